@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs every Debian package that building, testing and running the program needs.
+# Safe to run again: apt-get skips what is already there.
+set -e
+packages="
+  build-essential cmake pkg-config git
+  qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
+  libqt5sql5 qt5-qmltooling-plugins
+  libcrypto++-dev zlib1g-dev libminizip-dev rapidjson-dev libsecret-1-dev libglib2.0-dev
+  gnome-keyring dbus dbus-x11 libsecret-tools
+  ghostscript fonts-open-sans fontconfig
+  python3 python3-cryptography python3-fonttools
+  xvfb xauth unzip
+  tinyproxy microsocks
+  clang-14 libclang-rt-14-dev libbenchmark-dev
+"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends $missing
+fi
