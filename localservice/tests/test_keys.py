@@ -1,0 +1,18 @@
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class KeysTest(unittest.TestCase):
+    def test_make_keys_is_idempotent(self):
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(HERE, "..", "vornservice.py")
+            subprocess.run([sys.executable, script, "--make-keys", folder], check=True)
+            first = open(os.path.join(folder, "master_public.b64")).read()
+            subprocess.run([sys.executable, script, "--make-keys", folder], check=True)
+            self.assertEqual(first, open(os.path.join(folder, "master_public.b64")).read())
+            self.assertEqual(len(first.strip()), 392)

@@ -1,0 +1,87 @@
+#include "vornapplication.h"
+
+#include "vornbuildsettings.h"
+#include "vornstartup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QThreadPool>
+#include <QTranslator>
+
+namespace kestrane {
+
+namespace {
+
+// The program writes no toolkit output at all.
+void disableMsgOutput(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+int runPrintJob(const VornLaunchRequest&)
+{
+    const QString sSpool = VornStartup::spoolFolder();
+    const QString sJob = VornStartup::claimPrintJob(sSpool);
+    if (sJob.isEmpty())
+        return 0;
+    // The print-job controller is not part of this build yet: give the job back
+    // untouched so that a later start can work on it.
+    QFile::remove(VornStartup::lockPathOf(sSpool, sJob));
+    return 0;
+}
+
+int runMode(const VornLaunchRequest& a_oRequest)
+{
+    switch (a_oRequest.mode) {
+    case VornLaunchRequest::Manage:
+    case VornLaunchRequest::Transfer:
+        // These modes' controllers are not part of this build yet.
+        return 0;
+    case VornLaunchRequest::PrintJob:
+        break;
+    }
+    return runPrintJob(a_oRequest);
+}
+
+} // namespace
+
+void registerVornFonts()
+{
+    static const char* const s_aFonts[] = {
+        "://font/Resources/OpenSans-Bold.ttf",       "://font/Resources/OpenSans-BoldItalic.ttf",
+        "://font/Resources/OpenSans-ExtraBold.ttf",  "://font/Resources/OpenSans-ExtraBoldItalic.ttf",
+        "://font/Resources/OpenSans-Italic.ttf",     "://font/Resources/OpenSans-Light.ttf",
+        "://font/Resources/OpenSans-LightItalic.ttf", "://font/Resources/OpenSans-Regular.ttf",
+        "://font/Resources/OpenSans-Semibold.ttf",   "://font/Resources/OpenSans-SemiboldItalic.ttf",
+        "://font/Resources/VornPrinter.ttf",
+    };
+    for (const char* sFont : s_aFonts)
+        QFontDatabase::addApplicationFont(QString::fromLatin1(sFont));
+}
+
+int runVornApplication(int argc, char** argv)
+{
+    qInstallMessageHandler(disableMsgOutput);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrane"));
+    QCoreApplication::setOrganizationDomain(QString::fromLatin1(buildsettings::kOrganisationDomain));
+    QCoreApplication::setApplicationName(QStringLiteral("VornFilesPrinter"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(buildsettings::kApplicationVersion));
+
+    QApplication oApplication(argc, argv);
+
+    const QString sLanguage = VornStartup::languageOf(QLocale::system().name());
+    QTranslator oTranslator;
+    oTranslator.load(QStringLiteral("vornprinter_") + sLanguage, QCoreApplication::applicationDirPath());
+    QCoreApplication::installTranslator(&oTranslator);
+
+    QThreadPool::globalInstance()->setMaxThreadCount(32);
+    registerVornFonts();
+
+    // The application object has taken its own options out of argc/argv; every
+    // argument left is UTF-8 whatever the locale says.
+    QStringList oArguments;
+    for (int nIndex = 0; nIndex < argc; ++nIndex)
+        oArguments << QString::fromUtf8(argv[nIndex]);
+    return runMode(VornStartup::parseCommandLine(oArguments));
+}
+
+} // namespace kestrane

@@ -1,0 +1,135 @@
+#include "vornstartup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace kestrane {
+namespace VornStartup {
+
+namespace {
+const QString kTransfer = QStringLiteral("TRANSFER");
+const QString kManage = QStringLiteral("MANAGE");
+const QString kDefaultSpoolRoot = QStringLiteral("/var/spool/vorn");
+} // namespace
+
+VornLaunchRequest parseCommandLine(const QStringList& a_oArguments)
+{
+    VornLaunchRequest oRequest;
+    const int nCount = a_oArguments.size();
+
+    if (nCount >= 3 && a_oArguments.at(nCount - 2) == kManage) {
+        oRequest.mode = VornLaunchRequest::Manage;
+        oRequest.managePath = a_oArguments.last();
+        return oRequest;
+    }
+    if (nCount < 3 || a_oArguments.at(1) != kTransfer)
+        return oRequest;
+
+    oRequest.mode = VornLaunchRequest::Transfer;
+    QString sUsers;
+    int nIndex = 2;
+    while (nIndex < nCount) {
+        const QString& sArg = a_oArguments.at(nIndex);
+        QString* pTarget = nullptr;
+        if (sArg == QLatin1String("-note"))
+            pTarget = &oRequest.note;
+        else if (sArg == QLatin1String("-subject"))
+            pTarget = &oRequest.subject;
+        else if (sArg == QLatin1String("-users"))
+            pTarget = &sUsers;
+        if (!pTarget)
+            break;
+        if (nIndex + 1 >= nCount) {
+            // An option without its value ends the scan with no paths.
+            nIndex = nCount;
+            break;
+        }
+        *pTarget = a_oArguments.at(nIndex + 1);
+        nIndex += 2;
+    }
+    if (nIndex < nCount && a_oArguments.at(nIndex) == QLatin1String("--"))
+        ++nIndex;
+    oRequest.paths = a_oArguments.mid(nIndex);
+    oRequest.users = sUsers.split(QLatin1Char(';'));
+    return oRequest;
+}
+
+QString languageOf(const QString& a_sLocaleName)
+{
+    const QString sLanguage = a_sLocaleName.section(QLatin1Char('_'), 0, 0);
+    if (sLanguage == QLatin1String("es") || sLanguage == QLatin1String("en") || sLanguage == QLatin1String("fr"))
+        return sLanguage;
+    return QStringLiteral("en");
+}
+
+QString currentUserName()
+{
+    struct passwd oEntry;
+    struct passwd* pResult = nullptr;
+    char aBuffer[4096];
+    if (getpwuid_r(geteuid(), &oEntry, aBuffer, sizeof aBuffer, &pResult) != 0 || !pResult)
+        return QString();
+    const QString sName = QString::fromLocal8Bit(pResult->pw_name);
+    // The name becomes a folder name: nothing that could leave the spool root.
+    if (sName.isEmpty() || sName.contains(QLatin1Char('/')) || sName.contains(QLatin1String("..")))
+        return QString();
+    return sName;
+}
+
+QString spoolFolder(const QString& a_sRoot, const QString& a_sUser)
+{
+    if (a_sUser.isEmpty())
+        return QString();
+    return a_sRoot + QLatin1Char('/') + a_sUser;
+}
+
+QString spoolFolder()
+{
+    QString sRoot = qEnvironmentVariable("VORN_SPOOL_ROOT");
+    if (sRoot.isEmpty())
+        sRoot = kDefaultSpoolRoot;
+    return spoolFolder(sRoot, currentUserName());
+}
+
+QString lockPathOf(const QString& a_sSpoolFolder, const QString& a_sBaseName)
+{
+    return a_sSpoolFolder + QLatin1String("/working/") + a_sBaseName + QLatin1String(".lock");
+}
+
+QString claimPrintJob(const QString& a_sSpoolFolder)
+{
+    if (a_sSpoolFolder.isEmpty())
+        return QString();
+    const QDir oFolder(a_sSpoolFolder);
+    if (!oFolder.exists())
+        return QString();
+    const QStringList oEntries = oFolder.entryList(
+        {QStringLiteral("*.info")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    if (oEntries.isEmpty())
+        return QString();
+    // A missing "working" folder would leave every job unclaimable.
+    oFolder.mkpath(QStringLiteral("working"));
+
+    for (const QString& sEntry : oEntries) {
+        const QString sBase = sEntry.section(QLatin1Char('.'), 0, 0);
+        if (sBase.isEmpty())
+            continue;
+        QFile oLock(lockPathOf(a_sSpoolFolder, sBase));
+        // Exclusive creation: of two instances racing for one job, only one wins.
+        if (!oLock.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        const qint64 nPid = qToLittleEndian<qint64>(QCoreApplication::applicationPid());
+        oLock.write(reinterpret_cast<const char*>(&nPid), sizeof nPid);
+        oLock.close();
+        return sBase;
+    }
+    return QString();
+}
+
+} // namespace VornStartup
+} // namespace kestrane

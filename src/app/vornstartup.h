@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrane {
+
+// What the command line asks the program to do.
+struct VornLaunchRequest
+{
+    enum Mode { PrintJob, Transfer, Manage };
+
+    Mode mode = PrintJob;
+    QString managePath;   // MANAGE: the local container
+    QString note;         // TRANSFER: "-note"
+    QString subject;      // TRANSFER: "-subject"
+    QStringList users;    // TRANSFER: "-users", split at every ";"
+    QStringList paths;    // TRANSFER: the files and folders to send
+};
+
+namespace VornStartup {
+
+// Reads the argument list left once the application object took its own options
+// out of it (index 0 is the program).
+VornLaunchRequest parseCommandLine(const QStringList& a_oArguments);
+
+// The two-letter language of the system locale name, kept only when it is one
+// of the translated languages; "en" otherwise.
+QString languageOf(const QString& a_sLocaleName);
+
+// Name of the operating-system account running the process, or an empty text
+// when it cannot be found or could not safely name a folder.
+QString currentUserName();
+
+// "/var/spool/vorn/<user>" (the root can be moved with VORN_SPOOL_ROOT for tests),
+// or an empty text when no user name could be had.
+QString spoolFolder();
+QString spoolFolder(const QString& a_sRoot, const QString& a_sUser);
+
+// Claims the first print job of the folder that no instance holds: its lock file
+// "working/<base>.lock" is created exclusively and receives the process id as
+// 8 little-endian bytes. Returns the job's base name, or an empty text when there
+// is no job to claim.
+QString claimPrintJob(const QString& a_sSpoolFolder);
+
+// Lock file of a job.
+QString lockPathOf(const QString& a_sSpoolFolder, const QString& a_sBaseName);
+
+} // namespace VornStartup
+} // namespace kestrane

@@ -1,0 +1,38 @@
+#include "vornprintjobinfo.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace kestrane {
+namespace VornPrintJobInfo {
+
+namespace {
+constexpr int kHeaderSize = 5;
+// A description file is a few hundred bytes; anything past this is not one.
+constexpr qint64 kLargestFile = 1 << 20;
+} // namespace
+
+QString titleFromBytes(const QByteArray& a_oBytes)
+{
+    if (a_oBytes.size() < kHeaderSize)
+        return QString();
+    const qint32 nLength = qFromLittleEndian<qint32>(a_oBytes.constData() + 1);
+    if (nLength < 0 || nLength > a_oBytes.size() - kHeaderSize)
+        return QString();
+    QByteArray oTitle = a_oBytes.mid(kHeaderSize, nLength);
+    const int nNul = oTitle.indexOf('\0');
+    if (nNul >= 0)
+        oTitle.truncate(nNul);
+    return QString::fromUtf8(oTitle);
+}
+
+QString readTitle(const QString& a_sInfoPath)
+{
+    QFile oFile(a_sInfoPath);
+    if (!oFile.open(QIODevice::ReadOnly))
+        return QString();
+    return titleFromBytes(oFile.read(kLargestFile));
+}
+
+} // namespace VornPrintJobInfo
+} // namespace kestrane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kestrane {
+namespace VornPrintJobInfo {
+
+// Title of a print job from the bytes of its ".info" file: one ignored byte, a
+// signed 32-bit little-endian length N, then N bytes of UTF-8 title that end at
+// the first NUL. A file too short for its header or for the announced length, or
+// a negative length, gives an empty title.
+QString titleFromBytes(const QByteArray& a_oBytes);
+
+// The same, read from the file; a file that cannot be read gives an empty title.
+QString readTitle(const QString& a_sInfoPath);
+
+} // namespace VornPrintJobInfo
+} // namespace kestrane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace vorntest {
+
+// Our stand-in for the web service (localservice/vornservice.py) on a loopback
+// port of its own, with a data folder that lives as long as this object.
+class LocalService
+{
+public:
+    LocalService();
+    ~LocalService();
+
+    // Starts the service; extra arguments are passed on (for example "--demo").
+    bool start(const QStringList& a_oExtraArguments = {});
+    void stop();
+
+    int port() const { return m_nPort; }
+    // "http://127.0.0.1:<port>", the value a test puts in "ServerURL".
+    QString baseUrl() const;
+    QString dataFolder() const { return m_oData.path(); }
+
+    // Sends a request to the test-control interface ("/_control/<a_sPath>") and
+    // returns its JSON answer (an empty object on failure).
+    QJsonObject control(const QString& a_sPath, const QJsonObject& a_oBody = {});
+
+private:
+    QTemporaryDir m_oData;
+    QProcess m_oProcess;
+    int m_nPort = 0;
+};
+
+} // namespace vorntest

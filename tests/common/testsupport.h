@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vorntest {
+
+// Sets the application identity that the program sets at start, so settings
+// land where the program would put them (inside the test's own HOME).
+void setProgramIdentity();
+
+// Writes a file whole; false when it could not be written.
+bool writeFile(const QString& a_sPath, const QByteArray& a_oContent);
+QByteArray readFile(const QString& a_sPath);
+
+} // namespace vorntest

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Builds the optimised program, starts the local service with its demo account
+# on 127.0.0.1:8480 and starts the program against it. Without a desktop session
+# the program runs on a virtual X display; without a session bus it gets one of
+# its own with a keyring for its settings key.
+set -e
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="${VORN_RUN_BUILD:-$top/build-run}"
+port="${VORN_PORT:-8480}"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF \
+      -DVORN_SERVER_URL="http://127.0.0.1:$port"
+cmake --build "$build" --parallel "$jobs"
+
+data="$top/.localservice-data"
+python3 "$top/localservice/vornservice.py" --keys "$build/localservice-keys" --data "$data" \
+        --host 127.0.0.1 --port "$port" --demo > "$build/localservice.out" &
+service=$!
+trap 'kill $service 2>/dev/null || true' EXIT INT TERM
+for _ in $(seq 1 50); do
+  grep -q '^PORT ' "$build/localservice.out" 2>/dev/null && break
+  sleep 0.2
+done
+echo "Local service on http://127.0.0.1:$port (demo account demo@vornfiles.test / Demo-Password-1)"
+
+program="$build/VornFilesPrinter"
+if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
+  Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $service $xvfb 2>/dev/null || true' EXIT INT TERM
+  export DISPLAY=:77
+  sleep 1
+fi
+if [ -z "$DBUS_SESSION_BUS_ADDRESS" ]; then
+  dbus-run-session -- sh -c '
+    printf "%s" "vorn-run-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    exec "$@"' vornrun "$program" "$@"
+else
+  "$program" "$@"
+fi
