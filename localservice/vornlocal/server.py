@@ -172,36 +172,42 @@ class Handler(BaseHTTPRequestHandler):
     def _serve(self, entry, path, query):
         srv = self.server
         body = self._body()
-        rule = srv.failures.match(path)
-        if rule is not None:
-            if rule["hang"]:
-                entry["hung"] = True
-                srv.stopping.wait(rule["hang"])
-                self.close_connection = True
-                return 0
-            return self._send(rule["status"], b"")
-        if path.startswith(DOWNLOADS_PREFIX) and self.command in ("GET", "HEAD"):
-            return self._download(path[len(DOWNLOADS_PREFIX):])
-        if not path.startswith(API_PREFIX + "/"):
-            return self._send(404, b"")
-        found = srv.service.route(self.command, path[len(API_PREFIX):])
-        if found is None:
-            return self._send(404, b"")
-        fn, match, sign = found
         headers = {k.lower(): v for k, v in self.headers.items()}
+        entry["session"] = headers.get("session")
+        api_path = path[len(API_PREFIX):] if path.startswith(API_PREFIX + "/") else None
+        found = srv.service.route(self.command, api_path) if api_path else None
+        params, bad_encoding = {}, False
         try:
             if query:
                 params = dict(parse_qsl(query, keep_blank_values=True,
                                         errors="strict"))
             else:
-                params = parse_form(body)
+                params = parse_form(body) if found else {}
         except (ValueError, UnicodeDecodeError):
+            bad_encoding = True
+        if found and ("signature" in params or found[0] == srv.service.nonce):
+            srv.log.mark_serialised(entry)
+
+        rule = srv.failures.match(path)
+        if rule is not None:
+            if rule["delay"]:
+                srv.stopping.wait(rule["delay"])
+            if rule["hang"]:
+                entry["hung"] = True
+                srv.stopping.wait(rule["hang"])
+                self.close_connection = True
+                return 0
+            if rule["status"]:
+                return self._send(rule["status"], b"")
+        if path.startswith(DOWNLOADS_PREFIX) and self.command in ("GET", "HEAD"):
+            return self._download(path[len(DOWNLOADS_PREFIX):])
+        if found is None:
+            return self._send(404, b"")
+        fn, match, sign = found
+        if bad_encoding:
             return self._answer(sign, {"status": 2,
                                        "error": "Requête mal encodée."})
-        entry["session"] = headers.get("session")
-        if "signature" in params or fn == srv.service.nonce:
-            srv.log.mark_serialised(entry)
-        call = Call(self.command, path[len(API_PREFIX):], headers, params)
+        call = Call(self.command, api_path, headers, params)
         call.log = entry
         try:
             answer = fn(call, match)
@@ -291,8 +297,12 @@ def _ctl_fail(srv, args):
     hang = args.get("hang", False)
     if hang is True:
         hang = 600
-    rule = {"path": path, "status": int(args.get("status", 500)),
-            "hang": float(hang or 0), "times": args.get("times")}
+    delay = float(args.get("delay", 0))
+    status = args.get("status")
+    if status is None and not hang and not delay:
+        status = 500
+    rule = {"path": path, "status": int(status or 0), "hang": float(hang or 0),
+            "delay": delay, "times": args.get("times")}
     srv.failures.add(rule)
     return {}
 

@@ -270,7 +270,8 @@ def public_view(acc):
                                 "totp_secret", "device_pending",
                                 "identity_pending", "not_finalised",
                                 "device_totp", "second_factor",
-                                "validated_devices", "identity_status")}
+                                "validated_devices", "identity_status",
+                                "company")}
     if acc["shared_users"] is not None:
         view["shared_users"] = [
             {k: u[k] for k in ("login", "authmode", "salt", "totp_secret") if k in u}
