@@ -219,6 +219,11 @@ class SignIn(ServiceTest):
 
     def test_wrong_password_and_unknown_login_give_no_key(self):
         self.account("known@x.test")
+        # Without the password proof (the form of older services) no key
+        # is handed out by a current service either.
+        answer = self.client().identity("known@x.test", "", post=False)
+        self.assertEqual(answer["status"], 2)
+        self.assertNotIn("privatekey", answer)
         for login, password in (("known@x.test", "bad"),
                                 ("unknown@x.test", "Secret-unknown@x.test"),
                                 ("KNOWN@x.test", "Secret-known@x.test")):
@@ -267,8 +272,11 @@ class Totp(ServiceTest):
         self.account(login, second_factor=True)
         code = _server.control("totp", login=login)["code"]
         wrong = "%06d" % ((int(code) + 500000) % 1000000)
-        for post in (True, False):
+        for post, version in ((True, "2.4.0"), (False, "2.2.0")):
             with self.subTest(post=post):
+                _server.control("server", serverversion=version)
+                self.addCleanup(_server.control, "server",
+                                serverversion="2.4.0")
                 c = self.client()
                 a = c.identity(login, "Secret-" + login, totp=wrong, post=post)
                 self.assertEqual(a["status"], 1013)

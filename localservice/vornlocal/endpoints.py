@@ -167,8 +167,13 @@ class Service:
                 raise ServiceError(ST_BAD_LOGIN,
                                    "Identifiant ou mot de passe incorrect.")
             code = call.params.get("totp", "")
-        else:
+        elif self.store.service["serverversion"] < "2.2.1":
+            # Clients of older services send no password proof and put the
+            # code in the path; the password then only opens the key.
             code = tail[0] if tail else ""
+        else:
+            raise ServiceError(ST_BAD_REQUEST,
+                               "Requête invalide : preuve du mot de passe absente.")
         if acc["identity_status"]:
             raise ServiceError(acc["identity_status"], acc["identity_error"])
         if acc["not_finalised"]:
