@@ -38,9 +38,9 @@ class ServiceTest(unittest.TestCase):
     def client(self):
         return Client(_server, _master)
 
-    def account(self, login, **spec):
-        spec.setdefault("password", "Secret-" + login)
-        return _server.control("account", login=login, **spec)["account"]
+    def account(self, login, **fields):
+        fields.setdefault("password", "Secret-" + login)
+        return _server.control("account", login=login, **fields)["account"]
 
 
 class KeysAndAnswers(ServiceTest):
@@ -204,10 +204,10 @@ class SignIn(ServiceTest):
             ({"second_factor": True}, 1012),
             ({"identity_status": 1005, "identity_error": "Compte bloqué."}, 1005),
         ]
-        for spec, status in cases:
-            with self.subTest(spec=spec):
+        for fields, status in cases:
+            with self.subTest(fields=fields):
                 login = "status%d@x.test" % status
-                self.account(login, **spec)
+                self.account(login, **fields)
                 answer = self.client().identity(login, "Secret-" + login,
                                                 mail=True)
                 self.assertEqual(answer["status"], status)

@@ -117,15 +117,15 @@ class Store:
             return None
         return self.accounts.get(login)
 
-    def put_account(self, spec):
+    def put_account(self, fields):
         """Creates or modifies an account from a control request."""
-        login = spec.get("login")
+        login = fields.get("login")
         if not isinstance(login, str) or not login:
             raise ControlError("login is required")
         with self.lock:
             acc = self.accounts.get(login)
             if acc is None:
-                if not isinstance(spec.get("password"), str):
+                if not isinstance(fields.get("password"), str):
                     raise ControlError("password is required for a new account")
                 acc = {"login": login, "login_hex": crypto.login_hex(login),
                        "device_pending": False, "identity_pending": False,
@@ -136,7 +136,7 @@ class Store:
                        "shared_users": None, "content_password": None,
                        "company": "VornFiles Local",
                        "configuration": copy.deepcopy(DEFAULT_CONFIGURATION)}
-            _apply(acc, spec)
+            _apply(acc, fields)
             self.accounts[login] = acc
             self.save_accounts()
             return acc
@@ -180,47 +180,47 @@ class Store:
             self.save_sessions()
 
 
-def _apply(acc, spec):
-    """Copies the control fields of spec into the account."""
+def _apply(acc, fields):
+    """Copies the control fields into the account."""
     flags = ("device_pending", "not_finalised", "device_totp",
              "second_factor")
     for key in flags:
-        if key in spec:
-            acc[key] = bool(spec[key])
-    if "device" in spec:
-        if spec["device"] not in ("validated", "pending"):
+        if key in fields:
+            acc[key] = bool(fields[key])
+    if "device" in fields:
+        if fields["device"] not in ("validated", "pending"):
             raise ControlError('device must be "validated" or "pending"')
-        acc["device_pending"] = spec["device"] == "pending"
-    if "identity_pending" in spec:
-        v = spec["identity_pending"]
+        acc["device_pending"] = fields["device"] == "pending"
+    if "identity_pending" in fields:
+        v = fields["identity_pending"]
         if v is True:
             v = 1002
         if v not in (False, None, 1002, 1003):
             raise ControlError("identity_pending must be false, true, 1002 or 1003")
         acc["identity_pending"] = v or False
-    if "identity_status" in spec:
-        acc["identity_status"] = spec["identity_status"]
-        acc["identity_error"] = spec.get("identity_error")
-    if spec.get("clear_devices"):
+    if "identity_status" in fields:
+        acc["identity_status"] = fields["identity_status"]
+        acc["identity_error"] = fields.get("identity_error")
+    if fields.get("clear_devices"):
         acc["validated_devices"] = []
-    if "totp_secret" in spec:
-        acc["totp_secret"] = spec["totp_secret"]
-    if isinstance(spec.get("password"), str):
-        password = spec["password"]
+    if "totp_secret" in fields:
+        acc["totp_secret"] = fields["totp_secret"]
+    if isinstance(fields.get("password"), str):
+        password = fields["password"]
         key = crypto.new_rsa_key()
         acc["proof"] = crypto.login_proof(acc["login_hex"], password)
         acc["public_key"] = crypto.b64(crypto.public_der(key))
         acc["key"] = crypto.encipher_private_key(key, password)
-    if "shared_users" in spec:
-        acc["shared_users"] = _shared_users(spec["shared_users"])
-    if "content_password" in spec:
-        acc["content_password"] = _content_password(spec["content_password"])
-    if "company" in spec:
-        acc["company"] = str(spec["company"])
-    if "configuration" in spec:
-        if not isinstance(spec["configuration"], dict):
+    if "shared_users" in fields:
+        acc["shared_users"] = _shared_users(fields["shared_users"])
+    if "content_password" in fields:
+        acc["content_password"] = _content_password(fields["content_password"])
+    if "company" in fields:
+        acc["company"] = str(fields["company"])
+    if "configuration" in fields:
+        if not isinstance(fields["configuration"], dict):
             raise ControlError("configuration must be an object")
-        acc["configuration"] = spec["configuration"]
+        acc["configuration"] = fields["configuration"]
 
 
 def _shared_users(users):
