@@ -1,14 +1,145 @@
 #include "vornpasswordmsgbox.h"
+#include "ui_vornpasswordmsgbox.h"
 
 #include "app/vorncontroller.h"
+#include "signin/vornscryptproof.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksutilities.h"
+
+#include <QKeyEvent>
+#include <QtConcurrent>
+
+#if __has_include("webservice/vornservices_checkcontentpassword.h")
+#include "webservice/vornservices_checkcontentpassword.h"
+#define VORN_HAS_CHECK_CALL 1
+#endif
 
 namespace kestrane {
 
 VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a_pParent)
-    : QDialog(a_pParent), m_pController(a_pController)
+    : QDialog(a_pParent)
+    , m_pUi(new Ui::contentPassword)
+    , m_pController(a_pController)
 {
-    // Whatever way the dialog closes, the sign-in worker must stop waiting.
-    connect(this, &QDialog::finished, this, [this] { m_pController->m_bContentPasswordOk = true; });
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    connect(m_pUi->password, &QLineEdit::textEdited, this, &VornPasswordMsgBox::updateYesButton);
+    connect(m_pUi->noBtn, &QPushButton::clicked, this, &VornPasswordMsgBox::quit);
+    connect(this, &VornPasswordMsgBox::passwordValidated, this, &VornPasswordMsgBox::accept);
+    connect(this, &VornPasswordMsgBox::passwordError, this, &VornPasswordMsgBox::onPasswordError);
+    connect(m_pUi->yesBtn, &QPushButton::clicked, this, &VornPasswordMsgBox::check);
+    connect(&m_oWatcher, &QFutureWatcher<sResult>::finished, this, &VornPasswordMsgBox::checkFinished);
+    m_pUi->yesBtn->setEnabled(false);
+}
+
+VornPasswordMsgBox::~VornPasswordMsgBox()
+{
+    // The sign-in worker must never wait for a dialog that is gone.
+    m_pController->m_bContentPasswordOk = true;
+}
+
+void VornPasswordMsgBox::keyPressEvent(QKeyEvent* a_pEvent)
+{
+    if (a_pEvent->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(a_pEvent);
+}
+
+void VornPasswordMsgBox::reject()
+{
+    quit();
+}
+
+void VornPasswordMsgBox::updateYesButton(const QString& a_sText)
+{
+    m_pUi->yesBtn->setEnabled(a_sText.length() > MIN_PASSWORD_LENGTH);
+}
+
+void VornPasswordMsgBox::setInputsEnabled(bool a_bEnabled)
+{
+    m_pUi->yesBtn->setEnabled(a_bEnabled);
+    m_pUi->noBtn->setEnabled(a_bEnabled);
+    m_pUi->password->setEnabled(a_bEnabled);
+}
+
+void VornPasswordMsgBox::quit()
+{
+    if (m_bQuitting)
+        return;
+    m_bQuitting = true;
+    // The flag before the close: the close waits for the sign-in task, which
+    // waits for this flag.
+    m_pController->m_bContentPasswordOk = true;
+    m_pController->closeVornPrinter(true);
+    QDialog::reject();
+}
+
+void VornPasswordMsgBox::check()
+{
+    if (m_oWatcher.isRunning())
+        return;
+    setInputsEnabled(false);
+
+    const QString sPassword = m_pUi->password->text();
+    VornController* pController = m_pController;
+    m_oWatcher.setFuture(QtConcurrent::run([pController, sPassword]() {
+        sResult oResult;
+        const qint64 nCost = pController->m_nContentScryptCost;
+        if (!VornScryptProof::isAcceptedCost(nCost)) {
+            oResult.sError = VornPasswordMsgBox::tr("Le service a transmis un paramètre de vérification du mot de passe "
+                                                    "invalide.\nVeuillez contacter votre support.");
+            return oResult;
+        }
+        QByteArray oPassword = sPassword.toUtf8();
+        QString sHash;
+        const bool bDerived = VornScryptProof::derive(oPassword, pController->m_sContentHashSalt, nCost, true, sHash);
+        oPassword.fill('\0');
+        if (!bDerived) {
+            oResult.sError = VornPasswordMsgBox::tr(
+                "Le mot de passe n'a pas pu être vérifié.\nVeuillez réessayer ou contacter votre support.");
+            return oResult;
+        }
+#ifdef VORN_HAS_CHECK_CALL
+        if (VornServices_CheckContentPassword::callService(pController, sHash, oResult.sError) != 0)
+            return oResult;
+        const QString sPrevious = pController->m_sContentPassword;
+        pController->m_sContentPassword = sPassword;
+        if (!pController->derivatePasswordKey()) {
+            // Without its key the password protects nothing: not a success.
+            pController->m_sContentPassword = sPrevious;
+            oResult.sError = VornPasswordMsgBox::tr(
+                "La clé du mot de passe n'a pas pu être calculée.\nVeuillez réessayer ou contacter votre support.");
+            return oResult;
+        }
+        // Last: the waiting sign-in reads the password and its key after this.
+        pController->m_bContentPasswordOk = true;
+        oResult.bSuccess = true;
+#else
+        oResult.sError = VornPasswordMsgBox::tr("Le service n'est pas joignable.");
+#endif
+        return oResult;
+    }));
+}
+
+void VornPasswordMsgBox::checkFinished()
+{
+    const sResult oResult = m_oWatcher.result();
+    if (oResult.bSuccess)
+        emit passwordValidated();
+    else
+        emit passwordError(oResult.sError);
+}
+
+void VornPasswordMsgBox::onPasswordError(const QString& a_sError)
+{
+    setInputsEnabled(true);
+    // Valider stays enabled until the next edit applies the length rule again.
+    m_pUi->password->clear();
+    KSMessageBox oBox(tr("L'erreur suivante a été rencontrée:\n\n%1").arg(a_sError), this);
+    oBox.exec();
 }
 
 } // namespace kestrane

@@ -1,13 +1,282 @@
 #include "vornprinterlogin.h"
+#include "ui_vornprinterlogin.h"
+
+#include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "signin/vornlostpassword.h"
+#include "widgets/ksutilities.h"
+#include "widgets/vornprinterconnectloader.h"
+
+#include <QDesktopServices>
+#include <QGraphicsOpacityEffect>
+#include <QLocale>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
+#include <QUrl>
 
 namespace kestrane {
 
-VornPrinterLogin::VornPrinterLogin(VornController&, QWidget* a_pParent) : QWidget(a_pParent) {}
+namespace {
 
-void VornPrinterLogin::setConnexionMode(int, bool) {}
+const char* const STYLE_NORMAL = "border-color: lightgray;\nborder-width: 1px;\nborder-style: solid;\n"
+                                 "background-color: white;\nborder-radius: 1px;\npadding-left: 4px;font-size:15px;";
+const char* const STYLE_ERROR = "border-color: #dc4e1c;\nborder-width: 2px;\nborder-style: solid;\n"
+                                "background-color: white;\nborder-radius: 1px;\npadding-left: 4px;font-size:15px;";
 
-void VornPrinterLogin::setAutoConnexionFieldValues(const QString&, const QString&) {}
+// Where the busy strip covers the panel, in 72 dpi units.
+const int LOADER_X = 111;
+const int LOADER_Y = 256;
+const int LOADER_WIDTH = 568;
+const int LOADER_HEIGHT = 76;
 
-void VornPrinterLogin::disableAutoconnect() {}
+int scaled(int a_nLength)
+{
+    return int(KSUtilities::adjustSizeForCurrentDPI(float(a_nLength)));
+}
+
+} // namespace
+
+VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pParent)
+    : QWidget(a_pParent)
+    , m_pUi(new Ui::loginScreen)
+    , m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+
+    m_pLoader = new VornPrinterConnectLoader(this);
+    m_pLoader->hide();
+
+    connect(this, SIGNAL(connectUser(QString, void*, bool, bool)), &m_oController,
+            SLOT(connectUser(QString, void*, bool, bool)));
+    connect(&m_oController, &VornController::connectUserError, this, &VornPrinterLogin::onLoginError);
+    connect(&m_oController, &VornController::authCancelled, this, &VornPrinterLogin::authCancelled);
+    connect(m_pUi->proxyButton, &QPushButton::clicked, &m_oController, &VornController::openProxyScreen);
+    // Return in the password field presses the connect button; Return in the
+    // e-mail field does nothing.
+    connect(m_pUi->password, SIGNAL(returnPressed()), m_pUi->connectButton, SIGNAL(clicked()));
+    connect(m_pUi->errorMessage, &QLabel::linkActivated, this, &VornPrinterLogin::openURL);
+    connect(m_pUi->username, &QLineEdit::textChanged, this, &VornPrinterLogin::hideError);
+    connect(m_pUi->password, &QLineEdit::textChanged, this, &VornPrinterLogin::hideError);
+
+    // The banner shows texts of the service: never as markup.
+    m_pUi->errorMessage->setTextFormat(Qt::PlainText);
+    m_pUi->errorContainer->hide();
+    m_pUi->username->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_pUi->password->setAttribute(Qt::WA_MacShowFocusRect, false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_pUi->autoConnect->setChecked(false);
+}
+
+VornPrinterLogin::~VornPrinterLogin() = default;
+
+bool VornPrinterLogin::isValidEmail(const QString& a_sText)
+{
+    static const QRegularExpression s_oEmail(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\b[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}\\b")),
+        QRegularExpression::CaseInsensitiveOption);
+    return s_oEmail.match(a_sText).hasMatch();
+}
+
+void VornPrinterLogin::setInputsEnabled(bool a_bEnabled)
+{
+    m_pUi->username->setEnabled(a_bEnabled);
+    m_pUi->password->setEnabled(a_bEnabled);
+    m_pUi->proxyButton->setEnabled(a_bEnabled);
+    m_pUi->autoConnect->setEnabled(a_bEnabled);
+    m_pUi->connectButton->setEnabled(a_bEnabled);
+    m_pUi->forgottenPassword->setEnabled(a_bEnabled);
+    m_pUi->createAccount->setEnabled(a_bEnabled);
+}
+
+void VornPrinterLogin::showLoader()
+{
+    m_pLoader->setFixedSize(scaled(LOADER_WIDTH), scaled(LOADER_HEIGHT));
+    m_pLoader->move(scaled(LOADER_X), scaled(LOADER_Y));
+    m_pLoader->show();
+    m_pLoader->raise();
+}
+
+void VornPrinterLogin::connectUser()
+{
+    m_nRedFields = 0;
+    m_pUi->errorMessage->setText(QString());
+    m_pUi->username->setStyleSheet(QString::fromLatin1(STYLE_NORMAL));
+    m_pUi->password->setStyleSheet(QString::fromLatin1(STYLE_NORMAL));
+
+    const QString sLogin = m_pUi->username->text();
+    const bool bHasPassword = m_pUi->password->getPwdLength() != 0;
+    if (sLogin.isEmpty()) {
+        if (bHasPassword) {
+            m_pUi->errorMessage->setText(tr("Veuillez saisir votre identifiant."));
+            m_pUi->username->setStyleSheet(QString::fromLatin1(STYLE_ERROR));
+            m_nRedFields = RED_LOGIN;
+        } else {
+            m_pUi->errorMessage->setText(tr("Veuillez saisir votre identifiant et votre mot de passe."));
+            m_pUi->username->setStyleSheet(QString::fromLatin1(STYLE_ERROR));
+            m_pUi->password->setStyleSheet(QString::fromLatin1(STYLE_ERROR));
+            m_nRedFields = RED_LOGIN | RED_PASSWORD;
+        }
+        showError();
+    } else if (!bHasPassword) {
+        m_pUi->errorMessage->setText(tr("Veuillez saisir votre mot de passe."));
+        m_pUi->password->setStyleSheet(QString::fromLatin1(STYLE_ERROR));
+        m_nRedFields = RED_PASSWORD;
+        showError();
+    } else if (!isValidEmail(sLogin)) {
+        // The flag stays clear: the border stays red until the next press.
+        m_pUi->errorMessage->setText(tr("Veuillez saisir une adresse e-mail valide."));
+        m_pUi->username->setStyleSheet(QString::fromLatin1(STYLE_ERROR));
+        showError();
+    } else {
+        setInputsEnabled(false);
+        hideError();
+        showLoader();
+        emit connectUser(sLogin, m_pUi->password->getPwd(), m_pUi->autoConnect->isChecked(), true);
+    }
+
+    KSUtilities::adjustStylesheet(m_pUi->username);
+    KSUtilities::adjustStylesheet(m_pUi->password);
+}
+
+void VornPrinterLogin::onLoginError(const QString& a_sErrorMsg)
+{
+    m_pUi->password->reset();
+    setInputsEnabled(true);
+    m_pLoader->hide();
+    setConnexionMode(m_nConnexionMode, false);
+    m_pUi->errorMessage->setText(a_sErrorMsg);
+    showError();
+    setVisible(true);
+}
+
+void VornPrinterLogin::authCancelled()
+{
+    setInputsEnabled(true);
+    m_pLoader->hide();
+    m_pUi->password->reset();
+    setVisible(true);
+}
+
+void VornPrinterLogin::setConnexionMode(int a_nConnexionMode, bool)
+{
+    m_nConnexionMode = a_nConnexionMode;
+    if (m_nConnexionMode == 0) {
+        m_pUi->username->show();
+        m_pUi->password->show();
+        m_pUi->autoConnect->show();
+        m_pUi->forgottenPassword->show();
+        m_pUi->subconnectLabel->setText(tr("avec votre compte vornPASS"));
+        m_pUi->errorMessage->setText(QString());
+        hideError();
+    }
+}
+
+void VornPrinterLogin::setAutoConnexionFieldValues(const QString& a_sLogin, const QString& a_sPassword)
+{
+    if (m_nConnexionMode == 0) {
+        m_pUi->username->setText(a_sLogin);
+        // Only a mask of the stored password's length: the controller signs in
+        // with the stored password itself, the field's buffer stays empty and
+        // the secret is not kept in the widget's text.
+        m_pUi->password->setText(QString(a_sPassword.length(), QLatin1Char('0')));
+        m_pUi->autoConnect->setChecked(true);
+    }
+    hideError();
+    setInputsEnabled(false);
+    showLoader();
+}
+
+void VornPrinterLogin::disableAutoconnect()
+{
+    m_bAutoConnect = false;
+}
+
+void VornPrinterLogin::hideError()
+{
+    QObject* pSender = sender();
+    if (pSender == m_pUi->username || pSender == m_pUi->password) {
+        // Typing only removes that field's red border, never the banner.
+        if (pSender == m_pUi->username && (m_nRedFields & RED_LOGIN)) {
+            m_pUi->username->setStyleSheet(QString::fromLatin1(STYLE_NORMAL));
+            KSUtilities::adjustStylesheet(m_pUi->username);
+            m_nRedFields &= ~RED_LOGIN;
+        } else if (pSender == m_pUi->password && (m_nRedFields & RED_PASSWORD)) {
+            m_pUi->password->setStyleSheet(QString::fromLatin1(STYLE_NORMAL));
+            KSUtilities::adjustStylesheet(m_pUi->password);
+            m_nRedFields &= ~RED_PASSWORD;
+        }
+        return;
+    }
+    if (pSender != m_pUi->closeError && pSender != m_pUi->connectButton)
+        return;
+    if (m_pUi->errorContainer->isHidden())
+        return;
+    if (pSender == m_pUi->connectButton) {
+        m_pUi->errorContainer->hide();
+        return;
+    }
+
+    m_bErrorAnimation = true;
+    auto* pEffect = new QGraphicsOpacityEffect(m_pUi->errorContainer);
+    m_pUi->errorContainer->setGraphicsEffect(pEffect);
+    auto* pAnimation = new QPropertyAnimation(pEffect, "opacity", this);
+    pAnimation->setDuration(BANNER_FADE_MS);
+    pAnimation->setStartValue(1.0);
+    pAnimation->setEndValue(0.01);
+    connect(pAnimation, &QPropertyAnimation::finished, m_pUi->errorContainer, &QWidget::hide);
+    connect(pAnimation, &QPropertyAnimation::finished, this, &VornPrinterLogin::stopErrorAnimation);
+    pAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void VornPrinterLogin::showError()
+{
+    if (m_pUi->errorContainer->isVisible() || m_bErrorAnimation)
+        return;
+    m_bErrorAnimation = true;
+    auto* pEffect = new QGraphicsOpacityEffect(m_pUi->errorContainer);
+    m_pUi->errorContainer->setGraphicsEffect(pEffect);
+    auto* pAnimation = new QPropertyAnimation(pEffect, "opacity", this);
+    pAnimation->setDuration(BANNER_FADE_MS);
+    pAnimation->setStartValue(0.01);
+    pAnimation->setEndValue(1.0);
+    connect(pAnimation, &QPropertyAnimation::finished, this, &VornPrinterLogin::stopErrorAnimation);
+    pAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_pUi->errorContainer->show();
+    m_pLoader->hide();
+}
+
+void VornPrinterLogin::stopErrorAnimation()
+{
+    m_bErrorAnimation = false;
+}
+
+void VornPrinterLogin::forgottenPassword()
+{
+    VornLostPassword oDialog(m_oController, false, this);
+    oDialog.exec();
+}
+
+void VornPrinterLogin::createAccount()
+{
+    const QString sAddress = m_oController.m_oConfiguration.valueS(
+        VornPrinterConfiguration::KEY_BASE_URL, VornPrinterConfiguration::API_BASE_URL, VornPrinterConfiguration::Local);
+    // The public suffix as QUrl knows it ("topLevelDomain" leaves with Qt 6).
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QString sTopLevel = QUrl(sAddress).topLevelDomain(QUrl::FullyDecoded);
+    QT_WARNING_POP
+    const QStringList oParts = sAddress.left(sAddress.length() - sTopLevel.length()).split(QLatin1Char('.'));
+    const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    const QString sFormat = (sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR"))
+                                ? QStringLiteral("https://%1%2/fr/#home-section-login")
+                                : QStringLiteral("https://%1%2/en/#home-section-login");
+    QDesktopServices::openUrl(QUrl(sFormat.arg(oParts.last(), sTopLevel)));
+}
+
+void VornPrinterLogin::openURL(const QString& a_rsURL)
+{
+    QDesktopServices::openUrl(QUrl(a_rsURL));
+}
 
 } // namespace kestrane

@@ -2,25 +2,70 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class loginScreen;
+}
+
 namespace kestrane {
 
 class VornController;
+class VornPrinterConnectLoader;
 
-// Stand-in until the real screen is built: holds the place of the screen in
-// the controller's sequence and nothing more.
+// The first screen of every mode: account e-mail and password, automatic
+// sign-in, and the links to the proxy settings, the password reset and the
+// account creation page. It checks the two fields itself, then hands the login
+// and the password field's own byte buffer to the controller, which runs the
+// sign-in on a worker and answers with connectUserError or authCancelled, or
+// replaces this screen once signed in.
 class VornPrinterLogin : public QWidget
 {
     Q_OBJECT
 
 public:
-    VornPrinterLogin(VornController& a_oController, QWidget* a_pParent = nullptr);
+    // Bits of m_nRedFields: the field carries the error border.
+    enum { RED_LOGIN = 1, RED_PASSWORD = 2 };
 
-    void setConnexionMode(int a_nMode, bool a_bFetchCertificates);
+    VornPrinterLogin(VornController& a_oController, QWidget* a_pParent = nullptr);
+    ~VornPrinterLogin() override;
+
+    void setConnexionMode(int a_nConnexionMode, bool a_bGetCerts);
     void setAutoConnexionFieldValues(const QString& a_sLogin, const QString& a_sPassword);
     void disableAutoconnect();
 
+    // The e-mail rule shared with the password reset dialog: the whole text,
+    // case-insensitively, without trimming.
+    static bool isValidEmail(const QString& a_sText);
+
+    // Duration of the banner's fades.
+    static const int BANNER_FADE_MS = 500;
+
 Q_SIGNALS:
-    void connectUser(const QString& a_sLogin, void* a_pPassword, bool a_bAutoConnect, bool a_bManual);
+    void connectUser(const QString& a_sUsername, void* a_pPassword, bool a_bAutoConnect, bool a_bManualConnexion);
+
+public Q_SLOTS:
+    void connectUser();
+    void onLoginError(const QString& a_sErrorMsg);
+    void authCancelled();
+    void hideError();
+    void showError();
+    void stopErrorAnimation();
+    void forgottenPassword();
+    void createAccount();
+    void openURL(const QString& a_rsURL);
+
+private:
+    void setInputsEnabled(bool a_bEnabled);
+    void showLoader();
+
+    std::unique_ptr<Ui::loginScreen> m_pUi;
+    VornController& m_oController;
+    int m_nConnexionMode = 0;
+    bool m_bErrorAnimation = false;
+    bool m_bAutoConnect = true;
+    int m_nRedFields = 0;
+    VornPrinterConnectLoader* m_pLoader = nullptr;
 };
 
 } // namespace kestrane

@@ -2,22 +2,54 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QListView;
+
+namespace Ui {
+class proxyScreen;
+}
+
 namespace kestrane {
 
 class VornController;
 class VornPrinterConfiguration;
 
-// Stand-in until the real screen is built: holds the place of the screen in
-// the controller's sequence and nothing more.
+// How the program reaches the service: no proxy, a configuration script, the
+// system's detection, or a manual HTTP or SOCKS proxy with optional
+// credentials, and the service address itself. The screen only writes the
+// settings; every request reads them again before it is sent.
 class VornPrinterProxy : public QWidget
 {
     Q_OBJECT
 
 public:
-    VornPrinterProxy(VornController* a_pController, VornPrinterConfiguration& a_oConfiguration, QWidget* a_pParent = nullptr);
+    VornPrinterProxy(VornController* a_pController, VornPrinterConfiguration& a_oConfiguration,
+                     QWidget* a_pParent = nullptr);
+    ~VornPrinterProxy() override;
+
+    // An https address, or an http one whose host is this computer.
+    static bool isAcceptedServerUrl(const QString& a_sUrl);
 
 Q_SIGNALS:
     void closeProxyScreenSig();
+
+public Q_SLOTS:
+    void setWidgetEnabled();
+    void browsePAC();
+    void validateSettings();
+    void closeProxyScreen();
+    void dataChanged();
+
+protected:
+    bool eventFilter(QObject* a_pObject, QEvent* a_pEvent) override;
+
+private:
+    void fillCredentials(const QString& a_sLoginKey, const QString& a_sPasswordKey);
+
+    std::unique_ptr<Ui::proxyScreen> m_pUi;
+    VornPrinterConfiguration& m_oConfiguration;
+    QListView* m_pListView = nullptr;
 };
 
 } // namespace kestrane

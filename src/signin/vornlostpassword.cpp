@@ -1,0 +1,122 @@
+#include "vornlostpassword.h"
+#include "ui_vornlostpassword.h"
+
+#include "app/vorncontroller.h"
+#include "signin/vornprinterlogin.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksutilities.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QtConcurrent>
+
+#if __has_include("webservice/vornservices_resetpassword.h")
+#include "webservice/vornservices_resetpassword.h"
+#define VORN_HAS_RESET_CALL 1
+#endif
+
+namespace kestrane {
+
+namespace {
+const int SHADOW_BLUR = 16;
+const int SHADOW_OFFSET = 4;
+}
+
+VornLostPassword::VornLostPassword(VornController& a_oController, bool a_bAuthenticationReset, QWidget* a_pParent)
+    : QDialog(a_pParent)
+    , m_pUi(new Ui::lostPwd)
+    , m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    if (a_bAuthenticationReset)
+        m_pUi->title->setText(tr("Réinitialisation du mode d'authentification"));
+    else
+        m_pUi->resetExpl->hide();
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    auto* pShadow = new QGraphicsDropShadowEffect(m_pUi->roundContainer);
+    pShadow->setBlurRadius(SHADOW_BLUR);
+    pShadow->setOffset(SHADOW_OFFSET, SHADOW_OFFSET);
+    m_pUi->roundContainer->setGraphicsEffect(pShadow);
+
+    connect(m_pUi->mailEdit, &QLineEdit::textChanged, this, &VornLostPassword::updateOkButton);
+    connect(m_pUi->mailEdit, &QLineEdit::returnPressed, this, &VornLostPassword::validate);
+    connect(m_pUi->okBtn, &QPushButton::clicked, this, &VornLostPassword::validate);
+    connect(this, &VornLostPassword::resetRequested, this, &VornLostPassword::onResetRequested);
+    connect(this, &VornLostPassword::resetError, this, &VornLostPassword::onResetError);
+    connect(m_pUi->cancel, &QPushButton::clicked, this, &VornLostPassword::reject);
+    connect(&m_oWatcher, &QFutureWatcher<sResult>::finished, this, &VornLostPassword::requestFinished);
+
+    m_pUi->okBtn->setEnabled(false);
+}
+
+VornLostPassword::~VornLostPassword() = default;
+
+void VornLostPassword::reject()
+{
+    if (m_oWatcher.isRunning())
+        return;
+    QDialog::reject();
+}
+
+void VornLostPassword::updateOkButton(const QString& a_sText)
+{
+    m_pUi->okBtn->setEnabled(VornPrinterLogin::isValidEmail(a_sText));
+}
+
+void VornLostPassword::setInputsEnabled(bool a_bEnabled)
+{
+    m_pUi->mailEdit->setEnabled(a_bEnabled);
+    m_pUi->okBtn->setEnabled(a_bEnabled);
+    m_pUi->cancel->setEnabled(a_bEnabled);
+}
+
+void VornLostPassword::validate()
+{
+    if (m_oWatcher.isRunning())
+        return;
+    setInputsEnabled(false);
+    const QString sMail = m_pUi->mailEdit->text();
+    VornController* pController = &m_oController;
+    m_oWatcher.setFuture(QtConcurrent::run([pController, sMail]() {
+        sResult oResult;
+#ifdef VORN_HAS_RESET_CALL
+        oResult.nResult = VornServices_ResetPassword::callService(pController, sMail, oResult.sError);
+#else
+        Q_UNUSED(pController);
+        oResult.sError = VornLostPassword::tr("Le service n'est pas joignable.");
+#endif
+        return oResult;
+    }));
+}
+
+void VornLostPassword::requestFinished()
+{
+    const sResult oResult = m_oWatcher.result();
+    if (oResult.nResult == 0)
+        emit resetRequested();
+    else
+        emit resetError(oResult.sError);
+}
+
+void VornLostPassword::onResetRequested()
+{
+    KSMessageBox oBox(tr("Votre demande de changement de mot de passe a été effectuée avec succès.\n"
+                         "Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe."),
+                      this);
+    oBox.exec();
+    accept();
+}
+
+void VornLostPassword::onResetError(const QString& a_sError)
+{
+    KSMessageBox oBox(tr("L'erreur suivante est survenue lors de votre demande de changement de mot de passe :\n\n"
+                         "%1\n\nVeuillez réessayer ou contacter votre support.")
+                          .arg(a_sError),
+                      this);
+    oBox.exec();
+    setInputsEnabled(true);
+}
+
+} // namespace kestrane
