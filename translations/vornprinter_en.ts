@@ -1,4 +1,485 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
+<context>
+    <name>AuthTwoFactor</name>
+    <message>
+        <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
+        <translation>TWO-FACTOR AUTHENTICATION</translation>
+    </message>
+    <message>
+        <source>Vous avez activé l&apos;authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
+        <translation>You have enabled two-factor authentication with a TOTP code. Please enter below the code currently shown in your TOTP mobile application for VornPass to sign in. </translation>
+    </message>
+    <message>
+        <source>Perte de votre accès par TOTP ?</source>
+        <translation>Lost your TOTP access?</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>EnterTOTP</name>
+    <message>
+        <source>VALIDATION DU POINT D&apos;ACCES PAR TOTP</source>
+        <translation>ACCESS POINT VALIDATION BY TOTP</translation>
+    </message>
+    <message>
+        <source>Vous devez valider le point d&apos;accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
+        <translation>You must validate this access point before you can sign in. Please enter the code currently shown in your TOTP mobile application for VornPass.</translation>
+    </message>
+    <message>
+        <source>Perte de votre accès par TOTP ?</source>
+        <translation>Lost your TOTP access?</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SharedAccountLogin</name>
+    <message>
+        <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
+        <translation>You have signed in to a shared account. Please select below the user who is going to use this account.</translation>
+    </message>
+    <message>
+        <source>Utilisateur :</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Mot de passe :</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Se connecter</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>accountValScreen</name>
+    <message>
+        <source>Veuillez patienter...</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+        <translation>Once the validation is done, you will be redirected automatically.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Did not receive this e-mail?&lt;/span&gt; Remember to check your spam folder.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>contentPassword</name>
+    <message>
+        <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
+        <translation>This content is protected by a password; please enter it to continue managing the rights.</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::KSSwitchButton</name>
+    <message>
+        <source>Oui</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornAccessPointTOTP</name>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>The service cannot be reached.</translation>
+    </message>
+    <message>
+        <source>Le code saisi est invalide. Veuillez réessayer.</source>
+        <translation>The code entered is invalid. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornAccessTwoFactorTOTP</name>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>The service cannot be reached.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornLostPassword</name>
+    <message>
+        <source>Réinitialisation du mode d&apos;authentification</source>
+        <translation>Authentication mode reset</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>The service cannot be reached.</translation>
+    </message>
+    <message>
+        <source>Votre demande de changement de mot de passe a été effectuée avec succès.
+Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe.</source>
+        <translation>Your password change request has been made successfully.
+An e-mail has been sent to you to create your new password.</translation>
+    </message>
+    <message>
+        <source>L&apos;erreur suivante est survenue lors de votre demande de changement de mot de passe :
+
+%1
+
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>The following error occurred during your password change request:
+
+%1
+
+Please try again or contact your support.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPasswordMsgBox</name>
+    <message>
+        <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
+Veuillez contacter votre support.</source>
+        <translation>The service sent an invalid password verification parameter.
+Please contact your support.</translation>
+    </message>
+    <message>
+        <source>Le mot de passe n&apos;a pas pu être vérifié.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>The password could not be checked.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>La clé du mot de passe n&apos;a pas pu être calculée.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>The password&apos;s key could not be computed.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>The service cannot be reached.</translation>
+    </message>
+    <message>
+        <source>L&apos;erreur suivante a été rencontrée:
+
+%1</source>
+        <translation>The following error occurred:
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterAccessPoint</name>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterAccountVal</name>
+    <message>
+        <source>Vous n&apos;avez pas encore validé votre identité VornPass</source>
+        <translation>You have not validated your VornPass identity yet</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
+        <translation>An e-mail has been sent to you to validate your VornPass identity</translation>
+    </message>
+    <message>
+        <source>Vous n&apos;avez pas encore finalisé la création de votre compte VornFiles</source>
+        <translation>You have not finished creating your VornFiles account yet</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été transmis pour valider votre compte</source>
+        <translation>An e-mail has been sent to you to validate your account</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterLogin</name>
+    <message>
+        <source>Veuillez saisir votre identifiant.</source>
+        <translation>Please enter your login.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
+        <translation>Please enter your login and your password.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir votre mot de passe.</source>
+        <translation>Please enter your password.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir une adresse e-mail valide.</source>
+        <translation>Please enter a valid e-mail address.</translation>
+    </message>
+    <message>
+        <source>avec votre compte vornPASS</source>
+        <translation>with your vornPASS account</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterProxy</name>
+    <message>
+        <source>HTTP</source>
+        <translation>HTTP</translation>
+    </message>
+    <message>
+        <source>SOCKS</source>
+        <translation>SOCKS</translation>
+    </message>
+    <message>
+        <source>Sélection du script de configuration</source>
+        <translation>Choose the configuration script</translation>
+    </message>
+    <message>
+        <source>Fichier PAC (*.pac)</source>
+        <translation>PAC file (*.pac)</translation>
+    </message>
+    <message>
+        <source>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
+Veuillez corriger l&apos;adresse.</source>
+        <translation>The VornFiles server address must begin with https:// (http:// is only accepted for a server on this computer).
+Please correct the address.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornSharedAccountLogin</name>
+    <message>
+        <source>Code TOTP :</source>
+        <translation>TOTP code:</translation>
+    </message>
+    <message>
+        <source>Mot de passe :</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Veuillez choisir un utilisateur.</source>
+        <translation>Please choose a user.</translation>
+    </message>
+    <message>
+        <source>Le mot de passe n&apos;a pas pu être vérifié.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>The password could not be checked.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>The service cannot be reached.</translation>
+    </message>
+</context>
+<context>
+    <name>loaderConnexion</name>
+    <message>
+        <source>Connexion en cours</source>
+        <translation>Signing in</translation>
+    </message>
+</context>
+<context>
+    <name>loginScreen</name>
+    <message>
+        <source>Configurez le serveur proxy ?</source>
+        <translation>Set up the proxy server?</translation>
+    </message>
+    <message>
+        <source>Connectez-vous</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>avec votre compte vornPASS</source>
+        <translation>with your vornPASS account</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Mot de passe oublié ?</source>
+        <translation>Forgotten password?</translation>
+    </message>
+    <message>
+        <source>SE CONNECTER</source>
+        <translation>SIGN IN</translation>
+    </message>
+    <message>
+        <source>Se connecter automatiquement</source>
+        <translation>Sign in automatically</translation>
+    </message>
+    <message>
+        <source>CREER UN COMPTE</source>
+        <translation>CREATE AN ACCOUNT</translation>
+    </message>
+</context>
+<context>
+    <name>lostPwd</name>
+    <message>
+        <source>Mot de passe oublié</source>
+        <translation>Forgotten password</translation>
+    </message>
+    <message>
+        <source>Saisissez votre adresse mail :</source>
+        <translation>Enter your e-mail address:</translation>
+    </message>
+    <message>
+        <source>La réinitialisation de votre mode d&apos;authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d&apos;en redemander l&apos;accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de &quot;Rétablissement des droits d&apos;accès&quot; </source>
+        <translation>Resetting your authentication mode requires changing your password. As a result, the rights on your current contents will be blocked; you will need to ask their owner, or any other user able to do so, for access again through the &quot;Restore access rights&quot; function </translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>messageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>messageBoxYN</name>
+    <message>
+        <source>Ne plus afficher cet avertissement.</source>
+        <translation>Do not show this warning again.</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Yes</translation>
+    </message>
+</context>
+<context>
+    <name>proxyScreen</name>
+    <message>
+        <source>Configuration du serveur proxy</source>
+        <translation>Proxy server settings</translation>
+    </message>
+    <message>
+        <source>Pas de proxy</source>
+        <translation>No proxy</translation>
+    </message>
+    <message>
+        <source>Script de configuration</source>
+        <translation>Configuration script</translation>
+    </message>
+    <message>
+        <source>Détecter automatiquement</source>
+        <translation>Detect automatically</translation>
+    </message>
+    <message>
+        <source>Adresse du script</source>
+        <translation>Script address</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Configuration manuelle</source>
+        <translation>Manual configuration</translation>
+    </message>
+    <message>
+        <source>Type de proxy</source>
+        <translation>Proxy type</translation>
+    </message>
+    <message>
+        <source>Serveur</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe</source>
+        <translation>The proxy server requires a password</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Serveur VornFiles</source>
+        <translation>VornFiles server</translation>
+    </message>
+    <message>
+        <source>METTRE À JOUR LES RÉGLAGES</source>
+        <translation>UPDATE THE SETTINGS</translation>
+    </message>
+    <message>
+        <source>Mise à  jour effectuée</source>
+        <translation>Update done</translation>
+    </message>
+    <message>
+        <source>POURSUIVRE</source>
+        <translation>CONTINUE</translation>
+    </message>
+</context>
+<context>
+    <name>vornpassScreen</name>
+    <message>
+        <source>VornPass doit vérifier votre identité pour le compte :</source>
+        <translation>VornPass must check your identity for the account:</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été envoyé pour valider l&apos;accès depuis ce nouvel appareil</source>
+        <translation>An e-mail has been sent to you to validate access from this new device</translation>
+    </message>
+    <message>
+        <source>Veuillez patienter...</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+        <translation>Once the validation is done, you will be redirected automatically.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Did not receive this e-mail?&lt;/span&gt; Remember to check your spam folder.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>vpwindow</name>
+    <message>
+        <source>VornFiles Printer</source>
+        <translation>VornFiles Printer</translation>
+    </message>
+    <message>
+        <source>Enregistrer un profil</source>
+        <translation>Save a profile</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,485 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="fr">
+<context>
+    <name>AuthTwoFactor</name>
+    <message>
+        <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
+        <translation>AUTENTICACIÓN DE DOBLE FACTOR</translation>
+    </message>
+    <message>
+        <source>Vous avez activé l&apos;authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
+        <translation>Ha activado la autenticación de doble factor con código TOTP. Introduzca a continuación el código que aparece actualmente en su aplicación móvil TOTP, para VornPass, para autenticarse. </translation>
+    </message>
+    <message>
+        <source>Perte de votre accès par TOTP ?</source>
+        <translation>¿Ha perdido su acceso TOTP?</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>EnterTOTP</name>
+    <message>
+        <source>VALIDATION DU POINT D&apos;ACCES PAR TOTP</source>
+        <translation>VALIDACIÓN DEL PUNTO DE ACCESO POR TOTP</translation>
+    </message>
+    <message>
+        <source>Vous devez valider le point d&apos;accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
+        <translation>Debe validar el punto de acceso antes de poder autenticarse. Introduzca el código que aparece actualmente en su aplicación móvil TOTP, para VornPass.</translation>
+    </message>
+    <message>
+        <source>Perte de votre accès par TOTP ?</source>
+        <translation>¿Ha perdido su acceso TOTP?</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>SharedAccountLogin</name>
+    <message>
+        <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
+        <translation>Se ha autenticado en una cuenta compartida. Seleccione a continuación el usuario que va a utilizar esta cuenta.</translation>
+    </message>
+    <message>
+        <source>Utilisateur :</source>
+        <translation>Usuario:</translation>
+    </message>
+    <message>
+        <source>Mot de passe :</source>
+        <translation>Contraseña:</translation>
+    </message>
+    <message>
+        <source>Se connecter</source>
+        <translation>Conectarse</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>accountValScreen</name>
+    <message>
+        <source>Veuillez patienter...</source>
+        <translation>Espere, por favor...</translation>
+    </message>
+    <message>
+        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+        <translation>Una vez realizada la validación, se le redirigirá automáticamente.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;¿No recibe este correo electrónico?&lt;/span&gt; Compruebe la carpeta de correo no deseado.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>contentPassword</name>
+    <message>
+        <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
+        <translation>Este contenido está protegido por una contraseña; introdúzcala para continuar con la gestión de los derechos.</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validar</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::KSSwitchButton</name>
+    <message>
+        <source>Oui</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornAccessPointTOTP</name>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>No se puede acceder al servicio.</translation>
+    </message>
+    <message>
+        <source>Le code saisi est invalide. Veuillez réessayer.</source>
+        <translation>El código introducido no es válido. Vuelva a intentarlo.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornAccessTwoFactorTOTP</name>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>No se puede acceder al servicio.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornLostPassword</name>
+    <message>
+        <source>Réinitialisation du mode d&apos;authentification</source>
+        <translation>Restablecimiento del modo de autenticación</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>No se puede acceder al servicio.</translation>
+    </message>
+    <message>
+        <source>Votre demande de changement de mot de passe a été effectuée avec succès.
+Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe.</source>
+        <translation>Su solicitud de cambio de contraseña se ha realizado correctamente.
+Se le ha enviado un correo electrónico para crear su nueva contraseña.</translation>
+    </message>
+    <message>
+        <source>L&apos;erreur suivante est survenue lors de votre demande de changement de mot de passe :
+
+%1
+
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido el siguiente error durante su solicitud de cambio de contraseña:
+
+%1
+
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPasswordMsgBox</name>
+    <message>
+        <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
+Veuillez contacter votre support.</source>
+        <translation>El servicio ha enviado un parámetro de verificación de la contraseña no válido.
+Póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Le mot de passe n&apos;a pas pu être vérifié.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>No se ha podido verificar la contraseña.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>La clé du mot de passe n&apos;a pas pu être calculée.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>No se ha podido calcular la clave de la contraseña.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>No se puede acceder al servicio.</translation>
+    </message>
+    <message>
+        <source>L&apos;erreur suivante a été rencontrée:
+
+%1</source>
+        <translation>Se ha producido el siguiente error:
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterAccessPoint</name>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterAccountVal</name>
+    <message>
+        <source>Vous n&apos;avez pas encore validé votre identité VornPass</source>
+        <translation>Todavía no ha validado su identidad VornPass</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
+        <translation>Se le ha enviado un correo electrónico para validar su identidad VornPass</translation>
+    </message>
+    <message>
+        <source>Vous n&apos;avez pas encore finalisé la création de votre compte VornFiles</source>
+        <translation>Todavía no ha finalizado la creación de su cuenta VornFiles</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été transmis pour valider votre compte</source>
+        <translation>Se le ha enviado un correo electrónico para validar su cuenta</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterLogin</name>
+    <message>
+        <source>Veuillez saisir votre identifiant.</source>
+        <translation>Introduzca su identificador.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
+        <translation>Introduzca su identificador y su contraseña.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir votre mot de passe.</source>
+        <translation>Introduzca su contraseña.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir une adresse e-mail valide.</source>
+        <translation>Introduzca una dirección de correo electrónico válida.</translation>
+    </message>
+    <message>
+        <source>avec votre compte vornPASS</source>
+        <translation>con su cuenta vornPASS</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterProxy</name>
+    <message>
+        <source>HTTP</source>
+        <translation>HTTP</translation>
+    </message>
+    <message>
+        <source>SOCKS</source>
+        <translation>SOCKS</translation>
+    </message>
+    <message>
+        <source>Sélection du script de configuration</source>
+        <translation>Selección del script de configuración</translation>
+    </message>
+    <message>
+        <source>Fichier PAC (*.pac)</source>
+        <translation>Archivo PAC (*.pac)</translation>
+    </message>
+    <message>
+        <source>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
+Veuillez corriger l&apos;adresse.</source>
+        <translation>La dirección del servidor VornFiles debe empezar por https:// (http:// solo se acepta para un servidor de este ordenador).
+Corrija la dirección.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornSharedAccountLogin</name>
+    <message>
+        <source>Code TOTP :</source>
+        <translation>Código TOTP:</translation>
+    </message>
+    <message>
+        <source>Mot de passe :</source>
+        <translation>Contraseña:</translation>
+    </message>
+    <message>
+        <source>Veuillez choisir un utilisateur.</source>
+        <translation>Elija un usuario.</translation>
+    </message>
+    <message>
+        <source>Le mot de passe n&apos;a pas pu être vérifié.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>No se ha podido verificar la contraseña.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>No se puede acceder al servicio.</translation>
+    </message>
+</context>
+<context>
+    <name>loaderConnexion</name>
+    <message>
+        <source>Connexion en cours</source>
+        <translation>Conectando</translation>
+    </message>
+</context>
+<context>
+    <name>loginScreen</name>
+    <message>
+        <source>Configurez le serveur proxy ?</source>
+        <translation>¿Configurar el servidor proxy?</translation>
+    </message>
+    <message>
+        <source>Connectez-vous</source>
+        <translation>Conéctese</translation>
+    </message>
+    <message>
+        <source>avec votre compte vornPASS</source>
+        <translation>con su cuenta vornPASS</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Correo electrónico</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Mot de passe oublié ?</source>
+        <translation>¿Ha olvidado la contraseña?</translation>
+    </message>
+    <message>
+        <source>SE CONNECTER</source>
+        <translation>CONECTARSE</translation>
+    </message>
+    <message>
+        <source>Se connecter automatiquement</source>
+        <translation>Conectarse automáticamente</translation>
+    </message>
+    <message>
+        <source>CREER UN COMPTE</source>
+        <translation>CREAR UNA CUENTA</translation>
+    </message>
+</context>
+<context>
+    <name>lostPwd</name>
+    <message>
+        <source>Mot de passe oublié</source>
+        <translation>Contraseña olvidada</translation>
+    </message>
+    <message>
+        <source>Saisissez votre adresse mail :</source>
+        <translation>Introduzca su dirección de correo electrónico:</translation>
+    </message>
+    <message>
+        <source>La réinitialisation de votre mode d&apos;authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d&apos;en redemander l&apos;accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de &quot;Rétablissement des droits d&apos;accès&quot; </source>
+        <translation>El restablecimiento de su modo de autenticación requiere cambiar su contraseña. Por ello, los permisos sobre sus contenidos actuales quedarán bloqueados; deberá volver a solicitar el acceso a su propietario, o a cualquier otro usuario habilitado para ello, mediante la función &quot;Restablecimiento de los derechos de acceso&quot; </translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirmar</translation>
+    </message>
+</context>
+<context>
+    <name>messageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>messageBoxYN</name>
+    <message>
+        <source>Ne plus afficher cet avertissement.</source>
+        <translation>No volver a mostrar este aviso.</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Sí</translation>
+    </message>
+</context>
+<context>
+    <name>proxyScreen</name>
+    <message>
+        <source>Configuration du serveur proxy</source>
+        <translation>Configuración del servidor proxy</translation>
+    </message>
+    <message>
+        <source>Pas de proxy</source>
+        <translation>Sin proxy</translation>
+    </message>
+    <message>
+        <source>Script de configuration</source>
+        <translation>Script de configuración</translation>
+    </message>
+    <message>
+        <source>Détecter automatiquement</source>
+        <translation>Detectar automáticamente</translation>
+    </message>
+    <message>
+        <source>Adresse du script</source>
+        <translation>Dirección del script</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Examinar</translation>
+    </message>
+    <message>
+        <source>Configuration manuelle</source>
+        <translation>Configuración manual</translation>
+    </message>
+    <message>
+        <source>Type de proxy</source>
+        <translation>Tipo de proxy</translation>
+    </message>
+    <message>
+        <source>Serveur</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe</source>
+        <translation>El servidor proxy requiere una contraseña</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>Serveur VornFiles</source>
+        <translation>Servidor VornFiles</translation>
+    </message>
+    <message>
+        <source>METTRE À JOUR LES RÉGLAGES</source>
+        <translation>ACTUALIZAR LA CONFIGURACIÓN</translation>
+    </message>
+    <message>
+        <source>Mise à  jour effectuée</source>
+        <translation>Actualización realizada</translation>
+    </message>
+    <message>
+        <source>POURSUIVRE</source>
+        <translation>CONTINUAR</translation>
+    </message>
+</context>
+<context>
+    <name>vornpassScreen</name>
+    <message>
+        <source>VornPass doit vérifier votre identité pour le compte :</source>
+        <translation>VornPass debe verificar su identidad para la cuenta:</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été envoyé pour valider l&apos;accès depuis ce nouvel appareil</source>
+        <translation>Se le ha enviado un correo electrónico para validar el acceso desde este nuevo dispositivo</translation>
+    </message>
+    <message>
+        <source>Veuillez patienter...</source>
+        <translation>Espere, por favor...</translation>
+    </message>
+    <message>
+        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+        <translation>Una vez realizada la validación, se le redirigirá automáticamente.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;¿No recibe este correo electrónico?&lt;/span&gt; Compruebe la carpeta de correo no deseado.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>vpwindow</name>
+    <message>
+        <source>VornFiles Printer</source>
+        <translation>VornFiles Printer</translation>
+    </message>
+    <message>
+        <source>Enregistrer un profil</source>
+        <translation>Guardar un perfil</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,485 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="fr">
+<context>
+    <name>AuthTwoFactor</name>
+    <message>
+        <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
+        <translation>AUTHENTIFICATION PAR DOUBLE FACTEUR</translation>
+    </message>
+    <message>
+        <source>Vous avez activé l&apos;authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
+        <translation>Vous avez activé l&apos;authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </translation>
+    </message>
+    <message>
+        <source>Perte de votre accès par TOTP ?</source>
+        <translation>Perte de votre accès par TOTP ?</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>EnterTOTP</name>
+    <message>
+        <source>VALIDATION DU POINT D&apos;ACCES PAR TOTP</source>
+        <translation>VALIDATION DU POINT D&apos;ACCES PAR TOTP</translation>
+    </message>
+    <message>
+        <source>Vous devez valider le point d&apos;accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
+        <translation>Vous devez valider le point d&apos;accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</translation>
+    </message>
+    <message>
+        <source>Perte de votre accès par TOTP ?</source>
+        <translation>Perte de votre accès par TOTP ?</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SharedAccountLogin</name>
+    <message>
+        <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
+        <translation>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</translation>
+    </message>
+    <message>
+        <source>Utilisateur :</source>
+        <translation>Utilisateur :</translation>
+    </message>
+    <message>
+        <source>Mot de passe :</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Se connecter</source>
+        <translation>Se connecter</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>accountValScreen</name>
+    <message>
+        <source>Veuillez patienter...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+        <translation>Une fois la validation effectuée, vous serez redirigé automatiquement.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>contentPassword</name>
+    <message>
+        <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
+        <translation>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Valider</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::KSSwitchButton</name>
+    <message>
+        <source>Oui</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>Non</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornAccessPointTOTP</name>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>Le service n&apos;est pas joignable.</translation>
+    </message>
+    <message>
+        <source>Le code saisi est invalide. Veuillez réessayer.</source>
+        <translation>Le code saisi est invalide. Veuillez réessayer.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornAccessTwoFactorTOTP</name>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>Le service n&apos;est pas joignable.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornLostPassword</name>
+    <message>
+        <source>Réinitialisation du mode d&apos;authentification</source>
+        <translation>Réinitialisation du mode d&apos;authentification</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>Le service n&apos;est pas joignable.</translation>
+    </message>
+    <message>
+        <source>Votre demande de changement de mot de passe a été effectuée avec succès.
+Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe.</source>
+        <translation>Votre demande de changement de mot de passe a été effectuée avec succès.
+Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe.</translation>
+    </message>
+    <message>
+        <source>L&apos;erreur suivante est survenue lors de votre demande de changement de mot de passe :
+
+%1
+
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>L&apos;erreur suivante est survenue lors de votre demande de changement de mot de passe :
+
+%1
+
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPasswordMsgBox</name>
+    <message>
+        <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
+Veuillez contacter votre support.</source>
+        <translation>Le service a transmis un paramètre de vérification du mot de passe invalide.
+Veuillez contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Le mot de passe n&apos;a pas pu être vérifié.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Le mot de passe n&apos;a pas pu être vérifié.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>La clé du mot de passe n&apos;a pas pu être calculée.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>La clé du mot de passe n&apos;a pas pu être calculée.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>Le service n&apos;est pas joignable.</translation>
+    </message>
+    <message>
+        <source>L&apos;erreur suivante a été rencontrée:
+
+%1</source>
+        <translation>L&apos;erreur suivante a été rencontrée:
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterAccessPoint</name>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterAccountVal</name>
+    <message>
+        <source>Vous n&apos;avez pas encore validé votre identité VornPass</source>
+        <translation>Vous n&apos;avez pas encore validé votre identité VornPass</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
+        <translation>Un e-mail vous a été transmis pour valider votre identité VornPass</translation>
+    </message>
+    <message>
+        <source>Vous n&apos;avez pas encore finalisé la création de votre compte VornFiles</source>
+        <translation>Vous n&apos;avez pas encore finalisé la création de votre compte VornFiles</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été transmis pour valider votre compte</source>
+        <translation>Un e-mail vous a été transmis pour valider votre compte</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterLogin</name>
+    <message>
+        <source>Veuillez saisir votre identifiant.</source>
+        <translation>Veuillez saisir votre identifiant.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
+        <translation>Veuillez saisir votre identifiant et votre mot de passe.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir votre mot de passe.</source>
+        <translation>Veuillez saisir votre mot de passe.</translation>
+    </message>
+    <message>
+        <source>Veuillez saisir une adresse e-mail valide.</source>
+        <translation>Veuillez saisir une adresse e-mail valide.</translation>
+    </message>
+    <message>
+        <source>avec votre compte vornPASS</source>
+        <translation>avec votre compte vornPASS</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterProxy</name>
+    <message>
+        <source>HTTP</source>
+        <translation>HTTP</translation>
+    </message>
+    <message>
+        <source>SOCKS</source>
+        <translation>SOCKS</translation>
+    </message>
+    <message>
+        <source>Sélection du script de configuration</source>
+        <translation>Sélection du script de configuration</translation>
+    </message>
+    <message>
+        <source>Fichier PAC (*.pac)</source>
+        <translation>Fichier PAC (*.pac)</translation>
+    </message>
+    <message>
+        <source>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
+Veuillez corriger l&apos;adresse.</source>
+        <translation>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
+Veuillez corriger l&apos;adresse.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornSharedAccountLogin</name>
+    <message>
+        <source>Code TOTP :</source>
+        <translation>Code TOTP :</translation>
+    </message>
+    <message>
+        <source>Mot de passe :</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Veuillez choisir un utilisateur.</source>
+        <translation>Veuillez choisir un utilisateur.</translation>
+    </message>
+    <message>
+        <source>Le mot de passe n&apos;a pas pu être vérifié.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Le mot de passe n&apos;a pas pu être vérifié.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Le service n&apos;est pas joignable.</source>
+        <translation>Le service n&apos;est pas joignable.</translation>
+    </message>
+</context>
+<context>
+    <name>loaderConnexion</name>
+    <message>
+        <source>Connexion en cours</source>
+        <translation>Connexion en cours</translation>
+    </message>
+</context>
+<context>
+    <name>loginScreen</name>
+    <message>
+        <source>Configurez le serveur proxy ?</source>
+        <translation>Configurez le serveur proxy ?</translation>
+    </message>
+    <message>
+        <source>Connectez-vous</source>
+        <translation>Connectez-vous</translation>
+    </message>
+    <message>
+        <source>avec votre compte vornPASS</source>
+        <translation>avec votre compte vornPASS</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Mot de passe oublié ?</source>
+        <translation>Mot de passe oublié ?</translation>
+    </message>
+    <message>
+        <source>SE CONNECTER</source>
+        <translation>SE CONNECTER</translation>
+    </message>
+    <message>
+        <source>Se connecter automatiquement</source>
+        <translation>Se connecter automatiquement</translation>
+    </message>
+    <message>
+        <source>CREER UN COMPTE</source>
+        <translation>CREER UN COMPTE</translation>
+    </message>
+</context>
+<context>
+    <name>lostPwd</name>
+    <message>
+        <source>Mot de passe oublié</source>
+        <translation>Mot de passe oublié</translation>
+    </message>
+    <message>
+        <source>Saisissez votre adresse mail :</source>
+        <translation>Saisissez votre adresse mail :</translation>
+    </message>
+    <message>
+        <source>La réinitialisation de votre mode d&apos;authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d&apos;en redemander l&apos;accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de &quot;Rétablissement des droits d&apos;accès&quot; </source>
+        <translation>La réinitialisation de votre mode d&apos;authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d&apos;en redemander l&apos;accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de &quot;Rétablissement des droits d&apos;accès&quot; </translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirmer</translation>
+    </message>
+</context>
+<context>
+    <name>messageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>messageBoxYN</name>
+    <message>
+        <source>Ne plus afficher cet avertissement.</source>
+        <translation>Ne plus afficher cet avertissement.</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Oui</translation>
+    </message>
+</context>
+<context>
+    <name>proxyScreen</name>
+    <message>
+        <source>Configuration du serveur proxy</source>
+        <translation>Configuration du serveur proxy</translation>
+    </message>
+    <message>
+        <source>Pas de proxy</source>
+        <translation>Pas de proxy</translation>
+    </message>
+    <message>
+        <source>Script de configuration</source>
+        <translation>Script de configuration</translation>
+    </message>
+    <message>
+        <source>Détecter automatiquement</source>
+        <translation>Détecter automatiquement</translation>
+    </message>
+    <message>
+        <source>Adresse du script</source>
+        <translation>Adresse du script</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>Configuration manuelle</source>
+        <translation>Configuration manuelle</translation>
+    </message>
+    <message>
+        <source>Type de proxy</source>
+        <translation>Type de proxy</translation>
+    </message>
+    <message>
+        <source>Serveur</source>
+        <translation>Serveur</translation>
+    </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe</source>
+        <translation>Le serveur proxy nécessite un mot de passe</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>Mot de passe</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Serveur VornFiles</source>
+        <translation>Serveur VornFiles</translation>
+    </message>
+    <message>
+        <source>METTRE À JOUR LES RÉGLAGES</source>
+        <translation>METTRE À JOUR LES RÉGLAGES</translation>
+    </message>
+    <message>
+        <source>Mise à  jour effectuée</source>
+        <translation>Mise à  jour effectuée</translation>
+    </message>
+    <message>
+        <source>POURSUIVRE</source>
+        <translation>POURSUIVRE</translation>
+    </message>
+</context>
+<context>
+    <name>vornpassScreen</name>
+    <message>
+        <source>VornPass doit vérifier votre identité pour le compte :</source>
+        <translation>VornPass doit vérifier votre identité pour le compte :</translation>
+    </message>
+    <message>
+        <source>Un e-mail vous a été envoyé pour valider l&apos;accès depuis ce nouvel appareil</source>
+        <translation>Un e-mail vous a été envoyé pour valider l&apos;accès depuis ce nouvel appareil</translation>
+    </message>
+    <message>
+        <source>Veuillez patienter...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+        <translation>Une fois la validation effectuée, vous serez redirigé automatiquement.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>vpwindow</name>
+    <message>
+        <source>VornFiles Printer</source>
+        <translation>VornFiles Printer</translation>
+    </message>
+    <message>
+        <source>Enregistrer un profil</source>
+        <translation>Enregistrer un profil</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,372 @@
+#include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "app/vornprinterwindow.h"
+#include "signin/dialogdriver.h"
+#include "signin/vornlostpassword.h"
+#include "signin/vornprinterlogin.h"
+#include "signin/vornprinterproxy.h"
+#include "widgets/ksutilities.h"
+#include "widgets/vornlinepassword.h"
+#include "widgets/vornprinterconnectloader.h"
+
+#include "common/testsupport.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSettings>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::click;
+
+namespace {
+
+const char* const INPUTS[] = {"username",      "password",          "proxyButton",  "autoConnect",
+                              "connectButton", "forgottenPassword", "createAccount"};
+
+// Receives the addresses the screen hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> m_oUrls;
+
+public Q_SLOTS:
+    void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
+};
+
+bool isRed(QWidget* a_pField)
+{
+    return a_pField->styleSheet().contains(QLatin1String("#dc4e1c"));
+}
+
+} // namespace
+
+class TestLoginScreen : public QObject
+{
+    Q_OBJECT
+
+    vorntest::TestController* m_pController = nullptr;
+    VornPrinterLogin* m_pScreen = nullptr;
+
+    QLineEdit* username() { return child<QLineEdit>(m_pScreen, "username"); }
+    VornLinePassword* password() { return child<VornLinePassword>(m_pScreen, "password"); }
+    QWidget* banner() { return child<QWidget>(m_pScreen, "errorContainer"); }
+    QString bannerText() { return child<QLabel>(m_pScreen, "errorMessage")->text(); }
+    QWidget* loader() { return m_pScreen->findChild<VornPrinterConnectLoader*>(); }
+    bool inputsEnabled(bool a_bEnabled)
+    {
+        for (const char* sName : INPUTS) {
+            if (child<QWidget>(m_pScreen, sName)->isEnabled() != a_bEnabled)
+                return false;
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase() { vorntest::setProgramIdentity(); }
+
+    void init()
+    {
+        m_pController = new vorntest::TestController;
+        m_pScreen = new VornPrinterLogin(*m_pController);
+        m_pScreen->setConnexionMode(0, false);
+        m_pScreen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pScreen));
+    }
+
+    void cleanup()
+    {
+        delete m_pScreen;
+        delete m_pController;
+        QSettings().clear();
+    }
+
+    void fieldChecks_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("typedPassword");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("loginRed");
+        QTest::addColumn<bool>("passwordRed");
+
+        QTest::newRow("both empty") << "" << "" << "Veuillez saisir votre identifiant et votre mot de passe." << true
+                                    << true;
+        QTest::newRow("login empty") << "" << "secret" << "Veuillez saisir votre identifiant." << true << false;
+        QTest::newRow("password empty") << "a@b.fr" << "" << "Veuillez saisir votre mot de passe." << false << true;
+        QTest::newRow("trailing blank") << "user@example.com " << "secret" << "Veuillez saisir une adresse e-mail valide."
+                                        << true << false;
+        QTest::newRow("one-letter ending") << "user@example.c" << "secret"
+                                           << "Veuillez saisir une adresse e-mail valide." << true << false;
+        QTest::newRow("seven-letter ending") << "user@example.abcdefg" << "secret"
+                                             << "Veuillez saisir une adresse e-mail valide." << true << false;
+    }
+
+    void fieldChecks()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, typedPassword);
+        QFETCH(QString, message);
+        QFETCH(bool, loginRed);
+        QFETCH(bool, passwordRed);
+
+        QSignalSpy oSpy(m_pScreen, SIGNAL(connectUser(QString, void*, bool, bool)));
+        QTest::keyClicks(username(), login);
+        QTest::keyClicks(password(), typedPassword);
+        click(m_pScreen, "connectButton");
+
+        QCOMPARE(bannerText(), message);
+        QTRY_VERIFY(banner()->isVisible());
+        QCOMPARE(isRed(username()), loginRed);
+        QCOMPARE(isRed(password()), passwordRed);
+        QCOMPARE(oSpy.count(), 0);
+        QVERIFY(inputsEnabled(true));
+        QVERIFY(!loader()->isVisible());
+    }
+
+    void typingRestoresOnlyThatField()
+    {
+        click(m_pScreen, "connectButton");
+        QVERIFY(isRed(username()) && isRed(password()));
+        QTRY_VERIFY(banner()->isVisible());
+
+        QTest::keyClicks(username(), "a");
+        QVERIFY(!isRed(username()));
+        QVERIFY(isRed(password()));
+        QVERIFY(banner()->isVisible());
+        QCOMPARE(bannerText(), QString("Veuillez saisir votre identifiant et votre mot de passe."));
+
+        QTest::keyClicks(password(), "x");
+        QVERIFY(!isRed(password()));
+        QVERIFY(banner()->isVisible());
+    }
+
+    void invalidAddressStaysRedUntilNextPress()
+    {
+        QSignalSpy oSpy(m_pScreen, SIGNAL(connectUser(QString, void*, bool, bool)));
+        QTest::keyClicks(username(), "user@example.com ");
+        QTest::keyClicks(password(), "Secret-1");
+        click(m_pScreen, "connectButton");
+        QVERIFY(isRed(username()));
+
+        QTest::keyClick(username(), Qt::Key_Backspace);
+        QVERIFY(isRed(username()));
+
+        // Return in the e-mail field does nothing; in the password field it
+        // presses the connect button.
+        QTest::keyClick(username(), Qt::Key_Return);
+        QCOMPARE(oSpy.count(), 0);
+        QTest::keyClick(password(), Qt::Key_Return);
+        QCOMPARE(oSpy.count(), 1);
+        QVERIFY(!isRed(username()));
+    }
+
+    void validFieldsStartTheSignIn()
+    {
+        // The banner of an earlier error goes at once.
+        click(m_pScreen, "connectButton");
+        QTRY_VERIFY(banner()->isVisible());
+        QTRY_VERIFY(!m_pScreen->findChild<QPropertyAnimation*>());
+
+        QSignalSpy oSpy(m_pScreen, SIGNAL(connectUser(QString, void*, bool, bool)));
+        QTest::keyClicks(username(), "USER@Example.COM");
+        QTest::keyClicks(password(), "Secret-");
+        QTest::sendKeyEvent(QTest::Click, password(), Qt::Key_Eacute, QStringLiteral("é"), Qt::NoModifier);
+        QTest::keyClicks(password(), "1");
+        QTest::mouseClick(child<QCheckBox>(m_pScreen, "autoConnect"), Qt::LeftButton);
+        click(m_pScreen, "connectButton");
+
+        QCOMPARE(oSpy.count(), 1);
+        const QList<QVariant> oArguments = oSpy.takeFirst();
+        QCOMPARE(oArguments.at(0).toString(), QString("USER@Example.COM"));
+        // The field's own buffer, not a copy.
+        void* pBuffer = oArguments.at(1).value<void*>();
+        QCOMPARE(pBuffer, static_cast<void*>(password()->getPwd()));
+        QCOMPARE(QByteArray(static_cast<const char*>(pBuffer)), QString("Secret-é1").toUtf8());
+        QCOMPARE(oArguments.at(2).toBool(), true);
+        QCOMPARE(oArguments.at(3).toBool(), true);
+
+        QVERIFY(!banner()->isVisible());
+        QVERIFY(inputsEnabled(false));
+        QVERIFY(loader()->isVisible());
+        QCOMPARE(loader()->geometry(),
+                 QRect(int(KSUtilities::adjustSizeForCurrentDPI(111.0f)),
+                       int(KSUtilities::adjustSizeForCurrentDPI(256.0f)),
+                       int(KSUtilities::adjustSizeForCurrentDPI(568.0f)),
+                       int(KSUtilities::adjustSizeForCurrentDPI(76.0f))));
+    }
+
+    void emailRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "user@example.com" << true;
+        QTest::newRow("capitals") << "USER@EXAMPLE.COM" << true;
+        QTest::newRow("sub-domains and signs") << "first.last+tag%x@mail.example.co.uk" << true;
+        QTest::newRow("six-letter ending") << "a@b.museum" << true;
+        QTest::newRow("seven-letter ending") << "a@b.abcdefg" << false;
+        QTest::newRow("one-letter ending") << "a@b.c" << false;
+        QTest::newRow("leading blank") << " a@b.fr" << false;
+        QTest::newRow("no at") << "ab.fr" << false;
+        QTest::newRow("two addresses") << "a@b.fr c@d.fr" << false;
+    }
+
+    void emailRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(VornPrinterLogin::isValidEmail(text), valid);
+    }
+
+    void closeCrossFadesOut()
+    {
+        click(m_pScreen, "connectButton");
+        QTRY_VERIFY(banner()->isVisible());
+        QTRY_VERIFY(!m_pScreen->findChild<QPropertyAnimation*>());
+        click(m_pScreen, "closeError");
+        // Still there while it fades.
+        QVERIFY(banner()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!banner()->isVisible(), 3000);
+    }
+
+    void errorsInQuickSuccessionChangeOnlyTheText()
+    {
+        emit m_pController->connectUserError(QStringLiteral("Première erreur"));
+        QTRY_VERIFY(banner()->isVisible());
+        const int nEffects = m_pScreen->findChildren<QGraphicsEffect*>().size();
+        emit m_pController->connectUserError(QStringLiteral("Seconde erreur"));
+        QTRY_COMPARE(bannerText(), QString("Seconde erreur"));
+        QCOMPARE(m_pScreen->findChildren<QGraphicsEffect*>().size(), nEffects);
+    }
+
+    void loginErrorGivesTheScreenBack()
+    {
+        QTest::keyClicks(username(), "user@example.com");
+        QTest::keyClicks(password(), "Secret-1");
+        click(m_pScreen, "connectButton");
+        QVERIFY(inputsEnabled(false));
+        m_pScreen->hide();
+
+        // A service text is shown as it is, never as markup.
+        const QString sError = QStringLiteral("<b>Mot de passe</b> incorrect.\nVeuillez réessayer.");
+        emit m_pController->connectUserError(sError);
+        QTRY_VERIFY(m_pScreen->isVisible());
+        QCOMPARE(bannerText(), sError);
+        QCOMPARE(child<QLabel>(m_pScreen, "errorMessage")->textFormat(), Qt::PlainText);
+        QTRY_VERIFY(banner()->isVisible());
+        QVERIFY(inputsEnabled(true));
+        QVERIFY(!loader()->isVisible());
+        QCOMPARE(password()->getPwdLength(), 0u);
+        QVERIFY(password()->text().isEmpty());
+        QCOMPARE(username()->text(), QString("user@example.com"));
+    }
+
+    void cancelledStepLeavesTheBanner()
+    {
+        QTest::keyClicks(username(), "user@example.com");
+        QTest::keyClicks(password(), "Secret-1");
+        click(m_pScreen, "connectButton");
+        m_pScreen->hide();
+        emit m_pController->authCancelled();
+        QTRY_VERIFY(m_pScreen->isVisible());
+        QVERIFY(inputsEnabled(true));
+        QVERIFY(!loader()->isVisible());
+        QVERIFY(!banner()->isVisible());
+        QCOMPARE(password()->getPwdLength(), 0u);
+    }
+
+    void automaticSignInFields()
+    {
+        m_pScreen->setAutoConnexionFieldValues(QStringLiteral("user@example.com"), QStringLiteral("Stored-1"));
+        QCOMPARE(username()->text(), QString("user@example.com"));
+        QCOMPARE(password()->text().length(), QString("Stored-1").length());
+        // The stored password is the controller's business: neither the buffer
+        // nor the text hold it.
+        QCOMPARE(password()->getPwdLength(), 0u);
+        QVERIFY(password()->text() != QString("Stored-1"));
+        QVERIFY(child<QCheckBox>(m_pScreen, "autoConnect")->isChecked());
+        QVERIFY(inputsEnabled(false));
+        QVERIFY(loader()->isVisible());
+    }
+
+    void createAccountOpensTheSite()
+    {
+        UrlCatcher oCatcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &oCatcher, "open");
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL,
+                                           QStringLiteral("https://api.vornfiles.example.com"));
+        click(m_pScreen, "createAccount");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(oCatcher.m_oUrls.size(), 1);
+        // The test runs in the C locale: the English page.
+        QCOMPARE(oCatcher.m_oUrls.first(), QUrl("https://example.com/en/#home-section-login"));
+    }
+
+    void forgottenPasswordOpensThePlainReset()
+    {
+        bool bResetHidden = false;
+        auto pDone = vorntest::whenShown<VornLostPassword>([&bResetHidden](VornLostPassword* a_pDialog) {
+            bResetHidden = !child<QWidget>(a_pDialog, "resetExpl")->isVisible();
+            QCOMPARE(child<QLabel>(a_pDialog, "title")->text(), QString("Mot de passe oublié"));
+            click(a_pDialog, "cancel");
+        });
+        click(m_pScreen, "forgottenPassword");
+        QVERIFY(bool(*pDone));
+        QVERIFY(bResetHidden);
+    }
+
+    void proxyScreenComesAndGoes()
+    {
+        VornPrinterWindow oWindow(*m_pController, false);
+        m_pController->m_pWindow = &oWindow;
+        m_pController->m_pLoginScreen = m_pScreen;
+        m_pScreen->setParent(&oWindow);
+        oWindow.setScreen(m_pScreen);
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+
+        click(m_pScreen, "proxyButton");
+        auto* pProxy = qobject_cast<VornPrinterProxy*>(oWindow.currentScreen);
+        QVERIFY(pProxy);
+        QVERIFY(!m_pScreen->isVisible());
+        QPointer<VornPrinterProxy> pWatch = pProxy;
+
+        click(pProxy, "backButton");
+        QCOMPARE(oWindow.currentScreen, m_pScreen);
+        QVERIFY(m_pScreen->isVisible());
+        QTRY_VERIFY(pWatch.isNull());
+
+        m_pController->m_pWindow = nullptr;
+        m_pController->m_pLoginScreen = nullptr;
+        m_pScreen->setParent(nullptr);
+    }
+
+    void englishTexts()
+    {
+        QTranslator oTranslator;
+        const QString sFolder = QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath();
+        QVERIFY(oTranslator.load(QStringLiteral("vornprinter_en"), sFolder));
+        QCoreApplication::installTranslator(&oTranslator);
+        VornPrinterLogin oScreen(*m_pController);
+        oScreen.setConnexionMode(0, false);
+        QCoreApplication::removeTranslator(&oTranslator);
+
+        QCOMPARE(child<QPushButton>(&oScreen, "connectButton")->text(), QString("SIGN IN"));
+        QCOMPARE(child<QLabel>(&oScreen, "connectLabel")->text(), QString("Sign in"));
+        QCOMPARE(child<QLabel>(&oScreen, "subconnectLabel")->text(), QString("with your vornPASS account"));
+        QCOMPARE(child<QLineEdit>(&oScreen, "password")->placeholderText(), QString("Password"));
+    }
+};
+
+QTEST_MAIN(TestLoginScreen)
+#include "tst_loginscreen.moc"

@@ -1,0 +1,347 @@
+#include "app/vornprinterconfiguration.h"
+#include "signin/dialogdriver.h"
+#include "signin/vornprinterproxy.h"
+#include "widgets/ksmessagebox.h"
+
+#include "common/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::click;
+using Conf = VornPrinterConfiguration;
+using KeyValues = QMap<QString, QString>;
+
+namespace {
+
+const QStringList PROXY_KEYS = {
+    "ProxyConf",      "HttpProxyOn",     "HttpProxyHost",      "HttpProxyPort",    "HttpProxyLogin",
+    "HttpProxyPwd",   "SocksProxyOn",    "SocksProxyHost",     "SocksProxyPort",   "SocksProxyLogin",
+    "SocksProxyPwd",  "ScriptProxyOn",   "ScriptProxyAddress", "ScriptProxyLogin", "ScriptProxyPwd",
+    "AutoProxyLogin", "AutoProxyPwd",    "ServerURL"};
+
+// What the local settings hold, read through a store of its own: key to the
+// deciphered text, or absent.
+QMap<QString, QString> storedKeys()
+{
+    Conf oStore;
+    QMap<QString, QString> oValues;
+    for (const QString& sKey : PROXY_KEYS) {
+        if (oStore.hasValue(sKey, Conf::Local))
+            oValues.insert(sKey, oStore.valueS(sKey, QString(), Conf::Local));
+    }
+    return oValues;
+}
+
+void type(QWidget* a_pRoot, const char* a_sField, const QString& a_sText)
+{
+    auto* pEdit = child<QLineEdit>(a_pRoot, a_sField);
+    pEdit->selectAll();
+    QTest::keyClick(pEdit, Qt::Key_Delete);
+    QTest::keyClicks(pEdit, a_sText);
+}
+
+} // namespace
+
+class TestProxyScreen : public QObject
+{
+    Q_OBJECT
+
+    vorntest::TestController* m_pController = nullptr;
+    std::unique_ptr<VornPrinterProxy> m_pScreen;
+
+    void open()
+    {
+        m_pScreen.reset(new VornPrinterProxy(m_pController, m_pController->m_oConfiguration));
+        m_pScreen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pScreen.get()));
+    }
+    QWidget* screen() { return m_pScreen.get(); }
+    QLabel* updateLabel() { return child<QLabel>(screen(), "updateLabel"); }
+    QComboBox* proxyType() { return child<QComboBox>(screen(), "proxyType"); }
+    bool enabled(const char* a_sName) { return child<QWidget>(screen(), a_sName)->isEnabled(); }
+    void chooseType(int a_nIndex)
+    {
+        // Through the keyboard, as a user without the mouse would.
+        proxyType()->setFocus();
+        QTest::keyClick(proxyType(), a_nIndex == 0 ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(proxyType()->currentIndex(), a_nIndex);
+    }
+
+private slots:
+    void initTestCase() { vorntest::setProgramIdentity(); }
+
+    void init()
+    {
+        QSettings().clear();
+        m_pController = new vorntest::TestController;
+        open();
+    }
+
+    void cleanup()
+    {
+        m_pScreen.reset();
+        delete m_pController;
+        QSettings().clear();
+    }
+
+    void enableRules()
+    {
+        // Nothing stored: no mode, every detail off.
+        QVERIFY(!updateLabel()->isVisible());
+        for (const char* sName : {"proxyType", "serverEdit", "portEdit", "needAuth", "userEdit", "passwordEdit",
+                                  "scriptAddress", "browsePAC"})
+            QVERIFY2(!enabled(sName), sName);
+        QCOMPARE(proxyType()->count(), 2);
+        QCOMPARE(proxyType()->currentIndex(), -1);
+
+        click(screen(), "scriptProxy");
+        QVERIFY(enabled("scriptAddress") && enabled("browsePAC") && enabled("needAuth"));
+        QVERIFY(!enabled("serverEdit") && !enabled("userEdit"));
+
+        click(screen(), "needAuth");
+        QVERIFY(enabled("userEdit") && enabled("passwordEdit"));
+
+        // Manual with no type chosen selects HTTP at once.
+        click(screen(), "manualProxy");
+        QCOMPARE(proxyType()->currentIndex(), 0);
+        QVERIFY(enabled("proxyType") && enabled("serverEdit") && enabled("portEdit"));
+        QVERIFY(!enabled("scriptAddress") && !enabled("browsePAC"));
+        QVERIFY(enabled("userEdit"));
+
+        click(screen(), "noProxy");
+        QVERIFY(!enabled("needAuth") && !enabled("userEdit") && !enabled("passwordEdit"));
+        QVERIFY(enabled("label") && enabled("vornfilesServer"));
+    }
+
+    void manualHttpWithCredentials()
+    {
+        // Left-overs of other modes must go.
+        Conf::setValue(Conf::KEY_PROXY_SOCKS_LOGIN, QStringLiteral("old"));
+        Conf::setValue(Conf::KEY_PROXY_AUTO_LOGIN, QStringLiteral("old"));
+        Conf::setValue(Conf::KEY_PROXY_SCRIPT_PWD, QStringLiteral("old"));
+        Conf::setValue(Conf::KEY_PROXY_SCRIPT_ADDR, QStringLiteral("/kept.pac"));
+        open();
+
+        click(screen(), "manualProxy");
+        type(screen(), "serverEdit", "proxy.example.com");
+        type(screen(), "portEdit", "3128");
+        click(screen(), "needAuth");
+        type(screen(), "userEdit", "alice");
+        type(screen(), "passwordEdit", "pa ss");
+        click(screen(), "updateButton");
+        QVERIFY(updateLabel()->isVisible());
+
+        const QMap<QString, QString> oExpected = {
+            {"ProxyConf", "2"},          {"HttpProxyOn", "true"},        {"SocksProxyOn", "false"},
+            {"HttpProxyHost", "proxy.example.com"}, {"HttpProxyPort", "3128"}, {"HttpProxyLogin", "alice"},
+            {"HttpProxyPwd", "pa ss"},   {"ScriptProxyAddress", "/kept.pac"}};
+        QCOMPARE(storedKeys(), oExpected);
+        // Enciphered on disk, like every value but the service address.
+        QVERIFY(QSettings().value("HttpProxyPwd").toString() != QLatin1String("pa ss"));
+    }
+
+    void manualSocksReloads()
+    {
+        click(screen(), "manualProxy");
+        chooseType(1);
+        type(screen(), "serverEdit", "socks.example.com");
+        type(screen(), "portEdit", "not a port");
+        click(screen(), "needAuth");
+        type(screen(), "userEdit", "bob");
+        type(screen(), "passwordEdit", "secret");
+        click(screen(), "updateButton");
+
+        const QMap<QString, QString> oExpected = {
+            {"ProxyConf", "2"}, {"HttpProxyOn", "false"}, {"SocksProxyOn", "true"},
+            {"SocksProxyHost", "socks.example.com"}, {"SocksProxyPort", "0"}, {"SocksProxyLogin", "bob"},
+            {"SocksProxyPwd", "secret"}};
+        QCOMPARE(storedKeys(), oExpected);
+
+        open();
+        QVERIFY(child<QRadioButton>(screen(), "manualProxy")->isChecked());
+        QCOMPARE(proxyType()->currentIndex(), 1);
+        QCOMPARE(child<QLineEdit>(screen(), "serverEdit")->text(), QString("socks.example.com"));
+        QCOMPARE(child<QLineEdit>(screen(), "portEdit")->text(), QString("0"));
+        QVERIFY(child<QCheckBox>(screen(), "needAuth")->isChecked());
+        QCOMPARE(child<QLineEdit>(screen(), "userEdit")->text(), QString("bob"));
+        QCOMPARE(child<QLineEdit>(screen(), "passwordEdit")->text(), QString("secret"));
+    }
+
+    void otherModes_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<bool>("auth");
+        QTest::addColumn<QString>("scriptText");
+        QTest::addColumn<KeyValues>("expected");
+
+        QTest::newRow("automatic without credentials")
+            << "autoProxy" << false << ""
+            << QMap<QString, QString>{{"ProxyConf", "1"}, {"HttpProxyOn", "false"}, {"SocksProxyOn", "false"},
+                                      {"ScriptProxyOn", "false"}, {"ScriptProxyAddress", ""}};
+        QTest::newRow("automatic with credentials")
+            << "autoProxy" << true << ""
+            << QMap<QString, QString>{{"ProxyConf", "1"},         {"HttpProxyOn", "false"},
+                                      {"SocksProxyOn", "false"},  {"ScriptProxyOn", "false"},
+                                      {"ScriptProxyAddress", ""}, {"AutoProxyLogin", "carol"},
+                                      {"AutoProxyPwd", "pw"}};
+        QTest::newRow("script with credentials")
+            << "scriptProxy" << true << "https://example.com/proxy.pac"
+            << QMap<QString, QString>{{"ProxyConf", "3"},
+                                      {"HttpProxyOn", "false"},
+                                      {"SocksProxyOn", "false"},
+                                      {"ScriptProxyOn", "true"},
+                                      {"ScriptProxyAddress", "https://example.com/proxy.pac"},
+                                      {"ScriptProxyLogin", "carol"},
+                                      {"ScriptProxyPwd", "pw"}};
+        QTest::newRow("no proxy keeps the script address")
+            << "noProxy" << false << "/etc/proxy.pac"
+            << QMap<QString, QString>{{"ProxyConf", "0"}, {"HttpProxyOn", "false"}, {"SocksProxyOn", "false"},
+                                      {"ScriptProxyOn", "false"}, {"ScriptProxyAddress", "/etc/proxy.pac"}};
+    }
+
+    void otherModes()
+    {
+        QFETCH(QString, radio);
+        QFETCH(bool, auth);
+        QFETCH(QString, scriptText);
+        QFETCH(KeyValues, expected);
+
+        // A manual proxy saved before must leave no trace.
+        Conf::setValue(Conf::KEY_PROXY_HTTP_ON, true);
+        Conf::setValue(Conf::KEY_PROXY_HTTP_HOST, QStringLiteral("old"));
+        Conf::setValue(Conf::KEY_PROXY_HTTP_LOGIN, QStringLiteral("old"));
+        Conf::setValue(Conf::KEY_PROXY_SOCKS_PWD, QStringLiteral("old"));
+        open();
+        if (!scriptText.isEmpty()) {
+            click(screen(), "scriptProxy");
+            type(screen(), "scriptAddress", scriptText);
+        }
+        click(screen(), radio.toLatin1().constData());
+        // The stored HTTP login has ticked the box on opening.
+        QVERIFY(child<QCheckBox>(screen(), "needAuth")->isChecked());
+        if (!auth && radio != QLatin1String("noProxy"))
+            click(screen(), "needAuth");
+        if (auth) {
+            type(screen(), "userEdit", "carol");
+            type(screen(), "passwordEdit", "pw");
+        }
+        click(screen(), "updateButton");
+        QCOMPARE(QStringList(storedKeys().keys()), QStringList(expected.keys()));
+        QCOMPARE(QStringList(storedKeys().values()), QStringList(expected.values()));
+
+        // Reopened, the screen shows what was saved.
+        open();
+        QVERIFY(child<QRadioButton>(screen(), radio.toLatin1().constData())->isChecked());
+        if (radio != QLatin1String("noProxy"))
+            QCOMPARE(child<QCheckBox>(screen(), "needAuth")->isChecked(), auth);
+        if (auth)
+            QCOMPARE(child<QLineEdit>(screen(), "userEdit")->text(), QString("carol"));
+    }
+
+    void updateLabelFollowsChanges()
+    {
+        click(screen(), "updateButton");
+        QVERIFY(updateLabel()->isVisible());
+        // The service address is no proxy field.
+        type(screen(), "vornfilesServer", "https://x.example.com");
+        QVERIFY(updateLabel()->isVisible());
+        click(screen(), "autoProxy");
+        QVERIFY(!updateLabel()->isVisible());
+        click(screen(), "updateButton");
+        QVERIFY(updateLabel()->isVisible());
+        click(screen(), "needAuth");
+        QVERIFY(!updateLabel()->isVisible());
+        click(screen(), "updateButton");
+        type(screen(), "userEdit", "u");
+        QVERIFY(!updateLabel()->isVisible());
+    }
+
+    void serviceAddress_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("stored"); // empty: no key
+
+        QTest::newRow("https, trimmed") << "  https://vornfiles.example.com/  " << true
+                                        << "https://vornfiles.example.com/";
+        QTest::newRow("blanks only") << "   " << true << "";
+        QTest::newRow("http loopback address") << "http://127.0.0.1:8480" << true << "http://127.0.0.1:8480";
+        QTest::newRow("http localhost") << "http://localhost:8480" << true << "http://localhost:8480";
+        QTest::newRow("http IPv6 loopback") << "http://[::1]:8480" << true << "http://[::1]:8480";
+        QTest::newRow("http elsewhere") << "http://vornfiles.example.com" << false << "";
+        QTest::newRow("http look-alike") << "http://127.0.0.1.example.com" << false << "";
+        QTest::newRow("other scheme") << "ftp://vornfiles.example.com" << false << "";
+        QTest::newRow("no scheme") << "vornfiles.example.com" << false << "";
+        QTest::newRow("credentials") << "https://user:pw@vornfiles.example.com" << false << "";
+    }
+
+    void serviceAddress()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, stored);
+
+        click(screen(), "autoProxy");
+        type(screen(), "vornfilesServer", typed);
+        QString sRefusal;
+        auto pShown = vorntest::whenShown<KSMessageBox>([&sRefusal](KSMessageBox* a_pBox) {
+            sRefusal = child<QLabel>(a_pBox, "message")->text();
+            click(a_pBox, "okBtn");
+        });
+        click(screen(), "updateButton");
+
+        QCOMPARE(bool(*pShown), !accepted);
+        QCOMPARE(updateLabel()->isVisible(), accepted);
+        if (accepted) {
+            QCOMPARE(storedKeys().value("ServerURL"), stored);
+            QCOMPARE(storedKeys().contains("ServerURL"), !stored.isEmpty());
+            QCOMPARE(storedKeys().value("ProxyConf"), QString("1"));
+            // The service address alone is kept in plain text.
+            if (!stored.isEmpty())
+                QCOMPARE(QSettings().value("ServerURL").toString(), stored);
+        } else {
+            QVERIFY(sRefusal.contains("https://"));
+            // Nothing at all is stored: the user corrects the address.
+            QVERIFY(storedKeys().isEmpty());
+            QCOMPARE(child<QLineEdit>(screen(), "vornfilesServer")->text(), typed);
+        }
+    }
+
+    void serviceAddressRemovedWhenEmptied()
+    {
+        Conf::setValue(Conf::KEY_BASE_URL, QStringLiteral("https://old.example.com"));
+        open();
+        auto* pServer = child<QLineEdit>(screen(), "vornfilesServer");
+        QCOMPARE(pServer->text(), QString("https://old.example.com"));
+        QCOMPARE(pServer->placeholderText(), Conf::API_BASE_URL);
+        type(screen(), "vornfilesServer", "");
+        click(screen(), "updateButton");
+        QVERIFY(!storedKeys().contains("ServerURL"));
+    }
+
+    void backButtonLeaves()
+    {
+        // Without a controller: the screen alone, its signal watched.
+        m_pScreen.reset(new VornPrinterProxy(nullptr, m_pController->m_oConfiguration));
+        m_pScreen->show();
+        QSignalSpy oSpy(screen(), SIGNAL(closeProxyScreenSig()));
+        click(screen(), "manualProxy");
+        type(screen(), "serverEdit", "never.saved");
+        click(screen(), "backButton");
+        QCOMPARE(oSpy.count(), 1);
+        QVERIFY(storedKeys().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestProxyScreen)
+#include "tst_proxyscreen.moc"
