@@ -2,6 +2,8 @@
 #include "widgets/vornprinterconnectloader.h"
 #include "widgets/vornrotatinglabel.h"
 
+#include "paintcounter.h"
+
 #include <QtTest>
 #include <QDateTime>
 
@@ -24,18 +26,6 @@ QPixmap markedPixmap()
             oImage.setPixel(x, y, qRgb(255, 0, 0));
     return QPixmap::fromImage(oImage);
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int m_nPaints = 0;
-    bool eventFilter(QObject*, QEvent* a_poEvent) override
-    {
-        if (a_poEvent->type() == QEvent::Paint)
-            ++m_nPaints;
-        return false;
-    }
-};
 
 } // namespace
 

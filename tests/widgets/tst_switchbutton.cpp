@@ -1,5 +1,7 @@
 #include "widgets/ksswitchbutton.h"
 
+#include "paintcounter.h"
+
 #include <QtTest>
 #include <QTemporaryDir>
 
@@ -18,19 +20,6 @@ QString writeImage(const QString& a_sPath, const QColor& a_oColour)
     oImage.save(a_sPath);
     return a_sPath;
 }
-
-
-class PaintCounter : public QObject
-{
-public:
-    int m_nPaints = 0;
-    bool eventFilter(QObject*, QEvent* a_poEvent) override
-    {
-        if (a_poEvent->type() == QEvent::Paint)
-            ++m_nPaints;
-        return false;
-    }
-};
 
 } // namespace
 
