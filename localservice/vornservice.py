@@ -1,42 +1,97 @@
 #!/usr/bin/env python3
-"""Stand-in for the VornFiles web service (keys only for now)."""
+"""Local stand-in for the VornFiles web service.
+
+    vornservice.py --make-keys KEYDIR
+    vornservice.py --keys KEYDIR --data DATADIR [--host H] [--port N] [--demo]
+
+See README.md in this folder.
+"""
+
 import argparse
-import base64
 import os
+import signal
 import sys
+import threading
 
-from cryptography.hazmat.primitives import serialization
-from cryptography.hazmat.primitives.asymmetric import rsa
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from vornlocal import crypto  # noqa: E402
+from vornlocal.server import LocalService  # noqa: E402
+from vornlocal.store import Store  # noqa: E402
 
-def make_keys(folder):
-    os.makedirs(folder, exist_ok=True)
-    for name in ("master", "service"):
-        path = os.path.join(folder, name + "_private.pem")
-        if not os.path.exists(path):
-            key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
-            with open(path, "wb") as out:
-                out.write(key.private_bytes(serialization.Encoding.PEM,
-                                            serialization.PrivateFormat.PKCS8,
-                                            serialization.NoEncryption()))
-    public_path = os.path.join(folder, "master_public.b64")
-    if not os.path.exists(public_path):
-        with open(os.path.join(folder, "master_private.pem"), "rb") as source:
-            key = serialization.load_pem_private_key(source.read(), None)
-        der = key.public_key().public_bytes(serialization.Encoding.DER,
-                                            serialization.PublicFormat.SubjectPublicKeyInfo)
-        with open(public_path, "w") as out:
-            out.write(base64.b64encode(der).decode() + "\n")
+DEMO_LOGIN = "demo@vornfiles.test"
+DEMO_PASSWORD = "Demo-Password-1"
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--make-keys")
-    args, _ = parser.parse_known_args()
+def make_keys(key_dir):
+    os.makedirs(key_dir, exist_ok=True)
+    master_pem = os.path.join(key_dir, "master_private.pem")
+    master_pub = os.path.join(key_dir, "master_public.b64")
+    service_pem = os.path.join(key_dir, "service_private.pem")
+    if not os.path.exists(master_pem):
+        _write_private(master_pem, crypto.private_pem(crypto.new_rsa_key()))
+    if not os.path.exists(master_pub):
+        with open(master_pem, "rb") as f:
+            key = crypto.load_private_pem(f.read())
+        with open(master_pub, "w", encoding="ascii") as f:
+            f.write(crypto.b64(crypto.public_der(key)) + "\n")
+    if not os.path.exists(service_pem):
+        _write_private(service_pem, crypto.private_pem(crypto.new_rsa_key()))
+
+
+def _write_private(path, data):
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+    with os.fdopen(fd, "wb") as f:
+        f.write(data)
+
+
+def _load_key(key_dir, name):
+    with open(os.path.join(key_dir, name), "rb") as f:
+        return crypto.load_private_pem(f.read())
+
+
+def seed_demo(store):
+    """The demo account, created once and left alone afterwards."""
+    if store.account(DEMO_LOGIN) is None:
+        store.put_account({"login": DEMO_LOGIN, "password": DEMO_PASSWORD})
+
+
+def main(argv=None):
+    p = argparse.ArgumentParser(description="Local VornFiles service")
+    p.add_argument("--make-keys", metavar="KEYDIR")
+    p.add_argument("--keys", metavar="KEYDIR")
+    p.add_argument("--data", metavar="DATADIR")
+    p.add_argument("--host", default="127.0.0.1")
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--demo", action="store_true")
+    args = p.parse_args(argv)
+
     if args.make_keys:
         make_keys(args.make_keys)
         return 0
-    return 1
+    if not args.keys or not args.data:
+        p.error("--keys and --data are required (or --make-keys)")
+
+    store = Store(args.data)
+    if args.demo:
+        seed_demo(store)
+    server = LocalService((args.host, args.port), store,
+                          _load_key(args.keys, "service_private.pem"),
+                          _load_key(args.keys, "master_private.pem"))
+
+    stop = threading.Event()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(sig, lambda *_: stop.set())
+    worker = threading.Thread(target=server.serve_forever,
+                              kwargs={"poll_interval": 0.1}, daemon=True)
+    worker.start()
+    print("PORT %d" % server.server_address[1], flush=True)
+    while not stop.wait(0.1):
+        pass
+    server.stopping.set()
+    server.shutdown()
+    server.server_close()
+    return 0
 
 
 if __name__ == "__main__":

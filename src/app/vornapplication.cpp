@@ -1,12 +1,14 @@
 #include "vornapplication.h"
 
 #include "vornbuildsettings.h"
+#include "vornprinterconfiguration.h"
 #include "vornstartup.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QSettings>
 #include <QThreadPool>
 #include <QTranslator>
 
@@ -75,6 +77,11 @@ int runVornApplication(int argc, char** argv)
 
     QThreadPool::globalInstance()->setMaxThreadCount(32);
     registerVornFonts();
+
+    // The system proxy until the user chooses otherwise. On a first run this is
+    // the moment the settings key is created in the Secret Service.
+    if (!QSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 1);
 
     // The application object has taken its own options out of argc/argv; every
     // argument left is UTF-8 whatever the locale says.

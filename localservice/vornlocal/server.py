@@ -1,0 +1,361 @@
+"""HTTP front of the local service: routing, the request log, injected
+failures and the loopback-only test-control interface."""
+
+import base64
+import ipaddress
+import json
+import os
+import re
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qsl, urlsplit
+
+from . import crypto
+from .endpoints import Call, Service, ServiceError
+from .protocol import encode_answer, parse_form, signed_answer
+from .store import ControlError, public_view
+
+API_PREFIX = "/v1"
+CONTROL_PREFIX = "/_control/"
+DOWNLOADS_PREFIX = "/downloads/"
+
+
+class RequestLog:
+    """Every request with its times, and whether a serialised one (a nonce
+    fetch or a signed request) was in flight at the same time as another."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.entries = []
+        self.in_flight = set()
+        self.next_id = 1
+
+    def begin(self, method, path):
+        with self.lock:
+            entry = {"id": self.next_id, "method": method, "path": path,
+                     "arrival": time.time(), "finish": None,
+                     "signed": False, "overlapped": False, "http_status": None}
+            self.next_id += 1
+            self.entries.append(entry)
+            return entry
+
+    def mark_serialised(self, entry):
+        with self.lock:
+            entry["signed"] = True
+            if self.in_flight:
+                entry["overlapped"] = True
+                for other in self.in_flight:
+                    self.entries_by_id(other)["overlapped"] = True
+            self.in_flight.add(entry["id"])
+
+    def entries_by_id(self, ident):
+        for e in reversed(self.entries):
+            if e["id"] == ident:
+                return e
+        return {}
+
+    def end(self, entry, http_status):
+        with self.lock:
+            entry["finish"] = time.time()
+            entry["http_status"] = http_status
+            self.in_flight.discard(entry["id"])
+
+    def snapshot(self):
+        with self.lock:
+            return [dict(e) for e in self.entries]
+
+    def clear(self):
+        with self.lock:
+            keep = [e for e in self.entries if e["id"] in self.in_flight]
+            self.entries = keep
+
+
+class Failures:
+    """Paths made to fail with an HTTP status, or to hang, on request."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.rules = []
+
+    def add(self, rule):
+        with self.lock:
+            self.rules = [r for r in self.rules if r["path"] != rule["path"]]
+            self.rules.append(rule)
+
+    def clear(self, path=None):
+        with self.lock:
+            self.rules = [r for r in self.rules
+                          if path is not None and r["path"] != path]
+
+    def match(self, path):
+        with self.lock:
+            for r in self.rules:
+                if path.startswith(r["path"]):
+                    if r["times"] is not None:
+                        r["times"] -= 1
+                        if r["times"] <= 0:
+                            self.rules.remove(r)
+                    return dict(r)
+        return None
+
+
+class LocalService(ThreadingHTTPServer):
+    daemon_threads = True
+    block_on_close = False
+
+    def __init__(self, address, store, service_key, master_key):
+        super().__init__(address, Handler)
+        self.store = store
+        self.service = Service(store, service_key, master_key)
+        self.log = RequestLog()
+        self.failures = Failures()
+        self.stopping = threading.Event()
+        self.downloads = os.path.join(store.dir, "downloads")
+
+
+def _is_loopback(host):
+    try:
+        return ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        return False
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    timeout = 120
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def do_GET(self):
+        self._dispatch()
+
+    def do_POST(self):
+        self._dispatch()
+
+    def do_PUT(self):
+        self._dispatch()
+
+    def do_HEAD(self):
+        self._dispatch()
+
+    # --- plumbing ----------------------------------------------------------
+
+    def _send(self, status, body=b"", content_type="application/json"):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+        return status
+
+    def _body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length > 0 else b""
+
+    def _dispatch(self):
+        srv = self.server
+        split = urlsplit(self.path)
+        path = split.path
+        if path.startswith(CONTROL_PREFIX):
+            self._control(path[len(CONTROL_PREFIX):], self._body())
+            return
+        entry = srv.log.begin(self.command, path)
+        status = 500
+        try:
+            status = self._serve(entry, path, split.query)
+        finally:
+            srv.log.end(entry, status)
+
+    def _serve(self, entry, path, query):
+        srv = self.server
+        body = self._body()
+        headers = {k.lower(): v for k, v in self.headers.items()}
+        entry["session"] = headers.get("session")
+        api_path = path[len(API_PREFIX):] if path.startswith(API_PREFIX + "/") else None
+        found = srv.service.route(self.command, api_path) if api_path else None
+        params, bad_encoding = {}, False
+        try:
+            if query:
+                params = dict(parse_qsl(query, keep_blank_values=True,
+                                        errors="strict"))
+            else:
+                params = parse_form(body) if found else {}
+        except (ValueError, UnicodeDecodeError):
+            bad_encoding = True
+        if found and ("signature" in params or found[0] == srv.service.nonce):
+            srv.log.mark_serialised(entry)
+
+        rule = srv.failures.match(path)
+        if rule is not None:
+            if rule["delay"]:
+                srv.stopping.wait(rule["delay"])
+            if rule["hang"]:
+                entry["hung"] = True
+                srv.stopping.wait(rule["hang"])
+                self.close_connection = True
+                return 0
+            if rule["status"]:
+                return self._send(rule["status"], b"")
+        if path.startswith(DOWNLOADS_PREFIX) and self.command in ("GET", "HEAD"):
+            return self._download(path[len(DOWNLOADS_PREFIX):])
+        if found is None:
+            return self._send(404, b"")
+        fn, match, sign = found
+        if bad_encoding:
+            return self._answer(sign, {"status": 2,
+                                       "error": "Requête mal encodée."})
+        call = Call(self.command, api_path, headers, params)
+        call.log = entry
+        try:
+            answer = fn(call, match)
+        except ServiceError as e:
+            answer = {"status": e.status}
+            if e.text is not None:
+                answer["error"] = e.text
+        entry["status"] = answer.get("status")
+        return self._answer(sign, answer)
+
+    def _answer(self, sign, answer):
+        if sign:
+            body = signed_answer(self.server.service.key, answer)
+        else:
+            body = encode_answer(answer)
+        return self._send(200, body)
+
+    def _download(self, name):
+        if not re.fullmatch(r"[A-Za-z0-9._-]+", name) or name.startswith("."):
+            return self._send(404, b"")
+        try:
+            with open(os.path.join(self.server.downloads, name), "rb") as f:
+                data = f.read()
+        except OSError:
+            return self._send(404, b"")
+        return self._send(200, data, "application/octet-stream")
+
+    # --- test control --------------------------------------------------------
+
+    def _control(self, name, body):
+        if not _is_loopback(self.client_address[0]):
+            self._send(403, b"")
+            return
+        try:
+            args = json.loads(body.decode("utf-8")) if body.strip() else {}
+            if not isinstance(args, dict):
+                raise ControlError("the body must be a JSON object")
+            handler = CONTROL.get(name)
+            if handler is None:
+                self._send(404, json.dumps({"ok": False, "error":
+                                            "unknown control " + name}).encode())
+                return
+            result = handler(self.server, args)
+            result["ok"] = True
+            self._send(200, json.dumps(result).encode("utf-8"))
+        except (ControlError, ValueError, KeyError, TypeError) as e:
+            self._send(400, json.dumps({"ok": False, "error": str(e)}).encode())
+
+
+def _ctl_account(srv, args):
+    if set(args) == {"login"}:
+        acc = srv.store.account(args["login"])
+        if acc is None:
+            raise ControlError("no such account")
+    else:
+        acc = srv.store.put_account(args)
+    return {"account": public_view(acc)}
+
+
+def _ctl_totp(srv, args):
+    acc = srv.store.account(args.get("login"))
+    if acc is None:
+        raise ControlError("no such account")
+    secret = acc["totp_secret"]
+    if args.get("user") is not None:
+        users = [u for u in acc["shared_users"] or []
+                 if u["login"] == args["user"] and "totp_secret" in u]
+        if not users:
+            raise ControlError("no such TOTP user")
+        secret = users[0]["totp_secret"]
+    return {"secret": secret, "code": crypto.totp(secret)}
+
+
+def _ctl_log(srv, args):
+    return {"requests": srv.log.snapshot()}
+
+
+def _ctl_log_clear(srv, args):
+    srv.log.clear()
+    return {}
+
+
+def _ctl_fail(srv, args):
+    path = args.get("path")
+    if not isinstance(path, str) or not path.startswith("/"):
+        raise ControlError("path must start with /")
+    hang = args.get("hang", False)
+    if hang is True:
+        hang = 600
+    delay = float(args.get("delay", 0))
+    status = args.get("status")
+    if status is None and not hang and not delay:
+        status = 500
+    rule = {"path": path, "status": int(status or 0), "hang": float(hang or 0),
+            "delay": delay, "times": args.get("times")}
+    srv.failures.add(rule)
+    return {}
+
+
+def _ctl_fail_clear(srv, args):
+    srv.failures.clear(args.get("path"))
+    return {}
+
+
+def _ctl_forgotten(srv, args):
+    with srv.store.lock:
+        return {"requests": list(srv.store.service["forgotten"])}
+
+
+def _ctl_server(srv, args):
+    with srv.store.lock:
+        if "serverversion" in args:
+            srv.store.service["serverversion"] = str(args["serverversion"])
+        srv.store.save_service()
+        return {"serverversion": srv.store.service["serverversion"]}
+
+
+def _ctl_update(srv, args):
+    version = args.get("version")
+    update = None
+    if version:
+        update = {"version": version, "url": args.get("url"),
+                  "text": args.get("text")}
+        name = args.get("file_name")
+        if name:
+            if not re.fullmatch(r"[A-Za-z0-9._-]+", name) or name.startswith("."):
+                raise ControlError("bad file_name")
+            os.makedirs(srv.downloads, exist_ok=True)
+            with open(os.path.join(srv.downloads, name), "wb") as f:
+                f.write(base64.b64decode(args.get("file_b64", "")))
+            if not update["url"]:
+                host, port = srv.server_address[:2]
+                update["url"] = "http://%s:%d%s%s" % (host, port,
+                                                      DOWNLOADS_PREFIX, name)
+    with srv.store.lock:
+        srv.store.service["update"] = update
+        srv.store.save_service()
+    return {"update": update}
+
+
+CONTROL = {
+    "account": _ctl_account,
+    "totp": _ctl_totp,
+    "log": _ctl_log,
+    "log/clear": _ctl_log_clear,
+    "fail": _ctl_fail,
+    "fail/clear": _ctl_fail_clear,
+    "forgotten": _ctl_forgotten,
+    "server": _ctl_server,
+    "update": _ctl_update,
+}
