@@ -9,7 +9,7 @@ packages="
   libcrypto++-dev zlib1g-dev libminizip-dev rapidjson-dev libsecret-1-dev libglib2.0-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
   ghostscript fonts-open-sans fontconfig
-  python3 python3-cryptography python3-fonttools
+  python3 python3-cryptography python3-fonttools python3-pil
   xvfb xauth unzip
   tinyproxy microsocks
   clang-14 libclang-rt-14-dev libbenchmark-dev

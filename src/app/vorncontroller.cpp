@@ -1,0 +1,219 @@
+#include "vorncontroller.h"
+
+#include "app/vornprinterwindow.h"
+#include "options/vornprinterperiod.h"
+#include "options/vornprinterprofile.h"
+#include "options/vornprintertags.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornpasswordmsgbox.h"
+#include "signin/vornprinterlogin.h"
+#include "signin/vornprinterproxy.h"
+#include "signin/vornsharedaccountlogin.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMetaType>
+#include <QMutexLocker>
+
+namespace kestrane {
+
+QList<KSWebServiceUtilities*> VornController::g_WSUList;
+QMutex VornController::g_WSUListMutex;
+QList<QFuture<void>> VornController::g_oFutures;
+
+VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConfiguration(this)
+{
+    qRegisterMetaType<QList<QPair<QString, QString>>>("QList< QPair<QString, QString> >");
+    qRegisterMetaType<VornEnlistmentContactList>("kestrane::VornEnlistmentContactList");
+    qRegisterMetaType<QListStringList>("QListStringList");
+    qRegisterMetaType<const char*>("const char*");
+
+    connect(this, SIGNAL(updateApplication(QString, QString, QString)), this,
+            SLOT(updateApplicationSlot(QString, QString, QString)));
+
+    // The sign-in worker emits these from a pool thread and waits for the
+    // dialog's answer flag; the dialogs run here, on the interface thread.
+    connect(this, &VornController::showContentPasswordMsgBox, this, &VornController::runContentPasswordDialog);
+    connect(this, &VornController::showSharedAccountLogin, this, &VornController::runSharedAccountDialog);
+}
+
+VornController::~VornController()
+{
+    // The event loop has ended when the controller goes: a deferred delete
+    // would never run, so everything the controller owns is released here.
+    delete m_pWindow;
+    qDeleteAll(m_lContacts);
+    qDeleteAll(m_lPreviousContacts);
+    delete m_pProfile;
+}
+
+bool VornController::windowClosable()
+{
+    return false;
+}
+
+void VornController::closeVornPrinter(bool)
+{
+    m_bCancel = true;
+    if (m_pWindow)
+        m_pWindow->hide();
+    for (QFuture<void>& oFuture : g_oFutures)
+        oFuture.waitForFinished();
+    QCoreApplication::quit();
+}
+
+void VornController::lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest)
+{
+    QMutexLocker oLock(&g_WSUListMutex);
+    if (a_bAdd)
+        g_WSUList.append(&a_oRequest);
+    else
+        g_WSUList.removeOne(&a_oRequest);
+}
+
+void VornController::runContentPasswordDialog()
+{
+    VornPasswordMsgBox oDialog(this, m_pWindow ? m_pWindow->currentScreen : nullptr);
+    oDialog.exec();
+}
+
+void VornController::runSharedAccountDialog()
+{
+    VornSharedAccountLogin oDialog(this, m_pWindow ? m_pWindow->currentScreen : nullptr);
+    oDialog.exec();
+}
+
+// --- Screens ----------------------------------------------------------------
+
+void VornController::openPeriod()
+{
+    m_pSavedScreen = m_pWindow->currentScreen;
+    m_pPeriodScreen = new VornPrinterPeriod(*this, m_pWindow);
+    m_pWindow->setScreen(m_pPeriodScreen);
+}
+
+void VornController::closePeriod()
+{
+    if (m_pPeriodScreen) {
+        m_pPeriodScreen->deleteLater();
+        m_pPeriodScreen = nullptr;
+    }
+    if (m_pSavedScreen)
+        m_pWindow->setScreen(m_pSavedScreen);
+}
+
+void VornController::openTags()
+{
+    m_pSavedScreen = m_pWindow->currentScreen;
+    m_pTagsScreen = new VornPrinterTags(*this, m_pWindow);
+    m_pWindow->setScreen(m_pTagsScreen);
+}
+
+void VornController::closeTags()
+{
+    if (m_pTagsScreen) {
+        m_pTagsScreen->deleteLater();
+        m_pTagsScreen = nullptr;
+    }
+    if (m_pSavedScreen)
+        m_pWindow->setScreen(m_pSavedScreen);
+}
+
+void VornController::openProxyScreen()
+{
+    if (m_pLoginScreen)
+        m_pLoginScreen->hide();
+    m_pProxyScreen = new VornPrinterProxy(this, m_oConfiguration, m_pWindow);
+    m_pWindow->setScreen(m_pProxyScreen);
+}
+
+void VornController::closeProxyScreen()
+{
+    if (m_pLoginScreen)
+        m_pLoginScreen->show();
+    m_pWindow->setScreen(m_pLoginScreen);
+    if (m_pProxyScreen) {
+        m_pProxyScreen->deleteLater();
+        m_pProxyScreen = nullptr;
+    }
+}
+
+// --- Recipients -------------------------------------------------------------
+
+void VornController::addContactTag(const QString&)
+{
+    // The directory look-ups arrive with the directory calls.
+}
+
+void VornController::addGroup(int)
+{
+    // The directory look-ups arrive with the directory calls.
+}
+
+void VornController::setContacts(const QList<VornEnlistmentContact*>& a_oContacts)
+{
+    m_lContacts = a_oContacts;
+}
+
+void VornController::setPreviousContacts(QList<VornEnlistmentContact*>& a_oContacts)
+{
+    qDeleteAll(m_lPreviousContacts);
+    m_lPreviousContacts.clear();
+    for (const VornEnlistmentContact* pContact : a_oContacts)
+        m_lPreviousContacts.append(new VornEnlistmentContact(*pContact));
+}
+
+void VornController::setSecurityMode(int a_nMode, const QString& a_sPassword)
+{
+    m_nSecurityMode = a_nMode;
+    m_sContentPassword = a_sPassword;
+}
+
+// --- Default name of a local copy -------------------------------------------
+
+QString VornController::generateOutputFilename() const
+{
+    static const QHash<QChar, QString> s_oTransliteration = [] {
+        QHash<QChar, QString> oTable;
+        const auto add = [&oTable](const char* a_sCharacters, const char* a_sReplacement) {
+            for (const QChar cCharacter : QString::fromUtf8(a_sCharacters))
+                oTable.insert(cCharacter, QString::fromLatin1(a_sReplacement));
+        };
+        add("Š", "S"); add("Œ", "OE"); add("Ž", "Z");
+        add("š", "s"); add("œ", "oe"); add("ž", "z");
+        add("Ÿ¥", "Y"); add("µ", "u");
+        add("ÀÁÂÃÄÅ", "A"); add("Æ", "AE"); add("Ç", "C");
+        add("ÈÉÊË", "E"); add("ÌÍÎÏ", "I"); add("Ð", "D"); add("Ñ", "N");
+        add("ÒÓÔÕÖØ", "O"); add("ÙÚÛÜ", "U"); add("Ý", "Y"); add("ß", "s");
+        add("àáâãäå", "a"); add("æ", "ae"); add("ç", "c");
+        add("èéêë", "e"); add("ìíîï", "i"); add("ð", "o"); add("ñ", "n");
+        add("òóôõöø", "o"); add("ùúûü", "u"); add("ýÿ", "y");
+        return oTable;
+    }();
+
+    QString sName;
+    for (const QChar cUnit : m_sTitle) {
+        const auto oFound = s_oTransliteration.constFind(cUnit);
+        if (oFound != s_oTransliteration.constEnd()) {
+            sName += oFound.value();
+            continue;
+        }
+        const ushort nCode = cUnit.unicode();
+        const bool bAsciiAlnum = (nCode >= 'a' && nCode <= 'z') || (nCode >= 'A' && nCode <= 'Z') ||
+                                 (nCode >= '0' && nCode <= '9');
+        if (bAsciiAlnum || nCode == '_' || nCode == ' ' || nCode == '-' || nCode == '.')
+            sName += cUnit;
+    }
+    return sName;
+}
+
+// --- Application update -----------------------------------------------------
+
+void VornController::updateApplicationSlot(const QString&, const QString&, const QString&)
+{
+    // Offering and downloading an update arrive with the update download; until
+    // then the program goes on with the installed version.
+    emit connectUserDoneSig();
+}
+
+} // namespace kestrane

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "app/vornprinterconfiguration.h"
+#include "recipients/vornenlistmentcontact.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QStringList>
+
+#include <cryptopp/rsa.h>
+#include <cryptopp/secblock.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace kestrane {
+
+class KSFileDownloader;
+class KSUpdateDownloadDialog;
+class KSWebServiceUtilities;
+class VornAlternateSecurity;
+class VornPrinterAccessPoint;
+class VornPrinterAccountVal;
+class VornPrinterLogin;
+class VornPrinterPeriod;
+class VornPrinterProfile;
+class VornPrinterProxy;
+class VornPrinterTags;
+class VornPrinterWindow;
+
+using VornEnlistmentContactList = QList<VornEnlistmentContact*>;
+using QListStringList = QList<QStringList>;
+
+// One person behind a shared account: login, salt (hexadecimal) and
+// authentication mode (1 TOTP, 2 password, 0 not given).
+struct sSharedUser
+{
+    std::string login;
+    std::string salt;
+    int authMode = 0;
+};
+
+// The session of one run, whatever the mode: the signed-in identity and its
+// keys, the document being prepared, the settings store, the screens it put in
+// the main window. Screens, dialogs and background tasks work on its fields
+// directly; a field is handed from one thread to another in sequence (written
+// before the task starts or the signal is emitted), except the few flags that
+// a worker polls while the interface thread writes them, which are atomic.
+class VornController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit VornController(QObject* a_pParent = nullptr);
+    ~VornController() override;
+
+    virtual bool windowClosable();
+    virtual void getProfileDatas(QMap<QString, QString>& a_oDatas);
+
+public Q_SLOTS:
+    virtual void saveProfile() = 0;
+    virtual void closeVornPrinter(bool a_bForce);
+    void closeVornPrinter() { closeVornPrinter(false); }
+
+public:
+    virtual void resetConfiguration();
+    virtual void loadProfileData();
+
+    // Requests in flight: every synchronous request registers itself while it
+    // runs so that quitting can cancel it.
+    static void lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest);
+    static QList<KSWebServiceUtilities*> g_WSUList;
+    static QMutex g_WSUListMutex;
+    // Every background task of the run; the close path waits for all of them.
+    static QList<QFuture<void>> g_oFutures;
+
+    QString generateOutputFilename() const;
+    void setContacts(const QList<VornEnlistmentContact*>& a_oContacts);
+    void setPreviousContacts(QList<VornEnlistmentContact*>& a_oContacts);
+    void setSecurityMode(int a_nMode, const QString& a_sPassword);
+
+    // Profiles
+    void postProfileLoad();
+    int profileID() const;
+
+    // Fields, in the order of the session they describe.
+    CryptoPP::RSAFunction m_oServerKey;
+    bool m_bServerKeyKnown = false;
+    QString m_sSession;
+    QString m_sLogin;
+    int m_nCompanyId = 0;
+    QString m_sCompany;
+    QString m_sDescription;
+    QString m_sTitle;
+    QString m_sVersion;
+    bool m_bPrintable = false;
+    bool m_bDownloadable = false;
+    bool m_bTrackData = false;
+    bool m_bForbidReading = false;
+    QString m_sContentName;
+    QString m_sIdentityNonce;
+    CryptoPP::InvertibleRSAFunction m_oUserKey;
+    QString m_sMailNote;
+    QStringList m_lTags;
+    QList<VornEnlistmentContact*> m_lContacts;
+    QString m_sHmac;
+    QDateTime m_oPeriodStart;
+    QDateTime m_oPeriodEnd;
+    QString m_sServerVersion;
+    CryptoPP::SecByteBlock m_oHmacKey;
+    CryptoPP::SecByteBlock m_oAesKey;
+    int m_nSecurityMode = 0;
+    int m_nStoredSecurityMode = -1;
+    QString m_sContentPassword;
+    CryptoPP::SecByteBlock m_oPasswordKey;
+    CryptoPP::SecByteBlock m_oPasswordSalt;
+    CryptoPP::SecByteBlock m_oPasswordIV;
+    CryptoPP::SecByteBlock m_oPasswordAAD;
+    CryptoPP::SecByteBlock m_oWrappedAesKey;
+    CryptoPP::SecByteBlock m_oWrappedHmacKey;
+    QString m_sContentHashSalt;
+    int m_nContentScryptCost = 1024;
+    std::atomic<bool> m_bContentPasswordOk{false};
+    std::atomic<int> m_nTotpAnswer{0};
+    bool m_bSaveLocal = false;
+    bool m_bSendMail = false;
+    QString m_sLocalPath;
+    std::atomic<bool> m_bCancel{false};
+    bool m_bSharedAccount = false;
+    std::atomic<bool> m_bSharedLoginAccepted{false};
+    std::atomic<bool> m_bSharedLoginPending{false};
+    std::vector<sSharedUser> m_vSharedUsers;
+    VornPrinterConfiguration m_oConfiguration;
+    QWidget* m_pSavedScreen = nullptr;
+    VornPrinterAccountVal* m_pAccountValScreen = nullptr;
+    VornPrinterAccessPoint* m_pAccessPointScreen = nullptr;
+    VornPrinterLogin* m_pLoginScreen = nullptr;
+    VornPrinterProxy* m_pProxyScreen = nullptr;
+    VornPrinterPeriod* m_pPeriodScreen = nullptr;
+    VornPrinterTags* m_pTagsScreen = nullptr;
+    VornAlternateSecurity* m_pAlternateSecurity = nullptr;
+    VornPrinterWindow* m_pWindow = nullptr;
+    QString m_sCertificateThumbprint;
+    bool m_bStoredPrintable = false;
+    bool m_bStoredForbidReading = false;
+    QList<VornEnlistmentContact*> m_lPreviousContacts;
+    bool m_bStoredDownloadable = false;
+    bool m_bStoredTrackData = false;
+    CryptoPP::SecByteBlock m_oRsaWrappedAesKey;
+    CryptoPP::SecByteBlock m_oRsaWrappedHmacKey;
+    KSUpdateDownloadDialog* m_pDownloadDialog = nullptr;
+    KSFileDownloader* m_pDownloader = nullptr;
+    VornPrinterProfile* m_pProfile = nullptr;
+    bool m_bOwnsPassword = false;
+
+Q_SIGNALS:
+    void updateCompleter(QStringList a_sList, bool a_bAddGroup);
+    void addContacts(kestrane::VornEnlistmentContactList a_oContacts);
+    void connectUserError(QString a_sError);
+    void connectUserDoneSig();
+    void showValidateAccessPoint();
+    void showValidateAccessPointTOTP(bool);
+    void showValidateTwoFactorTOTP(QString, const char*);
+    void hideValidateAccessPoint();
+    void showValidateAccount(bool);
+    void hideValidateAccount();
+    void documentOptionsRetrieved();
+    void documentPreparationError(QString a_sError);
+    void addContactsError(QString a_rsError, QString a_rsContact);
+    void getEligibleCertificateError(QString a_rsError);
+    void usedCertificateIdentity(QString);
+    void updateApplication(QString, QString, QString);
+    void profileLoaded();
+    void loadProfileError(QString a_sErrorMsg);
+    void saveProfileError(QString);
+    void saveProfileDone();
+    void saveProfileDouble();
+    void deleteProfileDone();
+    void deleteProfileError(QString);
+    void saveProfileVisible(bool a_bVisible);
+    void showSaveProfile();
+    void hideSaveProfile();
+    void showBandSuccess(QString);
+    void showBandError(QString);
+    void showContentPasswordMsgBox();
+    void showSharedAccountLogin();
+    void authCancelled();
+
+public Q_SLOTS:
+    void addContactTag(const QString& a_sContact);
+    void addGroup(int a_nGroup);
+    void openProxyScreen();
+    void closeProxyScreen();
+    void openPeriod();
+    void closePeriod();
+    void openTags();
+    void closeTags();
+    void updateApplicationSlot(const QString& a_sVersion, const QString& a_sUrl, const QString& a_sText);
+
+protected:
+    // The dialogs that the sign-in worker waits for; a test can replace them.
+    virtual void runContentPasswordDialog();
+    virtual void runSharedAccountDialog();
+};
+
+} // namespace kestrane
+
+Q_DECLARE_METATYPE(kestrane::VornEnlistmentContactList)
+Q_DECLARE_METATYPE(kestrane::QListStringList)

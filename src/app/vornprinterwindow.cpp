@@ -1,0 +1,81 @@
+#include "vornprinterwindow.h"
+
+#include "ui_vornprinterwindow.h"
+
+#include "vornbuildsettings.h"
+#include "app/vorncontroller.h"
+#include "widgets/ksutilities.h"
+
+#include <QCloseEvent>
+
+namespace kestrane {
+
+namespace {
+constexpr int kBuildNumber = 2067;
+}
+
+VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWithDisconnect, QWidget* a_pParent)
+    : QMainWindow(a_pParent), m_pUi(new Ui::vpwindow), m_bClosable(a_oController.windowClosable())
+{
+    m_pUi->setupUi(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+
+    KSUtilities::adjust(m_pUi->centralwidget);
+    const QSize oSize = KSUtilities::adjustSizeForCurrentDPI(QSize(790, 676));
+    setMinimumSize(oSize);
+    setMaximumSize(oSize);
+
+    m_pUi->disconnectContainer->hide();
+    m_pUi->saveProfile->hide();
+
+    connect(&a_oController, SIGNAL(saveProfileVisible(bool)), m_pUi->saveProfile, SLOT(setVisible(bool)));
+    connect(&a_oController, SIGNAL(saveProfileVisible(bool)), m_pUi->saveProfilSep, SLOT(setVisible(bool)));
+    connect(m_pUi->saveProfile, SIGNAL(clicked(bool)), this, SIGNAL(saveProfile()));
+    if (a_bWithDisconnect) {
+        // MANAGE mode passes false: its header never shows these controls.
+        connect(&a_oController, SIGNAL(disconnectVisible(bool)), m_pUi->disconnectContainer, SLOT(setVisible(bool)));
+        connect(m_pUi->disconnectButton, SIGNAL(clicked()), &a_oController, SLOT(disconnectUser()));
+    }
+
+    const QString sVersion = QString::fromLatin1(buildsettings::kApplicationVersion);
+    m_pUi->version->setText(QStringLiteral("Version ") + sVersion + QStringLiteral(" (Build %1)").arg(kBuildNumber));
+    m_pUi->versionLabel->setText(sVersion);
+
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
+VornPrinterWindow::~VornPrinterWindow()
+{
+    delete m_pUi;
+}
+
+void VornPrinterWindow::setScreen(QWidget* a_pWidget)
+{
+    QLayout* pLayout = m_pUi->screen->layout();
+    if (currentScreen)
+        pLayout->removeWidget(currentScreen);
+    currentScreen = a_pWidget;
+    if (a_pWidget)
+        pLayout->addWidget(a_pWidget);
+}
+
+void VornPrinterWindow::hideVersion()
+{
+    m_pUi->versionContainer->hide();
+    QWidget* pScreen = m_pUi->screen;
+    pScreen->setMinimumHeight(pScreen->minimumHeight() + m_pUi->versionContainer->minimumHeight());
+    pScreen->setMaximumHeight(pScreen->maximumHeight() + m_pUi->versionContainer->maximumHeight());
+}
+
+void VornPrinterWindow::closeEvent(QCloseEvent* a_pEvent)
+{
+    if (m_bClosable)
+        return;
+    a_pEvent->ignore();
+    emit closeVornPrinter();
+}
+
+} // namespace kestrane

@@ -1,0 +1,7 @@
+#include "vornprinteraccountval.h"
+
+namespace kestrane {
+
+VornPrinterAccountVal::VornPrinterAccountVal(bool, QWidget* a_pParent) : QWidget(a_pParent) {}
+
+} // namespace kestrane

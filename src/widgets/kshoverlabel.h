@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLabel>
+
+namespace kestrane {
+
+// A label that shows an explanatory pop-up while the mouse is over it, or,
+// without a pop-up parent, only reports the mouse entering and leaving (hot
+// zones). The screens set the public members after construction.
+class KSHoverLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit KSHoverLabel(QWidget* a_poParent = nullptr);
+
+    QString m_sText;
+    // Must be an ancestor of the label; null selects the hot-zone mode.
+    QWidget* m_poPopupParent = nullptr;
+    QLabel* m_poPopup = nullptr;
+    // 0: aligned on the label's left edge; else on its right edge.
+    int m_nHorizontal = 0;
+    // 3: below the label; else above it.
+    int m_nVertical = 3;
+    int m_nOffsetX = 0;
+    int m_nOffsetY = 0;
+    int m_nPopupWidth;
+
+signals:
+    void enterSignal();
+    void leaveSignal();
+
+protected:
+    void enterEvent(QEvent* a_poEvent) override;
+    void leaveEvent(QEvent* a_poEvent) override;
+};
+
+} // namespace kestrane

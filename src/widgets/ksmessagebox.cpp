@@ -1,0 +1,45 @@
+#include "ksmessagebox.h"
+#include "ui_ksmessagebox.h"
+
+#include "ksutilities.h"
+
+#include <QQueue>
+
+namespace kestrane {
+
+namespace {
+QQueue<int> g_oNextAnswers;
+}
+
+KSMessageBox::KSMessageBox(const QString& a_sText, QWidget* a_poParent)
+    : QDialog(a_poParent)
+    , m_poUi(new Ui::messageBox)
+{
+    m_poUi->setupUi(this);
+    m_poUi->message->setText(a_sText);
+    KSUtilities::adjust(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    m_poUi->okBtn->setFocus(Qt::OtherFocusReason);
+    // The dialog takes the height that the wrapped message needs.
+    adjustSize();
+}
+
+KSMessageBox::~KSMessageBox() = default;
+
+int KSMessageBox::exec()
+{
+    if (!g_oNextAnswers.isEmpty()) {
+        const int nAnswer = g_oNextAnswers.dequeue();
+        setResult(nAnswer);
+        return nAnswer;
+    }
+    return QDialog::exec();
+}
+
+void KSMessageBox::setNextAnswer(int a_nAnswer)
+{
+    g_oNextAnswers.enqueue(a_nAnswer);
+}
+
+} // namespace kestrane

@@ -1,0 +1,88 @@
+#include "ksmessageboxyn.h"
+#include "ui_ksmessageboxyn.h"
+
+#include "ksutilities.h"
+
+#include <QQueue>
+#include <QSettings>
+
+namespace kestrane {
+
+namespace {
+
+struct NextAnswer
+{
+    int nAnswer;
+    bool bDontShowAgain;
+};
+QQueue<NextAnswer> g_oNextAnswers;
+
+} // namespace
+
+KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabel, const QString& a_sNoLabel,
+                               QWidget* a_poParent)
+    : QDialog(a_poParent)
+    , m_poUi(new Ui::messageBoxYN)
+{
+    m_poUi->setupUi(this);
+    KSUtilities::adjust(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    m_poUi->message->setText(a_sText);
+    m_poUi->yesBtn->setText(a_sYesLabel);
+    m_poUi->noBtn->setText(a_sNoLabel);
+    // No box, no gap above the buttons.
+    m_poUi->showPref->hide();
+    m_poUi->prefSpacer->changeSize(40, 0, QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_poUi->gridLayout_2->invalidate();
+    m_poUi->yesBtn->setFocus(Qt::OtherFocusReason);
+}
+
+KSMessageBoxYN::~KSMessageBoxYN() = default;
+
+void KSMessageBoxYN::linkToPreference(const QString& a_sKey, const QVariant& a_oValue, bool a_bOnlyFirstButton)
+{
+    if (a_oValue.isValid())
+        m_oPrefValue = a_oValue;
+    m_sPrefKey = a_sKey;
+    // Connected after the form's accept()/reject(): the setting is written
+    // before exec() returns.
+    connect(m_poUi->yesBtn, &QPushButton::clicked, this, &KSMessageBoxYN::savePref);
+    if (!a_bOnlyFirstButton)
+        connect(m_poUi->noBtn, &QPushButton::clicked, this, &KSMessageBoxYN::savePref);
+    m_poUi->showPref->show();
+    m_poUi->prefSpacer->changeSize(40, int(KSUtilities::adjustSizeForCurrentDPI(16.0f)), QSizePolicy::Expanding,
+                                   QSizePolicy::Fixed);
+    m_poUi->gridLayout_2->invalidate();
+}
+
+int KSMessageBoxYN::exec()
+{
+    if (g_oNextAnswers.isEmpty())
+        return QDialog::exec();
+    const NextAnswer oNext = g_oNextAnswers.dequeue();
+    if (oNext.bDontShowAgain && m_poUi->showPref->isVisibleTo(this))
+        m_poUi->showPref->setChecked(true);
+    // The same path as a real press: the buttons' own connections answer.
+    if (oNext.nAnswer == QDialog::Accepted)
+        m_poUi->yesBtn->click();
+    else
+        m_poUi->noBtn->click();
+    return result();
+}
+
+void KSMessageBoxYN::setNextAnswer(int a_nAnswer, bool a_bDontShowAgain)
+{
+    g_oNextAnswers.enqueue({a_nAnswer, a_bDontShowAgain});
+}
+
+void KSMessageBoxYN::savePref()
+{
+    if (!m_poUi->showPref->isChecked())
+        return;
+    QSettings oSettings;
+    oSettings.setValue(m_sPrefKey, m_oPrefValue.isValid() ? m_oPrefValue : QVariant(true));
+    oSettings.sync();
+}
+
+} // namespace kestrane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QVariant>
+
+#include <memory>
+
+namespace Ui {
+class messageBoxYN;
+}
+
+namespace kestrane {
+
+// The program's question: a frameless rounded panel with two buttons whose
+// labels the caller gives. exec() returns QDialog::Accepted for the yes button,
+// QDialog::Rejected for the no button or Escape. It can carry a "do not show
+// again" box bound to a plain settings key; the caller reads that key itself
+// before asking.
+class KSMessageBoxYN : public QDialog
+{
+    Q_OBJECT
+
+public:
+    KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabel, const QString& a_sNoLabel,
+                   QWidget* a_poParent = nullptr);
+    ~KSMessageBoxYN() override;
+
+    // Shows the box and binds it to the key: when it is checked as a button is
+    // pressed, the key receives the value (true when the value is invalid).
+    // With a_bOnlyFirstButton only the yes button saves.
+    void linkToPreference(const QString& a_sKey, const QVariant& a_oValue, bool a_bOnlyFirstButton);
+
+    int exec() override;
+
+    // Test seam: the next exec() of any question presses the yes button
+    // (QDialog::Accepted) or the no button (anything else) at once, with the box
+    // checked when a_bDontShowAgain is set, without showing the dialog. Answers
+    // queue up in the order they are given.
+    static void setNextAnswer(int a_nAnswer, bool a_bDontShowAgain = false);
+
+public slots:
+    void savePref();
+
+private:
+    std::unique_ptr<Ui::messageBoxYN> m_poUi;
+    QString m_sPrefKey;
+    QVariant m_oPrefValue;
+};
+
+} // namespace kestrane

@@ -1,0 +1,179 @@
+#include "ksutilities.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QWidget>
+
+#include <cmath>
+
+namespace kestrane {
+
+const char KSUtilities::g_cUnits[] = " KMGTPE";
+
+namespace {
+
+const int WAIT_PROCESS_MS = 30000;
+
+// Logical resolution of the primary screen; the reference one when the
+// application has no screen at all.
+qreal dpiX()
+{
+    const QScreen* poScreen = QGuiApplication::primaryScreen();
+    return poScreen ? poScreen->logicalDotsPerInchX() : KSUtilities::REFERENCE_DPI;
+}
+
+qreal dpiY()
+{
+    const QScreen* poScreen = QGuiApplication::primaryScreen();
+    return poScreen ? poScreen->logicalDotsPerInchY() : KSUtilities::REFERENCE_DPI;
+}
+
+int scaledLength(int a_nLength)
+{
+    return int(KSUtilities::adjustSizeForCurrentDPI(float(a_nLength)));
+}
+
+} // namespace
+
+float KSUtilities::adjustSizeForCurrentDPI(float a_fLength)
+{
+    return a_fLength * float(dpiX()) / float(REFERENCE_DPI);
+}
+
+QSize KSUtilities::adjustSizeForCurrentDPI(const QSize& a_oSize)
+{
+    return QSize(int(a_oSize.width() * dpiX() / double(REFERENCE_DPI)),
+                 int(a_oSize.height() * dpiY() / double(REFERENCE_DPI)));
+}
+
+QMargins KSUtilities::adjustSizeForCurrentDPI(const QMargins& a_oMargins)
+{
+    const double dFactor = dpiX() / double(REFERENCE_DPI);
+    return QMargins(int(a_oMargins.left() * dFactor), int(a_oMargins.top() * dFactor),
+                    int(a_oMargins.right() * dFactor), int(a_oMargins.bottom() * dFactor));
+}
+
+void KSUtilities::adjustStylesheet(QWidget* a_poWidget)
+{
+    QString sStyle = a_poWidget->styleSheet();
+    if (sStyle.isEmpty())
+        return;
+    static const QRegularExpression s_oPixels(QStringLiteral("([0-9]+)\\s*px"));
+    int nFrom = 0;
+    QRegularExpressionMatch oMatch = s_oPixels.match(sStyle, nFrom);
+    while (oMatch.hasMatch()) {
+        const QString sNew = QString::number(scaledLength(oMatch.captured(1).toInt()));
+        sStyle.replace(oMatch.capturedStart(1), oMatch.capturedLength(1), sNew);
+        nFrom = oMatch.capturedStart(1) + sNew.length();
+        oMatch = s_oPixels.match(sStyle, nFrom);
+    }
+    a_poWidget->setStyleSheet(sStyle);
+}
+
+void KSUtilities::adjustWidget(QWidget* a_poWidget)
+{
+    QFont oFont = a_poWidget->font();
+    // A font given in pixels keeps its family; only point fonts become Open Sans.
+    if (oFont.pointSize() > 0) {
+        oFont.setFamily(QStringLiteral("Open Sans"));
+        a_poWidget->setFont(oFont);
+    }
+
+    adjustStylesheet(a_poWidget);
+
+    // A minimum size of a form is a fixed size once converted.
+    const int nWidth = a_poWidget->minimumWidth();
+    const int nHeight = a_poWidget->minimumHeight();
+    if (nWidth != 0 && nHeight != 0) {
+        const QSize oSize = adjustSizeForCurrentDPI(QSize(nWidth, nHeight));
+        a_poWidget->setMinimumSize(oSize);
+        a_poWidget->setMaximumSize(oSize);
+    } else if (nWidth != 0) {
+        const int nNew = scaledLength(nWidth);
+        a_poWidget->setMinimumWidth(nNew);
+        a_poWidget->setMaximumWidth(nNew);
+    } else if (nHeight != 0) {
+        const int nNew = scaledLength(nHeight);
+        a_poWidget->setMinimumHeight(nNew);
+        a_poWidget->setMaximumHeight(nNew);
+    }
+}
+
+void KSUtilities::adjust(QWidget* a_poRoot)
+{
+    adjustWidget(a_poRoot);
+    const QList<QWidget*> oWidgets = a_poRoot->findChildren<QWidget*>();
+    for (QWidget* poWidget : oWidgets)
+        adjustWidget(poWidget);
+
+    const QList<QBoxLayout*> oBoxes = a_poRoot->findChildren<QBoxLayout*>();
+    for (QBoxLayout* poBox : oBoxes) {
+        poBox->setSpacing(scaledLength(poBox->spacing()));
+        poBox->setContentsMargins(adjustSizeForCurrentDPI(poBox->contentsMargins()));
+    }
+
+    const QList<QGridLayout*> oGrids = a_poRoot->findChildren<QGridLayout*>();
+    for (QGridLayout* poGrid : oGrids) {
+        poGrid->setContentsMargins(adjustSizeForCurrentDPI(poGrid->contentsMargins()));
+        poGrid->setHorizontalSpacing(scaledLength(poGrid->horizontalSpacing()));
+        poGrid->setVerticalSpacing(scaledLength(poGrid->verticalSpacing()));
+    }
+
+    const QList<QLayout*> oLayouts = a_poRoot->findChildren<QLayout*>();
+    for (QLayout* poLayout : oLayouts) {
+        for (int i = 0; i < poLayout->count(); ++i) {
+            QSpacerItem* poSpacer = poLayout->itemAt(i)->spacerItem();
+            if (!poSpacer)
+                continue;
+            const QSize oHint = poSpacer->sizeHint();
+            const QSizePolicy oPolicy = poSpacer->sizePolicy();
+            poSpacer->changeSize(scaledLength(oHint.width()), scaledLength(oHint.height()),
+                                 oPolicy.horizontalPolicy(), oPolicy.verticalPolicy());
+        }
+        poLayout->invalidate();
+    }
+
+    const QList<QAbstractButton*> oButtons = a_poRoot->findChildren<QAbstractButton*>();
+    for (QAbstractButton* poButton : oButtons) {
+        if (!poButton->icon().isNull())
+            poButton->setIconSize(adjustSizeForCurrentDPI(poButton->iconSize()));
+    }
+}
+
+QString KSUtilities::clientSerial(const QString& a_sProgram, const QStringList& a_oArguments)
+{
+    QProcess oProcess;
+    oProcess.start(a_sProgram, a_oArguments, QIODevice::ReadWrite);
+    oProcess.waitForStarted(WAIT_PROCESS_MS);
+    oProcess.waitForFinished(WAIT_PROCESS_MS);
+    QByteArray oOutput = oProcess.readAllStandardOutput();
+    if (oProcess.state() != QProcess::NotRunning) {
+        oProcess.kill();
+        oProcess.waitForFinished(WAIT_PROCESS_MS);
+    }
+    const int nEnd = oOutput.indexOf('\0');
+    if (nEnd >= 0)
+        oOutput.truncate(nEnd);
+    return QString::fromUtf8(oOutput);
+}
+
+QString KSUtilities::formatMemorySize(quint64 a_nBytes)
+{
+    int nSteps = 0;
+    while (a_nBytes > 1048576) {
+        a_nBytes >>= 10;
+        ++nSteps;
+    }
+    if (a_nBytes < 1024)
+        return QStringLiteral("%1 o").arg(a_nBytes);
+    const float fValue = float(a_nBytes) / 1024.0f;
+    return QString::number(double(fValue), 'f', 2) + QStringLiteral(" %1o").arg(QLatin1Char(g_cUnits[nSteps + 1]));
+}
+
+} // namespace kestrane

@@ -1,0 +1,154 @@
+#include "vornbasescreen.h"
+
+#include "ksutilities.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+namespace kestrane {
+
+namespace {
+
+const qreal FADED = 0.01;
+const qreal OPAQUE = 1.0;
+
+const char* bandStyle(int a_nType)
+{
+    switch (a_nType) {
+    case VornBaseScreen::BAND_SUCCESS:
+        return "background: #2594cf; color: white; padding-top: 8px; padding-bottom: 8px;";
+    case VornBaseScreen::BAND_ERROR:
+        return "background: #d72233; color: white; padding-top: 8px; padding-bottom: 8px;";
+    default:
+        return "background: #68e600; color: white; padding-top: 8px; padding-bottom: 8px;";
+    }
+}
+
+} // namespace
+
+VornBaseScreen::VornBaseScreen(QWidget* a_poParent)
+    : QWidget(a_poParent)
+{
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(16.0f)));
+
+    m_poBand = new QLabel(this);
+    m_poBand->setObjectName(QStringLiteral("band"));
+    m_poBandTimer = new QTimer(this);
+    m_poBandTimer->setObjectName(QStringLiteral("bandTimer"));
+    connect(m_poBandTimer, &QTimer::timeout, this, [this]() { hideBand(); });
+
+    const int nWidth = int(KSUtilities::adjustSizeForCurrentDPI(790.0f));
+    m_poBand->setMinimumWidth(nWidth);
+    m_poBand->setMaximumWidth(nWidth);
+    m_poBand->move(0, 0);
+    m_poBand->setFont(oFont);
+    m_poBand->setWordWrap(true);
+    m_poBand->setAlignment(Qt::AlignCenter);
+    m_poBand->hide();
+
+    m_poWhiteBackground = new QWidget(this);
+    m_poWhiteBackground->setObjectName(QStringLiteral("whiteBackground"));
+    m_poWhiteBackground->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 192);"));
+    m_poWhiteBackground->hide();
+}
+
+VornBaseScreen::~VornBaseScreen() = default;
+
+void VornBaseScreen::setBandDuration(int a_nMsecs)
+{
+    m_nBandDuration = a_nMsecs;
+}
+
+void VornBaseScreen::changeBandParent(QWidget* a_poContainer)
+{
+    // The band goes second so that it lies above the overlay.
+    m_poWhiteBackground->setParent(a_poContainer);
+    m_poBand->setParent(a_poContainer);
+    m_poWhiteBackground->setMinimumSize(a_poContainer->minimumSize());
+    m_poWhiteBackground->setMaximumSize(a_poContainer->minimumSize());
+}
+
+QGraphicsOpacityEffect* VornBaseScreen::opacityEffectOf(QWidget* a_poWidget)
+{
+    auto* poEffect = qobject_cast<QGraphicsOpacityEffect*>(a_poWidget->graphicsEffect());
+    if (!poEffect) {
+        poEffect = new QGraphicsOpacityEffect(a_poWidget);
+        a_poWidget->setGraphicsEffect(poEffect);
+    }
+    return poEffect;
+}
+
+QPropertyAnimation* VornBaseScreen::fade(QGraphicsOpacityEffect* a_poEffect, qreal a_dFrom, qreal a_dTo,
+                                         int a_nMsecs)
+{
+    a_poEffect->setOpacity(a_dFrom);
+    auto* poAnimation = new QPropertyAnimation(a_poEffect, "opacity");
+    poAnimation->setDuration(a_nMsecs);
+    poAnimation->setStartValue(a_dFrom);
+    poAnimation->setEndValue(a_dTo);
+    return poAnimation;
+}
+
+void VornBaseScreen::showBand(int a_nType, const QString& a_rsMsg)
+{
+    m_poBandTimer->stop();
+    if (m_poBandFadeOut)
+        m_poBandFadeOut->stop();
+
+    if (a_nType == BAND_ERROR)
+        preShowBandError();
+    else
+        preShowBandSuccess();
+
+    QGraphicsOpacityEffect* poEffect = opacityEffectOf(m_poBand);
+    m_poBand->setText(a_rsMsg);
+    m_poBand->setStyleSheet(QString::fromLatin1(bandStyle(a_nType)));
+    m_poBand->adjustSize();
+
+    fade(poEffect, FADED, OPAQUE, BAND_FADE_MS)->start(QAbstractAnimation::DeleteWhenStopped);
+    m_poBand->show();
+
+    m_poBandTimer->setSingleShot(true);
+    m_poBandTimer->start(m_nBandDuration);
+}
+
+void VornBaseScreen::hideBand()
+{
+    if (m_poBand->isHidden())
+        return;
+    QPropertyAnimation* poAnimation = fade(opacityEffectOf(m_poBand), OPAQUE, FADED, BAND_FADE_MS);
+    connect(poAnimation, &QPropertyAnimation::finished, m_poBand, &QWidget::hide);
+    m_poBandFadeOut = poAnimation;
+    poAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void VornBaseScreen::showWhiteBackground()
+{
+    whiteBackgroundVisibility(true);
+}
+
+void VornBaseScreen::hideWhiteBackground()
+{
+    whiteBackgroundVisibility(false);
+}
+
+void VornBaseScreen::whiteBackgroundVisibility(bool a_bShow)
+{
+    if (a_bShow && m_poWhiteFadeOut)
+        m_poWhiteFadeOut->stop();
+    const qreal dFrom = a_bShow ? FADED : OPAQUE;
+    const qreal dTo = a_bShow ? OPAQUE : FADED;
+    QPropertyAnimation* poAnimation = fade(opacityEffectOf(m_poWhiteBackground), dFrom, dTo, OVERLAY_FADE_MS);
+    m_poWhiteBackground->setVisible(true);
+    if (!a_bShow) {
+        connect(poAnimation, &QPropertyAnimation::finished, m_poWhiteBackground, &QWidget::hide);
+        m_poWhiteFadeOut = poAnimation;
+    }
+    poAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace kestrane

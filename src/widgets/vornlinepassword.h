@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace kestrane {
+
+// The account password field. What the user types never enters the line
+// edit's text: it is collected as UTF-8 bytes in a buffer owned by the widget
+// (zero-terminated, at most MAX_LENGTH content bytes), and the line edit only
+// shows a mask of "0" characters. The buffer is wiped by reset() and when the
+// widget is destroyed.
+class VornLinePassword : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    static const int BUFFER_SIZE = 256;
+    static const int MAX_LENGTH = BUFFER_SIZE - 1;
+
+    explicit VornLinePassword(QWidget* a_poParent = nullptr);
+    ~VornLinePassword() override;
+
+    // The buffer itself, valid while the widget lives; never free it.
+    char* getPwd();
+    const char* getPwd() const;
+    quint32 getPwdLength() const;
+
+    // Replaces the content (cut at MAX_LENGTH bytes) and shows one "0" a byte.
+    void setPwd(const char* a_pcPassword);
+    // Empties the field and overwrites the whole buffer.
+    void reset();
+
+protected:
+    bool event(QEvent* a_poEvent) override;
+    void contextMenuEvent(QContextMenuEvent* a_poEvent) override;
+
+private:
+    void keyPress(QKeyEvent* a_poEvent);
+    void paste();
+    // Appends the bytes and a "0" per byte, or per input when a_bOneMaskChar;
+    // input that does not fit whole is refused.
+    void append(QByteArray& a_roBytes, bool a_bOneMaskChar);
+    void wipe();
+
+    char* m_pcBuffer;
+    quint32 m_nLength = 0;
+};
+
+} // namespace kestrane

@@ -1,0 +1,151 @@
+#include "app/vorncontroller.h"
+#include "app/vornprinterwindow.h"
+#include "options/vornprinterperiod.h"
+#include "recipients/vornenlistmentcontact.h"
+
+#include "common/testsupport.h"
+
+#include <QLabel>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace kestrane;
+
+namespace {
+
+class TestController : public VornController
+{
+public:
+    void saveProfile() override {}
+};
+
+} // namespace
+
+class TestVornController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { vorntest::setProgramIdentity(); }
+
+    void outputFilename_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("accents and punctuation") << QString::fromUtf8("Été 2020: résumé/final") << "Ete 2020 resumefinal";
+        QTest::newRow("sharp s") << QString::fromUtf8("Straße") << "Strase";
+        QTest::newRow("ligatures") << QString::fromUtf8("Œuvre, æther, œil") << "OEuvre aether oeil";
+        QTest::newRow("kept characters") << "a_b-c.d 9" << "a_b-c.d 9";
+        QTest::newRow("every table entry")
+            << QString::fromUtf8("ŠŒŽšœžŸ¥µÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýÿ")
+            << "SOEZsoezYYuAAAAAAAECEEEEIIIIDNOOOOOOUUUUYsaaaaaaaeceeeeiiiionoooooouuuuyy";
+        QTest::newRow("no transliteration") << QString::fromUtf8("€中文") << "";
+        QTest::newRow("emoji surrogates dropped") << QString::fromUtf8("a😀b") << "ab";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void outputFilename()
+    {
+        QFETCH(QString, title);
+        TestController oController;
+        oController.m_sTitle = title;
+        QTEST(oController.generateOutputFilename(), "name");
+    }
+
+    void closeWithoutTasksQuitsAtOnce()
+    {
+        TestController oController;
+        QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(false); });
+        QElapsedTimer oClock;
+        oClock.start();
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(oController.m_bCancel);
+        QVERIFY(oClock.elapsed() < 5000);
+    }
+
+    void closeWaitsForEveryTask()
+    {
+        TestController oController;
+        std::atomic<int> nFinished{0};
+        // Tasks that stop only when they see the cancel flag.
+        for (int nTask = 0; nTask < 3; ++nTask) {
+            VornController::g_oFutures.append(QtConcurrent::run([&oController, &nFinished] {
+                while (!oController.m_bCancel)
+                    QThread::msleep(10);
+                QThread::msleep(100);
+                ++nFinished;
+            }));
+        }
+        QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(nFinished.load(), 3);
+        VornController::g_oFutures.clear();
+    }
+
+    void requestRegistry()
+    {
+        auto* pFirst = reinterpret_cast<KSWebServiceUtilities*>(0x10);
+        auto* pSecond = reinterpret_cast<KSWebServiceUtilities*>(0x20);
+        VornController::lockWSU(true, *pFirst);
+        VornController::lockWSU(true, *pSecond);
+        VornController::lockWSU(true, *pFirst);
+        VornController::lockWSU(false, *pSecond);
+        VornController::lockWSU(false, *pSecond); // not listed any more: no change
+        QCOMPARE(VornController::g_WSUList.size(), 2);
+        VornController::lockWSU(false, *pFirst);
+        QCOMPARE(VornController::g_WSUList.size(), 1);
+        VornController::lockWSU(false, *pFirst);
+        QVERIFY(VornController::g_WSUList.isEmpty());
+    }
+
+    void previousContactsAreCopies()
+    {
+        TestController oController;
+        QList<VornEnlistmentContact*> oContacts{new VornEnlistmentContact("a@x.fr", true),
+                                                new VornEnlistmentContact("b@x.fr", false)};
+        oContacts.first()->m_lChildren.append(new VornEnlistmentContact("c@x.fr", false));
+        oController.setPreviousContacts(oContacts);
+        QCOMPARE(oController.m_lPreviousContacts.size(), 2);
+        QVERIFY(oController.m_lPreviousContacts.first() != oContacts.first());
+        QCOMPARE(oController.m_lPreviousContacts.first()->m_lChildren.first()->m_sUserName, QString("c@x.fr"));
+        qDeleteAll(oContacts);
+        QList<VornEnlistmentContact*> oNone;
+        oController.setPreviousContacts(oNone);
+        QVERIFY(oController.m_lPreviousContacts.isEmpty());
+    }
+
+    void subScreensRestoreThePreviousScreen()
+    {
+        TestController oController;
+        oController.m_pWindow = new VornPrinterWindow(oController, true);
+        // Closing a period screen that was never opened, with nothing saved: no change.
+        oController.closePeriod();
+        QVERIFY(!oController.m_pWindow->currentScreen);
+
+        auto* pScreen = new QLabel("options");
+        oController.m_pWindow->setScreen(pScreen);
+        oController.openPeriod();
+        QVERIFY(oController.m_pPeriodScreen);
+        QCOMPARE(oController.m_pWindow->currentScreen, oController.m_pPeriodScreen);
+        QPointer<VornPrinterPeriod> pPeriod = oController.m_pPeriodScreen;
+        oController.closePeriod();
+        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
+        QVERIFY(!oController.m_pPeriodScreen);
+        QTRY_VERIFY(pPeriod.isNull()); // released with a deferred delete
+
+        // Never opened, but a screen is remembered: it comes back.
+        oController.m_pWindow->setScreen(nullptr);
+        oController.closePeriod();
+        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
+
+        oController.openTags();
+        QVERIFY(oController.m_pTagsScreen);
+        oController.closeTags();
+        QCOMPARE(oController.m_pWindow->currentScreen, pScreen);
+    }
+};
+
+QTEST_MAIN(TestVornController)
+#include "tst_controller.moc"
