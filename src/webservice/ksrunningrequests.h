@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QList>
-#include <QMutex>
-
 namespace kestrane {
 
 class KSWebServiceUtilities;
@@ -10,7 +7,8 @@ class KSWebServiceUtilities;
 // The requests in flight that quitting must be able to stop. A service call
 // registers its request just before callSync and removes it just after; the
 // close path cancels every registered request and waits until none is left.
-// The session controller's lockWSU forwards here.
+// The list itself is the session controller's g_WSUList, guarded by its
+// g_WSUListMutex; VornController::lockWSU and add/remove are the same thing.
 class KSRunningRequests
 {
 public:
@@ -23,10 +21,6 @@ public:
     // Cancels every registered request (each in its own thread).
     static void cancelAll();
     static int count();
-
-private:
-    static QMutex g_oMutex;
-    static QList<KSWebServiceUtilities*> g_lRequests;
 };
 
 } // namespace kestrane
