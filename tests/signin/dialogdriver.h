@@ -62,6 +62,25 @@ std::unique_ptr<DialogWatch> whenShown(std::function<void(T*)> a_fAction, int a_
     return pWatch;
 }
 
+// Runs the application's own event loop, as the program does, with a_fAction
+// started from it; true when the program quit it, false when it was still
+// running after a_nTimeoutMs. (A quit outside the application's loop would
+// leave every later event loop of the test ending at once.)
+inline bool runUntilQuit(std::function<void()> a_fAction, int a_nTimeoutMs = 30000)
+{
+    bool bTimedOut = false;
+    QTimer::singleShot(0, a_fAction);
+    QTimer oLimit;
+    oLimit.setSingleShot(true);
+    QObject::connect(&oLimit, &QTimer::timeout, [&bTimedOut]() {
+        bTimedOut = true;
+        QCoreApplication::exit(1);
+    });
+    oLimit.start(a_nTimeoutMs);
+    QCoreApplication::exec();
+    return !bTimedOut;
+}
+
 inline void click(QWidget* a_pRoot, const char* a_sName)
 {
     auto* pButton = a_pRoot->findChild<QAbstractButton*>(QString::fromLatin1(a_sName));
