@@ -1,8 +1,10 @@
 #include "app/vornprinterconfiguration.h"
 #include "signin/dialogdriver.h"
 #include "signin/vornprinterproxy.h"
+#include "webservice/kswebserviceutilities.h"
 #include "widgets/ksmessagebox.h"
 
+#include "common/localservice.h"
 #include "common/testsupport.h"
 
 #include <QCheckBox>
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -48,6 +52,36 @@ void type(QWidget* a_pRoot, const char* a_sField, const QString& a_sText)
     pEdit->selectAll();
     QTest::keyClick(pEdit, Qt::Key_Delete);
     QTest::keyClicks(pEdit, a_sText);
+}
+
+// A proxy that only notes the first line of what reaches it, then hangs up.
+class RecordingProxy : public QTcpServer
+{
+public:
+    QStringList m_oFirstLines;
+
+    RecordingProxy()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this]() {
+            QTcpSocket* pSocket = nextPendingConnection();
+            connect(pSocket, &QTcpSocket::readyRead, pSocket, [this, pSocket]() {
+                if (!pSocket->canReadLine())
+                    return;
+                m_oFirstLines << QString::fromLatin1(pSocket->readLine()).trimmed();
+                pSocket->disconnectFromHost();
+                pSocket->deleteLater();
+            });
+        });
+    }
+};
+
+int fetchPublicKey(VornPrinterConfiguration& a_oConfiguration, QString& a_sAnswer)
+{
+    KSWebServiceUtilities oRequest(KSWebServiceUtilities::serviceUrl(a_oConfiguration, QStringLiteral("/publickey")),
+                                   a_oConfiguration);
+    const int nResult = oRequest.callSync();
+    a_sAnswer = oRequest.getAnswer();
+    return nResult;
 }
 
 } // namespace
@@ -327,6 +361,42 @@ private slots:
         type(screen(), "vornfilesServer", "");
         click(screen(), "updateButton");
         QVERIFY(!storedKeys().contains("ServerURL"));
+    }
+
+    void settingsServeTheNextRequest()
+    {
+        vorntest::LocalService oService;
+        QVERIFY(oService.start());
+        RecordingProxy oProxy;
+        QVERIFY(oProxy.listen(QHostAddress::LocalHost));
+
+        // A manual HTTP proxy and the local service as the address.
+        click(screen(), "manualProxy");
+        type(screen(), "serverEdit", "127.0.0.1");
+        type(screen(), "portEdit", QString::number(oProxy.serverPort()));
+        type(screen(), "vornfilesServer", oService.baseUrl());
+        click(screen(), "updateButton");
+
+        QString sAnswer;
+        QVERIFY(fetchPublicKey(m_pController->m_oConfiguration, sAnswer) != 2);
+        // The network layer may try again after the hang-up: every try went
+        // through the proxy.
+        QVERIFY(!oProxy.m_oFirstLines.isEmpty());
+        for (const QString& sLine : oProxy.m_oFirstLines)
+            QCOMPARE(sLine, QString("GET %1/v1/publickey HTTP/1.1").arg(oService.baseUrl()));
+        const int nTries = oProxy.m_oFirstLines.size();
+
+        // Reopened, the screen shows them; without a proxy the same request
+        // reaches the service itself.
+        open();
+        QVERIFY(child<QRadioButton>(screen(), "manualProxy")->isChecked());
+        QCOMPARE(child<QLineEdit>(screen(), "portEdit")->text(), QString::number(oProxy.serverPort()));
+        QCOMPARE(child<QLineEdit>(screen(), "vornfilesServer")->text(), oService.baseUrl());
+        click(screen(), "noProxy");
+        click(screen(), "updateButton");
+        QCOMPARE(fetchPublicKey(m_pController->m_oConfiguration, sAnswer), 2);
+        QVERIFY(sAnswer.contains(QLatin1String("\"publickey\"")));
+        QCOMPARE(oProxy.m_oFirstLines.size(), nTries);
     }
 
     void backButtonLeaves()
