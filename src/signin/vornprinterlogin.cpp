@@ -217,15 +217,8 @@ void VornPrinterLogin::hideError()
         return;
     }
 
-    m_bErrorAnimation = true;
-    auto* pEffect = new QGraphicsOpacityEffect(m_pUi->errorContainer);
-    m_pUi->errorContainer->setGraphicsEffect(pEffect);
-    auto* pAnimation = new QPropertyAnimation(pEffect, "opacity", this);
-    pAnimation->setDuration(BANNER_FADE_MS);
-    pAnimation->setStartValue(1.0);
-    pAnimation->setEndValue(0.01);
+    QPropertyAnimation* pAnimation = fadeBanner(1.0, 0.01);
     connect(pAnimation, &QPropertyAnimation::finished, m_pUi->errorContainer, &QWidget::hide);
-    connect(pAnimation, &QPropertyAnimation::finished, this, &VornPrinterLogin::stopErrorAnimation);
     pAnimation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -233,17 +226,23 @@ void VornPrinterLogin::showError()
 {
     if (m_pUi->errorContainer->isVisible() || m_bErrorAnimation)
         return;
+    fadeBanner(0.01, 1.0)->start(QAbstractAnimation::DeleteWhenStopped);
+    m_pUi->errorContainer->show();
+    m_pLoader->hide();
+}
+
+QPropertyAnimation* VornPrinterLogin::fadeBanner(qreal a_dFrom, qreal a_dTo)
+{
     m_bErrorAnimation = true;
+    // A new effect each time: setting it releases the previous one.
     auto* pEffect = new QGraphicsOpacityEffect(m_pUi->errorContainer);
     m_pUi->errorContainer->setGraphicsEffect(pEffect);
     auto* pAnimation = new QPropertyAnimation(pEffect, "opacity", this);
     pAnimation->setDuration(BANNER_FADE_MS);
-    pAnimation->setStartValue(0.01);
-    pAnimation->setEndValue(1.0);
+    pAnimation->setStartValue(a_dFrom);
+    pAnimation->setEndValue(a_dTo);
     connect(pAnimation, &QPropertyAnimation::finished, this, &VornPrinterLogin::stopErrorAnimation);
-    pAnimation->start(QAbstractAnimation::DeleteWhenStopped);
-    m_pUi->errorContainer->show();
-    m_pLoader->hide();
+    return pAnimation;
 }
 
 void VornPrinterLogin::stopErrorAnimation()

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QPropertyAnimation;
+
 namespace Ui {
 class loginScreen;
 }
@@ -58,6 +60,9 @@ public Q_SLOTS:
 private:
     void setInputsEnabled(bool a_bEnabled);
     void showLoader();
+    // A not yet started opacity animation of the banner; its end clears the
+    // banner-animation flag.
+    QPropertyAnimation* fadeBanner(qreal a_dFrom, qreal a_dTo);
 
     std::unique_ptr<Ui::loginScreen> m_pUi;
     VornController& m_oController;
