@@ -3,6 +3,7 @@
 #include "vornbuildsettings.h"
 #include "vornprinterconfiguration.h"
 #include "vornstartup.h"
+#include "webservice/kswebserviceutilities.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,6 +75,7 @@ int runVornApplication(int argc, char** argv)
     QTranslator oTranslator;
     oTranslator.load(QStringLiteral("vornprinter_") + sLanguage, QCoreApplication::applicationDirPath());
     QCoreApplication::installTranslator(&oTranslator);
+    KSWebServiceUtilities::translateTexts();
 
     QThreadPool::globalInstance()->setMaxThreadCount(32);
     registerVornFonts();
