@@ -13,6 +13,12 @@ class VornController;
 class VornServices_ServerPublicKey
 {
 public:
+    // False when the key was verified and stored in the controller (with the
+    // service version when the answer gives one); true on a failure, reported
+    // through the controller method a_sErrorMethod (nothing when it is empty).
+    static bool callService(VornController* a_pController, const QString& a_sServerUrl,
+                            const QString& a_sErrorMethod);
+
     enum KeyCheck { KeyAccepted, KeyRefused, KeyUnreadable };
     // Checks the master key's RSASSA-PSS signature over the UTF-8 bytes of the
     // Base64 text of the service key, then loads the decoded key into a_oKey.

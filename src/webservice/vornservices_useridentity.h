@@ -7,6 +7,7 @@
 
 namespace kestrane {
 
+class KSWebServiceUtilities;
 class VornController;
 
 // "/account/vornpass/identity/<login hex>/<machine>[/<code>][/mail]": who the
@@ -26,6 +27,22 @@ public:
         DeviceTotp = 5,             // 1010
         SecondFactorTotp = 7,       // 1012
     };
+
+    // a_sPassword: the password's UTF-8 bytes up to a NUL. a_bMail asks the
+    // service to mail a validation link (first request of a sign-in). Errors go
+    // to the controller method a_sErrorMethod, or into a_sError when the name
+    // is empty. Changes the controller only on Confirmed.
+    static int callService(VornController* a_pController, const QString& a_sServerUrl,
+                           const QString& a_sErrorMethod, const char* a_sPassword, bool a_bMail,
+                           QString& a_sError, const QString& a_sTotp);
+
+    // Runs an identity request (password or certificate form) and returns the
+    // parsed, checked answer's step: Confirmed when "status" is 0 and every
+    // member of a_lRequired is a string; a validation result; or Failed after
+    // one report.
+    static int askIdentity(VornController* a_pController, KSWebServiceUtilities& a_oRequest,
+                           const QString& a_sErrorMethod, QString& a_sError, const char* const* a_lRequired,
+                           rapidjson::Document& a_oAnswer);
 
     // The step result of a validation status; Failed for any other.
     static int validationResult(int a_nStatus);
