@@ -4,7 +4,12 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "webservice/kswebserviceutilities.h"
+#include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_checkappupdate.h"
+#include "webservice/vornservices_checkcontentpassword.h"
+#include "webservice/vornservices_isfromsamecompany.h"
+#include "webservice/vornservices_userconfiguration.h"
 #include "webservice/vornservices_lookforeligiblecertificate.h"
 #include "webservice/vornservices_resetpassword.h"
 #include "webservice/vornservices_serverpublickey.h"
@@ -439,6 +444,115 @@ private slots:
         const QJsonObject oLast = lRequests.last().toObject();
         QCOMPARE(oLast.value("login_hex").toString(), QString("6A6F73C3A940766F726E66696C65732E74657374"));
         QCOMPARE(oLast.value("login").toString(), QString::fromUtf8("josé@vornfiles.test"));
+    }
+
+    void configuration()
+    {
+        const QString sLogin = newAccount();
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QVERIFY(signIn(*pController));
+        QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        QVERIFY(!VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), "connectUserError"));
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(pController->m_oConfiguration.valueI("Options_PeriodDuration", -1, VornPrinterConfiguration::Service), 30);
+
+        // A configuration without the keys every sign-in needs is refused.
+        auto pPartial = controllerFor(
+            newAccount({{"configuration", QJsonObject{{"Options", QJsonObject{{"PeriodDuration", 5}}}}}}));
+        QVERIFY(signIn(*pPartial));
+        QSignalSpy oPartialErrors(pPartial.get(), &VornController::connectUserError);
+        QVERIFY(VornServices_UserConfiguration::callService(pPartial.get(), m_oService.baseUrl(), "connectUserError"));
+        QCOMPARE(oPartialErrors.count(), 1);
+        QCOMPARE(oPartialErrors.at(0).at(0).toString(),
+                 QString::fromUtf8("Erreur de chargement de la configuration de l'utilisateur.\nVeuilez réessayer ou contacter votre support."));
+
+        // Before authentication the service refuses it with its own text.
+        auto pFresh = controllerFor(newAccount());
+        QString sError;
+        QCOMPARE(VornServices_UserIdentity::callService(pFresh.get(), m_oService.baseUrl(), QString(), kPassword, false,
+                                                        sError, QString()),
+                 0);
+        QSignalSpy oFreshErrors(pFresh.get(), &VornController::connectUserError);
+        QVERIFY(VornServices_UserConfiguration::callService(pFresh.get(), m_oService.baseUrl(), "connectUserError"));
+        QCOMPARE(oFreshErrors.at(0).at(0).toString(), QString::fromUtf8("Authentification requise."));
+    }
+
+    void updateCheck_data()
+    {
+        QTest::addColumn<QJsonObject>("offer");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing offered") << QJsonObject{} << false << "";
+        QTest::newRow("this very version") << QJsonObject{{"version", "2.2.9"}, {"url", "http://x/p"}} << false << "";
+        QTest::newRow("older version, with address") << QJsonObject{{"version", "2.2.8"}, {"url", "http://x/p"}, {"text", "Texte"}}
+                                                     << true << "Texte";
+        QTest::newRow("no address") << QJsonObject{{"version", "2.3.0"}} << false << "";
+        QTest::newRow("no text") << QJsonObject{{"version", "2.3.0"}, {"url", "http://x/p"}} << true << "";
+    }
+
+    void updateCheck()
+    {
+        QFETCH(QJsonObject, offer);
+        QFETCH(bool, offered);
+        QFETCH(QString, text);
+        m_oService.control("update", offer);
+        TestController oController;
+        QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
+        QSignalSpy oOffer(&oController, &VornController::updateApplication);
+        VornServices_CheckAppUpdate::callService(&oController, m_oService.baseUrl());
+        m_oService.control("update", {});
+        QCOMPARE(oOffer.count(), offered ? 1 : 0);
+        if (!offered)
+            QCOMPARE(oDone.count(), 1);
+        if (offered) {
+            QCOMPARE(oOffer.at(0).at(0).toString(), offer.value("version").toString());
+            QCOMPARE(oOffer.at(0).at(1).toString(), QString("http://x/p"));
+            QCOMPARE(oOffer.at(0).at(2).toString(), text);
+        }
+        // Unreachable: the sign-in ends all the same.
+        TestController oOther;
+        QSignalSpy oOtherDone(&oOther, &VornController::connectUserDoneSig);
+        m_oService.control("fail", {{"path", "/v1/printer/updatePrinter"}, {"status", 500}});
+        VornServices_CheckAppUpdate::callService(&oOther, m_oService.baseUrl());
+        QCOMPARE(oOtherDone.count(), 1);
+    }
+
+    void contentPasswordAndCompanyChecks()
+    {
+        const QString sLogin = newAccount({{"content_password", QJsonObject{{"password", "Contenu-1"}, {"salt", "0A0B"}, {"cost", 1024},
+                                                                            {"password_iv", "AAECAwQFBgcICQoL"}}}});
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QVERIFY(signIn(*pController));
+        pController->m_oPasswordSalt.Assign(reinterpret_cast<const CryptoPP::byte*>("kept"), 4);
+        QString sError;
+        QCOMPARE(VornServices_CheckContentPassword::callService(pController.get(), QString(64, 'A'), sError), 1);
+        QCOMPARE(sError, QString("Le mot de passe est incorrect."));
+        QCOMPARE(pController->m_oPasswordSalt.size(), size_t(4));
+
+        const QByteArray oSalt = QByteArray::fromHex("0A0B");
+        CryptoPP::SecByteBlock oDigest(32);
+        CryptoPP::Scrypt().DeriveKey(oDigest, 32, reinterpret_cast<const CryptoPP::byte*>("Contenu-1"), 9,
+                                     reinterpret_cast<const CryptoPP::byte*>(oSalt.constData()), oSalt.size(), 1024, 8, 1);
+        sError.clear();
+        QCOMPARE(VornServices_CheckContentPassword::callService(
+                     pController.get(),
+                     QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper()), sError),
+                 0);
+        QVERIFY(sError.isEmpty());
+        QCOMPARE(pController->m_oPasswordSalt.size(), size_t(32));
+        QCOMPARE(pController->m_oPasswordAAD.size(), size_t(16));
+        QVERIFY(pController->m_oPasswordIV == CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(
+                                                                         "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b"),
+                                                                     12));
+
+        // The recipient's address is sent without the blanks around it.
+        VornEnlistmentContact oSame("  " + newAccount() + " ", false);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oSame, sError), 0);
+        VornEnlistmentContact oOther(newAccount({{"company", "Ailleurs"}}), false);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oOther, sError), 1);
+        QCOMPARE(sError, QString::fromUtf8("Ce destinataire n'appartient pas à votre société."));
     }
 
     void eligibleCertificates()
