@@ -253,6 +253,10 @@ private:
     // a_nStepMs; false when the cancel flag ended the wait.
     template <class Done>
     bool waitUntil(Done a_fDone, int a_nStepMs);
+    // Asks the identity again every validation interval while a_fPending
+    // holds for the result (a_nResult the first time); the last result.
+    template <class Pending>
+    int reaskWhile(const QString& a_sServerUrl, const char* a_sPassword, int a_nResult, Pending a_fPending);
     // Authentication, dialogs, configuration, stored credentials, update
     // check; 0 when the update check has ended the sign-in.
     int finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,

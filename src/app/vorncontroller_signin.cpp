@@ -46,6 +46,18 @@ constexpr int kDialogPollMs = 200;
 // Slice of the validation interval: the cancel flag is seen this often.
 constexpr int kSleepSliceMs = 50;
 
+// Gives the waiting worker the code dialog's answer however the dialog ends
+// (an exception included): 1 accepted, -1 otherwise.
+struct TotpAnswer
+{
+    explicit TotpAnswer(std::atomic<int>& a_nAnswer) : nAnswer(a_nAnswer) {}
+    ~TotpAnswer() { nAnswer = bAccepted ? 1 : -1; }
+    TotpAnswer(const TotpAnswer&) = delete;
+    TotpAnswer& operator=(const TotpAnswer&) = delete;
+    std::atomic<int>& nAnswer;
+    bool bAccepted = false;
+};
+
 } // namespace
 
 template <class Done>
@@ -178,10 +190,11 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
 
 // --- Validation steps (worker thread) ----------------------------------------
 
-int VornController::validateAccessPoint(const QString& a_sServerUrl, const char* a_sPassword)
+template <class Pending>
+int VornController::reaskWhile(const QString& a_sServerUrl, const char* a_sPassword, int a_nResult,
+                               Pending a_fPending)
 {
-    emit showValidateAccessPoint();
-    int nResult = VornServices_UserIdentity::DeviceMailValidation;
+    int nResult = a_nResult;
     QString sUnused;
     do {
         QElapsedTimer oClock;
@@ -190,28 +203,30 @@ int VornController::validateAccessPoint(const QString& a_sServerUrl, const char*
             break;
         nResult = VornServices_UserIdentity::callService(this, a_sServerUrl, kErrorMethod, a_sPassword, false, sUnused,
                                                          QString());
-    } while (nResult == VornServices_UserIdentity::DeviceMailValidation && !m_bCancel);
+    } while (a_fPending(nResult) && !m_bCancel);
     return nResult;
+}
+
+int VornController::validateAccessPoint(const QString& a_sServerUrl, const char* a_sPassword)
+{
+    emit showValidateAccessPoint();
+    return reaskWhile(a_sServerUrl, a_sPassword, VornServices_UserIdentity::DeviceMailValidation, [](int a_nResult) {
+        return a_nResult == VornServices_UserIdentity::DeviceMailValidation;
+    });
 }
 
 int VornController::validateAccount(const QString& a_sServerUrl, const char* a_sPassword,
                                     bool a_bIdentityNotValidated)
 {
     emit showValidateAccount(a_bIdentityNotValidated);
-    int nResult = a_bIdentityNotValidated ? VornServices_UserIdentity::IdentityNotValidated
-                                          : VornServices_UserIdentity::AccountNotFinalised;
-    QString sUnused;
-    do {
-        QElapsedTimer oClock;
-        oClock.start();
-        if (!waitUntil([&] { return oClock.elapsed() >= m_nValidationIntervalMs; }, kSleepSliceMs))
-            break;
-        nResult = VornServices_UserIdentity::callService(this, a_sServerUrl, kErrorMethod, a_sPassword, false, sUnused,
-                                                         QString());
-    } while ((nResult == VornServices_UserIdentity::IdentityNotValidated
-              || nResult == VornServices_UserIdentity::AccountNotFinalised)
-             && !m_bCancel);
-    return nResult;
+    // The screen keeps the case it opened with while the status moves
+    // between the account statuses.
+    const int nPending = a_bIdentityNotValidated ? VornServices_UserIdentity::IdentityNotValidated
+                                                 : VornServices_UserIdentity::AccountNotFinalised;
+    return reaskWhile(a_sServerUrl, a_sPassword, nPending, [](int a_nResult) {
+        return a_nResult == VornServices_UserIdentity::IdentityNotValidated
+               || a_nResult == VornServices_UserIdentity::AccountNotFinalised;
+    });
 }
 
 int VornController::validateAccessPointTOTP(const QString& a_sServerUrl, const char* a_sPassword)
@@ -298,27 +313,14 @@ void VornController::hideValidateAccountSlot()
 
 void VornController::showValidateAccessPointTOTPSlot(bool a_bNoPassword)
 {
-    bool bAccepted = false;
-    // Whatever ends the dialog (a throw included), the worker gets an answer.
-    struct sAnswer
-    {
-        std::atomic<int>& nAnswer;
-        bool& bAccepted;
-        ~sAnswer() { nAnswer = bAccepted ? 1 : -1; }
-    } oAnswer{m_nTotpAnswer, bAccepted};
-    bAccepted = runAccessPointTOTPDialog(a_bNoPassword);
+    TotpAnswer oAnswer(m_nTotpAnswer);
+    oAnswer.bAccepted = runAccessPointTOTPDialog(a_bNoPassword);
 }
 
 void VornController::showValidateTwoFactorTOTPSlot(const QString& a_sServerUrl, const char* a_sPassword)
 {
-    bool bAccepted = false;
-    struct sAnswer
-    {
-        std::atomic<int>& nAnswer;
-        bool& bAccepted;
-        ~sAnswer() { nAnswer = bAccepted ? 1 : -1; }
-    } oAnswer{m_nTotpAnswer, bAccepted};
-    bAccepted = runTwoFactorTOTPDialog(a_sServerUrl, a_sPassword);
+    TotpAnswer oAnswer(m_nTotpAnswer);
+    oAnswer.bAccepted = runTwoFactorTOTPDialog(a_sServerUrl, a_sPassword);
 }
 
 bool VornController::runAccessPointTOTPDialog(bool)

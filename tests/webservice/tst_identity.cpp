@@ -5,14 +5,10 @@
 #include "webservice/vornservices_useridentity.h"
 
 #include "common/localservice.h"
+#include "common/testsupport.h"
 
 #include "vornbuildsettings.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QtTest>
 
 #include <cryptopp/aes.h>
@@ -27,20 +23,6 @@
 using namespace kestrane;
 
 namespace {
-
-QByteArray httpGet(const QString& a_sUrl)
-{
-    QNetworkAccessManager oManager;
-    oManager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkReply* pReply = oManager.get(QNetworkRequest(QUrl(a_sUrl)));
-    QEventLoop oLoop;
-    QObject::connect(pReply, &QNetworkReply::finished, &oLoop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &oLoop, &QEventLoop::quit);
-    oLoop.exec();
-    const QByteArray oBody = pReply->readAll();
-    delete pReply;
-    return oBody;
-}
 
 QString base64(const CryptoPP::SecByteBlock& a_oBytes)
 {
@@ -157,7 +139,7 @@ private slots:
         vorntest::LocalService oService;
         QVERIFY(oService.start());
         rapidjson::Document oAnswer;
-        QVERIFY(KSJsonAnswer::parse(QString::fromUtf8(httpGet(oService.baseUrl() + "/v1/publickey")), oAnswer));
+        QVERIFY(KSJsonAnswer::parse(QString::fromUtf8(vorntest::httpGet(oService.baseUrl() + "/v1/publickey")), oAnswer));
         const QString sMaster = QString::fromLatin1(buildsettings::kMasterPublicKey);
         const QString sKey = KSJsonAnswer::string(oAnswer, "publickey");
         const QString sSignature = KSJsonAnswer::string(oAnswer, "masterkeysignature");

@@ -4,12 +4,8 @@
 #include "webservice/ksrequestsignature.h"
 
 #include "common/localservice.h"
+#include "common/testsupport.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QtTest>
 
 #include <cryptopp/osrng.h>
@@ -21,20 +17,6 @@ using StringMap = QMap<QString, QString>;
 Q_DECLARE_METATYPE(StringMap)
 
 namespace {
-
-QByteArray httpGet(const QString& a_sUrl)
-{
-    QNetworkAccessManager oManager;
-    oManager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkReply* pReply = oManager.get(QNetworkRequest(QUrl(a_sUrl)));
-    QEventLoop oLoop;
-    QObject::connect(pReply, &QNetworkReply::finished, &oLoop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &oLoop, &QEventLoop::quit);
-    oLoop.exec();
-    const QByteArray oBody = pReply->readAll();
-    delete pReply;
-    return oBody;
-}
 
 bool loadPublicKey(const QByteArray& a_oDer, CryptoPP::RSAFunction& a_oKey)
 {
@@ -67,12 +49,12 @@ private slots:
     {
         QVERIFY(m_oService.start());
         rapidjson::Document oKeyAnswer;
-        QVERIFY(KSJsonAnswer::parse(QString::fromUtf8(httpGet(m_oService.baseUrl() + "/v1/publickey")), oKeyAnswer));
+        QVERIFY(KSJsonAnswer::parse(QString::fromUtf8(vorntest::httpGet(m_oService.baseUrl() + "/v1/publickey")), oKeyAnswer));
         QVERIFY(loadPublicKey(QByteArray::fromBase64(KSJsonAnswer::string(oKeyAnswer, "publickey").toLatin1()),
                               m_oServiceKey));
         // Nearly every signature holds a "/"; ask until one does.
         for (int nTry = 0; nTry < 20 && !m_sAnswer.contains("\\/"); ++nTry)
-            m_sAnswer = QString::fromUtf8(httpGet(m_oService.baseUrl() + "/v1/account/vornpass/authorizedCA"));
+            m_sAnswer = QString::fromUtf8(vorntest::httpGet(m_oService.baseUrl() + "/v1/account/vornpass/authorizedCA"));
         QVERIFY(m_sAnswer.contains("\\/"));
     }
 
