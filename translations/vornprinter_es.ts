@@ -48,6 +48,90 @@
     </message>
 </context>
 <context>
+    <name>KSWebServiceUtilities</name>
+    <message>
+        <source>Erreur : la réponse du serveur est mal formattée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le serveur est inaccessible,
+veuillez vérifier vos paramètres réseaux.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;accès au serveur est interdit,
+veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur réseau est survenue.
+Veuillez vérifier votre accès internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La sécurisation de la connexion a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les paramètres du serveur proxy définis sont erronés.
+Veuillez les vérifier ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur inconnue est survenue.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune session ne correspond à celle indiquée.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Erreur de chargement de la configuration de l&apos;utilisateur.
+Veuilez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SharedAccountLogin</name>
     <message>
         <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
@@ -114,19 +198,8 @@
 <context>
     <name>kestrane::VornAccessPointTOTP</name>
     <message>
-        <source>Le service n&apos;est pas joignable.</source>
-        <translation>No se puede acceder al servicio.</translation>
-    </message>
-    <message>
         <source>Le code saisi est invalide. Veuillez réessayer.</source>
         <translation>El código introducido no es válido. Vuelva a intentarlo.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornAccessTwoFactorTOTP</name>
-    <message>
-        <source>Le service n&apos;est pas joignable.</source>
-        <translation>No se puede acceder al servicio.</translation>
     </message>
 </context>
 <context>
@@ -134,10 +207,6 @@
     <message>
         <source>Réinitialisation du mode d&apos;authentification</source>
         <translation>Restablecimiento del modo de autenticación</translation>
-    </message>
-    <message>
-        <source>Le service n&apos;est pas joignable.</source>
-        <translation>No se puede acceder al servicio.</translation>
     </message>
     <message>
         <source>Votre demande de changement de mot de passe a été effectuée avec succès.
@@ -177,10 +246,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 Veuillez réessayer ou contacter votre support.</source>
         <translation>No se ha podido calcular la clave de la contraseña.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Le service n&apos;est pas joignable.</source>
-        <translation>No se puede acceder al servicio.</translation>
     </message>
     <message>
         <source>L&apos;erreur suivante a été rencontrée:
@@ -284,10 +349,6 @@ Corrija la dirección.</translation>
 Veuillez réessayer ou contacter votre support.</source>
         <translation>No se ha podido verificar la contraseña.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Le service n&apos;est pas joignable.</source>
-        <translation>No se puede acceder al servicio.</translation>
     </message>
 </context>
 <context>

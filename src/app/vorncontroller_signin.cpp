@@ -15,6 +15,8 @@
 #include "vorncontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "signin/vornaccesspointtotp.h"
+#include "signin/vornaccesstwofactortotp.h"
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinteraccountval.h"
 #include "signin/vornprinterlogin.h"
@@ -161,7 +163,8 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
     if (m_nSecurityMode == 1) {
         m_bContentPasswordOk = false;
         emit showContentPasswordMsgBox();
-        if (!waitUntil([this] { return bool(m_bContentPasswordOk); }, kDialogPollMs))
+        // The dialog's Quitter sets the flag, then closes: no success either.
+        if (!waitUntil([this] { return bool(m_bContentPasswordOk); }, kDialogPollMs) || m_bCancel)
             return kRefused;
     }
 
@@ -323,16 +326,16 @@ void VornController::showValidateTwoFactorTOTPSlot(const QString& a_sServerUrl, 
     oAnswer.bAccepted = runTwoFactorTOTPDialog(a_sServerUrl, a_sPassword);
 }
 
-bool VornController::runAccessPointTOTPDialog(bool)
+bool VornController::runAccessPointTOTPDialog(bool a_bNoPassword)
 {
-    // The code dialogs come with the sign-in screens; until then a code
-    // cannot be given and the step counts as refused.
-    return false;
+    VornAccessPointTOTP oDialog(this, a_bNoPassword, m_pWindow);
+    return oDialog.exec() == QDialog::Accepted;
 }
 
-bool VornController::runTwoFactorTOTPDialog(const QString&, const char*)
+bool VornController::runTwoFactorTOTPDialog(const QString& a_sServerUrl, const char* a_sPassword)
 {
-    return false;
+    VornAccessTwoFactorTOTP oDialog(*this, a_sServerUrl, a_sPassword, m_pWindow);
+    return oDialog.exec() == QDialog::Accepted;
 }
 
 } // namespace kestrane

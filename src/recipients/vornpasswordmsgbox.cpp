@@ -9,10 +9,7 @@
 #include <QKeyEvent>
 #include <QtConcurrent>
 
-#if __has_include("webservice/vornservices_checkcontentpassword.h")
 #include "webservice/vornservices_checkcontentpassword.h"
-#define VORN_HAS_CHECK_CALL 1
-#endif
 
 namespace kestrane {
 
@@ -102,7 +99,6 @@ void VornPasswordMsgBox::check()
                 "Le mot de passe n'a pas pu être vérifié.\nVeuillez réessayer ou contacter votre support.");
             return oResult;
         }
-#ifdef VORN_HAS_CHECK_CALL
         if (VornServices_CheckContentPassword::callService(pController, sHash, oResult.sError) != 0)
             return oResult;
         const QString sPrevious = pController->m_sContentPassword;
@@ -117,9 +113,6 @@ void VornPasswordMsgBox::check()
         // Last: the waiting sign-in reads the password and its key after this.
         pController->m_bContentPasswordOk = true;
         oResult.bSuccess = true;
-#else
-        oResult.sError = VornPasswordMsgBox::tr("Le service n'est pas joignable.");
-#endif
         return oResult;
     }));
 }

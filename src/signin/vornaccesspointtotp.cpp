@@ -7,10 +7,7 @@
 #include <QKeyEvent>
 #include <QtConcurrent>
 
-#if __has_include("webservice/vornservices_verifytotp.h")
 #include "webservice/vornservices_verifytotp.h"
-#define VORN_HAS_VERIFY_CALL 1
-#endif
 
 namespace kestrane {
 
@@ -76,14 +73,8 @@ void VornAccessPointTOTP::validate()
     const bool bPasswordless = m_bPasswordless;
     m_oWatcher.setFuture(QtConcurrent::run([pController, sCode, bPasswordless]() {
         sResult oResult;
-#ifdef VORN_HAS_VERIFY_CALL
         oResult.nResult = VornServices_VerifyTOTP::callService(pController, sCode, bPasswordless, oResult.bInvalidCode,
                                                                oResult.sError);
-#else
-        Q_UNUSED(pController);
-        Q_UNUSED(bPasswordless);
-        oResult.sError = VornAccessPointTOTP::tr("Le service n'est pas joignable.");
-#endif
         return oResult;
     }));
 }

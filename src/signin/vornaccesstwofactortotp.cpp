@@ -14,11 +14,8 @@
 #include <cstring>
 #include <memory>
 
-#if __has_include("webservice/vornservices_useridentity.h")
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_useridentitypki.h"
-#define VORN_HAS_IDENTITY_CALL 1
-#endif
 
 namespace kestrane {
 
@@ -104,7 +101,6 @@ void VornAccessTwoFactorTOTP::validate()
     const bool bPasswordless = m_bPasswordless;
     m_oWatcher.setFuture(QtConcurrent::run([pController, sServerUrl, sCode, pPassword, bPasswordless]() {
         sResult oResult;
-#ifdef VORN_HAS_IDENTITY_CALL
         if (bPasswordless)
             oResult.nResult = VornServices_UserIdentityPKI::callService(pController, sServerUrl, QString(), false,
                                                                         oResult.sError, sCode);
@@ -112,14 +108,6 @@ void VornAccessTwoFactorTOTP::validate()
             oResult.nResult = VornServices_UserIdentity::callService(pController, sServerUrl, QString(),
                                                                      reinterpret_cast<const char*>(pPassword->data()),
                                                                      false, oResult.sError, sCode);
-#else
-        Q_UNUSED(pController);
-        Q_UNUSED(sServerUrl);
-        Q_UNUSED(sCode);
-        Q_UNUSED(bPasswordless);
-        Q_UNUSED(pPassword);
-        oResult.sError = VornAccessTwoFactorTOTP::tr("Le service n'est pas joignable.");
-#endif
         return oResult;
     }));
 }

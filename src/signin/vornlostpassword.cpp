@@ -9,10 +9,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QtConcurrent>
 
-#if __has_include("webservice/vornservices_resetpassword.h")
 #include "webservice/vornservices_resetpassword.h"
-#define VORN_HAS_RESET_CALL 1
-#endif
 
 namespace kestrane {
 
@@ -81,12 +78,7 @@ void VornLostPassword::validate()
     VornController* pController = &m_oController;
     m_oWatcher.setFuture(QtConcurrent::run([pController, sMail]() {
         sResult oResult;
-#ifdef VORN_HAS_RESET_CALL
         oResult.nResult = VornServices_ResetPassword::callService(pController, sMail, oResult.sError);
-#else
-        Q_UNUSED(pController);
-        oResult.sError = VornLostPassword::tr("Le service n'est pas joignable.");
-#endif
         return oResult;
     }));
 }

@@ -8,10 +8,7 @@
 #include <QKeyEvent>
 #include <QtConcurrent>
 
-#if __has_include("webservice/vornservices_sharedaccountlogin.h")
 #include "webservice/vornservices_sharedaccountlogin.h"
-#define VORN_HAS_SHARED_CALL 1
-#endif
 
 namespace kestrane {
 
@@ -34,7 +31,7 @@ VornSharedAccountLogin::VornSharedAccountLogin(VornController* a_pController, QW
     : QDialog(a_pParent)
     , m_pUi(new Ui::SharedAccountLogin)
     , m_pController(a_pController)
-    , m_pPersons(&a_pController->m_vSharedUsers)
+    , m_pPersons(&a_pController->getSharedUserList())
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
@@ -171,13 +168,8 @@ void VornSharedAccountLogin::check()
                 return oResult;
             }
         }
-#ifdef VORN_HAS_SHARED_CALL
         oResult.nResult = VornServices_SharedAccountLogin::callService(pController, QString::fromStdString(pPerson->login),
                                                                        sProof, oResult.sError);
-#else
-        Q_UNUSED(pController);
-        oResult.sError = VornSharedAccountLogin::tr("Le service n'est pas joignable.");
-#endif
         return oResult;
     }));
 }

@@ -4,6 +4,8 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
+#include "signin/dialogdriver.h"
+#include "signin/vornaccesstwofactortotp.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_checkcontentpassword.h"
@@ -267,16 +269,19 @@ private slots:
     void refusedCodeDialog()
     {
         const QString sLogin = newAccount({{"second_factor", true}});
-        // The base controller's code dialogs are not wired: the step is refused.
+        // The base controller's own code dialog, refused with its Cancel button.
         struct Plain : VornController
         {
             void saveProfile() override {}
         } oPlain;
         oPlain.m_nValidationIntervalMs = 200;
         QSignalSpy oPlainCancelled(&oPlain, &VornController::authCancelled);
+        auto pRefuse = vorntest::whenShown<VornAccessTwoFactorTOTP>(
+            [](VornAccessTwoFactorTOTP* a_pDialog) { vorntest::click(a_pDialog, "cancelBtn"); });
         sPasswordBuffer oPassword(kPassword);
         oPlain.connectUser(sLogin, oPassword.data(), false, true);
         QTRY_COMPARE_WITH_TIMEOUT(oPlainCancelled.count(), 1, 20000);
+        QVERIFY(bool(*pRefuse));
         VornController::g_oFutures.last().waitForFinished();
         QVERIFY(oPassword.wiped());
     }

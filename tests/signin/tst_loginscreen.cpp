@@ -5,6 +5,7 @@
 #include "signin/vornlostpassword.h"
 #include "signin/vornprinterlogin.h"
 #include "signin/vornprinterproxy.h"
+#include "webservice/ksrunningrequests.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornlinepassword.h"
 #include "widgets/vornprinterconnectloader.h"
@@ -21,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -58,6 +60,9 @@ class TestLoginScreen : public QObject
 
     vorntest::TestController* m_pController = nullptr;
     VornPrinterLogin* m_pScreen = nullptr;
+    // The service address of these tests: it takes connections and never
+    // answers, so a sign-in started by the screen stays in its first request.
+    QTcpServer m_oSilentService;
 
     QLineEdit* username() { return child<QLineEdit>(m_pScreen, "username"); }
     VornLinePassword* password() { return child<VornLinePassword>(m_pScreen, "password"); }
@@ -74,10 +79,17 @@ class TestLoginScreen : public QObject
     }
 
 private slots:
-    void initTestCase() { vorntest::setProgramIdentity(); }
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oSilentService.listen(QHostAddress::LocalHost));
+    }
 
     void init()
     {
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL,
+                                           QStringLiteral("http://127.0.0.1:%1").arg(m_oSilentService.serverPort()));
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 0);
         m_pController = new vorntest::TestController;
         m_pScreen = new VornPrinterLogin(*m_pController);
         m_pScreen->setConnexionMode(0, false);
@@ -87,6 +99,15 @@ private slots:
 
     void cleanup()
     {
+        // The sign-ins the screen started end before their controller goes.
+        m_pController->m_bCancel = true;
+        for (QFuture<void>& oFuture : VornController::g_oFutures) {
+            while (!oFuture.isFinished()) {
+                KSRunningRequests::cancelAll();
+                QTest::qWait(20);
+            }
+        }
+        VornController::g_oFutures.clear();
         delete m_pScreen;
         delete m_pController;
         QSettings().clear();

@@ -1,0 +1,417 @@
+#include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "app/vornprinterwindow.h"
+#include "recipients/vornpasswordmsgbox.h"
+#include "signin/dialogdriver.h"
+#include "signin/vornaccesspointtotp.h"
+#include "signin/vornaccesstwofactortotp.h"
+#include "signin/vornlostpassword.h"
+#include "signin/vornprinteraccesspoint.h"
+#include "signin/vornprinteraccountval.h"
+#include "signin/vornprinterlogin.h"
+#include "signin/vornsharedaccountlogin.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/vornlinepassword.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::click;
+using Conf = VornPrinterConfiguration;
+
+namespace {
+
+const QString DEMO_LOGIN = QStringLiteral("demo@vornfiles.test");
+const QString DEMO_PASSWORD = QStringLiteral("Demo-Password-1");
+
+// A code of six digits that is neither the given one nor its neighbours.
+QString otherCode(const QString& a_sCode)
+{
+    return QString::number((a_sCode.toInt() + 500000) % 1000000).rightJustified(6, QLatin1Char('0'));
+}
+
+} // namespace
+
+// The sign-in from the login screen to the end, against the local service,
+// with the program's own screens and dialogs driven by clicks and keys.
+class TestSignInFlow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<vorntest::LocalService> m_pService;
+    std::unique_ptr<vorntest::TestController> m_pController;
+    VornPrinterLogin* m_pLogin = nullptr;
+    std::unique_ptr<QSignalSpy> m_pDone;
+
+    QJsonObject control(const QString& a_sPath, const QJsonObject& a_oBody = {})
+    {
+        return m_pService->control(a_sPath, a_oBody);
+    }
+
+    QString totpCode(const QString& a_sLogin, const QString& a_sUser = QString())
+    {
+        QJsonObject oBody{{"login", a_sLogin}};
+        if (!a_sUser.isEmpty())
+            oBody.insert("user", a_sUser);
+        return control("totp", oBody).value("code").toString();
+    }
+
+    void createAccount(const QString& a_sLogin, const QString& a_sPassword, QJsonObject a_oFields = {})
+    {
+        a_oFields.insert("login", a_sLogin);
+        a_oFields.insert("password", a_sPassword);
+        QVERIFY(control("account", a_oFields).value("ok").toBool());
+    }
+
+    // Types the credentials and presses the connect button.
+    void signIn(const QString& a_sLogin, const QString& a_sPassword, bool a_bAutoConnect = false)
+    {
+        QTest::keyClicks(child<QLineEdit>(m_pLogin, "username"), a_sLogin);
+        QTest::keyClicks(child<QLineEdit>(m_pLogin, "password"), a_sPassword);
+        if (a_bAutoConnect)
+            QTest::mouseClick(child<QCheckBox>(m_pLogin, "autoConnect"), Qt::LeftButton);
+        click(m_pLogin, "connectButton");
+    }
+
+    QString bannerText() { return child<QLabel>(m_pLogin, "errorMessage")->text(); }
+    QWidget* banner() { return child<QWidget>(m_pLogin, "errorContainer"); }
+    bool signedIn() { return m_pDone->count() == 1; }
+    void waitForTheSignIn()
+    {
+        for (QFuture<void>& oFuture : VornController::g_oFutures) {
+            while (!oFuture.isFinished())
+                QTest::qWait(20);
+        }
+        VornController::g_oFutures.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        m_pService.reset(new vorntest::LocalService);
+        QVERIFY(m_pService->start({"--demo"}));
+    }
+
+    void cleanupTestCase() { m_pService.reset(); }
+
+    void init()
+    {
+        QSettings().clear();
+        Conf::setValue(Conf::KEY_BASE_URL, m_pService->baseUrl());
+        Conf::setValue(Conf::KEY_PROXY_CONF, 0);
+        // What a mode's launch does: the window, the login screen in it.
+        m_pController.reset(new vorntest::TestController);
+        m_pController->m_nValidationIntervalMs = 300;
+        m_pController->m_pWindow = new VornPrinterWindow(*m_pController, false);
+        m_pLogin = new VornPrinterLogin(*m_pController, m_pController->m_pWindow);
+        m_pController->m_pLoginScreen = m_pLogin;
+        m_pController->m_pWindow->setScreen(m_pLogin);
+        m_pLogin->setConnexionMode(0, false);
+        m_pController->m_pWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pController->m_pWindow));
+        m_pDone.reset(new QSignalSpy(m_pController.get(), SIGNAL(connectUserDoneSig())));
+    }
+
+    void cleanup()
+    {
+        m_pController->m_bCancel = true;
+        waitForTheSignIn();
+        m_pDone.reset();
+        m_pController.reset();
+        QSettings().clear();
+    }
+
+    void demoAccountSignsIn()
+    {
+        auto* pPassword = child<VornLinePassword>(m_pLogin, "password");
+        signIn(DEMO_LOGIN, DEMO_PASSWORD);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 20000);
+        QCOMPARE(m_pController->m_sLogin, DEMO_LOGIN);
+        QVERIFY(!m_pController->m_sSession.isEmpty());
+        // The field's buffer was overwritten once the sign-in ended.
+        waitForTheSignIn();
+        QCOMPARE(QByteArray(pPassword->getPwd()), QByteArray(DEMO_PASSWORD.size(), '0'));
+        // The screen waits under its busy strip for the next screen.
+        QVERIFY(!child<QWidget>(m_pLogin, "connectButton")->isEnabled());
+    }
+
+    void wrongPasswordInTheBanner()
+    {
+        signIn(DEMO_LOGIN, "Wrong-Password-1");
+        QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && !bannerText().isEmpty(), 20000);
+        QVERIFY(child<QWidget>(m_pLogin, "connectButton")->isEnabled());
+        QCOMPARE(child<VornLinePassword>(m_pLogin, "password")->getPwdLength(), 0u);
+        QVERIFY(child<QLineEdit>(m_pLogin, "password")->text().isEmpty());
+        QCOMPARE(m_pDone->count(), 0);
+    }
+
+    void automaticConnection_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("not ticked") << false;
+    }
+
+    void automaticConnection()
+    {
+        QFETCH(bool, ticked);
+        signIn(DEMO_LOGIN, DEMO_PASSWORD, ticked);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 20000);
+        waitForTheSignIn();
+
+        Conf oStore;
+        QCOMPARE(oStore.valueB(Conf::KEY_AUTO_CONNECT, !ticked, Conf::Local), ticked);
+        QCOMPARE(oStore.valueS(Conf::KEY_LOGIN, QString(), Conf::Local), DEMO_LOGIN);
+        QCOMPARE(oStore.hasValue(Conf::KEY_PASSWORD, Conf::Local), ticked);
+        if (!ticked)
+            return;
+
+        // The next start signs in by itself with what was stored, as a mode's
+        // launch does.
+        m_pDone->clear();
+        auto pNext = std::make_unique<VornPrinterLogin>(*m_pController, m_pController->m_pWindow);
+        m_pController->m_pWindow->setScreen(pNext.get());
+        m_pController->m_pLoginScreen = pNext.get();
+        pNext->setConnexionMode(0, false);
+        char* pStored = oStore.valueSSecure(Conf::KEY_PASSWORD);
+        QCOMPARE(QByteArray(pStored), DEMO_PASSWORD.toUtf8());
+        pNext->setAutoConnexionFieldValues(oStore.valueS(Conf::KEY_LOGIN, QString(), Conf::Local),
+                                           QString(int(strlen(pStored)), QLatin1Char('0')));
+        QVERIFY(!child<QWidget>(pNext.get(), "connectButton")->isEnabled());
+        m_pController->m_bOwnsPassword = true;
+        m_pController->connectUser(DEMO_LOGIN, pStored, true, false);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 20000);
+        waitForTheSignIn();
+        QVERIFY(!m_pController->m_bOwnsPassword);
+        m_pController->m_pLoginScreen = m_pLogin;
+    }
+
+    void deviceValidationWait()
+    {
+        createAccount("device@vornfiles.test", "Device-Pass-1", {{"device", "pending"}});
+        signIn("device@vornfiles.test", "Device-Pass-1");
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterAccessPoint*>(m_pController->m_pWindow->currentScreen), 20000);
+        auto* pWaiting = m_pController->m_pWindow->currentScreen;
+        QTRY_VERIFY(pWaiting->isVisible());
+        QVERIFY(!m_pLogin->isVisible());
+        QCOMPARE(child<QLabel>(pWaiting, "accountLabel")->text(), QString("<b>device@vornfiles.test</b>"));
+        // Still waiting a few re-asks later.
+        QTest::qWait(1000);
+        QCOMPARE(m_pDone->count(), 0);
+
+        QVERIFY(control("account", {{"login", "device@vornfiles.test"}, {"device", "validated"}}).value("ok").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 20000);
+    }
+
+    void deviceCodeWrongThenRight()
+    {
+        createAccount("code@vornfiles.test", "Code-Pass-1", {{"device_totp", true}});
+        QString sFirstError;
+        bool bEmptied = false;
+        auto pWatch = vorntest::whenShown<VornAccessPointTOTP>([&](VornAccessPointTOTP* a_pDialog) {
+            auto* pCode = child<QLineEdit>(a_pDialog, "totp");
+            QTest::keyClicks(pCode, otherCode(totpCode("code@vornfiles.test")));
+            click(a_pDialog, "okBtn");
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(a_pDialog, "errorContainer")->isVisible(), 20000);
+            sFirstError = child<QLabel>(a_pDialog, "error")->text();
+            bEmptied = pCode->text().isEmpty() && !child<QWidget>(a_pDialog, "okBtn")->isEnabled();
+            QTest::keyClicks(pCode, totpCode("code@vornfiles.test"));
+            click(a_pDialog, "okBtn");
+        });
+        signIn("code@vornfiles.test", "Code-Pass-1");
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 30000);
+        QVERIFY(bool(*pWatch));
+        QCOMPARE(sFirstError, QStringLiteral("Le code saisi est invalide. Veuillez réessayer."));
+        QVERIFY(bEmptied);
+    }
+
+    void secondFactor()
+    {
+        createAccount("second@vornfiles.test", "Second-Pass-1", {{"second_factor", true}});
+        QString sShownLogin;
+        auto pWatch = vorntest::whenShown<VornAccessTwoFactorTOTP>([&](VornAccessTwoFactorTOTP* a_pDialog) {
+            sShownLogin = child<QLabel>(a_pDialog, "login")->text();
+            QTest::keyClicks(child<QLineEdit>(a_pDialog, "totp"), totpCode("second@vornfiles.test"));
+            click(a_pDialog, "okBtn");
+        });
+        signIn("second@vornfiles.test", "Second-Pass-1");
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 30000);
+        QVERIFY(bool(*pWatch));
+        QCOMPARE(sShownLogin, QString("second@vornfiles.test"));
+    }
+
+    void sharedAccount_data()
+    {
+        QTest::addColumn<int>("person");
+        QTest::newRow("password person") << 1;
+        QTest::newRow("TOTP person") << 0;
+    }
+
+    void sharedAccount()
+    {
+        QFETCH(int, person);
+        const QString sLogin = QStringLiteral("shared%1@vornfiles.test").arg(person);
+        const QJsonArray oPersons{QJsonObject{{"login", "totp.person@vornfiles.test"}, {"authmode", "TOTP"}},
+                                  QJsonObject{{"login", "pass.person@vornfiles.test"},
+                                              {"authmode", "PASSWORD"},
+                                              {"password", "Person-Pass-1"}}};
+        createAccount(sLogin, "Shared-Pass-1", {{"shared_users", oPersons}});
+        QString sFirstError;
+        auto pWatch = vorntest::whenShown<VornSharedAccountLogin>([&](VornSharedAccountLogin* a_pDialog) {
+            auto* pList = child<QComboBox>(a_pDialog, "userList");
+            pList->setFocus();
+            for (int i = 0; i <= person; ++i)
+                QTest::keyClick(pList, Qt::Key_Down);
+            QCOMPARE(pList->currentIndex(), person);
+            auto* pCode = child<QLineEdit>(a_pDialog, "code");
+            // A wrong proof first: the error, and the dialog stays.
+            QTest::keyClicks(pCode, person == 1 ? QString("Wrong-Pass") : otherCode(totpCode(sLogin, pList->currentText())));
+            click(a_pDialog, "login");
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(a_pDialog, "errorLabel")->isVisible(), 20000);
+            sFirstError = child<QLabel>(a_pDialog, "errorLabel")->text();
+            pCode->clear();
+            QTest::keyClicks(pCode, person == 1 ? QString("Person-Pass-1") : totpCode(sLogin, pList->currentText()));
+            click(a_pDialog, "login");
+        });
+        signIn(sLogin, "Shared-Pass-1");
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 30000);
+        QVERIFY(bool(*pWatch));
+        QVERIFY(!sFirstError.isEmpty());
+        QVERIFY(m_pController->m_bSharedLoginAccepted);
+        QVERIFY(!m_pController->m_bSharedLoginPending);
+    }
+
+    void passwordReset()
+    {
+        bool bSucceeded = false;
+        auto pWatch = vorntest::whenShown<VornLostPassword>([&](VornLostPassword* a_pDialog) {
+            QTest::keyClicks(child<QLineEdit>(a_pDialog, "mailEdit"), "Reset.Me@vornfiles.test");
+            auto pBox = vorntest::whenShown<KSMessageBox>([&](KSMessageBox* a_pBox) {
+                bSucceeded = child<QLabel>(a_pBox, "message")->text().startsWith(
+                    QStringLiteral("Votre demande de changement de mot de passe a été effectuée avec succès."));
+                click(a_pBox, "okBtn");
+            });
+            click(a_pDialog, "okBtn");
+            QTRY_VERIFY_WITH_TIMEOUT(bool(*pBox), 20000);
+        });
+        click(m_pLogin, "forgottenPassword");
+        QVERIFY(bool(*pWatch));
+        QVERIFY(bSucceeded);
+        const QJsonArray oRequests = control("forgotten").value("requests").toArray();
+        QVERIFY(!oRequests.isEmpty());
+        QCOMPARE(oRequests.last().toObject().value("login").toString(), QString("Reset.Me@vornfiles.test"));
+    }
+
+    void contentPasswordWrongThenRight()
+    {
+        createAccount("content@vornfiles.test", "Content-Login-1",
+                      {{"content_password", QJsonObject{{"password", "Content-Pass-1"}, {"cost", 1024}}}});
+        QString sFirstError;
+        auto pWatch = vorntest::whenShown<VornPasswordMsgBox>([&](VornPasswordMsgBox* a_pDialog) {
+            auto* pPassword = child<QLineEdit>(a_pDialog, "password");
+            QTest::keyClicks(pPassword, "Not-The-Password");
+            auto pBox = vorntest::whenShown<KSMessageBox>([&](KSMessageBox* a_pBox) {
+                sFirstError = child<QLabel>(a_pBox, "message")->text();
+                click(a_pBox, "okBtn");
+            });
+            click(a_pDialog, "yesBtn");
+            QTRY_VERIFY_WITH_TIMEOUT(bool(*pBox), 20000);
+            QTRY_VERIFY(pPassword->isEnabled());
+            QTest::keyClicks(pPassword, "Content-Pass-1");
+            click(a_pDialog, "yesBtn");
+        });
+        signIn("content@vornfiles.test", "Content-Login-1");
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 30000);
+        QVERIFY(bool(*pWatch));
+        QVERIFY(sFirstError.startsWith(QStringLiteral("L'erreur suivante a été rencontrée:")));
+        QCOMPARE(m_pController->m_sContentPassword, QString("Content-Pass-1"));
+        QVERIFY(m_pController->m_bContentPasswordOk);
+        QCOMPARE(int(m_pController->m_oPasswordKey.size()), 32);
+    }
+
+    // Every dialog the sign-in waits for can be left while the worker waits:
+    // the content password's Quitter ends the program, the others end the
+    // sign-in, and closing the program while one is shown ends it too.
+    void leavingEveryDialog_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("closeProgram");
+        QTest::newRow("device code, cancel") << "device_totp" << "cancelBtn" << false;
+        QTest::newRow("second factor, cancel") << "second_factor" << "cancelBtn" << false;
+        QTest::newRow("shared account, cancel") << "shared" << "cancel" << false;
+        QTest::newRow("content password, quit") << "content" << "noBtn" << true;
+        QTest::newRow("device code, program closed") << "device_totp" << "" << true;
+        QTest::newRow("second factor, program closed") << "second_factor" << "" << true;
+        QTest::newRow("shared account, program closed") << "shared" << "" << true;
+        QTest::newRow("content password, program closed") << "content" << "" << true;
+    }
+
+    void leavingEveryDialog()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, dialog);
+        QFETCH(bool, closeProgram);
+
+        static int s_nAccount = 0;
+        const QString sLogin = QStringLiteral("leave%1@vornfiles.test").arg(++s_nAccount);
+        QJsonObject oFields;
+        if (account == QLatin1String("shared"))
+            oFields.insert("shared_users", QJsonArray{QJsonObject{{"login", "p@vornfiles.test"}}});
+        else if (account == QLatin1String("content"))
+            oFields.insert("content_password", QJsonObject{{"password", "Content-Pass-1"}});
+        else
+            oFields.insert(account, true);
+        createAccount(sLogin, "Leave-Pass-1", oFields);
+
+        QSignalSpy oCancelled(m_pController.get(), SIGNAL(authCancelled()));
+        auto leave = [this, dialog](QDialog* a_pDialog) {
+            if (dialog.isEmpty())
+                m_pController->closeVornPrinter(true);
+            else
+                click(a_pDialog, dialog.toLatin1().constData());
+        };
+        std::unique_ptr<vorntest::DialogWatch> pWatch;
+        if (account == QLatin1String("device_totp"))
+            pWatch = vorntest::whenShown<VornAccessPointTOTP>(leave);
+        else if (account == QLatin1String("second_factor"))
+            pWatch = vorntest::whenShown<VornAccessTwoFactorTOTP>(leave);
+        else if (account == QLatin1String("shared"))
+            pWatch = vorntest::whenShown<VornSharedAccountLogin>(leave);
+        else
+            pWatch = vorntest::whenShown<VornPasswordMsgBox>(leave);
+
+        if (closeProgram) {
+            QVERIFY(vorntest::runUntilQuit([this, sLogin]() { signIn(sLogin, "Leave-Pass-1"); }));
+            QVERIFY(bool(*pWatch));
+            QVERIFY(m_pController->m_bCancel);
+            QVERIFY(m_pController->m_nForcedCloses >= 1);
+            // Quitting waited for the sign-in: it is over.
+            for (QFuture<void>& oFuture : VornController::g_oFutures)
+                QVERIFY(oFuture.isFinished());
+        } else {
+            signIn(sLogin, "Leave-Pass-1");
+            QTRY_VERIFY_WITH_TIMEOUT(oCancelled.count() == 1, 30000);
+            QVERIFY(bool(*pWatch));
+            QTRY_VERIFY(m_pLogin->isVisible());
+            QVERIFY(child<QWidget>(m_pLogin, "connectButton")->isEnabled());
+        }
+        QCOMPARE(m_pDone->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestSignInFlow)
+#include "tst_signinflow.moc"
