@@ -3,13 +3,12 @@
 
 #include "app/vorncontroller.h"
 #include "signin/vornscryptproof.h"
+#include "webservice/vornservices_checkcontentpassword.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
 #include <QtConcurrent>
-
-#include "webservice/vornservices_checkcontentpassword.h"
 
 namespace kestrane {
 

@@ -2,12 +2,11 @@
 #include "ui_vornaccesspointtotp.h"
 
 #include "signin/vornlostpassword.h"
+#include "webservice/vornservices_verifytotp.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
 #include <QtConcurrent>
-
-#include "webservice/vornservices_verifytotp.h"
 
 namespace kestrane {
 

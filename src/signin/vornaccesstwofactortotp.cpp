@@ -3,6 +3,8 @@
 
 #include "app/vorncontroller.h"
 #include "signin/vornlostpassword.h"
+#include "webservice/vornservices_useridentity.h"
+#include "webservice/vornservices_useridentitypki.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
@@ -13,9 +15,6 @@
 
 #include <cstring>
 #include <memory>
-
-#include "webservice/vornservices_useridentity.h"
-#include "webservice/vornservices_useridentitypki.h"
 
 namespace kestrane {
 

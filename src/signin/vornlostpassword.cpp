@@ -3,13 +3,12 @@
 
 #include "app/vorncontroller.h"
 #include "signin/vornprinterlogin.h"
+#include "webservice/vornservices_resetpassword.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QtConcurrent>
-
-#include "webservice/vornservices_resetpassword.h"
 
 namespace kestrane {
 

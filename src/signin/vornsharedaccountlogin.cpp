@@ -3,12 +3,11 @@
 
 #include "app/vorncontroller.h"
 #include "signin/vornscryptproof.h"
+#include "webservice/vornservices_sharedaccountlogin.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
 #include <QtConcurrent>
-
-#include "webservice/vornservices_sharedaccountlogin.h"
 
 namespace kestrane {
 
