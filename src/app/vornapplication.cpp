@@ -4,6 +4,7 @@
 #include "vornprinterconfiguration.h"
 #include "vornstartup.h"
 #include "protection/vornprintercontroller.h"
+#include "webservice/kswebserviceutilities.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -73,6 +74,7 @@ int runVornApplication(int argc, char** argv)
     QTranslator oTranslator;
     oTranslator.load(QStringLiteral("vornprinter_") + sLanguage, QCoreApplication::applicationDirPath());
     QCoreApplication::installTranslator(&oTranslator);
+    KSWebServiceUtilities::translateTexts();
 
     QThreadPool::globalInstance()->setMaxThreadCount(32);
     registerVornFonts();

@@ -9,11 +9,11 @@
 #include "signin/vornprinterlogin.h"
 #include "signin/vornprinterproxy.h"
 #include "signin/vornsharedaccountlogin.h"
+#include "webservice/ksrunningrequests.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QMetaType>
-#include <QMutexLocker>
 
 namespace kestrane {
 
@@ -55,6 +55,9 @@ bool VornController::windowClosable()
 void VornController::closeVornPrinter(bool)
 {
     m_bCancel = true;
+    // A task blocked in a request would otherwise hold the close for as long
+    // as the request's inactivity limit.
+    KSRunningRequests::cancelAll();
     if (m_pWindow)
         m_pWindow->hide();
     for (QFuture<void>& oFuture : g_oFutures)
@@ -64,11 +67,10 @@ void VornController::closeVornPrinter(bool)
 
 void VornController::lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest)
 {
-    QMutexLocker oLock(&g_WSUListMutex);
     if (a_bAdd)
-        g_WSUList.append(&a_oRequest);
+        KSRunningRequests::add(a_oRequest);
     else
-        g_WSUList.removeOne(&a_oRequest);
+        KSRunningRequests::remove(a_oRequest);
 }
 
 void VornController::runContentPasswordDialog()

@@ -95,6 +95,21 @@ public:
     void postProfileLoad();
     int profileID() const;
 
+    // Password and content-key cryptography (vornkeycrypto.h holds the details).
+    QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
+    bool derivatePasswordKey();
+    bool protectContentByPassword(const CryptoPP::SecByteBlock& a_oAesKey, const CryptoPP::SecByteBlock& a_oHmacKey);
+    bool encryptContentKeys(const CryptoPP::SecByteBlock& a_oAesKey, const CryptoPP::SecByteBlock& a_oHmacKey);
+    bool cryptPassword(QStringList& a_lStrings);
+    bool uncryptPassword(const QStringList& a_lStrings);
+    void setAESKeyAndHMAC(const CryptoPP::SecByteBlock& a_oRsaWrappedAesKey,
+                          const CryptoPP::SecByteBlock& a_oRsaWrappedHmacKey);
+    bool uncryptContentKey();
+    bool decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey);
+
+    // 64 upper-case hexadecimal characters naming this device and user account.
+    QString getHardwareId() const;
+
     // Fields, in the order of the session they describe.
     CryptoPP::RSAFunction m_oServerKey;
     bool m_bServerKeyKnown = false;

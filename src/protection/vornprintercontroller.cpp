@@ -20,13 +20,13 @@
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinteraccountval.h"
 #include "signin/vornprinterlogin.h"
+#include "webservice/ksrunningrequests.h"
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QMutexLocker>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -505,14 +505,12 @@ void VornPrinterController::removeJobFiles()
 
 void VornPrinterController::cancelRunningRequests()
 {
+    KSRunningRequests::cancelAll();
     // Each request removes itself from the list when its cancellation has
     // reached it; wait until none is left, checking once a second.
     bool bEmpty = false;
     do {
-        {
-            QMutexLocker oLock(&g_WSUListMutex);
-            bEmpty = g_WSUList.isEmpty();
-        }
+        bEmpty = KSRunningRequests::count() == 0;
         QThread::sleep(1);
     } while (!bEmpty);
 }

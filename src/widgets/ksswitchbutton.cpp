@@ -58,7 +58,7 @@ void KSSwitchButton::refresh(QImage& a_oImage, const QString& a_sPath, const QSi
     if (!a_oImage.isNull() && a_oImage.size() == a_oSize)
         return;
     // A missing file leaves a null image, which draws nothing.
-    a_oImage = QImage(a_sPath);
+    a_oImage = a_sPath.isEmpty() ? QImage() : QImage(a_sPath);
     if (a_oImage.isNull())
         return;
     a_oImage = a_oImage.scaled(a_oSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

@@ -93,11 +93,12 @@ QPropertyAnimation* VornBaseScreen::fade(QGraphicsOpacityEffect* a_poEffect, qre
     return poAnimation;
 }
 
+// Animations are fire-and-forget: starting one on the opacity stops the one
+// that ran on it (Qt allows one animation a property), so a band shown while
+// the previous one fades out is not hidden by the end of that fade.
 void VornBaseScreen::showBand(int a_nType, const QString& a_rsMsg)
 {
     m_poBandTimer->stop();
-    if (m_poBandFadeOut)
-        m_poBandFadeOut->stop();
 
     if (a_nType == BAND_ERROR)
         preShowBandError();
@@ -122,7 +123,6 @@ void VornBaseScreen::hideBand()
         return;
     QPropertyAnimation* poAnimation = fade(opacityEffectOf(m_poBand), OPAQUE, FADED, BAND_FADE_MS);
     connect(poAnimation, &QPropertyAnimation::finished, m_poBand, &QWidget::hide);
-    m_poBandFadeOut = poAnimation;
     poAnimation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -138,16 +138,12 @@ void VornBaseScreen::hideWhiteBackground()
 
 void VornBaseScreen::whiteBackgroundVisibility(bool a_bShow)
 {
-    if (a_bShow && m_poWhiteFadeOut)
-        m_poWhiteFadeOut->stop();
     const qreal dFrom = a_bShow ? FADED : OPAQUE;
     const qreal dTo = a_bShow ? OPAQUE : FADED;
     QPropertyAnimation* poAnimation = fade(opacityEffectOf(m_poWhiteBackground), dFrom, dTo, OVERLAY_FADE_MS);
     m_poWhiteBackground->setVisible(true);
-    if (!a_bShow) {
+    if (!a_bShow)
         connect(poAnimation, &QPropertyAnimation::finished, m_poWhiteBackground, &QWidget::hide);
-        m_poWhiteFadeOut = poAnimation;
-    }
     poAnimation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

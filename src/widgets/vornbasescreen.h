@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
@@ -54,10 +53,6 @@ private:
     QWidget* m_poWhiteBackground = nullptr;
     QTimer* m_poBandTimer = nullptr;
     int m_nBandDuration = BAND_DURATION_MS;
-    // Running fade-outs: a new show stops them, or their end would hide what
-    // was just shown.
-    QPointer<QPropertyAnimation> m_poBandFadeOut;
-    QPointer<QPropertyAnimation> m_poWhiteFadeOut;
 };
 
 } // namespace kestrane

@@ -7,6 +7,7 @@ namespace kestrane {
 
 VornRotatingLabel::VornRotatingLabel(QWidget* a_poParent)
     : QLabel(a_poParent)
+    , m_oTimer(this)
     , m_nStart(QDateTime::currentMSecsSinceEpoch())
 {
     m_oTimer.setObjectName(QStringLiteral("spinTimer"));

@@ -3,7 +3,9 @@
 #include "options/vornprinterperiod.h"
 #include "recipients/vornenlistmentcontact.h"
 
+#include "common/localservice.h"
 #include "common/testsupport.h"
+#include "webservice/kswebserviceutilities.h"
 
 #include <QLabel>
 #include <QtConcurrent>
@@ -84,6 +86,34 @@ private slots:
         VornController::g_oFutures.clear();
     }
 
+    void closeCancelsRegisteredRequests()
+    {
+        // A task stuck in a request that the service never answers.
+        vorntest::LocalService oService;
+        QVERIFY(oService.start());
+        oService.control("fail", QJsonObject{{"path", "/v1/stuck"}, {"hang", 60}});
+        TestController oController;
+        std::atomic<int> nResult{0};
+        std::atomic<bool> bStarted{false};
+        VornController::g_oFutures.append(QtConcurrent::run([&] {
+            KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
+            VornController::lockWSU(true, oRequest);
+            bStarted = true;
+            nResult = oRequest.callSync();
+            VornController::lockWSU(false, oRequest);
+        }));
+        QTRY_VERIFY(bStarted);
+        QTRY_COMPARE(VornController::g_WSUList.size(), 1);
+        QElapsedTimer oClock;
+        oClock.start();
+        QTimer::singleShot(200, &oController, [&oController] { oController.closeVornPrinter(false); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY2(oClock.elapsed() < 10000, "the close waited for the request to time out");
+        QCOMPARE(nResult.load(), 5); // cancelled
+        QVERIFY(VornController::g_WSUList.isEmpty());
+        VornController::g_oFutures.clear();
+    }
+
     void requestRegistry()
     {
         auto* pFirst = reinterpret_cast<KSWebServiceUtilities*>(0x10);
@@ -114,6 +144,32 @@ private slots:
         QList<VornEnlistmentContact*> oNone;
         oController.setPreviousContacts(oNone);
         QVERIFY(oController.m_lPreviousContacts.isEmpty());
+    }
+
+    void keyOperationsWorkOnTheSessionFields()
+    {
+        TestController oController;
+        oController.m_sContentPassword = QString::fromUtf8("mot de passe é");
+        CryptoPP::SecByteBlock oAes(32), oHmac(32);
+        for (size_t n = 0; n < 32; ++n) {
+            oAes[n] = static_cast<CryptoPP::byte>(n);
+            oHmac[n] = static_cast<CryptoPP::byte>(255 - n);
+        }
+        QVERIFY(oController.protectContentByPassword(oAes, oHmac));
+        QCOMPARE(oController.m_oWrappedAesKey.size(), size_t(48));
+        CryptoPP::SecByteBlock oOpened = oController.m_oWrappedHmacKey;
+        QVERIFY(oController.decryptGCMKeyWithPassword(oOpened));
+        QVERIFY(oOpened == oHmac);
+
+        // The same password over the same salt gives the same key back.
+        const CryptoPP::SecByteBlock oKey = oController.m_oPasswordKey;
+        oController.m_oPasswordKey.CleanNew(0);
+        QVERIFY(oController.derivatePasswordKey());
+        QVERIFY(oController.m_oPasswordKey == oKey);
+
+        const QString sId = oController.getHardwareId();
+        QCOMPARE(sId.size(), 64);
+        QCOMPARE(oController.getHardwareId(), sId);
     }
 
     void subScreensRestoreThePreviousScreen()

@@ -7,9 +7,12 @@
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornprinterenlistment.h"
 #include "signin/vornprinterlogin.h"
+#include "webservice/ksrunningrequests.h"
+#include "webservice/kswebserviceutilities.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/localservice.h"
 #include "common/testsupport.h"
 
 #include <QApplication>
@@ -17,8 +20,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtConcurrent>
 #include <QtEndian>
 #include <QtTest>
+
+#include <atomic>
 
 #include <rapidjson/document.h>
 
@@ -403,6 +409,34 @@ private slots:
             QVERIFY(!oController.m_bCancel);
         }
         QVERIFY(!oWatch.seen());
+    }
+
+    void quittingCancelsRequestsInFlight()
+    {
+        // A task stuck in a request that the service never answers.
+        vorntest::LocalService oService;
+        QVERIFY(oService.start());
+        oService.control("fail", QJsonObject{{"path", "/v1/stuck"}, {"hang", 60}});
+        SpoolJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.base);
+        oController.launch();
+        std::atomic<int> nResult{0};
+        VornController::g_oFutures.append(QtConcurrent::run([&] {
+            KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
+            VornController::lockWSU(true, oRequest);
+            nResult = oRequest.callSync();
+            VornController::lockWSU(false, oRequest);
+        }));
+        QTRY_COMPARE(KSRunningRequests::count(), 1);
+
+        QElapsedTimer oClock;
+        oClock.start();
+        QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY2(oClock.elapsed() < 10000, "the close waited for the request to time out");
+        QCOMPARE(nResult.load(), 5); // cancelled
+        QCOMPARE(KSRunningRequests::count(), 0);
+        QCOMPARE(oJob.filesLeft(), 0);
     }
 
     void signingOutForgetsTheSession()

@@ -1,0 +1,43 @@
+#include "webservice/ksrunningrequests.h"
+
+#include "app/vorncontroller.h"
+#include "webservice/kswebserviceutilities.h"
+
+#include <QMutexLocker>
+
+namespace kestrane {
+
+void KSRunningRequests::add(KSWebServiceUtilities& a_oRequest)
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    VornController::g_WSUList.append(&a_oRequest);
+}
+
+void KSRunningRequests::remove(KSWebServiceUtilities& a_oRequest)
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    VornController::g_WSUList.removeOne(&a_oRequest);
+}
+
+void KSRunningRequests::forget(KSWebServiceUtilities& a_oRequest)
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    VornController::g_WSUList.removeAll(&a_oRequest);
+}
+
+void KSRunningRequests::cancelAll()
+{
+    // The lock keeps every listed request alive while it is told: a request
+    // leaves the list before it is destroyed.
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    for (KSWebServiceUtilities* pRequest : qAsConst(VornController::g_WSUList))
+        pRequest->cancel();
+}
+
+int KSRunningRequests::count()
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    return VornController::g_WSUList.size();
+}
+
+} // namespace kestrane

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QMutex>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+
+class QNetworkAccessManager;
+class QSslConfiguration;
+
+namespace kestrane {
+
+class VornPrinterConfiguration;
+
+// One HTTP(S) exchange with the web service. The caller builds it on its stack
+// with the full URL, fills headers and form parameters, runs it with callSync
+// (a nested event loop of the calling thread), reads the result code and the
+// answer, and drops it. One object serves one exchange.
+//
+//   -1 (not started) --call--> 1 (running) --reply finished--> 2 | 3 | 4 | 6-22
+//                                   |--no download progress in time--> 5
+//                                   '--cancel (any thread)-----------> 5
+//
+// The signed-call operations (nonce, prepareForSignature, sign, checkSignature)
+// belong to this class too and live in a file of their own.
+class KSWebServiceUtilities : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A request with no download progress for this long is aborted (code 5).
+    static constexpr int kInactivityTimeoutMs = 300000;
+
+    // Path prefix of every service address, after the server URL.
+    static QString SERVICES_VERSION;
+    static QString ERROR_JSON_FORMAT;
+    static QString ERROR_MISSING_DATA;
+    static QString ERROR_CHECK_SIGNATURE;
+    static QString ERROR_MAKING_SIGNATURE;
+    static QString ERROR_INVALID_SIGNATURE;
+    static QString ERROR_WITH_CODE;
+    static QString ERROR_AUTH_PKI_CREATE;
+    static QString ERROR_CHECK_USER_KEY;
+
+    // Held by the signed calls from their nonce to the end of their exchange, so
+    // that they reach the service one at a time.
+    static QMutex g_oMutex;
+
+    // Puts the translated texts into the ERROR_ constants; the start-up calls it
+    // once the translation is installed.
+    static void translateTexts();
+
+    KSWebServiceUtilities(QString a_sUrl, VornPrinterConfiguration& a_oConfiguration);
+    ~KSWebServiceUtilities() override;
+
+    // The service's base address: the local setting "ServerURL", else the one
+    // chosen at build time.
+    static QString serverUrl(const VornPrinterConfiguration& a_oConfiguration);
+    // serverUrl + SERVICES_VERSION + a_sPath.
+    static QString serviceUrl(const VornPrinterConfiguration& a_oConfiguration, const QString& a_sPath);
+
+    void addHeader(const QString& a_sKey, const QString& a_sValue);
+    void addPostParam(const QString& a_sKey, const QString& a_sValue);
+    void addGetParam(const QString& a_sKey, const QString& a_sValue);
+
+    // Every UTF-8 byte as "%XX", letters and digits included.
+    static QString urlEncode(const QString& a_sText);
+
+    // Runs the exchange and returns its result code (2 is success).
+    int callSync();
+    // Sends the request and returns; asynchronousCallDone announces the end.
+    void callAsync();
+    void call();
+    // Ends a running exchange with code 5. Callable from any thread: from
+    // another thread the cancellation is queued to the request's own thread,
+    // whose nested loop ends at once.
+    void cancel();
+
+    int getResultCode() const { return m_nResultCode; }
+    QString& getAnswer() { return m_sAnswer; }
+    QString getErrorMessage() const;
+    static QString errorMessage(int a_nResultCode);
+    // Result code of a transport error.
+    static int resultCodeOf(QNetworkReply::NetworkError a_nError);
+
+    // The script fetch of the proxy selection must not itself select a proxy.
+    void setSkipProxy(bool a_bSkip) { m_bSkipProxy = a_bSkip; }
+    // Tests shorten the inactivity limit.
+    void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
+
+    // Applies the proxy mode of the settings to the manager, or to the whole
+    // application when a_pManager is null (or the mode is the system's).
+    static void setupProxy(VornPrinterConfiguration& a_oConfiguration, QNetworkAccessManager* a_pManager,
+                           const QUrl& a_oUrl);
+
+    // Reads the client certificate "web_user_certificate.pfx" of a_sFolder with
+    // the password in "web_pwd_certificate" and adds it to a_oConfiguration.
+    // False (and nothing changed) when a file is missing, the password file is
+    // open to other users, or the import fails.
+    static bool addClientCertificate(const QString& a_sFolder, QSslConfiguration& a_oConfiguration);
+
+signals:
+    void synchronousCallDone();
+    void asynchronousCallDone();
+
+private slots:
+    void finished(QNetworkReply* a_poReply);
+    void error(QNetworkReply::NetworkError a_nCode);
+    void downloadProgress();
+    void timeout();
+    void cancelInOwnThread();
+
+private:
+    // Once per process: the client certificate of the application's folder
+    // joins the default TLS configuration.
+    static void useClientCertificate();
+    void complete();
+
+    VornPrinterConfiguration& m_oConfiguration;
+    QString m_sUrl;
+    QNetworkAccessManager* m_pManager = nullptr;
+    QNetworkReply* m_pReply = nullptr;
+    bool m_bSynchronous = false;
+    int m_nResultCode = -1;
+    QString m_sAnswer;
+    QMap<QString, QString> m_mGetParams;
+    QMap<QString, QString> m_mPostParams;
+    QMap<QString, QString> m_mHeaders;
+    QString m_sNonce;
+    QTimer m_oTimer;
+    bool m_bSkipProxy = false;
+
+    int m_nInactivityTimeoutMs = kInactivityTimeoutMs;
+    bool m_bCompleted = false;
+    bool m_bCancelRequested = false;
+    bool m_bThroughProxy = false;
+    bool m_bProxyAuthenticationFailed = false;
+    QByteArray m_oBody;
+};
+
+} // namespace kestrane

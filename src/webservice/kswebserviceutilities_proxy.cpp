@@ -1,0 +1,129 @@
+// Proxy selection of every exchange: the mode "ProxyConf" of the local settings
+// chooses no proxy (0), the system's (1), the manual HTTP or SOCKS 5 proxy (2),
+// or the answer of a proxy auto-configuration script (3).
+
+#include "webservice/kswebserviceutilities.h"
+
+#include "app/vornprinterconfiguration.h"
+#include "webservice/ksproxypac.h"
+#include "webservice/ksrunningrequests.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+
+namespace kestrane {
+
+namespace {
+
+using Config = VornPrinterConfiguration;
+constexpr int kLocal = VornPrinterConfiguration::Local;
+
+void applyProxy(QNetworkAccessManager* a_pManager, const QNetworkProxy& a_oProxy)
+{
+    if (a_pManager)
+        a_pManager->setProxy(a_oProxy);
+    else
+        QNetworkProxy::setApplicationProxy(a_oProxy);
+}
+
+void setCredentials(QNetworkProxy& a_oProxy, const QString& a_sUser, const QString& a_sPassword)
+{
+    if (!a_sUser.isEmpty())
+        a_oProxy.setUser(a_sUser);
+    if (!a_sPassword.isEmpty())
+        a_oProxy.setPassword(a_sPassword);
+}
+
+// The text of the proxy script: fetched directly (never through a proxy, least
+// of all one it would choose itself) or read from a file.
+QString proxyScript(VornPrinterConfiguration& a_oConfiguration, const QString& a_sAddress)
+{
+    if (a_sAddress.startsWith(QLatin1String("http://")) || a_sAddress.startsWith(QLatin1String("https://"))) {
+        KSWebServiceUtilities oFetch(a_sAddress, a_oConfiguration);
+        oFetch.setSkipProxy(true);
+        // Listed among the running requests, so that quitting need not wait for it.
+        KSRunningRequests::add(oFetch);
+        const int nResult = oFetch.callSync();
+        KSRunningRequests::remove(oFetch);
+        return nResult == 2 ? oFetch.getAnswer() : QString();
+    }
+    QFile oFile(a_sAddress);
+    if (!oFile.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray oContent = oFile.readAll();
+    const int nZero = oContent.indexOf('\0');
+    return QString::fromUtf8(oContent.constData(), nZero < 0 ? oContent.size() : nZero);
+}
+
+} // namespace
+
+void KSWebServiceUtilities::setupProxy(VornPrinterConfiguration& a_oConfiguration, QNetworkAccessManager* a_pManager,
+                                       const QUrl& a_oUrl)
+{
+    switch (a_oConfiguration.valueI(Config::KEY_PROXY_CONF, 0, kLocal)) {
+    case 0:
+        applyProxy(a_pManager, QNetworkProxy(QNetworkProxy::NoProxy));
+        break;
+
+    case 1: {
+        QNetworkProxyQuery oQuery(a_oUrl, QNetworkProxyQuery::UrlRequest);
+        oQuery.setProtocolTag(QStringLiteral("https"));
+        const QList<QNetworkProxy> oProxies = QNetworkProxyFactory::systemProxyForQuery(oQuery);
+        if (oProxies.isEmpty() || oProxies.first().type() == QNetworkProxy::NoProxy)
+            break;
+        QNetworkProxy oProxy = oProxies.first();
+        setCredentials(oProxy, a_oConfiguration.valueS(Config::KEY_PROXY_AUTO_LOGIN, QString(), kLocal),
+                       a_oConfiguration.valueS(Config::KEY_PROXY_AUTO_PWD, QString(), kLocal));
+        // The manager keeps its default proxy, which follows the application's.
+        QNetworkProxy::setApplicationProxy(oProxy);
+        break;
+    }
+
+    case 2: {
+        QNetworkProxy::ProxyType nType;
+        if (a_oConfiguration.valueB(Config::KEY_PROXY_HTTP_ON, false, kLocal)) {
+            nType = QNetworkProxy::HttpProxy;
+        } else if (a_oConfiguration.valueB(Config::KEY_PROXY_SOCKS_ON, false, kLocal)) {
+            nType = QNetworkProxy::Socks5Proxy;
+        } else {
+            break;
+        }
+        const bool bHttp = nType == QNetworkProxy::HttpProxy;
+        QNetworkProxy oProxy(
+            nType, a_oConfiguration.valueS(bHttp ? Config::KEY_PROXY_HTTP_HOST : Config::KEY_PROXY_SOCKS_HOST, QString(), kLocal),
+            quint16(a_oConfiguration.valueI(bHttp ? Config::KEY_PROXY_HTTP_PORT : Config::KEY_PROXY_SOCKS_PORT, 0, kLocal)));
+        setCredentials(oProxy,
+                       a_oConfiguration.valueS(bHttp ? Config::KEY_PROXY_HTTP_LOGIN : Config::KEY_PROXY_SOCKS_LOGIN, QString(), kLocal),
+                       a_oConfiguration.valueS(bHttp ? Config::KEY_PROXY_HTTP_PWD : Config::KEY_PROXY_SOCKS_PWD, QString(), kLocal));
+        applyProxy(a_pManager, oProxy);
+        break;
+    }
+
+    case 3: {
+        const QString sAddress = a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_ADDR, QString(), kLocal);
+        if (sAddress.isEmpty())
+            break;
+        const QString sScript = proxyScript(a_oConfiguration, sAddress);
+        QNetworkProxy oProxy;
+        {
+            KSProxyPAC oPac;
+            oPac.setConfig(sScript);
+            bool bFailed = false;
+            const QString sAnswer = oPac.findProxyForUrl(KSProxyPAC::urlForScript(a_oUrl), a_oUrl.host(), &bFailed);
+            if (bFailed || !KSProxyPAC::proxyFromAnswer(sAnswer, oProxy))
+                break;
+        }
+        setCredentials(oProxy, a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_LOGIN, QString(), kLocal),
+                       a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_PWD, QString(), kLocal));
+        applyProxy(a_pManager, oProxy);
+        break;
+    }
+
+    default:
+        break;
+    }
+}
+
+} // namespace kestrane

@@ -1,0 +1,220 @@
+#include "widgets/ksutilities.h"
+#include "widgets/vornbasescreen.h"
+
+#include <QtTest>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+
+using namespace kestrane;
+
+namespace {
+
+// A screen as the wizard builds them: a main container holding the band.
+class TestScreen : public VornBaseScreen
+{
+public:
+    TestScreen()
+    {
+        resize(800, 600);
+        m_poContainer = new QWidget(this);
+        m_poContainer->setMinimumSize(790, 500);
+        changeBandParent(m_poContainer);
+    }
+
+    void preShowBandError() override { ++m_nErrorHooks; }
+    void preShowBandSuccess() override { ++m_nSuccessHooks; }
+
+    QLabel* band() const { return m_poContainer->findChild<QLabel*>(QStringLiteral("band")); }
+    QWidget* overlay() const { return m_poContainer->findChild<QWidget*>(QStringLiteral("whiteBackground")); }
+
+    QWidget* m_poContainer;
+    int m_nErrorHooks = 0;
+    int m_nSuccessHooks = 0;
+};
+
+qreal opacityOf(QWidget* a_poWidget)
+{
+    auto* poEffect = qobject_cast<QGraphicsOpacityEffect*>(a_poWidget->graphicsEffect());
+    return poEffect ? poEffect->opacity() : -1.0;
+}
+
+} // namespace
+
+class TestBaseScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bandParentAndSize()
+    {
+        TestScreen oScreen;
+        QLabel* poBand = oScreen.band();
+        QWidget* poOverlay = oScreen.overlay();
+        QVERIFY(poBand && poOverlay);
+        // The band lies above the overlay, both in the container.
+        const QObjectList& oChildren = oScreen.m_poContainer->children();
+        QVERIFY(oChildren.indexOf(poOverlay) < oChildren.indexOf(poBand));
+        QCOMPARE(poOverlay->minimumSize(), QSize(790, 500));
+        QCOMPARE(poOverlay->maximumSize(), QSize(790, 500));
+        QVERIFY(poBand->isHidden() && poOverlay->isHidden());
+        const int nWidth = int(KSUtilities::adjustSizeForCurrentDPI(790.0f));
+        QCOMPARE(poBand->minimumWidth(), nWidth);
+        QCOMPARE(poBand->maximumWidth(), nWidth);
+        QCOMPARE(poBand->font().pixelSize(), int(KSUtilities::adjustSizeForCurrentDPI(16.0f)));
+    }
+
+    void bandTypes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("success") << 0 << "#2594cf" << false;
+        QTest::newRow("valid") << 1 << "#68e600" << false;
+        QTest::newRow("error") << 2 << "#d72233" << true;
+        QTest::newRow("unknown is like 1") << 7 << "#68e600" << false;
+    }
+
+    void bandTypes()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, colour);
+        QFETCH(bool, error);
+        TestScreen oScreen;
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        oScreen.showBand(type, QStringLiteral("Message"));
+        QCOMPARE(oScreen.band()->styleSheet(),
+                 QStringLiteral("background: %1; color: white; padding-top: 8px; padding-bottom: 8px;").arg(colour));
+        QCOMPARE(oScreen.m_nErrorHooks, error ? 1 : 0);
+        QCOMPARE(oScreen.m_nSuccessHooks, error ? 0 : 1);
+        QVERIFY(oScreen.band()->isVisible());
+        QCOMPARE(oScreen.band()->text(), QStringLiteral("Message"));
+    }
+
+    void bandTimerIsThreeSeconds()
+    {
+        TestScreen oScreen;
+        oScreen.show();
+        oScreen.showBand(0, QStringLiteral("Enregistré"));
+        auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
+        QVERIFY(poTimer);
+        QVERIFY(poTimer->isActive());
+        QVERIFY(poTimer->isSingleShot());
+        QCOMPARE(poTimer->interval(), VornBaseScreen::BAND_DURATION_MS);
+        QCOMPARE(VornBaseScreen::BAND_DURATION_MS, 3000);
+    }
+
+    void bandFadesInStaysAndHides()
+    {
+        TestScreen oScreen;
+        oScreen.setBandDuration(800);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        QElapsedTimer oClock;
+        oClock.start();
+        oScreen.showBand(2, QStringLiteral("Erreur"));
+        QLabel* poBand = oScreen.band();
+        QVERIFY(poBand->isVisible());
+        QVERIFY(opacityOf(poBand) < 0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(opacityOf(poBand), 1.0, 2000);
+        QVERIFY(poBand->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(poBand->isHidden(), 3000);
+        // The duration, then the 500 ms fade-out.
+        QVERIFY2(oClock.elapsed() >= 1200, qPrintable(QString::number(oClock.elapsed())));
+    }
+
+    void secondBandRestartsTheTime()
+    {
+        TestScreen oScreen;
+        oScreen.setBandDuration(400);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        oScreen.showBand(0, QStringLiteral("Premier"));
+        QTest::qWait(250);
+        oScreen.showBand(2, QStringLiteral("Second"));
+        QCOMPARE(oScreen.band()->text(), QStringLiteral("Second"));
+        QVERIFY(oScreen.band()->styleSheet().contains(QLatin1String("#d72233")));
+        // The first band's time is over; the second one's is not.
+        QTest::qWait(250);
+        auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
+        QVERIFY(poTimer->isActive());
+        QVERIFY(oScreen.band()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(oScreen.band()->isHidden(), 3000);
+    }
+
+    // A band shown while the previous one fades out must not be hidden by the
+    // end of that fade.
+    void bandShownDuringFadeOutStays()
+    {
+        TestScreen oScreen;
+        oScreen.setBandDuration(100);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        oScreen.showBand(0, QStringLiteral("Premier"));
+        auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
+        QTRY_VERIFY_WITH_TIMEOUT(!poTimer->isActive(), 2000);
+        QTest::qWait(100); // fading out now
+        oScreen.setBandDuration(5000);
+        oScreen.showBand(2, QStringLiteral("Second"));
+        QTest::qWait(700);
+        QVERIFY(oScreen.band()->isVisible());
+        QCOMPARE(opacityOf(oScreen.band()), 1.0);
+    }
+
+    void hideBandOnHiddenBand()
+    {
+        TestScreen oScreen;
+        oScreen.show();
+        oScreen.hideBand();
+        QVERIFY(oScreen.band()->isHidden());
+        QVERIFY(!oScreen.band()->graphicsEffect());
+    }
+
+    void longBandWrapsDownwards()
+    {
+        TestScreen oScreen;
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        oScreen.showBand(0, QStringLiteral("Court"));
+        const QSize oShort = oScreen.band()->size();
+        oScreen.showBand(0, QString(60, QLatin1Char('x')).replace(QLatin1String("x"), QLatin1String("message ")));
+        const QSize oLong = oScreen.band()->size();
+        QCOMPARE(oLong.width(), oShort.width());
+        QVERIFY(oLong.height() > oShort.height());
+    }
+
+    void whiteOverlay()
+    {
+        TestScreen oScreen;
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        QWidget* poOverlay = oScreen.overlay();
+        QCOMPARE(poOverlay->styleSheet(), QStringLiteral("background-color: rgba(255, 255, 255, 192);"));
+
+        oScreen.showWhiteBackground();
+        QVERIFY(poOverlay->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(opacityOf(poOverlay), 1.0, 2000);
+
+        oScreen.hideWhiteBackground();
+        QVERIFY(poOverlay->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(poOverlay->isHidden(), 2000);
+
+        // Hiding a hidden overlay still ends with it hidden.
+        oScreen.hideWhiteBackground();
+        QVERIFY(poOverlay->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(poOverlay->isHidden(), 2000);
+
+        // Shown again before the fade-out ends: it stays.
+        oScreen.showWhiteBackground();
+        QTest::qWait(300);
+        oScreen.hideWhiteBackground();
+        QTest::qWait(100);
+        oScreen.showWhiteBackground();
+        QTest::qWait(400);
+        QVERIFY(poOverlay->isVisible());
+        QCOMPARE(opacityOf(poOverlay), 1.0);
+    }
+};
+
+QTEST_MAIN(TestBaseScreen)
+#include "tst_basescreen.moc"

@@ -1,0 +1,214 @@
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksutilities.h"
+
+#include "common/testsupport.h"
+
+#include <QtTest>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+#include <functional>
+
+using namespace kestrane;
+
+namespace {
+
+// Runs the action on the modal dialog as soon as exec() has shown it.
+void whenShown(const std::function<void(QDialog*)>& a_oAction)
+{
+    auto* poTimer = new QTimer;
+    poTimer->setInterval(10);
+    QObject::connect(poTimer, &QTimer::timeout, [poTimer, a_oAction]() {
+        auto* poDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!poDialog || !poDialog->isVisible())
+            return;
+        poTimer->stop();
+        poTimer->deleteLater();
+        a_oAction(poDialog);
+    });
+    poTimer->start();
+}
+
+void click(QDialog* a_poDialog, const char* a_sName)
+{
+    auto* poButton = a_poDialog->findChild<QAbstractButton*>(QLatin1String(a_sName));
+    QVERIFY2(poButton, a_sName);
+    QTest::mouseClick(poButton, Qt::LeftButton);
+}
+
+// The settings file read back by an object of its own.
+QVariant storedPreference(const QString& a_sKey)
+{
+    const QString sPath = QSettings().fileName();
+    return QSettings(sPath, QSettings::NativeFormat).value(a_sKey);
+}
+
+enum Answer { Yes, No, Escape };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+    }
+
+    void init()
+    {
+        QSettings oSettings;
+        oSettings.clear();
+        oSettings.sync();
+    }
+
+    void notice_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << false << int(QDialog::Accepted);
+        QTest::newRow("Escape") << true << int(QDialog::Rejected);
+    }
+
+    void notice()
+    {
+        QFETCH(bool, escape);
+        QFETCH(int, result);
+        KSMessageBox oBox(QStringLiteral("Fichier <b>introuvable</b>"));
+        QVERIFY(oBox.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(oBox.testAttribute(Qt::WA_TranslucentBackground));
+        QString sShown;
+        whenShown([&](QDialog* a_poDialog) {
+            sShown = a_poDialog->findChild<QLabel*>(QStringLiteral("message"))->text();
+            if (escape)
+                QTest::keyClick(a_poDialog, Qt::Key_Escape);
+            else
+                click(a_poDialog, "okBtn");
+        });
+        QCOMPARE(oBox.exec(), result);
+        QCOMPARE(sShown, QStringLiteral("Fichier <b>introuvable</b>"));
+    }
+
+    void noticeGrowsWithItsText()
+    {
+        KSMessageBox oShort(QStringLiteral("Court."));
+        KSMessageBox oLong(QString(40, QLatin1Char(' ')).replace(QLatin1String(" "), QLatin1String("mot long ")));
+        QVERIFY(oLong.height() > oShort.height());
+    }
+
+    void question_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes button") << Yes << int(QDialog::Accepted);
+        QTest::newRow("no button") << No << int(QDialog::Rejected);
+        QTest::newRow("Escape") << Escape << int(QDialog::Rejected);
+    }
+
+    void question()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(int, result);
+        KSMessageBoxYN oBox(QStringLiteral("Quitter ?"), QStringLiteral("Réessayer"), QStringLiteral("Quitter"));
+        QCOMPARE(oBox.findChild<QPushButton*>(QStringLiteral("yesBtn"))->text(), QStringLiteral("Réessayer"));
+        QCOMPARE(oBox.findChild<QPushButton*>(QStringLiteral("noBtn"))->text(), QStringLiteral("Quitter"));
+        whenShown([&](QDialog* a_poDialog) {
+            // Without linkToPreference there is no box and no gap above the buttons.
+            QVERIFY(!a_poDialog->findChild<QCheckBox*>(QStringLiteral("showPref"))->isVisible());
+            auto* poGrid = a_poDialog->findChild<QGridLayout*>(QStringLiteral("gridLayout_2"));
+            QCOMPARE(poGrid->itemAtPosition(2, 0)->spacerItem()->sizeHint().height(), 0);
+            switch (answer) {
+            case Yes: click(a_poDialog, "yesBtn"); break;
+            case No: click(a_poDialog, "noBtn"); break;
+            case Escape: QTest::keyClick(a_poDialog, Qt::Key_Escape); break;
+            }
+        });
+        QCOMPARE(oBox.exec(), result);
+    }
+
+    void preference_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("onlyYes");
+        QTest::addColumn<bool>("check");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QVariant>("stored");
+
+        const QVariant oVersion(QStringLiteral("2.3.0"));
+        const QVariant oNothing;
+        QTest::newRow("checked, yes, value") << oVersion << false << true << Yes << oVersion;
+        QTest::newRow("checked, no, both buttons save") << oVersion << false << true << No << oVersion;
+        QTest::newRow("checked, no, only yes saves") << oNothing << true << true << No << oNothing;
+        QTest::newRow("checked, yes, no value stores true") << oNothing << true << true << Yes << QVariant(true);
+        QTest::newRow("unchecked, yes") << oVersion << false << false << Yes << oNothing;
+        QTest::newRow("unchecked, no") << oVersion << false << false << No << oNothing;
+        QTest::newRow("checked, Escape presses no button") << oVersion << false << true << Escape << oNothing;
+    }
+
+    void preference()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, onlyYes);
+        QFETCH(bool, check);
+        QFETCH(Answer, answer);
+        QFETCH(QVariant, stored);
+
+        KSMessageBoxYN oBox(QStringLiteral("Une mise à jour est disponible."), QStringLiteral("Oui"),
+                            QStringLiteral("Non"));
+        oBox.linkToPreference(QStringLiteral("WarnToUpdate"), value, onlyYes);
+        whenShown([&](QDialog* a_poDialog) {
+            auto* poBox = a_poDialog->findChild<QCheckBox*>(QStringLiteral("showPref"));
+            QVERIFY(poBox->isVisible());
+            QCOMPARE(poBox->text(), QStringLiteral("Ne plus afficher cet avertissement."));
+            auto* poGrid = a_poDialog->findChild<QGridLayout*>(QStringLiteral("gridLayout_2"));
+            QCOMPARE(poGrid->itemAtPosition(2, 0)->spacerItem()->sizeHint().height(),
+                     int(KSUtilities::adjustSizeForCurrentDPI(16.0f)));
+            if (check) {
+                QTest::mouseClick(poBox, Qt::LeftButton);
+                QVERIFY(poBox->isChecked());
+            }
+            switch (answer) {
+            case Yes: click(a_poDialog, "yesBtn"); break;
+            case No: click(a_poDialog, "noBtn"); break;
+            case Escape: QTest::keyClick(a_poDialog, Qt::Key_Escape); break;
+            }
+        });
+        QCOMPARE(oBox.exec(), answer == Yes ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        // Written (and synced) before exec() returned.
+        QCOMPARE(storedPreference(QStringLiteral("WarnToUpdate")).toString(), stored.toString());
+    }
+
+    // The seam that other screens' tests use to answer without a user.
+    void nextAnswer()
+    {
+        KSMessageBox::setNextAnswer(QDialog::Rejected);
+        KSMessageBox oNotice(QStringLiteral("Avis"));
+        QCOMPARE(oNotice.exec(), int(QDialog::Rejected));
+        QVERIFY(!oNotice.isVisible());
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted, true);
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        KSMessageBoxYN oFirst(QStringLiteral("Supprimer ?"), QStringLiteral("Oui"), QStringLiteral("Non"));
+        oFirst.linkToPreference(QStringLiteral("WarnToDeleteEntry"), QVariant(), true);
+        QCOMPARE(oFirst.exec(), int(QDialog::Accepted));
+        QCOMPARE(storedPreference(QStringLiteral("WarnToDeleteEntry")), QVariant(QStringLiteral("true")));
+        KSMessageBoxYN oSecond(QStringLiteral("Quitter ?"), QStringLiteral("Oui"), QStringLiteral("Non"));
+        QCOMPARE(oSecond.exec(), int(QDialog::Rejected));
+
+        // Queue empty again: a real dialog is shown.
+        KSMessageBoxYN oThird(QStringLiteral("Encore ?"), QStringLiteral("Oui"), QStringLiteral("Non"));
+        whenShown([](QDialog* a_poDialog) { click(a_poDialog, "yesBtn"); });
+        QCOMPARE(oThird.exec(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"

@@ -1,0 +1,140 @@
+#include "widgets/ksswitchbutton.h"
+
+#include "paintcounter.h"
+
+#include <QtTest>
+#include <QTemporaryDir>
+
+using namespace kestrane;
+
+namespace {
+
+const QColor KNOB(255, 0, 0);
+const QColor BACK_OFF(0, 160, 0);
+const QColor BACK_ON(0, 0, 200);
+
+QString writeImage(const QString& a_sPath, const QColor& a_oColour)
+{
+    QImage oImage(30, 30, QImage::Format_ARGB32);
+    oImage.fill(a_oColour);
+    oImage.save(a_sPath);
+    return a_sPath;
+}
+
+} // namespace
+
+class TestSwitchButton : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_oFolder;
+    QString m_sKnob, m_sOff, m_sOn;
+
+    void setUp(KSSwitchButton& a_roSwitch)
+    {
+        a_roSwitch.setImages(m_sKnob, m_sOff, m_sOn);
+        a_roSwitch.resize(200, 97);
+        a_roSwitch.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a_roSwitch));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_oFolder.isValid());
+        m_sKnob = writeImage(m_oFolder.filePath(QStringLiteral("knob.png")), KNOB);
+        m_sOff = writeImage(m_oFolder.filePath(QStringLiteral("off.png")), BACK_OFF);
+        m_sOn = writeImage(m_oFolder.filePath(QStringLiteral("on.png")), BACK_ON);
+    }
+
+    // 97 high and 200 wide: knob 85, margin 6, travel 103.
+    void knobPosition()
+    {
+        KSSwitchButton oSwitch;
+        setUp(oSwitch);
+        QImage oOff = oSwitch.grab().toImage();
+        QCOMPARE(oOff.pixelColor(7, 48), KNOB);     // knob from x 6 ...
+        QCOMPARE(oOff.pixelColor(89, 48), KNOB);    // ... to 91
+        QVERIFY(oOff.pixelColor(93, 48) != KNOB);
+        QCOMPARE(oOff.pixelColor(150, 2), BACK_OFF);
+
+        oSwitch.setSwitchOn(true);
+        QVERIFY(oSwitch.isSwitchOn());
+        QImage oOn = oSwitch.grab().toImage();
+        QCOMPARE(oOn.pixelColor(110, 48), KNOB);    // knob from x 109 ...
+        QCOMPARE(oOn.pixelColor(192, 48), KNOB);    // ... to 194
+        QVERIFY(oOn.pixelColor(107, 48) != KNOB);
+        QVERIFY(oOn.pixelColor(48, 48) != KNOB);
+        QCOMPARE(oOn.pixelColor(20, 2), BACK_ON);
+    }
+
+    void disabledIsGrey()
+    {
+        KSSwitchButton oSwitch;
+        setUp(oSwitch);
+        oSwitch.setEnabled(false);
+        const QImage oImage = oSwitch.grab().toImage();
+        const int nKnobGrey = (11 * 255) >> 5;
+        const int nBackGrey = (16 * 160) >> 5;
+        QCOMPARE(oImage.pixelColor(48, 48), QColor(nKnobGrey, nKnobGrey, nKnobGrey));
+        QCOMPARE(oImage.pixelColor(150, 2), QColor(nBackGrey, nBackGrey, nBackGrey));
+    }
+
+    void ownerTogglesByClickAndKey()
+    {
+        KSSwitchButton oSwitch;
+        setUp(oSwitch);
+        // The switch does not toggle itself...
+        QTest::mouseClick(&oSwitch, Qt::LeftButton);
+        QVERIFY(!oSwitch.isSwitchOn());
+        // ...its owner does, on clicked().
+        connect(&oSwitch, &QPushButton::clicked, &oSwitch, [&oSwitch]() { oSwitch.setSwitchOn(!oSwitch.isSwitchOn()); });
+        QTest::mouseClick(&oSwitch, Qt::LeftButton);
+        QVERIFY(oSwitch.isSwitchOn());
+        oSwitch.setFocus();
+        QTest::keyClick(&oSwitch, Qt::Key_Space);
+        QVERIFY(!oSwitch.isSwitchOn());
+        QTest::keyClick(&oSwitch, Qt::Key_Space);
+        QVERIFY(oSwitch.isSwitchOn());
+    }
+
+    void repaintsOnlyOnChange()
+    {
+        KSSwitchButton oSwitch;
+        setUp(oSwitch);
+        QCoreApplication::processEvents();
+        PaintCounter oCounter;
+        oSwitch.installEventFilter(&oCounter);
+        oSwitch.setSwitchOn(false);
+        QCOMPARE(oCounter.m_nPaints, 0);
+        oSwitch.setSwitchOn(true);
+        QCOMPARE(oCounter.m_nPaints, 1); // at once, not later
+        oSwitch.setSwitchOn(true);
+        QCOMPARE(oCounter.m_nPaints, 1);
+    }
+
+    void toGrayScaleKeepsAlpha()
+    {
+        QImage oImage(2, 1, QImage::Format_ARGB32);
+        oImage.setPixel(0, 0, qRgba(100, 50, 200, 255));
+        oImage.setPixel(1, 0, qRgba(255, 255, 255, 128));
+        KSSwitchButton::toGrayScale(oImage);
+        const int nFirst = (11 * 100 + 16 * 50 + 5 * 200) >> 5;
+        QCOMPARE(oImage.pixel(0, 0), qRgba(nFirst, nFirst, nFirst, 255));
+        QCOMPARE(oImage.pixel(1, 0), qRgba(255, 255, 255, 128));
+    }
+
+    void missingImagesDrawNothing()
+    {
+        KSSwitchButton oSwitch;
+        oSwitch.setImages(QStringLiteral(":/images/Resources/none.png"), QString(), QString());
+        oSwitch.resize(60, 30);
+        oSwitch.grab(); // no crash, no image needed
+        oSwitch.setSwitchOn(true);
+        oSwitch.grab();
+    }
+};
+
+QTEST_MAIN(TestSwitchButton)
+#include "tst_switchbutton.moc"
