@@ -263,11 +263,20 @@ void VornPrinterController::validateEnlistment(const VornEnlistmentContactList& 
         return;
     }
     emit saveProfileVisible(false);
-    VornAlternateSecurity* pProtection = nullptr;
-    if (!alternateSecurity(pProtection)) {
+    if (!goToSending()) {
         emit saveProfileVisible(true);
         return;
     }
+    releaseScreen(m_pEnlistmentScreen);
+}
+
+bool VornPrinterController::goToSending()
+{
+    // The recipients' keys first; recipients without an account may need a
+    // protection mode, chosen on a screen of its own before the sending.
+    VornAlternateSecurity* pProtection = nullptr;
+    if (!alternateSecurity(pProtection))
+        return false;
     if (pProtection)
         connect(pProtection, &VornAlternateSecurity::validate, this, [this] {
             releaseScreen(m_pAlternateSecurity);
@@ -275,7 +284,7 @@ void VornPrinterController::validateEnlistment(const VornEnlistmentContactList& 
         });
     else
         showOutputs();
-    releaseScreen(m_pEnlistmentScreen);
+    return true;
 }
 
 void VornPrinterController::showOutputs()
@@ -289,16 +298,8 @@ void VornPrinterController::validateOptions(bool a_bPrintable, bool a_bDownloada
 {
     m_bPrintable = a_bPrintable;
     m_bDownloadable = a_bDownloadable;
-    VornAlternateSecurity* pProtection = nullptr;
-    if (!alternateSecurity(pProtection))
+    if (!goToSending())
         return;
-    if (pProtection)
-        connect(pProtection, &VornAlternateSecurity::validate, this, [this] {
-            releaseScreen(m_pAlternateSecurity);
-            showOutputs();
-        });
-    else
-        showOutputs();
     releaseScreen(m_pSecurityScreen);
 }
 

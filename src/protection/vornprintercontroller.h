@@ -149,7 +149,7 @@ public Q_SLOTS:
 private:
     void showSelectFile();
     void showEnlistment();
-    void goToSending();
+    bool goToSending();
     void showOutputs();
     void updateWindowTitle();
     void removeJobFiles();

@@ -98,6 +98,17 @@ void signedIn(VornPrinterController& a_oController, const QByteArray& a_oGroups 
     emit a_oController.connectUserDoneSig();
 }
 
+// Opens the window and signs in with the presentation already dismissed: the
+// document step shows, for a new document whose content name is reserved.
+void atReservedDocumentStep(VornPrinterController& a_oController, const QByteArray& a_oGroups = "\"Options\":{}")
+{
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
+    a_oController.launch();
+    signedIn(a_oController, a_oGroups);
+    a_oController.m_sContentName = "R1";
+    a_oController.m_sVersion = "0.0";
+}
+
 // Answers whatever modal dialog is open after the given delay; tells whether
 // one was.
 class ModalWatch
@@ -230,14 +241,10 @@ private slots:
     void wizardForthAndBack()
     {
         SpoolJob oJob;
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
         VornPrinterController oController(oJob.folder.path(), oJob.base);
-        oController.launch();
-        signedIn(oController, "\"Watermark\":{\"UserCanOverride\":1}");
         // A content name already reserved for this new document: validating the
         // document step goes straight on.
-        oController.m_sContentName = "R1";
-        oController.m_sVersion = "0.0";
+        atReservedDocumentStep(oController, "\"Watermark\":{\"UserCanOverride\":1}");
         auto* pTitle = screen(oController)->findChild<QLineEdit*>("documentTitle");
         pTitle->clear();
         QTest::keyClicks(pTitle, QString("Budget Q3"));
@@ -296,12 +303,8 @@ private slots:
     void ownerRecordHeadsTheList()
     {
         SpoolJob oJob;
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
         VornPrinterController oController(oJob.folder.path(), oJob.base);
-        oController.launch();
-        signedIn(oController);
-        oController.m_sContentName = "R1";
-        oController.m_sVersion = "0.0";
+        atReservedDocumentStep(oController);
 
         // The list already holds the sender among others: that record is kept
         // and the others hang below it, in place of its former children.
@@ -442,13 +445,9 @@ private slots:
     void signingOutForgetsTheSession()
     {
         SpoolJob oJob;
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, true);
         VornPrinterController oController(oJob.folder.path(), oJob.base);
-        oController.launch();
-        signedIn(oController, "\"Options\":{\"PeriodDuration\":7}");
-        oController.m_sContentName = "R1";
-        oController.m_sVersion = "0.0";
+        atReservedDocumentStep(oController, "\"Options\":{\"PeriodDuration\":7}");
         oController.m_sSession = "S";
         oController.m_lTags = QStringList{"k"};
         QVERIFY(click(oController, "validateButton"));
@@ -486,12 +485,8 @@ private slots:
     void savingAProfileHandsOverTheRecipients()
     {
         SpoolJob oJob;
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
         VornPrinterController oController(oJob.folder.path(), oJob.base);
-        oController.launch();
-        signedIn(oController);
-        oController.m_sContentName = "R1";
-        oController.m_sVersion = "0.0";
+        atReservedDocumentStep(oController);
         QVERIFY(click(oController, "validateButton"));
         oController.m_bPrintable = true;
         QVERIFY(click(oController, "validateButton"));
