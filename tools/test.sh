@@ -1,11 +1,18 @@
 #!/bin/sh
 # Builds the program and its tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs every test with CTest.
+# UndefinedBehaviorSanitizer and runs every test with CTest; then builds the
+# fuzz targets with clang and runs each of them for a bounded time.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_TEST_BUILD:-$top/build-test}"
+fuzz="${VORN_FUZZ_BUILD:-$top/build-fuzz}"
 jobs=$(nproc 2>/dev/null || echo 2)
+
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BUILD_TESTS=ON
 cmake --build "$build" --parallel "$jobs"
-cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs"
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+
+CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$fuzz" -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON \
+      -DVORN_BUILD_TESTS=OFF -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys"
+cmake --build "$fuzz" --parallel "$jobs"
+(cd "$fuzz" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")

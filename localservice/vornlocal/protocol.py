@@ -49,8 +49,8 @@ def canonical_text(params: dict, headers: dict, nonce: str,
 
 
 def _member(key: str, value) -> str:
-    # Error texts go out as raw UTF-8 (the client reads them byte by byte as
-    # Latin-1); every other string is ASCII with \u escapes.
+    # Error texts go out as raw UTF-8, every other string as ASCII with \u
+    # escapes: the client reads both forms as UTF-8.
     raw = key == "error"
     return json.dumps(key) + ":" + json.dumps(value, ensure_ascii=not raw,
                                               separators=(",", ":"))

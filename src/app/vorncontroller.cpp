@@ -28,6 +28,13 @@ VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConf
     qRegisterMetaType<QListStringList>("QListStringList");
     qRegisterMetaType<const char*>("const char*");
 
+    connect(this, SIGNAL(showValidateAccessPoint()), this, SLOT(showValidateAccessPointSlot()));
+    connect(this, SIGNAL(hideValidateAccessPoint()), this, SLOT(hideValidateAccessPointSlot()));
+    connect(this, SIGNAL(showValidateAccessPointTOTP(bool)), this, SLOT(showValidateAccessPointTOTPSlot(bool)));
+    connect(this, SIGNAL(showValidateTwoFactorTOTP(const QString&, const char*)), this,
+            SLOT(showValidateTwoFactorTOTPSlot(const QString&, const char*)));
+    connect(this, SIGNAL(showValidateAccount(bool)), this, SLOT(showValidateAccountSlot(bool)));
+    connect(this, SIGNAL(hideValidateAccount()), this, SLOT(hideValidateAccountSlot()));
     connect(this, SIGNAL(updateApplication(QString, QString, QString)), this,
             SLOT(updateApplicationSlot(QString, QString, QString)));
 

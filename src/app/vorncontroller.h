@@ -110,6 +110,19 @@ public:
     // 64 upper-case hexadecimal characters naming this device and user account.
     QString getHardwareId() const;
 
+    // Sign-in (vorncontroller_signin.cpp). The worker shows screens and
+    // dialogs through signals and waits for their answers in the atomic flags.
+    void connectUserThread(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect,
+                           bool a_bManualConnexion);
+    int validateAccessPoint(const QString& a_sServerUrl, const char* a_sPassword);
+    int validateAccount(const QString& a_sServerUrl, const char* a_sPassword, bool a_bIdentityNotValidated);
+    int validateAccessPointTOTP(const QString& a_sServerUrl, const char* a_sPassword);
+    int validateTwoFactorTOTP(const QString& a_sServerUrl, const char* a_sPassword);
+    const std::vector<sSharedUser>& getSharedUserList() const;
+    // Time between two identity requests while a validation by e-mail is
+    // pending; tests shorten it.
+    std::atomic<int> m_nValidationIntervalMs{10000};
+
     // Fields, in the order of the session they describe.
     CryptoPP::RSAFunction m_oServerKey;
     bool m_bServerKeyKnown = false;
@@ -214,6 +227,13 @@ Q_SIGNALS:
     void authCancelled();
 
 public Q_SLOTS:
+    void connectUser(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect, bool a_bManualConnexion);
+    void showValidateAccessPointSlot();
+    void hideValidateAccessPointSlot();
+    void showValidateAccessPointTOTPSlot(bool a_bNoPassword);
+    void showValidateTwoFactorTOTPSlot(const QString& a_sServerUrl, const char* a_sPassword);
+    void showValidateAccountSlot(bool a_bIdentityNotValidated);
+    void hideValidateAccountSlot();
     void addContactTag(const QString& a_sContact);
     void addGroup(int a_nGroup);
     void openProxyScreen();
@@ -228,6 +248,23 @@ protected:
     // The dialogs that the sign-in worker waits for; a test can replace them.
     virtual void runContentPasswordDialog();
     virtual void runSharedAccountDialog();
+    // The two code dialogs; true when the code was accepted.
+    virtual bool runAccessPointTOTPDialog(bool a_bNoPassword);
+    virtual bool runTwoFactorTOTPDialog(const QString& a_sServerUrl, const char* a_sPassword);
+
+private:
+    // Waits until a_fDone holds or the cancel flag is set, checking every
+    // a_nStepMs; false when the cancel flag ended the wait.
+    template <class Done>
+    bool waitUntil(Done a_fDone, int a_nStepMs);
+    // Asks the identity again every validation interval while a_fPending
+    // holds for the result (a_nResult the first time); the last result.
+    template <class Pending>
+    int reaskWhile(const QString& a_sServerUrl, const char* a_sPassword, int a_nResult, Pending a_fPending);
+    // Authentication, dialogs, configuration, stored credentials, update
+    // check; 0 when the update check has ended the sign-in.
+    int finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
+                     bool a_bManualConnexion);
 };
 
 } // namespace kestrane

@@ -11,6 +11,10 @@
 
 #include <atomic>
 
+#include <cryptopp/rsa.h>
+#include <cryptopp/secblock.h>
+#include <rapidjson/document.h>
+
 class QNetworkAccessManager;
 class QSslConfiguration;
 
@@ -88,6 +92,28 @@ public:
     static QString errorMessage(int a_nResultCode);
     // Result code of a transport error.
     static int resultCodeOf(QNetworkReply::NetworkError a_nError);
+
+    // Signed calls (kswebserviceutilities_signature.cpp). The caller holds
+    // g_oMutex from before nonce() until callSync() has returned.
+    //
+    //   nonce(): GET <url> with this request's "session" -> checked answer -> m_sNonce
+    //   sign():  canonical text (parameters, headers, nonce, sign string)
+    //            -> RSASSA-PSS by the user's key -> parameter "signature"
+    //   callSync() -> checkSignature() on the raw answer with the service key
+    //
+    // Fetches a one-time value and keeps it for the signature; 2 on success,
+    // else the transport code or 23 (no session), 24 (not JSON), 25 (bad
+    // signature), 26 (no "nonce"); the result code becomes the same value.
+    int nonce(const QString& a_sUrl, const CryptoPP::RSAFunction& a_oServerKey);
+    // Appends the canonical text of this request (UTF-8) to a_oOut.
+    void prepareForSignature(const QString& a_sSignString, CryptoPP::SecByteBlock& a_oOut) const;
+    // Adds the parameter "signature"; non-zero, and nothing added, when the
+    // key is not loaded or signing fails.
+    int sign(const CryptoPP::InvertibleRSAFunction& a_oUserKey, const QString& a_sSignString);
+    // True when the answer's "signature" verifies over the raw answer text.
+    static bool checkSignature(const rapidjson::Document& a_oAnswer, const QString& a_sRawAnswer,
+                               const CryptoPP::RSAFunction& a_oServerKey);
+    const QString& getNonce() const { return m_sNonce; }
 
     // The script fetch of the proxy selection must not itself select a proxy.
     void setSkipProxy(bool a_bSkip) { m_bSkipProxy = a_bSkip; }

@@ -13,4 +13,7 @@ void setProgramIdentity();
 bool writeFile(const QString& a_sPath, const QByteArray& a_oContent);
 QByteArray readFile(const QString& a_sPath);
 
+// The body of a plain GET, without proxy; empty on failure or after 20 s.
+QByteArray httpGet(const QString& a_sUrl);
+
 } // namespace vorntest

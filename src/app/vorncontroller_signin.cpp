@@ -1,0 +1,338 @@
+// The sign-in: one pool task walks the identity service's steps; screens and
+// dialogs run on the interface thread, shown by signals, their answers
+// waited for in the controller's atomic flags.
+//
+//   [service key] -> identity (with "/mail") --0--> authenticate
+//        |  2: device mail wait  --re-ask every interval--+
+//        |  3/4: account wait    --re-ask every interval--+--> next status
+//        |  5: device TOTP dialog --accepted: re-ask------+
+//        |  7: second-factor dialog (asks itself) --accepted--> 0
+//   authenticate -> [shared-account dialog] -> [content-password dialog]
+//        -> configuration -> stored credentials -> update check (ends it)
+//
+// Every wait also ends when the cancel flag is set, so quitting never waits
+// for a dialog or a validation mail.
+#include "vorncontroller.h"
+
+#include "app/vornprinterwindow.h"
+#include "signin/vornprinteraccesspoint.h"
+#include "signin/vornprinteraccountval.h"
+#include "signin/vornprinterlogin.h"
+#include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_checkappupdate.h"
+#include "webservice/vornservices_serverpublickey.h"
+#include "webservice/vornservices_userconfiguration.h"
+#include "webservice/vornservices_useridentity.h"
+
+#include <QSettings>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <cstring>
+
+namespace kestrane {
+
+namespace {
+
+const QString kErrorMethod = QStringLiteral("connectUserError");
+
+// Step results of the sign-in besides those of the identity call.
+constexpr int kRefused = 6;
+
+// How often the worker looks at a dialog's answer.
+constexpr int kTotpPollMs = 50;
+constexpr int kDialogPollMs = 200;
+// Slice of the validation interval: the cancel flag is seen this often.
+constexpr int kSleepSliceMs = 50;
+
+// Gives the waiting worker the code dialog's answer however the dialog ends
+// (an exception included): 1 accepted, -1 otherwise.
+struct TotpAnswer
+{
+    explicit TotpAnswer(std::atomic<int>& a_nAnswer) : nAnswer(a_nAnswer) {}
+    ~TotpAnswer() { nAnswer = bAccepted ? 1 : -1; }
+    TotpAnswer(const TotpAnswer&) = delete;
+    TotpAnswer& operator=(const TotpAnswer&) = delete;
+    std::atomic<int>& nAnswer;
+    bool bAccepted = false;
+};
+
+} // namespace
+
+template <class Done>
+bool VornController::waitUntil(Done a_fDone, int a_nStepMs)
+{
+    while (!a_fDone()) {
+        if (m_bCancel)
+            return false;
+        QThread::msleep(static_cast<unsigned long>(a_nStepMs));
+    }
+    return true;
+}
+
+void VornController::connectUser(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect,
+                                 bool a_bManualConnexion)
+{
+    g_oFutures.append(QtConcurrent::run(this, &VornController::connectUserThread, QString(a_sUsername), a_sPassword,
+                                        a_bAutoConnect, a_bManualConnexion));
+}
+
+void VornController::connectUserThread(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect,
+                                       bool a_bManualConnexion)
+{
+    char* const sBuffer = static_cast<char*>(a_sPassword);
+    const char* const sPassword = sBuffer ? sBuffer : "";
+
+    m_sLogin = a_sUsername;
+    const QString sServerUrl = KSWebServiceUtilities::serverUrl(m_oConfiguration);
+
+    int nResult = VornServices_UserIdentity::Failed;
+    if (m_bServerKeyKnown || !VornServices_ServerPublicKey::callService(this, sServerUrl, kErrorMethod)) {
+        QString sUnused;
+        nResult = VornServices_UserIdentity::callService(this, sServerUrl, kErrorMethod, sPassword, true, sUnused,
+                                                         QString());
+    }
+
+    // The waiting screen this sign-in put up, to take down if it fails.
+    bool bAccountScreen = false;
+    bool bDeviceScreen = false;
+    while (!m_bCancel && nResult != VornServices_UserIdentity::Confirmed) {
+        if (nResult == VornServices_UserIdentity::DeviceMailValidation) {
+            bDeviceScreen = true;
+            bAccountScreen = false;
+            nResult = validateAccessPoint(sServerUrl, sPassword);
+        } else if (nResult == VornServices_UserIdentity::IdentityNotValidated
+                   || nResult == VornServices_UserIdentity::AccountNotFinalised) {
+            bAccountScreen = true;
+            bDeviceScreen = false;
+            nResult = validateAccount(sServerUrl, sPassword, nResult == VornServices_UserIdentity::IdentityNotValidated);
+        } else if (nResult == VornServices_UserIdentity::DeviceTotp) {
+            nResult = validateAccessPointTOTP(sServerUrl, sPassword);
+        } else if (nResult == VornServices_UserIdentity::SecondFactorTotp) {
+            nResult = validateTwoFactorTOTP(sServerUrl, sPassword);
+        } else {
+            break;
+        }
+    }
+
+    if (nResult == VornServices_UserIdentity::Confirmed && !m_bCancel)
+        nResult = finishSignIn(sServerUrl, sPassword, a_bAutoConnect, a_bManualConnexion);
+    else if (nResult == VornServices_UserIdentity::Confirmed)
+        nResult = kRefused;
+
+    if (nResult != VornServices_UserIdentity::Confirmed) {
+        if (bAccountScreen)
+            emit hideValidateAccount();
+        else if (bDeviceScreen)
+            emit hideValidateAccessPoint();
+        // Quitting is no refusal: the sign-in just stops.
+        if (nResult == kRefused && !m_bCancel)
+            emit authCancelled();
+    }
+
+    if (sBuffer) {
+        std::memset(sBuffer, '0', std::strlen(sBuffer));
+        if (m_bOwnsPassword) {
+            m_bOwnsPassword = false;
+            delete[] sBuffer;
+        }
+    }
+}
+
+int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
+                                 bool a_bManualConnexion)
+{
+    m_bSharedAccount = false;
+    m_bSharedLoginAccepted = false;
+    m_bSharedLoginPending = false;
+    m_vSharedUsers.clear();
+    if (VornServices_AuthenticateUser::callService(this, m_bSharedAccount, m_vSharedUsers, a_sPassword) != 0)
+        return VornServices_UserIdentity::Failed;
+
+    if (m_bSharedAccount) {
+        m_bSharedLoginAccepted = false;
+        m_bSharedLoginPending = true;
+        emit showSharedAccountLogin();
+        waitUntil([this] { return !m_bSharedLoginPending; }, kDialogPollMs);
+        if (!m_bSharedLoginAccepted || m_bCancel)
+            return kRefused;
+    }
+    if (m_nSecurityMode == 1) {
+        m_bContentPasswordOk = false;
+        emit showContentPasswordMsgBox();
+        if (!waitUntil([this] { return bool(m_bContentPasswordOk); }, kDialogPollMs))
+            return kRefused;
+    }
+
+    if (VornServices_UserConfiguration::callService(this, a_sServerUrl, kErrorMethod))
+        return VornServices_UserIdentity::Failed;
+
+    if (a_bManualConnexion) {
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, a_bAutoConnect);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_LOGIN, m_sLogin);
+        // The password stays on this machine only while it signs in by itself.
+        if (a_bAutoConnect)
+            VornPrinterConfiguration::setValueSecure(VornPrinterConfiguration::KEY_PASSWORD, a_sPassword);
+        else
+            VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_PASSWORD);
+    }
+    {
+        QSettings oSettings;
+        oSettings.remove(VornPrinterConfiguration::KEY_PKI_CONNEXION);
+        oSettings.remove(VornPrinterConfiguration::KEY_PKI_KEY_HASH_ID);
+        oSettings.sync();
+    }
+
+    VornServices_CheckAppUpdate::callService(this, a_sServerUrl);
+    return VornServices_UserIdentity::Confirmed;
+}
+
+// --- Validation steps (worker thread) ----------------------------------------
+
+template <class Pending>
+int VornController::reaskWhile(const QString& a_sServerUrl, const char* a_sPassword, int a_nResult,
+                               Pending a_fPending)
+{
+    int nResult = a_nResult;
+    QString sUnused;
+    do {
+        QElapsedTimer oClock;
+        oClock.start();
+        if (!waitUntil([&] { return oClock.elapsed() >= m_nValidationIntervalMs; }, kSleepSliceMs))
+            break;
+        nResult = VornServices_UserIdentity::callService(this, a_sServerUrl, kErrorMethod, a_sPassword, false, sUnused,
+                                                         QString());
+    } while (a_fPending(nResult) && !m_bCancel);
+    return nResult;
+}
+
+int VornController::validateAccessPoint(const QString& a_sServerUrl, const char* a_sPassword)
+{
+    emit showValidateAccessPoint();
+    return reaskWhile(a_sServerUrl, a_sPassword, VornServices_UserIdentity::DeviceMailValidation, [](int a_nResult) {
+        return a_nResult == VornServices_UserIdentity::DeviceMailValidation;
+    });
+}
+
+int VornController::validateAccount(const QString& a_sServerUrl, const char* a_sPassword,
+                                    bool a_bIdentityNotValidated)
+{
+    emit showValidateAccount(a_bIdentityNotValidated);
+    // The screen keeps the case it opened with while the status moves
+    // between the account statuses.
+    const int nPending = a_bIdentityNotValidated ? VornServices_UserIdentity::IdentityNotValidated
+                                                 : VornServices_UserIdentity::AccountNotFinalised;
+    return reaskWhile(a_sServerUrl, a_sPassword, nPending, [](int a_nResult) {
+        return a_nResult == VornServices_UserIdentity::IdentityNotValidated
+               || a_nResult == VornServices_UserIdentity::AccountNotFinalised;
+    });
+}
+
+int VornController::validateAccessPointTOTP(const QString& a_sServerUrl, const char* a_sPassword)
+{
+    m_nTotpAnswer = 0;
+    emit showValidateAccessPointTOTP(a_sPassword[0] == '\0');
+    waitUntil([this] { return m_nTotpAnswer != 0; }, kTotpPollMs);
+    if (m_nTotpAnswer != 1)
+        return kRefused;
+    QString sUnused;
+    return VornServices_UserIdentity::callService(this, a_sServerUrl, kErrorMethod, a_sPassword, false, sUnused,
+                                                  QString());
+}
+
+int VornController::validateTwoFactorTOTP(const QString& a_sServerUrl, const char* a_sPassword)
+{
+    m_nTotpAnswer = 0;
+    emit showValidateTwoFactorTOTP(a_sServerUrl, a_sPassword);
+    waitUntil([this] { return m_nTotpAnswer != 0; }, kTotpPollMs);
+    // The dialog made the identity request with the code itself.
+    return m_nTotpAnswer == 1 ? VornServices_UserIdentity::Confirmed : kRefused;
+}
+
+const std::vector<sSharedUser>& VornController::getSharedUserList() const
+{
+    return m_vSharedUsers;
+}
+
+// --- Waiting screens and code dialogs (interface thread) ---------------------
+
+void VornController::showValidateAccessPointSlot()
+{
+    if (m_pAccountValScreen) {
+        m_pAccountValScreen->hide();
+        m_pAccountValScreen->deleteLater();
+        m_pAccountValScreen = nullptr;
+    }
+    if (m_pLoginScreen)
+        m_pLoginScreen->hide();
+    m_pAccessPointScreen = new VornPrinterAccessPoint(m_sLogin, m_pWindow);
+    if (m_pWindow)
+        m_pWindow->setScreen(m_pAccessPointScreen);
+}
+
+void VornController::showValidateAccountSlot(bool a_bIdentityNotValidated)
+{
+    if (m_pAccessPointScreen) {
+        m_pAccessPointScreen->hide();
+        m_pAccessPointScreen->deleteLater();
+        m_pAccessPointScreen = nullptr;
+    }
+    if (m_pLoginScreen)
+        m_pLoginScreen->hide();
+    m_pAccountValScreen = new VornPrinterAccountVal(a_bIdentityNotValidated, m_pWindow);
+    if (m_pWindow)
+        m_pWindow->setScreen(m_pAccountValScreen);
+}
+
+void VornController::hideValidateAccessPointSlot()
+{
+    if (m_pLoginScreen) {
+        m_pLoginScreen->show();
+        if (m_pWindow)
+            m_pWindow->setScreen(m_pLoginScreen);
+    }
+    if (m_pAccessPointScreen) {
+        m_pAccessPointScreen->deleteLater();
+        m_pAccessPointScreen = nullptr;
+    }
+}
+
+void VornController::hideValidateAccountSlot()
+{
+    if (m_pLoginScreen) {
+        m_pLoginScreen->show();
+        if (m_pWindow)
+            m_pWindow->setScreen(m_pLoginScreen);
+    }
+    if (m_pAccountValScreen) {
+        m_pAccountValScreen->deleteLater();
+        m_pAccountValScreen = nullptr;
+    }
+}
+
+void VornController::showValidateAccessPointTOTPSlot(bool a_bNoPassword)
+{
+    TotpAnswer oAnswer(m_nTotpAnswer);
+    oAnswer.bAccepted = runAccessPointTOTPDialog(a_bNoPassword);
+}
+
+void VornController::showValidateTwoFactorTOTPSlot(const QString& a_sServerUrl, const char* a_sPassword)
+{
+    TotpAnswer oAnswer(m_nTotpAnswer);
+    oAnswer.bAccepted = runTwoFactorTOTPDialog(a_sServerUrl, a_sPassword);
+}
+
+bool VornController::runAccessPointTOTPDialog(bool)
+{
+    // The code dialogs come with the sign-in screens; until then a code
+    // cannot be given and the step counts as refused.
+    return false;
+}
+
+bool VornController::runTwoFactorTOTPDialog(const QString&, const char*)
+{
+    return false;
+}
+
+} // namespace kestrane

@@ -1,0 +1,118 @@
+#include "vornservices_base.h"
+
+#include "app/vorncontroller.h"
+#include "webservice/ksjsonanswer.h"
+#include "webservice/kswebserviceutilities.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+
+namespace kestrane {
+
+VornServices_Base::VornServices_Base(VornController* a_pController, QString a_sPath)
+    : m_pController(a_pController)
+    , m_sServerUrl(KSWebServiceUtilities::serverUrl(a_pController->m_oConfiguration))
+    , m_sPath(std::move(a_sPath))
+{
+}
+
+VornServices_Base::~VornServices_Base() = default;
+
+int VornServices_Base::specialReturnCode(int)
+{
+    return 1;
+}
+
+QString VornServices_Base::hexText(const QString& a_sText)
+{
+    return QString::fromLatin1(a_sText.toUtf8().toHex().toUpper());
+}
+
+int VornServices_Base::runRequest(KSWebServiceUtilities& a_oRequest)
+{
+    VornController::lockWSU(true, a_oRequest);
+    const int nResult = a_oRequest.callSync();
+    VornController::lockWSU(false, a_oRequest);
+    return nResult;
+}
+
+bool VornServices_Base::reportByName(VornController* a_pController, const QString& a_sMethod, const QString& a_sText)
+{
+    if (a_sMethod.isEmpty())
+        return false;
+    QMetaObject::invokeMethod(a_pController, a_sMethod.toLatin1().constData(), Qt::DirectConnection,
+                              Q_ARG(QString, a_sText));
+    return true;
+}
+
+QString VornServices_Base::statusError(const rapidjson::Value& a_oAnswer, int a_nStatus, bool* a_bHasError)
+{
+    const bool bHasError = KSJsonAnswer::hasString(a_oAnswer, "error");
+    if (a_bHasError)
+        *a_bHasError = bHasError;
+    if (bHasError)
+        return KSJsonAnswer::string(a_oAnswer, "error");
+    return KSWebServiceUtilities::ERROR_WITH_CODE.arg(a_nStatus);
+}
+
+int VornServices_Base::callServiceImpl()
+{
+    KSWebServiceUtilities oRequest(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + m_sPath,
+                                   m_pController->m_oConfiguration);
+    if (!m_pController->m_sSession.isEmpty())
+        oRequest.addHeader(QStringLiteral("session"), m_pController->m_sSession);
+
+    const int nParams = setPostParams(oRequest);
+    if (nParams != 0)
+        return nParams;
+
+    {
+        // Held from the nonce to the answer: no other signed request of the
+        // process may take the service's one outstanding nonce meanwhile.
+        QMutexLocker oLock(&KSWebServiceUtilities::g_oMutex);
+        if (m_bNonce
+            && oRequest.nonce(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
+                              m_pController->m_oServerKey)
+                   != 2) {
+            oLock.unlock();
+            emitError(oRequest.getErrorMessage());
+            return 1;
+        }
+        if (m_bSign && oRequest.sign(m_pController->m_oUserKey, m_sSignString) != 0) {
+            oLock.unlock();
+            emitError(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
+            return 1;
+        }
+        runRequest(oRequest);
+    }
+
+    if (oRequest.getResultCode() != 2) {
+        emitError(oRequest.getErrorMessage());
+        return 1;
+    }
+    const QString& sAnswer = oRequest.getAnswer();
+    rapidjson::Document oAnswer;
+    if (!KSJsonAnswer::parse(sAnswer, oAnswer)) {
+        emitError(KSWebServiceUtilities::ERROR_JSON_FORMAT);
+        return 1;
+    }
+    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, sAnswer, m_pController->m_oServerKey)) {
+        emitError(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
+        return 1;
+    }
+    if (!KSJsonAnswer::hasInt(oAnswer, "status")) {
+        emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
+        return 1;
+    }
+    const int nStatus = KSJsonAnswer::integer(oAnswer, "status", 0);
+    if (nStatus == 0)
+        return treatResponse(oAnswer);
+    bool bHasError = false;
+    const QString sError = statusError(oAnswer, nStatus, &bHasError);
+    if (!bHasError && specialReturnCode(nStatus) == 0)
+        return 0;
+    emitError(sError);
+    return 1;
+}
+
+} // namespace kestrane

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <rapidjson/document.h>
+
+namespace kestrane {
+
+class KSWebServiceUtilities;
+class VornController;
+
+// Base of the service calls. callServiceImpl runs the whole protocol of one
+// call; a derived class adds its form parameters, reports errors its own way
+// and uses the answer:
+//
+//   URL, "session" header -> setPostParams (non-zero: stop, nothing sent)
+//   -> lock g_oMutex -> [nonce] -> [sign] -> send -> unlock
+//   -> parse (UTF-8) -> [check the answer's signature] -> "status":
+//        0: treatResponse | with "error": that text | else specialReturnCode
+//
+// A call returns 0 on success, 1 after one report through emitError, or the
+// value of setPostParams or treatResponse.
+class VornServices_Base
+{
+public:
+    VornServices_Base(VornController* a_pController, QString a_sPath);
+    virtual ~VornServices_Base();
+
+    int callServiceImpl();
+
+    // Shared with the calls that run the protocol inline.
+    // The upper-case hexadecimal form of the text's UTF-8 bytes.
+    static QString hexText(const QString& a_sText);
+    // Runs the request with it registered for cancellation by the close path.
+    static int runRequest(KSWebServiceUtilities& a_oRequest);
+    // Delivers an error text by invoking the controller's method (or signal)
+    // named a_sMethod on this thread; false when the name is empty.
+    static bool reportByName(VornController* a_pController, const QString& a_sMethod, const QString& a_sText);
+    // The report of a non-zero status: its "error" text, or the text with the
+    // status number. a_bHasError tells which one it was.
+    static QString statusError(const rapidjson::Value& a_oAnswer, int a_nStatus, bool* a_bHasError = nullptr);
+
+protected:
+    virtual int setPostParams(KSWebServiceUtilities& a_oRequest) = 0;
+    virtual void emitError(QString a_sMessage) = 0;
+    virtual int treatResponse(rapidjson::Document& a_oAnswer) = 0;
+    // Given a non-zero status without "error": 0 when the class handled it
+    // (the call then returns 0 silently), else the base reports it.
+    virtual int specialReturnCode(int a_nStatus);
+
+    VornController* m_pController;
+    QString m_sServerUrl;
+    QString m_sPath;
+    QString m_sSignString;
+    bool m_bNonce = true;
+    bool m_bSign = true;
+    bool m_bCheck = true;
+};
+
+} // namespace kestrane

@@ -1,0 +1,38 @@
+#include "vornservices_isfromsamecompany.h"
+
+#include "recipients/vornenlistmentcontact.h"
+#include "webservice/kswebserviceutilities.h"
+
+namespace kestrane {
+
+int VornServices_IsFromSameCompany::callService(VornController* a_pController, VornEnlistmentContact* a_pRecipient,
+                                                QString& a_sError)
+{
+    VornServices_IsFromSameCompany oCall(a_pController, QStringLiteral("/printer/isfromsamecompany"), a_pRecipient,
+                                         a_sError);
+    return oCall.callServiceImpl();
+}
+
+VornServices_IsFromSameCompany::VornServices_IsFromSameCompany(VornController* a_pController, QString a_sPath,
+                                                               VornEnlistmentContact* a_pRecipient, QString& a_sError)
+    : VornServices_Base(a_pController, std::move(a_sPath)), m_pRecipient(a_pRecipient), m_sError(a_sError)
+{
+}
+
+int VornServices_IsFromSameCompany::setPostParams(KSWebServiceUtilities& a_oRequest)
+{
+    a_oRequest.addPostParam(QStringLiteral("username"), m_pRecipient->m_sUserName.trimmed());
+    return 0;
+}
+
+void VornServices_IsFromSameCompany::emitError(QString a_sMessage)
+{
+    m_sError = a_sMessage;
+}
+
+int VornServices_IsFromSameCompany::treatResponse(rapidjson::Document&)
+{
+    return 0;
+}
+
+} // namespace kestrane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "webservice/vornservices_base.h"
+
+#include <QStringList>
+
+namespace kestrane {
+
+// "/account/vornpass/authorizedCA": the certificate authorities accepted for
+// a certificate sign-in. Nothing in the program offers that sign-in yet.
+class VornServices_LookForEligibleCertificate : public VornServices_Base
+{
+public:
+    // 0 with the authorities appended to a_lAuthorities; 1 after a report
+    // through the controller's getEligibleCertificateError.
+    static int callService(VornController* a_pController, QStringList& a_lAuthorities);
+
+    VornServices_LookForEligibleCertificate(VornController* a_pController, QString a_sPath,
+                                            QStringList& a_lAuthorities);
+
+protected:
+    int setPostParams(KSWebServiceUtilities& a_oRequest) override;
+    void emitError(QString a_sMessage) override;
+    int treatResponse(rapidjson::Document& a_oAnswer) override;
+
+private:
+    QStringList& m_lAuthorities;
+};
+
+} // namespace kestrane

@@ -1,0 +1,81 @@
+#include "vornservices_serverpublickey.h"
+
+#include "app/vorncontroller.h"
+#include "webservice/ksjsonanswer.h"
+#include "webservice/ksrequestsignature.h"
+#include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_base.h"
+
+#include <QByteArray>
+
+#include <cryptopp/queue.h>
+
+namespace kestrane {
+
+namespace {
+
+// A DER SubjectPublicKeyInfo from its Base64 text; throws on bad DER.
+CryptoPP::RSAFunction loadSpki(const QString& a_sBase64)
+{
+    const QByteArray oDer = QByteArray::fromBase64(a_sBase64.toLatin1());
+    CryptoPP::ByteQueue oQueue;
+    oQueue.Put(reinterpret_cast<const CryptoPP::byte*>(oDer.constData()), static_cast<size_t>(oDer.size()));
+    CryptoPP::RSAFunction oKey;
+    oKey.BERDecode(oQueue);
+    if (!oQueue.IsEmpty())
+        throw CryptoPP::BERDecodeErr("trailing bytes after the key");
+    return oKey;
+}
+
+} // namespace
+
+bool VornServices_ServerPublicKey::callService(VornController* a_pController, const QString& a_sServerUrl,
+                                               const QString& a_sErrorMethod)
+{
+    const auto fail = [&](const QString& a_sText) {
+        VornServices_Base::reportByName(a_pController, a_sErrorMethod, a_sText);
+        return true;
+    };
+
+    KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/publickey"),
+                                   a_pController->m_oConfiguration);
+    if (VornServices_Base::runRequest(oRequest) != 2)
+        return fail(oRequest.getErrorMessage());
+    rapidjson::Document oAnswer;
+    if (!KSJsonAnswer::parse(oRequest.getAnswer(), oAnswer))
+        return fail(KSWebServiceUtilities::ERROR_JSON_FORMAT);
+    if (!KSJsonAnswer::hasString(oAnswer, "publickey") || !KSJsonAnswer::hasString(oAnswer, "masterkeysignature"))
+        return fail(KSWebServiceUtilities::ERROR_MISSING_DATA);
+
+    switch (verifyServiceKey(VornPrinterConfiguration::MASTER_PUBLIC_KEY, KSJsonAnswer::string(oAnswer, "publickey"),
+                             KSJsonAnswer::string(oAnswer, "masterkeysignature"), a_pController->m_oServerKey)) {
+    case KeyRefused:
+        return fail(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
+    case KeyUnreadable:
+        return fail(KSWebServiceUtilities::ERROR_CHECK_SIGNATURE);
+    case KeyAccepted:
+        break;
+    }
+    a_pController->m_bServerKeyKnown = true;
+    if (KSJsonAnswer::hasString(oAnswer, "serverversion"))
+        a_pController->m_sServerVersion = KSJsonAnswer::string(oAnswer, "serverversion");
+    return false;
+}
+
+VornServices_ServerPublicKey::KeyCheck VornServices_ServerPublicKey::verifyServiceKey(
+    const QString& a_sMasterKey, const QString& a_sPublicKey, const QString& a_sMasterSignature,
+    CryptoPP::RSAFunction& a_oKey)
+{
+    try {
+        const CryptoPP::RSAFunction oMaster = loadSpki(a_sMasterKey);
+        const QByteArray oSignature = QByteArray::fromBase64(a_sMasterSignature.toLatin1());
+        if (!KSRequestSignature::verify(oMaster, a_sPublicKey.toUtf8(), oSignature))
+            return KeyRefused;
+        a_oKey = loadSpki(a_sPublicKey);
+        return KeyAccepted;
+    } catch (const CryptoPP::Exception&) {
+        return KeyUnreadable;
+    }
+}
+
+} // namespace kestrane

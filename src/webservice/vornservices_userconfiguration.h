@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrane {
+
+class VornController;
+
+// "/printer/configuration/<login hex>": the configuration the user's
+// organisation set on the service, loaded into the settings store. A signed
+// call (nonce, signature with the login in hexadecimal as sign string, signed
+// answer) that runs the protocol inline.
+class VornServices_UserConfiguration
+{
+public:
+    // False on success; true after one report through the controller method
+    // a_sErrorMethod.
+    static bool callService(VornController* a_pController, const QString& a_sServerUrl,
+                            const QString& a_sErrorMethod);
+};
+
+} // namespace kestrane

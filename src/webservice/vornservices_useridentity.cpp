@@ -1,0 +1,169 @@
+#include "vornservices_useridentity.h"
+
+#include "app/vorncontroller.h"
+#include "app/vornkeycrypto.h"
+#include "webservice/ksjsonanswer.h"
+#include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_base.h"
+
+#include <QByteArray>
+
+#include <cryptopp/aes.h>
+#include <cryptopp/gcm.h>
+#include <cryptopp/pwdbased.h>
+#include <cryptopp/queue.h>
+#include <cryptopp/sha.h>
+
+#include <cstring>
+
+namespace kestrane {
+
+namespace {
+
+constexpr unsigned int kKeyIterations = 10000;
+constexpr size_t kGcmTagLength = 16;
+
+// Base64 text into a self-wiping block.
+CryptoPP::SecByteBlock decodeBase64(const QString& a_sText)
+{
+    QByteArray oBytes = QByteArray::fromBase64(a_sText.toLatin1());
+    CryptoPP::SecByteBlock oBlock(reinterpret_cast<const CryptoPP::byte*>(oBytes.constData()),
+                                  static_cast<size_t>(oBytes.size()));
+    oBytes.fill('\0');
+    return oBlock;
+}
+
+// The service versions before this one take the identity request as a GET
+// without password proof, the code in the path.
+const QString kProofVersion = QStringLiteral("2.2.1");
+
+void report(VornController* a_pController, const QString& a_sErrorMethod, QString& a_sError, const QString& a_sText)
+{
+    if (!VornServices_Base::reportByName(a_pController, a_sErrorMethod, a_sText))
+        a_sError = a_sText;
+}
+
+} // namespace
+
+int VornServices_UserIdentity::callService(VornController* a_pController, const QString& a_sServerUrl,
+                                           const QString& a_sErrorMethod, const char* a_sPassword, bool a_bMail,
+                                           QString& a_sError, const QString& a_sTotp)
+{
+    const QString sLoginHex = VornServices_Base::hexText(a_pController->m_sLogin);
+    const bool bProof = VornKeyCrypto::compareVersion(a_pController->m_sServerVersion, kProofVersion) >= 0;
+    QString sPath = QStringLiteral("/account/vornpass/identity/") + sLoginHex + '/' + a_pController->getHardwareId();
+    if (!bProof && !a_sTotp.isEmpty())
+        sPath += '/' + a_sTotp;
+    if (a_bMail)
+        sPath += QStringLiteral("/mail");
+
+    KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + sPath,
+                                   a_pController->m_oConfiguration);
+    if (bProof) {
+        if (!a_sTotp.isEmpty())
+            oRequest.addPostParam(QStringLiteral("totp"), a_sTotp);
+        oRequest.addPostParam(QStringLiteral("passwordDigest"),
+                              a_pController->generatePasswordScrypt(sLoginHex.toLatin1(), a_sPassword));
+    }
+
+    static const char* const s_lRequired[] = {"iv", "privatekey", "session", "salt", "tag", "noncevp", nullptr};
+    rapidjson::Document oAnswer;
+    const int nResult = askIdentity(a_pController, oRequest, a_sErrorMethod, a_sError, s_lRequired, oAnswer);
+    if (nResult != Confirmed)
+        return nResult;
+
+    if (!decipherPrivateKey(a_sPassword, KSJsonAnswer::string(oAnswer, "salt"), KSJsonAnswer::string(oAnswer, "iv"),
+                            KSJsonAnswer::string(oAnswer, "tag"), KSJsonAnswer::string(oAnswer, "privatekey"),
+                            a_pController->m_oUserKey)) {
+        report(a_pController, a_sErrorMethod, a_sError, KSWebServiceUtilities::ERROR_CHECK_USER_KEY);
+        return Failed;
+    }
+    a_pController->m_sSession = KSJsonAnswer::string(oAnswer, "session");
+    a_pController->m_sIdentityNonce = KSJsonAnswer::string(oAnswer, "noncevp");
+    return Confirmed;
+}
+
+int VornServices_UserIdentity::askIdentity(VornController* a_pController, KSWebServiceUtilities& a_oRequest,
+                                           const QString& a_sErrorMethod, QString& a_sError,
+                                           const char* const* a_lRequired, rapidjson::Document& a_oAnswer)
+{
+    const auto fail = [&](const QString& a_sText) {
+        report(a_pController, a_sErrorMethod, a_sError, a_sText);
+        return int(Failed);
+    };
+    if (VornServices_Base::runRequest(a_oRequest) != 2)
+        return fail(a_oRequest.getErrorMessage());
+    const QString& sAnswer = a_oRequest.getAnswer();
+    if (!KSJsonAnswer::parse(sAnswer, a_oAnswer))
+        return fail(KSWebServiceUtilities::ERROR_JSON_FORMAT);
+    if (!KSWebServiceUtilities::checkSignature(a_oAnswer, sAnswer, a_pController->m_oServerKey))
+        return fail(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
+
+    const int nStatus = KSJsonAnswer::integer(a_oAnswer, "status", -1);
+    bool bComplete = KSJsonAnswer::hasInt(a_oAnswer, "status");
+    for (const char* const* pName = a_lRequired; *pName && bComplete; ++pName)
+        bComplete = KSJsonAnswer::hasString(a_oAnswer, *pName);
+    if (bComplete && nStatus == 0)
+        return Confirmed;
+
+    if (!KSJsonAnswer::hasInt(a_oAnswer, "status") || nStatus == 0)
+        return fail(KSWebServiceUtilities::ERROR_MISSING_DATA);
+    const int nStep = validationResult(nStatus);
+    if (nStep != Failed)
+        return nStep;
+    return fail(VornServices_Base::statusError(a_oAnswer, nStatus));
+}
+
+int VornServices_UserIdentity::validationResult(int a_nStatus)
+{
+    switch (a_nStatus) {
+    case 1004: return DeviceMailValidation;
+    case 1002:
+    case 1003: return IdentityNotValidated;
+    case 2002: return AccountNotFinalised;
+    case 1010: return DeviceTotp;
+    case 1012: return SecondFactorTotp;
+    default: return Failed;
+    }
+}
+
+bool VornServices_UserIdentity::decipherPrivateKey(const char* a_sPassword, const QString& a_sSalt,
+                                                   const QString& a_sIv, const QString& a_sAad,
+                                                   const QString& a_sPrivateKey,
+                                                   CryptoPP::InvertibleRSAFunction& a_oKey)
+{
+    const CryptoPP::SecByteBlock oSalt = decodeBase64(a_sSalt);
+    const CryptoPP::SecByteBlock oIv = decodeBase64(a_sIv);
+    const CryptoPP::SecByteBlock oAad = decodeBase64(a_sAad);
+    const CryptoPP::SecByteBlock oSealed = decodeBase64(a_sPrivateKey);
+    if (oAad.size() != kGcmTagLength || oSealed.size() <= kGcmTagLength || oIv.empty() || !a_sPassword)
+        return false;
+
+    try {
+        CryptoPP::SecByteBlock oKey(32);
+        CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256> oDerivation;
+        oDerivation.DeriveKey(oKey, oKey.size(), 0, reinterpret_cast<const CryptoPP::byte*>(a_sPassword),
+                              std::strlen(a_sPassword), oSalt, oSalt.size(), kKeyIterations);
+
+        const size_t nCipherLength = oSealed.size() - kGcmTagLength;
+        CryptoPP::SecByteBlock oPlain(nCipherLength);
+        CryptoPP::GCM<CryptoPP::AES>::Decryption oCipher;
+        oCipher.SetKeyWithIV(oKey, oKey.size(), oIv, oIv.size());
+        const bool bAuthentic = oCipher.DecryptAndVerify(
+            oPlain, oSealed.data() + nCipherLength, kGcmTagLength, oIv, static_cast<int>(oIv.size()), oAad,
+            oAad.size(), oSealed, nCipherLength);
+        if (!bAuthentic || oPlain.empty())
+            return false;
+
+        CryptoPP::ByteQueue oQueue;
+        oQueue.Put(oPlain, oPlain.size());
+        CryptoPP::InvertibleRSAFunction oLoaded;
+        oLoaded.BERDecode(oQueue);
+        a_oKey = oLoaded;
+        return true;
+    } catch (const CryptoPP::Exception&) {
+        return false;
+    }
+}
+
+} // namespace kestrane

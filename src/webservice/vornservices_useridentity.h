@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <cryptopp/rsa.h>
+#include <rapidjson/document.h>
+
+namespace kestrane {
+
+class KSWebServiceUtilities;
+class VornController;
+
+// "/account/vornpass/identity/<login hex>/<machine>[/<code>][/mail]": who the
+// login is on this device. Status 0 brings the session, the identity nonce and
+// the user's private key enciphered under the password; the validation
+// statuses tell the sign-in which step comes next.
+class VornServices_UserIdentity
+{
+public:
+    // Step results (the sign-in's table).
+    enum Result {
+        Confirmed = 0,
+        Failed = 1,
+        DeviceMailValidation = 2,   // 1004
+        IdentityNotValidated = 3,   // 1002, 1003
+        AccountNotFinalised = 4,    // 2002
+        DeviceTotp = 5,             // 1010
+        SecondFactorTotp = 7,       // 1012
+    };
+
+    // a_sPassword: the password's UTF-8 bytes up to a NUL. a_bMail asks the
+    // service to mail a validation link (first request of a sign-in). Errors go
+    // to the controller method a_sErrorMethod, or into a_sError when the name
+    // is empty. Changes the controller only on Confirmed.
+    static int callService(VornController* a_pController, const QString& a_sServerUrl,
+                           const QString& a_sErrorMethod, const char* a_sPassword, bool a_bMail,
+                           QString& a_sError, const QString& a_sTotp);
+
+    // Runs an identity request (password or certificate form) and returns the
+    // parsed, checked answer's step: Confirmed when "status" is 0 and every
+    // member of a_lRequired is a string; a validation result; or Failed after
+    // one report.
+    static int askIdentity(VornController* a_pController, KSWebServiceUtilities& a_oRequest,
+                           const QString& a_sErrorMethod, QString& a_sError, const char* const* a_lRequired,
+                           rapidjson::Document& a_oAnswer);
+
+    // The step result of a validation status; Failed for any other.
+    static int validationResult(int a_nStatus);
+
+    // Opens the private key of an identity answer: PBKDF2-HMAC-SHA256 of the
+    // password (10000 rounds) keys AES-256-GCM; "tag" is the 16-byte additional
+    // data, the GCM tag ends "privatekey", the plaintext is PKCS#8 DER. False,
+    // and a_oKey unchanged, on a wrong password, a "tag" of another length or
+    // a plaintext that is not a key. Every intermediate is wiped.
+    static bool decipherPrivateKey(const char* a_sPassword, const QString& a_sSalt, const QString& a_sIv,
+                                   const QString& a_sAad, const QString& a_sPrivateKey,
+                                   CryptoPP::InvertibleRSAFunction& a_oKey);
+};
+
+} // namespace kestrane

@@ -1,0 +1,568 @@
+// The sign-in's service calls against the local service: service key,
+// identity (both request forms and every status), authentication, shared
+// accounts, device TOTP, forgotten password.
+#include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "webservice/kswebserviceutilities.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_checkappupdate.h"
+#include "webservice/vornservices_checkcontentpassword.h"
+#include "webservice/vornservices_isfromsamecompany.h"
+#include "webservice/vornservices_userconfiguration.h"
+#include "webservice/vornservices_lookforeligiblecertificate.h"
+#include "webservice/vornservices_resetpassword.h"
+#include "webservice/vornservices_serverpublickey.h"
+#include "webservice/vornservices_sharedaccountlogin.h"
+#include "webservice/vornservices_useridentity.h"
+#include "webservice/vornservices_useridentitypki.h"
+#include "webservice/vornservices_verifytotp.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cryptopp/queue.h>
+#include <cryptopp/scrypt.h>
+
+#include <memory>
+
+using namespace kestrane;
+
+namespace {
+
+class TestController : public VornController
+{
+public:
+    void saveProfile() override {}
+};
+
+const char* const kPassword = "Password-é-1";
+
+// Reads an authentication answer given as text.
+class AnswerReader : public VornServices_AuthenticateUser
+{
+public:
+    explicit AnswerReader(TestController& a_oController)
+        : VornServices_AuthenticateUser(&a_oController, QString(), a_oController.m_bSharedAccount,
+                                        a_oController.m_vSharedUsers, QString(), QString())
+    {
+    }
+    using VornServices_AuthenticateUser::treatResponse;
+};
+
+CryptoPP::Integer modulusOf(const QString& a_sSpki)
+{
+    const QByteArray oDer = QByteArray::fromBase64(a_sSpki.toLatin1());
+    CryptoPP::ByteQueue oQueue;
+    oQueue.Put(reinterpret_cast<const CryptoPP::byte*>(oDer.constData()), oDer.size());
+    CryptoPP::RSAFunction oKey;
+    oKey.BERDecode(oQueue);
+    return oKey.GetModulus();
+}
+
+} // namespace
+
+class TestSignInCalls : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    int m_nAccount = 0;
+
+    // A new account of its own for each test, with these control fields.
+    QString newAccount(QJsonObject a_oFields = {})
+    {
+        const QString sLogin = QStringLiteral("user%1@vornfiles.test").arg(++m_nAccount);
+        a_oFields.insert("login", sLogin);
+        if (!a_oFields.contains("password"))
+            a_oFields.insert("password", QString::fromUtf8(kPassword));
+        const QJsonObject oAnswer = m_oService.control("account", a_oFields);
+        if (!oAnswer.value("ok").toBool())
+            qWarning() << "account control failed" << oAnswer;
+        return sLogin;
+    }
+
+    QJsonObject account(const QString& a_sLogin)
+    {
+        return m_oService.control("account", {{"login", a_sLogin}}).value("account").toObject();
+    }
+
+    QJsonArray serviceLog() { return m_oService.control("log").value("requests").toArray(); }
+
+    // A controller that knows the service key.
+    std::unique_ptr<TestController> controllerFor(const QString& a_sLogin)
+    {
+        auto pController = std::make_unique<TestController>();
+        pController->m_sLogin = a_sLogin;
+        if (VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(), QString()))
+            return nullptr;
+        return pController;
+    }
+
+    // Identity then authentication.
+    bool signIn(TestController& a_oController)
+    {
+        QString sError;
+        return VornServices_UserIdentity::callService(&a_oController, m_oService.baseUrl(), QString(), kPassword, true,
+                                                      sError, QString())
+                   == 0
+               && VornServices_AuthenticateUser::callService(&a_oController, a_oController.m_bSharedAccount,
+                                                             a_oController.m_vSharedUsers, kPassword)
+                      == 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+    }
+
+    void cleanup()
+    {
+        m_oService.control("fail/clear");
+        m_oService.control("server", {{"serverversion", "2.4.0"}});
+    }
+
+    void serviceKey()
+    {
+        TestController oController;
+        QSignalSpy oErrors(&oController, &VornController::connectUserError);
+        QVERIFY(!VornServices_ServerPublicKey::callService(&oController, m_oService.baseUrl(), "connectUserError"));
+        QVERIFY(oController.m_bServerKeyKnown);
+        QCOMPARE(oController.m_sServerVersion, QString("2.4.0"));
+        QVERIFY(oController.m_oServerKey.GetModulus().BitCount() >= 2048);
+        QCOMPARE(oErrors.count(), 0);
+
+        // Unreachable: reported by name, the flag stays.
+        TestController oOther;
+        QSignalSpy oOtherErrors(&oOther, &VornController::connectUserError);
+        m_oService.control("fail", {{"path", "/v1/publickey"}, {"status", 404}});
+        QVERIFY(VornServices_ServerPublicKey::callService(&oOther, m_oService.baseUrl(), "connectUserError"));
+        QVERIFY(!oOther.m_bServerKeyKnown);
+        QCOMPARE(oOtherErrors.count(), 1);
+        QCOMPARE(oOtherErrors.at(0).at(0).toString(), KSWebServiceUtilities::errorMessage(3));
+        // Without a method name the failure is silent.
+        QVERIFY(VornServices_ServerPublicKey::callService(&oOther, m_oService.baseUrl(), QString()));
+        QCOMPARE(oOtherErrors.count(), 1);
+    }
+
+    void identityConfirmed()
+    {
+        const QString sLogin = newAccount();
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        QString sError;
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), "connectUserError",
+                                                        kPassword, true, sError, QString()),
+                 0);
+        QCOMPARE(oErrors.count(), 0);
+        QVERIFY(!pController->m_sSession.isEmpty());
+        QVERIFY(!pController->m_sIdentityNonce.isEmpty());
+        QVERIFY(pController->m_oUserKey.GetModulus() == modulusOf(account(sLogin).value("public_key").toString()));
+        // The new form: a POST carrying the proof, the device in the path, "/mail".
+        const QJsonObject oLast = serviceLog().last().toObject();
+        QCOMPARE(oLast.value("method").toString(), QString("POST"));
+        QCOMPARE(oLast.value("path").toString(), "/v1/account/vornpass/identity/" + VornServices_Base::hexText(sLogin)
+                                                     + "/" + pController->getHardwareId() + "/mail");
+    }
+
+    void identityStatuses_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("1004") << 1004 << "" << 2 << "";
+        QTest::newRow("1002") << 1002 << "" << 3 << "";
+        QTest::newRow("1003") << 1003 << "" << 3 << "";
+        QTest::newRow("2002") << 2002 << "" << 4 << "";
+        QTest::newRow("1010") << 1010 << "" << 5 << "";
+        QTest::newRow("1012") << 1012 << "" << 7 << "";
+        QTest::newRow("1005 with its text") << 1005 << QString::fromUtf8("Compte bloqué.") << 1
+                                            << QString::fromUtf8("Compte bloqué.");
+        QTest::newRow("1005 without text") << 1005 << "" << 1
+                                           << "Erreur : le serveur a répondu avec le code d'erreur : 1005";
+    }
+
+    void identityStatuses()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        QJsonObject oFields{{"identity_status", status}};
+        if (!error.isEmpty())
+            oFields.insert("identity_error", error);
+        const QString sLogin = newAccount(oFields);
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        pController->m_sSession = "earlier";
+        QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        QString sError;
+        QTEST(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), "connectUserError",
+                                                     kPassword, false, sError, QString()),
+              "result");
+        QFETCH(QString, report);
+        QCOMPARE(oErrors.count(), report.isEmpty() ? 0 : 1);
+        if (!report.isEmpty())
+            QCOMPARE(oErrors.at(0).at(0).toString(), report);
+        QVERIFY(sError.isEmpty());
+        QCOMPARE(pController->m_sSession, QString("earlier"));
+
+        // With no method name, the text comes back through the argument.
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+                                                        false, sError, QString()),
+                 VornServices_UserIdentity::validationResult(status));
+        QCOMPARE(sError, report);
+        QCOMPARE(oErrors.count(), report.isEmpty() ? 0 : 1);
+    }
+
+    void identityRefusals()
+    {
+        const QString sLogin = newAccount();
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QString sError;
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), "wrong",
+                                                        false, sError, QString()),
+                 1);
+        QCOMPARE(sError, QString("Identifiant ou mot de passe incorrect."));
+        QVERIFY(pController->m_sSession.isEmpty());
+
+        // An older service takes the GET form without proof, the code in the
+        // path; then only the private key tells a wrong password.
+        m_oService.control("server", {{"serverversion", "2.1.9"}});
+        pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QCOMPARE(pController->m_sServerVersion, QString("2.1.9"));
+        sError.clear();
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), "wrong",
+                                                        false, sError, "123456"),
+                 1);
+        QCOMPARE(sError, KSWebServiceUtilities::ERROR_CHECK_USER_KEY);
+        QVERIFY(pController->m_sSession.isEmpty());
+        QVERIFY(pController->m_oUserKey.GetModulus().IsZero());
+        const QJsonObject oLast = serviceLog().last().toObject();
+        QCOMPARE(oLast.value("method").toString(), QString("GET"));
+        QVERIFY(oLast.value("path").toString().endsWith(pController->getHardwareId() + "/123456"));
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+                                                        false, sError, QString()),
+                 0);
+    }
+
+    void certificateIdentityIsRefusedByTheService()
+    {
+        auto pController = controllerFor(newAccount());
+        QVERIFY(pController);
+        QString sError;
+        QCOMPARE(VornServices_UserIdentityPKI::callService(pController.get(), m_oService.baseUrl(), QString(), false,
+                                                           sError, QString()),
+                 1);
+        QCOMPARE(sError, QString::fromUtf8("La connexion par certificat n'est pas disponible."));
+        QVERIFY(serviceLog().last().toObject().value("path").toString().startsWith(
+            "/v1/account/vornpass/identity/pki//" + pController->getHardwareId()));
+    }
+
+    void authenticatePlainAccount()
+    {
+        auto pController = controllerFor(newAccount());
+        QVERIFY(pController);
+        QVERIFY(signIn(*pController));
+        QVERIFY(!pController->m_bSharedAccount);
+        QVERIFY(pController->m_vSharedUsers.empty());
+        QCOMPARE(pController->m_nSecurityMode, 0);
+    }
+
+    void authenticateSharedAccountWithContentPassword()
+    {
+        const QString sLogin = newAccount(
+            {{"shared_users", QJsonArray{QJsonObject{{"login", "anna"}, {"authmode", "TOTP"}},
+                                         QJsonObject{{"login", "ben"}, {"authmode", "password"}, {"password", "Ben-1"},
+                                                     {"salt", "00112233445566778899aabbccddeeff"}}}},
+             {"content_password", QJsonObject{{"password", "Contenu-1"}, {"cost", 2048}}}});
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QVERIFY(signIn(*pController));
+        QVERIFY(pController->m_bSharedAccount);
+        QCOMPARE(pController->m_vSharedUsers.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[0].login), QString("anna"));
+        QCOMPARE(pController->m_vSharedUsers[0].authMode, 1);
+        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[0].salt), QString());
+        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[1].login), QString("ben"));
+        QCOMPARE(pController->m_vSharedUsers[1].authMode, 2);
+        QCOMPARE(QString::fromStdString(pController->m_vSharedUsers[1].salt),
+                 QString("00112233445566778899aabbccddeeff"));
+        QCOMPARE(pController->m_nSecurityMode, 1);
+        QCOMPARE(pController->m_nContentScryptCost, 2048);
+        QCOMPARE(pController->m_sContentHashSalt, account(sLogin).value("content_password").toObject().value("salt").toString());
+
+        // The people of the account sign in with a TOTP code or a password proof.
+        QString sError;
+        QCOMPARE(VornServices_SharedAccountLogin::callService(pController.get(), "anna", "000000", sError), 1);
+        QCOMPARE(sError, QString::fromUtf8("Utilisateur ou code d'accès incorrect."));
+        const QString sCode = m_oService.control("totp", {{"login", sLogin}, {"user", "anna"}}).value("code").toString();
+        sError.clear();
+        QCOMPARE(VornServices_SharedAccountLogin::callService(pController.get(), "anna", sCode, sError), 0);
+        QVERIFY(sError.isEmpty());
+
+        const QByteArray oSalt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+        CryptoPP::SecByteBlock oProof(32);
+        CryptoPP::Scrypt().DeriveKey(oProof, oProof.size(), reinterpret_cast<const CryptoPP::byte*>("Ben-1"), 5,
+                                     reinterpret_cast<const CryptoPP::byte*>(oSalt.constData()), oSalt.size(), 16384,
+                                     8, 1);
+        const QString sProof = QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(oProof.data()), int(oProof.size())).toHex());
+        QCOMPARE(VornServices_SharedAccountLogin::callService(pController.get(), "ben", sProof, sError), 0);
+    }
+
+    void authenticationAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("securityMode");
+        QTest::addColumn<int>("cost");
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QString>("people"); // login:mode:salt, separated by spaces
+        QTest::newRow("status only") << R"({"status":0})" << 0 << 0 << 1024 << false << "";
+        QTest::newRow("content password") << R"({"status":0,"securitymode":1,"content_hash_salt":"AB","content_scrypt_iterations":4096})"
+                                          << 0 << 1 << 4096 << false << "";
+        QTest::newRow("cost given as text") << R"({"status":0,"securitymode":1,"content_hash_salt":"AB","content_scrypt_iterations":"4096"})"
+                                            << 0 << 1 << 1024 << false << "";
+        QTest::newRow("content password without salt") << R"({"status":0,"securitymode":1})" << 1 << 0 << 1024 << false << "";
+        QTest::newRow("other security mode") << R"({"status":0,"securitymode":2})" << 0 << 0 << 1024 << false << "";
+        QTest::newRow("shared, nobody") << R"({"status":0,"shared_account":true,"shared_users":[]})" << 0 << 0 << 1024 << true << "";
+        QTest::newRow("shared, each kind of person")
+            << R"({"status":0,"shared_account":true,"shared_users":[{"login":"a","authmode":"TOTP","salt":"01"},)"
+               R"({"login":"b","authmode":"totp"},{"login":"c","authmode":null},{"login":"d"},{"login":"e","authmode":3},)"
+               R"({"authmode":"TOTP"},7,{"login":"f","authmode":"password","salt":"0F"}]})"
+            << 0 << 0 << 1024 << true << "a:1:01 b:2: c:0: f:2:0F";
+        QTest::newRow("shared given as text") << R"({"status":0,"shared_account":"true","shared_users":[]})" << 0 << 0 << 1024 << false << "";
+        QTest::newRow("shared without a list") << R"({"status":0,"shared_account":true,"shared_users":{}})" << 1 << 0 << 1024 << false << "";
+    }
+
+    void authenticationAnswer()
+    {
+        QFETCH(QString, answer);
+        TestController oController;
+        QSignalSpy oErrors(&oController, &VornController::connectUserError);
+        AnswerReader oReader(oController);
+        rapidjson::Document oAnswer;
+        oAnswer.Parse(answer.toUtf8().constData());
+        QVERIFY(!oAnswer.HasParseError());
+        QFETCH(int, result);
+        QCOMPARE(oReader.treatResponse(oAnswer), result);
+        QCOMPARE(oErrors.count(), result);
+        if (result)
+            QCOMPARE(oErrors.at(0).at(0).toString(), KSWebServiceUtilities::ERROR_MISSING_DATA);
+        QTEST(oController.m_nSecurityMode, "securityMode");
+        QTEST(oController.m_nContentScryptCost, "cost");
+        QTEST(oController.m_bSharedAccount, "shared");
+        QStringList lPeople;
+        for (const sSharedUser& oPerson : oController.m_vSharedUsers)
+            lPeople << QStringLiteral("%1:%2:%3").arg(QString::fromStdString(oPerson.login)).arg(oPerson.authMode).arg(
+                QString::fromStdString(oPerson.salt));
+        QTEST(lPeople.join(' '), "people");
+    }
+
+    void authenticateWithoutPrivateKeySendsNothing()
+    {
+        auto pController = controllerFor(newAccount());
+        QVERIFY(pController);
+        QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        const int nBefore = serviceLog().size();
+        QCOMPARE(VornServices_AuthenticateUser::callService(pController.get(), pController->m_bSharedAccount,
+                                                            pController->m_vSharedUsers, kPassword),
+                 1);
+        QCOMPARE(oErrors.count(), 1);
+        QCOMPARE(oErrors.at(0).at(0).toString(), KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
+        QCOMPARE(serviceLog().size(), nBefore);
+    }
+
+    void deviceTotp()
+    {
+        const QString sLogin = newAccount({{"device_totp", true}});
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QString sError;
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+                                                        false, sError, QString()),
+                 5);
+        bool bInvalid = true;
+        QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), "000000", false, bInvalid, sError), 1);
+        QVERIFY(bInvalid);
+        QCOMPARE(sError, QString("Erreur : le serveur a répondu avec le code d'erreur : 1"));
+
+        sError.clear();
+        const QString sCode = m_oService.control("totp", {{"login", sLogin}}).value("code").toString();
+        QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), sCode, false, bInvalid, sError), 0);
+        QVERIFY(!bInvalid);
+        QVERIFY(sError.isEmpty());
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+                                                        false, sError, QString()),
+                 0);
+
+        // A certificate sign-in sends the thumbprint: this service refuses it.
+        QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), sCode, true, bInvalid, sError), 1);
+        QVERIFY(!bInvalid);
+        QCOMPARE(sError, QString::fromUtf8("La connexion par certificat n'est pas disponible."));
+    }
+
+    void secondFactor()
+    {
+        const QString sLogin = newAccount({{"second_factor", true}});
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QString sError;
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+                                                        false, sError, QString()),
+                 7);
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+                                                        false, sError, "000000"),
+                 1);
+        QCOMPARE(sError, QString("Le code de vérification est incorrect."));
+        const QString sCode = m_oService.control("totp", {{"login", sLogin}}).value("code").toString();
+        QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+                                                        false, sError, sCode),
+                 0);
+        QVERIFY(!pController->m_sSession.isEmpty());
+    }
+
+    void forgottenPassword()
+    {
+        TestController oController;
+        QString sError;
+        QCOMPARE(VornServices_ResetPassword::callService(&oController, QString::fromUtf8("josé@vornfiles.test"), sError), 0);
+        QVERIFY(sError.isEmpty());
+        const QJsonArray lRequests = m_oService.control("forgotten").value("requests").toArray();
+        QVERIFY(!lRequests.isEmpty());
+        const QJsonObject oLast = lRequests.last().toObject();
+        QCOMPARE(oLast.value("login_hex").toString(), QString("6A6F73C3A940766F726E66696C65732E74657374"));
+        QCOMPARE(oLast.value("login").toString(), QString::fromUtf8("josé@vornfiles.test"));
+    }
+
+    void configuration()
+    {
+        const QString sLogin = newAccount();
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QVERIFY(signIn(*pController));
+        QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        QVERIFY(!VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), "connectUserError"));
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(pController->m_oConfiguration.valueI("Options_PeriodDuration", -1, VornPrinterConfiguration::Service), 30);
+
+        // A configuration without the keys every sign-in needs is refused.
+        auto pPartial = controllerFor(
+            newAccount({{"configuration", QJsonObject{{"Options", QJsonObject{{"PeriodDuration", 5}}}}}}));
+        QVERIFY(signIn(*pPartial));
+        QSignalSpy oPartialErrors(pPartial.get(), &VornController::connectUserError);
+        QVERIFY(VornServices_UserConfiguration::callService(pPartial.get(), m_oService.baseUrl(), "connectUserError"));
+        QCOMPARE(oPartialErrors.count(), 1);
+        QCOMPARE(oPartialErrors.at(0).at(0).toString(),
+                 QString::fromUtf8("Erreur de chargement de la configuration de l'utilisateur.\nVeuilez réessayer ou contacter votre support."));
+
+        // Before authentication the service refuses it with its own text.
+        auto pFresh = controllerFor(newAccount());
+        QString sError;
+        QCOMPARE(VornServices_UserIdentity::callService(pFresh.get(), m_oService.baseUrl(), QString(), kPassword, false,
+                                                        sError, QString()),
+                 0);
+        QSignalSpy oFreshErrors(pFresh.get(), &VornController::connectUserError);
+        QVERIFY(VornServices_UserConfiguration::callService(pFresh.get(), m_oService.baseUrl(), "connectUserError"));
+        QCOMPARE(oFreshErrors.at(0).at(0).toString(), QString::fromUtf8("Authentification requise."));
+    }
+
+    void updateCheck_data()
+    {
+        QTest::addColumn<QJsonObject>("offer");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing offered") << QJsonObject{} << false << "";
+        QTest::newRow("this very version") << QJsonObject{{"version", "2.2.9"}, {"url", "http://x/p"}} << false << "";
+        QTest::newRow("older version, with address") << QJsonObject{{"version", "2.2.8"}, {"url", "http://x/p"}, {"text", "Texte"}}
+                                                     << true << "Texte";
+        QTest::newRow("no address") << QJsonObject{{"version", "2.3.0"}} << false << "";
+        QTest::newRow("no text") << QJsonObject{{"version", "2.3.0"}, {"url", "http://x/p"}} << true << "";
+    }
+
+    void updateCheck()
+    {
+        QFETCH(QJsonObject, offer);
+        QFETCH(bool, offered);
+        QFETCH(QString, text);
+        m_oService.control("update", offer);
+        TestController oController;
+        QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
+        QSignalSpy oOffer(&oController, &VornController::updateApplication);
+        VornServices_CheckAppUpdate::callService(&oController, m_oService.baseUrl());
+        m_oService.control("update", {});
+        QCOMPARE(oOffer.count(), offered ? 1 : 0);
+        if (!offered)
+            QCOMPARE(oDone.count(), 1);
+        if (offered) {
+            QCOMPARE(oOffer.at(0).at(0).toString(), offer.value("version").toString());
+            QCOMPARE(oOffer.at(0).at(1).toString(), QString("http://x/p"));
+            QCOMPARE(oOffer.at(0).at(2).toString(), text);
+        }
+        // Unreachable: the sign-in ends all the same.
+        TestController oOther;
+        QSignalSpy oOtherDone(&oOther, &VornController::connectUserDoneSig);
+        m_oService.control("fail", {{"path", "/v1/printer/updatePrinter"}, {"status", 500}});
+        VornServices_CheckAppUpdate::callService(&oOther, m_oService.baseUrl());
+        QCOMPARE(oOtherDone.count(), 1);
+    }
+
+    void contentPasswordAndCompanyChecks()
+    {
+        const QString sLogin = newAccount({{"content_password", QJsonObject{{"password", "Contenu-1"}, {"salt", "0A0B"}, {"cost", 1024},
+                                                                            {"password_iv", "AAECAwQFBgcICQoL"}}}});
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        QVERIFY(signIn(*pController));
+        pController->m_oPasswordSalt.Assign(reinterpret_cast<const CryptoPP::byte*>("kept"), 4);
+        QString sError;
+        QCOMPARE(VornServices_CheckContentPassword::callService(pController.get(), QString(64, 'A'), sError), 1);
+        QCOMPARE(sError, QString("Le mot de passe est incorrect."));
+        QCOMPARE(pController->m_oPasswordSalt.size(), size_t(4));
+
+        const QByteArray oSalt = QByteArray::fromHex("0A0B");
+        CryptoPP::SecByteBlock oDigest(32);
+        CryptoPP::Scrypt().DeriveKey(oDigest, 32, reinterpret_cast<const CryptoPP::byte*>("Contenu-1"), 9,
+                                     reinterpret_cast<const CryptoPP::byte*>(oSalt.constData()), oSalt.size(), 1024, 8, 1);
+        sError.clear();
+        QCOMPARE(VornServices_CheckContentPassword::callService(
+                     pController.get(),
+                     QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(oDigest.data()), 32).toHex().toUpper()), sError),
+                 0);
+        QVERIFY(sError.isEmpty());
+        QCOMPARE(pController->m_oPasswordSalt.size(), size_t(32));
+        QCOMPARE(pController->m_oPasswordAAD.size(), size_t(16));
+        QVERIFY(pController->m_oPasswordIV == CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(
+                                                                         "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b"),
+                                                                     12));
+
+        // The recipient's address is sent without the blanks around it.
+        VornEnlistmentContact oSame("  " + newAccount() + " ", false);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oSame, sError), 0);
+        VornEnlistmentContact oOther(newAccount({{"company", "Ailleurs"}}), false);
+        QCOMPARE(VornServices_IsFromSameCompany::callService(pController.get(), &oOther, sError), 1);
+        QCOMPARE(sError, QString::fromUtf8("Ce destinataire n'appartient pas à votre société."));
+    }
+
+    void eligibleCertificates()
+    {
+        TestController oController;
+        QStringList lAuthorities{"kept"};
+        QCOMPARE(VornServices_LookForEligibleCertificate::callService(&oController, lAuthorities), 0);
+        QCOMPARE(lAuthorities, QStringList{"kept"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSignInCalls)
+#include "tst_signincalls.moc"
