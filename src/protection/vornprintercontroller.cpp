@@ -30,6 +30,8 @@
 #include <QThread>
 #include <QtConcurrent>
 
+#include <cstring>
+
 namespace kestrane {
 
 int VornPrinterController::g_nStartPauseMs = VornPrinterController::START_PAUSE_MS;
@@ -92,8 +94,21 @@ void VornPrinterController::launch()
     connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
     m_pWindow->setScreen(m_pLoginScreen);
 
-    if (!m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PKI_CONNEXION, false, VornPrinterConfiguration::Local))
+    using Config = VornPrinterConfiguration;
+    if (!m_oConfiguration.valueB(Config::KEY_PKI_CONNEXION, false, Config::Local)) {
         m_pLoginScreen->setConnexionMode(0, false);
+        if (m_oConfiguration.valueB(Config::KEY_AUTO_CONNECT, false, Config::Local)) {
+            const QString sLogin = m_oConfiguration.valueS(Config::KEY_LOGIN, QString(), Config::Local);
+            // The password field only shows that a password is there, so it gets a
+            // mask of the same length; the sign-in gets the stored bytes
+            // themselves and wipes and releases them when done.
+            char* sPassword = m_oConfiguration.valueSSecure(Config::KEY_PASSWORD);
+            const QString sMask(static_cast<int>(std::strlen(sPassword)), QLatin1Char('0'));
+            m_pLoginScreen->setAutoConnexionFieldValues(sLogin, sMask);
+            m_bOwnsPassword = true;
+            connectUser(sLogin, sPassword, true, false);
+        }
+    }
 
     m_pWindow->show();
     m_pWindow->setWindowState(m_pWindow->windowState() & ~Qt::WindowMinimized);
