@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Writes the seeds of the answer fuzz targets with the local service's own
+code: answers signed by a new test service key, whose public half goes to
+service_test_key.b64 (the private half is thrown away), and identity answers
+whose private key opens with the password "fuzz-password"."""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "localservice"))
+
+from vornlocal import crypto, protocol  # noqa: E402
+
+
+def write(folder, name, data):
+    with open(os.path.join(HERE, "corpus", folder, name), "wb") as out:
+        out.write(data)
+
+
+def main():
+    service_key = crypto.new_rsa_key()
+    with open(os.path.join(HERE, "service_test_key.b64"), "w") as out:
+        out.write(crypto.b64(crypto.public_der(service_key.public_key())) + "\n")
+    write("signedanswer", "status0", protocol.signed_answer(service_key, {"status": 0, "nonce": "abc/def+=="}))
+    write("signedanswer", "error", protocol.signed_answer(
+        service_key, {"status": 12, "error": "Le jeton a expiré"}))
+    write("signedanswer", "unsigned", json.dumps({"status": 0}).encode())
+
+    user_key = crypto.new_rsa_key()
+    material = crypto.encipher_private_key(user_key, "fuzz-password")
+    answer = {"status": 0, "session": "s", "noncevp": "n"}
+    answer.update(material)
+    write("identityanswer", "valid", json.dumps(answer).encode())
+    answer["tag"] = crypto.b64(b"short")
+    write("identityanswer", "shorttag", json.dumps(answer).encode())
+    write("identityanswer", "status1004", json.dumps({"status": 1004}).encode())
+
+
+if __name__ == "__main__":
+    main()
