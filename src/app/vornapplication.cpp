@@ -3,10 +3,10 @@
 #include "vornbuildsettings.h"
 #include "vornprinterconfiguration.h"
 #include "vornstartup.h"
+#include "protection/vornprintercontroller.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QSettings>
@@ -26,10 +26,9 @@ int runPrintJob(const VornLaunchRequest&)
     const QString sJob = VornStartup::claimPrintJob(sSpool);
     if (sJob.isEmpty())
         return 0;
-    // The print-job controller is not part of this build yet: give the job back
-    // untouched so that a later start can work on it.
-    QFile::remove(VornStartup::lockPathOf(sSpool, sJob));
-    return 0;
+    VornPrinterController oController(sSpool, sJob);
+    oController.launch();
+    return QApplication::exec();
 }
 
 int runMode(const VornLaunchRequest& a_oRequest)

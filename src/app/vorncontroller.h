@@ -87,6 +87,10 @@ public:
     void setPreviousContacts(QList<VornEnlistmentContact*>& a_oContacts);
     void setSecurityMode(int a_nMode, const QString& a_sPassword);
 
+    // Recipients' keys: false when the user chose to quit; a screen in the out
+    // parameter means the caller waits for its validate().
+    bool alternateSecurity(VornAlternateSecurity*& a_rpScreen);
+
     // Profiles
     void postProfileLoad();
     int profileID() const;

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "protection/sinfofilterproperties.h"
+#include "protection/sprinttextproperties.h"
+#include "protection/swatermarkproperties.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
 namespace kestrane {
 
+class VornController;
 class VornEnlistmentContact;
 
-// One sending profile kept on the service: its rights and its own recipients.
+// One sending profile kept on the service: its rights, its own recipients and,
+// for print jobs, its own watermark, printed mentions and overlay.
 class VornPrinterProfile : public QObject
 {
     Q_OBJECT
@@ -17,11 +23,26 @@ public:
     VornPrinterProfile(const QString& a_sName, int a_nId, QObject* a_pParent = nullptr);
     ~VornPrinterProfile() override;
 
+    // The option records come from the profile's texts, read on top of the print
+    // controller's current records; without a text the profile takes the current
+    // record as it is. Outside print jobs they do nothing.
+    void watermark(const char* a_sJson, VornController* a_pController);
+    void watermark(VornController* a_pController);
+    void watermarkImage(const char* a_sBase64);
+    void watermarkImage(VornController* a_pController);
+    void printText(const char* a_sJson, VornController* a_pController);
+    void printText(VornController* a_pController);
+    void infoFilter(const char* a_sJson, VornController* a_pController);
+    void infoFilter(VornController* a_pController);
+
     QString m_sName;
     int m_nId;
     bool m_bDownloadable = true;
     bool m_bPrintable = true;
     QList<VornEnlistmentContact*> m_lContacts; // owned
+    sWatermarkProperties m_oWatermark;
+    sPrintTextProperties m_oPrintText;
+    sInfoFilterProperties m_oInfoFilter;
 };
 
 } // namespace kestrane

@@ -1,0 +1,534 @@
+#include "vornprintercontroller.h"
+
+#include "app/vornprinterwindow.h"
+#include "options/vornprinterinfofilter.h"
+#include "options/vornprinterperiod.h"
+#include "options/vornprinterquality.h"
+#include "options/vornprintertags.h"
+#include "options/vornprintertextprint.h"
+#include "options/vornprinterwatermark.h"
+#include "options/vornsaveprofile.h"
+#include "printwizard/vornprintermodify.h"
+#include "printwizard/vornprinteroutputs.h"
+#include "printwizard/vornprinterpres.h"
+#include "printwizard/vornprintersecurity.h"
+#include "printwizard/vornprinterselectfile.h"
+#include "protection/vornprintjobinfo.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprinterenlistment.h"
+#include "signin/vornprinteraccesspoint.h"
+#include "signin/vornprinteraccountval.h"
+#include "signin/vornprinterlogin.h"
+#include "webservice/ksrunningrequests.h"
+#include "webservice/vornservices_documentoptions.h"
+#include "webservice/vornservices_reservedocumentid.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <cstring>
+
+namespace kestrane {
+
+int VornPrinterController::g_nStartPauseMs = VornPrinterController::START_PAUSE_MS;
+
+// --- Construction and start -------------------------------------------------
+
+VornPrinterController::VornPrinterController(QString a_sSpoolFolder, QString a_sJobName, QObject* a_pParent)
+    : VornController(a_pParent),
+      m_sSpoolFile(a_sSpoolFolder + QLatin1Char('/') + a_sJobName + QLatin1String(".ps"))
+{
+    init();
+    m_sSpoolFolder = a_sSpoolFolder;
+    m_sJobName = a_sJobName;
+    m_sJobTitle = VornPrintJobInfo::readTitle(m_sSpoolFolder + QLatin1Char('/') + m_sJobName + QLatin1String(".info"));
+    m_sTitle = m_sJobTitle;
+
+    connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
+    connect(this, SIGNAL(documentOptionsRetrieved()), this, SLOT(documentReadyToConfigure()));
+    connect(this, SIGNAL(documentPreparationError(QString)), this, SLOT(documentPreparationErrorSlot(QString)));
+}
+
+VornPrinterController::~VornPrinterController() = default;
+
+void VornPrinterController::init()
+{
+    m_pPresScreen = nullptr;
+    m_pEnlistmentScreen = nullptr;
+    m_pSecurityScreen = nullptr;
+    m_pSelectFileScreen = nullptr;
+    m_pModifyScreen = nullptr;
+    m_pTextPrintScreen = nullptr;
+    m_pQualityScreen = nullptr;
+    m_pWatermarkScreen = nullptr;
+    m_pInfoFilterScreen = nullptr;
+    m_pOutputsScreen = nullptr;
+    m_bSent = false;
+    m_nFinalizationStep = 0;
+    // The print back end starts the program as soon as the job exists; give it
+    // time to finish writing before the job is read.
+    if (g_nStartPauseMs > 0)
+        QThread::msleep(static_cast<unsigned long>(g_nStartPauseMs));
+}
+
+bool VornPrinterController::windowClosable()
+{
+    return false;
+}
+
+QString VornPrinterController::spoolFile() const
+{
+    return m_sSpoolFile;
+}
+
+void VornPrinterController::launch()
+{
+    m_pWindow = new VornPrinterWindow(*this, true);
+    m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
+    connect(m_pWindow, SIGNAL(saveProfile()), this, SIGNAL(showSaveProfile()));
+    connect(m_pWindow, SIGNAL(saveProfile()), this, SLOT(saveProfile()));
+    connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
+    m_pWindow->setScreen(m_pLoginScreen);
+
+    using Config = VornPrinterConfiguration;
+    if (!m_oConfiguration.valueB(Config::KEY_PKI_CONNEXION, false, Config::Local)) {
+        m_pLoginScreen->setConnexionMode(0, false);
+        if (m_oConfiguration.valueB(Config::KEY_AUTO_CONNECT, false, Config::Local)) {
+            const QString sLogin = m_oConfiguration.valueS(Config::KEY_LOGIN, QString(), Config::Local);
+            // The password field only shows that a password is there, so it gets a
+            // mask of the same length; the sign-in gets the stored bytes
+            // themselves and wipes and releases them when done.
+            char* sPassword = m_oConfiguration.valueSSecure(Config::KEY_PASSWORD);
+            const QString sMask(static_cast<int>(std::strlen(sPassword)), QLatin1Char('0'));
+            m_pLoginScreen->setAutoConnexionFieldValues(sLogin, sMask);
+            m_bOwnsPassword = true;
+            connectUser(sLogin, sPassword, true, false);
+        }
+    }
+
+    m_pWindow->show();
+    m_pWindow->setWindowState(m_pWindow->windowState() & ~Qt::WindowMinimized);
+    m_pWindow->raise();
+    m_pWindow->activateWindow();
+}
+
+// --- Screen sequence ---------------------------------------------------------
+
+template <typename Screen>
+void VornPrinterController::releaseScreen(Screen*& a_rpScreen)
+{
+    if (!a_rpScreen)
+        return;
+    a_rpScreen->deleteLater();
+    a_rpScreen = nullptr;
+}
+
+void VornPrinterController::connectUserDone()
+{
+    m_sJobTitle = m_oConfiguration.filterDocumentName(m_sJobTitle);
+    m_sTitle = m_sJobTitle;
+
+    loadWatermarkConfiguration();
+    loadPrintTextConfiguration();
+    loadInfoFilterConfiguration();
+
+    if (m_oConfiguration.hasValue(VornPrinterConfiguration::KEY_PERIOD_DURATION, VornPrinterConfiguration::Service)) {
+        const int nDays =
+            m_oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
+        m_oPeriodStart = QDateTime::currentDateTime();
+        m_oPeriodEnd = m_oPeriodStart.addDays(nDays);
+    }
+
+    emit saveProfileVisible(false);
+    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PRINT_TUTO, false, VornPrinterConfiguration::Local)) {
+        showSelectFile();
+    } else {
+        m_pPresScreen = new VornPrinterPres(*this, m_pWindow);
+        m_pWindow->setScreen(m_pPresScreen);
+    }
+
+    releaseScreen(m_pAccessPointScreen);
+    releaseScreen(m_pLoginScreen);
+    emit disconnectVisible(true);
+}
+
+void VornPrinterController::showSelectFile()
+{
+    m_pSelectFileScreen = new VornPrinterSelectFile(*this, m_pWindow);
+    m_pWindow->setScreen(m_pSelectFileScreen);
+    m_pSelectFileScreen->setDocumentTitle(m_sTitle);
+}
+
+void VornPrinterController::closePrinterRes()
+{
+    emit saveProfileVisible(false);
+    showSelectFile();
+    releaseScreen(m_pPresScreen);
+}
+
+bool VornPrinterController::documentNeedsReset(const QString& a_sContentName, const QString& a_sVersion,
+                                               const QString& a_sDocumentId)
+{
+    const bool bNoContent = a_sContentName.isEmpty() || a_sContentName == QLatin1String("0");
+    const bool bChanged = bNoContent || a_sDocumentId != a_sContentName;
+    if (a_sVersion != QLatin1String("0.0"))
+        return bChanged;
+    // A content name already reserved for a new document is kept unless another
+    // document is named.
+    return bChanged && !a_sDocumentId.isEmpty() && a_sDocumentId != QLatin1String("0");
+}
+
+void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, QString a_sDocumentName)
+{
+    m_sTitle = a_sDocumentName;
+    // After a failed preparation nothing is known of the document yet: prepare
+    // it again instead of going on without its options.
+    const bool bReset = documentNeedsReset(m_sContentName, m_sVersion, a_sDocumentId) || m_bPreparationFailed;
+    m_bPreparationFailed = false;
+    if (bReset) {
+        resetConfiguration();
+        loadProfileData();
+    }
+    updateWindowTitle();
+
+    if (!bReset) {
+        emit documentOptionsRetrieved();
+        return;
+    }
+    if (!m_sContentName.isEmpty() && m_sContentName != QLatin1String("0"))
+        g_oFutures.append(QtConcurrent::run([this] { VornServices_DocumentOptions::callService(this, false); }));
+    else
+        g_oFutures.append(QtConcurrent::run([this] { VornServices_ReserveDocumentID::callService(this); }));
+}
+
+void VornPrinterController::updateWindowTitle()
+{
+    if (!m_pWindow)
+        return;
+    m_pWindow->setWindowTitle(m_sTitle.isEmpty() ? tr("VornFiles Printer") : tr("VornFiles Printer - ") + m_sTitle);
+}
+
+void VornPrinterController::documentReadyToConfigure()
+{
+    emit saveProfileVisible(true);
+    m_pEnlistmentScreen = new VornPrinterEnlistment(*this, false, m_pWindow);
+    m_pWindow->setScreen(m_pEnlistmentScreen);
+
+    // The sender's own record heads the list; every other recipient hangs below it.
+    VornEnlistmentContact* pOwner = nullptr;
+    for (VornEnlistmentContact* pContact : qAsConst(m_lContacts)) {
+        if (pContact->m_sUserName == m_sLogin) {
+            pOwner = pContact;
+            break;
+        }
+    }
+    if (pOwner)
+        m_lContacts.removeOne(pOwner);
+    else
+        pOwner = new VornEnlistmentContact(m_sLogin, true);
+    if (!m_lContacts.isEmpty()) {
+        // The owner's former children go unless they are among the new ones.
+        for (VornEnlistmentContact* pChild : qAsConst(pOwner->m_lChildren)) {
+            if (!m_lContacts.contains(pChild))
+                delete pChild;
+        }
+        pOwner->m_lChildren = m_lContacts;
+    }
+    m_lContacts.clear();
+    m_lContacts.append(pOwner);
+
+    m_pEnlistmentScreen->addContactMail(m_lContacts);
+    m_pEnlistmentScreen->setMailNote(m_sMailNote);
+    releaseScreen(m_pSelectFileScreen);
+}
+
+void VornPrinterController::showEnlistment()
+{
+    m_pEnlistmentScreen = new VornPrinterEnlistment(*this, false, m_pWindow);
+    m_pWindow->setScreen(m_pEnlistmentScreen);
+    m_pEnlistmentScreen->addContactMail(m_lContacts);
+    m_pEnlistmentScreen->setMailNote(m_sMailNote);
+}
+
+void VornPrinterController::backToFileSelection(const VornEnlistmentContactList& a_roEnlistment,
+                                                const QString& a_rsMailNote)
+{
+    m_lContacts = a_roEnlistment;
+    m_sMailNote = a_rsMailNote;
+    releaseScreen(m_pEnlistmentScreen);
+    emit saveProfileVisible(false);
+    showSelectFile();
+}
+
+void VornPrinterController::validateEnlistment(const VornEnlistmentContactList& a_roEnlistment,
+                                               const QString& a_rsMailNote, bool a_bSendNow)
+{
+    m_lContacts = a_roEnlistment;
+    m_sMailNote = a_rsMailNote;
+    if (!a_bSendNow) {
+        emit saveProfileVisible(true);
+        m_pSecurityScreen = new VornPrinterSecurity(*this, false, m_pWindow);
+        m_pWindow->setScreen(m_pSecurityScreen);
+        m_pSecurityScreen->loadOptions(m_bPrintable, m_bDownloadable, m_bTrackData, m_bForbidReading);
+        releaseScreen(m_pEnlistmentScreen);
+        return;
+    }
+    emit saveProfileVisible(false);
+    if (!goToSending()) {
+        emit saveProfileVisible(true);
+        return;
+    }
+    releaseScreen(m_pEnlistmentScreen);
+}
+
+bool VornPrinterController::goToSending()
+{
+    // The recipients' keys first; recipients without an account may need a
+    // protection mode, chosen on a screen of its own before the sending.
+    VornAlternateSecurity* pProtection = nullptr;
+    if (!alternateSecurity(pProtection))
+        return false;
+    if (pProtection)
+        connect(pProtection, &VornAlternateSecurity::validate, this, [this] {
+            releaseScreen(m_pAlternateSecurity);
+            showOutputs();
+        });
+    else
+        showOutputs();
+    return true;
+}
+
+void VornPrinterController::showOutputs()
+{
+    m_pOutputsScreen = new VornPrinterOutputs(*this, m_pWindow);
+    m_pWindow->setScreen(m_pOutputsScreen);
+    m_pWindow->hideVersion();
+}
+
+void VornPrinterController::validateOptions(bool a_bPrintable, bool a_bDownloadable)
+{
+    m_bPrintable = a_bPrintable;
+    m_bDownloadable = a_bDownloadable;
+    if (!goToSending())
+        return;
+    releaseScreen(m_pSecurityScreen);
+}
+
+void VornPrinterController::backToEnlistment(bool a_bPrintable, bool a_bDownloadable)
+{
+    m_bPrintable = a_bPrintable;
+    m_bDownloadable = a_bDownloadable;
+    releaseScreen(m_pSecurityScreen);
+    showEnlistment();
+}
+
+// --- Option sub-screens -------------------------------------------------------
+
+void VornPrinterController::openWatermark()
+{
+    m_pSavedScreen = m_pWindow->currentScreen;
+    m_pWatermarkScreen = new VornPrinterWatermark(*this, m_oWatermarkProperties.UserCanOverride, m_pWindow);
+    m_pWindow->setScreen(m_pWatermarkScreen);
+}
+
+void VornPrinterController::openTextPrint()
+{
+    m_pSavedScreen = m_pWindow->currentScreen;
+    m_pTextPrintScreen = new VornPrinterTextPrint(*this, m_oPrintTextProperties.UserCanOverride, m_pWindow);
+    m_pWindow->setScreen(m_pTextPrintScreen);
+}
+
+void VornPrinterController::openInfoFilter()
+{
+    m_pSavedScreen = m_pWindow->currentScreen;
+    m_pInfoFilterScreen = new VornPrinterInfoFilter(*this, m_oInfoFilterProperties.UserCanOverride, m_pWindow);
+    m_pWindow->setScreen(m_pInfoFilterScreen);
+}
+
+void VornPrinterController::openQuality()
+{
+    m_pSavedScreen = m_pWindow->currentScreen;
+    m_pQualityScreen = new VornPrinterQuality(*this, m_pWindow);
+    m_pWindow->setScreen(m_pQualityScreen);
+}
+
+void VornPrinterController::closeWatermark()
+{
+    releaseScreen(m_pWatermarkScreen);
+    if (m_pSavedScreen)
+        m_pWindow->setScreen(m_pSavedScreen);
+}
+
+void VornPrinterController::closeTextPrint()
+{
+    releaseScreen(m_pTextPrintScreen);
+    if (m_pSavedScreen)
+        m_pWindow->setScreen(m_pSavedScreen);
+}
+
+void VornPrinterController::closeInfoFilter()
+{
+    releaseScreen(m_pInfoFilterScreen);
+    if (m_pSavedScreen)
+        m_pWindow->setScreen(m_pSavedScreen);
+}
+
+void VornPrinterController::closeQuality()
+{
+    releaseScreen(m_pQualityScreen);
+    if (m_pSavedScreen)
+        m_pWindow->setScreen(m_pSavedScreen);
+}
+
+void VornPrinterController::openModifyDocument(const QString& a_sDocumentName)
+{
+    m_pSavedScreen = m_pWindow->currentScreen;
+    m_pModifyScreen = new VornPrinterModify(*this, m_sContentName, a_sDocumentName, m_pWindow);
+    m_pWindow->setScreen(m_pModifyScreen);
+}
+
+void VornPrinterController::closeModifyDocument()
+{
+    releaseScreen(m_pModifyScreen);
+    if (!m_pSavedScreen)
+        return;
+    m_pWindow->setScreen(m_pSavedScreen);
+    if (m_pSelectFileScreen)
+        m_pSelectFileScreen->updateScreen();
+    m_pSavedScreen = nullptr;
+}
+
+// --- Errors, sending, profiles -------------------------------------------------
+
+void VornPrinterController::documentPreparationErrorSlot(const QString& a_rsError)
+{
+    m_bPreparationFailed = true;
+    KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Quitter"), m_pWindow);
+    if (oQuestion.exec() == QDialog::Accepted)
+        validateDocumentFile(m_sContentName, m_sTitle);
+    else
+        closeVornPrinter(true);
+}
+
+void VornPrinterController::generateVornFile()
+{
+    // Stand-in until the sending drive is built: nothing is converted or sent.
+    emit disconnectVisible(false);
+    QMetaObject::invokeMethod(
+        this,
+        [this] { emit vornConversionError(tr("L'envoi du document n'est pas encore disponible dans cette version.")); },
+        Qt::QueuedConnection);
+}
+
+void VornPrinterController::saveProfile()
+{
+    if (m_pEnlistmentScreen)
+        m_pEnlistmentScreen->updateController();
+    if (m_pSecurityScreen)
+        m_pSecurityScreen->updateController();
+
+    VornSaveProfile oDialog(*this, m_pWindow);
+    connect(&oDialog, SIGNAL(showBandError(QString)), this, SIGNAL(showBandError(QString)));
+    connect(&oDialog, SIGNAL(showBandSuccess(QString)), this, SIGNAL(showBandSuccess(QString)));
+    if (m_pWindow && m_pWindow->currentScreen)
+        oDialog.move(m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
+    oDialog.exec();
+    emit hideSaveProfile();
+}
+
+// --- Sign-out and quitting ------------------------------------------------------
+
+void VornPrinterController::disconnectUser()
+{
+    KSMessageBoxYN oQuestion(tr("Êtes-vous sûr de vouloir vous déconnecter ?"), tr("Confirmer"), tr("Annuler"),
+                             m_pWindow);
+    if (oQuestion.exec() != QDialog::Accepted)
+        return;
+
+    emit saveProfileVisible(false);
+    m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
+    m_pLoginScreen->disableAutoconnect();
+    m_pWindow->setScreen(m_pLoginScreen);
+
+    VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_AUTO_CONNECT);
+    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PKI_CONNEXION, false, VornPrinterConfiguration::Local))
+        m_pLoginScreen->setConnexionMode(1, true);
+    else
+        m_pLoginScreen->setConnexionMode(0, false);
+
+    releaseScreen(m_pEnlistmentScreen);
+    releaseScreen(m_pQualityScreen);
+    releaseScreen(m_pPresScreen);
+    releaseScreen(m_pAccessPointScreen);
+    releaseScreen(m_pAccountValScreen);
+    releaseScreen(m_pPeriodScreen);
+    releaseScreen(m_pTagsScreen);
+    releaseScreen(m_pInfoFilterScreen);
+    releaseScreen(m_pWatermarkScreen);
+    releaseScreen(m_pModifyScreen);
+    releaseScreen(m_pTextPrintScreen);
+    releaseScreen(m_pSelectFileScreen);
+    releaseScreen(m_pSecurityScreen);
+    releaseScreen(m_pOutputsScreen);
+    // The released screens must not come back through a later close of a
+    // sub-screen.
+    m_pSavedScreen = nullptr;
+
+    qDeleteAll(m_lContacts);
+    m_lContacts.clear();
+
+    m_sDescription.clear();
+    m_sContentName.clear();
+    m_sVersion.clear();
+    m_sTitle = m_sJobTitle;
+    m_lTags.clear();
+    m_sSession.clear();
+    m_bServerKeyKnown = false;
+    m_sIdentityNonce.clear();
+    m_sCertificateThumbprint.clear();
+    m_oPeriodStart = QDateTime();
+    m_oPeriodEnd = QDateTime();
+
+    emit disconnectVisible(false);
+    updateWindowTitle();
+}
+
+void VornPrinterController::closeVornPrinter(bool a_bForce)
+{
+    if (m_pWindow && !m_bSent && !a_bForce) {
+        KSMessageBoxYN oQuestion(tr("Etes-vous sûr de vouloir quitter (sans imprimer le document) ?"), tr("Oui"),
+                                 tr("Annuler"), m_pWindow);
+        if (oQuestion.exec() != QDialog::Accepted)
+            return;
+    }
+    removeJobFiles();
+    cancelRunningRequests();
+    VornController::closeVornPrinter(a_bForce);
+}
+
+void VornPrinterController::removeJobFiles()
+{
+    const QString sBase = m_sSpoolFolder + QLatin1Char('/') + m_sJobName;
+    QFile::remove(sBase + QLatin1String(".info"));
+    QFile::remove(sBase + QLatin1String(".ps"));
+    QFile::remove(sBase + QLatin1String(".ps.tmp"));
+    QFile::remove(m_sSpoolFolder + QLatin1String("/working/") + m_sJobName + QLatin1String(".lock"));
+}
+
+void VornPrinterController::cancelRunningRequests()
+{
+    KSRunningRequests::cancelAll();
+    // Each request removes itself from the list when its cancellation has
+    // reached it; wait until none is left, checking once a second.
+    bool bEmpty = false;
+    do {
+        bEmpty = KSRunningRequests::count() == 0;
+        QThread::sleep(1);
+    } while (!bEmpty);
+}
+
+} // namespace kestrane

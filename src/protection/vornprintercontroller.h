@@ -1,0 +1,161 @@
+#pragma once
+
+#include "app/vorncontroller.h"
+#include "protection/sinfofilterproperties.h"
+#include "protection/sprinttextproperties.h"
+#include "protection/swatermarkproperties.h"
+
+#include <QMap>
+#include <QString>
+
+namespace kestrane {
+
+class VornPrinterEnlistment;
+class VornPrinterInfoFilter;
+class VornPrinterModify;
+class VornPrinterOutputs;
+class VornPrinterPres;
+class VornPrinterQuality;
+class VornPrinterSecurity;
+class VornPrinterSelectFile;
+class VornPrinterTextPrint;
+class VornPrinterWatermark;
+
+// The controller of the print-job mode: one job of the user's spool folder,
+// walked through sign-in, presentation, document, recipients, options and
+// sending. It adds to the session the job, the wizard's screens and the three
+// option records (watermark, printed mentions, overlay), each held twice: the
+// current values and the service's defaults.
+//
+//   login --connectUserDone--> presentation --closePrinterRes--> document
+//   login --connectUserDone (PrinterPres set)-----------------> document
+//   document --validateDocumentFile / documentOptionsRetrieved--> recipients
+//   recipients --validateEnlistment(send now)--> [protection] --> sending
+//   recipients --validateEnlistment--> options --validateOptions--> [protection] --> sending
+//   options --open*/close*--> option editor --> options
+//   any step --disconnectUser--> login
+class VornPrinterController : public VornController
+{
+    Q_OBJECT
+
+public:
+    VornPrinterController(QString a_sSpoolFolder, QString a_sJobName, QObject* a_pParent = nullptr);
+    ~VornPrinterController() override;
+
+    bool windowClosable() override;
+    void getProfileDatas(QMap<QString, QString>& a_oDatas) override;
+    void resetConfiguration() override;
+    void loadProfileData() override;
+
+    void init();
+    void launch();
+    QString spoolFile() const;
+
+    sWatermarkProperties& getWatermarkProperties() { return m_oWatermarkProperties; }
+    sPrintTextProperties& getPrintTextProperties() { return m_oPrintTextProperties; }
+    sInfoFilterProperties& getInfoFilterProperties() { return m_oInfoFilterProperties; }
+    const sWatermarkProperties& getDefaultWatermarkProperties() const { return m_oDefaultWatermarkProperties; }
+
+    void loadWatermarkConfiguration();
+    void loadPrintTextConfiguration();
+    void loadInfoFilterConfiguration();
+    void loadConfiguration();
+
+    void openModifyDocument(const QString& a_sDocumentName);
+
+    // Whether choosing a document drops the recipients and options in hand for
+    // the profile's and prepares the document again (a new reservation or the
+    // stored document's options). a_sDocumentId is empty when the document step
+    // validates.
+    static bool documentNeedsReset(const QString& a_sContentName, const QString& a_sVersion,
+                                   const QString& a_sDocumentId);
+
+    // How long the constructor waits before it reads the job: the print back
+    // end may still be writing it. Tests shorten it.
+    static const int START_PAUSE_MS = 20000;
+    static int g_nStartPauseMs;
+
+    // Fields, in the order of the job's life.
+    QString m_sJobName;
+    VornPrinterPres* m_pPresScreen = nullptr;
+    VornPrinterEnlistment* m_pEnlistmentScreen = nullptr;
+    VornPrinterSecurity* m_pSecurityScreen = nullptr;
+    VornPrinterSelectFile* m_pSelectFileScreen = nullptr;
+    VornPrinterModify* m_pModifyScreen = nullptr;
+    VornPrinterTextPrint* m_pTextPrintScreen = nullptr;
+    VornPrinterQuality* m_pQualityScreen = nullptr;
+    VornPrinterWatermark* m_pWatermarkScreen = nullptr;
+    VornPrinterInfoFilter* m_pInfoFilterScreen = nullptr;
+    VornPrinterOutputs* m_pOutputsScreen = nullptr;
+    bool m_bSent = false;
+    QString m_sJobTitle;
+    QString m_sSpoolFolder;
+    QString m_sSpoolFile;
+    int m_nImageResolution = 210;
+    int m_nCoverType = 0;
+    QString m_sCoverPath;
+    sPrintTextProperties m_oPrintTextProperties;
+    sPrintTextProperties m_oDefaultPrintTextProperties;
+    sWatermarkProperties m_oWatermarkProperties;
+    sWatermarkProperties m_oDefaultWatermarkProperties;
+    sInfoFilterProperties m_oInfoFilterProperties;
+    sInfoFilterProperties m_oDefaultInfoFilterProperties;
+    int m_nFinalizationStep = 0;
+    QString m_sExistingDocumentName;
+    QString m_sExistingDocumentCreation;
+    QString m_sExistingDocumentModification;
+    // Set when preparing the chosen document failed: choosing it again must
+    // prepare it again rather than go on without its options.
+    bool m_bPreparationFailed = false;
+
+Q_SIGNALS:
+    void vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize);
+    void documentSelectListDone(QListStringList a_oContentList);
+    void documentSelectListError(QString a_sError);
+    void vornConversionProgress(float a_fPercent);
+    void vornConversionStep(const QString& a_rsStep);
+    void vornConversionError(QString a_sErrorMsg);
+    void vornFinalizationError(QString a_sErrorMsg);
+    void vornFinalizationDone();
+    void disconnectVisible(bool a_bVisible);
+    void saveLocalDone();
+    void saveLocalError(QString);
+
+public Q_SLOTS:
+    void saveProfile() override;
+    void connectUserDone();
+    void disconnectUser();
+    void closeVornPrinter(bool a_bForce = false) override;
+    void closePrinterRes();
+    void validateDocumentFile(const QString& a_sDocumentId, QString a_sDocumentName);
+    void documentReadyToConfigure();
+    void backToFileSelection(const kestrane::VornEnlistmentContactList& a_roEnlistment, const QString& a_rsMailNote);
+    void validateEnlistment(const kestrane::VornEnlistmentContactList& a_roEnlistment, const QString& a_rsMailNote,
+                            bool a_bSendNow);
+    void openInfoFilter();
+    void openWatermark();
+    void openTextPrint();
+    void closeInfoFilter();
+    void closeWatermark();
+    void closeTextPrint();
+    void openQuality();
+    void closeQuality();
+    void closeModifyDocument();
+    void backToEnlistment(bool a_bPrintable, bool a_bDownloadable);
+    void validateOptions(bool a_bPrintable, bool a_bDownloadable);
+    void generateVornFile();
+    void documentPreparationErrorSlot(const QString& a_rsError);
+
+private:
+    void showSelectFile();
+    void showEnlistment();
+    bool goToSending();
+    void showOutputs();
+    void updateWindowTitle();
+    void removeJobFiles();
+    void cancelRunningRequests();
+    template <typename Screen>
+    void releaseScreen(Screen*& a_rpScreen);
+};
+
+} // namespace kestrane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/vorncontroller.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace kestrane {
+
+// Stand-in until the real recipients screen is built: it keeps the records it
+// is given, the mail note, and the wizard's three ways out.
+class VornPrinterEnlistment : public QWidget
+{
+    Q_OBJECT
+
+public:
+    VornPrinterEnlistment(VornController& a_oController, bool a_bManage, QWidget* a_pParent = nullptr);
+
+    void addContactMail(const QList<VornEnlistmentContact*>& a_oList);
+    void setMailNote(const QString& a_sNote);
+    void updateController();
+    QList<VornEnlistmentContact*> contacts() const { return m_lContacts; }
+    QString mailNote() const;
+
+Q_SIGNALS:
+    void validateEnlistment(const kestrane::VornEnlistmentContactList&, const QString&, bool);
+    void backToFileSelection(const kestrane::VornEnlistmentContactList&, const QString&);
+
+private:
+    VornController& m_oController;
+    QList<VornEnlistmentContact*> m_lContacts; // shared with the controller
+    QPlainTextEdit* m_pMailNote;
+};
+
+} // namespace kestrane
