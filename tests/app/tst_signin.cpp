@@ -209,6 +209,8 @@ private slots:
         QVERIFY(pController->m_oConfiguration.hasValue("Options_PeriodDuration", VornPrinterConfiguration::Service));
         QVERIFY(pController->m_oConfiguration.hasValue("Options_MaxUploadSize64", VornPrinterConfiguration::Service));
         QVERIFY(!pController->m_sSession.isEmpty());
+        // The buffer is wiped as the task ends, just after its last signal.
+        VornController::g_oFutures.last().waitForFinished();
         QVERIFY(oPassword.wiped());
         if (account.contains("content_password")) {
             QCOMPARE(pController->m_nSecurityMode, 1);

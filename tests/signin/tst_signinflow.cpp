@@ -406,8 +406,9 @@ private slots:
             signIn(sLogin, "Leave-Pass-1");
             QTRY_VERIFY_WITH_TIMEOUT(oCancelled.count() == 1, 30000);
             QVERIFY(bool(*pWatch));
-            QTRY_VERIFY(m_pLogin->isVisible());
-            QVERIFY(child<QWidget>(m_pLogin, "connectButton")->isEnabled());
+            // The screen hears of it through a queued signal.
+            QTRY_VERIFY(child<QWidget>(m_pLogin, "connectButton")->isEnabled());
+            QVERIFY(m_pLogin->isVisible());
         }
         QCOMPARE(m_pDone->count(), 0);
     }
