@@ -51,76 +51,85 @@
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: the server answer is badly formatted</translation>
     </message>
     <message>
         <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: data is missing from the server answer</translation>
     </message>
     <message>
         <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: a problem occurred while checking the signature of the answer sent by the server</translation>
     </message>
     <message>
         <source>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: a problem occurred while signing the request</translation>
     </message>
     <message>
         <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: the server answer is corrupted (invalid signature)</translation>
     </message>
     <message>
         <source>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: the server answered with error code: %1</translation>
     </message>
     <message>
         <source>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error while creating the authentication request (error code: %1).
+Please try again or contact your support.</translation>
     </message>
     <message>
         <source>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: authentication failed. Please check your credentials.</translation>
     </message>
     <message>
         <source>Le serveur est inaccessible,
 veuillez vérifier vos paramètres réseaux.</source>
-        <translation type="unfinished"></translation>
+        <translation>The server cannot be reached,
+please check your network settings.</translation>
     </message>
     <message>
         <source>L&apos;accès au serveur est interdit,
 veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Access to the server is forbidden,
+please try again or contact your support.</translation>
     </message>
     <message>
         <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>The connection failed (the request timed out).
+Please try again or contact your support.</translation>
     </message>
     <message>
         <source>Une erreur réseau est survenue.
 Veuillez vérifier votre accès internet.</source>
-        <translation type="unfinished"></translation>
+        <translation>A network error occurred.
+Please check your internet access.</translation>
     </message>
     <message>
         <source>La sécurisation de la connexion a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Securing the connection failed.
+Please try again or contact your support.</translation>
     </message>
     <message>
         <source>Les paramètres du serveur proxy définis sont erronés.
 Veuillez les vérifier ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>The proxy server settings are wrong.
+Please check them or contact your support.</translation>
     </message>
     <message>
         <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>An unknown error occurred.
+Please try again or contact your support.</translation>
     </message>
     <message>
         <source>Aucune session ne correspond à celle indiquée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>No session matches the one given.
+Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
@@ -128,7 +137,8 @@ Veuillez réessayer ou contacter votre support.</source>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error while loading the user&apos;s configuration.
+Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
@@ -152,6 +162,20 @@ Veuilez réessayer ou contacter votre support.</source>
     <message>
         <source>Annuler</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_DocumentOptions</name>
+    <message>
+        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
+        <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_ReserveDocumentID</name>
+    <message>
+        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
+        <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
     </message>
 </context>
 <context>
@@ -283,6 +307,87 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>kestrane::VornPrinterController</name>
+    <message>
+        <source>VornFiles Printer</source>
+        <translation>VornFiles Printer</translation>
+    </message>
+    <message>
+        <source>VornFiles Printer - </source>
+        <translation>VornFiles Printer - </translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>L&apos;envoi du document n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Sending the document is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation>Are you sure you want to sign out?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
+        <translation>Are you sure you want to quit (without printing the document)?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Imprimé par</source>
+        <translation>Printed by</translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Émis par</source>
+        <translation>Issued by</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterEnlistment</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Envoyer</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>2 Destinataires</source>
+        <translation>2 Recipients</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterInfoFilter</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornPrinterLogin</name>
     <message>
         <source>Veuillez saisir votre identifiant.</source>
@@ -303,6 +408,31 @@ Please try again or contact your support.</translation>
     <message>
         <source>avec votre compte vornPASS</source>
         <translation>with your vornPASS account</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterModify</name>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterOutputs</name>
+    <message>
+        <source>4 Envoi</source>
+        <translation>4 Sending</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPres</name>
+    <message>
+        <source>Ne plus afficher cette présentation</source>
+        <translation>Do not show this presentation again</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>SKIP THIS STEP</translation>
     </message>
 </context>
 <context>
@@ -328,6 +458,100 @@ Please try again or contact your support.</translation>
 Veuillez corriger l&apos;adresse.</source>
         <translation>The VornFiles server address must begin with https:// (http:// is only accepted for a server on this computer).
 Please correct the address.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterQuality</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterSecurity</name>
+    <message>
+        <source>Interdire l&apos;impression</source>
+        <translation>Forbid printing</translation>
+    </message>
+    <message>
+        <source>Interdire le téléchargement</source>
+        <translation>Forbid downloading</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>Do not send the content to the server</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Send an e-mail to the recipients</translation>
+    </message>
+    <message>
+        <source>3 Options</source>
+        <translation>3 Options</translation>
+    </message>
+    <message>
+        <source>Filigrane</source>
+        <translation>Watermark</translation>
+    </message>
+    <message>
+        <source>Mentions imprimées</source>
+        <translation>Printed mentions</translation>
+    </message>
+    <message>
+        <source>Anti-capture d&apos;écran</source>
+        <translation>Screen-capture protection</translation>
+    </message>
+    <message>
+        <source>Période de consultation</source>
+        <translation>Consultation period</translation>
+    </message>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Keywords</translation>
+    </message>
+    <message>
+        <source>Précédent</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterSelectFile</name>
+    <message>
+        <source>Valider</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Modifier un document existant</source>
+        <translation>Modify an existing document</translation>
+    </message>
+    <message>
+        <source>1 Document</source>
+        <translation>1 Document</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterTextPrint</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterWatermark</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornSaveProfile</name>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>

@@ -51,76 +51,85 @@
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: la respuesta del servidor tiene un formato incorrecto</translation>
     </message>
     <message>
         <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: faltan datos en la respuesta del servidor</translation>
     </message>
     <message>
         <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: se produjo un problema al verificar la firma de la respuesta enviada por el servidor</translation>
     </message>
     <message>
         <source>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: se produjo un problema al firmar la solicitud</translation>
     </message>
     <message>
         <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: la respuesta del servidor está dañada (firma no válida)</translation>
     </message>
     <message>
         <source>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: el servidor respondió con el código de error: %1</translation>
     </message>
     <message>
         <source>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al crear la solicitud de autenticación (código de error: %1).
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
     <message>
         <source>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: la autenticación ha fallado. Compruebe sus credenciales.</translation>
     </message>
     <message>
         <source>Le serveur est inaccessible,
 veuillez vérifier vos paramètres réseaux.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede acceder al servidor,
+compruebe sus parámetros de red.</translation>
     </message>
     <message>
         <source>L&apos;accès au serveur est interdit,
 veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>El acceso al servidor está prohibido,
+vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
     <message>
         <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>La conexión ha fallado (se agotó el tiempo de la solicitud).
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
     <message>
         <source>Une erreur réseau est survenue.
 Veuillez vérifier votre accès internet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se produjo un error de red.
+Compruebe su acceso a internet.</translation>
     </message>
     <message>
         <source>La sécurisation de la connexion a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo proteger la conexión.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
     <message>
         <source>Les paramètres du serveur proxy définis sont erronés.
 Veuillez les vérifier ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Los parámetros del servidor proxy son incorrectos.
+Compruébelos o póngase en contacto con su soporte.</translation>
     </message>
     <message>
         <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se produjo un error desconocido.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
     <message>
         <source>Aucune session ne correspond à celle indiquée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguna sesión corresponde a la indicada.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
@@ -128,7 +137,8 @@ Veuillez réessayer ou contacter votre support.</source>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al cargar la configuración del usuario.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
@@ -152,6 +162,20 @@ Veuilez réessayer ou contacter votre support.</source>
     <message>
         <source>Annuler</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_DocumentOptions</name>
+    <message>
+        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
+        <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_ReserveDocumentID</name>
+    <message>
+        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
+        <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
     </message>
 </context>
 <context>
@@ -283,6 +307,87 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
+    <name>kestrane::VornPrinterController</name>
+    <message>
+        <source>VornFiles Printer</source>
+        <translation>VornFiles Printer</translation>
+    </message>
+    <message>
+        <source>VornFiles Printer - </source>
+        <translation>VornFiles Printer - </translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>L&apos;envoi du document n&apos;est pas encore disponible dans cette version.</source>
+        <translation>El envío del documento aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation>¿Está seguro de que desea cerrar la sesión?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirmar</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
+        <translation>¿Está seguro de que desea salir (sin imprimir el documento)?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Imprimé par</source>
+        <translation>Impreso por</translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation>El</translation>
+    </message>
+    <message>
+        <source>Émis par</source>
+        <translation>Emitido por</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterEnlistment</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Envoyer</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validar</translation>
+    </message>
+    <message>
+        <source>2 Destinataires</source>
+        <translation>2 Destinatarios</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterInfoFilter</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Anterior</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornPrinterLogin</name>
     <message>
         <source>Veuillez saisir votre identifiant.</source>
@@ -303,6 +408,31 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>avec votre compte vornPASS</source>
         <translation>con su cuenta vornPASS</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterModify</name>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterOutputs</name>
+    <message>
+        <source>4 Envoi</source>
+        <translation>4 Envío</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPres</name>
+    <message>
+        <source>Ne plus afficher cette présentation</source>
+        <translation>No volver a mostrar esta presentación</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>OMITIR ESTE PASO</translation>
     </message>
 </context>
 <context>
@@ -328,6 +458,100 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 Veuillez corriger l&apos;adresse.</source>
         <translation>La dirección del servidor VornFiles debe empezar por https:// (http:// solo se acepta para un servidor de este ordenador).
 Corrija la dirección.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterQuality</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Anterior</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterSecurity</name>
+    <message>
+        <source>Interdire l&apos;impression</source>
+        <translation>Prohibir la impresión</translation>
+    </message>
+    <message>
+        <source>Interdire le téléchargement</source>
+        <translation>Prohibir la descarga</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>No enviar el contenido al servidor</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Enviar un correo a los destinatarios</translation>
+    </message>
+    <message>
+        <source>3 Options</source>
+        <translation>3 Opciones</translation>
+    </message>
+    <message>
+        <source>Filigrane</source>
+        <translation>Marca de agua</translation>
+    </message>
+    <message>
+        <source>Mentions imprimées</source>
+        <translation>Menciones impresas</translation>
+    </message>
+    <message>
+        <source>Anti-capture d&apos;écran</source>
+        <translation>Protección contra capturas de pantalla</translation>
+    </message>
+    <message>
+        <source>Période de consultation</source>
+        <translation>Período de consulta</translation>
+    </message>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Palabras clave</translation>
+    </message>
+    <message>
+        <source>Précédent</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validar</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterSelectFile</name>
+    <message>
+        <source>Valider</source>
+        <translation>Validar</translation>
+    </message>
+    <message>
+        <source>Modifier un document existant</source>
+        <translation>Modificar un documento existente</translation>
+    </message>
+    <message>
+        <source>1 Document</source>
+        <translation>1 Documento</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterTextPrint</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Anterior</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterWatermark</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Anterior</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornSaveProfile</name>
+    <message>
+        <source>Fermer</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>

@@ -51,76 +51,85 @@
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : la réponse du serveur est mal formattée</translation>
     </message>
     <message>
         <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : des données sont manquantes dans la réponse du serveur</translation>
     </message>
     <message>
         <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</translation>
     </message>
     <message>
         <source>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</translation>
     </message>
     <message>
         <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : la réponse du serveur est corrompue (signature non valide)</translation>
     </message>
     <message>
         <source>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</translation>
     </message>
     <message>
         <source>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</translation>
     </message>
     <message>
         <source>Le serveur est inaccessible,
 veuillez vérifier vos paramètres réseaux.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur est inaccessible,
+veuillez vérifier vos paramètres réseaux.</translation>
     </message>
     <message>
         <source>L&apos;accès au serveur est interdit,
 veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;accès au serveur est interdit,
+veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion a échoué (le délai autorisé pour la requête est écoulé).
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>Une erreur réseau est survenue.
 Veuillez vérifier votre accès internet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur réseau est survenue.
+Veuillez vérifier votre accès internet.</translation>
     </message>
     <message>
         <source>La sécurisation de la connexion a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>La sécurisation de la connexion a échoué.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>Les paramètres du serveur proxy définis sont erronés.
 Veuillez les vérifier ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les paramètres du serveur proxy définis sont erronés.
+Veuillez les vérifier ou contacter votre support.</translation>
     </message>
     <message>
         <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur inconnue est survenue.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>Aucune session ne correspond à celle indiquée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune session ne correspond à celle indiquée.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
@@ -128,7 +137,8 @@ Veuillez réessayer ou contacter votre support.</source>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de chargement de la configuration de l&apos;utilisateur.
+Veuilez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
@@ -152,6 +162,20 @@ Veuilez réessayer ou contacter votre support.</source>
     <message>
         <source>Annuler</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_DocumentOptions</name>
+    <message>
+        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
+        <translation>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_ReserveDocumentID</name>
+    <message>
+        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
+        <translation>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</translation>
     </message>
 </context>
 <context>
@@ -283,6 +307,87 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
+    <name>kestrane::VornPrinterController</name>
+    <message>
+        <source>VornFiles Printer</source>
+        <translation>VornFiles Printer</translation>
+    </message>
+    <message>
+        <source>VornFiles Printer - </source>
+        <translation>VornFiles Printer - </translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>L&apos;envoi du document n&apos;est pas encore disponible dans cette version.</source>
+        <translation>L&apos;envoi du document n&apos;est pas encore disponible dans cette version.</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirmer</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
+        <translation>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Imprimé par</source>
+        <translation>Imprimé par</translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation>Le</translation>
+    </message>
+    <message>
+        <source>Émis par</source>
+        <translation>Émis par</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterEnlistment</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Envoyer</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>2 Destinataires</source>
+        <translation>2 Destinataires</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterInfoFilter</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Précédent</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornPrinterLogin</name>
     <message>
         <source>Veuillez saisir votre identifiant.</source>
@@ -303,6 +408,31 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>avec votre compte vornPASS</source>
         <translation>avec votre compte vornPASS</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterModify</name>
+    <message>
+        <source>Annuler</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterOutputs</name>
+    <message>
+        <source>4 Envoi</source>
+        <translation>4 Envoi</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPres</name>
+    <message>
+        <source>Ne plus afficher cette présentation</source>
+        <translation>Ne plus afficher cette présentation</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>PASSER CETTE ETAPE</translation>
     </message>
 </context>
 <context>
@@ -328,6 +458,100 @@ Veuillez réessayer ou contacter votre support.</translation>
 Veuillez corriger l&apos;adresse.</source>
         <translation>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
 Veuillez corriger l&apos;adresse.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterQuality</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Précédent</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterSecurity</name>
+    <message>
+        <source>Interdire l&apos;impression</source>
+        <translation>Interdire l&apos;impression</translation>
+    </message>
+    <message>
+        <source>Interdire le téléchargement</source>
+        <translation>Interdire le téléchargement</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>Ne pas envoyer le contenu sur le serveur</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Envoyer un mail aux destinataires</translation>
+    </message>
+    <message>
+        <source>3 Options</source>
+        <translation>3 Options</translation>
+    </message>
+    <message>
+        <source>Filigrane</source>
+        <translation>Filigrane</translation>
+    </message>
+    <message>
+        <source>Mentions imprimées</source>
+        <translation>Mentions imprimées</translation>
+    </message>
+    <message>
+        <source>Anti-capture d&apos;écran</source>
+        <translation>Anti-capture d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Période de consultation</source>
+        <translation>Période de consultation</translation>
+    </message>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Mots-clés</translation>
+    </message>
+    <message>
+        <source>Précédent</source>
+        <translation>Précédent</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Valider</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterSelectFile</name>
+    <message>
+        <source>Valider</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>Modifier un document existant</source>
+        <translation>Modifier un document existant</translation>
+    </message>
+    <message>
+        <source>1 Document</source>
+        <translation>1 Document</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterTextPrint</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Précédent</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterWatermark</name>
+    <message>
+        <source>Précédent</source>
+        <translation>Précédent</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornSaveProfile</name>
+    <message>
+        <source>Fermer</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
