@@ -8,13 +8,15 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_RUN_BUILD:-$top/build-run}"
 port="${VORN_PORT:-8480}"
 jobs=$(nproc 2>/dev/null || echo 2)
+# Debian's Python, which has the python3-cryptography the local service needs.
+python=/usr/bin/python3
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF \
       -DVORN_SERVER_URL="http://127.0.0.1:$port"
 cmake --build "$build" --parallel "$jobs"
 
 data="$top/.localservice-data"
-python3 "$top/localservice/vornservice.py" --keys "$build/localservice-keys" --data "$data" \
+"$python" "$top/localservice/vornservice.py" --keys "$build/localservice-keys" --data "$data" \
         --host 127.0.0.1 --port "$port" --demo > "$build/localservice.out" &
 service=$!
 trap 'kill $service 2>/dev/null || true' EXIT INT TERM
@@ -37,7 +39,7 @@ gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ps2write -sOutputFile="$spool/$job.ps" 
   /Helvetica-Bold findfont 28 scalefont setfont 72 700 moveto (Rapport trimestriel) show
   /Helvetica findfont 14 scalefont setfont 72 660 moveto (Document d'essai pour VornFiles Printer.) show
   showpage"
-python3 -c 'import struct, sys
+"$python" -c 'import struct, sys
 title = sys.argv[2].encode("utf-8")
 with open(sys.argv[1], "wb") as f:
     f.write(b"\0" + struct.pack("<i", len(title)) + title)' "$spool/$job.info" "$title"
