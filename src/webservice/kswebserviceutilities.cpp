@@ -446,8 +446,14 @@ void KSWebServiceUtilities::useClientCertificate()
 {
     static std::once_flag g_oOnce;
     std::call_once(g_oOnce, [] {
+        // Reading the default TLS configuration starts the TLS library (on
+        // whatever thread the first request runs): only when there is a
+        // certificate to add.
+        const QString sFolder = QCoreApplication::applicationDirPath();
+        if (!QFileInfo::exists(sFolder + QDir::separator() + QStringLiteral("web_user_certificate.pfx")))
+            return;
         QSslConfiguration oConfiguration = QSslConfiguration::defaultConfiguration();
-        if (addClientCertificate(QCoreApplication::applicationDirPath(), oConfiguration))
+        if (addClientCertificate(sFolder, oConfiguration))
             QSslConfiguration::setDefaultConfiguration(oConfiguration);
     });
 }
