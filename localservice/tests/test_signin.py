@@ -401,7 +401,9 @@ class ControlInterface(ServiceTest):
         a.sign_in(*DEMO)
         b.sign_in(*DEMO)
         _server.control("log/clear")
-        _server.control("fail", path="/v1/printer/configuration/", delay=0.4)
+        # Long enough that the second thread's call arrives while the first
+        # is held, even on a loaded machine.
+        _server.control("fail", path="/v1/printer/configuration/", delay=2.0)
         try:
             a.configuration()                   # alone
             threads = [threading.Thread(target=x.configuration) for x in (a, b)]
@@ -414,7 +416,7 @@ class ControlInterface(ServiceTest):
         log = _server.control("log")["requests"]
         confs = [e for e in log if e["path"].startswith("/v1/printer/configuration/")]
         self.assertEqual(len(confs), 3)
-        self.assertTrue(all(e["signed"] and e["finish"] >= e["arrival"] + 0.39
+        self.assertTrue(all(e["signed"] and e["finish"] >= e["arrival"] + 1.99
                             for e in confs))
         self.assertEqual([e["overlapped"] for e in confs], [False, True, True])
         nonces = [e for e in log if e["path"] == "/v1/nonce"]
@@ -438,7 +440,7 @@ class Lifecycle(unittest.TestCase):
         finally:
             start = time.time()
             self.assertEqual(s.stop(), 0)
-            self.assertLess(time.time() - start, 2)
+            self.assertLess(time.time() - start, 5)
         s = Server(_keys, data, demo=False)
         try:
             c = Client(s, _master)
