@@ -12,7 +12,10 @@ class KeysTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             script = os.path.join(HERE, "..", "vornservice.py")
             subprocess.run([sys.executable, script, "--make-keys", folder], check=True)
-            first = open(os.path.join(folder, "master_public.b64")).read()
+            public = os.path.join(folder, "master_public.b64")
+            with open(public) as source:
+                first = source.read()
             subprocess.run([sys.executable, script, "--make-keys", folder], check=True)
-            self.assertEqual(first, open(os.path.join(folder, "master_public.b64")).read())
+            with open(public) as source:
+                self.assertEqual(first, source.read())
             self.assertEqual(len(first.strip()), 392)
