@@ -1,0 +1,164 @@
+"""Reservation and declaration of documents: what the service accepts,
+refuses and keeps for a test to read back."""
+
+import base64
+import json
+import os
+import shutil
+import tempfile
+import unittest
+
+from .serviceclient import Client, Server, make_keys
+
+_tmp = _keys = _master = _server = None
+
+PASSWORD_MATERIAL = {
+    name: "eA==" for name in (
+        "content_password_crypted", "content_password_crypted_iv",
+        "content_password_crypted_tag", "content_password_salt",
+        "content_password_iv", "content_password_tag",
+        "content_password_hash", "content_password_iterations")}
+
+
+def setUpModule():
+    global _tmp, _keys, _master, _server
+    _tmp = tempfile.mkdtemp(prefix="vornservice-docs-")
+    _keys = os.path.join(_tmp, "keys")
+    _master = make_keys(_keys)
+    _server = Server(_keys, os.path.join(_tmp, "data"))
+
+
+def tearDownModule():
+    _server.stop()
+    shutil.rmtree(_tmp, ignore_errors=True)
+
+
+def declaration(contentname, **changes):
+    params = {"securitymode": "0", "contentname": contentname,
+              "title": "Rapport été", "description": "", "version": "1.0",
+              "tags": '["a","b\\"c"]', "downloadable": "true",
+              "printable": "false", "trackdata": "false",
+              "forbidreading": "false",
+              "users": '[{"username":"demo@vornfiles.test","id":-1}]',
+              "savelocal": "true", "sendmail": "false",
+              "period": '["1700000000", "1700086400"]',
+              "index": base64.b64encode(b"\xff\x02\x00\x00\x00\x00").decode(),
+              "files_infos": '[{"offset":17,"hash":""}]',
+              "hmac": base64.b64encode(b"h" * 32).decode()}
+    params.update(changes)
+    return {k: v for k, v in params.items() if v is not None}
+
+
+class Documents(unittest.TestCase):
+    def client(self, login):
+        _server.control("account", login=login, password="Pw-" + login)
+        c = Client(_server, _master)
+        c.sign_in(login, "Pw-" + login)
+        return c
+
+    def reserve(self, client, kind="0"):
+        answer = client.signed_call("/printer/reservedocument",
+                                    {"type": kind})
+        self.assertEqual(answer["status"], 0, answer)
+        return answer["contentname"]
+
+    def document(self, name):
+        return _server.control("documents", contentname=name)["document"]
+
+    def test_reservation_gives_a_new_name_with_the_company(self):
+        c = self.client("res@vornfiles.test")
+        answer = c.signed_call("/printer/reservedocument", {"type": "0"})
+        self.assertEqual(answer["status"], 0)
+        self.assertRegex(answer["contentname"], r"\A[0-9a-f]{32}\Z")
+        self.assertEqual(answer["company"], "VornFiles Local")
+        self.assertIsInstance(answer["companyid"], int)
+        self.assertNotEqual(self.reserve(c), answer["contentname"])
+        doc = self.document(answer["contentname"])
+        self.assertEqual((doc["owner"], doc["type"], doc["declarations"]),
+                         ("res@vornfiles.test", 0, []))
+        self.assertEqual(self.document(self.reserve(c, "1"))["type"], 1)
+
+    def test_reservation_refusals(self):
+        c = self.client("resno@vornfiles.test")
+        self.assertEqual(c.signed_call("/printer/reservedocument",
+                                       {"type": "7"})["status"], 2)
+        self.assertEqual(c.signed_call("/printer/reservedocument")["status"], 2)
+        unsigned = c.call("/printer/reservedocument", {"type": "0"})
+        self.assertEqual(unsigned["status"], 12)  # no nonce fetched
+
+    def test_answer_override_applies_once(self):
+        c = self.client("over@vornfiles.test")
+        _server.control("documents/answer", call="reservedocument",
+                        set={"companyid": "12"}, remove=["company"])
+        answer = c.signed_call("/printer/reservedocument", {"type": "0"})
+        self.assertEqual(answer["companyid"], "12")
+        self.assertNotIn("company", answer)
+        answer = c.signed_call("/printer/reservedocument", {"type": "0"})
+        self.assertIsInstance(answer["companyid"], int)
+
+    def test_declaration_is_kept_with_its_parameters(self):
+        c = self.client("decl@vornfiles.test")
+        name = self.reserve(c)
+        params = declaration(name)
+        self.assertEqual(c.signed_call("/printer/updatedocument",
+                                       params)["status"], 0)
+        doc = self.document(name)
+        self.assertEqual(len(doc["declarations"]), 1)
+        self.assertEqual(doc["declarations"][0]["params"], params)
+        self.assertIsNone(doc["container"])
+        self.assertEqual(json.loads(doc["declarations"][0]["params"]["tags"]),
+                         ["a", 'b"c'])
+
+    def test_declaration_refusals(self):
+        c = self.client("refuse@vornfiles.test")
+        other = self.client("other@vornfiles.test")
+        name = self.reserve(c)
+        cases = [
+            (other, declaration(name), 30),
+            (c, declaration("0" * 32), 30),
+            (c, declaration("../x"), 2),
+            (c, declaration(name, savelocal=None, sendmail=None), 31),
+            (c, declaration(name, tags="[a]"), 2),
+            (c, declaration(name, users='{"username":"x"}'), 2),
+            (c, declaration(name, period='["1", "x"]'), 2),
+            (c, declaration(name, files_infos='[{"offset":"1"}]'), 2),
+            (c, declaration(name, index="@@"), 2),
+            (c, declaration(name, printable="yes"), 2),
+            (c, declaration(name, securitymode="4"), 2),
+            (c, declaration(name, hmac=None), 2),
+            (c, declaration(name, securitymode="1"), 2),
+            (c, declaration(name, securitymode="2",
+                            content_password_salt="eA=="), 2),
+        ]
+        for client, params, status in cases:
+            with self.subTest(params=params, status=status):
+                answer = client.signed_call("/printer/updatedocument", params)
+                self.assertEqual(answer["status"], status, answer)
+                self.assertIn("error", answer)
+        self.assertEqual(self.document(name)["declarations"], [])
+
+    def test_password_material_is_needed_once(self):
+        c = self.client("pw@vornfiles.test")
+        name = self.reserve(c)
+        first = declaration(name, securitymode="1", **PASSWORD_MATERIAL)
+        again = declaration(name, securitymode="1")
+        for params in (first, again):
+            self.assertEqual(c.signed_call("/printer/updatedocument",
+                                           params)["status"], 0)
+        self.assertEqual(len(self.document(name)["declarations"]), 2)
+
+    def test_uploaded_container_is_declared_without_savelocal(self):
+        c = self.client("up@vornfiles.test")
+        name = self.reserve(c)
+        path = os.path.join(_tmp, "data", "documents", name, "container.vorn")
+        with open(path, "wb") as f:
+            f.write(b"container")
+        answer = c.signed_call("/printer/updatedocument",
+                               declaration(name, savelocal=None,
+                                           sendmail=None))
+        self.assertEqual(answer["status"], 0, answer)
+        self.assertEqual(self.document(name)["container"], path)
+
+
+if __name__ == "__main__":
+    unittest.main()

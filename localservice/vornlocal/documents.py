@@ -1,0 +1,231 @@
+"""Documents: the reservation of a content name and the declaration of a
+sent document ("/printer/reservedocument", "/printer/updatedocument").
+
+Each reserved document has its folder DATA/documents/<contentname>/ with
+"document.json": the owner's login, the company, the kind (0 print, 1
+transfer) and every declaration received, each with all its parameters
+(the request signature left out). The uploaded container lives beside it
+(container_path), so a test can open what a recipient would open: the
+container, the declared index, integrity value and wrapped keys.
+"""
+
+import base64
+import binascii
+import json
+import os
+import re
+import secrets
+import threading
+import time
+import zlib
+
+from .endpoints import ST_BAD_REQUEST, ServiceError
+from .store import ControlError, _read_json, _write_json
+
+ST_UNKNOWN_DOCUMENT = 30
+ST_NOT_UPLOADED = 31
+
+CONTENT_NAME = re.compile(r"[A-Za-z0-9_-]{1,64}\Z")
+BOOLEANS = ("true", "false")
+CONTENT_PASSWORD_PARAMS = (
+    "content_password_crypted", "content_password_crypted_iv",
+    "content_password_crypted_tag", "content_password_salt",
+    "content_password_iv", "content_password_tag", "content_password_hash",
+    "content_password_iterations")
+
+_lock = threading.RLock()
+# Members to change in the next answer of a call, set through control:
+# {"reservedocument" | "updatedocument": {"set": {...}, "remove": [...]}}.
+_overrides = {}
+
+
+def documents_dir(store):
+    return os.path.join(store.dir, "documents")
+
+
+def document_dir(store, contentname):
+    if not CONTENT_NAME.match(contentname or ""):
+        raise ServiceError(ST_BAD_REQUEST, "Nom de contenu invalide.")
+    return os.path.join(documents_dir(store), contentname)
+
+
+def container_path(store, contentname):
+    """Where the upload call keeps the rebuilt container of a document."""
+    return os.path.join(document_dir(store, contentname), "container.vorn")
+
+
+def load_document(store, contentname):
+    return _read_json(os.path.join(document_dir(store, contentname),
+                                   "document.json"), None)
+
+
+def _save_document(store, contentname, doc):
+    folder = document_dir(store, contentname)
+    os.makedirs(folder, exist_ok=True)
+    _write_json(os.path.join(folder, "document.json"), doc)
+
+
+def company_id(acc):
+    """A stable identifier for the account's company."""
+    if isinstance(acc.get("company_id"), int):
+        return acc["company_id"]
+    return zlib.crc32(acc["company"].encode("utf-8")) & 0x7FFFFFFF
+
+
+def _overridden(name, answer):
+    with _lock:
+        change = _overrides.pop(name, None)
+    if change:
+        for key in change.get("remove", []):
+            answer.pop(key, None)
+        answer.update(change.get("set", {}))
+    return answer
+
+
+# --- calls -----------------------------------------------------------------
+
+def reserve_document(service, call, m):
+    sid, session, acc = service._signed_in(call)
+    kind = call.param("type")
+    if kind not in ("0", "1"):
+        raise ServiceError(ST_BAD_REQUEST, "Type de document inconnu.")
+    contentname = secrets.token_hex(16)
+    with _lock:
+        _save_document(service.store, contentname, {
+            "contentname": contentname, "owner": acc["login"],
+            "company": acc["company"], "companyid": company_id(acc),
+            "type": int(kind), "reserved": time.time(), "declarations": []})
+    return _overridden("reservedocument", {
+        "status": 0, "contentname": contentname, "company": acc["company"],
+        "companyid": company_id(acc)})
+
+
+def _json_param(call, name, kind):
+    try:
+        value = json.loads(call.param(name))
+    except ValueError:
+        value = None
+    if not isinstance(value, kind):
+        raise ServiceError(ST_BAD_REQUEST,
+                           "Paramètre %s mal formé." % name)
+    return value
+
+
+def _check_declaration(call, doc, store):
+    """Refuses a declaration the real service would refuse."""
+    params = call.params
+    mode = call.param("securitymode")
+    if mode not in ("0", "1", "2", "3"):
+        raise ServiceError(ST_BAD_REQUEST, "Mode de protection inconnu.")
+    for name in ("downloadable", "printable", "trackdata", "forbidreading"):
+        if name in params and params[name] not in BOOLEANS:
+            raise ServiceError(ST_BAD_REQUEST,
+                               "Paramètre %s mal formé." % name)
+    for name in ("title", "version", "hmac"):
+        call.param(name)
+    users = _json_param(call, "users", list)
+    if not all(isinstance(u, dict) and isinstance(u.get("username"), str)
+               for u in users):
+        raise ServiceError(ST_BAD_REQUEST, "Paramètre users mal formé.")
+    if "tags" in params:
+        tags = _json_param(call, "tags", list)
+        if not all(isinstance(t, str) for t in tags):
+            raise ServiceError(ST_BAD_REQUEST, "Paramètre tags mal formé.")
+    if "period" in params:
+        period = _json_param(call, "period", list)
+        if len(period) != 2 or not all(
+                isinstance(p, str) and p.isdigit() for p in period):
+            raise ServiceError(ST_BAD_REQUEST, "Paramètre period mal formé.")
+    if "files_infos" in params:
+        infos = _json_param(call, "files_infos", list)
+        if not all(isinstance(i, dict) and isinstance(i.get("offset"), int)
+                   and isinstance(i.get("hash"), str) for i in infos):
+            raise ServiceError(ST_BAD_REQUEST,
+                               "Paramètre files_infos mal formé.")
+    for name in ("index", "hmac", "archive_index"):
+        if name in params:
+            try:
+                base64.b64decode(params[name], validate=True)
+            except (binascii.Error, ValueError):
+                raise ServiceError(ST_BAD_REQUEST,
+                                   "Paramètre %s mal formé." % name)
+    for name in ("savelocal", "sendmail"):
+        if name in params and params[name] not in BOOLEANS:
+            raise ServiceError(ST_BAD_REQUEST,
+                               "Paramètre %s mal formé." % name)
+    if mode in ("1", "2"):
+        sent = [n for n in CONTENT_PASSWORD_PARAMS if n in params]
+        earlier = any(all(n in d["params"] for n in CONTENT_PASSWORD_PARAMS)
+                      for d in doc["declarations"])
+        if sent and len(sent) != len(CONTENT_PASSWORD_PARAMS) \
+                or not sent and not earlier:
+            raise ServiceError(ST_BAD_REQUEST,
+                               "Protection par mot de passe incomplète.")
+    # A declaration with an index describes content that must have arrived,
+    # unless the sender kept it as a local copy.
+    if "index" in params and params.get("savelocal") != "true" \
+            and not os.path.exists(container_path(store, doc["contentname"])):
+        raise ServiceError(ST_NOT_UPLOADED,
+                           "Le contenu du document n'a pas été reçu.")
+
+
+def update_document(service, call, m):
+    sid, session, acc = service._signed_in(call)
+    contentname = call.param("contentname")
+    with _lock:
+        doc = load_document(service.store, contentname)
+        # Only the account that reserved a document may declare it.
+        if doc is None or doc["owner"] != acc["login"]:
+            raise ServiceError(ST_UNKNOWN_DOCUMENT, "Document inconnu.")
+        _check_declaration(call, doc, service.store)
+        params = {k: v for k, v in call.params.items() if k != "signature"}
+        doc["declarations"].append({"time": time.time(), "params": params})
+        _save_document(service.store, contentname, doc)
+    return _overridden("updatedocument", {"status": 0})
+
+
+ROUTES = [
+    ("POST", r"/printer/reservedocument", reserve_document),
+    ("POST", r"/printer/updatedocument", update_document),
+]
+
+
+# --- test control ----------------------------------------------------------
+
+def _ctl_documents(srv, args):
+    """{"contentname"} gives that document with the path of its container;
+    {} lists every document."""
+    store = srv.store
+    name = args.get("contentname")
+    if name is not None:
+        try:
+            doc = load_document(store, name)
+            path = container_path(store, name)
+        except ServiceError as e:
+            raise ControlError(e.text)
+        if doc is None:
+            raise ControlError("no such document")
+        doc = dict(doc)
+        doc["container"] = path if os.path.exists(path) else None
+        return {"document": doc}
+    folder = documents_dir(store)
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    return {"documents": [load_document(store, n) for n in names]}
+
+
+def _ctl_documents_answer(srv, args):
+    """Changes members of the next answer of "reservedocument" or
+    "updatedocument": {"call", "set"?, "remove"?}."""
+    name = args.get("call")
+    if name not in ("reservedocument", "updatedocument"):
+        raise ControlError("call must be reservedocument or updatedocument")
+    with _lock:
+        _overrides[name] = {"set": dict(args.get("set") or {}),
+                            "remove": list(args.get("remove") or [])}
+    return {}
+
+
+CONTROL = {
+    "documents": _ctl_documents,
+    "documents/answer": _ctl_documents_answer,
+}
