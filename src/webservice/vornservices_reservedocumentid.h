@@ -1,16 +1,31 @@
 #pragma once
 
+#include "webservice/vornservices_base.h"
+
 namespace kestrane {
 
-class VornController;
-
-// Stand-in until the document reservation call is built: it reports through the controller's
-// documentPreparationError that the document cannot be prepared yet, and
-// returns 1.
-class VornServices_ReserveDocumentID
+// "/printer/reservedocument" for a printed document: the service gives the
+// new document its content name, under which it is encrypted, uploaded and
+// declared, and names the sender's company. On success the controller holds
+// the content name, the company and its identifier, its document version is
+// "0.0" and documentOptionsRetrieved() is emitted; a failure is reported
+// through documentPreparationError(QString).
+class VornServices_ReserveDocumentID : public VornServices_Base
 {
 public:
+    // 0 on success, 1 after the report.
     static int callService(VornController* a_pController);
+
+    explicit VornServices_ReserveDocumentID(VornController* a_pController);
+
+    // The three members of a reservation answer, checked before anything is
+    // stored: true when they were all there and are now in the controller.
+    static bool storeReservation(VornController* a_pController, const rapidjson::Value& a_oAnswer);
+
+protected:
+    int setPostParams(KSWebServiceUtilities& a_oRequest) override;
+    void emitError(QString a_sMessage) override;
+    int treatResponse(rapidjson::Document& a_oAnswer) override;
 };
 
 } // namespace kestrane

@@ -1,0 +1,148 @@
+#include "vornservices_updatedocument.h"
+
+#include "app/vorncontroller.h"
+#include "webservice/kswebserviceutilities.h"
+
+#include <QCoreApplication>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace kestrane {
+
+namespace {
+
+QString boolText(bool a_bValue)
+{
+    return a_bValue ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+const char* const kPasswordParams[] = {
+    "content_password_crypted", "content_password_crypted_iv", "content_password_crypted_tag",
+    "content_password_salt",    "content_password_iv",         "content_password_tag",
+    "content_password_hash",    "content_password_iterations",
+};
+
+} // namespace
+
+int VornServices_UpdateDocument::callService(VornController* a_pController, const QString& a_sErrorMethod,
+                                             const sContent* a_pContent)
+{
+    VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
+    return oCall.callServiceImpl();
+}
+
+VornServices_UpdateDocument::VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod,
+                                                         const sContent* a_pContent)
+    : VornServices_Base(a_pController, QStringLiteral("/printer/updatedocument")),
+      m_sErrorMethod(std::move(a_sErrorMethod)),
+      m_pContent(a_pContent)
+{
+}
+
+QByteArray VornServices_UpdateDocument::getHashesList(const std::map<unsigned int, std::string>& a_mPositions)
+{
+    rapidjson::StringBuffer oBuffer;
+    rapidjson::Writer<rapidjson::StringBuffer> oWriter(oBuffer);
+    oWriter.StartArray();
+    for (const auto& oEntry : a_mPositions) {
+        oWriter.StartObject();
+        oWriter.Key("offset");
+        oWriter.Uint(oEntry.first);
+        oWriter.Key("hash");
+        oWriter.String(oEntry.second.data(), static_cast<rapidjson::SizeType>(oEntry.second.size()));
+        oWriter.EndObject();
+    }
+    oWriter.EndArray();
+    return QByteArray(oBuffer.GetString(), static_cast<int>(oBuffer.GetSize()));
+}
+
+QString VornServices_UpdateDocument::tagsJson(const QStringList& a_lTags)
+{
+    rapidjson::StringBuffer oBuffer;
+    rapidjson::Writer<rapidjson::StringBuffer> oWriter(oBuffer);
+    oWriter.StartArray();
+    for (const QString& sTag : a_lTags) {
+        const QByteArray oTag = sTag.toUtf8();
+        oWriter.String(oTag.constData(), static_cast<rapidjson::SizeType>(oTag.size()));
+    }
+    oWriter.EndArray();
+    return QString::fromUtf8(oBuffer.GetString(), static_cast<int>(oBuffer.GetSize()));
+}
+
+QString VornServices_UpdateDocument::nextVersion(const QString& a_sVersion)
+{
+    bool bNumber = false;
+    const int nMajor = a_sVersion.section(QLatin1Char('.'), 0, 0).toInt(&bNumber);
+    return QStringLiteral("%1.0").arg((bNumber ? nMajor : 0) + 1);
+}
+
+QString VornServices_UpdateDocument::periodJson(const QDateTime& a_oStart, const QDateTime& a_oEnd)
+{
+    if (!a_oStart.isValid() || !a_oEnd.isValid())
+        return QString();
+    return QStringLiteral("[\"%1\", \"%2\"]")
+        .arg(static_cast<quint32>(a_oStart.toSecsSinceEpoch()))
+        .arg(static_cast<quint32>(a_oEnd.toSecsSinceEpoch()));
+}
+
+int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest)
+{
+    VornController& oController = *m_pController;
+    a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(oController.m_nSecurityMode));
+
+    // A document that keeps the password mode it already has on the service
+    // keeps its content-password material there too.
+    if ((oController.m_nSecurityMode == 1 || oController.m_nSecurityMode == 2)
+        && oController.m_nSecurityMode != oController.m_nStoredSecurityMode) {
+        QStringList lStrings;
+        if (!oController.cryptPassword(lStrings) || lStrings.size() != 8) {
+            emitError(QCoreApplication::translate("VornServices_UpdateDocument",
+                                                  "Erreur lors du chiffrement de certaines données"));
+            return 1;
+        }
+        for (int i = 0; i < 8; ++i)
+            a_oRequest.addPostParam(QLatin1String(kPasswordParams[i]), lStrings.at(i));
+    }
+
+    a_oRequest.addPostParam(QStringLiteral("contentname"), oController.m_sContentName);
+    a_oRequest.addPostParam(QStringLiteral("title"), oController.m_sTitle);
+    if (!oController.m_sMailNote.isEmpty())
+        a_oRequest.addPostParam(QStringLiteral("mailnote"), oController.m_sMailNote);
+    if (m_pContent) {
+        a_oRequest.addPostParam(QStringLiteral("index"), QString::fromLatin1(m_pContent->oIndex.toBase64()));
+        if (!m_pContent->mPositions.empty())
+            a_oRequest.addPostParam(QStringLiteral("files_infos"),
+                                    QString::fromUtf8(getHashesList(m_pContent->mPositions)));
+    }
+    a_oRequest.addPostParam(QStringLiteral("description"), oController.m_sDescription);
+    a_oRequest.addPostParam(QStringLiteral("version"),
+                            m_pContent ? nextVersion(oController.m_sVersion) : oController.m_sVersion);
+    a_oRequest.addPostParam(QStringLiteral("tags"), tagsJson(oController.m_lTags));
+    a_oRequest.addPostParam(QStringLiteral("downloadable"), boolText(oController.m_bDownloadable));
+    a_oRequest.addPostParam(QStringLiteral("printable"), boolText(oController.m_bPrintable));
+    a_oRequest.addPostParam(QStringLiteral("trackdata"), boolText(oController.m_bTrackData));
+    a_oRequest.addPostParam(QStringLiteral("forbidreading"), boolText(oController.m_bForbidReading));
+    a_oRequest.addPostParam(QStringLiteral("users"), VornEnlistmentContact::toSimpleJSON(oController.m_lContacts));
+    if (oController.m_bSaveLocal) {
+        a_oRequest.addPostParam(QStringLiteral("savelocal"), QStringLiteral("true"));
+        a_oRequest.addPostParam(QStringLiteral("sendmail"), boolText(oController.m_bSendMail));
+    }
+    const QString sPeriod = periodJson(oController.m_oPeriodStart, oController.m_oPeriodEnd);
+    if (!sPeriod.isEmpty())
+        a_oRequest.addPostParam(QStringLiteral("period"), sPeriod);
+    a_oRequest.addPostParam(QStringLiteral("hmac"), m_pContent ? m_pContent->sHmac : oController.m_sHmac);
+    return 0;
+}
+
+void VornServices_UpdateDocument::emitError(QString a_sMessage)
+{
+    reportByName(m_pController, m_sErrorMethod, a_sMessage);
+}
+
+int VornServices_UpdateDocument::treatResponse(rapidjson::Document&)
+{
+    return 0;
+}
+
+} // namespace kestrane
