@@ -58,7 +58,7 @@ def _same(a, b):
 
 class Service:
     def __init__(self, store: Store, service_key, master_key):
-        from . import documents
+        from . import declarations
         self.store = store
         self.key = service_key
         pub = crypto.b64(crypto.public_der(service_key))
@@ -85,7 +85,7 @@ class Service:
             ("POST", r"/printer/isfromsamecompany", self.same_company, True),
             ("POST", r"/printer/configuration/([^/]*)", self.configuration, True),
             ("GET", r"/printer/updatePrinter", self.update_check, True),
-            *[(m, p, functools.partial(f, self), True) for m, p, f in documents.ROUTES],
+            *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
         ]
         self.routes = [(m, re.compile(p + r"\Z"), f, s)
                        for m, p, f, s in self.routes]

@@ -11,7 +11,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto, documents
+from . import crypto, declarations
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
 from .store import ControlError, public_view
@@ -358,5 +358,5 @@ CONTROL = {
     "forgotten": _ctl_forgotten,
     "server": _ctl_server,
     "update": _ctl_update,
-    **documents.CONTROL,
+    **declarations.CONTROL,
 }

@@ -62,7 +62,7 @@ private:
 
     QJsonObject document(const QString& a_sContentName)
     {
-        return m_oService.control("documents", {{"contentname", a_sContentName}}).value("document").toObject();
+        return m_oService.control("declarations", {{"contentname", a_sContentName}}).value("document").toObject();
     }
 
     QJsonArray declarations(const QString& a_sContentName)
@@ -166,7 +166,7 @@ private slots:
         else {
             QJsonObject oBody = answer;
             oBody.insert("call", "reservedocument");
-            m_oService.control("documents/answer", oBody);
+            m_oService.control("declarations/answer", oBody);
         }
         m_oController.m_sContentName = "before";
         m_oController.m_sCompany = "before";

@@ -1,7 +1,7 @@
 """Documents: the reservation of a content name and the declaration of a
 sent document ("/printer/reservedocument", "/printer/updatedocument").
 
-Each reserved document has its folder DATA/documents/<contentname>/ with
+Each reserved document has its folder DATA/sent/<contentname>/ with
 "document.json": the owner's login, the company, the kind (0 print, 1
 transfer) and every declaration received, each with all its parameters
 (the request signature left out). The uploaded container lives beside it
@@ -39,14 +39,14 @@ _lock = threading.RLock()
 _overrides = {}
 
 
-def documents_dir(store):
-    return os.path.join(store.dir, "documents")
+def sent_dir(store):
+    return os.path.join(store.dir, "sent")
 
 
 def document_dir(store, contentname):
     if not CONTENT_NAME.match(contentname or ""):
         raise ServiceError(ST_BAD_REQUEST, "Nom de contenu invalide.")
-    return os.path.join(documents_dir(store), contentname)
+    return os.path.join(sent_dir(store), contentname)
 
 
 def container_path(store, contentname):
@@ -192,7 +192,7 @@ ROUTES = [
 
 # --- test control ----------------------------------------------------------
 
-def _ctl_documents(srv, args):
+def _ctl_declarations(srv, args):
     """{"contentname"} gives that document with the path of its container;
     {} lists every document."""
     store = srv.store
@@ -208,12 +208,12 @@ def _ctl_documents(srv, args):
         doc = dict(doc)
         doc["container"] = path if os.path.exists(path) else None
         return {"document": doc}
-    folder = documents_dir(store)
+    folder = sent_dir(store)
     names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
-    return {"documents": [load_document(store, n) for n in names]}
+    return {"declarations": [load_document(store, n) for n in names]}
 
 
-def _ctl_documents_answer(srv, args):
+def _ctl_declarations_answer(srv, args):
     """Changes members of the next answer of "reservedocument" or
     "updatedocument": {"call", "set"?, "remove"?}."""
     name = args.get("call")
@@ -226,6 +226,6 @@ def _ctl_documents_answer(srv, args):
 
 
 CONTROL = {
-    "documents": _ctl_documents,
-    "documents/answer": _ctl_documents_answer,
+    "declarations": _ctl_declarations,
+    "declarations/answer": _ctl_declarations_answer,
 }

@@ -22,7 +22,7 @@ PASSWORD_MATERIAL = {
 
 def setUpModule():
     global _tmp, _keys, _master, _server
-    _tmp = tempfile.mkdtemp(prefix="vornservice-docs-")
+    _tmp = tempfile.mkdtemp(prefix="vornservice-declarations-")
     _keys = os.path.join(_tmp, "keys")
     _master = make_keys(_keys)
     _server = Server(_keys, os.path.join(_tmp, "data"))
@@ -63,7 +63,7 @@ class Documents(unittest.TestCase):
         return answer["contentname"]
 
     def document(self, name):
-        return _server.control("documents", contentname=name)["document"]
+        return _server.control("declarations", contentname=name)["document"]
 
     def test_reservation_gives_a_new_name_with_the_company(self):
         c = self.client("res@vornfiles.test")
@@ -88,7 +88,7 @@ class Documents(unittest.TestCase):
 
     def test_answer_override_applies_once(self):
         c = self.client("over@vornfiles.test")
-        _server.control("documents/answer", call="reservedocument",
+        _server.control("declarations/answer", call="reservedocument",
                         set={"companyid": "12"}, remove=["company"])
         answer = c.signed_call("/printer/reservedocument", {"type": "0"})
         self.assertEqual(answer["companyid"], "12")
@@ -150,7 +150,7 @@ class Documents(unittest.TestCase):
     def test_uploaded_container_is_declared_without_savelocal(self):
         c = self.client("up@vornfiles.test")
         name = self.reserve(c)
-        path = os.path.join(_tmp, "data", "documents", name, "container.vorn")
+        path = os.path.join(_tmp, "data", "sent", name, "container.vorn")
         with open(path, "wb") as f:
             f.write(b"container")
         answer = c.signed_call("/printer/updatedocument",
