@@ -1,6 +1,8 @@
 #include "vornprinterenlistment.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -8,8 +10,13 @@
 namespace kestrane {
 
 VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool a_bManage, QWidget* a_pParent)
-    : QWidget(a_pParent), m_oController(a_oController), m_pMailNote(new QPlainTextEdit(this))
+    : QWidget(a_pParent),
+      m_oController(a_oController),
+      m_pMailNote(new QPlainTextEdit(this)),
+      m_pRecipients(new QLineEdit(this))
 {
+    m_pRecipients->setObjectName(QStringLiteral("recipientsEdit"));
+    m_pRecipients->setPlaceholderText(tr("Adresses des destinataires, séparées par des points-virgules"));
     m_pMailNote->setObjectName(QStringLiteral("mailNote"));
     auto* pBack = new QPushButton(tr("Précédent"), this);
     pBack->setObjectName(QStringLiteral("backButton"));
@@ -19,15 +26,21 @@ VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool
     pValidate->setObjectName(QStringLiteral("validateButton"));
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(new QLabel(tr("2 Destinataires"), this));
+    pLayout->addWidget(m_pRecipients);
     pLayout->addWidget(m_pMailNote);
     pLayout->addWidget(pBack);
     pLayout->addWidget(pSendNow);
     pLayout->addWidget(pValidate);
 
     connect(pBack, &QPushButton::clicked, this, [this] { emit backToFileSelection(m_lContacts, mailNote()); });
-    connect(pSendNow, &QPushButton::clicked, this, [this] { emit validateEnlistment(m_lContacts, mailNote(), true); });
-    connect(pValidate, &QPushButton::clicked, this,
-            [this] { emit validateEnlistment(m_lContacts, mailNote(), false); });
+    connect(pSendNow, &QPushButton::clicked, this, [this] {
+        takeTypedRecipients();
+        emit validateEnlistment(m_lContacts, mailNote(), true);
+    });
+    connect(pValidate, &QPushButton::clicked, this, [this] {
+        takeTypedRecipients();
+        emit validateEnlistment(m_lContacts, mailNote(), false);
+    });
     if (a_bManage)
         return;
     connect(this, SIGNAL(validateEnlistment(kestrane::VornEnlistmentContactList, QString, bool)), &a_oController,
@@ -39,6 +52,25 @@ VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool
 void VornPrinterEnlistment::addContactMail(const QList<VornEnlistmentContact*>& a_oList)
 {
     m_lContacts += a_oList;
+}
+
+void VornPrinterEnlistment::takeTypedRecipients()
+{
+    VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_lContacts);
+    if (!pOwner)
+        return;
+    const QStringList lTyped =
+        m_pRecipients->text().split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts);
+    for (const QString& sAddress : lTyped) {
+        if (sAddress.compare(m_oController.m_sLogin, Qt::CaseInsensitive) == 0)
+            continue;
+        bool bKnown = false;
+        for (const VornEnlistmentContact* pChild : qAsConst(pOwner->m_lChildren))
+            bKnown = bKnown || pChild->m_sUserName.compare(sAddress, Qt::CaseInsensitive) == 0;
+        if (!bKnown)
+            pOwner->m_lChildren.append(new VornEnlistmentContact(sAddress, false));
+    }
+    m_pRecipients->clear();
 }
 
 void VornPrinterEnlistment::setMailNote(const QString& a_sNote)

@@ -4,12 +4,14 @@
 
 #include <QWidget>
 
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace kestrane {
 
 // Stand-in until the real recipients screen is built: it keeps the records it
-// is given, the mail note, and the wizard's three ways out.
+// is given, takes further recipients typed as addresses, the mail note, and
+// the wizard's three ways out.
 class VornPrinterEnlistment : public QWidget
 {
     Q_OBJECT
@@ -28,9 +30,14 @@ Q_SIGNALS:
     void backToFileSelection(const kestrane::VornEnlistmentContactList&, const QString&);
 
 private:
+    // The typed addresses become the owner's children (once each, never the
+    // sender's own address).
+    void takeTypedRecipients();
+
     VornController& m_oController;
     QList<VornEnlistmentContact*> m_lContacts; // shared with the controller
     QPlainTextEdit* m_pMailNote;
+    QLineEdit* m_pRecipients;
 };
 
 } // namespace kestrane
