@@ -150,7 +150,8 @@ class Documents(unittest.TestCase):
     def test_uploaded_container_is_declared_without_savelocal(self):
         c = self.client("up@vornfiles.test")
         name = self.reserve(c)
-        path = os.path.join(_tmp, "data", "sent", name, "container.vorn")
+        path = os.path.join(_tmp, "data", "uploads", name + ".vorn")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(b"container")
         answer = c.signed_call("/printer/updatedocument",

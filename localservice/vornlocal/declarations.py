@@ -4,8 +4,8 @@ sent document ("/printer/reservedocument", "/printer/updatedocument").
 Each reserved document has its folder DATA/sent/<contentname>/ with
 "document.json": the owner's login, the company, the kind (0 print, 1
 transfer) and every declaration received, each with all its parameters
-(the request signature left out). The uploaded container lives beside it
-(container_path), so a test can open what a recipient would open: the
+(the request signature left out). With the uploaded container
+(container_path) a test can open what a recipient would open: the
 container, the declared index, integrity value and wrapped keys.
 """
 
@@ -50,8 +50,10 @@ def document_dir(store, contentname):
 
 
 def container_path(store, contentname):
-    """Where the upload call keeps the rebuilt container of a document."""
-    return os.path.join(document_dir(store, contentname), "container.vorn")
+    """Where the upload call keeps the container it rebuilt and whose
+    signature it checked (uploads.py); absent until the last chunk came."""
+    document_dir(store, contentname)
+    return os.path.join(store.dir, "uploads", contentname + ".vorn")
 
 
 def load_document(store, contentname):
