@@ -188,7 +188,9 @@ double runCurl(sLocalService& a_oService, const QString& a_sSession, const QStri
     QFile oConfig(a_sConfig);
     if (!oConfig.open(QIODevice::WriteOnly))
         return -1;
-    oConfig.write("silent\nheader = \"session: " + a_sSession.toLatin1() + "\"\n");
+    // No "Expect: 100-continue" round trip before each body: the uploader
+    // makes none either.
+    oConfig.write("silent\nheader = \"Expect:\"\nheader = \"session: " + a_sSession.toLatin1() + "\"\n");
     for (const QString& sBody : a_lBodies)
         oConfig.write("url = \"" + a_oService.sBase.toLatin1() + "/v1/printer/uploadvornchunked/BENCH-curl\"\n"
                       + "upload-file = \"" + sBody.toLatin1() + "\"\noutput = \"/dev/null\"\n");

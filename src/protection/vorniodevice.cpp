@@ -120,11 +120,7 @@ qint64 VornIODevice::readData(char* a_pData, qint64 a_nMaxSize)
     case Header:
         nCount = std::min<qint64>(kHeaderLength - m_nPosition, n);
         std::copy_n(m_oRequestHeader.constData() + m_nPosition, nCount, a_pData);
-        m_nPosition += nCount;
-        if (m_nPosition == kHeaderLength) {
-            m_nPosition = 0;
-            m_nState = Data;
-        }
+        advance(nCount, kHeaderLength, Data);
         break;
     case Data:
         nCount = m_oContainer.read(a_pData, std::min<qint64>(n, m_nDataLength - m_nPosition));
@@ -132,24 +128,16 @@ qint64 VornIODevice::readData(char* a_pData, qint64 a_nMaxSize)
         // then refuses the chunk.
         if (nCount < 0 || (nCount == 0 && m_nPosition < m_nDataLength))
             return -1;
-        m_nPosition += nCount;
         m_nSent += nCount;
-        if (m_nPosition == m_nDataLength) {
-            m_nPosition = 0;
-            m_nState = Trailer;
-        }
+        advance(nCount, m_nDataLength, Trailer);
         break;
     case Trailer:
         if (!isLastChunk())
             return -1;
         nCount = std::min<qint64>(m_nTrailerLength - m_nPosition, n);
         std::copy_n(reinterpret_cast<const char*>(m_oSignature.data()) + m_nPosition, nCount, a_pData);
-        m_nPosition += nCount;
         m_nSent += nCount;
-        if (m_nPosition == m_nTrailerLength) {
-            m_nState = Finished;
-            m_nPosition = 0;
-        }
+        advance(nCount, m_nTrailerLength, Finished);
         break;
     case Finished:
         return -1;
@@ -157,6 +145,15 @@ qint64 VornIODevice::readData(char* a_pData, qint64 a_nMaxSize)
     if (nCount > 0)
         m_nDelivered += nCount;
     return nCount;
+}
+
+void VornIODevice::advance(qint64 a_nCount, qint64 a_nLength, ReadState a_nNext)
+{
+    m_nPosition += a_nCount;
+    if (m_nPosition == a_nLength) {
+        m_nPosition = 0;
+        m_nState = a_nNext;
+    }
 }
 
 qint64 VornIODevice::writeData(const char*, qint64)

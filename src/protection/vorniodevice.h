@@ -57,6 +57,9 @@ protected:
 private:
     enum ReadState { Header = 0, Data = 1, Trailer = 2, Finished = 3 };
 
+    // Moves a_nCount bytes on within the current part, and to a_nNext at its end.
+    void advance(qint64 a_nCount, qint64 a_nLength, ReadState a_nNext);
+
     ReadState m_nState = Header;
     // Position within the current state's bytes.
     qint64 m_nPosition = 0;

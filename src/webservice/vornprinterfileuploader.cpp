@@ -91,14 +91,16 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
     if (!a_pDevice->isOpen())
         a_pDevice->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     oRequest.setUploadBody(a_pDevice, a_pDevice->bytesAvailable());
-    connect(&oRequest, &KSWebServiceUtilities::uploadProgress, this, &VornPrinterFileUploader::chunkProgress);
+    // The device's counters are read on the thread that sends, whatever
+    // thread this object belongs to.
+    connect(&oRequest, &KSWebServiceUtilities::uploadProgress, this, &VornPrinterFileUploader::chunkProgress,
+            Qt::DirectConnection);
 
-    // A close that began before this request was listed would not cancel it.
-    if (a_pController->m_bCancel) {
-        emit uploadError(errorText(5));
-        return;
-    }
-    const int nResult = VornServices_Base::runRequest(oRequest);
+    // Listed first, then the cancel flag checked: a close that has already
+    // told every listed request to stop has set the flag before.
+    VornController::lockWSU(true, oRequest);
+    const int nResult = a_pController->m_bCancel ? 5 : oRequest.callSync();
+    VornController::lockWSU(false, oRequest);
     if (nResult != 2) {
         emit uploadError(errorText(nResult));
         return;

@@ -264,7 +264,9 @@ private slots:
         QString sHttps = m_oService.baseUrl();
         sHttps.replace("http://", "https://");
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, sHttps);
-        const sUploadRun oRun = upload(*pDevice);
+        // On this thread: the TLS library keeps per-thread state that a pool
+        // thread still alive at the end would show as a leak.
+        const sUploadRun oRun = driveUpload(*pDevice, *m_pController, KSWebServiceUtilities::kInactivityTimeoutMs);
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         QCOMPARE(oRun.lErrors, QStringList{KSWebServiceUtilities::errorMessage(11)});
     }
