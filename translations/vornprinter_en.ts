@@ -165,6 +165,56 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>VornIODevice</name>
+    <message>
+        <source>Le document chiffré n&apos;a pas pu être lu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>The encrypted document could not be read.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
+Veuillez vous reconnecter.</source>
+        <translation>The document could not be signed: the user&apos;s key is not loaded.
+Please sign in again.</translation>
+    </message>
+</context>
+<context>
+    <name>VornPrinterFileUploader</name>
+    <message>
+        <source>La connexion au serveur a été refusée.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>The connection to the server was refused.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>La connexion a été fermée par le serveur.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>The connection was closed by the server.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+        <translation>Server not found. Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Le temps alloué pour la requête de connexion au serveur a expiré.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>The time allowed for the connection to the server has run out.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
+        <translation>Please check your connection settings or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur d&apos;autentification est survenue.
+Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
+        <translation>An authentication error occurred.
+Please check the upload settings or contact your support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>

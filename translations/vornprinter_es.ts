@@ -165,6 +165,56 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
+    <name>VornIODevice</name>
+    <message>
+        <source>Le document chiffré n&apos;a pas pu être lu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>No se ha podido leer el documento cifrado.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
+Veuillez vous reconnecter.</source>
+        <translation>No se ha podido firmar el documento: la clave del usuario no está cargada.
+Vuelva a iniciar sesión.</translation>
+    </message>
+</context>
+<context>
+    <name>VornPrinterFileUploader</name>
+    <message>
+        <source>La connexion au serveur a été refusée.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>El servidor ha rechazado la conexión.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>La connexion a été fermée par le serveur.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>El servidor ha cerrado la conexión.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+        <translation>Servidor no encontrado. Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Le temps alloué pour la requête de connexion au serveur a expiré.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha agotado el tiempo permitido para la conexión con el servidor.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
+        <translation>Compruebe sus parámetros de conexión o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur d&apos;autentification est survenue.
+Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
+        <translation>Se ha producido un error de autenticación.
+Compruebe los parámetros de envío o póngase en contacto con su soporte.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>

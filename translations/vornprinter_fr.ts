@@ -165,6 +165,56 @@ Veuilez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
+    <name>VornIODevice</name>
+    <message>
+        <source>Le document chiffré n&apos;a pas pu être lu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Le document chiffré n&apos;a pas pu être lu.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
+Veuillez vous reconnecter.</source>
+        <translation>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
+Veuillez vous reconnecter.</translation>
+    </message>
+</context>
+<context>
+    <name>VornPrinterFileUploader</name>
+    <message>
+        <source>La connexion au serveur a été refusée.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>La connexion au serveur a été refusée.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>La connexion a été fermée par le serveur.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>La connexion a été fermée par le serveur.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+        <translation>Serveur introuvable. Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Le temps alloué pour la requête de connexion au serveur a expiré.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Le temps alloué pour la requête de connexion au serveur a expiré.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
+        <translation>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Une erreur d&apos;autentification est survenue.
+Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
+        <translation>Une erreur d&apos;autentification est survenue.
+Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>

@@ -67,6 +67,7 @@ class Service:
             "masterkeysignature": crypto.b64(
                 crypto.pss_sign(master_key, pub.encode("ascii"))),
         }
+        from . import uploads
         self.routes = [
             ("GET", r"/publickey", self.publickey, False),
             ("GET", r"/nonce", self.nonce, True),
@@ -86,6 +87,7 @@ class Service:
             ("POST", r"/printer/configuration/([^/]*)", self.configuration, True),
             ("GET", r"/printer/updatePrinter", self.update_check, True),
             *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
+            ("PUT", r"/printer/uploadvornchunked/([^/]*)", uploads.route(self), True),
         ]
         self.routes = [(m, re.compile(p + r"\Z"), f, s)
                        for m, p, f, s in self.routes]

@@ -11,7 +11,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto, declarations
+from . import crypto, declarations, uploads
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
 from .store import ControlError, public_view
@@ -182,7 +182,8 @@ class Handler(BaseHTTPRequestHandler):
                 params = dict(parse_qsl(query, keep_blank_values=True,
                                         errors="strict"))
             else:
-                params = parse_form(body) if found else {}
+                raw = found and getattr(found[0], "raw_body", False)
+                params = parse_form(body) if found and not raw else {}
         except (ValueError, UnicodeDecodeError):
             bad_encoding = True
         if found and ("signature" in params or found[0] == srv.service.nonce):
@@ -209,12 +210,16 @@ class Handler(BaseHTTPRequestHandler):
                                        "error": "Requête mal encodée."})
         call = Call(self.command, api_path, headers, params)
         call.log = entry
+        call.body = body
+        call.http = self
         try:
             answer = fn(call, match)
         except ServiceError as e:
             answer = {"status": e.status}
             if e.text is not None:
                 answer["error"] = e.text
+        if isinstance(answer, int):
+            return answer   # the call has answered (or dropped) on its own
         entry["status"] = answer.get("status")
         return self._answer(sign, answer)
 
@@ -359,4 +364,5 @@ CONTROL = {
     "server": _ctl_server,
     "update": _ctl_update,
     **declarations.CONTROL,
+    **uploads.CONTROL,
 }

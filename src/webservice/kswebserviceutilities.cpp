@@ -227,7 +227,9 @@ void KSWebServiceUtilities::call()
     for (auto it = m_mHeaders.cbegin(); it != m_mHeaders.cend(); ++it)
         oRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
-    if (!m_mGetParams.isEmpty() || m_mPostParams.isEmpty()) {
+    if (m_pUploadBody) {
+        m_pReply = putUploadBody(oRequest);
+    } else if (!m_mGetParams.isEmpty() || m_mPostParams.isEmpty()) {
         m_pReply = m_pManager->get(oRequest);
     } else {
         oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));

@@ -15,7 +15,9 @@
 #include <cryptopp/secblock.h>
 #include <rapidjson/document.h>
 
+class QIODevice;
 class QNetworkAccessManager;
+class QNetworkRequest;
 class QSslConfiguration;
 
 namespace kestrane {
@@ -70,6 +72,7 @@ public:
     static QString serviceUrl(const VornPrinterConfiguration& a_oConfiguration, const QString& a_sPath);
 
     void addHeader(const QString& a_sKey, const QString& a_sValue);
+    void removeHeader(const QString& a_sKey) { m_mHeaders.remove(a_sKey); }
     void addPostParam(const QString& a_sKey, const QString& a_sValue);
     void addGetParam(const QString& a_sKey, const QString& a_sValue);
 
@@ -117,6 +120,12 @@ public:
 
     // The script fetch of the proxy selection must not itself select a proxy.
     void setSkipProxy(bool a_bSkip) { m_bSkipProxy = a_bSkip; }
+    // Makes the exchange a PUT whose body the network layer reads from
+    // a_pBody as it sends: a_nLength bytes, never held whole in memory. The
+    // device stays the caller's and must be open for reading. Upload progress
+    // counts as activity (kswebserviceutilities_upload.cpp).
+    void setUploadBody(QIODevice* a_pBody, qint64 a_nLength);
+
     // Tests shorten the inactivity limit.
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
 
@@ -134,6 +143,8 @@ public:
 signals:
     void synchronousCallDone();
     void asynchronousCallDone();
+    // Bytes of the upload body sent so far and in all.
+    void uploadProgress(qint64 a_nSent, qint64 a_nTotal);
 
 private slots:
     void finished(QNetworkReply* a_poReply);
@@ -141,12 +152,14 @@ private slots:
     void downloadProgress();
     void timeout();
     void cancelInOwnThread();
+    void sendProgress(qint64 a_nSent, qint64 a_nTotal);
 
 private:
     // Once per process: the client certificate of the application's folder
     // joins the default TLS configuration.
     static void useClientCertificate();
     void complete();
+    QNetworkReply* putUploadBody(QNetworkRequest& a_oRequest);
 
     VornPrinterConfiguration& m_oConfiguration;
     QString m_sUrl;
@@ -168,6 +181,8 @@ private:
     bool m_bThroughProxy = false;
     bool m_bProxyAuthenticationFailed = false;
     QByteArray m_oBody;
+    QIODevice* m_pUploadBody = nullptr;
+    qint64 m_nUploadLength = 0;
 };
 
 } // namespace kestrane

@@ -1,0 +1,22 @@
+#include "protection/vornchunkediodevice.h"
+
+#include <QtEndian>
+
+namespace kestrane {
+
+VornChunkedIODevice::VornChunkedIODevice(QObject* a_pParent)
+    : QIODevice(a_pParent)
+{
+}
+
+QByteArray VornChunkedIODevice::requestHeader() const
+{
+    QByteArray oHeader(kHeaderLength, '\0');
+    uchar* pOut = reinterpret_cast<uchar*>(oHeader.data());
+    const qint32 aFields[] = {m_nChunkIndex, m_nChunkCount, m_nChunkUnit, m_nDataLength, m_nTrailerLength};
+    for (int i = 0; i < 5; ++i)
+        qToLittleEndian<qint32>(aFields[i], pOut + 4 * i);
+    return oHeader;
+}
+
+} // namespace kestrane

@@ -1,0 +1,141 @@
+#include "webservice/vornprinterfileuploader.h"
+
+#include "app/vorncontroller.h"
+#include "protection/vornchunkediodevice.h"
+#include "webservice/ksjsonanswer.h"
+#include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_base.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
+
+namespace kestrane {
+
+namespace {
+
+const char* const kContext = "VornPrinterFileUploader";
+const char* const kRefused = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader", "La connexion au serveur a été refusée.\nVeuillez réessayer ou contacter votre support.");
+const char* const kClosed = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader", "La connexion a été fermée par le serveur.\nVeuillez réessayer ou contacter votre support.");
+const char* const kNotFound =
+    QT_TRANSLATE_NOOP("VornPrinterFileUploader", "Serveur introuvable. Veuillez réessayer ou contacter votre support.");
+const char* const kTimedOut = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader",
+    "Le temps alloué pour la requête de connexion au serveur a expiré.\nVeuillez réessayer ou contacter votre support.");
+const char* const kProxy = QT_TRANSLATE_NOOP("VornPrinterFileUploader",
+                                             "Veuillez vérifier vos paramètres de connexion ou contacter votre support.");
+const char* const kAuthentication = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader",
+    "Une erreur d'autentification est survenue.\nVeuillez vérifier les paramètres d'upload ou contacter votre support.");
+
+QString translated(const char* a_pText)
+{
+    return QCoreApplication::translate(kContext, a_pText);
+}
+
+} // namespace
+
+VornPrinterFileUploader::VornPrinterFileUploader(QObject* a_pParent)
+    : QObject(a_pParent)
+    , m_nInactivityTimeoutMs(KSWebServiceUtilities::kInactivityTimeoutMs)
+{
+}
+
+bool VornPrinterFileUploader::isValidContentName(const QString& a_sName)
+{
+    static const QRegularExpression oName(QStringLiteral("\\A[A-Za-z0-9_-]+\\z"));
+    return oName.match(a_sName).hasMatch();
+}
+
+QString VornPrinterFileUploader::errorText(int a_nResultCode)
+{
+    // Result codes of the request layer, by the transport error behind them.
+    switch (a_nResultCode) {
+    case 6: return translated(kRefused);
+    case 7: return translated(kClosed);
+    case 8: return translated(kNotFound);
+    case 5: // no progress within the inactivity limit, or quitting
+    case 9: return translated(kTimedOut);
+    case 11: return KSWebServiceUtilities::errorMessage(11); // the TLS text, once
+    case 15: return translated(kProxy);
+    case 19: return translated(kAuthentication);
+    default: return KSWebServiceUtilities::errorMessage(22); // the generic text
+    }
+}
+
+void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornController* a_pController)
+{
+    m_pDevice = a_pDevice;
+    VornPrinterConfiguration& oConfiguration = a_pController->m_oConfiguration;
+    // The name comes from the service and becomes part of the path: anything
+    // but the characters of its names could change which resource is written.
+    if (!isValidContentName(a_pController->m_sContentName)) {
+        emit uploadError(errorText(22));
+        return;
+    }
+    const QString sName = QString::fromLatin1(QUrl::toPercentEncoding(a_pController->m_sContentName));
+    KSWebServiceUtilities oRequest(
+        KSWebServiceUtilities::serviceUrl(oConfiguration, QStringLiteral("/printer/uploadvornchunked/") + sName),
+        oConfiguration);
+    // The service knows the sender by the session alone; the body is not a
+    // form and carries no request signature.
+    oRequest.removeHeader(QStringLiteral("appversion"));
+    oRequest.removeHeader(QStringLiteral("appname"));
+    oRequest.removeHeader(QStringLiteral("platform"));
+    oRequest.addHeader(QStringLiteral("session"), a_pController->m_sSession);
+    oRequest.setInactivityTimeout(m_nInactivityTimeoutMs);
+
+    if (!a_pDevice->isOpen())
+        a_pDevice->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    oRequest.setUploadBody(a_pDevice, a_pDevice->bytesAvailable());
+    // The device's counters are read on the thread that sends, whatever
+    // thread this object belongs to.
+    connect(&oRequest, &KSWebServiceUtilities::uploadProgress, this, &VornPrinterFileUploader::chunkProgress,
+            Qt::DirectConnection);
+
+    // Listed first, then the cancel flag checked: a close that has already
+    // told every listed request to stop has set the flag before.
+    VornController::lockWSU(true, oRequest);
+    const int nResult = a_pController->m_bCancel ? 5 : oRequest.callSync();
+    VornController::lockWSU(false, oRequest);
+    if (nResult != 2) {
+        emit uploadError(errorText(nResult));
+        return;
+    }
+    treatAnswer(oRequest.getAnswer());
+}
+
+void VornPrinterFileUploader::chunkProgress()
+{
+    if (m_pDevice->m_nTotal > 0)
+        emit uploadProgress(float(m_pDevice->m_nSent) / float(m_pDevice->m_nTotal));
+}
+
+void VornPrinterFileUploader::treatAnswer(const QString& a_sAnswer)
+{
+    rapidjson::Document oAnswer;
+    if (!KSJsonAnswer::parse(a_sAnswer, oAnswer)) {
+        emit uploadError(KSWebServiceUtilities::ERROR_JSON_FORMAT);
+        return;
+    }
+    if (!KSJsonAnswer::hasInt(oAnswer, "status")) {
+        emit uploadError(KSWebServiceUtilities::ERROR_MISSING_DATA);
+        return;
+    }
+    const int nStatus = KSJsonAnswer::integer(oAnswer, "status", -1);
+    if (nStatus != 0) {
+        emit uploadError(VornServices_Base::statusError(oAnswer, nStatus));
+        return;
+    }
+    if (uint(m_pDevice->m_nChunkIndex) + uint(m_pDevice->m_nChunkMultiplier) < uint(m_pDevice->m_nChunkCount)) {
+        QThread::msleep(kNextChunkPauseMs);
+        emit nextChunk();
+    } else {
+        emit uploadDone();
+    }
+}
+
+} // namespace kestrane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace kestrane {
+
+class VornChunkedIODevice;
+class VornController;
+
+// Sends one chunk of a chunked upload: PUT of the device's current request
+// body to "/printer/uploadvornchunked/<content name>" with the "session"
+// header, then one of three signals:
+//
+//   upload() --PUT body--> answer {"status":0} --more chunks--> (50 ms) nextChunk
+//      |                        |             '--last chunk---> uploadDone
+//      |                        '--other answer---------------> uploadError(text)
+//      '--transport failure, inactivity, quitting-------------> uploadError(text)
+//
+// The driver makes one uploader per chunk, advances the device on nextChunk and
+// stops on uploadDone or uploadError; the uploader never retries. The exchange
+// is a registered request of the request layer: it has the same inactivity
+// limit as every request, and quitting cancels it.
+class VornPrinterFileUploader : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Pause after an accepted chunk before the next is asked for.
+    static constexpr int kNextChunkPauseMs = 50;
+
+    explicit VornPrinterFileUploader(QObject* a_pParent = nullptr);
+
+    // Sends the device's current chunk and returns when the exchange has ended.
+    // Blocks the calling thread (a pool thread) in a local event loop.
+    void upload(VornChunkedIODevice* a_pDevice, VornController* a_pController);
+
+    // Letters, digits, "-" and "_", at least one: the content names the
+    // service hands out.
+    static bool isValidContentName(const QString& a_sName);
+    // The user's text for a failed exchange's result code.
+    static QString errorText(int a_nResultCode);
+
+    // Tests shorten the inactivity limit.
+    void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
+
+signals:
+    // Share of the whole upload sent, 0 to 1.
+    void uploadProgress(float a_fPercent);
+    void uploadError(QString a_sError);
+    void uploadDone();
+    void nextChunk();
+
+private slots:
+    void chunkProgress();
+
+private:
+    void treatAnswer(const QString& a_sAnswer);
+
+    VornChunkedIODevice* m_pDevice = nullptr;
+    int m_nInactivityTimeoutMs;
+};
+
+} // namespace kestrane
