@@ -140,6 +140,36 @@ Veuilez réessayer ou contacter votre support.</source>
         <translation>Error al cargar la configuración del usuario.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
+    <message>
+        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al imprimir el archivo.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al cifrar el contenido.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al calcular la integridad del documento vorn.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al calcular la integridad del documento vorn (no se encuentra un archivo).
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al cifrar el documento vorn.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
 </context>
 <context>
     <name>SharedAccountLogin</name>
@@ -359,6 +389,17 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Émis par</source>
         <translation>Emitido por</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Conversión del documento</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Cifrado local de su documento</translation>
     </message>
 </context>
 <context>

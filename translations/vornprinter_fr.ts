@@ -140,6 +140,31 @@ Veuilez réessayer ou contacter votre support.</source>
         <translation>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</translation>
     </message>
+    <message>
+        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SharedAccountLogin</name>
@@ -359,6 +384,17 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Émis par</source>
         <translation>Émis par</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
