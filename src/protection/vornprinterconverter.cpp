@@ -105,6 +105,7 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
       m_nCoverType(a_nCoverType),
       m_sCoverPath(std::move(a_sCoverPath))
 {
+    connect(&m_oConversionWatcher, &QFutureWatcher<void>::finished, this, &VornPrinterConverter::pdfConversionFinished);
     removeOldCaches();
 
     // A job name that is not a plain file name would put the work folder
@@ -123,7 +124,6 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
     // The folder holds the plain document for a while: the user's alone.
     ::mkdir(QFile::encodeName(m_sWorkFolder).constData(), S_IRWXU);
 
-    connect(&m_oConversionWatcher, &QFutureWatcher<void>::finished, this, &VornPrinterConverter::pdfConversionFinished);
 }
 
 VornPrinterConverter::~VornPrinterConverter()
@@ -201,6 +201,7 @@ void VornPrinterConverter::convertPS()
     lToPdf << outputFileArgument(sUncompressed) << inputFileArgument(sSpoolFile);
     if (!runGhostscript(lToPdf) || QFileInfo(sUncompressed).size() <= 0) {
         m_nFailed = 1;
+        QFile::remove(sUncompressed);
         return;
     }
 
