@@ -143,27 +143,32 @@ Veuilez réessayer ou contacter votre support.</translation>
     <message>
         <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>Une erreur est survenue lors du chiffrement du contenu.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
     <message>
         <source>Une erreur est survenue lors du chiffrement du document vorn.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
@@ -390,11 +395,11 @@ Veuillez réessayer ou contacter votre support.</translation>
     <name>kestrane::VornPrinterConverter</name>
     <message>
         <source>Conversion du document</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversion du document</translation>
     </message>
     <message>
         <source>Chiffrement local de votre document</source>
-        <translation type="unfinished"></translation>
+        <translation>Chiffrement local de votre document</translation>
     </message>
 </context>
 <context>
