@@ -10,9 +10,12 @@
 #include <QObject>
 #include <QString>
 
+#include <cryptopp/hmac.h>
 #include <cryptopp/secblock.h>
+#include <cryptopp/sha.h>
 
 #include <atomic>
+#include <memory>
 #include <map>
 #include <string>
 
@@ -143,6 +146,10 @@ private:
     CryptoPP::SecByteBlock m_oContentKey;
     CryptoPP::SecByteBlock m_oContentIV;
     CryptoPP::SecByteBlock m_oHmacKey;
+    // The integrity value is computed as the content part is written: the
+    // header it started from, and the digest so far.
+    CryptoPP::SecByteBlock m_oHashedHeader;
+    std::unique_ptr<CryptoPP::HMAC<CryptoPP::SHA256>> m_pHmac;
     QString m_sIntegrity;
     s_index* m_pIndexRoot = nullptr;
     CryptoPP::SecByteBlock m_oHeader;

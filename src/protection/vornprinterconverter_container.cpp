@@ -4,6 +4,7 @@
 #include "vornprinterconverter.h"
 
 #include "protection/vornprintercontroller.h"
+#include "protection/vornstreamcipher.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QFile>
@@ -146,42 +147,27 @@ int VornPrinterConverter::cryptPDFContent()
         oRandom.GenerateBlock(m_oContentIV, m_oContentIV.size());
         oRandom.GenerateBlock(oAad, oAad.size());
 
+        // The integrity value covers the header, then the content part: both
+        // are hashed now, while the part is written, rather than read again.
+        m_oHmacKey.CleanNew(kKeyLength);
+        oRandom.GenerateBlock(m_oHmacKey, m_oHmacKey.size());
+        generateHeader();
+        m_oHashedHeader = m_oHeader;
+        m_pHmac = std::make_unique<CryptoPP::HMAC<CryptoPP::SHA256>>(m_oHmacKey, m_oHmacKey.size());
+        m_pHmac->Update(m_oHashedHeader, m_oHashedHeader.size());
+
         QFile oPlain(workFile("content_tmp.pdf"));
         QFile oOutput(workFile("content.pdf"));
-        if (!m_sWorkFolder.isEmpty() && oPlain.open(QIODevice::ReadOnly) &&
-            oOutput.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
-            writeAll(oOutput, oAad, oAad.size())) {
-            CryptoPP::GCM<CryptoPP::AES>::Encryption oCipher;
-            oCipher.SetKeyWithIV(m_oContentKey, m_oContentKey.size(), m_oContentIV, m_oContentIV.size());
-            oCipher.Update(oAad, oAad.size());
-            // One buffer, encrypted in place and wiped when released.
-            SecByteBlock oBuffer(STREAM_BLOCK);
-            bool bFailed = false;
-            for (;;) {
-                const qint64 nRead = oPlain.read(reinterpret_cast<char*>(oBuffer.data()), STREAM_BLOCK);
-                if (nRead < 0 || m_bCancel) {
-                    bFailed = true;
-                    break;
-                }
-                if (nRead == 0)
-                    break;
-                oCipher.ProcessString(oBuffer, static_cast<size_t>(nRead));
-                if (!writeAll(oOutput, oBuffer, static_cast<size_t>(nRead))) {
-                    bFailed = true;
-                    break;
-                }
-            }
-            if (!bFailed) {
-                SecByteBlock oTag(kTagLength);
-                oCipher.TruncatedFinal(oTag, oTag.size());
-                bDone = writeAll(oOutput, oTag, oTag.size()) && oOutput.flush();
-            }
-        }
+        bDone = !m_sWorkFolder.isEmpty() && oPlain.open(QIODevice::ReadOnly) &&
+                oOutput.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+                VornStreamCipher::encrypt(oPlain, oOutput, m_oContentKey, m_oContentIV, oAad, m_pHmac.get(),
+                                          m_bCancel);
     } catch (const CryptoPP::Exception&) {
         bDone = false;
     }
     if (bDone)
         return 0;
+    m_pHmac.reset();
     if (!m_bCancel)
         emit vornConversionError(ERROR_CRYPT_CONTENT);
     return 1;
@@ -386,38 +372,40 @@ int VornPrinterConverter::computeVornHMAC()
 {
     QFile oContent(workFile("content.pdf"));
     if (m_sWorkFolder.isEmpty() || !oContent.open(QIODevice::ReadOnly)) {
+        m_pHmac.reset();
         emit vornConversionError(ERROR_HMAC_VORN_NO_INPUT);
         return 1;
     }
     bool bDone = false;
     try {
-        CryptoPP::AutoSeededRandomPool oRandom;
-        m_oHmacKey.CleanNew(kKeyLength);
-        oRandom.GenerateBlock(m_oHmacKey, m_oHmacKey.size());
-
-        // Exactly the bytes of the container file, in its order.
-        CryptoPP::HMAC<CryptoPP::SHA256> oHmac(m_oHmacKey, m_oHmacKey.size());
-        oHmac.Update(m_oHeader, m_oHeader.size());
-        SecByteBlock oBuffer(STREAM_BLOCK);
-        bool bFailed = false;
-        for (;;) {
-            const qint64 nRead = oContent.read(reinterpret_cast<char*>(oBuffer.data()), STREAM_BLOCK);
-            if (nRead < 0 || m_bCancel) {
-                bFailed = true;
-                break;
+        // Exactly the bytes of the container file, in its order. The digest
+        // begun with the content part goes on unless the header changed since;
+        // then it starts again from the file.
+        std::unique_ptr<CryptoPP::HMAC<CryptoPP::SHA256>> pHmac = std::move(m_pHmac);
+        bDone = true;
+        if (!pHmac || m_oHashedHeader != m_oHeader) {
+            CryptoPP::AutoSeededRandomPool oRandom;
+            m_oHmacKey.CleanNew(kKeyLength);
+            oRandom.GenerateBlock(m_oHmacKey, m_oHmacKey.size());
+            pHmac = std::make_unique<CryptoPP::HMAC<CryptoPP::SHA256>>(m_oHmacKey, m_oHmacKey.size());
+            pHmac->Update(m_oHeader, m_oHeader.size());
+            SecByteBlock oBuffer(STREAM_BLOCK);
+            for (;;) {
+                const qint64 nRead = oContent.read(reinterpret_cast<char*>(oBuffer.data()), STREAM_BLOCK);
+                if (nRead < 0 || m_bCancel)
+                    bDone = false;
+                if (nRead <= 0 || !bDone)
+                    break;
+                pHmac->Update(oBuffer, static_cast<size_t>(nRead));
             }
-            if (nRead == 0)
-                break;
-            oHmac.Update(oBuffer, static_cast<size_t>(nRead));
         }
-        if (!bFailed) {
+        if (bDone) {
             for (const sWrappedData* pBlob : qAsConst(m_lOptionBlobs))
-                oHmac.Update(pBlob->data, pBlob->data.size());
+                pHmac->Update(pBlob->data, pBlob->data.size());
             unsigned char aDigest[CryptoPP::SHA256::DIGESTSIZE];
-            oHmac.Final(aDigest);
+            pHmac->Final(aDigest);
             m_sIntegrity = QString::fromLatin1(
                 QByteArray(reinterpret_cast<const char*>(aDigest), sizeof aDigest).toBase64());
-            bDone = true;
         }
     } catch (const CryptoPP::Exception&) {
         bDone = false;

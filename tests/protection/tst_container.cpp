@@ -307,6 +307,65 @@ private slots:
         QVERIFY(aIntegrity[0] != aIntegrity[1]);
     }
 
+    // A header made anew after the content was encrypted still gets an
+    // integrity value of exactly the container's bytes.
+    void integrityFollowsTheHeader()
+    {
+        Session oSession;
+        VornPrinterConverter oConverter(oSession.controller, 210, 0, QString());
+        QVERIFY(writeFile(oConverter.workFolder() + "content_tmp.pdf", randomBytes(3000, 5)));
+        QCOMPARE(oConverter.cryptPDFContent(), 0);
+        oSession.controller.m_sContentName = "Autre-nom";
+        oConverter.generateHeader();
+        oConverter.generateIndex();
+        QCOMPARE(oConverter.computeVornHMAC(), 0);
+        QTemporaryDir oOut;
+        QVERIFY(oConverter.generateVorn(oOut.filePath("c.vorn")));
+        const QByteArray oContainer = readFile(oOut.filePath("c.vorn"));
+        QVERIFY(oContainer.startsWith(expectedHeader("Autre-nom", "1.0", -2)));
+        QCOMPARE(oConverter.integrity().toLatin1(), hmacSha256Base64(toBytes(oConverter.hmacKey()), oContainer));
+    }
+
+    void contentEncryptionStops_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("write fails") << "rlimit";
+        QTest::newRow("cancelled") << "cancel";
+    }
+
+    // The encryption's threads end however it stops; only a failure is
+    // reported.
+    void contentEncryptionStops()
+    {
+        QFETCH(QString, fault);
+        Session oSession;
+        VornPrinterConverter oConverter(oSession.controller, 210, 0, QString());
+        QVERIFY(writeFile(oConverter.workFolder() + "content_tmp.pdf", randomBytes(6 << 20, 2)));
+        QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+        int nResult = 0;
+        if (fault == "rlimit") {
+            struct rlimit oSaved;
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &oSaved), 0);
+            struct rlimit oSmall = oSaved;
+            oSmall.rlim_cur = 1 << 20;
+            auto pPrevious = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &oSmall), 0);
+            nResult = oConverter.cryptPDFContent();
+            ::setrlimit(RLIMIT_FSIZE, &oSaved);
+            std::signal(SIGXFSZ, pPrevious);
+            QCOMPARE(oError.count(), 1);
+            QCOMPARE(oError.first().first().toString(), VornPrinterConverter::ERROR_CRYPT_CONTENT);
+        } else {
+            oConverter.cancelConversion();
+            nResult = oConverter.cryptPDFContent();
+            QCOMPARE(oError.count(), 0);
+        }
+        QCOMPARE(nResult, 1);
+        // The plain PDF stays for a retry; nothing pretends to be whole.
+        QVERIFY(QFile::exists(oConverter.workFolder() + "content_tmp.pdf"));
+        QVERIFY(QFileInfo(oConverter.workFolder() + "content.pdf").size() < (6 << 20) + 32);
+    }
+
     void mentions_data()
     {
         QTest::addColumn<QString>("text");
