@@ -87,20 +87,6 @@ QString withPlaceholder(const QString& a_sLabel, const char* a_sPlaceholder)
     return sText + QLatin1String(a_sPlaceholder);
 }
 
-// Writes the whole block or says it could not.
-bool writeAll(QFile& a_oFile, const unsigned char* a_pData, size_t a_nLength)
-{
-    size_t nDone = 0;
-    while (nDone < a_nLength) {
-        const qint64 nWritten =
-            a_oFile.write(reinterpret_cast<const char*>(a_pData) + nDone, static_cast<qint64>(a_nLength - nDone));
-        if (nWritten <= 0)
-            return false;
-        nDone += static_cast<size_t>(nWritten);
-    }
-    return true;
-}
-
 } // namespace
 
 // --- Pipeline ---------------------------------------------------------------------
@@ -428,14 +414,14 @@ bool VornPrinterConverter::generateVorn(const QString& a_sPath) const
     bool bWritten = false;
     QFile oContent(workFile("content.pdf"));
     if (!m_sWorkFolder.isEmpty() && oContent.open(QIODevice::ReadOnly) &&
-        writeAll(oDestination, m_oHeader, m_oHeader.size())) {
+        VornStreamCipher::writeAll(oDestination, m_oHeader, m_oHeader.size())) {
         SecByteBlock oBuffer(STREAM_BLOCK);
         bWritten = true;
         for (;;) {
             const qint64 nRead = oContent.read(reinterpret_cast<char*>(oBuffer.data()), STREAM_BLOCK);
             if (nRead == 0)
                 break;
-            if (nRead < 0 || !writeAll(oDestination, oBuffer, static_cast<size_t>(nRead))) {
+            if (nRead < 0 || !VornStreamCipher::writeAll(oDestination, oBuffer, static_cast<size_t>(nRead))) {
                 bWritten = false;
                 break;
             }
@@ -443,7 +429,7 @@ bool VornPrinterConverter::generateVorn(const QString& a_sPath) const
         for (const sWrappedData* pBlob : m_lOptionBlobs) {
             if (!bWritten)
                 break;
-            bWritten = writeAll(oDestination, pBlob->data, pBlob->data.size());
+            bWritten = VornStreamCipher::writeAll(oDestination, pBlob->data, pBlob->data.size());
         }
         bWritten = bWritten && oDestination.flush() && oDestination.error() == QFileDevice::NoError;
     }

@@ -106,7 +106,9 @@ private:
     bool m_bStop = false;
 };
 
-bool writeAll(QIODevice& a_oDevice, const unsigned char* a_pData, size_t a_nLength)
+} // namespace
+
+bool VornStreamCipher::writeAll(QIODevice& a_oDevice, const unsigned char* a_pData, size_t a_nLength)
 {
     size_t nDone = 0;
     while (nDone < a_nLength) {
@@ -118,8 +120,6 @@ bool writeAll(QIODevice& a_oDevice, const unsigned char* a_pData, size_t a_nLeng
     }
     return true;
 }
-
-} // namespace
 
 bool VornStreamCipher::encrypt(QIODevice& a_oSource, QIODevice& a_oDestination, const CryptoPP::SecByteBlock& a_oKey,
                                const CryptoPP::SecByteBlock& a_oIV, const CryptoPP::SecByteBlock& a_oAad,

@@ -36,6 +36,9 @@ public:
     static bool encrypt(QIODevice& a_oSource, QIODevice& a_oDestination, const CryptoPP::SecByteBlock& a_oKey,
                         const CryptoPP::SecByteBlock& a_oIV, const CryptoPP::SecByteBlock& a_oAad,
                         CryptoPP::HMAC<CryptoPP::SHA256>* a_pHmac, const std::atomic<bool>& a_rbCancel);
+
+    // Writes the whole block or says it could not.
+    static bool writeAll(QIODevice& a_oDevice, const unsigned char* a_pData, size_t a_nLength);
 };
 
 } // namespace kestrane

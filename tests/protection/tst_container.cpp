@@ -116,6 +116,32 @@ QByteArray expectedHeader(const QByteArray& a_oContentName, const QByteArray& a_
            lenText(a_oVersion);
 }
 
+// While it lives, writes past a_nBytes fail in this process (the signal that
+// would end it is ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t a_nBytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_oSaved);
+        struct rlimit oSmall = m_oSaved;
+        oSmall.rlim_cur = a_nBytes;
+        m_pPrevious = std::signal(SIGXFSZ, SIG_IGN);
+        m_bSet = ::setrlimit(RLIMIT_FSIZE, &oSmall) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_oSaved);
+        std::signal(SIGXFSZ, m_pPrevious);
+    }
+    bool isSet() const { return m_bSet; }
+
+private:
+    struct rlimit m_oSaved;
+    void (*m_pPrevious)(int) = nullptr;
+    bool m_bSet = false;
+};
+
 // A print controller for a job of its own, with a session's document fields.
 struct Session
 {
@@ -344,15 +370,11 @@ private slots:
         QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
         int nResult = 0;
         if (fault == "rlimit") {
-            struct rlimit oSaved;
-            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &oSaved), 0);
-            struct rlimit oSmall = oSaved;
-            oSmall.rlim_cur = 1 << 20;
-            auto pPrevious = std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &oSmall), 0);
-            nResult = oConverter.cryptPDFContent();
-            ::setrlimit(RLIMIT_FSIZE, &oSaved);
-            std::signal(SIGXFSZ, pPrevious);
+            {
+                FileSizeLimit oLimit(1 << 20);
+                QVERIFY(oLimit.isSet());
+                nResult = oConverter.cryptPDFContent();
+            }
             QCOMPARE(oError.count(), 1);
             QCOMPARE(oError.first().first().toString(), VornPrinterConverter::ERROR_CRYPT_CONTENT);
         } else {
@@ -590,17 +612,11 @@ private slots:
             QCOMPARE(::umount2(QFile::encodeName(sFolder).constData(), MNT_DETACH), 0);
             QVERIFY(!bLeft);
         } else {
-            // Writes past the limit fail (the signal that would end the
-            // process is ignored meanwhile).
-            struct rlimit oSaved;
-            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &oSaved), 0);
-            struct rlimit oSmall = oSaved;
-            oSmall.rlim_cur = 64 * 1024;
-            auto pPrevious = std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &oSmall), 0);
-            bWritten = oConverter.generateVorn(sVorn);
-            ::setrlimit(RLIMIT_FSIZE, &oSaved);
-            std::signal(SIGXFSZ, pPrevious);
+            {
+                FileSizeLimit oLimit(64 * 1024);
+                QVERIFY(oLimit.isSet());
+                bWritten = oConverter.generateVorn(sVorn);
+            }
             QVERIFY(!QFile::exists(sVorn));
         }
         QVERIFY(!bWritten);
