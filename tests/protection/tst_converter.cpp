@@ -44,7 +44,7 @@ QByteArray makePrintJob(const QString& a_sFolder)
         oWriter.setPageSize(QPageSize(QPageSize::A4));
         oWriter.setResolution(1200);
         QPainter oPainter(&oWriter);
-        QFont oFont("DejaVu Sans");
+        QFont oFont("Open Sans");
         oFont.setPointSize(14);
         oPainter.setFont(oFont);
         oPainter.drawText(QRectF(1200, 1200, 7000, 1000), "Rapport annuel des ventes");
