@@ -48,6 +48,17 @@
     </message>
 </context>
 <context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Converting the document</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Encrypting your document locally</translation>
+    </message>
+</context>
+<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -138,6 +149,36 @@ Please try again or contact your support.</translation>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
         <translation>Error while loading the user&apos;s configuration.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while printing the file.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while encrypting the content.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while computing the integrity of the vorn document.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while computing the integrity of the vorn document (a file cannot be found).
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while encrypting the vorn document.
 Please try again or contact your support.</translation>
     </message>
 </context>

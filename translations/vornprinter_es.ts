@@ -48,6 +48,17 @@
     </message>
 </context>
 <context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Conversión del documento</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Cifrado local de su documento</translation>
+    </message>
+</context>
+<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -139,6 +150,36 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 Veuilez réessayer ou contacter votre support.</source>
         <translation>Error al cargar la configuración del usuario.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al imprimir el archivo.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al cifrar el contenido.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al calcular la integridad del documento vorn.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al calcular la integridad del documento vorn (no se encuentra un archivo).
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al cifrar el documento vorn.
+Vuelva a intentarlo o contacte con su soporte.</translation>
     </message>
 </context>
 <context>
