@@ -43,7 +43,9 @@ VornPrinterTags::~VornPrinterTags() = default;
 
 QStringList VornPrinterTags::parseSuggestions(const QString& a_sJson)
 {
-    const QByteArray oBytes = a_sJson.toLatin1();
+    // The text was decoded from the service's UTF-8 already: its UTF-8 bytes keep
+    // letters that Latin-1 cannot hold.
+    const QByteArray oBytes = a_sJson.toUtf8();
     rapidjson::Document oDocument;
     oDocument.Parse(oBytes.constData(), size_t(oBytes.size()));
     if (oDocument.HasParseError() || !oDocument.IsArray())
