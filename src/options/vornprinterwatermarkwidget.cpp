@@ -70,6 +70,8 @@ QImage VornPrinterWatermarkWidget::watermarkPicture() const
     if (m_pEditor->hasStoredImage())
         return m_pEditor->storedImage();
     const QString sPath = ui.filigraneImagePath->text();
+    if (sPath.isEmpty())
+        return QImage();
     if (QFileInfo(sPath).suffix() == QLatin1String("svg")) {
         QSvgRenderer oRenderer(sPath);
         if (!oRenderer.isValid() || oRenderer.defaultSize().isEmpty())
