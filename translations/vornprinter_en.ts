@@ -959,26 +959,6 @@ Please try again or contact your support.</translation>
         <translation>Preset text</translation>
     </message>
     <message>
-        <source>CONFIDENTIEL</source>
-        <translation>CONFIDENTIAL</translation>
-    </message>
-    <message>
-        <source>BROUILLON</source>
-        <translation>DRAFT</translation>
-    </message>
-    <message>
-        <source>PROJET</source>
-        <translation>PROJECT</translation>
-    </message>
-    <message>
-        <source>EN COURS</source>
-        <translation>IN PROGRESS</translation>
-    </message>
-    <message>
-        <source>DUPLICATA</source>
-        <translation>DUPLICATE</translation>
-    </message>
-    <message>
         <source>Votre texte</source>
         <translation>Your text</translation>
     </message>

@@ -959,26 +959,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <translation>Texto predefinido</translation>
     </message>
     <message>
-        <source>CONFIDENTIEL</source>
-        <translation>CONFIDENCIAL</translation>
-    </message>
-    <message>
-        <source>BROUILLON</source>
-        <translation>BORRADOR</translation>
-    </message>
-    <message>
-        <source>PROJET</source>
-        <translation>PROYECTO</translation>
-    </message>
-    <message>
-        <source>EN COURS</source>
-        <translation>EN CURSO</translation>
-    </message>
-    <message>
-        <source>DUPLICATA</source>
-        <translation>DUPLICADO</translation>
-    </message>
-    <message>
         <source>Votre texte</source>
         <translation>Su texto</translation>
     </message>

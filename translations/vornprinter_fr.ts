@@ -959,26 +959,6 @@ Veuillez réessayer ou contacter votre support.</translation>
         <translation>Texte prédéfini</translation>
     </message>
     <message>
-        <source>CONFIDENTIEL</source>
-        <translation>CONFIDENTIEL</translation>
-    </message>
-    <message>
-        <source>BROUILLON</source>
-        <translation>BROUILLON</translation>
-    </message>
-    <message>
-        <source>PROJET</source>
-        <translation>PROJET</translation>
-    </message>
-    <message>
-        <source>EN COURS</source>
-        <translation>EN COURS</translation>
-    </message>
-    <message>
-        <source>DUPLICATA</source>
-        <translation>DUPLICATA</translation>
-    </message>
-    <message>
         <source>Votre texte</source>
         <translation>Votre texte</translation>
     </message>
