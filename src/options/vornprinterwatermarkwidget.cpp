@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <array>
+
 namespace kestrane {
 
 namespace {
@@ -25,6 +27,17 @@ const QColor PAGE_OUTLINE(176, 176, 176);
 const QColor MARGIN_FRAME(41, 162, 226);
 
 enum Disposition { HORIZONTAL = 0, VERTICAL = 1, DIAGONAL = 2 };
+
+// The point of one of the nine anchors, codes 0 to 8 row by row (top, bottom,
+// middle), each row left, right, centre; other codes give the page's origin.
+// The columns and rows hold the left, right and centre x and the top, bottom
+// and middle y.
+QPoint anchor(int a_nPosition, std::array<int, 3> a_aColumns, std::array<int, 3> a_aRows)
+{
+    if (a_nPosition < 0 || a_nPosition > 8)
+        return QPoint(0, 0);
+    return QPoint(a_aColumns[size_t(a_nPosition % 3)], a_aRows[size_t(a_nPosition / 3)]);
+}
 
 } // namespace
 
@@ -147,23 +160,9 @@ void VornPrinterWatermarkWidget::paintEvent(QPaintEvent*)
                     drawAt(x, y);
             return;
         }
-        int x = 0;
-        int y = 0;
-        const int left = m, right = PAGE_WIDTH - m - w, centre = (PAGE_WIDTH - w) / 2;
-        const int top = m, bottom = PAGE_HEIGHT - m - h, middle = (PAGE_HEIGHT - h) / 2;
-        switch (p) {
-        case 0: x = left; y = top; break;
-        case 1: x = right; y = top; break;
-        case 2: x = centre; y = top; break;
-        case 3: x = left; y = bottom; break;
-        case 4: x = right; y = bottom; break;
-        case 5: x = centre; y = bottom; break;
-        case 6: x = left; y = middle; break;
-        case 7: x = right; y = middle; break;
-        case 8: x = centre; y = middle; break;
-        default: break;
-        }
-        drawAt(x, y);
+        const QPoint o = anchor(p, {m, PAGE_WIDTH - m - w, (PAGE_WIDTH - w) / 2},
+                                {m, PAGE_HEIGHT - m - h, (PAGE_HEIGHT - h) / 2});
+        drawAt(o.x(), o.y());
     } else if (nDisposition == VERTICAL) {
         if (bRepeat) {
             const int s = w + g;
@@ -176,23 +175,10 @@ void VornPrinterWatermarkWidget::paintEvent(QPaintEvent*)
                     drawTurned(x, y);
             return;
         }
-        int x = 0;
-        int y = 0;
-        const int left = m, right = PAGE_WIDTH - m - h, centre = (PAGE_WIDTH - h) / 2;
-        const int top = m + w, bottom = PAGE_HEIGHT - m, middle = (PAGE_HEIGHT + w) / 2;
-        switch (p) {
-        case 0: x = left; y = top; break;
-        case 1: x = right; y = top; break;
-        case 2: x = centre; y = top; break;
-        case 3: x = left; y = bottom; break;
-        case 4: x = right; y = bottom; break;
-        case 5: x = centre; y = bottom; break;
-        case 6: x = left; y = middle; break;
-        case 7: x = right; y = middle; break;
-        case 8: x = centre; y = middle; break;
-        default: break;
-        }
-        drawTurned(x, y);
+        // The turned picture's origin is its bottom-left corner.
+        const QPoint o = anchor(p, {m, PAGE_WIDTH - m - h, (PAGE_WIDTH - h) / 2},
+                                {m + w, PAGE_HEIGHT - m, (PAGE_HEIGHT + w) / 2});
+        drawTurned(o.x(), o.y());
     } else if (nDisposition == DIAGONAL) {
         oPainter.translate(0, PAGE_HEIGHT);
         oPainter.rotate(qreal(DIAGONAL_ANGLE));
