@@ -38,7 +38,8 @@ void VornOptionEditor::preparePopup(QComboBox* a_pCombo)
     pView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     a_pCombo->setView(pView);
     a_pCombo->installEventFilter(this);
-    pView->installEventFilter(this);
+    if (QWidget* pPopup = pView->parentWidget())
+        pPopup->installEventFilter(this);
     if (QStyle* pStyle = QStyleFactory::create(QStringLiteral("Windows"))) {
         pStyle->setParent(a_pCombo);
         a_pCombo->setStyle(pStyle);
@@ -51,11 +52,11 @@ bool VornOptionEditor::eventFilter(QObject* a_pObject, QEvent* a_pEvent)
         if (auto* pCombo = qobject_cast<QComboBox*>(a_pObject))
             pCombo->view()->setFixedWidth(pCombo->width());
     } else if (a_pEvent->type() == QEvent::Show) {
-        if (auto* pView = qobject_cast<QListView*>(a_pObject)) {
-            QWidget* pPopup = pView->window();
-            if (pPopup != window())
+        // The pop-up window is shown once the combo has placed it.
+        auto* pPopup = qobject_cast<QWidget*>(a_pObject);
+        if (pPopup && pPopup->isWindow())
+            if (auto* pView = pPopup->findChild<QListView*>())
                 pPopup->resize(pView->width(), pPopup->height() + POPUP_EXTRA_HEIGHT);
-        }
     }
     return false;
 }

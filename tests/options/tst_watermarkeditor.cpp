@@ -2,6 +2,7 @@
 
 #include "common/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QTemporaryDir>
 
@@ -430,6 +431,29 @@ private slots:
         // Nothing saved, the editor stays.
         QCOMPARE(d.fixture.current(), d.editor.data());
         QVERIFY(d.record() == oBefore);
+    }
+
+    void comboPopups()
+    {
+        WatermarkDriver d;
+        d.record() = vorntest::serviceRecord();
+        d.open();
+        for (const char* sName : {"filigranePredefinedText", "filigraneFont", "filigraneTextSize",
+                                  "filigraneDisposition", "filigraneMargin", "filigraneGridMargin"}) {
+            auto* pCombo = d.get<QComboBox>(sName);
+            QAbstractItemView* pList = pCombo->view();
+            QCOMPARE(pList->styleSheet(), QString("background-color: white;"));
+            QCOMPARE(pList->font().family(), QString("Open Sans"));
+            QTRY_COMPARE(pList->width(), pCombo->width());
+            pCombo->showPopup();
+            QWidget* pPopup = pList->window();
+            QTRY_VERIFY(pPopup->isVisible());
+            QVERIFY(pPopup->width() <= pCombo->width() + 4); // the list and its frame
+            // The rows shown and the extra space below them.
+            const int nRows = qMin(pCombo->count(), pCombo->maxVisibleItems());
+            QVERIFY(pPopup->height() >= nRows * pList->sizeHintForRow(0) + VornOptionEditor::POPUP_EXTRA_HEIGHT);
+            pCombo->hidePopup();
+        }
     }
 
     void throughController()
