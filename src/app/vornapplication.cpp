@@ -4,6 +4,7 @@
 #include "vornprinterconfiguration.h"
 #include "vornstartup.h"
 #include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ int runVornApplication(int argc, char** argv)
     oTranslator.load(QStringLiteral("vornprinter_") + sLanguage, QCoreApplication::applicationDirPath());
     QCoreApplication::installTranslator(&oTranslator);
     KSWebServiceUtilities::translateTexts();
+    VornPrinterConverter::translateTexts();
 
     QThreadPool::globalInstance()->setMaxThreadCount(32);
     registerVornFonts();

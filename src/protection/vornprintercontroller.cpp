@@ -13,6 +13,7 @@
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprintersecurity.h"
 #include "printwizard/vornprinterselectfile.h"
+#include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -53,7 +54,12 @@ VornPrinterController::VornPrinterController(QString a_sSpoolFolder, QString a_s
     connect(this, SIGNAL(documentPreparationError(QString)), this, SLOT(documentPreparationErrorSlot(QString)));
 }
 
-VornPrinterController::~VornPrinterController() = default;
+VornPrinterController::~VornPrinterController()
+{
+    // The converter's work reads this controller: it ends (and its work folder
+    // goes) before any member does.
+    delete m_pConverter;
+}
 
 void VornPrinterController::init()
 {
@@ -67,6 +73,7 @@ void VornPrinterController::init()
     m_pWatermarkScreen = nullptr;
     m_pInfoFilterScreen = nullptr;
     m_pOutputsScreen = nullptr;
+    m_pConverter = nullptr;
     m_bSent = false;
     m_nFinalizationStep = 0;
     // The print back end starts the program as soon as the job exists; give it
@@ -414,16 +421,6 @@ void VornPrinterController::documentPreparationErrorSlot(const QString& a_rsErro
         closeVornPrinter(true);
 }
 
-void VornPrinterController::generateVornFile()
-{
-    // Stand-in until the sending drive is built: nothing is converted or sent.
-    emit disconnectVisible(false);
-    QMetaObject::invokeMethod(
-        this,
-        [this] { emit vornConversionError(tr("L'envoi du document n'est pas encore disponible dans cette version.")); },
-        Qt::QueuedConnection);
-}
-
 void VornPrinterController::saveProfile()
 {
     if (m_pEnlistmentScreen)
@@ -505,6 +502,8 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }
+    if (m_pConverter)
+        m_pConverter->cancelConversion();
     removeJobFiles();
     cancelRunningRequests();
     VornController::closeVornPrinter(a_bForce);

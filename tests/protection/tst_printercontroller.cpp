@@ -273,7 +273,7 @@ private slots:
         QVERIFY(click(oController, "watermarkTile"));
         const QPointer<QWidget> pEditor = screen(oController);
         QVERIFY(qobject_cast<VornPrinterWatermark*>(pEditor));
-        QVERIFY(click(oController, "backButton"));
+        QVERIFY(click(oController, "cancelBtn"));
         QCOMPARE(screen(oController), pOptions);
         QTRY_VERIFY(!pEditor);
 
