@@ -14,6 +14,7 @@ from urllib.parse import parse_qsl, urlsplit
 from . import crypto
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
+from .recipientkeys import control_recipient, control_recipient_keys
 from .store import ControlError, public_view
 
 API_PREFIX = "/v1"
@@ -358,4 +359,6 @@ CONTROL = {
     "forgotten": _ctl_forgotten,
     "server": _ctl_server,
     "update": _ctl_update,
+    "recipient": control_recipient,
+    "recipientkeys": control_recipient_keys,
 }

@@ -64,6 +64,9 @@ public:
     static QString toJSON(const VornEnlistmentContactList& a_oList, const VornEnlistmentContact* a_pParent);
     static QString toSimpleJSON(const VornEnlistmentContactList& a_oList);
     static VornEnlistmentContactList fromJSON(const rapidjson::Value& a_oValue, const QString& a_sLogin);
+    // A JSON array of user names, "[" then the names separated by ", " then
+    // "]": the "users" of the recipients' keys request.
+    static QString namesToJSON(const QStringList& a_lNames);
 
     // Keys (vornenlistmentcontact_keys.cpp).
     // 0 when the Base64 DER SubjectPublicKeyInfo loads, else 1.

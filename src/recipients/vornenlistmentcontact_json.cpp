@@ -156,6 +156,18 @@ QString VornEnlistmentContact::toSimpleJSON(const VornEnlistmentContactList& a_o
     return QString::fromUtf8(oText);
 }
 
+QString VornEnlistmentContact::namesToJSON(const QStringList& a_lNames)
+{
+    QByteArray oText("[");
+    for (int i = 0; i < a_lNames.size(); ++i) {
+        if (i > 0)
+            oText += ", ";
+        oText += quoted(a_lNames.at(i));
+    }
+    oText += ']';
+    return QString::fromUtf8(oText);
+}
+
 VornEnlistmentContactList VornEnlistmentContact::fromJSON(const rapidjson::Value& a_oValue, const QString& a_sLogin)
 {
     VornEnlistmentContactList lResult;

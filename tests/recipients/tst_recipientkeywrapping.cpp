@@ -1,22 +1,17 @@
 // Wrapping of the content keys for each recipient. What the program wraps is
-// opened here with plain Crypto++ calls written from the format: RSA (OAEP
-// with SHA-256 or PKCS#1 v1.5) with the recipient's private key, then, in the
-// password modes, AES-256-GCM under PBKDF2-HMAC-SHA256(content password,
-// salt, 10000 rounds) with the session's IV and additional data.
+// opened here with plain Crypto++ calls written from the format
+// (common/wrappedkeys.h), with keys made by the test.
 #include "app/vorncontroller.h"
 #include "recipients/vornenlistmentcontact.h"
 
-#include <QtTest>
+#include "common/wrappedkeys.h"
 
-#include <cryptopp/aes.h>
-#include <cryptopp/gcm.h>
-#include <cryptopp/oaep.h>
-#include <cryptopp/osrng.h>
-#include <cryptopp/pwdbased.h>
-#include <cryptopp/sha.h>
+#include <QtTest>
 
 using namespace kestrane;
 using CryptoPP::SecByteBlock;
+using vorntest::bytesOf;
+using vorntest::unwrapKey;
 
 namespace {
 
@@ -28,88 +23,24 @@ public:
 
 const char* const kContentPassword = "Mot de passe été 2026";
 
-CryptoPP::AutoSeededRandomPool& random()
-{
-    static CryptoPP::AutoSeededRandomPool oRandom;
-    return oRandom;
-}
-
 CryptoPP::InvertibleRSAFunction newKey()
 {
     CryptoPP::InvertibleRSAFunction oKey;
-    oKey.Initialize(random(), 2048);
+    oKey.Initialize(vorntest::testRandom(), 2048);
     return oKey;
-}
-
-// Base64 of the DER SubjectPublicKeyInfo, as the service sends it.
-QString spki(const CryptoPP::RSAFunction& a_oKey)
-{
-    const CryptoPP::RSAFunction oPublic(a_oKey); // the public half alone
-    std::string sDer;
-    CryptoPP::StringSink oSink(sDer);
-    oPublic.DEREncode(oSink);
-    return QString::fromLatin1(QByteArray::fromStdString(sDer).toBase64());
 }
 
 SecByteBlock randomBlock(size_t a_nSize)
 {
     SecByteBlock oBlock(a_nSize);
-    random().GenerateBlock(oBlock, oBlock.size());
+    vorntest::testRandom().GenerateBlock(oBlock, oBlock.size());
     return oBlock;
 }
 
-QByteArray bytes(const SecByteBlock& a_oBlock)
-{
-    return QByteArray(reinterpret_cast<const char*>(a_oBlock.data()), int(a_oBlock.size()));
-}
-
-// RSA-decrypts one Base64 wrapped block; empty when it does not open.
-QByteArray unwrap(const CryptoPP::InvertibleRSAFunction& a_oKey, int a_nPadding, const QString& a_sWrapped)
-{
-    const QByteArray oCipher = QByteArray::fromBase64(a_sWrapped.toLatin1());
-    try {
-        std::string sPlain;
-        const auto* pCipher = reinterpret_cast<const CryptoPP::byte*>(oCipher.constData());
-        if (a_nPadding == 1) {
-            CryptoPP::RSAES_PKCS1v15_Decryptor oDecryptor(a_oKey);
-            CryptoPP::StringSource(pCipher, oCipher.size(), true,
-                                   new CryptoPP::PK_DecryptorFilter(random(), oDecryptor,
-                                                                    new CryptoPP::StringSink(sPlain)));
-        } else {
-            CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oDecryptor(a_oKey);
-            CryptoPP::StringSource(pCipher, oCipher.size(), true,
-                                   new CryptoPP::PK_DecryptorFilter(random(), oDecryptor,
-                                                                    new CryptoPP::StringSink(sPlain)));
-        }
-        return QByteArray::fromStdString(sPlain);
-    } catch (const CryptoPP::Exception&) {
-        return QByteArray();
-    }
-}
-
-// Opens a password-wrapped key block (ciphertext then 16-byte tag).
 QByteArray openWithPassword(const TestController& a_oSession, const QByteArray& a_oSealed)
 {
-    SecByteBlock oKey(32);
-    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256> oPbkdf2;
-    const QByteArray oPassword(kContentPassword);
-    oPbkdf2.DeriveKey(oKey, oKey.size(), 0, reinterpret_cast<const CryptoPP::byte*>(oPassword.constData()),
-                      oPassword.size(), a_oSession.m_oPasswordSalt, a_oSession.m_oPasswordSalt.size(), 10000);
-    try {
-        CryptoPP::GCM<CryptoPP::AES>::Decryption oGcm;
-        oGcm.SetKeyWithIV(oKey, oKey.size(), a_oSession.m_oPasswordIV, a_oSession.m_oPasswordIV.size());
-        std::string sPlain;
-        CryptoPP::AuthenticatedDecryptionFilter oFilter(oGcm, new CryptoPP::StringSink(sPlain),
-                                                        CryptoPP::AuthenticatedDecryptionFilter::DEFAULT_FLAGS, 16);
-        oFilter.ChannelPut(CryptoPP::AAD_CHANNEL, a_oSession.m_oPasswordAAD, a_oSession.m_oPasswordAAD.size());
-        oFilter.ChannelMessageEnd(CryptoPP::AAD_CHANNEL);
-        oFilter.ChannelPut(CryptoPP::DEFAULT_CHANNEL, reinterpret_cast<const CryptoPP::byte*>(a_oSealed.constData()),
-                           a_oSealed.size());
-        oFilter.ChannelMessageEnd(CryptoPP::DEFAULT_CHANNEL);
-        return QByteArray::fromStdString(sPlain);
-    } catch (const CryptoPP::Exception&) {
-        return QByteArray();
-    }
+    return vorntest::openWithContentPassword(kContentPassword, a_oSession.m_oPasswordSalt, a_oSession.m_oPasswordIV,
+                                             a_oSession.m_oPasswordAAD, a_oSealed);
 }
 
 } // namespace
@@ -138,17 +69,17 @@ private:
     void checkOpens(const TestController& a_oSession, const VornEnlistmentContact& a_oRecord,
                     const CryptoPP::InvertibleRSAFunction& a_oKey, bool a_bPasswordMode)
     {
-        QByteArray oAes = unwrap(a_oKey, a_oRecord.m_nPadding, a_oRecord.m_sAesKey);
-        QByteArray oHmac = unwrap(a_oKey, a_oRecord.m_nPadding, a_oRecord.m_sHmacKey);
+        QByteArray oAes = unwrapKey(a_oKey, a_oRecord.m_nPadding, a_oRecord.m_sAesKey);
+        QByteArray oHmac = unwrapKey(a_oKey, a_oRecord.m_nPadding, a_oRecord.m_sHmacKey);
         if (a_bPasswordMode) {
             // The whole sealed block (ciphertext and tag) was wrapped.
-            QCOMPARE(oAes, bytes(a_oSession.m_oWrappedAesKey));
-            QCOMPARE(oHmac, bytes(a_oSession.m_oWrappedHmacKey));
+            QCOMPARE(oAes, bytesOf(a_oSession.m_oWrappedAesKey));
+            QCOMPARE(oHmac, bytesOf(a_oSession.m_oWrappedHmacKey));
             oAes = openWithPassword(a_oSession, oAes);
             oHmac = openWithPassword(a_oSession, oHmac);
         }
-        QCOMPARE(oAes, bytes(a_oSession.m_oAesKey));
-        QCOMPARE(oHmac, bytes(a_oSession.m_oHmacKey));
+        QCOMPARE(oAes, bytesOf(a_oSession.m_oAesKey));
+        QCOMPARE(oHmac, bytesOf(a_oSession.m_oHmacKey));
         // Ciphertexts are one modulus long, Base64 on one line.
         QCOMPARE(QByteArray::fromBase64(a_oRecord.m_sAesKey.toLatin1()).size(), 256);
         QVERIFY(!a_oRecord.m_sAesKey.contains(QLatin1Char('\n')));
@@ -194,13 +125,13 @@ private slots:
         auto* pGuest = new VornEnlistmentContact(QStringLiteral("guest@x.fr"), false);
         pOwner->m_lChildren = {pAccount, pGuest};
         oSession.m_lContacts.append(pOwner);
-        QCOMPARE(pOwner->setPublicKey(spki(m_oOwnerKey)), 0);
-        QCOMPARE(pAccount->setPublicKey(spki(m_oAccountKey)), 0);
-        QCOMPARE(pGuest->setPublicKey(spki(m_oGuestKey)), 0);
+        QCOMPARE(pOwner->setPublicKey(vorntest::spkiOf(m_oOwnerKey)), 0);
+        QCOMPARE(pAccount->setPublicKey(vorntest::spkiOf(m_oAccountKey)), 0);
+        QCOMPARE(pGuest->setPublicKey(vorntest::spkiOf(m_oGuestKey)), 0);
         for (VornEnlistmentContact* pRecord : {pOwner, pAccount, pGuest})
             pRecord->setPaddingMode(padding);
         pGuest->m_bTempIdentity = true;
-        QCOMPARE(pGuest->setPublicKeyTemp(spki(m_oGuestTempKey)), 0);
+        QCOMPARE(pGuest->setPublicKeyTemp(vorntest::spkiOf(m_oGuestTempKey)), 0);
 
         QCOMPARE(oSession.cryptEnlistmentUserKeys(), 0);
 
@@ -212,11 +143,11 @@ private slots:
         QCOMPARE(pGuest->m_nSecurityMode, mode);
         checkOpens(oSession, *pGuest, m_oGuestKey, bPasswordMode);
         // The temporary identity always gets the clear keys, under OAEP.
-        QCOMPARE(unwrap(m_oGuestTempKey, 0, pGuest->m_sAesKeyTemp), bytes(oSession.m_oAesKey));
-        QCOMPARE(unwrap(m_oGuestTempKey, 0, pGuest->m_sHmacKeyTemp), bytes(oSession.m_oHmacKey));
+        QCOMPARE(unwrapKey(m_oGuestTempKey, 0, pGuest->m_sAesKeyTemp), bytesOf(oSession.m_oAesKey));
+        QCOMPARE(unwrapKey(m_oGuestTempKey, 0, pGuest->m_sHmacKeyTemp), bytesOf(oSession.m_oHmacKey));
         QVERIFY(pAccount->m_sAesKeyTemp.isEmpty());
         // The other padding does not open it.
-        QVERIFY(unwrap(m_oAccountKey, padding == QLatin1String("PKCS1") ? 0 : 1, pAccount->m_sAesKey).isEmpty());
+        QVERIFY(unwrapKey(m_oAccountKey, padding == QLatin1String("PKCS1") ? 0 : 1, pAccount->m_sAesKey).isEmpty());
     }
 
     void paddingWords_data()
@@ -244,7 +175,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("result");
-        const QString sGood = spki(m_oAccountKey);
+        const QString sGood = vorntest::spkiOf(m_oAccountKey);
         QTest::newRow("valid") << sGood << 0;
         QTest::newRow("with line breaks") << sGood.left(64) + "\n" + sGood.mid(64) << 0;
         QTest::newRow("empty") << QString() << 1;
@@ -270,7 +201,7 @@ private slots:
         QCOMPARE(oRecord.m_sAesKey.isEmpty(), result != 0);
 
         VornEnlistmentContact oTemp(QStringLiteral("t@x.fr"), false);
-        QCOMPARE(oTemp.setPublicKey(spki(m_oAccountKey)), 0);
+        QCOMPARE(oTemp.setPublicKey(vorntest::spkiOf(m_oAccountKey)), 0);
         QCOMPARE(oTemp.setPublicKeyTemp(text), result);
         QVERIFY(oTemp.m_pPublicKeyTemp); // an empty key stays in place
         QCOMPARE(oTemp.cryptKeys(oKey, oKey, 0, SecByteBlock(), SecByteBlock(), false), result);
@@ -287,7 +218,7 @@ private slots:
         auto* pSecond = new VornEnlistmentContact(QStringLiteral("b@x.fr"), false); // no key
         auto* pThird = new VornEnlistmentContact(QStringLiteral("c@x.fr"), false);
         for (VornEnlistmentContact* pRecord : {pFirst, pThird})
-            QCOMPARE(pRecord->setPublicKey(spki(m_oAccountKey)), 0);
+            QCOMPARE(pRecord->setPublicKey(vorntest::spkiOf(m_oAccountKey)), 0);
         oSession.m_lContacts = {pFirst, pSecond, pThird};
         QCOMPARE(oSession.cryptEnlistmentUserKeys(), 1);
         QVERIFY(!pFirst->m_sAesKey.isEmpty());
@@ -307,14 +238,14 @@ private slots:
         oInactive.m_bTempIdentity = true;
         oInactive.m_sAesKey = QStringLiteral("old");
         auto* pChild = new VornEnlistmentContact(QStringLiteral("child@x.fr"), false);
-        QCOMPARE(pChild->setPublicKey(spki(m_oAccountKey)), 0);
+        QCOMPARE(pChild->setPublicKey(vorntest::spkiOf(m_oAccountKey)), 0);
         pChild->m_bTempIdentity = true;
         oInactive.m_lChildren.append(pChild);
         QCOMPARE(oInactive.cryptKeys(oKey, oKey, 3, SecByteBlock(), SecByteBlock(), false), 0);
         QCOMPARE(oInactive.m_sAesKey, QStringLiteral("old"));
         QCOMPARE(oInactive.m_nSecurityMode, 0);
         QCOMPARE(pChild->m_nSecurityMode, 3);
-        QCOMPARE(unwrap(m_oAccountKey, 0, pChild->m_sAesKey), bytes(oKey));
+        QCOMPARE(unwrapKey(m_oAccountKey, 0, pChild->m_sAesKey), bytesOf(oKey));
     }
 
     // A password mode without password-wrapped keys has nothing to send:
@@ -324,7 +255,7 @@ private slots:
         const SecByteBlock oKey = randomBlock(32);
         VornEnlistmentContact oGuest(QStringLiteral("g@x.fr"), false);
         oGuest.m_bTempIdentity = true;
-        QCOMPARE(oGuest.setPublicKey(spki(m_oGuestKey)), 0);
+        QCOMPARE(oGuest.setPublicKey(vorntest::spkiOf(m_oGuestKey)), 0);
         QCOMPARE(oGuest.cryptKeys(oKey, oKey, 2, SecByteBlock(), SecByteBlock(), false), 1);
         QVERIFY(oGuest.m_sAesKey.isEmpty());
         QCOMPARE(oGuest.m_nSecurityMode, 2);
