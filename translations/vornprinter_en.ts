@@ -172,6 +172,15 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>VornServices_EnlistmentUserKeys</name>
+    <message>
+        <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Retrieving the public keys failed.
+Please try again or contact your support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_ReserveDocumentID</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
@@ -224,6 +233,21 @@ Please try again or contact your support.</translation>
     <message>
         <source>Le code saisi est invalide. Veuillez réessayer.</source>
         <translation>The code entered is invalid. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>

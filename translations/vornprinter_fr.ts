@@ -172,6 +172,15 @@ Veuilez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
+    <name>VornServices_EnlistmentUserKeys</name>
+    <message>
+        <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_ReserveDocumentID</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
@@ -224,6 +233,21 @@ Veuilez réessayer ou contacter votre support.</translation>
     <message>
         <source>Le code saisi est invalide. Veuillez réessayer.</source>
         <translation>Le code saisi est invalide. Veuillez réessayer.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quitter</translation>
     </message>
 </context>
 <context>
