@@ -48,6 +48,21 @@
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornOptionEditor</name>
     <message>
         <source>Réinitialiser la configuration par défaut</source>
@@ -388,6 +403,15 @@ Please check the upload settings or contact your support.</translation>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
         <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_EnlistmentUserKeys</name>
+    <message>
+        <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Retrieving the public keys failed.
+Please try again or contact your support.</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,21 @@
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Se ha producido un error al comunicarse con el servidor VornFiles. Si el problema persiste, póngase en contacto con el soporte.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornOptionEditor</name>
     <message>
         <source>Réinitialiser la configuration par défaut</source>
@@ -388,6 +403,15 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
         <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_EnlistmentUserKeys</name>
+    <message>
+        <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>No se han podido obtener las claves públicas.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,21 @@
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornOptionEditor</name>
     <message>
         <source>Réinitialiser la configuration par défaut</source>
@@ -388,6 +403,15 @@ Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</tr
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
         <translation>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_EnlistmentUserKeys</name>
+    <message>
+        <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>

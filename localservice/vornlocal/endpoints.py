@@ -11,6 +11,7 @@ import re
 
 from . import crypto
 from .protocol import canonical_text
+from .recipientkeys import RecipientKeys
 from .store import Store
 
 # Statuses of this service besides the identity ones the client knows.
@@ -68,6 +69,7 @@ class Service:
                 crypto.pss_sign(master_key, pub.encode("ascii"))),
         }
         from . import uploads
+        self.recipient_keys = RecipientKeys(self)
         self.routes = [
             ("GET", r"/publickey", self.publickey, False),
             ("GET", r"/nonce", self.nonce, True),
@@ -88,6 +90,8 @@ class Service:
             ("GET", r"/printer/updatePrinter", self.update_check, True),
             *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
             ("PUT", r"/printer/uploadvornchunked/([^/]*)", uploads.route(self), True),
+            ("POST", r"/printer/enlistmentuserkeys",
+             self.recipient_keys.enlistment_user_keys, True),
         ]
         self.routes = [(m, re.compile(p + r"\Z"), f, s)
                        for m, p, f, s in self.routes]

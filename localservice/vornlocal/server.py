@@ -14,6 +14,7 @@ from urllib.parse import parse_qsl, urlsplit
 from . import crypto, declarations, uploads
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
+from .recipientkeys import control_recipient, control_recipient_keys
 from .store import ControlError, public_view
 
 API_PREFIX = "/v1"
@@ -365,4 +366,6 @@ CONTROL = {
     "update": _ctl_update,
     **declarations.CONTROL,
     **uploads.CONTROL,
+    "recipient": control_recipient,
+    "recipientkeys": control_recipient_keys,
 }
