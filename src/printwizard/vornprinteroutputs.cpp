@@ -2,6 +2,7 @@
 
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -28,6 +29,8 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     connect(&a_oController, &VornPrinterController::vornConversionProgress, this,
             &VornPrinterOutputs::vornConversionProgress);
     connect(&a_oController, &VornPrinterController::vornConversionError, this, &VornPrinterOutputs::vornConversionError);
+    connect(&a_oController, &VornPrinterController::vornFinalizationError, this,
+            &VornPrinterOutputs::vornFinalizationError);
 }
 
 void VornPrinterOutputs::showEvent(QShowEvent* a_pEvent)
@@ -56,6 +59,19 @@ void VornPrinterOutputs::vornConversionError(const QString& a_sMessage)
     KSMessageBox oMessage(a_sMessage, this);
     oMessage.exec();
     m_oController.closeVornPrinter(true);
+}
+
+} // namespace kestrane
+
+namespace kestrane {
+
+void VornPrinterOutputs::vornFinalizationError(const QString& a_sMessage)
+{
+    KSMessageBoxYN oQuestion(a_sMessage, tr("Réessayer"), tr("Quitter"), this);
+    if (oQuestion.exec() == QDialog::Accepted)
+        m_oController.retryFinalization();
+    else
+        m_oController.closeVornPrinter(true);
 }
 
 } // namespace kestrane

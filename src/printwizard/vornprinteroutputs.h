@@ -10,8 +10,8 @@ namespace kestrane {
 class VornPrinterController;
 
 // Stand-in until the real sending screen is built: it starts the sending when
-// it is shown, shows the step and progress of the conversion and, on a
-// conversion error, tells the user and quits.
+// it is shown, shows the step and progress of the sending, offers a retry
+// after a failure and, on a fatal error, tells the user and quits.
 class VornPrinterOutputs : public QWidget
 {
     Q_OBJECT
@@ -24,6 +24,7 @@ public Q_SLOTS:
     // From 0 to 1; -1 while no value is known (the bar shows activity).
     void vornConversionProgress(float a_fPercent);
     void vornConversionError(const QString& a_sMessage);
+    void vornFinalizationError(const QString& a_sMessage);
 
 protected:
     void showEvent(QShowEvent* a_pEvent) override;

@@ -52,12 +52,16 @@ VornPrinterController::VornPrinterController(QString a_sSpoolFolder, QString a_s
     connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
     connect(this, SIGNAL(documentOptionsRetrieved()), this, SLOT(documentReadyToConfigure()));
     connect(this, SIGNAL(documentPreparationError(QString)), this, SLOT(documentPreparationErrorSlot(QString)));
+    connect(this, SIGNAL(saveLocalDone()), this, SLOT(saveLocalDoneSlot()));
+    // A failed local copy is offered for a retry like the other failures of the sending.
+    connect(this, SIGNAL(saveLocalError(QString)), this, SIGNAL(vornFinalizationError(QString)));
 }
 
 VornPrinterController::~VornPrinterController()
 {
     // The converter's work reads this controller: it ends (and its work folder
     // goes) before any member does.
+    destroyIODevice();
     delete m_pConverter;
 }
 

@@ -8,9 +8,13 @@
 #include <QMap>
 #include <QString>
 
+#include <atomic>
+
 namespace kestrane {
 
+class VornIODevice;
 class VornPrinterEnlistment;
+class VornPrinterFileUploader;
 class VornPrinterInfoFilter;
 class VornPrinterModify;
 class VornPrinterOutputs;
@@ -76,6 +80,17 @@ public:
     static const int START_PAUSE_MS = 20000;
     static int g_nStartPauseMs;
 
+    // The sending drive (vornprintercontroller_sending.cpp). The finalisation
+    // runs on the thread pool from the stored step; the sending screen's
+    // "Réessayer" runs it again (retryFinalization does that for it).
+    void finalizeVornGeneration();
+    void retryFinalization();
+    void sendVornFile();
+    void saveLocal();
+    void updateDocumentStep();
+    // Bytes of the container the conversion made: header, content, option blobs.
+    qint64 containerSize() const;
+
     // Fields, in the order of the job's life.
     QString m_sJobName;
     VornPrinterPres* m_pPresScreen = nullptr;
@@ -105,6 +120,14 @@ public:
     sInfoFilterProperties m_oInfoFilterProperties;
     sInfoFilterProperties m_oDefaultInfoFilterProperties;
     int m_nFinalizationStep = 0;
+    VornPrinterFileUploader* m_pUploader = nullptr;
+    VornIODevice* m_pIODevice = nullptr;
+    // One sending converts once; the conversion's products are there (a
+    // retry after a failed conversion converts again); the content password's
+    // material is made (once per sending, kept for the retries).
+    bool m_bSendingStarted = false;
+    std::atomic<bool> m_bConverted{false};
+    bool m_bContentProtected = false;
     QString m_sExistingDocumentName;
     QString m_sExistingDocumentCreation;
     QString m_sExistingDocumentModification;
@@ -150,9 +173,23 @@ public Q_SLOTS:
     void generateVornFile();
     void vornConversionErrorSlot(QString a_sError);
     void vornConversionDoneSlot();
+    void nextChunk();
+    void uploadDone();
+    void uploadErrorSlot(const QString& a_sError);
+    void saveLocalDoneSlot();
+    void destroyIODevice();
     void documentPreparationErrorSlot(const QString& a_rsError);
 
+protected:
+    // Asks where to write the local copy; empty when the user cancelled. A
+    // test can replace it.
+    virtual QString localCopyPath(const QString& a_sProposal);
+
 private:
+    void startConversion();
+    bool askLocalCopyPath();
+    bool prepareIODevice(QString& a_sError);
+    void declareOnPool();
     void showSelectFile();
     void showEnlistment();
     bool goToSending();

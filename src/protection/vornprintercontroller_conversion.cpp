@@ -1,14 +1,20 @@
 // The start of the sending: the job's conversion and encryption by the
 // converter, whose steps, progress and errors reach the sending screen through
-// the controller's signals.
+// the controller's signals. What follows the conversion is the finalisation
+// of vornprintercontroller_sending.cpp.
 //
-//   sending screen shown --generateVornFile--> converting (converter alive)
-//   converting --vornConversionError--> converter released, screen reports and quits
-//   converting --vornConversionDone--> container ready in the converter
+//   sending screen shown --generateVornFile (once per sending)--> converting
+//   converting --vornConversionError--> converter released, retry dialog
+//        --Réessayer (finalizeVornGeneration)--> converting again
+//   converting --vornConversionDone--> [local copy path asked] --> finalisation
 #include "vornprintercontroller.h"
 
+#include "app/vornprinterwindow.h"
 #include "protection/vornprinterconverter.h"
+#include "widgets/ksmessageboxyn.h"
 
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QtConcurrent>
 
 namespace kestrane {
@@ -16,9 +22,16 @@ namespace kestrane {
 void VornPrinterController::generateVornFile()
 {
     emit disconnectVisible(false);
-    // The sending screen asks at each of its shows; one conversion is enough.
-    if (m_pConverter)
+    // The sending screen asks at each of its shows; one sending converts once.
+    if (m_bSendingStarted)
         return;
+    m_bSendingStarted = true;
+    startConversion();
+}
+
+void VornPrinterController::startConversion()
+{
+    m_bConverted = false;
     m_pConverter = new VornPrinterConverter(*this, m_nImageResolution, m_nCoverType, m_sCoverPath);
     connect(m_pConverter, &VornPrinterConverter::vornConversionStep, this, &VornPrinterController::vornConversionStep);
     connect(m_pConverter, &VornPrinterConverter::vornConversionProgress, this,
@@ -35,13 +48,44 @@ void VornPrinterController::vornConversionErrorSlot(QString a_sError)
     if (m_pConverter)
         m_pConverter->deleteLater();
     m_pConverter = nullptr;
-    emit vornConversionError(a_sError);
+    // Offered for a retry like every other failure of the sending: the retry
+    // converts again.
+    emit vornFinalizationError(a_sError);
 }
 
 void VornPrinterController::vornConversionDoneSlot()
 {
-    // The container is ready; its upload and declaration are not built yet.
-    emit vornConversionError(tr("L'envoi du document n'est pas encore disponible dans cette version."));
+    m_bConverted = true;
+    m_nFinalizationStep = 0;
+    m_bContentProtected = false;
+    if (m_bSaveLocal && !askLocalCopyPath())
+        return;
+    retryFinalization();
+}
+
+bool VornPrinterController::askLocalCopyPath()
+{
+    const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+    const QString sFolder =
+        m_oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), sDocuments, VornPrinterConfiguration::Local);
+    const QString sProposal = sFolder + QLatin1Char('/') + generateOutputFilename() + QLatin1String(".vorn");
+    for (;;) {
+        m_sLocalPath = localCopyPath(sProposal);
+        if (!m_sLocalPath.isEmpty())
+            return true;
+        KSMessageBoxYN oQuestion(tr("Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."),
+                                 tr("Indiquer le chemin du fichier"), tr("Quitter l'application"), m_pWindow);
+        if (oQuestion.exec() != QDialog::Accepted) {
+            closeVornPrinter(true);
+            return false;
+        }
+    }
+}
+
+QString VornPrinterController::localCopyPath(const QString& a_sProposal)
+{
+    return QFileDialog::getSaveFileName(m_pWindow, tr("Sauvegarde d'un fichier VornFiles"), a_sProposal,
+                                        tr("Fichier VornFiles (*.vorn)"));
 }
 
 } // namespace kestrane

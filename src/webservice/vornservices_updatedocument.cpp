@@ -1,6 +1,7 @@
 #include "vornservices_updatedocument.h"
 
 #include "app/vorncontroller.h"
+#include "protection/vornprinterconverter.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QCoreApplication>
@@ -70,13 +71,6 @@ QString VornServices_UpdateDocument::tagsJson(const QStringList& a_lTags)
     return QString::fromUtf8(oBuffer.GetString(), static_cast<int>(oBuffer.GetSize()));
 }
 
-QString VornServices_UpdateDocument::nextVersion(const QString& a_sVersion)
-{
-    bool bNumber = false;
-    const int nMajor = a_sVersion.section(QLatin1Char('.'), 0, 0).toInt(&bNumber);
-    return QStringLiteral("%1.0").arg((bNumber ? nMajor : 0) + 1);
-}
-
 QString VornServices_UpdateDocument::periodJson(const QDateTime& a_oStart, const QDateTime& a_oEnd)
 {
     if (!a_oStart.isValid() || !a_oEnd.isValid())
@@ -117,13 +111,15 @@ int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest
     }
     a_oRequest.addPostParam(QStringLiteral("description"), oController.m_sDescription);
     a_oRequest.addPostParam(QStringLiteral("version"),
-                            m_pContent ? nextVersion(oController.m_sVersion) : oController.m_sVersion);
+                            m_pContent ? VornPrinterConverter::nextVersion(oController.m_sVersion) : oController.m_sVersion);
     a_oRequest.addPostParam(QStringLiteral("tags"), tagsJson(oController.m_lTags));
     a_oRequest.addPostParam(QStringLiteral("downloadable"), boolText(oController.m_bDownloadable));
     a_oRequest.addPostParam(QStringLiteral("printable"), boolText(oController.m_bPrintable));
     a_oRequest.addPostParam(QStringLiteral("trackdata"), boolText(oController.m_bTrackData));
     a_oRequest.addPostParam(QStringLiteral("forbidreading"), boolText(oController.m_bForbidReading));
-    a_oRequest.addPostParam(QStringLiteral("users"), VornEnlistmentContact::toSimpleJSON(oController.m_lContacts));
+    a_oRequest.addPostParam(QStringLiteral("users"),
+                            VornEnlistmentContact::toJSON(oController.m_lContacts,
+                                                          VornEnlistmentContact::getOwner(oController.m_lContacts)));
     if (oController.m_bSaveLocal) {
         a_oRequest.addPostParam(QStringLiteral("savelocal"), QStringLiteral("true"));
         a_oRequest.addPostParam(QStringLiteral("sendmail"), boolText(oController.m_bSendMail));

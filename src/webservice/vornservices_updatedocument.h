@@ -31,8 +31,9 @@ public:
         QString sHmac;
     };
 
-    // 0 on success, 1 after the report. a_pContent null: the stored
-    // document's version and integrity value are declared unchanged.
+    // 0 on success, 1 after the report. With a_pContent the version declared
+    // is the next one; without, the stored document's version and integrity
+    // value are declared unchanged.
     static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent);
 
     VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod, const sContent* a_pContent);
@@ -41,9 +42,6 @@ public:
     static QByteArray getHashesList(const std::map<unsigned int, std::string>& a_mPositions);
     // The "tags" text: a JSON array of strings, no blanks.
     static QString tagsJson(const QStringList& a_lTags);
-    // The version of a new content: the number before the first "." plus
-    // one, as "N.0" (a version that is no number counts as 0).
-    static QString nextVersion(const QString& a_sVersion);
     // The "period" text, or empty when one of the dates is not valid.
     static QString periodJson(const QDateTime& a_oStart, const QDateTime& a_oEnd);
 

@@ -6,6 +6,7 @@
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "containerreader.h"
 
@@ -73,6 +74,7 @@ private slots:
             VornPrinterController oController(oJob.folder.path(), oJob.name);
             QSignalSpy oProgress(&oController, &VornPrinterController::vornConversionProgress);
             QSignalSpy oError(&oController, &VornPrinterController::vornConversionError);
+            QSignalSpy oTooBig(&oController, &VornPrinterController::vornFileTooBig);
             VornPrinterOutputs* pScreen = showSending(oController);
             QTRY_VERIFY(oController.m_pConverter);
             sWorkFolder = oController.m_pConverter->workFolder();
@@ -88,12 +90,15 @@ private slots:
             pScreen->show();
             QCOMPARE(oController.m_pConverter, pConverter);
 
-            // The container is made; this build stops before the upload and
-            // says so, then quits.
-            KSMessageBox::setNextAnswer(QDialog::Accepted);
+            // The container is made and the finalisation starts: without a
+            // signed-in configuration there is no size limit, so it stops at the
+            // size check.
+            connect(&oController, &VornPrinterController::vornFileTooBig, &oController,
+                    [&oController] { oController.closeVornPrinter(true); });
             QVERIFY(writeFile(sGo, ""));
             QCOMPARE(QCoreApplication::exec(), 0);
-            QCOMPARE(oError.count(), 1);
+            QCOMPARE(oError.count(), 0);
+            QCOMPARE(oTooBig.count(), 1);
             QCOMPARE(pStep->text(), QString("Chiffrement local de votre document"));
             QCOMPARE(pBar->maximum(), 100);
             QCOMPARE(pBar->value(), 100);
@@ -112,12 +117,13 @@ private slots:
     {
         PrintJob oJob("job1", "%!PS\nno_such_operator\n");
         VornPrinterController oController(oJob.folder.path(), oJob.name);
-        QSignalSpy oError(&oController, &VornPrinterController::vornConversionError);
+        // Offered for a retry; "Quitter" ends the program.
+        QSignalSpy oError(&oController, &VornPrinterController::vornFinalizationError);
         showSending(oController);
         QTRY_VERIFY(oController.m_pConverter);
         QPointer<VornPrinterConverter> pConverter = oController.m_pConverter;
         const QString sWorkFolder = pConverter->workFolder();
-        KSMessageBox::setNextAnswer(QDialog::Accepted);
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(oError.count(), 1);
         QCOMPARE(oError.first().first().toString(), VornPrinterConverter::ERROR_CONVERSION_PDF);

@@ -1,0 +1,273 @@
+// The sending drive of a print job: conversion and encryption, then one
+// resumable finalisation whose step survives a failure, so that the sending
+// screen's "Réessayer" resumes where the sending stopped.
+//
+//   generateVornFile (once per sending)
+//     -> startConversion --vornConversionError--> [retry dialog] --Réessayer--> startConversion
+//     -> vornConversionDone -> [local copy path asked] -> finalizeVornGeneration (pool)
+//
+//   finalizeVornGeneration, from the stored step:
+//     0 size check ----- too big --> vornFileTooBig (stays 0)
+//     1 progress reset
+//       content keys from the converter; modes 1, 2: password protection,
+//       made once per sending (failure: retry dialog)
+//     2 recipients' keys wrapped ---- failure --> vornConversionError (fatal)
+//     3 upload or local copy started; the step is 4 before the first byte goes
+//     4 upload: sendVornFile (pool) --nextChunk--> sendVornFile ... --uploadDone--> 5
+//              --uploadError--> step 3 again (a retry uploads from the first chunk)
+//       local copy: saveLocal (pool) --saveLocalDone--> 5 | --saveLocalError--> retry dialog, stays 4
+//     5 declaration (pool) ---- failure --> vornFinalizationError, stays 5
+//     6 declared: sent flag, vornFinalizationDone
+//
+// Only one declaration is ever made for a sending: the step moves to 6 as
+// soon as the service has accepted it, and a retry of an earlier step cannot
+// reach step 5 without the content having been uploaded again.
+#include "vornprintercontroller.h"
+
+#include "protection/vorniodevice.h"
+#include "protection/vornprinterconverter.h"
+#include "webservice/vornprinterfileuploader.h"
+#include "webservice/vornservices_updatedocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+#include <memory>
+
+namespace kestrane {
+
+// --- Finalisation ----------------------------------------------------------------
+
+void VornPrinterController::retryFinalization()
+{
+    g_oFutures.append(QtConcurrent::run([this] { finalizeVornGeneration(); }));
+}
+
+qint64 VornPrinterController::containerSize() const
+{
+    qint64 nTotal = QFileInfo(m_pConverter->workFolder() + QLatin1String("content.pdf")).size();
+    nTotal += static_cast<qint64>(m_pConverter->header().size());
+    for (const sWrappedData* pBlob : m_pConverter->optionBlobs())
+        nTotal += static_cast<qint64>(pBlob->data.size());
+    return nTotal;
+}
+
+void VornPrinterController::finalizeVornGeneration()
+{
+    if (!m_bConverted) {
+        // The conversion failed: a retry starts it again, on the interface thread.
+        QMetaObject::invokeMethod(this, [this] { startConversion(); }, Qt::QueuedConnection);
+        return;
+    }
+    using Config = VornPrinterConfiguration;
+    bool bStop = false;
+    if (m_nFinalizationStep == 0) {
+        const qint64 nMaximum = m_oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
+        if (containerSize() > nMaximum) {
+            emit vornFileTooBig(m_oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service),
+                                nMaximum);
+            bStop = true;
+        } else {
+            m_nFinalizationStep = 1;
+        }
+    }
+    if (m_nFinalizationStep == 1) {
+        emit vornConversionProgress(0.0f);
+        m_nFinalizationStep = 2;
+    }
+
+    m_oAesKey = m_pConverter->contentKey();
+    m_oHmacKey = m_pConverter->hmacKey();
+    if (bStop)
+        return;
+    // The password wrapping is made once per sending: the recipients' keys,
+    // wrapped once, and the declared material must stay one set.
+    if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !m_bContentProtected) {
+        if (!protectContentByPassword(m_oAesKey, m_oHmacKey)) {
+            emit vornFinalizationError(tr("Erreur lors de la protection du document par mot de passe."));
+            return;
+        }
+        m_bContentProtected = true;
+    }
+
+    if (m_nFinalizationStep == 2) {
+        emit vornConversionProgress(0.03f);
+        if (cryptEnlistmentUserKeys() != 0) {
+            emit vornConversionError(tr("Erreur de chiffrement par la clé d'un destinataire."));
+            return;
+        }
+        emit vornConversionStep(tr("Envoi du document chiffré sur la plateforme VornFiles"));
+        m_nFinalizationStep = 3;
+    }
+    if (m_nFinalizationStep == 3 || (m_nFinalizationStep == 4 && !m_bSaveLocal)) {
+        emit vornConversionProgress(0.1f);
+        // The completion of the first chunk finds the step already moved on.
+        m_nFinalizationStep = 4;
+        if (!m_bSaveLocal) {
+            sendVornFile();
+            return;
+        }
+    }
+    if (m_nFinalizationStep == 4) {
+        saveLocal();
+        return;
+    }
+    if (m_nFinalizationStep == 5)
+        updateDocumentStep();
+}
+
+void VornPrinterController::updateDocumentStep()
+{
+    if (m_nFinalizationStep == 5) {
+        emit vornConversionProgress(1.0f);
+        VornServices_UpdateDocument::sContent oContent;
+        const CryptoPP::SecByteBlock oIndex = m_pConverter->getIndexData(false, oContent.mPositions);
+        oContent.oIndex = QByteArray(reinterpret_cast<const char*>(oIndex.data()), static_cast<int>(oIndex.size()));
+        oContent.sHmac = m_pConverter->integrity();
+        if (VornServices_UpdateDocument::callService(this, QStringLiteral("vornFinalizationError"), &oContent) != 0)
+            return;
+        m_nFinalizationStep = 6;
+    }
+    if (m_nFinalizationStep == 6) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bSent = true;
+                emit vornFinalizationDone();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void VornPrinterController::declareOnPool()
+{
+    g_oFutures.append(QtConcurrent::run([this] { updateDocumentStep(); }));
+}
+
+// --- Upload ----------------------------------------------------------------------
+
+bool VornPrinterController::prepareIODevice(QString& a_sError)
+{
+    if (m_pIODevice) {
+        m_pIODevice->initializeChunk();
+        return true;
+    }
+    // The device serves the finished container file, written once per upload
+    // into the converter's private work folder.
+    const QString sContainer = m_pConverter->workFolder() + QLatin1String("upload.vorn");
+    if (!m_pConverter->generateVorn(sContainer)) {
+        a_sError = tr("Erreur lors de l'écriture du fichier VornFiles");
+        return false;
+    }
+    m_pIODevice = new VornIODevice(sContainer);
+    if (!m_pIODevice->prepare(m_oUserKey)) {
+        a_sError = m_pIODevice->errorString();
+        destroyIODevice();
+        return false;
+    }
+    m_pIODevice->open(QIODevice::ReadOnly);
+    return true;
+}
+
+void VornPrinterController::sendVornFile()
+{
+    QString sPrepareError;
+    if (!prepareIODevice(sPrepareError)) {
+        QMetaObject::invokeMethod(this, "uploadErrorSlot", Qt::QueuedConnection, Q_ARG(QString, sPrepareError));
+        return;
+    }
+
+    // The chunk's outcome is acted on once its exchange has fully ended, so
+    // that one chunk request never overlaps the next.
+    enum class Outcome { None, Next, Done, Error };
+    Outcome nOutcome = Outcome::None;
+    QString sError;
+    auto pUploader = std::make_unique<VornPrinterFileUploader>(nullptr);
+    connect(pUploader.get(), qOverload<float>(&VornPrinterFileUploader::uploadProgress), this,
+            &VornPrinterController::vornConversionProgress);
+    connect(pUploader.get(), &VornPrinterFileUploader::nextChunk, [&nOutcome] { nOutcome = Outcome::Next; });
+    connect(pUploader.get(), &VornPrinterFileUploader::uploadDone, [&nOutcome] { nOutcome = Outcome::Done; });
+    connect(pUploader.get(), &VornPrinterFileUploader::uploadError, [&nOutcome, &sError](const QString& a_sError) {
+        if (nOutcome != Outcome::Error)
+            sError = a_sError;
+        nOutcome = Outcome::Error;
+    });
+    m_pUploader = pUploader.get();
+    pUploader->upload(m_pIODevice, this);
+    m_pUploader = nullptr;
+    pUploader.reset();
+
+    switch (nOutcome) {
+    case Outcome::Next:
+        QMetaObject::invokeMethod(this, "nextChunk", Qt::QueuedConnection);
+        break;
+    case Outcome::Done:
+        destroyIODevice();
+        QMetaObject::invokeMethod(this, "uploadDone", Qt::QueuedConnection);
+        break;
+    case Outcome::Error:
+    case Outcome::None:
+        destroyIODevice();
+        if (sError.isEmpty())
+            sError = tr("Une erreur inconnue est survenue pendant le transfert du fichier");
+        QMetaObject::invokeMethod(this, "uploadErrorSlot", Qt::QueuedConnection, Q_ARG(QString, sError));
+        break;
+    }
+}
+
+void VornPrinterController::nextChunk()
+{
+    if (!m_pIODevice)
+        return;
+    m_pIODevice->m_nChunkIndex += m_pIODevice->m_nChunkMultiplier;
+    g_oFutures.append(QtConcurrent::run([this] { sendVornFile(); }));
+}
+
+void VornPrinterController::uploadDone()
+{
+    emit vornConversionStep(tr("Envoi d'un e-mail à vos destinataires"));
+    ++m_nFinalizationStep;
+    declareOnPool();
+}
+
+void VornPrinterController::uploadErrorSlot(const QString& a_sError)
+{
+    // Nothing is declared that was not wholly uploaded: a retry sends the
+    // container again from its first chunk.
+    m_nFinalizationStep = 3;
+    emit vornFinalizationError(a_sError);
+}
+
+void VornPrinterController::destroyIODevice()
+{
+    if (!m_pIODevice)
+        return;
+    m_pIODevice->close();
+    delete m_pIODevice;
+    m_pIODevice = nullptr;
+    if (m_pConverter)
+        QFile::remove(m_pConverter->workFolder() + QLatin1String("upload.vorn"));
+}
+
+// --- Local copy --------------------------------------------------------------------
+
+void VornPrinterController::saveLocal()
+{
+    // On the finalisation's own pool task, which the close path waits for:
+    // the controller outlives the copy. A failed copy leaves no file.
+    if (m_pConverter->generateVorn(m_sLocalPath))
+        emit saveLocalDone();
+    else
+        emit saveLocalError(tr("Impossible d'écrire le fichier ") + m_sLocalPath);
+}
+
+void VornPrinterController::saveLocalDoneSlot()
+{
+    emit vornConversionStep(m_bSendMail ? tr("Envoi d'un e-mail à vos destinataires")
+                                        : tr("Mise à jour des informations pour le nouveau contenu"));
+    ++m_nFinalizationStep;
+    declareOnPool();
+}
+
+} // namespace kestrane

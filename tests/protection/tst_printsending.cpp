@@ -1,0 +1,419 @@
+// A print job sent without screens, from the claimed job to the document the
+// service keeps: sign-in, recipients, conversion, encryption, upload or local
+// copy, declaration. What the service holds is opened the way a recipient
+// would: the content keys unwrapped from the declared "users" with a private
+// key, the container checked against the declared "hmac" and read through the
+// declared "index". Then the size limit at its bound and a fault at each step,
+// each retried to exactly one declaration.
+#include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_reservedocumentid.h"
+#include "webservice/vornservices_useridentity.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+#include "protection/containerreader.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cryptopp/oaep.h>
+#include <cryptopp/osrng.h>
+#include <cryptopp/pwdbased.h>
+#include <cryptopp/rsa.h>
+
+#include <memory>
+
+using namespace kestrane;
+
+namespace {
+
+const char* const kPassword = "Sender-Password-1";
+const QString kSender = QStringLiteral("sender@vornfiles.test");
+const QString kReader = QStringLiteral("reader@vornfiles.test");
+const QString kContentPassword = QStringLiteral("Mot-de-passe-contenu-1");
+// A recipient without an account: the service gave it a temporary identity.
+const QString kGuest = QStringLiteral("invite@ailleurs.test");
+
+// A page of text, as the print back end would hand it over.
+const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
+                               "72 700 moveto (Rapport annuel) show showpage\n";
+
+class SendingController : public VornPrinterController
+{
+public:
+    using VornPrinterController::VornPrinterController;
+    QString m_sNextPath;
+    int m_nPathQuestions = 0;
+
+protected:
+    QString localCopyPath(const QString&) override
+    {
+        ++m_nPathQuestions;
+        return m_sNextPath;
+    }
+};
+
+QByteArray fromBase64(const QJsonValue& a_oValue)
+{
+    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
+}
+
+// The two content keys of a "users" entry, opened with the RSA key (OAEP with
+// SHA-256) and, for the password modes, with the password's key.
+bool openKeys(const QJsonObject& a_oUser, const CryptoPP::InvertibleRSAFunction& a_oKey, const QJsonObject& a_oParams,
+              const QString& a_sPassword, QByteArray& a_oAes, QByteArray& a_oHmac)
+{
+    CryptoPP::AutoSeededRandomPool oRng;
+    CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oRsa(a_oKey);
+    const auto unwrap = [&](const QByteArray& a_oWrapped, QByteArray& a_oPlain) {
+        try {
+            std::string sPlain;
+            CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(a_oWrapped.constData()),
+                                   size_t(a_oWrapped.size()), true,
+                                   new CryptoPP::PK_DecryptorFilter(oRng, oRsa, new CryptoPP::StringSink(sPlain)));
+            a_oPlain = QByteArray(sPlain.data(), int(sPlain.size()));
+            return true;
+        } catch (const CryptoPP::Exception&) {
+            return false;
+        }
+    };
+    if (!unwrap(fromBase64(a_oUser.value("aeskey")), a_oAes) || !unwrap(fromBase64(a_oUser.value("hmackey")), a_oHmac))
+        return false;
+    if (a_sPassword.isEmpty())
+        return a_oAes.size() == 32 && a_oHmac.size() == 32;
+
+    // Password modes: the RSA-wrapped blocks are the password-wrapped keys.
+    const QByteArray oSalt = fromBase64(a_oParams.value("content_password_salt"));
+    const QByteArray oIV = fromBase64(a_oParams.value("content_password_iv"));
+    const QByteArray oAAD = fromBase64(a_oParams.value("content_password_tag"));
+    const QByteArray oPassword = a_sPassword.toUtf8();
+    QByteArray oKey(32, '\0');
+    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256>().DeriveKey(
+        reinterpret_cast<CryptoPP::byte*>(oKey.data()), 32, 0, reinterpret_cast<const CryptoPP::byte*>(oPassword.data()),
+        size_t(oPassword.size()), reinterpret_cast<const CryptoPP::byte*>(oSalt.data()), size_t(oSalt.size()), 10000);
+    // The wrapped block is ciphertext then tag; decryptPart expects the AAD in front.
+    QByteArray oAes;
+    QByteArray oHmac;
+    if (!vorntest::decryptPart(oAAD + a_oAes, oKey, oIV, oAes) || !vorntest::decryptPart(oAAD + a_oHmac, oKey, oIV, oHmac))
+        return false;
+    a_oAes = oAes;
+    a_oHmac = oHmac;
+    return a_oAes.size() == 32 && a_oHmac.size() == 32;
+}
+
+} // namespace
+
+class TestPrintSending : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    CryptoPP::RSA::PrivateKey m_oGuestKey;
+
+    // The guest's private key, which the service keeps in its data folder.
+    CryptoPP::RSA::PrivateKey guestKey()
+    {
+        const QJsonObject oRecord =
+            m_oService.control("recipient", {{"username", kGuest}}).value("recipient").toObject();
+        QString sFile = oRecord.value("private_key_file").toString();
+        if (QFileInfo(sFile).isRelative())
+            sFile = m_oService.dataFolder() + "/recipient_keys/" + sFile;
+        QByteArray oPem = vorntest::readFile(sFile);
+        oPem.replace("-----BEGIN PRIVATE KEY-----", "").replace("-----END PRIVATE KEY-----", "");
+        const QByteArray oDer = QByteArray::fromBase64(oPem.simplified().replace(" ", ""));
+        CryptoPP::RSA::PrivateKey oKey;
+        try {
+            CryptoPP::ArraySource oSource(reinterpret_cast<const CryptoPP::byte*>(oDer.constData()), size_t(oDer.size()),
+                                          true);
+            oKey.BERDecode(oSource);
+        } catch (const CryptoPP::Exception&) {
+        }
+        return oKey;
+    }
+
+    // Every task of the controller has ended: it may go.
+    static void waitForTasks()
+    {
+        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
+            QFuture<void> oFuture = VornController::g_oFutures.at(i);
+            oFuture.waitForFinished();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QJsonObject declared(const QString& a_sContentName)
+    {
+        return m_oService.control("declarations", {{"contentname", a_sContentName}}).value("document").toObject();
+    }
+
+    int requestsTo(const QString& a_sPrefix)
+    {
+        int nCount = 0;
+        for (const QJsonValue& oEntry : m_oService.control("log").value("requests").toArray())
+            nCount += oEntry.toObject().value("path").toString().startsWith("/v1" + a_sPrefix);
+        return nCount;
+    }
+
+    void setMaxUploadSize(SendingController& a_oController, qint64 a_nMaximum)
+    {
+        rapidjson::Document oAnswer;
+        const QByteArray oText = "{\"configuration\":{\"Options\":{\"MaxUploadSize64\":\"" +
+                                 QByteArray::number(a_nMaximum) + "\",\"IsFreeAccount\":false}}}";
+        oAnswer.Parse(oText.constData());
+        a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+    }
+
+    // A job in its own spool folder, its sender signed in, one recipient with
+    // an account, a content name reserved and the recipients' keys fetched:
+    // the state in which the sending screen appears.
+    std::unique_ptr<SendingController> readyToSend(vorntest::PrintJob& a_oJob, int a_nMode)
+    {
+        auto pController = std::make_unique<SendingController>(a_oJob.folder.path(), a_oJob.name);
+        // No window: the screens that follow the sign-in and the reservation stay out.
+        QObject::disconnect(pController.get(), SIGNAL(connectUserDoneSig()), pController.get(),
+                            SLOT(connectUserDone()));
+        QObject::disconnect(pController.get(), SIGNAL(documentOptionsRetrieved()), pController.get(),
+                            SLOT(documentReadyToConfigure()));
+        QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
+        QByteArray oPassword(kPassword);
+        pController->connectUser(kSender, oPassword.data(), false, true);
+        oDone.wait(20000);
+        waitForTasks();
+        if (oDone.isEmpty())
+            return nullptr;
+
+        auto* pOwner = new VornEnlistmentContact(kSender, true);
+        pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
+        pOwner->m_lChildren.append(new VornEnlistmentContact(kGuest, false));
+        pController->m_lContacts = {pOwner};
+        pController->m_sMailNote = QStringLiteral("Bonne lecture");
+        if (VornServices_ReserveDocumentID::callService(pController.get()) != 0)
+            return nullptr;
+        // The guest has no account: the service gives it a temporary
+        // identity, and the protection screen would follow.
+        VornAlternateSecurity* pScreen = nullptr;
+        if (!pController->alternateSecurity(pScreen) || !pScreen)
+            return nullptr;
+        delete pScreen;
+        pController->m_pAlternateSecurity = nullptr;
+        if (a_nMode != 0)
+            pController->setSecurityMode(a_nMode, kContentPassword);
+        return pController;
+    }
+
+    // Opens what the service holds the way a recipient would.
+    void checkDeclared(SendingController& a_oController, const QByteArray& a_oContainer, const QString& a_sPassword,
+                       bool a_bLocal)
+    {
+        const QJsonArray oDeclarations = declared(a_oController.m_sContentName).value("declarations").toArray();
+        QCOMPARE(oDeclarations.size(), 1);
+        const QJsonObject oParams = oDeclarations.at(0).toObject().value("params").toObject();
+        QCOMPARE(oParams.value("savelocal").toString(), QString(a_bLocal ? "true" : ""));
+        QCOMPARE(oParams.value("securitymode").toString(), QString::number(a_oController.m_nSecurityMode));
+
+        // The owner and recipients with an account get the content keys; a
+        // guest gets them wrapped under the content password in the password modes.
+        QJsonObject oOwner;
+        QJsonObject oGuest;
+        for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array()) {
+            if (oUser.toObject().value("username").toString() == kSender)
+                oOwner = oUser.toObject();
+            for (const QJsonValue& oChild : oUser.toObject().value("children").toArray())
+                if (oChild.toObject().value("username").toString() == kGuest)
+                    oGuest = oChild.toObject();
+        }
+        QByteArray oAesKey;
+        QByteArray oHmacKey;
+        QVERIFY(openKeys(oOwner, a_oController.m_oUserKey, oParams, QString(), oAesKey, oHmacKey));
+        QByteArray oGuestAes;
+        QByteArray oGuestHmac;
+        QVERIFY(openKeys(oGuest, guestKey(), oParams, a_sPassword, oGuestAes, oGuestHmac));
+        QCOMPARE(oGuestAes, oAesKey);
+        QCOMPARE(oGuestHmac, oHmacKey);
+
+        QCOMPARE(vorntest::hmacSha256Base64(oHmacKey, a_oContainer), oParams.value("hmac").toString().toLatin1());
+
+        QVector<vorntest::IndexRecord> lRecords;
+        QVERIFY(vorntest::readPrintIndex(fromBase64(oParams.value("index")), lRecords));
+        QVERIFY(!lRecords.isEmpty());
+        QCOMPARE(lRecords.first().name, QByteArray("content.pdf"));
+        const vorntest::IndexRecord& oLast = lRecords.last();
+        QCOMPARE(qint64(oLast.offset) + oLast.size, qint64(a_oContainer.size()));
+        QByteArray oPdf;
+        QVERIFY(vorntest::decryptPart(a_oContainer.mid(int(lRecords.first().offset), int(lRecords.first().size)),
+                                      oAesKey, lRecords.first().iv, oPdf));
+        QVERIFY(oPdf.startsWith("%PDF"));
+        QJsonArray oInfos;
+        for (const vorntest::IndexRecord& oRecord : lRecords)
+            oInfos.append(QJsonObject{{"offset", oRecord.position}, {"hash", ""}});
+        QCOMPARE(QJsonDocument::fromJson(oParams.value("files_infos").toString().toUtf8()).array(), oInfos);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        for (const QString& sLogin : {kSender, kReader})
+            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", QString(kPassword)}})
+                        .value("ok")
+                        .toBool());
+    }
+
+    void sendToTheService_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("uploaded") << 0 << false;
+        QTest::newRow("uploaded, account and password") << 1 << false;
+        QTest::newRow("uploaded, password only") << 2 << false;
+        QTest::newRow("local copy") << 0 << true;
+        QTest::newRow("local copy, password only") << 2 << true;
+    }
+
+    void sendToTheService()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, local);
+        vorntest::PrintJob oJob("job1", kPostScript);
+        QTemporaryDir oCopies;
+        auto pController = readyToSend(oJob, mode);
+        QVERIFY(pController);
+        pController->m_bSaveLocal = local;
+        pController->m_sNextPath = oCopies.filePath(QString::fromUtf8("copie été.vorn"));
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        QSignalSpy oFatal(pController.get(), &VornPrinterController::vornConversionError);
+        QSignalSpy oProgress(pController.get(), &VornPrinterController::vornConversionProgress);
+        const int nChunksBefore = requestsTo("/printer/uploadvornchunked/");
+
+        pController->generateVornFile();
+        pController->generateVornFile(); // a second show of the sending screen
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 0, 60000);
+        QCOMPARE(oErrors.count() + oFatal.count(), 0);
+        QCOMPARE(oDone.count(), 1);
+        QVERIFY(pController->m_bSent);
+        QCOMPARE(pController->m_nFinalizationStep, 6);
+        QCOMPARE(pController->m_nPathQuestions, local ? 1 : 0);
+        QCOMPARE(oProgress.last().at(0).toFloat(), 1.0f);
+
+        QByteArray oContainer;
+        if (local) {
+            QCOMPARE(requestsTo("/printer/uploadvornchunked/"), nChunksBefore);
+            oContainer = vorntest::readFile(pController->m_sNextPath);
+        } else {
+            QCOMPARE(requestsTo("/printer/uploadvornchunked/") - nChunksBefore, 1);
+            oContainer = vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+        }
+        QCOMPARE(qint64(oContainer.size()), pController->containerSize());
+        checkDeclared(*pController, oContainer, mode == 0 ? QString() : kContentPassword, local);
+        waitForTasks();
+    }
+
+    // Equal to the limit is sent; one byte over is refused with the limit page.
+    void sizeLimit()
+    {
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob, 0);
+        QVERIFY(pController);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oTooBig(pController.get(), &VornPrinterController::vornFileTooBig);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        setMaxUploadSize(*pController, 1);
+        pController->generateVornFile();
+        QTRY_COMPARE_WITH_TIMEOUT(oTooBig.count(), 1, 60000);
+        const qint64 nSize = pController->containerSize();
+        QVERIFY(nSize > 1);
+
+        setMaxUploadSize(*pController, nSize - 1);
+        pController->retryFinalization();
+        QTRY_COMPARE_WITH_TIMEOUT(oTooBig.count(), 2, 20000);
+        QCOMPARE(oTooBig.last().at(0).toBool(), false);
+        QCOMPARE(oTooBig.last().at(1).toLongLong(), nSize - 1);
+        waitForTasks();
+        QCOMPARE(pController->m_nFinalizationStep, 0);
+        QCOMPARE(requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName), 0);
+
+        setMaxUploadSize(*pController, nSize);
+        pController->retryFinalization();
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
+        QCOMPARE(oTooBig.count(), 2);
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        waitForTasks();
+    }
+
+    // A fault at each step ends in the retry dialog; the retry goes on from
+    // there and the document is declared once.
+    void faultThenRetry_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("chunkRequests");
+        QTest::newRow("conversion") << "conversion" << 1;
+        QTest::newRow("chunk") << "chunk" << 2;
+        QTest::newRow("declaration") << "declaration" << 1;
+        QTest::newRow("local copy") << "local copy" << 0;
+    }
+
+    void faultThenRetry()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, chunkRequests);
+        vorntest::PrintJob oJob("job1", kPostScript);
+        QTemporaryDir oCopies;
+        auto pController = readyToSend(oJob, 1);
+        QVERIFY(pController);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        QSignalSpy oFatal(pController.get(), &VornPrinterController::vornConversionError);
+        const QString sGhostscript = VornPrinterConverter::g_sGhostscript;
+        if (fault == "conversion")
+            VornPrinterConverter::g_sGhostscript = QStringLiteral("false");
+        if (fault == "chunk")
+            m_oService.control("upload/fail", {{"chunk", 0}, {"mode", "status"}, {"times", 1}});
+        if (fault == "declaration")
+            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
+        if (fault == "local copy") {
+            pController->m_bSaveLocal = true;
+            pController->m_sNextPath = oCopies.filePath("missing/copie.vorn");
+        }
+
+        pController->generateVornFile();
+        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, 60000);
+        waitForTasks();
+        VornPrinterConverter::g_sGhostscript = sGhostscript;
+        QCOMPARE(oDone.count(), 0);
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+        if (fault == "local copy") {
+            QVERIFY(!QFile::exists(pController->m_sNextPath));
+            pController->m_sLocalPath = oCopies.filePath("copie.vorn");
+        }
+
+        // What the sending screen's "Réessayer" does.
+        pController->retryFinalization();
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count(), 2, 60000);
+        QCOMPARE(oDone.count(), 1);
+        QCOMPARE(oFatal.count(), 0);
+        waitForTasks();
+        const QJsonObject oDocument = declared(pController->m_sContentName);
+        QCOMPARE(oDocument.value("declarations").toArray().size(), 1);
+        QCOMPARE(requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName), chunkRequests);
+        const QByteArray oContainer = fault == "local copy"
+                                          ? vorntest::readFile(pController->m_sLocalPath)
+                                          : vorntest::readFile(oDocument.value("container").toString());
+        checkDeclared(*pController, oContainer, kContentPassword, fault == "local copy");
+    }
+};
+
+QTEST_MAIN(TestPrintSending)
+#include "tst_printsending.moc"
