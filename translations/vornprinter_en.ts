@@ -48,52 +48,6 @@
     </message>
 </context>
 <context>
-    <name>kestrane::VornController</name>
-    <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Retry</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quit</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornOptionEditor</name>
-    <message>
-        <source>Réinitialiser la configuration par défaut</source>
-        <translation>Restore the default settings</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterConverter</name>
-    <message>
-        <source>Conversion du document</source>
-        <translation>Converting the document</translation>
-    </message>
-    <message>
-        <source>Chiffrement local de votre document</source>
-        <translation>Encrypting your document locally</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPeriod</name>
-    <message>
-        <source>La fin de la période de consultation doit suivre son début.</source>
-        <translation>The end of the viewing period must come after its start.</translation>
-    </message>
-    <message>
-        <source>La programmation de l’heure se fait manuellement après saisie de la date.
-Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
-        <translation>The time is set by hand once the date is entered.
-Change it directly by placing your cursor on the figure to change.</translation>
-    </message>
-</context>
-<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -179,41 +133,6 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
-    <name>periodScreen</name>
-    <message>
-        <source>Ajouter une période de consultation</source>
-        <translation>Add a viewing period</translation>
-    </message>
-    <message>
-        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
-        <translation>Your recipients will be able to view the file in VornFiles Reader during the period you set.</translation>
-    </message>
-    <message>
-        <source>Ajouter une période</source>
-        <translation>Add a period</translation>
-    </message>
-    <message>
-        <source>Du</source>
-        <translation>From</translation>
-    </message>
-    <message>
-        <source>au</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p align=&quot;justify&quot;&gt;Note: the viewing period is the period during which your users are allowed to &amp;quot;open&amp;quot; the content, whether or not it is still on the server&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;Setting a viewing period has no effect on how long the content is kept on the server; that time is fixed by the type of account you hold and starts from the date the content was created.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Users can download the content at any time while it is available on the server, but they can open it only during the viewing period set.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Content that is no longer available on the server can still be viewed (during the period set) if the user downloaded it beforehand (or was given a copy).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;You can change the viewing period at any time, from the web platform or with VornFiles Printer (right-click the .vorn file, then &amp;quot;Rights management&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCEL</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>SAVE</translation>
-    </message>
-</context>
-<context>
     <name>QObject</name>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
@@ -253,37 +172,6 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
-    <name>qualityScreen</name>
-    <message>
-        <source>Qualité d&apos;image</source>
-        <translation>Image quality</translation>
-    </message>
-    <message>
-        <source>Sélectionner une qualité d&apos;image</source>
-        <translation>Select an image quality</translation>
-    </message>
-    <message>
-        <source>Basse</source>
-        <translation>Low</translation>
-    </message>
-    <message>
-        <source>Elevée</source>
-        <translation>High</translation>
-    </message>
-    <message>
-        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
-        <translation>You can raise the rendering quality of the document&apos;s images. Note that this increases the document&apos;s size and its download time.</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCEL</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>SAVE</translation>
-    </message>
-</context>
-<context>
     <name>SharedAccountLogin</name>
     <message>
         <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
@@ -304,48 +192,6 @@ Please try again or contact your support.</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>tagCell</name>
-    <message>
-        <source>Supprimer</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>tagsScreen</name>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Keywords</translation>
-    </message>
-    <message>
-        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
-        <translation>These keywords will help you find your documents more easily with the search engine of your back-office.</translation>
-    </message>
-    <message>
-        <source>Mot-clé</source>
-        <translation>Keyword</translation>
-    </message>
-    <message>
-        <source>Liste de mots-clés</source>
-        <translation>List of keywords</translation>
-    </message>
-    <message>
-        <source>Ajouter un mot-clé</source>
-        <translation>Add a keyword</translation>
-    </message>
-    <message>
-        <source>AJOUTER</source>
-        <translation>ADD</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCEL</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>SAVE</translation>
     </message>
 </context>
 <context>
@@ -415,10 +261,10 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
-    <name>VornServices_ReserveDocumentID</name>
+    <name>VornServices_UpdateDocument</name>
     <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
+        <source>Erreur lors du chiffrement de certaines données</source>
+        <translation>An error occurred while encrypting some data</translation>
     </message>
 </context>
 <context>
@@ -470,6 +316,21 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornLostPassword</name>
     <message>
         <source>Réinitialisation du mode d&apos;authentification</source>
@@ -492,6 +353,13 @@ Veuillez réessayer ou contacter votre support.</source>
 %1
 
 Please try again or contact your support.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornOptionEditor</name>
+    <message>
+        <source>Réinitialiser la configuration par défaut</source>
+        <translation>Restore the default settings</translation>
     </message>
 </context>
 <context>
@@ -568,10 +436,6 @@ Please try again or contact your support.</translation>
         <translation>Quit</translation>
     </message>
     <message>
-        <source>L&apos;envoi du document n&apos;est pas encore disponible dans cette version.</source>
-        <translation>Sending the document is not available in this version yet.</translation>
-    </message>
-    <message>
         <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
         <translation>Are you sure you want to sign out?</translation>
     </message>
@@ -603,6 +467,69 @@ Please try again or contact your support.</translation>
         <source>Émis par</source>
         <translation>Issued by</translation>
     </message>
+    <message>
+        <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+        <translation>You must choose where to save your VornFiles file to continue.</translation>
+    </message>
+    <message>
+        <source>Indiquer le chemin du fichier</source>
+        <translation>Choose the file location</translation>
+    </message>
+    <message>
+        <source>Quitter l&apos;application</source>
+        <translation>Quit the application</translation>
+    </message>
+    <message>
+        <source>Sauvegarde d&apos;un fichier VornFiles</source>
+        <translation>Save a VornFiles file</translation>
+    </message>
+    <message>
+        <source>Fichier VornFiles (*.vorn)</source>
+        <translation>VornFiles file (*.vorn)</translation>
+    </message>
+    <message>
+        <source>Erreur lors de la protection du document par mot de passe.</source>
+        <translation>An error occurred while protecting the document with the password.</translation>
+    </message>
+    <message>
+        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
+        <translation>Encryption with a recipient&apos;s key failed.</translation>
+    </message>
+    <message>
+        <source>Envoi du document chiffré sur la plateforme VornFiles</source>
+        <translation>Sending the encrypted document to the VornFiles platform</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;écriture du fichier VornFiles</source>
+        <translation>An error occurred while writing the VornFiles file</translation>
+    </message>
+    <message>
+        <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+        <translation>An unknown error occurred while transferring the file</translation>
+    </message>
+    <message>
+        <source>Envoi d&apos;un e-mail à vos destinataires</source>
+        <translation>Sending an e-mail to your recipients</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier </source>
+        <translation>Unable to write the file </translation>
+    </message>
+    <message>
+        <source>Mise à jour des informations pour le nouveau contenu</source>
+        <translation>Updating the information for the new content</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Converting the document</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Encrypting your document locally</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterEnlistment</name>
@@ -621,6 +548,10 @@ Please try again or contact your support.</translation>
     <message>
         <source>2 Destinataires</source>
         <translation>2 Recipients</translation>
+    </message>
+    <message>
+        <source>Adresses des destinataires, séparées par des points-virgules</source>
+        <translation>Recipients&apos; addresses, separated by semicolons</translation>
     </message>
 </context>
 <context>
@@ -665,6 +596,27 @@ Please try again or contact your support.</translation>
     <message>
         <source>4 Envoi</source>
         <translation>4 Sending</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPeriod</name>
+    <message>
+        <source>La fin de la période de consultation doit suivre son début.</source>
+        <translation>The end of the viewing period must come after its start.</translation>
+    </message>
+    <message>
+        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
+        <translation>The time is set by hand once the date is entered.
+Change it directly by placing your cursor on the figure to change.</translation>
     </message>
 </context>
 <context>
@@ -951,6 +903,41 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>periodScreen</name>
+    <message>
+        <source>Ajouter une période de consultation</source>
+        <translation>Add a viewing period</translation>
+    </message>
+    <message>
+        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+        <translation>Your recipients will be able to view the file in VornFiles Reader during the period you set.</translation>
+    </message>
+    <message>
+        <source>Ajouter une période</source>
+        <translation>Add a period</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p align=&quot;justify&quot;&gt;Note: the viewing period is the period during which your users are allowed to &amp;quot;open&amp;quot; the content, whether or not it is still on the server&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;Setting a viewing period has no effect on how long the content is kept on the server; that time is fixed by the type of account you hold and starts from the date the content was created.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Users can download the content at any time while it is available on the server, but they can open it only during the viewing period set.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Content that is no longer available on the server can still be viewed (during the period set) if the user downloaded it beforehand (or was given a copy).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;You can change the viewing period at any time, from the web platform or with VornFiles Printer (right-click the .vorn file, then &amp;quot;Rights management&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
+    </message>
+</context>
+<context>
     <name>proxyScreen</name>
     <message>
         <source>Configuration du serveur proxy</source>
@@ -1015,6 +1002,79 @@ Please try again or contact your support.</translation>
     <message>
         <source>POURSUIVRE</source>
         <translation>CONTINUE</translation>
+    </message>
+</context>
+<context>
+    <name>qualityScreen</name>
+    <message>
+        <source>Qualité d&apos;image</source>
+        <translation>Image quality</translation>
+    </message>
+    <message>
+        <source>Sélectionner une qualité d&apos;image</source>
+        <translation>Select an image quality</translation>
+    </message>
+    <message>
+        <source>Basse</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Elevée</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+        <translation>You can raise the rendering quality of the document&apos;s images. Note that this increases the document&apos;s size and its download time.</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>tagCell</name>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>tagsScreen</name>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Keywords</translation>
+    </message>
+    <message>
+        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+        <translation>These keywords will help you find your documents more easily with the search engine of your back-office.</translation>
+    </message>
+    <message>
+        <source>Mot-clé</source>
+        <translation>Keyword</translation>
+    </message>
+    <message>
+        <source>Liste de mots-clés</source>
+        <translation>List of keywords</translation>
+    </message>
+    <message>
+        <source>Ajouter un mot-clé</source>
+        <translation>Add a keyword</translation>
+    </message>
+    <message>
+        <source>AJOUTER</source>
+        <translation>ADD</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
     </message>
 </context>
 <context>

@@ -48,52 +48,6 @@
     </message>
 </context>
 <context>
-    <name>kestrane::VornController</name>
-    <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>Se ha producido un error al comunicarse con el servidor VornFiles. Si el problema persiste, póngase en contacto con el soporte.</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Reintentar</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Salir</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornOptionEditor</name>
-    <message>
-        <source>Réinitialiser la configuration par défaut</source>
-        <translation>Restablecer la configuración predeterminada</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterConverter</name>
-    <message>
-        <source>Conversion du document</source>
-        <translation>Conversión del documento</translation>
-    </message>
-    <message>
-        <source>Chiffrement local de votre document</source>
-        <translation>Cifrado local de su documento</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPeriod</name>
-    <message>
-        <source>La fin de la période de consultation doit suivre son début.</source>
-        <translation>El final del período de consulta debe ser posterior a su inicio.</translation>
-    </message>
-    <message>
-        <source>La programmation de l’heure se fait manuellement après saisie de la date.
-Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
-        <translation>La hora se ajusta manualmente después de introducir la fecha.
-Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.</translation>
-    </message>
-</context>
-<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -179,41 +133,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
-    <name>periodScreen</name>
-    <message>
-        <source>Ajouter une période de consultation</source>
-        <translation>Añadir un período de consulta</translation>
-    </message>
-    <message>
-        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
-        <translation>Sus destinatarios podrán consultar el archivo en VornFiles Reader durante el período que usted defina.</translation>
-    </message>
-    <message>
-        <source>Ajouter une période</source>
-        <translation>Añadir un período</translation>
-    </message>
-    <message>
-        <source>Du</source>
-        <translation>Del</translation>
-    </message>
-    <message>
-        <source>au</source>
-        <translation>al</translation>
-    </message>
-    <message>
-        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p align=&quot;justify&quot;&gt;Atención: el período de consulta es el período durante el cual sus usuarios podrán &amp;quot;abrir&amp;quot; el contenido, esté o no todavía en el servidor&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;Definir un período de consulta no influye en el tiempo durante el cual el contenido se conserva en el servidor; ese plazo depende del tipo de cuenta que usted tiene y empieza en la fecha de creación del contenido.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Los usuarios podrán descargar el contenido en cualquier momento mientras esté disponible en el servidor, pero solo podrán abrirlo durante el período de consulta definido.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenido que ya no está disponible en el servidor puede seguir consultándose (durante el período definido) si el usuario lo descargó antes (o recibió una copia).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Puede modificar el período de consulta en cualquier momento, desde la plataforma web o con VornFiles Printer (clic derecho en el archivo .vorn y luego &amp;quot;Gestión de derechos&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCELAR</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>GUARDAR</translation>
-    </message>
-</context>
-<context>
     <name>QObject</name>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
@@ -253,37 +172,6 @@ Vuelva a intentarlo o contacte con su soporte.</translation>
     </message>
 </context>
 <context>
-    <name>qualityScreen</name>
-    <message>
-        <source>Qualité d&apos;image</source>
-        <translation>Calidad de imagen</translation>
-    </message>
-    <message>
-        <source>Sélectionner une qualité d&apos;image</source>
-        <translation>Seleccione una calidad de imagen</translation>
-    </message>
-    <message>
-        <source>Basse</source>
-        <translation>Baja</translation>
-    </message>
-    <message>
-        <source>Elevée</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
-        <translation>Puede aumentar la calidad de las imágenes del documento. Tenga en cuenta que esto aumentará el tamaño del documento y su tiempo de descarga.</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCELAR</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>GUARDAR</translation>
-    </message>
-</context>
-<context>
     <name>SharedAccountLogin</name>
     <message>
         <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
@@ -304,48 +192,6 @@ Vuelva a intentarlo o contacte con su soporte.</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancelar</translation>
-    </message>
-</context>
-<context>
-    <name>tagCell</name>
-    <message>
-        <source>Supprimer</source>
-        <translation>Eliminar</translation>
-    </message>
-</context>
-<context>
-    <name>tagsScreen</name>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Palabras clave</translation>
-    </message>
-    <message>
-        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
-        <translation>Estas palabras clave le permitirán encontrar sus documentos más fácilmente con el buscador de su back-office.</translation>
-    </message>
-    <message>
-        <source>Mot-clé</source>
-        <translation>Palabra clave</translation>
-    </message>
-    <message>
-        <source>Liste de mots-clés</source>
-        <translation>Lista de palabras clave</translation>
-    </message>
-    <message>
-        <source>Ajouter un mot-clé</source>
-        <translation>Añadir una palabra clave</translation>
-    </message>
-    <message>
-        <source>AJOUTER</source>
-        <translation>AÑADIR</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCELAR</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>GUARDAR</translation>
     </message>
 </context>
 <context>
@@ -415,10 +261,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
-    <name>VornServices_ReserveDocumentID</name>
+    <name>VornServices_UpdateDocument</name>
     <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
+        <source>Erreur lors du chiffrement de certaines données</source>
+        <translation>Se produjo un error al cifrar algunos datos</translation>
     </message>
 </context>
 <context>
@@ -470,6 +316,21 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Se ha producido un error al comunicarse con el servidor VornFiles. Si el problema persiste, póngase en contacto con el soporte.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornLostPassword</name>
     <message>
         <source>Réinitialisation du mode d&apos;authentification</source>
@@ -492,6 +353,13 @@ Veuillez réessayer ou contacter votre support.</source>
 %1
 
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornOptionEditor</name>
+    <message>
+        <source>Réinitialiser la configuration par défaut</source>
+        <translation>Restablecer la configuración predeterminada</translation>
     </message>
 </context>
 <context>
@@ -568,10 +436,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <translation>Salir</translation>
     </message>
     <message>
-        <source>L&apos;envoi du document n&apos;est pas encore disponible dans cette version.</source>
-        <translation>El envío del documento aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
         <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
         <translation>¿Está seguro de que desea cerrar la sesión?</translation>
     </message>
@@ -603,6 +467,69 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <source>Émis par</source>
         <translation>Emitido por</translation>
     </message>
+    <message>
+        <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+        <translation>Debe indicar dónde guardar su archivo VornFiles para continuar.</translation>
+    </message>
+    <message>
+        <source>Indiquer le chemin du fichier</source>
+        <translation>Indicar la ubicación del archivo</translation>
+    </message>
+    <message>
+        <source>Quitter l&apos;application</source>
+        <translation>Salir de la aplicación</translation>
+    </message>
+    <message>
+        <source>Sauvegarde d&apos;un fichier VornFiles</source>
+        <translation>Guardar un archivo VornFiles</translation>
+    </message>
+    <message>
+        <source>Fichier VornFiles (*.vorn)</source>
+        <translation>Archivo VornFiles (*.vorn)</translation>
+    </message>
+    <message>
+        <source>Erreur lors de la protection du document par mot de passe.</source>
+        <translation>Se produjo un error al proteger el documento con la contraseña.</translation>
+    </message>
+    <message>
+        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
+        <translation>Error de cifrado con la clave de un destinatario.</translation>
+    </message>
+    <message>
+        <source>Envoi du document chiffré sur la plateforme VornFiles</source>
+        <translation>Envío del documento cifrado a la plataforma VornFiles</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;écriture du fichier VornFiles</source>
+        <translation>Se produjo un error al escribir el archivo VornFiles</translation>
+    </message>
+    <message>
+        <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+        <translation>Se produjo un error desconocido durante la transferencia del archivo</translation>
+    </message>
+    <message>
+        <source>Envoi d&apos;un e-mail à vos destinataires</source>
+        <translation>Envío de un correo electrónico a sus destinatarios</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier </source>
+        <translation>No se puede escribir el archivo </translation>
+    </message>
+    <message>
+        <source>Mise à jour des informations pour le nouveau contenu</source>
+        <translation>Actualización de la información del nuevo contenido</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Conversión del documento</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Cifrado local de su documento</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterEnlistment</name>
@@ -621,6 +548,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>2 Destinataires</source>
         <translation>2 Destinatarios</translation>
+    </message>
+    <message>
+        <source>Adresses des destinataires, séparées par des points-virgules</source>
+        <translation>Direcciones de los destinatarios, separadas por punto y coma</translation>
     </message>
 </context>
 <context>
@@ -665,6 +596,27 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>4 Envoi</source>
         <translation>4 Envío</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPeriod</name>
+    <message>
+        <source>La fin de la période de consultation doit suivre son début.</source>
+        <translation>El final del período de consulta debe ser posterior a su inicio.</translation>
+    </message>
+    <message>
+        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
+        <translation>La hora se ajusta manualmente después de introducir la fecha.
+Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.</translation>
     </message>
 </context>
 <context>
@@ -951,6 +903,41 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
+    <name>periodScreen</name>
+    <message>
+        <source>Ajouter une période de consultation</source>
+        <translation>Añadir un período de consulta</translation>
+    </message>
+    <message>
+        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+        <translation>Sus destinatarios podrán consultar el archivo en VornFiles Reader durante el período que usted defina.</translation>
+    </message>
+    <message>
+        <source>Ajouter une période</source>
+        <translation>Añadir un período</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>al</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p align=&quot;justify&quot;&gt;Atención: el período de consulta es el período durante el cual sus usuarios podrán &amp;quot;abrir&amp;quot; el contenido, esté o no todavía en el servidor&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;Definir un período de consulta no influye en el tiempo durante el cual el contenido se conserva en el servidor; ese plazo depende del tipo de cuenta que usted tiene y empieza en la fecha de creación del contenido.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Los usuarios podrán descargar el contenido en cualquier momento mientras esté disponible en el servidor, pero solo podrán abrirlo durante el período de consulta definido.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenido que ya no está disponible en el servidor puede seguir consultándose (durante el período definido) si el usuario lo descargó antes (o recibió una copia).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Puede modificar el período de consulta en cualquier momento, desde la plataforma web o con VornFiles Printer (clic derecho en el archivo .vorn y luego &amp;quot;Gestión de derechos&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
+    </message>
+</context>
+<context>
     <name>proxyScreen</name>
     <message>
         <source>Configuration du serveur proxy</source>
@@ -1015,6 +1002,79 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>POURSUIVRE</source>
         <translation>CONTINUAR</translation>
+    </message>
+</context>
+<context>
+    <name>qualityScreen</name>
+    <message>
+        <source>Qualité d&apos;image</source>
+        <translation>Calidad de imagen</translation>
+    </message>
+    <message>
+        <source>Sélectionner une qualité d&apos;image</source>
+        <translation>Seleccione una calidad de imagen</translation>
+    </message>
+    <message>
+        <source>Basse</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Elevée</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+        <translation>Puede aumentar la calidad de las imágenes del documento. Tenga en cuenta que esto aumentará el tamaño del documento y su tiempo de descarga.</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
+    </message>
+</context>
+<context>
+    <name>tagCell</name>
+    <message>
+        <source>Supprimer</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>tagsScreen</name>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Palabras clave</translation>
+    </message>
+    <message>
+        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+        <translation>Estas palabras clave le permitirán encontrar sus documentos más fácilmente con el buscador de su back-office.</translation>
+    </message>
+    <message>
+        <source>Mot-clé</source>
+        <translation>Palabra clave</translation>
+    </message>
+    <message>
+        <source>Liste de mots-clés</source>
+        <translation>Lista de palabras clave</translation>
+    </message>
+    <message>
+        <source>Ajouter un mot-clé</source>
+        <translation>Añadir una palabra clave</translation>
+    </message>
+    <message>
+        <source>AJOUTER</source>
+        <translation>AÑADIR</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
     </message>
 </context>
 <context>

@@ -48,52 +48,6 @@
     </message>
 </context>
 <context>
-    <name>kestrane::VornController</name>
-    <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Réessayer</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quitter</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornOptionEditor</name>
-    <message>
-        <source>Réinitialiser la configuration par défaut</source>
-        <translation>Réinitialiser la configuration par défaut</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterConverter</name>
-    <message>
-        <source>Conversion du document</source>
-        <translation>Conversion du document</translation>
-    </message>
-    <message>
-        <source>Chiffrement local de votre document</source>
-        <translation>Chiffrement local de votre document</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPeriod</name>
-    <message>
-        <source>La fin de la période de consultation doit suivre son début.</source>
-        <translation>La fin de la période de consultation doit suivre son début.</translation>
-    </message>
-    <message>
-        <source>La programmation de l’heure se fait manuellement après saisie de la date.
-Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
-        <translation>La programmation de l’heure se fait manuellement après saisie de la date.
-Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</translation>
-    </message>
-</context>
-<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -179,41 +133,6 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
-    <name>periodScreen</name>
-    <message>
-        <source>Ajouter une période de consultation</source>
-        <translation>Ajouter une période de consultation</translation>
-    </message>
-    <message>
-        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
-        <translation>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</translation>
-    </message>
-    <message>
-        <source>Ajouter une période</source>
-        <translation>Ajouter une période</translation>
-    </message>
-    <message>
-        <source>Du</source>
-        <translation>Du</translation>
-    </message>
-    <message>
-        <source>au</source>
-        <translation>au</translation>
-    </message>
-    <message>
-        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>ANNULER</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>ENREGISTRER</translation>
-    </message>
-</context>
-<context>
     <name>QObject</name>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
@@ -253,37 +172,6 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
-    <name>qualityScreen</name>
-    <message>
-        <source>Qualité d&apos;image</source>
-        <translation>Qualité d&apos;image</translation>
-    </message>
-    <message>
-        <source>Sélectionner une qualité d&apos;image</source>
-        <translation>Sélectionner une qualité d&apos;image</translation>
-    </message>
-    <message>
-        <source>Basse</source>
-        <translation>Basse</translation>
-    </message>
-    <message>
-        <source>Elevée</source>
-        <translation>Elevée</translation>
-    </message>
-    <message>
-        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
-        <translation>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>ANNULER</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>ENREGISTRER</translation>
-    </message>
-</context>
-<context>
     <name>SharedAccountLogin</name>
     <message>
         <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
@@ -304,48 +192,6 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Annuler</source>
         <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>tagCell</name>
-    <message>
-        <source>Supprimer</source>
-        <translation>Supprimer</translation>
-    </message>
-</context>
-<context>
-    <name>tagsScreen</name>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Mots-clés</translation>
-    </message>
-    <message>
-        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
-        <translation>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</translation>
-    </message>
-    <message>
-        <source>Mot-clé</source>
-        <translation>Mot-clé</translation>
-    </message>
-    <message>
-        <source>Liste de mots-clés</source>
-        <translation>Liste de mots-clés</translation>
-    </message>
-    <message>
-        <source>Ajouter un mot-clé</source>
-        <translation>Ajouter un mot-clé</translation>
-    </message>
-    <message>
-        <source>AJOUTER</source>
-        <translation>AJOUTER</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>ANNULER</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>ENREGISTRER</translation>
     </message>
 </context>
 <context>
@@ -415,10 +261,10 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
-    <name>VornServices_ReserveDocumentID</name>
+    <name>VornServices_UpdateDocument</name>
     <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</translation>
+        <source>Erreur lors du chiffrement de certaines données</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -470,6 +316,21 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
     <name>kestrane::VornLostPassword</name>
     <message>
         <source>Réinitialisation du mode d&apos;authentification</source>
@@ -492,6 +353,13 @@ Veuillez réessayer ou contacter votre support.</source>
 %1
 
 Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornOptionEditor</name>
+    <message>
+        <source>Réinitialiser la configuration par défaut</source>
+        <translation>Réinitialiser la configuration par défaut</translation>
     </message>
 </context>
 <context>
@@ -568,10 +436,6 @@ Veuillez réessayer ou contacter votre support.</translation>
         <translation>Quitter</translation>
     </message>
     <message>
-        <source>L&apos;envoi du document n&apos;est pas encore disponible dans cette version.</source>
-        <translation>L&apos;envoi du document n&apos;est pas encore disponible dans cette version.</translation>
-    </message>
-    <message>
         <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
         <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
     </message>
@@ -603,6 +467,69 @@ Veuillez réessayer ou contacter votre support.</translation>
         <source>Émis par</source>
         <translation>Émis par</translation>
     </message>
+    <message>
+        <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indiquer le chemin du fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter l&apos;application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sauvegarde d&apos;un fichier VornFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier VornFiles (*.vorn)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de la protection du document par mot de passe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi du document chiffré sur la plateforme VornFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;écriture du fichier VornFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi d&apos;un e-mail à vos destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour des informations pour le nouveau contenu</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Conversion du document</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Chiffrement local de votre document</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterEnlistment</name>
@@ -621,6 +548,10 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>2 Destinataires</source>
         <translation>2 Destinataires</translation>
+    </message>
+    <message>
+        <source>Adresses des destinataires, séparées par des points-virgules</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -665,6 +596,27 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>4 Envoi</source>
         <translation>4 Envoi</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation type="unfinished">Réessayer</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation type="unfinished">Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPeriod</name>
+    <message>
+        <source>La fin de la période de consultation doit suivre son début.</source>
+        <translation>La fin de la période de consultation doit suivre son début.</translation>
+    </message>
+    <message>
+        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
+        <translation>La programmation de l’heure se fait manuellement après saisie de la date.
+Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</translation>
     </message>
 </context>
 <context>
@@ -951,6 +903,41 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
+    <name>periodScreen</name>
+    <message>
+        <source>Ajouter une période de consultation</source>
+        <translation>Ajouter une période de consultation</translation>
+    </message>
+    <message>
+        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+        <translation>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</translation>
+    </message>
+    <message>
+        <source>Ajouter une période</source>
+        <translation>Ajouter une période</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>au</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
+    </message>
+</context>
+<context>
     <name>proxyScreen</name>
     <message>
         <source>Configuration du serveur proxy</source>
@@ -1015,6 +1002,79 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>POURSUIVRE</source>
         <translation>POURSUIVRE</translation>
+    </message>
+</context>
+<context>
+    <name>qualityScreen</name>
+    <message>
+        <source>Qualité d&apos;image</source>
+        <translation>Qualité d&apos;image</translation>
+    </message>
+    <message>
+        <source>Sélectionner une qualité d&apos;image</source>
+        <translation>Sélectionner une qualité d&apos;image</translation>
+    </message>
+    <message>
+        <source>Basse</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>Elevée</source>
+        <translation>Elevée</translation>
+    </message>
+    <message>
+        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+        <translation>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
+    </message>
+</context>
+<context>
+    <name>tagCell</name>
+    <message>
+        <source>Supprimer</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>tagsScreen</name>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Mots-clés</translation>
+    </message>
+    <message>
+        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+        <translation>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</translation>
+    </message>
+    <message>
+        <source>Mot-clé</source>
+        <translation>Mot-clé</translation>
+    </message>
+    <message>
+        <source>Liste de mots-clés</source>
+        <translation>Liste de mots-clés</translation>
+    </message>
+    <message>
+        <source>Ajouter un mot-clé</source>
+        <translation>Ajouter un mot-clé</translation>
+    </message>
+    <message>
+        <source>AJOUTER</source>
+        <translation>AJOUTER</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
     </message>
 </context>
 <context>

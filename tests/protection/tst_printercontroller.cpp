@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QtConcurrent>
 #include <QtEndian>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
@@ -314,18 +315,22 @@ private slots:
         QCOMPARE(screen(oController)->findChild<QLineEdit*>("documentTitle")->text(), QString("Budget Q3"));
 
         // Through again, sending at once: the recipients' keys come from the
-        // service, then the sending screen starts the sending, which this build
-        // cannot do; the user is told and the program quits, taking the job
+        // service, then the sending screen starts the sending. This session
+        // has no configuration, so no size limit: the sending stops at the
+        // size check, the user leaves, and the program goes, taking the job
         // with it.
         vorntest::LocalService oService;
         QVERIFY(oService.start({QStringLiteral("--demo")}));
         QVERIFY(realSession(oController, oService));
         QVERIFY(click(oController, "validateButton"));
         QCOMPARE(oController.m_lContacts.size(), 1);
-        KSMessageBox::setNextAnswer(QDialog::Accepted);
+        QSignalSpy oTooBig(&oController, &VornPrinterController::vornFileTooBig);
+        connect(&oController, &VornPrinterController::vornFileTooBig, &oController,
+                [&oController] { oController.closeVornPrinter(true); });
         QTimer::singleShot(0, &oController, [&oController] { click(oController, "sendNowButton"); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(oController.m_pOutputsScreen);
+        QCOMPARE(oTooBig.count(), 1);
         QCOMPARE(oJob.filesLeft(), 0);
         QVERIFY(!oController.m_lContacts.first()->m_oPublicKey.GetModulus().IsZero());
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
