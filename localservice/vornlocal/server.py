@@ -11,7 +11,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto
+from . import crypto, hostile
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
 from .store import ControlError, public_view
@@ -199,6 +199,9 @@ class Handler(BaseHTTPRequestHandler):
                 return 0
             if rule["status"]:
                 return self._send(rule["status"], b"")
+        forged = hostile.serve(self, entry, path)
+        if forged is not None:
+            return forged
         if path.startswith(DOWNLOADS_PREFIX) and self.command in ("GET", "HEAD"):
             return self._download(path[len(DOWNLOADS_PREFIX):])
         if found is None:
@@ -358,4 +361,6 @@ CONTROL = {
     "forgotten": _ctl_forgotten,
     "server": _ctl_server,
     "update": _ctl_update,
+    "forge": hostile.control_forge,
+    "forge/clear": hostile.control_forge_clear,
 }
