@@ -2,8 +2,8 @@
 
 #include "vornbuildsettings.h"
 #include "vornprinterconfiguration.h"
+#include "vornprintjoblaunch.h"
 #include "vornstartup.h"
-#include "protection/vornprintercontroller.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QApplication>
@@ -20,17 +20,6 @@ namespace {
 // The program writes no toolkit output at all.
 void disableMsgOutput(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-int runPrintJob(const VornLaunchRequest&)
-{
-    const QString sSpool = VornStartup::spoolFolder();
-    const QString sJob = VornStartup::claimPrintJob(sSpool);
-    if (sJob.isEmpty())
-        return 0;
-    VornPrinterController oController(sSpool, sJob);
-    oController.launch();
-    return QApplication::exec();
-}
-
 int runMode(const VornLaunchRequest& a_oRequest)
 {
     switch (a_oRequest.mode) {
@@ -41,7 +30,7 @@ int runMode(const VornLaunchRequest& a_oRequest)
     case VornLaunchRequest::PrintJob:
         break;
     }
-    return runPrintJob(a_oRequest);
+    return VornPrintJobLaunch::run(VornStartup::spoolFolder());
 }
 
 } // namespace
