@@ -3,6 +3,7 @@
 #include "vornbuildsettings.h"
 #include "vornprinterconfiguration.h"
 #include "vornprintjoblaunch.h"
+#include "vornsettingsfile.h"
 #include "vornstartup.h"
 #include "webservice/kswebserviceutilities.h"
 
@@ -70,6 +71,7 @@ int runVornApplication(int argc, char** argv)
 
     // The system proxy until the user chooses otherwise. On a first run this is
     // the moment the settings key is created in the Secret Service.
+    VornSettingsFile::keepPrivate();
     if (!QSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 1);
 
