@@ -23,38 +23,13 @@ from .store import ControlError
 _CHUNK = 64 * 1024
 
 
-class Forgeries:
-    def __init__(self):
-        self.lock = threading.Lock()
-        self.rules = []
-
-    def add(self, rule):
-        with self.lock:
-            self.rules = [r for r in self.rules if r["path"] != rule["path"]]
-            self.rules.append(rule)
-
-    def clear(self, path=None):
-        with self.lock:
-            self.rules = [r for r in self.rules
-                          if path is not None and r["path"] != path]
-
-    def match(self, path):
-        with self.lock:
-            for r in self.rules:
-                if path.startswith(r["path"]):
-                    if r["times"] is not None:
-                        r["times"] -= 1
-                        if r["times"] <= 0:
-                            self.rules.remove(r)
-                    return dict(r)
-        return None
-
-
 def _forgeries(srv):
-    # Made on first use so the server needs no field of its own for it.
+    # Made on first use so the server needs no field of its own for it. The
+    # rules match and run out like the injected failures' rules.
+    from .server import Failures
     with _CREATE_LOCK:
         if not hasattr(srv, "forgeries"):
-            srv.forgeries = Forgeries()
+            srv.forgeries = Failures()
         return srv.forgeries
 
 

@@ -30,7 +30,6 @@ using Config = VornPrinterConfiguration;
 
 namespace {
 
-const char* const kTestEnv = VORN_SOURCE_DIR "/tests/testenv.sh";
 const char* const kPassword = "Password-1";
 
 class TestController : public VornController
@@ -38,22 +37,6 @@ class TestController : public VornController
 public:
     void saveProfile() override {}
 };
-
-int runChildScenario(const QString& a_sName, bool a_bWithKeyring)
-{
-    QProcess oChild;
-    QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
-    if (!a_bWithKeyring) {
-        oEnvironment.insert("VORN_TEST_NO_KEYRING", "1");
-        oEnvironment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorn-test-bus");
-    }
-    oChild.setProcessEnvironment(oEnvironment);
-    oChild.setProcessChannelMode(QProcess::ForwardedChannels);
-    oChild.start(kTestEnv, {QCoreApplication::applicationFilePath(), "--child", a_sName});
-    if (!oChild.waitForFinished(120000))
-        return -1;
-    return oChild.exitCode();
-}
 
 uint modeOf(const QString& a_sPath)
 {
@@ -84,7 +67,7 @@ private slots:
     {
         QFETCH(QString, scenario);
         QFETCH(bool, keyring);
-        QCOMPARE(runChildScenario(scenario, keyring), 0);
+        QCOMPARE(vorntest::runChildScenario(scenario, keyring), 0);
     }
 
     void fileModes_data()
@@ -205,13 +188,7 @@ int childScenario(const QString& a_sName)
     if (a_sName == "withoutKey")
         return checkRunWithoutKey();
     if (a_sName == "itemWithoutKey") {
-        QProcess oTool;
-        oTool.start("secret-tool", {"store", "--label=x", "service", "VornFilesPrinter", "account", "VornFiles"});
-        oTool.waitForStarted();
-        oTool.write("bm90IGEga2V5\n");
-        oTool.closeWriteChannel();
-        oTool.waitForFinished(20000);
-        if (oTool.exitCode() != 0)
+        if (!vorntest::storeUnusableKeyringItem("bm90IGEga2V5\n"))
             return 20;
         return checkRunWithoutKey();
     }
