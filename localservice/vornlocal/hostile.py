@@ -41,6 +41,19 @@ def _nested(depth, member):
     return (head + "[" * depth + "]" * depth + "}").encode("ascii")
 
 
+def _pieces(size):
+    head = b'{"status":0,"padding":"'
+    tail = b'"}'
+    filler = b"a" * _CHUNK
+    yield head
+    left = max(0, size - len(head) - len(tail))
+    while left > 0:
+        piece = filler[:min(left, _CHUNK)]
+        left -= len(piece)
+        yield piece
+    yield tail
+
+
 def _stream(handler, entry, size, declare):
     handler.send_response(200)
     handler.send_header("Content-Type", "application/json")
@@ -50,25 +63,16 @@ def _stream(handler, entry, size, declare):
         handler.send_header("Connection", "close")
         handler.close_connection = True
     handler.end_headers()
-    head = b'{"status":0,"padding":"'
-    tail = b'"}'
-    sent = 0
+    entry["bytes_sent"] = 0
     try:
-        handler.wfile.write(head)
-        sent += len(head)
-        filler = b"a" * _CHUNK
-        left = max(0, size - len(head) - len(tail))
-        while left > 0:
-            piece = filler[:min(left, _CHUNK)]
+        for piece in _pieces(size):
+            # Counted before it goes, so a reader of the log never sees less
+            # than the client has received.
+            entry["bytes_sent"] += len(piece)
             handler.wfile.write(piece)
-            sent += len(piece)
-            left -= len(piece)
-        handler.wfile.write(tail)
-        sent += len(tail)
     except OSError:
         # The client hung up: exactly what a bounded reader does.
         handler.close_connection = True
-    entry["bytes_sent"] = sent
     return 200
 
 
