@@ -399,6 +399,15 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
     </message>
 </context>
 <context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
@@ -651,6 +660,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>avec votre compte vornPASS</source>
         <translation>con su cuenta vornPASS</translation>
+    </message>
+    <message>
+        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+        <translation>Su configuración no se conservará: el llavero de la sesión no está disponible o está bloqueado.</translation>
     </message>
 </context>
 <context>

@@ -399,6 +399,15 @@ Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</tr
     </message>
 </context>
 <context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
@@ -651,6 +660,10 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>avec votre compte vornPASS</source>
         <translation>avec votre compte vornPASS</translation>
+    </message>
+    <message>
+        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+        <translation>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "vornbuildsettings.h"
 #include "vornkeystore.h"
+#include "vornsettingsfile.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -266,6 +267,12 @@ bool VornPrinterConfiguration::cryptForRegistry(const char* a_sPlain, QByteArray
     return true;
 }
 
+bool VornPrinterConfiguration::canKeepSettings()
+{
+    CryptoPP::SecByteBlock oKey;
+    return obtainKey(oKey);
+}
+
 bool VornPrinterConfiguration::uncryptFromRegistry(const char* a_sStored, char** a_ppOut)
 {
     CryptoPP::SecByteBlock oKey;
@@ -463,6 +470,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, bool a_bValue)
     QByteArray oStored;
     if (!cryptForRegistry(a_bValue ? "true" : "false", oStored))
         return;
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
     oSettings.sync();
@@ -473,6 +481,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, int a_nValue)
     QByteArray oStored;
     if (!cryptForRegistry(QByteArray::number(a_nValue).constData(), oStored))
         return;
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
     oSettings.sync();
@@ -480,6 +489,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, int a_nValue)
 
 void VornPrinterConfiguration::setValue(const QString& a_sKey, const QString& a_sValue)
 {
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     if (a_sKey == KEY_BASE_URL) {
         oSettings.setValue(a_sKey, a_sValue);
@@ -495,6 +505,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, const QString& a_
 
 void VornPrinterConfiguration::setValueSecure(const QString& a_sKey, const char* a_sValue)
 {
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     QByteArray oStored;
     if (cryptForRegistry(a_sValue, oStored))
@@ -504,6 +515,7 @@ void VornPrinterConfiguration::setValueSecure(const QString& a_sKey, const char*
 
 void VornPrinterConfiguration::remove(const QString& a_sKey)
 {
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     oSettings.remove(a_sKey);
     oSettings.sync();

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 namespace kestrane {
@@ -66,6 +67,19 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     m_pUi->password->setAttribute(Qt::WA_MacShowFocusRect, false);
     setAttribute(Qt::WA_TranslucentBackground);
     m_pUi->autoConnect->setChecked(false);
+    // After the controller has set the screen up (which clears the banner).
+    QTimer::singleShot(0, this, &VornPrinterLogin::tellSettingsNotKept);
+}
+
+void VornPrinterLogin::tellSettingsNotKept()
+{
+    static bool s_bTold = false;
+    if (s_bTold || VornPrinterConfiguration::canKeepSettings())
+        return;
+    s_bTold = true;
+    m_pUi->errorMessage->setText(
+        tr("Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé."));
+    showError();
 }
 
 VornPrinterLogin::~VornPrinterLogin() = default;

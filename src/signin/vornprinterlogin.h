@@ -57,6 +57,10 @@ public Q_SLOTS:
     void createAccount();
     void openURL(const QString& a_rsURL);
 
+private Q_SLOTS:
+    // Once per run, when the settings cannot be kept: the banner says so.
+    void tellSettingsNotKept();
+
 private:
     void setInputsEnabled(bool a_bEnabled);
     void showLoader();

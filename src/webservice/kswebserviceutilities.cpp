@@ -26,6 +26,8 @@ namespace kestrane {
 
 namespace {
 
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
+
 const char* const kContext = "KSWebServiceUtilities";
 
 // Source texts of the constants; translateTexts() puts their translations in.
@@ -126,6 +128,7 @@ KSWebServiceUtilities::~KSWebServiceUtilities()
     delete m_pReply;
     delete m_pManager;
     m_oBody.fill('\0');
+    m_oReceived.fill('\0');
 }
 
 QString KSWebServiceUtilities::serverUrl(const VornPrinterConfiguration& a_oConfiguration)
@@ -235,6 +238,10 @@ void KSWebServiceUtilities::call()
         oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
         m_pReply = m_pManager->post(oRequest, m_oBody);
     }
+    // The network thread reads ahead no further than this: what has arrived is
+    // taken in readArrived, which stops the exchange past the size bound.
+    m_pReply->setReadBufferSize(kReadAheadBytes);
+    connect(m_pReply, &QNetworkReply::readyRead, this, &KSWebServiceUtilities::readArrived);
     connect(m_pReply, &QNetworkReply::downloadProgress, this, &KSWebServiceUtilities::downloadProgress);
     connect(m_pReply, &QNetworkReply::errorOccurred, this, &KSWebServiceUtilities::error);
 
@@ -281,10 +288,34 @@ void KSWebServiceUtilities::timeout()
     complete();
 }
 
-void KSWebServiceUtilities::downloadProgress()
+void KSWebServiceUtilities::downloadProgress(qint64, qint64 a_nTotal)
 {
-    if (!m_bCompleted)
-        m_oTimer.start(m_nInactivityTimeoutMs);
+    if (m_bCompleted)
+        return;
+    if (m_nMaxAnswerBytes > 0 && a_nTotal > m_nMaxAnswerBytes) {
+        refuseOversizedAnswer();
+        return;
+    }
+    m_oTimer.start(m_nInactivityTimeoutMs);
+}
+
+void KSWebServiceUtilities::readArrived()
+{
+    if (m_bCompleted || !m_pReply)
+        return;
+    m_oReceived += m_pReply->readAll();
+    if (m_nMaxAnswerBytes > 0 && m_oReceived.size() > m_nMaxAnswerBytes)
+        refuseOversizedAnswer();
+}
+
+void KSWebServiceUtilities::refuseOversizedAnswer()
+{
+    m_oTimer.stop();
+    m_nResultCode = 22;
+    m_oReceived.fill('\0');
+    m_oReceived.clear();
+    complete();
+    m_pReply->abort();
 }
 
 void KSWebServiceUtilities::error(QNetworkReply::NetworkError a_nCode)
@@ -323,7 +354,15 @@ void KSWebServiceUtilities::finished(QNetworkReply* a_poReply)
         else if (m_nResultCode == 1 || m_nResultCode == 2 || m_nResultCode == -1)
             m_nResultCode = resultCodeOf(a_poReply->error());
     } else {
-        QByteArray oBody = a_poReply->readAll();
+        QByteArray oBody = m_oReceived + a_poReply->readAll();
+        m_oReceived.fill('\0');
+        m_oReceived.clear();
+        if (m_nMaxAnswerBytes > 0 && oBody.size() > m_nMaxAnswerBytes) {
+            oBody.fill('\0');
+            m_nResultCode = 22;
+            complete();
+            return;
+        }
         const int nZero = oBody.indexOf('\0');
         m_sAnswer = QString::fromUtf8(oBody.constData(), nZero < 0 ? oBody.size() : nZero);
         oBody.fill('\0');

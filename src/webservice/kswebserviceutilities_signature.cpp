@@ -4,6 +4,7 @@
 
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrequestsignature.h"
+#include "webservice/ksrunningrequests.h"
 
 namespace kestrane {
 
@@ -21,7 +22,10 @@ int KSWebServiceUtilities::nonce(const QString& a_sUrl, const CryptoPP::RSAFunct
     }
     KSWebServiceUtilities oNonceRequest(a_sUrl, m_oConfiguration);
     oNonceRequest.addHeader(kSessionHeader, m_mHeaders.value(kSessionHeader));
+    // Listed like every exchange, so that quitting stops it at once.
+    KSRunningRequests::add(oNonceRequest);
     const int nTransport = oNonceRequest.callSync();
+    KSRunningRequests::remove(oNonceRequest);
     if (nTransport != 2) {
         m_nResultCode = nTransport;
         return m_nResultCode;

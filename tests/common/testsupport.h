@@ -16,4 +16,13 @@ QByteArray readFile(const QString& a_sPath);
 // The body of a plain GET, without proxy; empty on failure or after 20 s.
 QByteArray httpGet(const QString& a_sUrl);
 
+// Runs this test program again as "<program> --child <name>" in a world of its
+// own (tests/testenv.sh), with or without a reachable Secret Service; the
+// child's exit code, or -1 when it did not end within two minutes.
+int runChildScenario(const QString& a_sName, bool a_bWithKeyring);
+
+// Stores, with secret-tool, the program's settings-key item holding this text
+// in place of a key; false when secret-tool failed.
+bool storeUnusableKeyringItem(const QByteArray& a_oText);
+
 } // namespace vorntest
