@@ -22,7 +22,7 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
     KSUtilities::adjust(m_pUi->centralwidget);
-    const QSize oSize = KSUtilities::adjustSizeForCurrentDPI(QSize(790, 676));
+    const QSize oSize = KSUtilities::adjustSizeForCurrentDPI(KSUtilities::MAIN_WINDOW_SIZE);
     setMinimumSize(oSize);
     setMaximumSize(oSize);
 

@@ -44,9 +44,10 @@ void VornPasswordMsgBox::keyPressEvent(QKeyEvent* a_pEvent)
     QDialog::keyPressEvent(a_pEvent);
 }
 
+// Escape and the window's close: quitting takes the print job away, so only
+// the "Quitter" button does it.
 void VornPasswordMsgBox::reject()
 {
-    quit();
 }
 
 void VornPasswordMsgBox::updateYesButton(const QString& a_sText)

@@ -36,6 +36,10 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     m_poUi->prefSpacer->changeSize(40, 0, QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_poUi->gridLayout_2->invalidate();
     m_poUi->yesBtn->setFocus(Qt::OtherFocusReason);
+    // The no button answers by itself, past reject(): only Escape and the
+    // window's close go through reject().
+    disconnect(m_poUi->noBtn, &QPushButton::clicked, this, nullptr);
+    connect(m_poUi->noBtn, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 KSMessageBoxYN::~KSMessageBoxYN() = default;
@@ -54,6 +58,18 @@ void KSMessageBoxYN::linkToPreference(const QString& a_sKey, const QVariant& a_o
     m_poUi->prefSpacer->changeSize(40, int(KSUtilities::adjustSizeForCurrentDPI(16.0f)), QSizePolicy::Expanding,
                                    QSizePolicy::Fixed);
     m_poUi->gridLayout_2->invalidate();
+}
+
+void KSMessageBoxYN::setAnswerOnlyByButtons()
+{
+    m_bButtonsOnly = true;
+}
+
+void KSMessageBoxYN::reject()
+{
+    if (m_bButtonsOnly)
+        return;
+    QDialog::reject();
 }
 
 int KSMessageBoxYN::exec()

@@ -11,14 +11,19 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace kestrane {
 
 const char KSUtilities::g_cUnits[] = " KMGTPE";
+const QSize KSUtilities::MAIN_WINDOW_SIZE(790, 676);
+const QSize KSUtilities::FRAME_ALLOWANCE(16, 48);
 
 namespace {
 
 const int WAIT_PROCESS_MS = 30000;
+
+QSize g_oAreaOverride;
 
 // Logical resolution of the primary screen; the reference one when the
 // application has no screen at all.
@@ -34,6 +39,24 @@ qreal dpiY()
     return poScreen ? poScreen->logicalDotsPerInchY() : KSUtilities::REFERENCE_DPI;
 }
 
+// The largest factor at which the framed main window fits the available area,
+// never below 1 (a screen smaller than the 72 dpi window gets that window).
+qreal fittingFactor()
+{
+    QSize oArea = g_oAreaOverride;
+    if (!oArea.isValid()) {
+        const QScreen* poScreen = QGuiApplication::primaryScreen();
+        if (!poScreen)
+            return std::numeric_limits<qreal>::max();
+        oArea = poScreen->availableGeometry().size();
+    }
+    const QSize oWindow = KSUtilities::MAIN_WINDOW_SIZE;
+    const QSize oFrame = KSUtilities::FRAME_ALLOWANCE;
+    const qreal dFit = qMin(qreal(oArea.width() - oFrame.width()) / oWindow.width(),
+                            qreal(oArea.height() - oFrame.height()) / oWindow.height());
+    return qMax(dFit, qreal(1.0));
+}
+
 int scaledLength(int a_nLength)
 {
     return int(KSUtilities::adjustSizeForCurrentDPI(float(a_nLength)));
@@ -41,20 +64,34 @@ int scaledLength(int a_nLength)
 
 } // namespace
 
+qreal KSUtilities::scaleFactorX()
+{
+    return qMin(dpiX() / qreal(REFERENCE_DPI), fittingFactor());
+}
+
+qreal KSUtilities::scaleFactorY()
+{
+    return qMin(dpiY() / qreal(REFERENCE_DPI), fittingFactor());
+}
+
+void KSUtilities::setAvailableAreaOverride(const QSize& a_oArea)
+{
+    g_oAreaOverride = a_oArea;
+}
+
 float KSUtilities::adjustSizeForCurrentDPI(float a_fLength)
 {
-    return a_fLength * float(dpiX()) / float(REFERENCE_DPI);
+    return a_fLength * float(scaleFactorX());
 }
 
 QSize KSUtilities::adjustSizeForCurrentDPI(const QSize& a_oSize)
 {
-    return QSize(int(a_oSize.width() * dpiX() / double(REFERENCE_DPI)),
-                 int(a_oSize.height() * dpiY() / double(REFERENCE_DPI)));
+    return QSize(int(a_oSize.width() * scaleFactorX()), int(a_oSize.height() * scaleFactorY()));
 }
 
 QMargins KSUtilities::adjustSizeForCurrentDPI(const QMargins& a_oMargins)
 {
-    const double dFactor = dpiX() / double(REFERENCE_DPI);
+    const double dFactor = scaleFactorX();
     return QMargins(int(a_oMargins.left() * dFactor), int(a_oMargins.top() * dFactor),
                     int(a_oMargins.right() * dFactor), int(a_oMargins.bottom() * dFactor));
 }
@@ -79,9 +116,13 @@ void KSUtilities::adjustStylesheet(QWidget* a_poWidget)
 void KSUtilities::adjustWidget(QWidget* a_poWidget)
 {
     QFont oFont = a_poWidget->font();
-    // A font given in pixels keeps its family; only point fonts become Open Sans.
+    // A font given in pixels keeps its family; only point fonts become Open
+    // Sans. A point is a pixel at 72 dpi: the size becomes pixels at the same
+    // factor as every other length, so text keeps its room when the factor is
+    // lowered to fit the screen.
     if (oFont.pointSize() > 0) {
         oFont.setFamily(QStringLiteral("Open Sans"));
+        oFont.setPixelSize(qMax(1, int(oFont.pointSizeF() * scaleFactorX())));
         a_poWidget->setFont(oFont);
     }
 

@@ -11,17 +11,33 @@ namespace kestrane {
 
 // Every pixel size of the forms and of the code is written for a 72 dpi screen;
 // these functions convert them to the primary screen's logical resolution, read
-// anew at every call. Also two small text services used outside the interface.
+// anew at every call. The factor never makes the main window (with a window
+// manager's frame) larger than the screen's available area: it is then lowered
+// to the largest one that fits, but never below 1. Fonts follow the same factor.
+// Also two small text services used outside the interface.
 class KSUtilities
 {
 public:
     KSUtilities() = delete;
 
     static const int REFERENCE_DPI = 72;
+    // The main window's size at 72 dpi, and what a window manager's frame adds
+    // to it on screen (title bar and borders, in device-independent pixels).
+    static const QSize MAIN_WINDOW_SIZE;
+    static const QSize FRAME_ALLOWANCE;
     // Unit letter for 0 to 6 steps of 1024.
     static const char g_cUnits[];
 
-    // v × dpiX / 72 in single precision; callers truncate when they need pixels.
+    // The horizontal and vertical factors: logical dpi / 72, capped so that the
+    // main window fits the screen's available area.
+    static qreal scaleFactorX();
+    static qreal scaleFactorY();
+
+    // Test seam: the available area that the factor must fit, in place of the
+    // primary screen's. An invalid size gives the screen's back.
+    static void setAvailableAreaOverride(const QSize& a_oArea);
+
+    // v × factorX in single precision; callers truncate when they need pixels.
     static float adjustSizeForCurrentDPI(float a_fLength);
     static QSize adjustSizeForCurrentDPI(const QSize& a_oSize);
     // All four sides use the horizontal resolution.

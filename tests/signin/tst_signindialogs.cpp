@@ -272,24 +272,21 @@ private slots:
         QVERIFY(!m_pController->m_bContentPasswordOk);
     }
 
-    void contentPasswordQuit_data()
+    // Quitting takes the print job away: Escape and the window manager's close
+    // leave the dialog up; only "Quitter" quits.
+    void contentPasswordQuitsOnlyByItsButton()
     {
-        QTest::addColumn<bool>("byButton");
-        QTest::newRow("Quitter") << true;
-        QTest::newRow("closed by the window manager") << false;
-    }
-
-    void contentPasswordQuit()
-    {
-        QFETCH(bool, byButton);
         VornPasswordMsgBox oDialog(m_pController);
         showDialog(oDialog);
-        QVERIFY(vorntest::runUntilQuit([&oDialog, byButton]() {
-            if (byButton)
-                click(&oDialog, "noBtn");
-            else
-                oDialog.close();
-        }));
+        QTest::keyClick(child<QLineEdit>(&oDialog, "password"), Qt::Key_Escape);
+        QTest::keyClick(&oDialog, Qt::Key_Escape);
+        QVERIFY(!oDialog.close());
+        QVERIFY(oDialog.isVisible());
+        QCOMPARE(m_pController->m_nForcedCloses, 0);
+        QVERIFY(!m_pController->m_bCancel);
+        QVERIFY(!m_pController->m_bContentPasswordOk);
+
+        QVERIFY(vorntest::runUntilQuit([&oDialog]() { click(&oDialog, "noBtn"); }));
         QVERIFY(m_pController->m_bContentPasswordOk);
         QCOMPARE(m_pController->m_nForcedCloses, 1);
         QVERIFY(m_pController->m_bCancel);

@@ -134,6 +134,33 @@ private slots:
         QCOMPARE(oBox.exec(), result);
     }
 
+    // A question whose no button quits answers only by its buttons: Escape and
+    // the window's close leave it up.
+    void questionAnsweredOnlyByButtons_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes button") << Yes << int(QDialog::Accepted);
+        QTest::newRow("no button") << No << int(QDialog::Rejected);
+    }
+
+    void questionAnsweredOnlyByButtons()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(int, result);
+        KSMessageBoxYN oBox(QStringLiteral("Erreur"), QStringLiteral("Réessayer"), QStringLiteral("Quitter"));
+        oBox.setAnswerOnlyByButtons();
+        bool bStayed = false;
+        whenShown([&](QDialog* a_poDialog) {
+            QTest::keyClick(a_poDialog, Qt::Key_Escape);
+            const bool bClosed = a_poDialog->close();
+            bStayed = !bClosed && a_poDialog->isVisible();
+            click(a_poDialog, answer == Yes ? "yesBtn" : "noBtn");
+        });
+        QCOMPARE(oBox.exec(), result);
+        QVERIFY(bStayed);
+    }
+
     void preference_data()
     {
         QTest::addColumn<QVariant>("value");
