@@ -148,6 +148,8 @@ void VornPrinterLogin::onLoginError(const QString& a_sErrorMsg)
     m_pUi->errorMessage->setText(a_sErrorMsg);
     showError();
     setVisible(true);
+    // The password was cleared: the user types it again at once.
+    m_pUi->password->setFocus(Qt::OtherFocusReason);
 }
 
 void VornPrinterLogin::authCancelled()

@@ -22,6 +22,7 @@ KSMessageBox::KSMessageBox(const QString& a_sText, QWidget* a_poParent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_poUi->okBtn->setFocus(Qt::OtherFocusReason);
     // The dialog takes the height that the wrapped message needs.
+    KSUtilities::fitLabelToText(m_poUi->message);
     adjustSize();
 }
 

@@ -36,6 +36,9 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     m_poUi->prefSpacer->changeSize(40, 0, QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_poUi->gridLayout_2->invalidate();
     m_poUi->yesBtn->setFocus(Qt::OtherFocusReason);
+    // The dialog takes the size that the wrapped message needs.
+    KSUtilities::fitLabelToText(m_poUi->message);
+    adjustSize();
     // The no button answers by itself, past reject(): only Escape and the
     // window's close go through reject().
     disconnect(m_poUi->noBtn, &QPushButton::clicked, this, nullptr);
@@ -58,6 +61,7 @@ void KSMessageBoxYN::linkToPreference(const QString& a_sKey, const QVariant& a_o
     m_poUi->prefSpacer->changeSize(40, int(KSUtilities::adjustSizeForCurrentDPI(16.0f)), QSizePolicy::Expanding,
                                    QSizePolicy::Fixed);
     m_poUi->gridLayout_2->invalidate();
+    adjustSize();
 }
 
 void KSMessageBoxYN::setAnswerOnlyByButtons()

@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -185,6 +186,21 @@ void KSUtilities::adjust(QWidget* a_poRoot)
         if (!poButton->icon().isNull())
             poButton->setIconSize(adjustSizeForCurrentDPI(poButton->iconSize()));
     }
+}
+
+void KSUtilities::fitLabelToText(QLabel* a_poLabel)
+{
+    a_poLabel->ensurePolished();
+    a_poLabel->setMinimumSize(0, 0);
+    const int nWidth = a_poLabel->sizeHint().width();
+    const QMargins oMargins = a_poLabel->contentsMargins();
+    const int nTextWidth = nWidth - oMargins.left() - oMargins.right() - 2 * a_poLabel->margin();
+    const QRect oText = a_poLabel->fontMetrics().boundingRect(QRect(0, 0, qMax(1, nTextWidth), QWIDGETSIZE_MAX),
+                                                              int(a_poLabel->alignment() & Qt::AlignHorizontal_Mask) |
+                                                                  Qt::AlignTop | Qt::TextWordWrap,
+                                                              a_poLabel->text());
+    const int nTextHeight = oText.height() + oMargins.top() + oMargins.bottom() + 2 * a_poLabel->margin();
+    a_poLabel->setMinimumSize(nWidth, qMax(a_poLabel->heightForWidth(nWidth), nTextHeight));
 }
 
 QString KSUtilities::clientSerial(const QString& a_sProgram, const QStringList& a_oArguments)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QWidget;
 
 namespace kestrane {
@@ -49,6 +50,12 @@ public:
     static void adjustWidget(QWidget* a_poWidget);
     // The widget, its whole tree, its layouts, spacers and button icon sizes.
     static void adjust(QWidget* a_poRoot);
+
+    // Gives a word-wrapped label, already polished with its style sheet, the
+    // width its text asks for and the height the wrapped text needs at that
+    // width (descenders included), so that a dialog built around it shows it
+    // whole whatever the number of lines. Call again after changing the text.
+    static void fitLabelToText(QLabel* a_poLabel);
 
     // Runs the program with its arguments (never through a shell) and returns
     // its standard output up to the first NUL byte; empty when it could not run.

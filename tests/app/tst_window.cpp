@@ -69,13 +69,13 @@ private slots:
         QCOMPARE(pArea->layout()->count(), 1);
         QCOMPARE(pArea->layout()->itemAt(0)->widget(), pFirst);
 
-        // Null empties the area and leaves the removed widget alone.
+        // Null empties the area and hides the removed widget without releasing it.
         QPointer<QLabel> pWatch = pFirst;
         oWindow.setScreen(nullptr);
         QVERIFY(!oWindow.currentScreen);
         QCOMPARE(pArea->layout()->count(), 0);
         QVERIFY(!pWatch.isNull());
-        QVERIFY(!pFirst->isHidden());
+        QVERIFY(pFirst->isHidden());
     }
 
     void hideVersionTwice()

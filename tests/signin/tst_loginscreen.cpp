@@ -290,6 +290,12 @@ private slots:
         QCOMPARE(password()->getPwdLength(), 0u);
         QVERIFY(password()->text().isEmpty());
         QCOMPARE(username()->text(), QString("user@example.com"));
+        // The cleared password field has the focus: typing goes there at once.
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        QTest::keyClicks(nullptr, "Secret-2");
+        QCOMPARE(password()->getPwdLength(), 8u);
+        QCOMPARE(username()->text(), QString("user@example.com"));
     }
 
     void cancelledStepLeavesTheBanner()
@@ -366,6 +372,51 @@ private slots:
         QCOMPARE(oWindow.currentScreen, m_pScreen);
         QVERIFY(m_pScreen->isVisible());
         QTRY_VERIFY(pWatch.isNull());
+
+        m_pController->m_pWindow = nullptr;
+        m_pController->m_pLoginScreen = nullptr;
+        m_pScreen->setParent(nullptr);
+    }
+
+    // Keys go to the screen in view, through the focus as a user types: never
+    // to a screen that was replaced, nor into a disabled field.
+    void keysStayOnTheShownScreen()
+    {
+        VornPrinterWindow oWindow(*m_pController, false);
+        m_pController->m_pWindow = &oWindow;
+        m_pController->m_pLoginScreen = m_pScreen;
+        m_pScreen->setParent(&oWindow);
+        oWindow.setScreen(m_pScreen);
+        oWindow.show();
+        QApplication::setActiveWindow(&oWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+        QCOMPARE(QApplication::focusWidget(), username());
+        QTest::keyClicks(nullptr, "me@x.fr");
+        QCOMPARE(username()->text(), QString("me@x.fr"));
+
+        click(m_pScreen, "proxyButton");
+        auto* pProxy = qobject_cast<VornPrinterProxy*>(oWindow.currentScreen);
+        QVERIFY(pProxy);
+        QWidget* pFocus = QApplication::focusWidget();
+        QVERIFY(pFocus == pProxy || pProxy->isAncestorOf(pFocus));
+        QTest::keyClicks(nullptr, "typed");
+        // Without a proxy the server field is disabled, and looks it: a click
+        // on it gives it no keys.
+        auto* pServer = child<QLineEdit>(pProxy, "serverEdit");
+        QVERIFY(!pServer->isEnabled());
+        QTest::mouseClick(pServer, Qt::LeftButton);
+        QTest::keyClicks(nullptr, "typed");
+        QVERIFY(pServer->text().isEmpty());
+        QCOMPARE(username()->text(), QString("me@x.fr"));
+        auto* pUser = child<QLineEdit>(pProxy, "userEdit");
+        QVERIFY(!pUser->isEnabled());
+        const QImage oDisabled = pUser->grab().toImage();
+        QVERIFY(oDisabled.pixelColor(oDisabled.width() / 2, oDisabled.height() / 2) != QColor(Qt::white));
+
+        click(pProxy, "backButton");
+        QCOMPARE(QApplication::focusWidget(), username());
+        QTest::keyClicks(nullptr, "x");
+        QCOMPARE(username()->text(), QString("me@x.frx"));
 
         m_pController->m_pWindow = nullptr;
         m_pController->m_pLoginScreen = nullptr;

@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <memory>
 
 using namespace kestrane;
 
@@ -102,6 +103,60 @@ private slots:
         KSMessageBox oShort(QStringLiteral("Court."));
         KSMessageBox oLong(QString(40, QLatin1Char(' ')).replace(QLatin1String(" "), QLatin1String("mot long ")));
         QVERIFY(oLong.height() > oShort.height());
+    }
+
+    // Whatever the number of lines, the text and the buttons are whole: the
+    // label has the height its wrapped text needs and the buttons lie inside
+    // the panel at their full height.
+    void textAndButtonsAreWhole_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<QString>("text");
+        const QString sFrench = QStringLiteral(
+            "La préparation du document sur la plateforme VornFiles n'est pas encore disponible.");
+        const QString sEnglish = QStringLiteral("Preparing the document on the VornFiles platform is not available yet.");
+        const QString sSpanish =
+            QStringLiteral("La preparación del documento en la plataforma VornFiles aún no está disponible.");
+        const QString sLong = QString(sFrench + QLatin1Char(' ')).repeated(4);
+        for (bool bQuestion : {false, true}) {
+            const char* sKind = bQuestion ? "question" : "notice";
+            QTest::newRow(qPrintable(QStringLiteral("%1, one line").arg(sKind))) << bQuestion << QStringLiteral("Court.");
+            QTest::newRow(qPrintable(QStringLiteral("%1, French").arg(sKind))) << bQuestion << sFrench;
+            QTest::newRow(qPrintable(QStringLiteral("%1, English").arg(sKind))) << bQuestion << sEnglish;
+            QTest::newRow(qPrintable(QStringLiteral("%1, Spanish").arg(sKind))) << bQuestion << sSpanish;
+            QTest::newRow(qPrintable(QStringLiteral("%1, two paragraphs").arg(sKind)))
+                << bQuestion << QStringLiteral("Une erreur est survenue.\nVeuillez réessayer gjpqy.");
+            QTest::newRow(qPrintable(QStringLiteral("%1, many lines").arg(sKind))) << bQuestion << sLong;
+        }
+    }
+
+    void textAndButtonsAreWhole()
+    {
+        QFETCH(bool, question);
+        QFETCH(QString, text);
+        std::unique_ptr<QDialog> poBox;
+        if (question)
+            poBox.reset(new KSMessageBoxYN(text, QStringLiteral("Réessayer"), QStringLiteral("Quitter")));
+        else
+            poBox.reset(new KSMessageBox(text));
+        poBox->show();
+        QVERIFY(QTest::qWaitForWindowExposed(poBox.get()));
+        auto* poMessage = poBox->findChild<QLabel*>(QStringLiteral("message"));
+        auto* poPanel = poBox->findChild<QWidget*>(QStringLiteral("roundContainer"));
+        QVERIFY(poMessage->height() >= poMessage->heightForWidth(poMessage->width()));
+        const QRect oText = poMessage->fontMetrics().boundingRect(
+            QRect(0, 0, poMessage->contentsRect().width(), 100000), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+            text);
+        QVERIFY2(poMessage->contentsRect().height() >= oText.height(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(poMessage->contentsRect().height()).arg(oText.height())));
+        for (QPushButton* poButton : poBox->findChildren<QPushButton*>()) {
+            if (!poButton->isVisible())
+                continue;
+            QCOMPARE(poButton->height(), poButton->minimumHeight());
+            const QRect oInPanel(poButton->mapTo(poPanel, QPoint(0, 0)), poButton->size());
+            QVERIFY2(poPanel->rect().contains(oInPanel), qPrintable(poButton->objectName()));
+            QVERIFY(oInPanel.top() >= poMessage->geometry().bottom());
+        }
     }
 
     void question_data()
