@@ -1,6 +1,7 @@
 #include "vornprinterconfiguration.h"
 
 #include "vornbuildsettings.h"
+#include "vorncryptoutil.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -139,12 +140,6 @@ int clampToInt(qint64 a_nValue)
     return static_cast<int>(a_nValue);
 }
 
-void wipe(QByteArray& a_oBytes)
-{
-    a_oBytes.fill('0');
-    a_oBytes.clear();
-}
-
 } // namespace
 
 // --- Object ---------------------------------------------------------------
@@ -164,7 +159,7 @@ bool VornPrinterConfiguration::localPlain(const QString& a_sKey, QByteArray& a_o
         return false;
     const size_t nLength = std::strlen(pPlain);
     a_oPlain = QByteArray(pPlain, static_cast<int>(nLength));
-    std::memset(pPlain, '0', nLength);
+    VornCryptoUtil::wipe(pPlain, nLength);
     delete[] pPlain;
     return true;
 }
@@ -192,7 +187,7 @@ bool VornPrinterConfiguration::valueB(const QString& a_sKey, bool a_bDefault, in
     QByteArray oPlain;
     if ((a_nSources & Local) && localPlain(a_sKey, oPlain)) {
         const bool bValue = oPlain == "true";
-        wipe(oPlain);
+        VornCryptoUtil::wipe(oPlain);
         return bValue;
     }
     QVariant oValue;
@@ -206,7 +201,7 @@ int VornPrinterConfiguration::valueI(const QString& a_sKey, int a_nDefault, int 
     QByteArray oPlain;
     if ((a_nSources & Local) && localPlain(a_sKey, oPlain)) {
         const int nValue = clampToInt(leadingInteger(oPlain));
-        wipe(oPlain);
+        VornCryptoUtil::wipe(oPlain);
         return nValue;
     }
     QVariant oValue;
@@ -220,7 +215,7 @@ qint64 VornPrinterConfiguration::valueL(const QString& a_sKey, qint64 a_nDefault
     QByteArray oPlain;
     if ((a_nSources & Local) && localPlain(a_sKey, oPlain)) {
         const qint64 nValue = leadingInteger(oPlain);
-        wipe(oPlain);
+        VornCryptoUtil::wipe(oPlain);
         return nValue;
     }
     QVariant oValue;
@@ -240,7 +235,7 @@ QString VornPrinterConfiguration::valueS(const QString& a_sKey, const QString& a
             QByteArray oPlain;
             if (localPlain(a_sKey, oPlain)) {
                 const QString sValue = QString::fromUtf8(oPlain);
-                wipe(oPlain);
+                VornCryptoUtil::wipe(oPlain);
                 return sValue;
             }
         }
@@ -333,7 +328,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, const QString& a_
         QByteArray oStored;
         if (cryptForRegistry(oPlain.constData(), oStored))
             oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
-        wipe(oPlain);
+        VornCryptoUtil::wipe(oPlain);
     }
     oSettings.sync();
 }

@@ -1,5 +1,6 @@
 #include "vornprinterconfiguration.h"
 
+#include "vorncryptoutil.h"
 #include "vornkeystore.h"
 
 #include <QMutex>
@@ -46,18 +47,12 @@ bool obtainKey(CryptoPP::SecByteBlock& a_oKey)
         switch (VornKeyStore::find(kKeyService, kKeyAccount, oStored)) {
         case VornKeyStore::Lookup::Found: {
             CryptoPP::SecByteBlock oDecoded;
-            try {
-                CryptoPP::Base64Decoder oDecoder;
-                oDecoder.Put(oStored.BytePtr(), oStored.size());
-                oDecoder.MessageEnd();
-                oDecoded.CleanNew(static_cast<size_t>(oDecoder.MaxRetrievable()));
-                oDecoder.Get(oDecoded.BytePtr(), oDecoded.size());
-            } catch (const CryptoPP::Exception&) {
-                return false;
-            }
+            QByteArray oText(reinterpret_cast<const char*>(oStored.BytePtr()), static_cast<int>(oStored.size()));
+            const bool bDecoded = VornCryptoUtil::decodeBase64(oText, oDecoded, true);
+            VornCryptoUtil::wipe(oText);
             // An item that holds no usable key is left alone: replacing it would
             // make every stored value unreadable for good.
-            if (!validAesKeyLength(oDecoded.size()))
+            if (!bDecoded || !validAesKeyLength(oDecoded.size()))
                 return false;
             g_oKeyChainKey = oDecoded;
             break;
@@ -133,34 +128,24 @@ bool VornPrinterConfiguration::uncryptFromRegistry(const char* a_sStored, char**
     CryptoPP::SecByteBlock oKey;
     if (!a_sStored || !a_ppOut || !obtainKey(oKey))
         return false;
-    try {
-        CryptoPP::Base64Decoder oDecoder;
-        oDecoder.Put(reinterpret_cast<const CryptoPP::byte*>(a_sStored), std::strlen(a_sStored));
-        oDecoder.MessageEnd();
-        CryptoPP::SecByteBlock oBytes(static_cast<size_t>(oDecoder.MaxRetrievable()));
-        oDecoder.Get(oBytes.BytePtr(), oBytes.size());
-        if (oBytes.size() < kIvSize + kAadSize + kTagSize)
-            return false;
-
-        const CryptoPP::byte* pIv = oBytes.BytePtr();
-        const CryptoPP::byte* pAad = pIv + kIvSize;
-        const CryptoPP::byte* pCipher = pAad + kAadSize;
-        const size_t nCipher = oBytes.size() - kIvSize - kAadSize - kTagSize;
-        const CryptoPP::byte* pTag = pCipher + nCipher;
-
-        CryptoPP::GCM<CryptoPP::AES>::Decryption oCipher;
-        oCipher.SetKeyWithIV(oKey.BytePtr(), oKey.size(), pIv, kIvSize);
-        CryptoPP::SecByteBlock oPlain(nCipher + 1);
-        if (!oCipher.DecryptAndVerify(oPlain.BytePtr(), pTag, kTagSize, pIv, static_cast<int>(kIvSize), pAad,
-                                      kAadSize, pCipher, nCipher))
-            return false;
-        oPlain[nCipher] = 0;
-        char* pOut = new char[nCipher + 1];
-        std::memcpy(pOut, oPlain.BytePtr(), nCipher + 1);
-        *a_ppOut = pOut;
-    } catch (const CryptoPP::Exception&) {
+    // The stored form is exactly what cryptForRegistry writes: Base64 in lines
+    // of 72 characters of the IV, the AAD, the ciphertext and the tag.
+    CryptoPP::SecByteBlock oBytes;
+    if (!VornCryptoUtil::decodeBase64(QByteArray(a_sStored), oBytes, true) ||
+        oBytes.size() < kIvSize + kAadSize + kTagSize)
         return false;
-    }
+    const CryptoPP::byte* pIv = oBytes.BytePtr();
+    const CryptoPP::byte* pAad = pIv + kIvSize;
+    const CryptoPP::byte* pSealed = pAad + kAadSize;
+    CryptoPP::SecByteBlock oPlain;
+    if (!VornCryptoUtil::gcmDecrypt(oKey.BytePtr(), oKey.size(), pIv, kIvSize, pAad, kAadSize, pSealed,
+                                    oBytes.size() - kIvSize - kAadSize, kTagSize, oPlain))
+        return false;
+    char* pOut = new char[oPlain.size() + 1];
+    if (!oPlain.empty())
+        std::memcpy(pOut, oPlain.BytePtr(), oPlain.size());
+    pOut[oPlain.size()] = 0;
+    *a_ppOut = pOut;
     return true;
 }
 

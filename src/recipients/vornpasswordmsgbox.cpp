@@ -2,6 +2,7 @@
 #include "ui_vornpasswordmsgbox.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorncryptoutil.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_checkcontentpassword.h"
 #include "widgets/ksmessagebox.h"
@@ -93,7 +94,7 @@ void VornPasswordMsgBox::check()
         QByteArray oPassword = sPassword.toUtf8();
         QString sHash;
         const bool bDerived = VornScryptProof::derive(oPassword, pController->m_sContentHashSalt, nCost, true, sHash);
-        oPassword.fill('\0');
+        VornCryptoUtil::wipe(oPassword);
         if (!bDerived) {
             oResult.sError = VornPasswordMsgBox::tr(
                 "Le mot de passe n'a pas pu être vérifié.\nVeuillez réessayer ou contacter votre support.");

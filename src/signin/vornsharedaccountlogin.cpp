@@ -2,6 +2,7 @@
 #include "ui_vornsharedaccountlogin.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorncryptoutil.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_sharedaccountlogin.h"
 #include "widgets/ksutilities.h"
@@ -160,7 +161,7 @@ void VornSharedAccountLogin::check()
             QByteArray oPassword = sCode.toUtf8();
             const bool bDerived = VornScryptProof::derive(oPassword, QString::fromStdString(pPerson->salt),
                                                           PASSWORD_SCRYPT_COST, false, sProof);
-            oPassword.fill('\0');
+            VornCryptoUtil::wipe(oPassword);
             if (!bDerived) {
                 oResult.sError = VornSharedAccountLogin::tr(
                     "Le mot de passe n'a pas pu être vérifié.\nVeuillez réessayer ou contacter votre support.");

@@ -1,5 +1,6 @@
 #include "webservice/kswebserviceutilities.h"
 
+#include "app/vorncryptoutil.h"
 #include "app/vornprinterconfiguration.h"
 #include "webservice/kslogger.h"
 #include "webservice/ksrunningrequests.h"
@@ -72,12 +73,6 @@ QString translated(const char* a_pText)
     return QCoreApplication::translate(kContext, a_pText);
 }
 
-// Overwrites a text in place (it is detached first, so other copies keep theirs).
-void wipe(QString& a_sText, QChar a_cWith)
-{
-    a_sText.fill(a_cWith);
-}
-
 } // namespace
 
 QString KSWebServiceUtilities::SERVICES_VERSION = QStringLiteral("/v1");
@@ -118,14 +113,14 @@ KSWebServiceUtilities::~KSWebServiceUtilities()
 {
     KSRunningRequests::forget(*this);
     for (auto it = m_mGetParams.begin(); it != m_mGetParams.end(); ++it)
-        wipe(it.value(), QChar(0));
+        VornCryptoUtil::wipe(it.value());
     for (auto it = m_mPostParams.begin(); it != m_mPostParams.end(); ++it)
-        wipe(it.value(), QChar(0));
+        VornCryptoUtil::wipe(it.value());
     // The reply is the manager's child. Once both are gone the body bytes are
     // ours alone and are wiped where they lie.
     delete m_pReply;
     delete m_pManager;
-    m_oBody.fill('\0');
+    VornCryptoUtil::wipe(m_oBody);
 }
 
 QString KSWebServiceUtilities::serverUrl(const VornPrinterConfiguration& a_oConfiguration)
@@ -219,7 +214,7 @@ void KSWebServiceUtilities::call()
     // fetch runs a loop of its own) ends the exchange before anything is sent.
     if (m_bCancelRequested) {
         m_nResultCode = 5;
-        wipe(sUrl, QLatin1Char('0'));
+        VornCryptoUtil::wipe(sUrl);
         complete();
         return;
     }
@@ -245,7 +240,7 @@ void KSWebServiceUtilities::call()
     }
     // The query may carry values; this copy of it goes now. The body is wiped
     // once the reply has let go of it (destructor).
-    wipe(sUrl, QLatin1Char('0'));
+    VornCryptoUtil::wipe(sUrl);
 }
 
 void KSWebServiceUtilities::cancel()
@@ -430,7 +425,7 @@ bool KSWebServiceUtilities::addClientCertificate(const QString& a_sFolder, QSslC
     QSslCertificate oCertificate;
     QList<QSslCertificate> oFurther;
     const bool bImported = QSslCertificate::importPkcs12(&oCertificateFile, &oKey, &oCertificate, &oFurther, oPassword);
-    oPassword.fill('\0');
+    VornCryptoUtil::wipe(oPassword);
     if (!bImported || oCertificate.isNull() || oKey.isNull())
         return false;
 
