@@ -22,6 +22,8 @@ VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a
     KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
 
     connect(m_pUi->password, &QLineEdit::textEdited, this, &VornPasswordMsgBox::updateYesButton);
     connect(m_pUi->noBtn, &QPushButton::clicked, this, &VornPasswordMsgBox::quit);

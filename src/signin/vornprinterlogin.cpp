@@ -23,11 +23,11 @@ const char* const STYLE_NORMAL = "border-color: lightgray;\nborder-width: 1px;\n
 const char* const STYLE_ERROR = "border-color: #dc4e1c;\nborder-width: 2px;\nborder-style: solid;\n"
                                 "background-color: white;\nborder-radius: 1px;\npadding-left: 4px;font-size:15px;";
 
-// Where the busy strip covers the panel, in 72 dpi units.
+// Where the busy strip covers the panel, in 72 dpi units: across the panel,
+// from under the e-mail field (which stays readable) down to the connect button.
 const int LOADER_X = 111;
-const int LOADER_Y = 256;
 const int LOADER_WIDTH = 568;
-const int LOADER_HEIGHT = 76;
+const int LOADER_GAP = 2;
 
 int scaled(int a_nLength)
 {
@@ -91,8 +91,10 @@ void VornPrinterLogin::setInputsEnabled(bool a_bEnabled)
 
 void VornPrinterLogin::showLoader()
 {
-    m_pLoader->setFixedSize(scaled(LOADER_WIDTH), scaled(LOADER_HEIGHT));
-    m_pLoader->move(scaled(LOADER_X), scaled(LOADER_Y));
+    const int nTop = m_pUi->username->mapTo(this, QPoint(0, m_pUi->username->height())).y() + scaled(LOADER_GAP);
+    const int nBottom = m_pUi->connectButton->mapTo(this, QPoint(0, 0)).y() - scaled(LOADER_GAP);
+    m_pLoader->setFixedSize(scaled(LOADER_WIDTH), qMax(0, nBottom - nTop));
+    m_pLoader->move(scaled(LOADER_X), nTop);
     m_pLoader->show();
     m_pLoader->raise();
 }

@@ -37,6 +37,8 @@ VornSharedAccountLogin::VornSharedAccountLogin(VornController* a_pController, QW
     KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
 
     m_pUi->code->hide();
     m_pUi->codeLabel->hide();

@@ -28,6 +28,8 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
     m_poUi->message->setText(a_sText);
     m_poUi->yesBtn->setText(a_sYesLabel);
     m_poUi->noBtn->setText(a_sNoLabel);

@@ -4,7 +4,9 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPainterPath>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -63,6 +65,31 @@ int scaledLength(int a_nLength)
     return int(KSUtilities::adjustSizeForCurrentDPI(float(a_nLength)));
 }
 
+// Keeps a window's rounded mask in step with its size.
+class CornerMask : public QObject
+{
+public:
+    CornerMask(QWidget* a_poWindow, qreal a_dRadius)
+        : QObject(a_poWindow)
+        , m_dRadius(a_dRadius)
+    {
+    }
+
+    bool eventFilter(QObject* a_poObject, QEvent* a_poEvent) override
+    {
+        if (a_poEvent->type() == QEvent::Resize || a_poEvent->type() == QEvent::Show) {
+            auto* poWindow = static_cast<QWidget*>(a_poObject);
+            QPainterPath oPath;
+            oPath.addRoundedRect(QRectF(poWindow->rect()), m_dRadius, m_dRadius);
+            poWindow->setMask(QRegion(oPath.toFillPolygon().toPolygon()));
+        }
+        return false;
+    }
+
+private:
+    qreal m_dRadius;
+};
+
 } // namespace
 
 qreal KSUtilities::scaleFactorX()
@@ -114,17 +141,16 @@ void KSUtilities::adjustStylesheet(QWidget* a_poWidget)
     a_poWidget->setStyleSheet(sStyle);
 }
 
-void KSUtilities::adjustWidget(QWidget* a_poWidget)
+void KSUtilities::adjustWidgetWithFont(QWidget* a_poWidget, QFont a_oFont)
 {
-    QFont oFont = a_poWidget->font();
     // A font given in pixels keeps its family; only point fonts become Open
     // Sans. A point is a pixel at 72 dpi: the size becomes pixels at the same
     // factor as every other length, so text keeps its room when the factor is
     // lowered to fit the screen.
-    if (oFont.pointSize() > 0) {
-        oFont.setFamily(QStringLiteral("Open Sans"));
-        oFont.setPixelSize(qMax(1, int(oFont.pointSizeF() * scaleFactorX())));
-        a_poWidget->setFont(oFont);
+    if (a_oFont.pointSize() > 0) {
+        a_oFont.setFamily(QStringLiteral("Open Sans"));
+        a_oFont.setPixelSize(qMax(1, int(a_oFont.pointSizeF() * scaleFactorX())));
+        a_poWidget->setFont(a_oFont);
     }
 
     adjustStylesheet(a_poWidget);
@@ -147,12 +173,23 @@ void KSUtilities::adjustWidget(QWidget* a_poWidget)
     }
 }
 
+void KSUtilities::adjustWidget(QWidget* a_poWidget)
+{
+    adjustWidgetWithFont(a_poWidget, a_poWidget->font());
+}
+
 void KSUtilities::adjust(QWidget* a_poRoot)
 {
-    adjustWidget(a_poRoot);
-    const QList<QWidget*> oWidgets = a_poRoot->findChildren<QWidget*>();
-    for (QWidget* poWidget : oWidgets)
-        adjustWidget(poWidget);
+    // Every widget is judged by the font it has before any changes: a child
+    // that inherits a point font gets Open Sans of its own, as style sheets
+    // may later cut it off from its parent's font.
+    QList<QWidget*> oWidgets = a_poRoot->findChildren<QWidget*>();
+    oWidgets.prepend(a_poRoot);
+    QList<QFont> oFonts;
+    for (QWidget* poWidget : qAsConst(oWidgets))
+        oFonts.append(poWidget->font());
+    for (int i = 0; i < oWidgets.size(); ++i)
+        adjustWidgetWithFont(oWidgets.at(i), oFonts.at(i));
 
     const QList<QBoxLayout*> oBoxes = a_poRoot->findChildren<QBoxLayout*>();
     for (QBoxLayout* poBox : oBoxes) {
@@ -186,6 +223,11 @@ void KSUtilities::adjust(QWidget* a_poRoot)
         if (!poButton->icon().isNull())
             poButton->setIconSize(adjustSizeForCurrentDPI(poButton->iconSize()));
     }
+}
+
+void KSUtilities::roundWindowCorners(QWidget* a_poWindow, int a_nRadius)
+{
+    a_poWindow->installEventFilter(new CornerMask(a_poWindow, qreal(adjustSizeForCurrentDPI(float(a_nRadius)))));
 }
 
 void KSUtilities::fitLabelToText(QLabel* a_poLabel)

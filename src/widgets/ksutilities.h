@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QSize>
 #include <QString>
@@ -48,8 +49,17 @@ public:
     static void adjustStylesheet(QWidget* a_poWidget);
     // Font family, style sheet and fixed sizes of one widget.
     static void adjustWidget(QWidget* a_poWidget);
+    // Same, judging the font rule by the given font (the widget's own before
+    // any widget of its tree was changed).
+    static void adjustWidgetWithFont(QWidget* a_poWidget, QFont a_oFont);
     // The widget, its whole tree, its layouts, spacers and button icon sizes.
     static void adjust(QWidget* a_poRoot);
+
+    // For a frameless window with a translucent background: clips it to a
+    // rectangle with corners of the given radius (72 dpi units), kept up to
+    // date as it is resized, so that without a compositing manager the corners
+    // show the desktop behind instead of black.
+    static void roundWindowCorners(QWidget* a_poWindow, int a_nRadius);
 
     // Gives a word-wrapped label, already polished with its style sheet, the
     // width its text asks for and the height the wrapped text needs at that

@@ -220,11 +220,12 @@ private slots:
         QVERIFY(!banner()->isVisible());
         QVERIFY(inputsEnabled(false));
         QVERIFY(loader()->isVisible());
-        QCOMPARE(loader()->geometry(),
-                 QRect(int(KSUtilities::adjustSizeForCurrentDPI(111.0f)),
-                       int(KSUtilities::adjustSizeForCurrentDPI(256.0f)),
-                       int(KSUtilities::adjustSizeForCurrentDPI(568.0f)),
-                       int(KSUtilities::adjustSizeForCurrentDPI(76.0f))));
+        // Across the panel, from under the e-mail field to above the button.
+        const QRect oLoader = loader()->geometry();
+        QCOMPARE(oLoader.x(), int(KSUtilities::adjustSizeForCurrentDPI(111.0f)));
+        QCOMPARE(oLoader.width(), int(KSUtilities::adjustSizeForCurrentDPI(568.0f)));
+        QVERIFY(oLoader.top() > username()->mapTo(m_pScreen, QPoint(0, username()->height())).y());
+        QVERIFY(oLoader.bottom() < child<QWidget>(m_pScreen, "connectButton")->mapTo(m_pScreen, QPoint()).y());
     }
 
     void emailRule_data()
@@ -324,6 +325,12 @@ private slots:
         QVERIFY(child<QCheckBox>(m_pScreen, "autoConnect")->isChecked());
         QVERIFY(inputsEnabled(false));
         QVERIFY(loader()->isVisible());
+        // The busy strip leaves the e-mail field readable and the button whole.
+        const QRect oLoader = loader()->geometry();
+        QVERIFY(!oLoader.intersects(QRect(username()->mapTo(m_pScreen, QPoint()), username()->size())));
+        auto* pConnect = child<QWidget>(m_pScreen, "connectButton");
+        QVERIFY(!oLoader.intersects(QRect(pConnect->mapTo(m_pScreen, QPoint()), pConnect->size())));
+        QVERIFY(oLoader.intersects(QRect(password()->mapTo(m_pScreen, QPoint()), password()->size())));
     }
 
     void createAccountOpensTheSite()

@@ -7,6 +7,7 @@
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -397,6 +398,18 @@ private slots:
         QCOMPARE(fetchPublicKey(m_pController->m_oConfiguration, sAnswer), 2);
         QVERIFY(sAnswer.contains(QLatin1String("\"publickey\"")));
         QCOMPARE(oProxy.m_oFirstLines.size(), nTries);
+    }
+
+    // The type list is written in the size of the fields' text, not in a
+    // small default font.
+    void typeListInTheFieldsFont()
+    {
+        open();
+        auto* pType = child<QComboBox>(m_pScreen.get(), "proxyType");
+        auto* pServer = child<QLineEdit>(m_pScreen.get(), "serverEdit");
+        pServer->ensurePolished();
+        QCOMPARE(pType->view()->font().pixelSize(), pServer->font().pixelSize());
+        QCOMPARE(pType->view()->font().family(), QString("Open Sans"));
     }
 
     void backButtonLeaves()

@@ -154,6 +154,26 @@ private slots:
         QCOMPARE(oDialog.result(), int(QDialog::Rejected));
     }
 
+    // What a user sees of the code dialog without a compositing manager: no
+    // margin around the panel (it showed black), corners cut by a mask, the
+    // code field tall enough for its text, every text in the program's font.
+    void secondFactorLooks()
+    {
+        VornAccessTwoFactorTOTP oDialog(*m_pController, QString(), "Pass-1");
+        showDialog(oDialog);
+        auto* pPanel = child<QWidget>(&oDialog, "roundContainer");
+        QCOMPARE(pPanel->geometry(), oDialog.rect());
+        QVERIFY(!oDialog.mask().isEmpty());
+        QVERIFY(!oDialog.mask().contains(QPoint(0, 0)));
+        QVERIFY(oDialog.mask().contains(oDialog.rect().center()));
+        auto* pCode = child<QLineEdit>(&oDialog, "totp");
+        QVERIFY(pCode->height() >= pCode->sizeHint().height());
+        for (QLabel* pLabel : oDialog.findChildren<QLabel*>()) {
+            if (pLabel->isVisibleTo(&oDialog) && !pLabel->text().isEmpty())
+                QCOMPARE(pLabel->font().family(), QString("Open Sans"));
+        }
+    }
+
     void secondFactorWithoutPassword()
     {
         VornAccessTwoFactorTOTP oDialog(*m_pController, QString(), "");

@@ -183,6 +183,17 @@ private slots:
         QVERIFY(oLong.height() > oShort.height());
     }
 
+    // Service errors reach the band: a tag or a link in them is shown as text.
+    void bandShowsPlainText()
+    {
+        TestScreen oScreen;
+        oScreen.show();
+        const QString sError = QStringLiteral("Refus : <a href=\"https://evil.example/\">ici</a> <b>gras</b>");
+        oScreen.showBand(VornBaseScreen::BAND_ERROR, sError);
+        QCOMPARE(oScreen.band()->textFormat(), Qt::PlainText);
+        QCOMPARE(oScreen.band()->text(), sError);
+    }
+
     void whiteOverlay()
     {
         TestScreen oScreen;

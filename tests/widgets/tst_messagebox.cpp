@@ -6,6 +6,8 @@
 
 #include <QtTest>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QTextDocument>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,6 +51,18 @@ QVariant storedPreference(const QString& a_sKey)
 }
 
 enum Answer { Yes, No, Escape };
+
+// Receives the addresses a label would hand to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> m_oUrls;
+
+public Q_SLOTS:
+    void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
+};
 
 } // namespace
 
@@ -157,6 +171,40 @@ private slots:
             QVERIFY2(poPanel->rect().contains(oInPanel), qPrintable(poButton->objectName()));
             QVERIFY(oInPanel.top() >= poMessage->geometry().bottom());
         }
+    }
+
+    // A text from the service is shown as it is: a tag stays a tag and a link
+    // is no link, even where the user clicks it.
+    void outsideTextIsPlain_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::newRow("notice") << false;
+        QTest::newRow("question") << true;
+    }
+
+    void outsideTextIsPlain()
+    {
+        QFETCH(bool, question);
+        const QString sText = QStringLiteral("<a href=\"https://evil.example/\">Cliquez ici</a> <b>maintenant</b>");
+        QVERIFY(Qt::mightBeRichText(sText));
+        UrlCatcher oCatcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &oCatcher, "open");
+        std::unique_ptr<QDialog> poBox;
+        if (question)
+            poBox.reset(new KSMessageBoxYN(sText, QStringLiteral("Oui"), QStringLiteral("Non")));
+        else
+            poBox.reset(new KSMessageBox(sText));
+        poBox->show();
+        QVERIFY(QTest::qWaitForWindowExposed(poBox.get()));
+        auto* poMessage = poBox->findChild<QLabel*>(QStringLiteral("message"));
+        QCOMPARE(poMessage->textFormat(), Qt::PlainText);
+        QCOMPARE(poMessage->text(), sText);
+        // Written whole, tags included.
+        QVERIFY(poMessage->width() >= poMessage->fontMetrics().horizontalAdvance(QStringLiteral("Cliquez ici</a>")));
+        for (int x = 2; x < poMessage->width(); x += 6)
+            QTest::mouseClick(poMessage, Qt::LeftButton, Qt::NoModifier, QPoint(x, poMessage->height() / 2));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QVERIFY(oCatcher.m_oUrls.isEmpty());
     }
 
     void question_data()
