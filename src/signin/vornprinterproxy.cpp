@@ -185,6 +185,15 @@ void VornPrinterProxy::validateSettings()
     const bool bNeedAuth = m_pUi->needAuth->isChecked();
     const QString sUser = m_pUi->userEdit->text();
     const QString sPassword = m_pUi->passwordEdit->text();
+    // A proxy password without a user name cannot be given to any proxy.
+    if (bNeedAuth && m_pUi->userEdit->isEnabled() && sUser.trimmed().isEmpty()) {
+        KSMessageBox oBox(tr("Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom "
+                             "d'utilisateur."),
+                          this);
+        oBox.exec();
+        m_pUi->userEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (m_pUi->manualProxy->isChecked()) {
         Conf::setValue(Conf::KEY_PROXY_CONF, int(MANUAL_PROXY));
         const int nPort = m_pUi->portEdit->text().toInt();

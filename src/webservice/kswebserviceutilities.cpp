@@ -287,11 +287,13 @@ void KSWebServiceUtilities::error(QNetworkReply::NetworkError a_nCode)
     m_nResultCode = resultCodeOf(a_nCode);
     // Through a proxy, the network layer reports a proxy that refuses the
     // connection or the password as an unknown error (or, for a plain HTTP
-    // exchange through an HTTP proxy, as a refused connection): it is the
-    // proxy's, and the user is told to check the proxy settings.
+    // exchange through an HTTP proxy, as a refused connection), and something
+    // that is no proxy at all as a closed connection: it is the proxy's, and
+    // the user is told to check the proxy settings.
     if (m_bThroughProxy
         && (a_nCode == QNetworkReply::UnknownNetworkError || a_nCode == QNetworkReply::ConnectionRefusedError
-            || m_bProxyAuthenticationFailed))
+            || a_nCode == QNetworkReply::RemoteHostClosedError || a_nCode == QNetworkReply::UnknownServerError
+            || a_nCode == QNetworkReply::ProtocolFailure || m_bProxyAuthenticationFailed))
         m_nResultCode = 15;
     KSLogger::instance().log(QStringLiteral("Replied code : %1").arg(m_nResultCode));
     // The reply's finished notification follows and ends the exchange: it may

@@ -185,6 +185,47 @@ private slots:
         QVERIFY(QSettings().value("HttpProxyPwd").toString() != QLatin1String("pa ss"));
     }
 
+    // "Requires a password" with no user name: refused with a message, and
+    // nothing is stored until the name is given.
+    void passwordWithoutUserRefused_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("manual, empty") << "manualProxy" << "";
+        QTest::newRow("manual, blanks") << "manualProxy" << "   ";
+        QTest::newRow("automatic") << "autoProxy" << "";
+        QTest::newRow("script") << "scriptProxy" << "";
+    }
+
+    void passwordWithoutUserRefused()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, user);
+        click(screen(), qPrintable(mode));
+        if (mode == "manualProxy") {
+            type(screen(), "serverEdit", "proxy.example.com");
+            type(screen(), "portEdit", "3128");
+        }
+        click(screen(), "needAuth");
+        type(screen(), "userEdit", user);
+        type(screen(), "passwordEdit", "secret");
+        QString sRefusal;
+        auto pShown = vorntest::whenShown<KSMessageBox>([&sRefusal](KSMessageBox* a_pBox) {
+            sRefusal = child<QLabel>(a_pBox, "message")->text();
+            click(a_pBox, "okBtn");
+        });
+        click(screen(), "updateButton");
+        QVERIFY(bool(*pShown));
+        QVERIFY(sRefusal.contains("nom d'utilisateur"));
+        QVERIFY(!updateLabel()->isVisible());
+        QVERIFY(storedKeys().isEmpty());
+
+        type(screen(), "userEdit", "alice");
+        click(screen(), "updateButton");
+        QVERIFY(updateLabel()->isVisible());
+        QVERIFY(!storedKeys().isEmpty());
+    }
+
     void manualSocksReloads()
     {
         click(screen(), "manualProxy");
@@ -296,8 +337,10 @@ private slots:
         QVERIFY(updateLabel()->isVisible());
         click(screen(), "needAuth");
         QVERIFY(!updateLabel()->isVisible());
-        click(screen(), "updateButton");
         type(screen(), "userEdit", "u");
+        click(screen(), "updateButton");
+        QVERIFY(updateLabel()->isVisible());
+        type(screen(), "userEdit", "v");
         QVERIFY(!updateLabel()->isVisible());
     }
 

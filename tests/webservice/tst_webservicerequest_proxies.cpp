@@ -216,6 +216,48 @@ void TestProxies::manual()
     QCOMPARE(oTarget.requestCount(), code == 2 ? 1 : 0);
 }
 
+// A proxy setting that points at something that is no proxy (it hangs up, or
+// answers what no proxy would): the user is told to check the proxy, never
+// given an unknown error.
+void TestProxies::notAProxy_data()
+{
+    QTest::addColumn<bool>("http");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray oJunk("junk\r\n\r\n");
+    QTest::newRow("http proxy, hangs up") << true << false << QByteArray();
+    QTest::newRow("http proxy, answers junk") << true << false << oJunk;
+    QTest::newRow("http proxy, https, answers junk") << true << true << oJunk;
+    QTest::newRow("socks proxy, answers junk") << false << false << oJunk;
+    QTest::newRow("socks proxy, https, answers junk") << false << true << oJunk;
+}
+
+void TestProxies::notAProxy()
+{
+    QFETCH(bool, http);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, reply);
+    QTcpServer oNotAProxy;
+    QVERIFY(oNotAProxy.listen(QHostAddress::LocalHost));
+    connect(&oNotAProxy, &QTcpServer::newConnection, &oNotAProxy, [&oNotAProxy, reply] {
+        QTcpSocket* pSocket = oNotAProxy.nextPendingConnection();
+        auto answer = [pSocket, reply] {
+            if (!reply.isEmpty())
+                pSocket->write(reply);
+            pSocket->disconnectFromHost();
+        };
+        if (reply.isEmpty())
+            answer();
+        else
+            connect(pSocket, &QTcpSocket::readyRead, pSocket, answer);
+        connect(pSocket, &QTcpSocket::disconnected, pSocket, &QObject::deleteLater);
+    });
+    setManual(http, oNotAProxy.serverPort(), QString(), QString());
+    TestHttpServer& oTarget = tls ? m_oTlsServer : m_oServer;
+    QCOMPARE(runRequest(oTarget.baseUrl() + "/v1/x"), 15);
+    QCOMPARE(oTarget.requestCount(), 0);
+}
+
 void TestProxies::manualHttpWinsOverSocks()
 {
     QVERIFY(startTinyproxy());

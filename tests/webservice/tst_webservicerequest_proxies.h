@@ -29,6 +29,8 @@ private slots:
 
     void manual_data();
     void manual();
+    void notAProxy_data();
+    void notAProxy();
     void manualHttpWinsOverSocks();
     void manualWithNeitherChangesNothing();
     void noProxyModeGoesDirect();
