@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
+#include <QHostAddress>
 #include <QLocale>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
@@ -264,17 +265,31 @@ void VornPrinterLogin::createAccount()
 {
     const QString sAddress = m_oController.m_oConfiguration.valueS(
         VornPrinterConfiguration::KEY_BASE_URL, VornPrinterConfiguration::API_BASE_URL, VornPrinterConfiguration::Local);
+    const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    const QString sPage = (sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR"))
+                              ? QStringLiteral("/fr/#home-section-login")
+                              : QStringLiteral("/en/#home-section-login");
+    QDesktopServices::openUrl(QUrl(webSiteOf(sAddress) + sPage));
+}
+
+QString VornPrinterLogin::webSiteOf(const QString& a_sServiceAddress)
+{
+    const QUrl oService(a_sServiceAddress);
+    const QString sHost = oService.host();
     // The public suffix as QUrl knows it ("topLevelDomain" leaves with Qt 6).
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
-    const QString sTopLevel = QUrl(sAddress).topLevelDomain(QUrl::FullyDecoded);
+    const QString sTopLevel = oService.topLevelDomain(QUrl::FullyDecoded);
     QT_WARNING_POP
-    const QStringList oParts = sAddress.left(sAddress.length() - sTopLevel.length()).split(QLatin1Char('.'));
-    const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
-    const QString sFormat = (sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR"))
-                                ? QStringLiteral("https://%1%2/fr/#home-section-login")
-                                : QStringLiteral("https://%1%2/en/#home-section-login");
-    QDesktopServices::openUrl(QUrl(sFormat.arg(oParts.last(), sTopLevel)));
+    // An IP address, a host with no sub-domain to take away ("localhost",
+    // "vornfiles.example") or one under no known suffix: the site is on that
+    // very host, scheme and port kept.
+    if (!QHostAddress(sHost).isNull() || sHost.split(QLatin1Char('.')).size() < 3 || sTopLevel.isEmpty())
+        return oService.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+            .toString(QUrl::StripTrailingSlash);
+    // Otherwise the registrable domain: the label before the suffix, and the suffix.
+    const QStringList oLabels = sHost.left(sHost.length() - sTopLevel.length()).split(QLatin1Char('.'));
+    return QStringLiteral("https://") + oLabels.last() + sTopLevel;
 }
 
 void VornPrinterLogin::openURL(const QString& a_rsURL)

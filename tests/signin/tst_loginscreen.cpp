@@ -333,17 +333,33 @@ private slots:
         QVERIFY(oLoader.intersects(QRect(password()->mapTo(m_pScreen, QPoint()), password()->size())));
     }
 
+    void createAccountOpensTheSite_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("site");
+        // The test runs in the C locale: the English page.
+        QTest::newRow("sub-domain of a .com") << "https://api.vornfiles.example.com" << "https://example.com/en/#home-section-login";
+        QTest::newRow("two-part suffix") << "https://api.vornfiles.co.uk" << "https://vornfiles.co.uk/en/#home-section-login";
+        QTest::newRow("IPv4 address with port") << "http://127.0.0.1:8480" << "http://127.0.0.1:8480/en/#home-section-login";
+        QTest::newRow("IPv6 address") << "https://[2001:db8::1]:8443/" << "https://[2001:db8::1]:8443/en/#home-section-login";
+        QTest::newRow("two labels") << "https://vornfiles.example" << "https://vornfiles.example/en/#home-section-login";
+        QTest::newRow("one label") << "http://localhost:8480/api" << "http://localhost:8480/en/#home-section-login";
+        QTest::newRow("unknown suffix") << "https://api.vornfiles.internal" << "https://api.vornfiles.internal/en/#home-section-login";
+    }
+
     void createAccountOpensTheSite()
     {
+        QFETCH(QString, service);
+        QFETCH(QString, site);
         UrlCatcher oCatcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &oCatcher, "open");
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL,
-                                           QStringLiteral("https://api.vornfiles.example.com"));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &oCatcher, "open");
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, service);
         click(m_pScreen, "createAccount");
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QCOMPARE(oCatcher.m_oUrls.size(), 1);
-        // The test runs in the C locale: the English page.
-        QCOMPARE(oCatcher.m_oUrls.first(), QUrl("https://example.com/en/#home-section-login"));
+        QCOMPARE(oCatcher.m_oUrls.first(), QUrl(site));
     }
 
     void forgottenPasswordOpensThePlainReset()
