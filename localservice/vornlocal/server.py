@@ -12,6 +12,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
 from . import crypto
+from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
 from .store import ControlError, public_view
@@ -358,4 +359,5 @@ CONTROL = {
     "forgotten": _ctl_forgotten,
     "server": _ctl_server,
     "update": _ctl_update,
+    "authorities": ctl_authorities,
 }
