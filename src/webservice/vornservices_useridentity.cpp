@@ -141,8 +141,18 @@ bool VornServices_UserIdentity::decipherPrivateKey(const char* a_sPassword, cons
         if (!VornCryptoUtil::gcmDecrypt(oKey, oIv, oAad, oSealed, kGcmTagLength, oPlain) || oPlain.empty())
             return false;
 
+        return readPrivateKey(oPlain, oPlain.size(), a_oKey);
+    } catch (const CryptoPP::Exception&) {
+        return false;
+    }
+}
+
+bool VornServices_UserIdentity::readPrivateKey(const CryptoPP::byte* a_pDer, size_t a_nLength,
+                                               CryptoPP::InvertibleRSAFunction& a_oKey)
+{
+    try {
         CryptoPP::ByteQueue oQueue;
-        oQueue.Put(oPlain, oPlain.size());
+        oQueue.Put(a_pDer, a_nLength);
         CryptoPP::InvertibleRSAFunction oLoaded;
         oLoaded.BERDecode(oQueue);
         a_oKey = oLoaded;
