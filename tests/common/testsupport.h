@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 
 namespace vorntest {
 
@@ -15,5 +18,18 @@ QByteArray readFile(const QString& a_sPath);
 
 // The body of a plain GET, without proxy; empty on failure or after 20 s.
 QByteArray httpGet(const QString& a_sUrl);
+
+// Receives the addresses the program hands to the desktop, once installed with
+// QDesktopServices::setUrlHandler(scheme, &catcher, "open").
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> m_oUrls;
+
+public Q_SLOTS:
+    void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
+};
 
 } // namespace vorntest

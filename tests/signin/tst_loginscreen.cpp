@@ -35,16 +35,29 @@ namespace {
 const char* const INPUTS[] = {"username",      "password",          "proxyButton",  "autoConnect",
                               "connectButton", "forgottenPassword", "createAccount"};
 
-// Receives the addresses the screen hands to the desktop.
-class UrlCatcher : public QObject
+
+// The sign-in screen in a main window of the controller, as the program shows
+// it; the screen is handed back to the test when the window goes.
+struct InWindow
 {
-    Q_OBJECT
-
-public:
-    QList<QUrl> m_oUrls;
-
-public Q_SLOTS:
-    void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
+    InWindow(vorntest::TestController& a_oController, VornPrinterLogin* a_pScreen)
+        : oWindow(a_oController, false), m_oController(a_oController), m_pScreen(a_pScreen)
+    {
+        a_oController.m_pWindow = &oWindow;
+        a_oController.m_pLoginScreen = a_pScreen;
+        a_pScreen->setParent(&oWindow);
+        oWindow.setScreen(a_pScreen);
+        oWindow.show();
+    }
+    ~InWindow()
+    {
+        m_oController.m_pWindow = nullptr;
+        m_oController.m_pLoginScreen = nullptr;
+        m_pScreen->setParent(nullptr);
+    }
+    VornPrinterWindow oWindow;
+    vorntest::TestController& m_oController;
+    VornPrinterLogin* m_pScreen;
 };
 
 bool isRed(QWidget* a_pField)
@@ -351,7 +364,7 @@ private slots:
     {
         QFETCH(QString, service);
         QFETCH(QString, site);
-        UrlCatcher oCatcher;
+        vorntest::UrlCatcher oCatcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &oCatcher, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &oCatcher, "open");
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, service);
@@ -377,12 +390,8 @@ private slots:
 
     void proxyScreenComesAndGoes()
     {
-        VornPrinterWindow oWindow(*m_pController, false);
-        m_pController->m_pWindow = &oWindow;
-        m_pController->m_pLoginScreen = m_pScreen;
-        m_pScreen->setParent(&oWindow);
-        oWindow.setScreen(m_pScreen);
-        oWindow.show();
+        InWindow oIn(*m_pController, m_pScreen);
+        VornPrinterWindow& oWindow = oIn.oWindow;
         QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
 
         click(m_pScreen, "proxyButton");
@@ -396,21 +405,14 @@ private slots:
         QVERIFY(m_pScreen->isVisible());
         QTRY_VERIFY(pWatch.isNull());
 
-        m_pController->m_pWindow = nullptr;
-        m_pController->m_pLoginScreen = nullptr;
-        m_pScreen->setParent(nullptr);
     }
 
     // Keys go to the screen in view, through the focus as a user types: never
     // to a screen that was replaced, nor into a disabled field.
     void keysStayOnTheShownScreen()
     {
-        VornPrinterWindow oWindow(*m_pController, false);
-        m_pController->m_pWindow = &oWindow;
-        m_pController->m_pLoginScreen = m_pScreen;
-        m_pScreen->setParent(&oWindow);
-        oWindow.setScreen(m_pScreen);
-        oWindow.show();
+        InWindow oIn(*m_pController, m_pScreen);
+        VornPrinterWindow& oWindow = oIn.oWindow;
         QApplication::setActiveWindow(&oWindow);
         QVERIFY(QTest::qWaitForWindowActive(&oWindow));
         QCOMPARE(QApplication::focusWidget(), username());
@@ -441,9 +443,6 @@ private slots:
         QTest::keyClicks(nullptr, "x");
         QCOMPARE(username()->text(), QString("me@x.frx"));
 
-        m_pController->m_pWindow = nullptr;
-        m_pController->m_pLoginScreen = nullptr;
-        m_pScreen->setParent(nullptr);
     }
 
     void englishTexts()

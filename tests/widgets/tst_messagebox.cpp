@@ -52,18 +52,6 @@ QVariant storedPreference(const QString& a_sKey)
 
 enum Answer { Yes, No, Escape };
 
-// Receives the addresses a label would hand to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> m_oUrls;
-
-public Q_SLOTS:
-    void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
@@ -187,7 +175,7 @@ private slots:
         QFETCH(bool, question);
         const QString sText = QStringLiteral("<a href=\"https://evil.example/\">Cliquez ici</a> <b>maintenant</b>");
         QVERIFY(Qt::mightBeRichText(sText));
-        UrlCatcher oCatcher;
+        vorntest::UrlCatcher oCatcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &oCatcher, "open");
         std::unique_ptr<QDialog> poBox;
         if (question)
