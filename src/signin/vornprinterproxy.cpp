@@ -89,6 +89,10 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
 
     m_pUi->proxyType->addItem(tr("HTTP"));
     m_pUi->proxyType->addItem(tr("SOCKS"));
+    // The entries carry the list's font themselves: the box's style sheet
+    // would otherwise draw them in its own small one.
+    for (int i = 0; i < m_pUi->proxyType->count(); ++i)
+        m_pUi->proxyType->setItemData(i, m_pListView->font(), Qt::FontRole);
 
     if (m_oConfiguration.valueB(Conf::KEY_PROXY_HTTP_ON, false, Conf::Local)) {
         m_pUi->proxyType->setCurrentIndex(0);

@@ -8,6 +8,7 @@
 #include "common/testsupport.h"
 
 #include <QAbstractItemView>
+#include <QStyleOptionViewItem>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -453,6 +454,16 @@ private slots:
         pServer->ensurePolished();
         QCOMPARE(pType->view()->font().pixelSize(), pServer->font().pixelSize());
         QCOMPARE(pType->view()->font().family(), QString("Open Sans"));
+        // What the list draws: each entry in that font.
+        for (int i = 0; i < pType->count(); ++i) {
+            QStyleOptionViewItem oOption;
+            oOption.initFrom(pType->view());
+            const QModelIndex oIndex = pType->model()->index(i, 0);
+            const QFont oEntryFont = oIndex.data(Qt::FontRole).value<QFont>();
+            QCOMPARE(oEntryFont.pixelSize(), pServer->font().pixelSize());
+            QVERIFY(pType->itemDelegate()->sizeHint(oOption, oIndex).height()
+                    >= QFontMetrics(pServer->font()).height());
+        }
     }
 
     void backButtonLeaves()
