@@ -715,6 +715,10 @@ Veuillez corriger l&apos;adresse.</source>
         <translation>The VornFiles server address must begin with https:// (http:// is only accepted for a server on this computer).
 Please correct the address.</translation>
     </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>The proxy server requires a password: please also enter the user name.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterSecurity</name>

@@ -715,6 +715,10 @@ Veuillez corriger l&apos;adresse.</source>
         <translation>La dirección del servidor VornFiles debe empezar por https:// (http:// solo se acepta para un servidor de este ordenador).
 Corrija la dirección.</translation>
     </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>El servidor proxy requiere una contraseña: introduzca también el nombre de usuario.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterSecurity</name>

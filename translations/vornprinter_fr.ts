@@ -715,6 +715,10 @@ Veuillez corriger l&apos;adresse.</source>
         <translation>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
 Veuillez corriger l&apos;adresse.</translation>
     </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterSecurity</name>

@@ -12,6 +12,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
 from . import crypto, hostile, uploads
+from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
 from .recipientkeys import control_recipient, control_recipient_keys
@@ -372,4 +373,5 @@ CONTROL = {
     "recipientkeys": control_recipient_keys,
     "forge": hostile.control_forge,
     "forge/clear": hostile.control_forge_clear,
+    "authorities": ctl_authorities,
 }

@@ -1,5 +1,6 @@
 // The signed-call operations of a request: nonce, canonical text, signature,
 // and the check of a signed answer.
+#include "app/vorncryptoutil.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include "webservice/ksjsonanswer.h"
@@ -53,7 +54,7 @@ void KSWebServiceUtilities::prepareForSignature(const QString& a_sSignString, Cr
     a_oOut.Grow(nStart + static_cast<size_t>(oText.size()));
     std::copy(oText.constBegin(), oText.constEnd(), a_oOut.begin() + nStart);
     // The text holds the form values, which may be personal.
-    oText.fill('\0');
+    VornCryptoUtil::wipe(oText);
 }
 
 int KSWebServiceUtilities::sign(const CryptoPP::InvertibleRSAFunction& a_oUserKey, const QString& a_sSignString)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 
 namespace vorntest {
 
@@ -24,5 +27,18 @@ int runChildScenario(const QString& a_sName, bool a_bWithKeyring);
 // Stores, with secret-tool, the program's settings-key item holding this text
 // in place of a key; false when secret-tool failed.
 bool storeUnusableKeyringItem(const QByteArray& a_oText);
+
+// Receives the addresses the program hands to the desktop, once installed with
+// QDesktopServices::setUrlHandler(scheme, &catcher, "open").
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> m_oUrls;
+
+public Q_SLOTS:
+    void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
+};
 
 } // namespace vorntest
