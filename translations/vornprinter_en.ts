@@ -245,6 +245,15 @@ Please check the upload settings or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>The document to print cannot be handled: the folder “%1” cannot be used.
+Please check this folder or contact your support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
@@ -583,6 +592,10 @@ Please try again or contact your support.</translation>
         <source>avec votre compte vornPASS</source>
         <translation>with your vornPASS account</translation>
     </message>
+    <message>
+        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+        <translation>Your settings will not be kept: the session's keyring is missing or locked.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterModify</name>
@@ -653,6 +666,10 @@ Change it directly by placing your cursor on the figure to change.</translation>
 Veuillez corriger l&apos;adresse.</source>
         <translation>The VornFiles server address must begin with https:// (http:// is only accepted for a server on this computer).
 Please correct the address.</translation>
+    </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>The proxy server requires a password: please also enter the user name.</translation>
     </message>
 </context>
 <context>

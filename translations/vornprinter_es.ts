@@ -245,6 +245,15 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
     </message>
 </context>
 <context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
@@ -583,6 +592,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <source>avec votre compte vornPASS</source>
         <translation>con su cuenta vornPASS</translation>
     </message>
+    <message>
+        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+        <translation>Su configuración no se conservará: el llavero de la sesión no está disponible o está bloqueado.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterModify</name>
@@ -653,6 +666,10 @@ Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.<
 Veuillez corriger l&apos;adresse.</source>
         <translation>La dirección del servidor VornFiles debe empezar por https:// (http:// solo se acepta para un servidor de este ordenador).
 Corrija la dirección.</translation>
+    </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>El servidor proxy requiere una contraseña: introduzca también el nombre de usuario.</translation>
     </message>
 </context>
 <context>

@@ -245,6 +245,15 @@ Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</tr
     </message>
 </context>
 <context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
@@ -583,6 +592,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <source>avec votre compte vornPASS</source>
         <translation>avec votre compte vornPASS</translation>
     </message>
+    <message>
+        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+        <translation>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterModify</name>
@@ -653,6 +666,10 @@ Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier
 Veuillez corriger l&apos;adresse.</source>
         <translation>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
 Veuillez corriger l&apos;adresse.</translation>
+    </message>
+    <message>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</translation>
     </message>
 </context>
 <context>

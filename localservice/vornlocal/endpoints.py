@@ -300,7 +300,8 @@ class Service:
         return {"status": 0}
 
     def authorized_ca(self, call, m):
-        return {"status": 0, "authorities": []}
+        return {"status": 0,
+                "authorities": list(self.store.service.get("authorities", []))}
 
     def check_password(self, call, m):
         sid, session, acc = self._signed_in(call)
@@ -316,7 +317,8 @@ class Service:
 
     def same_company(self, call, m):
         sid, session, acc = self._signed_in(call)
-        other = self.store.account(call.param("username").strip())
+        # The name as given: trimming is the client's task.
+        other = self.store.account(call.param("username"))
         if other is None or other["company"] != acc["company"]:
             raise ServiceError(ST_OTHER_COMPANY,
                                "Ce destinataire n'appartient pas à votre société.")

@@ -11,7 +11,8 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto, declarations, uploads
+from . import crypto, declarations, hostile, uploads
+from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
 from .recipientkeys import control_recipient, control_recipient_keys
@@ -201,6 +202,9 @@ class Handler(BaseHTTPRequestHandler):
                 return 0
             if rule["status"]:
                 return self._send(rule["status"], b"")
+        forged = hostile.serve(self, entry, path)
+        if forged is not None:
+            return forged
         if path.startswith(DOWNLOADS_PREFIX) and self.command in ("GET", "HEAD"):
             return self._download(path[len(DOWNLOADS_PREFIX):])
         if found is None:
@@ -368,4 +372,7 @@ CONTROL = {
     **uploads.CONTROL,
     "recipient": control_recipient,
     "recipientkeys": control_recipient_keys,
+    "forge": hostile.control_forge,
+    "forge/clear": hostile.control_forge_clear,
+    "authorities": ctl_authorities,
 }

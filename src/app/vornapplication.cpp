@@ -2,6 +2,8 @@
 
 #include "vornbuildsettings.h"
 #include "vornprinterconfiguration.h"
+#include "vornprintjoblaunch.h"
+#include "vornsettingsfile.h"
 #include "vornstartup.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
@@ -21,17 +23,6 @@ namespace {
 // The program writes no toolkit output at all.
 void disableMsgOutput(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-int runPrintJob(const VornLaunchRequest&)
-{
-    const QString sSpool = VornStartup::spoolFolder();
-    const QString sJob = VornStartup::claimPrintJob(sSpool);
-    if (sJob.isEmpty())
-        return 0;
-    VornPrinterController oController(sSpool, sJob);
-    oController.launch();
-    return QApplication::exec();
-}
-
 int runMode(const VornLaunchRequest& a_oRequest)
 {
     switch (a_oRequest.mode) {
@@ -42,7 +33,7 @@ int runMode(const VornLaunchRequest& a_oRequest)
     case VornLaunchRequest::PrintJob:
         break;
     }
-    return runPrintJob(a_oRequest);
+    return VornPrintJobLaunch::run(VornStartup::spoolFolder());
 }
 
 } // namespace
@@ -83,6 +74,7 @@ int runVornApplication(int argc, char** argv)
 
     // The system proxy until the user chooses otherwise. On a first run this is
     // the moment the settings key is created in the Secret Service.
+    VornSettingsFile::keepPrivate();
     if (!QSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 1);
 

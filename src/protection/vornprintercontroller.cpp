@@ -419,6 +419,8 @@ void VornPrinterController::documentPreparationErrorSlot(const QString& a_rsErro
 {
     m_bPreparationFailed = true;
     KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Quitter"), m_pWindow);
+    // Quitting takes the print job away: only the button does it.
+    oQuestion.setAnswerOnlyByButtons();
     if (oQuestion.exec() == QDialog::Accepted)
         validateDocumentFile(m_sContentName, m_sTitle);
     else
@@ -526,12 +528,10 @@ void VornPrinterController::cancelRunningRequests()
 {
     KSRunningRequests::cancelAll();
     // Each request removes itself from the list when its cancellation has
-    // reached it; wait until none is left, checking once a second.
-    bool bEmpty = false;
-    do {
-        bEmpty = KSRunningRequests::count() == 0;
+    // reached it; wait until none is left, looking before each second of wait
+    // so that a close with nothing running is immediate.
+    while (KSRunningRequests::count() != 0)
         QThread::sleep(1);
-    } while (!bEmpty);
 }
 
 } // namespace kestrane

@@ -395,6 +395,37 @@ private slots:
         QCOMPARE(oJob.filesLeft(), 0);
     }
 
+    // The question after a failed preparation quits only by its "Quitter"
+    // button: Escape and the window manager's close leave the job in place.
+    void failedPreparationQuitsOnlyByItsButton()
+    {
+        SpoolJob oJob;
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
+        VornPrinterController oController(oJob.folder.path(), oJob.base);
+        oController.launch();
+        signedIn(oController);
+        int nFilesWhileAsked = -1;
+        bool bStayed = false;
+        QTimer oPoll;
+        oPoll.setInterval(10);
+        connect(&oPoll, &QTimer::timeout, [&] {
+            auto* pDialog = qobject_cast<KSMessageBoxYN*>(QApplication::activeModalWidget());
+            if (!pDialog || !pDialog->isVisible())
+                return;
+            oPoll.stop();
+            QTest::keyClick(pDialog, Qt::Key_Escape);
+            bStayed = !pDialog->close() && pDialog->isVisible();
+            nFilesWhileAsked = oJob.filesLeft();
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+        });
+        oPoll.start();
+        QTimer::singleShot(0, &oController, [&oController] { click(oController, "validateButton"); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(bStayed);
+        QCOMPARE(nFilesWhileAsked, 4);
+        QCOMPARE(oJob.filesLeft(), 0);
+    }
+
     void quitting_data()
     {
         QTest::addColumn<bool>("sent");
@@ -439,8 +470,9 @@ private slots:
             QCOMPARE(oJob.filesLeft(), 0);
             QVERIFY(oController.m_pWindow->isHidden());
             QVERIFY(oController.m_bCancel);
-            // Even with no request in flight the close waits one check.
-            QVERIFY(oClock.elapsed() >= 1000);
+            // With no request in flight the close does not wait: the list is
+            // looked at before any second of waiting.
+            QVERIFY2(oClock.elapsed() < 1000, qPrintable(QString::number(oClock.elapsed())));
         } else {
             QTRY_VERIFY(bReturned);
             QCOMPARE(oJob.filesLeft(), 4);
