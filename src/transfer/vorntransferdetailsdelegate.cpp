@@ -57,18 +57,29 @@ QWidget* VornTransferDetailsDelegate::createEditor(QWidget* a_pParent, const QSt
 {
     if (!a_oIndex.isValid() || (a_oIndex.column() != 1 && a_oIndex.column() != 2))
         return nullptr;
-    auto* pEntry = static_cast<VornTransferEntry*>(a_oIndex.internalPointer());
-    if (!pEntry)
+    if (!a_oIndex.internalPointer())
         return nullptr;
+    // The entry is looked up at the click: a change of the tree in between
+    // may have released the one under the mouse when the button was made.
+    const QPersistentModelIndex oIndex(a_oIndex);
+    auto entryOf = [oIndex]() {
+        return oIndex.isValid() ? static_cast<VornTransferEntry*>(oIndex.internalPointer()) : nullptr;
+    };
     auto* pButton = new QPushButton(a_pParent);
     pButton->setFlat(true);
     pButton->setStyleSheet(QStringLiteral("background-color: transparent"));
     pButton->setCursor(Qt::PointingHandCursor);
     pButton->setObjectName(a_oIndex.column() == 1 ? QStringLiteral("viewButton") : QStringLiteral("deleteButton"));
     if (a_oIndex.column() == 1)
-        connect(pButton, &QPushButton::clicked, pButton, [pEntry] { VornTransferUrl::open(viewUrlOf(pEntry)); });
+        connect(pButton, &QPushButton::clicked, pButton, [entryOf] {
+            if (VornTransferEntry* pEntry = entryOf())
+                VornTransferUrl::open(viewUrlOf(pEntry));
+        });
     else
-        connect(pButton, &QPushButton::clicked, this, [this, pEntry] { emit deleteEntry(pEntry); });
+        connect(pButton, &QPushButton::clicked, this, [this, entryOf] {
+            if (VornTransferEntry* pEntry = entryOf())
+                emit deleteEntry(pEntry);
+        });
     return pButton;
 }
 
