@@ -91,8 +91,12 @@ void VornTransferDetails::adjustColumns()
     pTree->setColumnWidth(1, nButton);
     pTree->setColumnWidth(2, nButton);
     int nFirst = pTree->contentsRect().width() - 2 * nButton;
-    if (pTree->verticalScrollBar()->isVisible())
-        nFirst -= pTree->verticalScrollBar()->width();
+    // The bar is always on, but may not be laid out yet when the screen first shows.
+    const QScrollBar* pBar = pTree->verticalScrollBar();
+    if (pBar->isVisible())
+        nFirst -= pBar->width();
+    else if (pTree->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        nFirst -= pBar->sizeHint().width();
     pTree->setColumnWidth(0, nFirst);
 }
 
