@@ -4,6 +4,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferurl.h"
 #include "transfer/vorntransferwalk.h"
 
 #include "common/testsupport.h"
@@ -281,6 +282,23 @@ private slots:
             lUsers << pContact->m_sUserName;
         }
         QCOMPARE(lUsers, (QStringList{"a@x.test", "b@y.org", "c@z.test"}));
+    }
+
+    void webSiteLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        for (const char* sFrench : {"fr_FR", "fr_BE", "FR", "fr"})
+            QTest::newRow(sFrench) << sFrench << "fr";
+        for (const char* sOther : {"en_US", "es_ES", "Fr_CA", "C", ""})
+            QTest::newRow(sOther) << sOther << "en";
+    }
+
+    void webSiteLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QCOMPARE(VornTransferUrl::siteLanguage(locale), language);
     }
 
     void emptyOptionsKeepTitleAndNote()
