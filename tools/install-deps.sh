@@ -8,7 +8,7 @@ packages="
   libqt5sql5 qt5-qmltooling-plugins
   libcrypto++-dev zlib1g-dev libminizip-dev rapidjson-dev libsecret-1-dev libglib2.0-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
-  ghostscript fonts-open-sans fontconfig
+  ghostscript poppler-utils fonts-open-sans fontconfig
   python3 python3-cryptography python3-fonttools python3-pil
   xvfb xauth unzip curl
   tinyproxy microsocks

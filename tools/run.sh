@@ -47,7 +47,7 @@ echo "Queued the print job $spool/$job (\"$title\"); the window opens about 20 s
 
 program="$build/VornFilesPrinter"
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
-  Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb :77 -screen 0 1280x800x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill $service $xvfb 2>/dev/null || true' EXIT INT TERM
   export DISPLAY=:77

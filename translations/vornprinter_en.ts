@@ -48,6 +48,52 @@
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornOptionEditor</name>
+    <message>
+        <source>Réinitialiser la configuration par défaut</source>
+        <translation>Restore the default settings</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Converting the document</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Encrypting your document locally</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPeriod</name>
+    <message>
+        <source>La fin de la période de consultation doit suivre son début.</source>
+        <translation>The end of the viewing period must come after its start.</translation>
+    </message>
+    <message>
+        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
+        <translation>The time is set by hand once the date is entered.
+Change it directly by placing your cursor on the figure to change.</translation>
+    </message>
+</context>
+<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -133,12 +179,108 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>periodScreen</name>
+    <message>
+        <source>Ajouter une période de consultation</source>
+        <translation>Add a viewing period</translation>
+    </message>
+    <message>
+        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+        <translation>Your recipients will be able to view the file in VornFiles Reader during the period you set.</translation>
+    </message>
+    <message>
+        <source>Ajouter une période</source>
+        <translation>Add a period</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p align=&quot;justify&quot;&gt;Note: the viewing period is the period during which your users are allowed to &amp;quot;open&amp;quot; the content, whether or not it is still on the server&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;Setting a viewing period has no effect on how long the content is kept on the server; that time is fixed by the type of account you hold and starts from the date the content was created.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Users can download the content at any time while it is available on the server, but they can open it only during the viewing period set.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Content that is no longer available on the server can still be viewed (during the period set) if the user downloaded it beforehand (or was given a copy).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;You can change the viewing period at any time, from the web platform or with VornFiles Printer (right-click the .vorn file, then &amp;quot;Rights management&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
         <translation>Error while loading the user&apos;s configuration.
 Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while printing the file.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while encrypting the content.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while computing the integrity of the vorn document.
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while computing the integrity of the vorn document (a file cannot be found).
+Please try again or contact your support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>An error occurred while encrypting the vorn document.
+Please try again or contact your support.</translation>
+    </message>
+</context>
+<context>
+    <name>qualityScreen</name>
+    <message>
+        <source>Qualité d&apos;image</source>
+        <translation>Image quality</translation>
+    </message>
+    <message>
+        <source>Sélectionner une qualité d&apos;image</source>
+        <translation>Select an image quality</translation>
+    </message>
+    <message>
+        <source>Basse</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>Elevée</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+        <translation>You can raise the rendering quality of the document&apos;s images. Note that this increases the document&apos;s size and its download time.</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
     </message>
 </context>
 <context>
@@ -162,6 +304,48 @@ Please try again or contact your support.</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tagCell</name>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>tagsScreen</name>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Keywords</translation>
+    </message>
+    <message>
+        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+        <translation>These keywords will help you find your documents more easily with the search engine of your back-office.</translation>
+    </message>
+    <message>
+        <source>Mot-clé</source>
+        <translation>Keyword</translation>
+    </message>
+    <message>
+        <source>Liste de mots-clés</source>
+        <translation>List of keywords</translation>
+    </message>
+    <message>
+        <source>Ajouter un mot-clé</source>
+        <translation>Add a keyword</translation>
+    </message>
+    <message>
+        <source>AJOUTER</source>
+        <translation>ADD</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
     </message>
 </context>
 <context>
@@ -215,10 +399,28 @@ Please check the upload settings or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>The document to print cannot be handled: the folder “%1” cannot be used.
+Please check this folder or contact your support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
         <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_EnlistmentUserKeys</name>
+    <message>
+        <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Retrieving the public keys failed.
+Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
@@ -482,6 +684,10 @@ Please try again or contact your support.</translation>
         <source>avec votre compte vornPASS</source>
         <translation>with your vornPASS account</translation>
     </message>
+    <message>
+        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+        <translation>Your settings will not be kept: the session's keyring is missing or locked.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterModify</name>
@@ -532,12 +738,9 @@ Veuillez corriger l&apos;adresse.</source>
         <translation>The VornFiles server address must begin with https:// (http:// is only accepted for a server on this computer).
 Please correct the address.</translation>
     </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterQuality</name>
     <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>The proxy server requires a password: please also enter the user name.</translation>
     </message>
 </context>
 <context>
@@ -616,8 +819,56 @@ Please correct the address.</translation>
 <context>
     <name>kestrane::VornPrinterWatermark</name>
     <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
+        <source>Horizontale</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Verticale</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Diagonale</source>
+        <translation>Diagonal</translation>
+    </message>
+    <message>
+        <source>Petit</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Grand</source>
+        <translation>Large</translation>
+    </message>
+    <message>
+        <source>Image par défaut</source>
+        <translation>Default image</translation>
+    </message>
+    <message>
+        <source>Couleur du filigrane</source>
+        <translation>Watermark colour</translation>
+    </message>
+    <message>
+        <source>Sélection de l&apos;image pour le filigrane</source>
+        <translation>Choose the watermark image</translation>
+    </message>
+    <message>
+        <source>Fichier image (*.jpg *.png *.svg)</source>
+        <translation>Image file (*.jpg *.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Ce fichier n&apos;est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
+        <translation>This file is not a usable image: choose a png, jpg or svg image of %1 at most.</translation>
+    </message>
+    <message>
+        <source>L&apos;image est obligatoire</source>
+        <translation>The image is required</translation>
+    </message>
+    <message>
+        <source>Le fichier indiqué pour l&apos;image n&apos;est pas accessible.</source>
+        <translation>The image file cannot be reached.</translation>
     </message>
 </context>
 <context>
@@ -1158,6 +1409,107 @@ Please try again or contact your support.</translation>
     <message>
         <source>Enregistrer un profil</source>
         <translation>Save a profile</translation>
+    </message>
+</context>
+<context>
+    <name>watermarkForm</name>
+    <message>
+        <source>Apposer un filigrane sur votre document</source>
+        <translation>Put a watermark on your document</translation>
+    </message>
+    <message>
+        <source>Pas de filigrane</source>
+        <translation>No watermark</translation>
+    </message>
+    <message>
+        <source>Texte</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Texte prédéfini</source>
+        <translation>Preset text</translation>
+    </message>
+    <message>
+        <source>Votre texte</source>
+        <translation>Your text</translation>
+    </message>
+    <message>
+        <source>Insérez votre texte</source>
+        <translation>Type your text</translation>
+    </message>
+    <message>
+        <source>32 caractères max.</source>
+        <translation>32 characters max.</translation>
+    </message>
+    <message>
+        <source>Style de texte</source>
+        <translation>Text style</translation>
+    </message>
+    <message>
+        <source>Couleur</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Sélectionnez une image</source>
+        <translation>Select an image</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Formats acceptés: png, jpg, svg.</source>
+        <translation>Accepted formats: png, jpg, svg.</translation>
+    </message>
+    <message>
+        <source>Opacité</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Echelle</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Disposition</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Répéter</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>Espacement</source>
+        <translation>Spacing</translation>
+    </message>
+    <message>
+        <source>Marge page</source>
+        <translation>Page margin</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>DEFAULT
+SETTINGS</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
     </message>
 </context>
 </TS>

@@ -48,6 +48,52 @@
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Se ha producido un error al comunicarse con el servidor VornFiles. Si el problema persiste, póngase en contacto con el soporte.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornOptionEditor</name>
+    <message>
+        <source>Réinitialiser la configuration par défaut</source>
+        <translation>Restablecer la configuración predeterminada</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Conversión del documento</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Cifrado local de su documento</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPeriod</name>
+    <message>
+        <source>La fin de la période de consultation doit suivre son début.</source>
+        <translation>El final del período de consulta debe ser posterior a su inicio.</translation>
+    </message>
+    <message>
+        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
+        <translation>La hora se ajusta manualmente después de introducir la fecha.
+Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.</translation>
+    </message>
+</context>
+<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -133,12 +179,108 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
+    <name>periodScreen</name>
+    <message>
+        <source>Ajouter une période de consultation</source>
+        <translation>Añadir un período de consulta</translation>
+    </message>
+    <message>
+        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+        <translation>Sus destinatarios podrán consultar el archivo en VornFiles Reader durante el período que usted defina.</translation>
+    </message>
+    <message>
+        <source>Ajouter une période</source>
+        <translation>Añadir un período</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>al</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p align=&quot;justify&quot;&gt;Atención: el período de consulta es el período durante el cual sus usuarios podrán &amp;quot;abrir&amp;quot; el contenido, esté o no todavía en el servidor&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;Definir un período de consulta no influye en el tiempo durante el cual el contenido se conserva en el servidor; ese plazo depende del tipo de cuenta que usted tiene y empieza en la fecha de creación del contenido.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Los usuarios podrán descargar el contenido en cualquier momento mientras esté disponible en el servidor, pero solo podrán abrirlo durante el período de consulta definido.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenido que ya no está disponible en el servidor puede seguir consultándose (durante el período definido) si el usuario lo descargó antes (o recibió una copia).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Puede modificar el período de consulta en cualquier momento, desde la plataforma web o con VornFiles Printer (clic derecho en el archivo .vorn y luego &amp;quot;Gestión de derechos&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
         <translation>Error al cargar la configuración del usuario.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al imprimir el archivo.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al cifrar el contenido.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al calcular la integridad del documento vorn.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al calcular la integridad del documento vorn (no se encuentra un archivo).
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Se ha producido un error al cifrar el documento vorn.
+Vuelva a intentarlo o contacte con su soporte.</translation>
+    </message>
+</context>
+<context>
+    <name>qualityScreen</name>
+    <message>
+        <source>Qualité d&apos;image</source>
+        <translation>Calidad de imagen</translation>
+    </message>
+    <message>
+        <source>Sélectionner une qualité d&apos;image</source>
+        <translation>Seleccione una calidad de imagen</translation>
+    </message>
+    <message>
+        <source>Basse</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Elevée</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+        <translation>Puede aumentar la calidad de las imágenes del documento. Tenga en cuenta que esto aumentará el tamaño del documento y su tiempo de descarga.</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
     </message>
 </context>
 <context>
@@ -162,6 +304,48 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>tagCell</name>
+    <message>
+        <source>Supprimer</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>tagsScreen</name>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Palabras clave</translation>
+    </message>
+    <message>
+        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+        <translation>Estas palabras clave le permitirán encontrar sus documentos más fácilmente con el buscador de su back-office.</translation>
+    </message>
+    <message>
+        <source>Mot-clé</source>
+        <translation>Palabra clave</translation>
+    </message>
+    <message>
+        <source>Liste de mots-clés</source>
+        <translation>Lista de palabras clave</translation>
+    </message>
+    <message>
+        <source>Ajouter un mot-clé</source>
+        <translation>Añadir una palabra clave</translation>
+    </message>
+    <message>
+        <source>AJOUTER</source>
+        <translation>AÑADIR</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
     </message>
 </context>
 <context>
@@ -215,10 +399,28 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
     </message>
 </context>
 <context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
         <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_EnlistmentUserKeys</name>
+    <message>
+        <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>No se han podido obtener las claves públicas.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
@@ -482,6 +684,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <source>avec votre compte vornPASS</source>
         <translation>con su cuenta vornPASS</translation>
     </message>
+    <message>
+        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+        <translation>Su configuración no se conservará: el llavero de la sesión no está disponible o está bloqueado.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterModify</name>
@@ -532,12 +738,9 @@ Veuillez corriger l&apos;adresse.</source>
         <translation>La dirección del servidor VornFiles debe empezar por https:// (http:// solo se acepta para un servidor de este ordenador).
 Corrija la dirección.</translation>
     </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterQuality</name>
     <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>El servidor proxy requiere una contraseña: introduzca también el nombre de usuario.</translation>
     </message>
 </context>
 <context>
@@ -616,8 +819,56 @@ Corrija la dirección.</translation>
 <context>
     <name>kestrane::VornPrinterWatermark</name>
     <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
+        <source>Horizontale</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Verticale</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Diagonale</source>
+        <translation>Diagonal</translation>
+    </message>
+    <message>
+        <source>Petit</source>
+        <translation>Pequeño</translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation>Mediano</translation>
+    </message>
+    <message>
+        <source>Grand</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>Image par défaut</source>
+        <translation>Imagen predeterminada</translation>
+    </message>
+    <message>
+        <source>Couleur du filigrane</source>
+        <translation>Color de la marca de agua</translation>
+    </message>
+    <message>
+        <source>Sélection de l&apos;image pour le filigrane</source>
+        <translation>Selección de la imagen de la marca de agua</translation>
+    </message>
+    <message>
+        <source>Fichier image (*.jpg *.png *.svg)</source>
+        <translation>Archivo de imagen (*.jpg *.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Ce fichier n&apos;est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
+        <translation>Este archivo no es una imagen utilizable: elija una imagen png, jpg o svg de %1 como máximo.</translation>
+    </message>
+    <message>
+        <source>L&apos;image est obligatoire</source>
+        <translation>La imagen es obligatoria</translation>
+    </message>
+    <message>
+        <source>Le fichier indiqué pour l&apos;image n&apos;est pas accessible.</source>
+        <translation>No se puede acceder al archivo indicado para la imagen.</translation>
     </message>
 </context>
 <context>
@@ -1158,6 +1409,107 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Enregistrer un profil</source>
         <translation>Guardar un perfil</translation>
+    </message>
+</context>
+<context>
+    <name>watermarkForm</name>
+    <message>
+        <source>Apposer un filigrane sur votre document</source>
+        <translation>Añadir una marca de agua a su documento</translation>
+    </message>
+    <message>
+        <source>Pas de filigrane</source>
+        <translation>Sin marca de agua</translation>
+    </message>
+    <message>
+        <source>Texte</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Texte prédéfini</source>
+        <translation>Texto predefinido</translation>
+    </message>
+    <message>
+        <source>Votre texte</source>
+        <translation>Su texto</translation>
+    </message>
+    <message>
+        <source>Insérez votre texte</source>
+        <translation>Escriba su texto</translation>
+    </message>
+    <message>
+        <source>32 caractères max.</source>
+        <translation>32 caracteres máx.</translation>
+    </message>
+    <message>
+        <source>Style de texte</source>
+        <translation>Estilo de texto</translation>
+    </message>
+    <message>
+        <source>Couleur</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Sélectionnez une image</source>
+        <translation>Seleccione una imagen</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Examinar</translation>
+    </message>
+    <message>
+        <source>Formats acceptés: png, jpg, svg.</source>
+        <translation>Formatos aceptados: png, jpg, svg.</translation>
+    </message>
+    <message>
+        <source>Opacité</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>Echelle</source>
+        <translation>Escala</translation>
+    </message>
+    <message>
+        <source>Disposition</source>
+        <translation>Disposición</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>Répéter</source>
+        <translation>Repetir</translation>
+    </message>
+    <message>
+        <source>Espacement</source>
+        <translation>Espaciado</translation>
+    </message>
+    <message>
+        <source>Marge page</source>
+        <translation>Margen de página</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>CONFIGURACIÓN
+PREDETERMINADA</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
     </message>
 </context>
 </TS>

@@ -48,6 +48,52 @@
     </message>
 </context>
 <context>
+    <name>kestrane::VornController</name>
+    <message>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornOptionEditor</name>
+    <message>
+        <source>Réinitialiser la configuration par défaut</source>
+        <translation>Réinitialiser la configuration par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterConverter</name>
+    <message>
+        <source>Conversion du document</source>
+        <translation>Conversion du document</translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre document</source>
+        <translation>Chiffrement local de votre document</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterPeriod</name>
+    <message>
+        <source>La fin de la période de consultation doit suivre son début.</source>
+        <translation>La fin de la période de consultation doit suivre son début.</translation>
+    </message>
+    <message>
+        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
+        <translation>La programmation de l’heure se fait manuellement après saisie de la date.
+Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</translation>
+    </message>
+</context>
+<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -133,12 +179,108 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
+    <name>periodScreen</name>
+    <message>
+        <source>Ajouter une période de consultation</source>
+        <translation>Ajouter une période de consultation</translation>
+    </message>
+    <message>
+        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+        <translation>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</translation>
+    </message>
+    <message>
+        <source>Ajouter une période</source>
+        <translation>Ajouter une période</translation>
+    </message>
+    <message>
+        <source>Du</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>au</source>
+        <translation>au</translation>
+    </message>
+    <message>
+        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
         <translation>Erreur de chargement de la configuration de l&apos;utilisateur.
 Veuilez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Une erreur est survenue lors du chiffrement du contenu.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>Une erreur est survenue lors du chiffrement du document vorn.
+Veuillez réessayer ou contacter votre support.</translation>
+    </message>
+</context>
+<context>
+    <name>qualityScreen</name>
+    <message>
+        <source>Qualité d&apos;image</source>
+        <translation>Qualité d&apos;image</translation>
+    </message>
+    <message>
+        <source>Sélectionner une qualité d&apos;image</source>
+        <translation>Sélectionner une qualité d&apos;image</translation>
+    </message>
+    <message>
+        <source>Basse</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>Elevée</source>
+        <translation>Elevée</translation>
+    </message>
+    <message>
+        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+        <translation>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
     </message>
 </context>
 <context>
@@ -162,6 +304,48 @@ Veuilez réessayer ou contacter votre support.</translation>
     <message>
         <source>Annuler</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>tagCell</name>
+    <message>
+        <source>Supprimer</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>tagsScreen</name>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Mots-clés</translation>
+    </message>
+    <message>
+        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+        <translation>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</translation>
+    </message>
+    <message>
+        <source>Mot-clé</source>
+        <translation>Mot-clé</translation>
+    </message>
+    <message>
+        <source>Liste de mots-clés</source>
+        <translation>Liste de mots-clés</translation>
+    </message>
+    <message>
+        <source>Ajouter un mot-clé</source>
+        <translation>Ajouter un mot-clé</translation>
+    </message>
+    <message>
+        <source>AJOUTER</source>
+        <translation>AJOUTER</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
     </message>
 </context>
 <context>
@@ -215,10 +399,28 @@ Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</tr
     </message>
 </context>
 <context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</translation>
+    </message>
+</context>
+<context>
     <name>VornServices_DocumentOptions</name>
     <message>
         <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
         <translation>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</translation>
+    </message>
+</context>
+<context>
+    <name>VornServices_EnlistmentUserKeys</name>
+    <message>
+        <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+        <translation>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
@@ -482,6 +684,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <source>avec votre compte vornPASS</source>
         <translation>avec votre compte vornPASS</translation>
     </message>
+    <message>
+        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+        <translation>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterModify</name>
@@ -532,12 +738,9 @@ Veuillez corriger l&apos;adresse.</source>
         <translation>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
 Veuillez corriger l&apos;adresse.</translation>
     </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterQuality</name>
     <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
+        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
+        <translation>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</translation>
     </message>
 </context>
 <context>
@@ -616,8 +819,56 @@ Veuillez corriger l&apos;adresse.</translation>
 <context>
     <name>kestrane::VornPrinterWatermark</name>
     <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
+        <source>Horizontale</source>
+        <translation>Horizontale</translation>
+    </message>
+    <message>
+        <source>Verticale</source>
+        <translation>Verticale</translation>
+    </message>
+    <message>
+        <source>Diagonale</source>
+        <translation>Diagonale</translation>
+    </message>
+    <message>
+        <source>Petit</source>
+        <translation>Petit</translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation>Moyen</translation>
+    </message>
+    <message>
+        <source>Grand</source>
+        <translation>Grand</translation>
+    </message>
+    <message>
+        <source>Image par défaut</source>
+        <translation>Image par défaut</translation>
+    </message>
+    <message>
+        <source>Couleur du filigrane</source>
+        <translation>Couleur du filigrane</translation>
+    </message>
+    <message>
+        <source>Sélection de l&apos;image pour le filigrane</source>
+        <translation>Sélection de l&apos;image pour le filigrane</translation>
+    </message>
+    <message>
+        <source>Fichier image (*.jpg *.png *.svg)</source>
+        <translation>Fichier image (*.jpg *.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Ce fichier n&apos;est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
+        <translation>Ce fichier n&apos;est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</translation>
+    </message>
+    <message>
+        <source>L&apos;image est obligatoire</source>
+        <translation>L&apos;image est obligatoire</translation>
+    </message>
+    <message>
+        <source>Le fichier indiqué pour l&apos;image n&apos;est pas accessible.</source>
+        <translation>Le fichier indiqué pour l&apos;image n&apos;est pas accessible.</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +1403,107 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Enregistrer un profil</source>
         <translation>Enregistrer un profil</translation>
+    </message>
+</context>
+<context>
+    <name>watermarkForm</name>
+    <message>
+        <source>Apposer un filigrane sur votre document</source>
+        <translation>Apposer un filigrane sur votre document</translation>
+    </message>
+    <message>
+        <source>Pas de filigrane</source>
+        <translation>Pas de filigrane</translation>
+    </message>
+    <message>
+        <source>Texte</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Texte prédéfini</source>
+        <translation>Texte prédéfini</translation>
+    </message>
+    <message>
+        <source>Votre texte</source>
+        <translation>Votre texte</translation>
+    </message>
+    <message>
+        <source>Insérez votre texte</source>
+        <translation>Insérez votre texte</translation>
+    </message>
+    <message>
+        <source>32 caractères max.</source>
+        <translation>32 caractères max.</translation>
+    </message>
+    <message>
+        <source>Style de texte</source>
+        <translation>Style de texte</translation>
+    </message>
+    <message>
+        <source>Couleur</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Sélectionnez une image</source>
+        <translation>Sélectionnez une image</translation>
+    </message>
+    <message>
+        <source>Parcourir</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>Formats acceptés: png, jpg, svg.</source>
+        <translation>Formats acceptés: png, jpg, svg.</translation>
+    </message>
+    <message>
+        <source>Opacité</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>Echelle</source>
+        <translation>Echelle</translation>
+    </message>
+    <message>
+        <source>Disposition</source>
+        <translation>Disposition</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Répéter</source>
+        <translation>Répéter</translation>
+    </message>
+    <message>
+        <source>Espacement</source>
+        <translation>Espacement</translation>
+    </message>
+    <message>
+        <source>Marge page</source>
+        <translation>Marge page</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>CONFIGURATION
+PAR DÉFAUT</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
     </message>
 </context>
 </TS>

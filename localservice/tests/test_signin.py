@@ -11,7 +11,9 @@ import unittest
 import urllib.error
 import urllib.request
 
+from cryptography.exceptions import InvalidTag
 from cryptography.hazmat.primitives import hashes
+from cryptography.hazmat.primitives.ciphers.aead import AESGCM
 
 from .serviceclient import (MACHINE, Client, Server, answer_verifies,
                             hexlogin, make_keys, pss)
@@ -344,6 +346,69 @@ class ContentPassword(ServiceTest):
         self.assertEqual(base64.b64decode(answer["password_salt"]), b"s" * 32)
         self.assertEqual(base64.b64decode(answer["password_iv"]), b"i" * 12)
         self.assertEqual(base64.b64decode(answer["password_tag"]), b"t" * 16)
+
+    def test_material_opens_the_content_key(self):
+        # The material the check hands out is tied to a key: the password's
+        # PBKDF2 key opens the wrapped content key with it, and nothing else does.
+        login = "material@x.test"
+        key = bytes(range(32))
+        acc = self.account(login, content_password={
+            "password": "Content-Pass", "cost": 1024,
+            "content_key": base64.b64encode(key).decode()})
+        cp = acc["content_password"]
+        c = self.client()
+        c.sign_in(login, "Secret-" + login)
+        c.identity(login, "Secret-" + login)
+        c.authenticate("Secret-" + login)
+        digest = hashlib.scrypt(b"Content-Pass", salt=bytes.fromhex(cp["salt"]),
+                                n=1024, r=8, p=1, dklen=32).hex().upper()
+        answer = c.signed_call("/printer/checkpassword",
+                               {"contentid": "", "passwordHash": digest})
+        self.assertEqual(answer["status"], 0, answer)
+        salt = base64.b64decode(answer["password_salt"], validate=True)
+        iv = base64.b64decode(answer["password_iv"], validate=True)
+        aad = base64.b64decode(answer["password_tag"], validate=True)
+        wrapped = base64.b64decode(cp["wrapped_key"], validate=True)
+        for password, opens in (("Content-Pass", True), ("Content-Pas", False)):
+            k = hashlib.pbkdf2_hmac("sha256", password.encode(), salt, 10000, 32)
+            if opens:
+                self.assertEqual(AESGCM(k).decrypt(iv, wrapped, aad), key)
+            else:
+                with self.assertRaises(InvalidTag):
+                    AESGCM(k).decrypt(iv, wrapped, aad)
+        with self.assertRaises(InvalidTag):
+            AESGCM(hashlib.pbkdf2_hmac("sha256", b"Content-Pass", salt, 10000, 32)).decrypt(
+                iv, wrapped, aad[:-1] + b"x")
+
+    def test_material_that_is_not_base64_is_refused(self):
+        with self.assertRaises(Exception):
+            self.account("badmaterial@x.test", content_password={
+                "password": "Content-Pass", "password_tag": "not base64!"})
+
+
+class ExactNamesAndAuthorities(ServiceTest):
+    def test_recipient_name_is_not_trimmed(self):
+        self.account("colleague@x.test")
+        c = self.client()
+        c.sign_in(*DEMO)
+        for name, status in (("colleague@x.test", 0), (" colleague@x.test", 20),
+                             ("colleague@x.test ", 20)):
+            with self.subTest(name=repr(name)):
+                answer = c.signed_call("/printer/isfromsamecompany", {"username": name})
+                self.assertEqual(answer["status"], status, answer)
+
+    def test_authority_list_is_the_one_set(self):
+        c = self.client()
+        c.sign_in(*DEMO)
+        self.assertEqual(c.call("/account/vornpass/authorizedCA")["authorities"], [])
+        _server.control("authorities", authorities=["CN=Test CA", "CN=Other"])
+        try:
+            answer = c.call("/account/vornpass/authorizedCA")
+            self.assertEqual(answer["authorities"], ["CN=Test CA", "CN=Other"])
+        finally:
+            _server.control("authorities", authorities=[])
+        with self.assertRaises(Exception):
+            _server.control("authorities", authorities="CN=Test CA")
 
 
 class ControlInterface(ServiceTest):

@@ -131,6 +131,16 @@ def decipher_private_key(material: dict, password: str):
 
 # --- TOTP (RFC 6238: HMAC-SHA-1, 6 digits, 30 s) ---------------------------
 
+def wrap_content_key(password: str, salt: bytes, iv: bytes, aad: bytes,
+                     content_key: bytes) -> bytes:
+    """The content key as a content password protects it: AES-256-GCM under
+    PBKDF2-HMAC-SHA256(password, salt, 10000), with the additional data as
+    long as the tag (16 bytes); ciphertext then tag."""
+    k = hashlib.pbkdf2_hmac("sha256", password.encode("utf-8"), salt,
+                            KEY_PBKDF2_ITERATIONS, 32)
+    return AESGCM(k).encrypt(iv, content_key, aad)
+
+
 def new_totp_secret() -> str:
     return base64.b32encode(os.urandom(20)).decode("ascii")
 

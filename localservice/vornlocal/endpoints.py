@@ -10,6 +10,7 @@ import re
 
 from . import crypto
 from .protocol import canonical_text
+from .recipientkeys import RecipientKeys
 from .store import Store
 
 # Statuses of this service besides the identity ones the client knows.
@@ -66,6 +67,7 @@ class Service:
                 crypto.pss_sign(master_key, pub.encode("ascii"))),
         }
         from . import uploads
+        self.recipient_keys = RecipientKeys(self)
         self.routes = [
             ("GET", r"/publickey", self.publickey, False),
             ("GET", r"/nonce", self.nonce, True),
@@ -85,6 +87,8 @@ class Service:
             ("POST", r"/printer/configuration/([^/]*)", self.configuration, True),
             ("GET", r"/printer/updatePrinter", self.update_check, True),
             ("PUT", r"/printer/uploadvornchunked/([^/]*)", uploads.route(self), True),
+            ("POST", r"/printer/enlistmentuserkeys",
+             self.recipient_keys.enlistment_user_keys, True),
         ]
         self.routes = [(m, re.compile(p + r"\Z"), f, s)
                        for m, p, f, s in self.routes]
@@ -293,7 +297,8 @@ class Service:
         return {"status": 0}
 
     def authorized_ca(self, call, m):
-        return {"status": 0, "authorities": []}
+        return {"status": 0,
+                "authorities": list(self.store.service.get("authorities", []))}
 
     def check_password(self, call, m):
         sid, session, acc = self._signed_in(call)
@@ -309,7 +314,8 @@ class Service:
 
     def same_company(self, call, m):
         sid, session, acc = self._signed_in(call)
-        other = self.store.account(call.param("username").strip())
+        # The name as given: trimming is the client's task.
+        other = self.store.account(call.param("username"))
         if other is None or other["company"] != acc["company"]:
             raise ServiceError(ST_OTHER_COMPANY,
                                "Ce destinataire n'appartient pas à votre société.")

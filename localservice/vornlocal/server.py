@@ -11,9 +11,11 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto, uploads
+from . import crypto, hostile, uploads
+from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
+from .recipientkeys import control_recipient, control_recipient_keys
 from .store import ControlError, public_view
 
 API_PREFIX = "/v1"
@@ -200,6 +202,9 @@ class Handler(BaseHTTPRequestHandler):
                 return 0
             if rule["status"]:
                 return self._send(rule["status"], b"")
+        forged = hostile.serve(self, entry, path)
+        if forged is not None:
+            return forged
         if path.startswith(DOWNLOADS_PREFIX) and self.command in ("GET", "HEAD"):
             return self._download(path[len(DOWNLOADS_PREFIX):])
         if found is None:
@@ -364,4 +369,9 @@ CONTROL = {
     "server": _ctl_server,
     "update": _ctl_update,
     **uploads.CONTROL,
+    "recipient": control_recipient,
+    "recipientkeys": control_recipient_keys,
+    "forge": hostile.control_forge,
+    "forge/clear": hostile.control_forge_clear,
+    "authorities": ctl_authorities,
 }

@@ -7,6 +7,7 @@ Passwords are never stored: an account keeps the proof the client sends
 digests of shared users' and content passwords.
 """
 
+import base64
 import copy
 import json
 import os
@@ -247,6 +248,10 @@ def _shared_users(users):
     return out
 
 
+def _strict_b64(text):
+    return base64.b64decode(text, validate=True)
+
+
 def _content_password(cp):
     if cp is None:
         return None
@@ -254,13 +259,33 @@ def _content_password(cp):
         raise ControlError("content_password needs a password")
     salt = bytes.fromhex(cp["salt"]) if cp.get("salt") else secrets.token_bytes(16)
     cost = int(cp.get("cost", 1024))
+    # The material the check hands out is the one that protects the content
+    # key: the password's key (PBKDF2 over password_salt) opens wrapped_key
+    # with password_iv and password_tag (the additional data).
+    try:
+        password_salt = _strict_b64(cp["password_salt"]) if cp.get("password_salt") \
+            else secrets.token_bytes(32)
+        password_iv = _strict_b64(cp["password_iv"]) if cp.get("password_iv") \
+            else secrets.token_bytes(12)
+        password_tag = _strict_b64(cp["password_tag"]) if cp.get("password_tag") \
+            else secrets.token_bytes(16)
+        content_key = _strict_b64(cp["content_key"]) if cp.get("content_key") \
+            else secrets.token_bytes(32)
+    except ValueError:
+        raise ControlError("content_password material must be Base64")
+    if len(password_tag) != 16 or not password_iv or len(content_key) != 32:
+        raise ControlError("content_password material has the wrong sizes")
+    wrapped = crypto.wrap_content_key(cp["password"], password_salt, password_iv,
+                                      password_tag, content_key)
     return {"contentname": cp.get("contentname"),
             "salt": salt.hex().upper(), "cost": cost,
             "hash": crypto.scrypt_hex(cp["password"].encode("utf-8"), salt,
                                       cost).upper(),
-            "password_salt": cp.get("password_salt") or crypto.b64(secrets.token_bytes(32)),
-            "password_iv": cp.get("password_iv") or crypto.b64(secrets.token_bytes(12)),
-            "password_tag": cp.get("password_tag") or crypto.b64(secrets.token_bytes(16))}
+            "password_salt": crypto.b64(password_salt),
+            "password_iv": crypto.b64(password_iv),
+            "password_tag": crypto.b64(password_tag),
+            "content_key": crypto.b64(content_key),
+            "wrapped_key": crypto.b64(wrapped)}
 
 
 def public_view(acc):
@@ -281,6 +306,7 @@ def public_view(acc):
     cp = acc["content_password"]
     view["content_password"] = None if cp is None else {
         k: cp[k] for k in ("contentname", "salt", "cost", "password_salt",
-                           "password_iv", "password_tag")}
+                           "password_iv", "password_tag", "content_key",
+                           "wrapped_key")}
     view["configuration"] = acc["configuration"]
     return view

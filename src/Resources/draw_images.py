@@ -893,6 +893,39 @@ def slides(out):
         slide(out, "Envoi_vornfilesTRANFERT_%02d_EN.png" % (i + 1), 790, 586, 52, en, kind, i)
 
 
+def editor_buttons(out):
+    """The option editors' toggle buttons: text style and the nine anchors of a page."""
+    states = {
+        "off": (WHITE, BORDER_GREY, (96, 104, 108)),
+        "on": (BLUE, BLUE, WHITE),
+        "dis": ((242, 242, 242), (222, 226, 228), (196, 202, 205)),
+    }
+    styles = (("font_bold", "Bold", False), ("font_italic", "Italic", False), ("font_souligne", "Regular", True))
+    letters = {"font_bold": "B", "font_italic": "I", "font_souligne": "U"}
+    for name, face, underline in styles:
+        for state, (bg, border, fg) in states.items():
+            c = Canvas(26, 29)
+            P = c.pen(0, 0, 24)  # one unit a pixel
+            P.rect(0.5, 0.5, 25.5, 28.5, fill=rgba(bg), r=3, outline=rgba(border), w=1)
+            c.text(13, 13.5, letters[name], face, 15, rgba(fg))
+            if underline:
+                P.line([(8.5, 22), (17.5, 22)], rgba(fg), 1.4, caps=False)
+            save(c, out, "%s_%s.png" % (name, state))
+    anchors = {"topleft": (0, 0), "topcenter": (1, 0), "topright": (2, 0),
+               "centerleft": (0, 1), "centercenter": (1, 1), "centerright": (2, 1),
+               "downleft": (0, 2), "downcenter": (1, 2), "downright": (2, 2)}
+    for name, (col, row) in anchors.items():
+        for state, (bg, border, fg) in states.items():
+            c = Canvas(26, 29)
+            P = c.pen(0, 0, 24)  # one unit a pixel
+            P.rect(0.5, 0.5, 25.5, 28.5, fill=rgba(bg), r=3, outline=rgba(border), w=1)
+            # The page and the anchor's mark on it.
+            P.rect(6.5, 5.5, 19.5, 23.5, outline=rgba(fg), w=1)
+            cx, cy = 9.5 + col * 3.5, 8.5 + row * 6
+            P.rect(cx - 1.6, cy - 1.6, cx + 1.6, cy + 1.6, fill=rgba(fg))
+            save(c, out, "btn_position_%s_%s.png" % (name, state))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "images")
     os.makedirs(out, exist_ok=True)
@@ -907,6 +940,7 @@ def main():
     sort_arrows(out)
     loader(out)
     small_icons(out)
+    editor_buttons(out)
     option_icons(out)
     logos(out)
     backgrounds(out)

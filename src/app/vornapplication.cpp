@@ -2,8 +2,11 @@
 
 #include "vornbuildsettings.h"
 #include "vornprinterconfiguration.h"
+#include "vornprintjoblaunch.h"
+#include "vornsettingsfile.h"
 #include "vornstartup.h"
 #include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/kswebserviceutilities.h"
 
@@ -20,17 +23,6 @@ namespace {
 
 // The program writes no toolkit output at all.
 void disableMsgOutput(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-int runPrintJob(const VornLaunchRequest&)
-{
-    const QString sSpool = VornStartup::spoolFolder();
-    const QString sJob = VornStartup::claimPrintJob(sSpool);
-    if (sJob.isEmpty())
-        return 0;
-    VornPrinterController oController(sSpool, sJob);
-    oController.launch();
-    return QApplication::exec();
-}
 
 int runTransfer(const VornLaunchRequest& a_oRequest)
 {
@@ -51,7 +43,7 @@ int runMode(const VornLaunchRequest& a_oRequest)
     case VornLaunchRequest::PrintJob:
         break;
     }
-    return runPrintJob(a_oRequest);
+    return VornPrintJobLaunch::run(VornStartup::spoolFolder());
 }
 
 } // namespace
@@ -85,12 +77,14 @@ int runVornApplication(int argc, char** argv)
     oTranslator.load(QStringLiteral("vornprinter_") + sLanguage, QCoreApplication::applicationDirPath());
     QCoreApplication::installTranslator(&oTranslator);
     KSWebServiceUtilities::translateTexts();
+    VornPrinterConverter::translateTexts();
 
     QThreadPool::globalInstance()->setMaxThreadCount(32);
     registerVornFonts();
 
     // The system proxy until the user chooses otherwise. On a first run this is
     // the moment the settings key is created in the Secret Service.
+    VornSettingsFile::keepPrivate();
     if (!QSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 1);
 

@@ -1,5 +1,7 @@
 #include "app/vornkeycrypto.h"
 
+#include "app/vorncryptoutil.h"
+
 #include <cryptopp/aes.h>
 #include <cryptopp/gcm.h>
 #include <cryptopp/hex.h>
@@ -7,7 +9,6 @@
 #include <cryptopp/oaep.h>
 #include <cryptopp/osrng.h>
 #include <cryptopp/pwdbased.h>
-#include <cryptopp/scrypt.h>
 #include <cryptopp/sha.h>
 
 #include <algorithm>
@@ -26,8 +27,6 @@ namespace {
 constexpr CryptoPP::word64 LOGIN_SCRYPT_COST = 16384;
 constexpr CryptoPP::word64 CONTENT_SCRYPT_COST_OLD = 1024;
 constexpr CryptoPP::word64 CONTENT_SCRYPT_COST = 16384;
-constexpr unsigned int SCRYPT_BLOCK_SIZE = 8;
-constexpr unsigned int SCRYPT_PARALLELISM = 1;
 constexpr size_t SCRYPT_DIGEST_LENGTH = 32;
 constexpr size_t CONTENT_PASSWORD_TAG_LENGTH = 16;
 // A GCM tag shorter than 96 bits would make the check of a wrapped key weak; an
@@ -35,20 +34,13 @@ constexpr size_t CONTENT_PASSWORD_TAG_LENGTH = 16;
 constexpr size_t MIN_TAG_LENGTH = 12;
 constexpr size_t MAX_TAG_LENGTH = 16;
 
-void wipe(QByteArray& a_oBytes)
-{
-    if (!a_oBytes.isEmpty())
-        CryptoPP::SecureWipeBuffer(reinterpret_cast<byte*>(a_oBytes.data()), size_t(a_oBytes.size()));
-    a_oBytes.clear();
-}
-
 // The UTF-8 bytes of a password in a block that wipes itself; the intermediate
 // Qt buffer is wiped here.
 SecByteBlock utf8Block(const QString& a_sText)
 {
     QByteArray oUtf8 = a_sText.toUtf8();
     SecByteBlock oBlock(reinterpret_cast<const byte*>(oUtf8.constData()), size_t(oUtf8.size()));
-    wipe(oUtf8);
+    VornCryptoUtil::wipe(oUtf8);
     return oBlock;
 }
 
@@ -82,23 +74,6 @@ SecByteBlock gcmSeal(const SecByteBlock& a_oKey, const SecByteBlock& a_oIV, cons
     return oSealed;
 }
 
-// Reverse of gcmSeal; false when the block is too short or the tag does not verify.
-bool gcmOpen(const SecByteBlock& a_oKey, const SecByteBlock& a_oIV, const SecByteBlock& a_oAAD,
-             size_t a_nTagLength, const SecByteBlock& a_oSealed, SecByteBlock& a_oPlain)
-{
-    if (a_oSealed.size() < a_nTagLength)
-        return false;
-    const size_t nPlainLength = a_oSealed.size() - a_nTagLength;
-    CryptoPP::GCM<CryptoPP::AES>::Decryption oGcm;
-    oGcm.SetKeyWithIV(a_oKey, a_oKey.size(), a_oIV, a_oIV.size());
-    SecByteBlock oPlain(nPlainLength);
-    if (!oGcm.DecryptAndVerify(oPlain, a_oSealed + nPlainLength, a_nTagLength, a_oIV, int(a_oIV.size()),
-                               a_oAAD, a_oAAD.size(), a_oSealed, nPlainLength))
-        return false;
-    a_oPlain.swap(oPlain);
-    return true;
-}
-
 QString toBase64(const SecByteBlock& a_oBytes)
 {
     return QString::fromLatin1(
@@ -110,20 +85,6 @@ QString toHex(const SecByteBlock& a_oBytes, bool a_bUpper)
     const QByteArray oHex =
         QByteArray::fromRawData(reinterpret_cast<const char*>(a_oBytes.data()), int(a_oBytes.size())).toHex();
     return QString::fromLatin1(a_bUpper ? oHex.toUpper() : oHex);
-}
-
-// Strict decoding: a text that is not Base64 is refused rather than read as
-// whatever bytes its valid characters happen to give.
-bool fromBase64(const QString& a_sText, SecByteBlock& a_oBytes)
-{
-    QByteArray::FromBase64Result oResult =
-        QByteArray::fromBase64Encoding(a_sText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (oResult.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
-        return false;
-    SecByteBlock oBytes(reinterpret_cast<const byte*>(oResult.decoded.constData()), size_t(oResult.decoded.size()));
-    wipe(oResult.decoded);
-    a_oBytes.swap(oBytes);
-    return true;
 }
 
 } // namespace
@@ -172,10 +133,10 @@ QString VornKeyCrypto::generatePasswordScrypt(QByteArray a_sLogin, const char* a
         oHash.Update(pPassword, nPasswordLength);
         oHash.Final(oSalt);
 
-        SecByteBlock oDigest(SCRYPT_DIGEST_LENGTH);
-        CryptoPP::Scrypt oScrypt;
-        oScrypt.DeriveKey(oDigest, oDigest.size(), pPassword, nPasswordLength, oSalt, oSalt.size(),
-                          LOGIN_SCRYPT_COST, SCRYPT_BLOCK_SIZE, SCRYPT_PARALLELISM);
+        SecByteBlock oDigest;
+        if (!VornCryptoUtil::scrypt(pPassword, nPasswordLength, oSalt, oSalt.size(), LOGIN_SCRYPT_COST,
+                                    SCRYPT_DIGEST_LENGTH, oDigest))
+            return QString();
         return toHex(oDigest, false);
     } catch (const std::exception&) {
         return QString();
@@ -270,10 +231,10 @@ bool VornKeyCrypto::cryptPassword(QStringList& a_lStrings)
         const int nCost = contentScryptCost(m_sServerVersion);
         SecByteBlock oHashSalt(CONTENT_HASH_SALT_LENGTH);
         oRng.GenerateBlock(oHashSalt, oHashSalt.size());
-        SecByteBlock oDigest(SCRYPT_DIGEST_LENGTH);
-        CryptoPP::Scrypt oScrypt;
-        oScrypt.DeriveKey(oDigest, oDigest.size(), oPassword, oPassword.size(), oHashSalt, oHashSalt.size(),
-                          CryptoPP::word64(nCost), SCRYPT_BLOCK_SIZE, SCRYPT_PARALLELISM);
+        SecByteBlock oDigest;
+        if (!VornCryptoUtil::scrypt(oPassword, oPassword.size(), oHashSalt, oHashSalt.size(), quint64(nCost),
+                                    SCRYPT_DIGEST_LENGTH, oDigest))
+            return false;
 
         QStringList lStrings;
         lStrings << toBase64(oSealed) << toBase64(oIV) << toBase64(oAAD) << toBase64(m_oPasswordSalt)
@@ -299,11 +260,11 @@ bool VornKeyCrypto::uncryptPassword(const QStringList& a_lStrings)
         SecByteBlock oSealed;
         SecByteBlock oIV;
         SecByteBlock oAAD;
-        if (!fromBase64(a_lStrings.at(0), oSealed) || !fromBase64(a_lStrings.at(1), oIV)
-            || !fromBase64(a_lStrings.at(2), oAAD))
+        if (!VornCryptoUtil::decodeBase64(a_lStrings.at(0), oSealed) || !VornCryptoUtil::decodeBase64(a_lStrings.at(1), oIV)
+            || !VornCryptoUtil::decodeBase64(a_lStrings.at(2), oAAD))
             return false;
         SecByteBlock oPlain;
-        if (!gcmOpen(oAesKey, oIV, oAAD, CONTENT_PASSWORD_TAG_LENGTH, oSealed, oPlain))
+        if (!VornCryptoUtil::gcmDecrypt(oAesKey, oIV, oAAD, oSealed, CONTENT_PASSWORD_TAG_LENGTH, oPlain))
             return false;
         // The password ends at its first NUL byte, if it has one.
         const size_t nLength = size_t(std::find(oPlain.begin(), oPlain.end(), byte(0)) - oPlain.begin());
@@ -313,8 +274,8 @@ bool VornKeyCrypto::uncryptPassword(const QStringList& a_lStrings)
         SecByteBlock oPasswordKey;
         SecByteBlock oPasswordIV;
         SecByteBlock oPasswordAAD;
-        if (!fromBase64(a_lStrings.at(3), oSalt) || !derivePbkdf2(utf8Block(sPassword), oSalt, oPasswordKey)
-            || !fromBase64(a_lStrings.at(4), oPasswordIV) || !fromBase64(a_lStrings.at(5), oPasswordAAD))
+        if (!VornCryptoUtil::decodeBase64(a_lStrings.at(3), oSalt) || !derivePbkdf2(utf8Block(sPassword), oSalt, oPasswordKey)
+            || !VornCryptoUtil::decodeBase64(a_lStrings.at(4), oPasswordIV) || !VornCryptoUtil::decodeBase64(a_lStrings.at(5), oPasswordAAD))
             return false;
 
         m_oAesKey.swap(oAesKey);
@@ -387,7 +348,7 @@ bool VornKeyCrypto::decryptGCMKeyWithPassword(SecByteBlock& a_oKey) const
         return false;
     try {
         SecByteBlock oPlain;
-        if (!gcmOpen(m_oPasswordKey, m_oPasswordIV, m_oPasswordAAD, nTagLength, a_oKey, oPlain))
+        if (!VornCryptoUtil::gcmDecrypt(m_oPasswordKey, m_oPasswordIV, m_oPasswordAAD, a_oKey, nTagLength, oPlain))
             return false;
         a_oKey.swap(oPlain);
         return true;

@@ -3,6 +3,8 @@
 #include "app/vornprinterconfiguration.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QUuid>
 
 #include <cryptopp/misc.h>
@@ -14,6 +16,10 @@ const QStringList VornMachineId::MACHINE_ID_FILES = {QStringLiteral("/etc/machin
                                                      QStringLiteral("/var/lib/dbus/machine-id")};
 
 namespace {
+
+// The UUID of this process while the setting cannot hold one.
+QMutex g_oUnsavedUuidMutex;
+QString g_sUnsavedUuid;
 
 // A machine identifier is 33 bytes; anything far longer is not one.
 constexpr qint64 MAX_MACHINE_ID_LENGTH = 4096;
@@ -61,8 +67,18 @@ QString VornMachineId::getHardwareId(const VornPrinterConfiguration& a_oConfigur
     QString sUuid = a_oConfiguration.valueS(VornPrinterConfiguration::KEY_UUID, QString(),
                                             VornPrinterConfiguration::Local);
     if (sUuid.isEmpty()) {
-        sUuid = QUuid::createUuid().toString();
+        // Without a usable settings key the new UUID cannot be stored, and a
+        // new one at each call would give the identity call and the
+        // authentication two different devices: the process keeps its own
+        // until the setting holds one.
+        QMutexLocker oLock(&g_oUnsavedUuidMutex);
+        if (g_sUnsavedUuid.isEmpty())
+            g_sUnsavedUuid = QUuid::createUuid().toString();
+        sUuid = g_sUnsavedUuid;
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_UUID, sUuid);
+        if (a_oConfiguration.valueS(VornPrinterConfiguration::KEY_UUID, QString(), VornPrinterConfiguration::Local)
+            == sUuid)
+            g_sUnsavedUuid.clear();
     }
     const QString sId = identifier(sUser, oPlatform, sUuid);
     wipe(oPlatform);

@@ -18,8 +18,10 @@ public:
     // Where the machine identifier is read, in order of preference.
     static const QStringList MACHINE_ID_FILES;
 
-    // Creates and stores the "UUID" setting when it is absent. Starts no
-    // process: the machine's identifier is read as a file.
+    // Creates and stores the "UUID" setting when it is absent; when it cannot
+    // be stored the process keeps the one it made, so the identifier stays the
+    // same for the whole run. Starts no process: the machine's identifier is
+    // read as a file.
     static QString getHardwareId(const VornPrinterConfiguration& a_oConfiguration);
 
     // The first of the files that gives any text, without its "\r" and "\n";

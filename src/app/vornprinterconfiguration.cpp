@@ -1,23 +1,20 @@
 #include "vornprinterconfiguration.h"
 
 #include "vornbuildsettings.h"
-#include "vornkeystore.h"
+#include "vorncryptoutil.h"
+#include "vornsettingsfile.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSettings>
-
-#include <cryptopp/aes.h>
-#include <cryptopp/base64.h>
-#include <cryptopp/filters.h>
-#include <cryptopp/gcm.h>
-#include <cryptopp/osrng.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+// Key names, and the typed readers and writers of the local settings (the
+// cipher lies in vornprinterconfiguration_cipher.cpp, the service's pushed
+// configuration in vornprinterconfiguration_service.cpp).
 
 namespace kestrane {
 
@@ -124,79 +121,7 @@ const QString VornPrinterConfiguration::KEY_INFO_DEFAULT_TEAM = QStringLiteral("
 const QString VornPrinterConfiguration::API_BASE_URL = QString::fromLatin1(buildsettings::kDefaultServerUrl);
 const QString VornPrinterConfiguration::MASTER_PUBLIC_KEY = QString::fromLatin1(buildsettings::kMasterPublicKey);
 
-// --- The settings key -----------------------------------------------------
-
 namespace {
-
-constexpr const char* kKeyService = "VornFilesPrinter";
-constexpr const char* kKeyAccount = "VornFiles";
-constexpr size_t kKeySize = 32;
-constexpr size_t kIvSize = 12;
-constexpr size_t kAadSize = 16;
-constexpr size_t kTagSize = 16;
-
-QMutex g_oKeyMutex;
-CryptoPP::SecByteBlock g_oKeyChainKey; // guarded by g_oKeyMutex until filled
-
-bool validAesKeyLength(size_t a_nLength)
-{
-    return a_nLength == 16 || a_nLength == 24 || a_nLength == 32;
-}
-
-// Fills the settings key from the Secret Service on first need, creating the
-// item when there is none. Returns a copy so that callers never race on it.
-bool obtainKey(CryptoPP::SecByteBlock& a_oKey)
-{
-    QMutexLocker oLock(&g_oKeyMutex);
-    if (g_oKeyChainKey.empty()) {
-        CryptoPP::SecByteBlock oStored;
-        switch (VornKeyStore::find(kKeyService, kKeyAccount, oStored)) {
-        case VornKeyStore::Lookup::Found: {
-            CryptoPP::SecByteBlock oDecoded;
-            try {
-                CryptoPP::Base64Decoder oDecoder;
-                oDecoder.Put(oStored.BytePtr(), oStored.size());
-                oDecoder.MessageEnd();
-                oDecoded.CleanNew(static_cast<size_t>(oDecoder.MaxRetrievable()));
-                oDecoder.Get(oDecoded.BytePtr(), oDecoded.size());
-            } catch (const CryptoPP::Exception&) {
-                return false;
-            }
-            // An item that holds no usable key is left alone: replacing it would
-            // make every stored value unreadable for good.
-            if (!validAesKeyLength(oDecoded.size()))
-                return false;
-            g_oKeyChainKey = oDecoded;
-            break;
-        }
-        case VornKeyStore::Lookup::NotFound: {
-            CryptoPP::SecByteBlock oKey(kKeySize);
-            CryptoPP::SecByteBlock oText;
-            try {
-                CryptoPP::AutoSeededRandomPool oRandom;
-                oRandom.GenerateBlock(oKey.BytePtr(), oKey.size());
-                CryptoPP::Base64Encoder oEncoder(nullptr, true, 72);
-                oEncoder.Put(oKey.BytePtr(), oKey.size());
-                oEncoder.MessageEnd();
-                oText.CleanNew(static_cast<size_t>(oEncoder.MaxRetrievable()));
-                oEncoder.Get(oText.BytePtr(), oText.size());
-            } catch (const CryptoPP::Exception&) {
-                return false;
-            }
-            if (!VornKeyStore::add(kKeyService, kKeyAccount, oText))
-                return false;
-            g_oKeyChainKey = oKey;
-            break;
-        }
-        case VornKeyStore::Lookup::Unavailable:
-            // No Secret Service, or it refused us: never overwrite an item we
-            // could not read; the settings simply cannot be used this time.
-            return false;
-        }
-    }
-    a_oKey = g_oKeyChainKey;
-    return true;
-}
 
 // The leading decimal integer of a text: blanks skipped, optional sign, digits
 // up to the first other character; 0 when there is none. Saturates on overflow.
@@ -216,91 +141,7 @@ int clampToInt(qint64 a_nValue)
     return static_cast<int>(a_nValue);
 }
 
-QString utf8UpToNul(const char* a_sText, rapidjson::SizeType a_nLength)
-{
-    const void* pNul = std::memchr(a_sText, 0, a_nLength);
-    const int nLength = pNul ? static_cast<int>(static_cast<const char*>(pNul) - a_sText) : static_cast<int>(a_nLength);
-    return QString::fromUtf8(a_sText, nLength);
-}
-
-void wipe(QByteArray& a_oBytes)
-{
-    a_oBytes.fill('0');
-    a_oBytes.clear();
-}
-
 } // namespace
-
-// --- Ciphering ------------------------------------------------------------
-
-bool VornPrinterConfiguration::cryptForRegistry(const char* a_sPlain, QByteArray& a_oOut)
-{
-    CryptoPP::SecByteBlock oKey;
-    if (!a_sPlain || !obtainKey(oKey))
-        return false;
-    try {
-        CryptoPP::AutoSeededRandomPool oRandom;
-        CryptoPP::SecByteBlock oAad(kAadSize);
-        CryptoPP::SecByteBlock oIv(kIvSize);
-        oRandom.GenerateBlock(oAad.BytePtr(), oAad.size());
-        oRandom.GenerateBlock(oIv.BytePtr(), oIv.size());
-
-        const size_t nPlain = std::strlen(a_sPlain);
-        CryptoPP::GCM<CryptoPP::AES>::Encryption oCipher;
-        oCipher.SetKeyWithIV(oKey.BytePtr(), oKey.size(), oIv.BytePtr(), oIv.size());
-        CryptoPP::SecByteBlock oSealed(nPlain + kTagSize);
-        oCipher.EncryptAndAuthenticate(oSealed.BytePtr(), oSealed.BytePtr() + nPlain, kTagSize, oIv.BytePtr(),
-                                       static_cast<int>(oIv.size()), oAad.BytePtr(), oAad.size(),
-                                       reinterpret_cast<const CryptoPP::byte*>(a_sPlain), nPlain);
-
-        std::string sStored;
-        CryptoPP::Base64Encoder oEncoder(new CryptoPP::StringSink(sStored), true, 72);
-        oEncoder.Put(oIv.BytePtr(), oIv.size());
-        oEncoder.Put(oAad.BytePtr(), oAad.size());
-        oEncoder.Put(oSealed.BytePtr(), oSealed.size());
-        oEncoder.MessageEnd();
-        a_oOut = QByteArray::fromStdString(sStored);
-    } catch (const CryptoPP::Exception&) {
-        return false;
-    }
-    return true;
-}
-
-bool VornPrinterConfiguration::uncryptFromRegistry(const char* a_sStored, char** a_ppOut)
-{
-    CryptoPP::SecByteBlock oKey;
-    if (!a_sStored || !a_ppOut || !obtainKey(oKey))
-        return false;
-    try {
-        CryptoPP::Base64Decoder oDecoder;
-        oDecoder.Put(reinterpret_cast<const CryptoPP::byte*>(a_sStored), std::strlen(a_sStored));
-        oDecoder.MessageEnd();
-        CryptoPP::SecByteBlock oBytes(static_cast<size_t>(oDecoder.MaxRetrievable()));
-        oDecoder.Get(oBytes.BytePtr(), oBytes.size());
-        if (oBytes.size() < kIvSize + kAadSize + kTagSize)
-            return false;
-
-        const CryptoPP::byte* pIv = oBytes.BytePtr();
-        const CryptoPP::byte* pAad = pIv + kIvSize;
-        const CryptoPP::byte* pCipher = pAad + kAadSize;
-        const size_t nCipher = oBytes.size() - kIvSize - kAadSize - kTagSize;
-        const CryptoPP::byte* pTag = pCipher + nCipher;
-
-        CryptoPP::GCM<CryptoPP::AES>::Decryption oCipher;
-        oCipher.SetKeyWithIV(oKey.BytePtr(), oKey.size(), pIv, kIvSize);
-        CryptoPP::SecByteBlock oPlain(nCipher + 1);
-        if (!oCipher.DecryptAndVerify(oPlain.BytePtr(), pTag, kTagSize, pIv, static_cast<int>(kIvSize), pAad,
-                                      kAadSize, pCipher, nCipher))
-            return false;
-        oPlain[nCipher] = 0;
-        char* pOut = new char[nCipher + 1];
-        std::memcpy(pOut, oPlain.BytePtr(), nCipher + 1);
-        *a_ppOut = pOut;
-    } catch (const CryptoPP::Exception&) {
-        return false;
-    }
-    return true;
-}
 
 // --- Object ---------------------------------------------------------------
 
@@ -319,7 +160,7 @@ bool VornPrinterConfiguration::localPlain(const QString& a_sKey, QByteArray& a_o
         return false;
     const size_t nLength = std::strlen(pPlain);
     a_oPlain = QByteArray(pPlain, static_cast<int>(nLength));
-    std::memset(pPlain, '0', nLength);
+    VornCryptoUtil::wipe(pPlain, nLength);
     delete[] pPlain;
     return true;
 }
@@ -347,7 +188,7 @@ bool VornPrinterConfiguration::valueB(const QString& a_sKey, bool a_bDefault, in
     QByteArray oPlain;
     if ((a_nSources & Local) && localPlain(a_sKey, oPlain)) {
         const bool bValue = oPlain == "true";
-        wipe(oPlain);
+        VornCryptoUtil::wipe(oPlain);
         return bValue;
     }
     QVariant oValue;
@@ -361,7 +202,7 @@ int VornPrinterConfiguration::valueI(const QString& a_sKey, int a_nDefault, int 
     QByteArray oPlain;
     if ((a_nSources & Local) && localPlain(a_sKey, oPlain)) {
         const int nValue = clampToInt(leadingInteger(oPlain));
-        wipe(oPlain);
+        VornCryptoUtil::wipe(oPlain);
         return nValue;
     }
     QVariant oValue;
@@ -375,7 +216,7 @@ qint64 VornPrinterConfiguration::valueL(const QString& a_sKey, qint64 a_nDefault
     QByteArray oPlain;
     if ((a_nSources & Local) && localPlain(a_sKey, oPlain)) {
         const qint64 nValue = leadingInteger(oPlain);
-        wipe(oPlain);
+        VornCryptoUtil::wipe(oPlain);
         return nValue;
     }
     QVariant oValue;
@@ -395,7 +236,7 @@ QString VornPrinterConfiguration::valueS(const QString& a_sKey, const QString& a
             QByteArray oPlain;
             if (localPlain(a_sKey, oPlain)) {
                 const QString sValue = QString::fromUtf8(oPlain);
-                wipe(oPlain);
+                VornCryptoUtil::wipe(oPlain);
                 return sValue;
             }
         }
@@ -463,6 +304,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, bool a_bValue)
     QByteArray oStored;
     if (!cryptForRegistry(a_bValue ? "true" : "false", oStored))
         return;
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
     oSettings.sync();
@@ -473,6 +315,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, int a_nValue)
     QByteArray oStored;
     if (!cryptForRegistry(QByteArray::number(a_nValue).constData(), oStored))
         return;
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
     oSettings.sync();
@@ -480,6 +323,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, int a_nValue)
 
 void VornPrinterConfiguration::setValue(const QString& a_sKey, const QString& a_sValue)
 {
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     if (a_sKey == KEY_BASE_URL) {
         oSettings.setValue(a_sKey, a_sValue);
@@ -488,13 +332,14 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, const QString& a_
         QByteArray oStored;
         if (cryptForRegistry(oPlain.constData(), oStored))
             oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
-        wipe(oPlain);
+        VornCryptoUtil::wipe(oPlain);
     }
     oSettings.sync();
 }
 
 void VornPrinterConfiguration::setValueSecure(const QString& a_sKey, const char* a_sValue)
 {
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     QByteArray oStored;
     if (cryptForRegistry(a_sValue, oStored))
@@ -504,119 +349,10 @@ void VornPrinterConfiguration::setValueSecure(const QString& a_sKey, const char*
 
 void VornPrinterConfiguration::remove(const QString& a_sKey)
 {
+    VornSettingsFile::keepPrivate();
     QSettings oSettings;
     oSettings.remove(a_sKey);
     oSettings.sync();
-}
-
-// --- The service's configuration ------------------------------------------
-
-bool VornPrinterConfiguration::loadServerConfiguration(rapidjson::Document& a_oAnswer)
-{
-    if (!a_oAnswer.IsObject())
-        return false;
-    auto oConfiguration = a_oAnswer.FindMember("configuration");
-    if (oConfiguration == a_oAnswer.MemberEnd() || !oConfiguration->value.IsObject())
-        return false;
-    rapidjson::Value& oRoot = oConfiguration->value;
-
-    static const char* const s_aGroups[] = {KEY_OPTIONS_OBJECT, KEY_WATERMARK_OBJECT, KEY_PRINTTEXT_OBJECT,
-                                            KEY_INFOFILTER_OBJECT, KEY_INFORMATION_OBJECT};
-    for (const char* sGroup : s_aGroups) {
-        auto oGroup = oRoot.FindMember(sGroup);
-        if (oGroup == oRoot.MemberEnd() || !oGroup->value.IsObject())
-            continue;
-        m_lGroups.append(QString::fromUtf8(sGroup));
-        loadServerConfigurationNode(oGroup->value, QString::fromUtf8(sGroup));
-    }
-
-    auto oFilters = oRoot.FindMember("FilenameFilters");
-    if (oFilters != oRoot.MemberEnd() && oFilters->value.IsArray()) {
-        for (const rapidjson::Value& oFilter : oFilters->value.GetArray()) {
-            if (oFilter.IsString())
-                m_lFilenameFilters.append(utf8UpToNul(oFilter.GetString(), oFilter.GetStringLength()));
-        }
-    }
-
-    auto oProfiles = oRoot.FindMember("Profiles");
-    if (oProfiles != oRoot.MemberEnd() && oProfiles->value.IsArray()) {
-        for (const rapidjson::Value& oProfile : oProfiles->value.GetArray()) {
-            if (!oProfile.IsObject())
-                continue;
-            auto oId = oProfile.FindMember("ProfileID");
-            auto oName = oProfile.FindMember("ProfileName");
-            if (oId == oProfile.MemberEnd() || !oId->value.IsInt() || oName == oProfile.MemberEnd() ||
-                !oName->value.IsString())
-                continue;
-            QString sDescription;
-            auto oDescription = oProfile.FindMember("ProfileDescription");
-            if (oDescription != oProfile.MemberEnd() && oDescription->value.IsString())
-                sDescription = utf8UpToNul(oDescription->value.GetString(), oDescription->value.GetStringLength());
-            m_mProfiles.insert(utf8UpToNul(oName->value.GetString(), oName->value.GetStringLength()),
-                               qMakePair(oId->value.GetInt(), sDescription));
-        }
-    }
-
-    deriveSize64(KEY_MAX_FILE_SIZE, KEY_MAX_FILE_SIZE32);
-    deriveSize64(KEY_MAX_UPLOAD_SIZE, KEY_MAX_UPLOAD_SIZE32);
-    return m_mServerConfiguration.contains(KEY_IS_FREE_ACCOUNT) && m_mServerConfiguration.contains(KEY_MAX_UPLOAD_SIZE);
-}
-
-void VornPrinterConfiguration::deriveSize64(const QString& a_sKey64, const QString& a_sKey32)
-{
-    if (m_mServerConfiguration.contains(a_sKey64))
-        return;
-    const auto oEntry = m_mServerConfiguration.constFind(a_sKey32);
-    if (oEntry == m_mServerConfiguration.constEnd())
-        return;
-    m_mServerConfiguration.insert(a_sKey64, QString::number(oEntry.value().toInt()));
-}
-
-void VornPrinterConfiguration::loadServerConfigurationNode(rapidjson::Value& a_oGroup, const QString& a_sGroupName)
-{
-    if (!a_oGroup.IsObject())
-        return;
-    for (auto oMember = a_oGroup.MemberBegin(); oMember != a_oGroup.MemberEnd(); ++oMember) {
-        const QString sKey = a_sGroupName + QLatin1Char('_') +
-                             utf8UpToNul(oMember->name.GetString(), oMember->name.GetStringLength());
-        const rapidjson::Value& oValue = oMember->value;
-        if (oValue.IsBool())
-            m_mServerConfiguration.insert(sKey, oValue.GetBool());
-        else if (oValue.IsInt())
-            m_mServerConfiguration.insert(sKey, oValue.GetInt());
-        else if (oValue.IsString())
-            m_mServerConfiguration.insert(sKey, utf8UpToNul(oValue.GetString(), oValue.GetStringLength()));
-    }
-}
-
-bool VornPrinterConfiguration::hasConfigurationGroup(const char* a_sGroupName) const
-{
-    return a_sGroupName && m_lGroups.contains(QString::fromUtf8(a_sGroupName));
-}
-
-const QMap<QString, QPair<int, QString>>& VornPrinterConfiguration::getProfiles() const
-{
-    return m_mProfiles;
-}
-
-int VornPrinterConfiguration::removeProfile(const QString& a_sName)
-{
-    return m_mProfiles.remove(a_sName);
-}
-
-void VornPrinterConfiguration::setServerConfiguration(const QString& a_sKey, bool a_bValue)
-{
-    m_mServerConfiguration.insert(a_sKey, a_bValue);
-}
-
-void VornPrinterConfiguration::setServerConfiguration(const QString& a_sKey, int a_nValue)
-{
-    m_mServerConfiguration.insert(a_sKey, a_nValue);
-}
-
-void VornPrinterConfiguration::setServerConfiguration(const QString& a_sKey, const QString& a_sValue)
-{
-    m_mServerConfiguration.insert(a_sKey, a_sValue);
 }
 
 } // namespace kestrane

@@ -170,6 +170,9 @@ public:
     // Deciphers a stored text; on success *a_ppOut receives a new NUL-terminated
     // plaintext (delete[]); false when the text does not verify.
     static bool uncryptFromRegistry(const char* a_sStored, char** a_ppOut);
+    // False when no settings key can be had (no Secret Service, a locked
+    // keyring, an item holding no key): nothing enciphered is kept then.
+    static bool canKeepSettings();
 
 private:
     // Deciphers the local value of a key into a_oPlain; false when absent or

@@ -22,7 +22,7 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
     KSUtilities::adjust(m_pUi->centralwidget);
-    const QSize oSize = KSUtilities::adjustSizeForCurrentDPI(QSize(790, 676));
+    const QSize oSize = KSUtilities::adjustSizeForCurrentDPI(KSUtilities::MAIN_WINDOW_SIZE);
     setMinimumSize(oSize);
     setMaximumSize(oSize);
 
@@ -55,11 +55,37 @@ VornPrinterWindow::~VornPrinterWindow()
 void VornPrinterWindow::setScreen(QWidget* a_pWidget)
 {
     QLayout* pLayout = m_pUi->screen->layout();
-    if (currentScreen)
-        pLayout->removeWidget(currentScreen);
+    QWidget* pReplaced = currentScreen != a_pWidget ? currentScreen : nullptr;
+    if (pReplaced)
+        pLayout->removeWidget(pReplaced);
     currentScreen = a_pWidget;
-    if (a_pWidget)
+    if (a_pWidget) {
         pLayout->addWidget(a_pWidget);
+        a_pWidget->show();
+        focusScreen(a_pWidget);
+    }
+    // Hidden once the focus has left it (hiding the focused screen would send
+    // the focus on by itself, selecting a field's text): a replaced screen that
+    // is kept for later must not take keys meanwhile.
+    if (pReplaced)
+        pReplaced->hide();
+}
+
+void VornPrinterWindow::focusScreen(QWidget* a_pScreen)
+{
+    // The first field of the new screen that takes keys, else the screen
+    // itself (which takes none): typed text never lands in a screen that is
+    // gone, hidden or disabled.
+    for (QWidget* pNext = a_pScreen->nextInFocusChain(); pNext && pNext != a_pScreen;
+         pNext = pNext->nextInFocusChain()) {
+        if (!a_pScreen->isAncestorOf(pNext))
+            continue;
+        if ((pNext->focusPolicy() & Qt::TabFocus) && pNext->isEnabled() && pNext->isVisibleTo(a_pScreen)) {
+            pNext->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    a_pScreen->setFocus(Qt::OtherFocusReason);
 }
 
 void VornPrinterWindow::hideVersion()

@@ -21,9 +21,13 @@ public:
     VornPrinterWindow(VornController& a_oController, bool a_bWithDisconnect, QWidget* a_pParent = nullptr);
     ~VornPrinterWindow() override;
 
-    // Puts a screen in the screen area; the one it replaces is only taken out
-    // of the layout (releasing it is the caller's task). Null empties the area.
+    // Puts a screen in the screen area and gives it the keyboard focus; the one
+    // it replaces is taken out of the layout and hidden (releasing it is the
+    // caller's task). Null empties the area.
     void setScreen(QWidget* a_pWidget);
+    // Gives the keyboard focus to the screen's first field that takes keys, or
+    // to the screen itself.
+    static void focusScreen(QWidget* a_pScreen);
     // Gives the version strip's height to the screen area.
     void hideVersion();
 

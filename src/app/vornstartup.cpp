@@ -1,9 +1,11 @@
 #include "vornstartup.h"
 
+#include "vornjoblock.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QtEndian>
+
+#include <cstring>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -101,7 +103,7 @@ QString lockPathOf(const QString& a_sSpoolFolder, const QString& a_sBaseName)
     return a_sSpoolFolder + QLatin1String("/working/") + a_sBaseName + QLatin1String(".lock");
 }
 
-QString claimPrintJob(const QString& a_sSpoolFolder)
+QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder)
 {
     if (a_sSpoolFolder.isEmpty())
         return QString();
@@ -113,20 +115,31 @@ QString claimPrintJob(const QString& a_sSpoolFolder)
     if (oEntries.isEmpty())
         return QString();
     // A missing "working" folder would leave every job unclaimable.
-    oFolder.mkpath(QStringLiteral("working"));
+    const QString sWorking = a_sSpoolFolder + QLatin1String("/working");
+    const auto unusable = [&] {
+        if (a_pUnusableFolder)
+            *a_pUnusableFolder = sWorking;
+        return QString();
+    };
+    if (!oFolder.mkpath(QStringLiteral("working")))
+        return unusable();
 
     for (const QString& sEntry : oEntries) {
-        const QString sBase = sEntry.section(QLatin1Char('.'), 0, 0);
-        if (sBase.isEmpty())
+        const QString sBase = sEntry.chopped(int(std::strlen(".info")));
+        // A FIFO or device named like a job would block whoever reads it.
+        if (sBase.isEmpty() || !VornJobLock::isRegularFile(a_sSpoolFolder + QLatin1Char('/') + sEntry))
             continue;
-        QFile oLock(lockPathOf(a_sSpoolFolder, sBase));
-        // Exclusive creation: of two instances racing for one job, only one wins.
-        if (!oLock.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
-        const qint64 nPid = qToLittleEndian<qint64>(QCoreApplication::applicationPid());
-        oLock.write(reinterpret_cast<const char*>(&nPid), sizeof nPid);
-        oLock.close();
-        return sBase;
+        const QString sLock = lockPathOf(a_sSpoolFolder, sBase);
+        switch (VornJobLock::create(sLock)) {
+        case VornJobLock::Result::Locked:
+            return sBase;
+        case VornJobLock::Result::Unusable:
+            return unusable();
+        case VornJobLock::Result::Taken:
+            if (VornJobLock::isStale(sLock) && VornJobLock::takeOver(sLock))
+                return sBase;
+            break;
+        }
     }
     return QString();
 }

@@ -39,9 +39,12 @@ QString spoolFolder(const QString& a_sRoot, const QString& a_sUser);
 
 // Claims the first print job of the folder that no instance holds: its lock file
 // "working/<base>.lock" is created exclusively and receives the process id as
-// 8 little-endian bytes. Returns the job's base name, or an empty text when there
-// is no job to claim.
-QString claimPrintJob(const QString& a_sSpoolFolder);
+// 8 little-endian bytes; a stale lock (its process ended) is taken over. A job
+// is "<base>.info" (a regular file), its base name all that precedes ".info".
+// Returns the job's base name, or an empty text when there is no job to claim;
+// when the "working" folder cannot hold a lock, *a_pUnusableFolder (if given)
+// receives its path and nothing is claimed.
+QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder = nullptr);
 
 // Lock file of a job.
 QString lockPathOf(const QString& a_sSpoolFolder, const QString& a_sBaseName);

@@ -1,20 +1,50 @@
 #pragma once
 
+#include "options/vornhelpbubble.h"
+
 #include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class periodScreen;
+}
 
 namespace kestrane {
 
 class VornController;
 
-// Stand-in until the real screen is built: holds the place of the screen in
-// the controller's sequence and nothing more.
+// The consultation period: the dates between which the recipients may open
+// the content. ENREGISTRER stores the period (or none) in the controller;
+// ANNULER leaves the controller's period as it was. The end always stays at
+// least a minute after the start.
 class VornPrinterPeriod : public QWidget
 {
     Q_OBJECT
 
 public:
     VornPrinterPeriod(VornController& a_oController, QWidget* a_pParent = nullptr);
+    ~VornPrinterPeriod() override;
 
+    // The shortest period, in seconds.
+    static const int MINIMUM_LENGTH_S = 60;
+
+    QLabel* helpBubble() const { return m_oBubble.label(); }
+
+public Q_SLOTS:
+    void addPeriod();
+    void validate();
+    void deletePeriod();
+    void periodChanged();
+    void showPeriodInfo();
+    void hidePeriodInfo();
+
+private:
+    void followStart();
+
+    std::unique_ptr<Ui::periodScreen> m_pUi;
+    VornController& m_oController;
+    VornHelpBubble m_oBubble;
 };
 
 } // namespace kestrane

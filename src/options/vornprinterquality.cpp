@@ -1,20 +1,36 @@
 #include "vornprinterquality.h"
+#include "ui_vornprinterquality.h"
 
 #include "protection/vornprintercontroller.h"
-
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "widgets/ksutilities.h"
 
 namespace kestrane {
 
-VornPrinterQuality::VornPrinterQuality(VornPrinterController& a_oController, QWidget* a_pParent) : QWidget(a_pParent)
+VornPrinterQuality::VornPrinterQuality(VornPrinterController& a_oController, QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::qualityScreen), m_oController(a_oController)
 {
-    auto* pBack = new QPushButton(tr("Précédent"), this);
-    pBack->setObjectName(QStringLiteral("backButton"));
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->addStretch();
-    pLayout->addWidget(pBack);
-    connect(pBack, &QPushButton::clicked, &a_oController, &VornPrinterController::closeQuality);
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+
+    connect(m_pUi->backButton, &QPushButton::clicked, &m_oController, &VornPrinterController::closeQuality);
+    connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterQuality::validate);
+    connect(m_pUi->qualitySlider, &QSlider::valueChanged, this, &VornPrinterQuality::updateValue);
+    // The slider keeps a value outside its range at the nearest end.
+    m_pUi->qualitySlider->setValue(m_oController.m_nImageResolution);
+    updateValue(m_pUi->qualitySlider->value());
+}
+
+VornPrinterQuality::~VornPrinterQuality() = default;
+
+void VornPrinterQuality::updateValue(int a_nValue)
+{
+    m_pUi->valueLabel->setText(QString::number(a_nValue));
+}
+
+void VornPrinterQuality::validate()
+{
+    m_oController.m_nImageResolution = m_pUi->qualitySlider->value();
+    m_oController.closeQuality();
 }
 
 } // namespace kestrane

@@ -2,17 +2,34 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class qualityScreen;
+}
+
 namespace kestrane {
 
 class VornPrinterController;
 
-// Stand-in until the real image-resolution editor is built: it only goes back.
+// The resolution, in dots per inch, to which the printed document's images
+// are recompressed before encryption. It edits the print controller's value
+// only; the settings are not written.
 class VornPrinterQuality : public QWidget
 {
     Q_OBJECT
 
 public:
     VornPrinterQuality(VornPrinterController& a_oController, QWidget* a_pParent = nullptr);
+    ~VornPrinterQuality() override;
+
+public Q_SLOTS:
+    void updateValue(int a_nValue);
+    void validate();
+
+private:
+    std::unique_ptr<Ui::qualityScreen> m_pUi;
+    VornPrinterController& m_oController;
 };
 
 } // namespace kestrane

@@ -1,7 +1,103 @@
 #include "vornprintertags.h"
+#include "ui_vornprintertags.h"
+
+#include "app/vorncontroller.h"
+#include "options/vornprintertagcell.h"
+#include "widgets/ksutilities.h"
+
+#include <QCompleter>
+#include <QStringListModel>
+
+#include <rapidjson/document.h>
 
 namespace kestrane {
 
-VornPrinterTags::VornPrinterTags(VornController&, QWidget* a_pParent) : QWidget(a_pParent) {}
+namespace {
+const QString KEY_KEYWORDS = QStringLiteral("Options_DocumentKeyWords");
+const int ROW_HEIGHT = 40;
+} // namespace
+
+VornPrinterTags::VornPrinterTags(VornController& a_oController, QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::tagsScreen), m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+
+    m_pModel = new QStringListModel(this);
+    m_pCompleter = new QCompleter(m_pModel, this);
+    m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    m_pUi->tagEnter->setCompleter(m_pCompleter);
+    m_pModel->setStringList(parseSuggestions(m_oController.m_oConfiguration.valueS(
+        KEY_KEYWORDS, QStringLiteral("[]"), VornPrinterConfiguration::Service)));
+
+    connect(m_pUi->backButton, &QPushButton::clicked, &m_oController, &VornController::closeTags);
+    connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterTags::validate);
+    connect(m_pUi->addBtn, &QPushButton::clicked, this, qOverload<>(&VornPrinterTags::addTag));
+    connect(m_pUi->tagEnter, &QLineEdit::returnPressed, this, qOverload<>(&VornPrinterTags::addTag));
+
+    for (const QString& sTag : qAsConst(m_oController.m_lTags))
+        addTag(sTag);
+}
+
+VornPrinterTags::~VornPrinterTags() = default;
+
+QStringList VornPrinterTags::parseSuggestions(const QString& a_sJson)
+{
+    // The text was decoded from the service's UTF-8 already: its UTF-8 bytes keep
+    // letters that Latin-1 cannot hold.
+    const QByteArray oBytes = a_sJson.toUtf8();
+    rapidjson::Document oDocument;
+    oDocument.Parse(oBytes.constData(), size_t(oBytes.size()));
+    if (oDocument.HasParseError() || !oDocument.IsArray())
+        return {};
+    QStringList lSuggestions;
+    for (const rapidjson::Value& oValue : oDocument.GetArray()) {
+        // A configuration of another kind is not ours to guess at.
+        if (!oValue.IsString())
+            return {};
+        lSuggestions.append(QString::fromUtf8(oValue.GetString(), int(oValue.GetStringLength())));
+    }
+    return lSuggestions;
+}
+
+QStringList VornPrinterTags::suggestions() const
+{
+    return m_pModel->stringList();
+}
+
+void VornPrinterTags::addTag()
+{
+    const QString sText = m_pUi->tagEnter->text();
+    if (!sText.isEmpty())
+        addTag(sText);
+    m_pUi->tagEnter->clear();
+}
+
+void VornPrinterTags::addTag(const QString& a_sTag)
+{
+    if (m_lTags.contains(a_sTag, Qt::CaseSensitive))
+        return;
+    auto* pCell = new VornPrinterTagCell(a_sTag);
+    auto* pItem = new QListWidgetItem(m_pUi->tagList);
+    pItem->setSizeHint(QSize(0, int(KSUtilities::adjustSizeForCurrentDPI(float(ROW_HEIGHT)))));
+    pCell->setWidgetItem(pItem);
+    m_pUi->tagList->setItemWidget(pItem, pCell);
+    connect(pCell, &VornPrinterTagCell::deleteTag, this, &VornPrinterTags::deleteTag);
+    m_lTags.append(a_sTag);
+}
+
+void VornPrinterTags::deleteTag(VornPrinterTagCell* a_pCell)
+{
+    m_lTags.removeOne(a_pCell->getTag());
+    QListWidgetItem* pItem = a_pCell->widgetItem();
+    delete m_pUi->tagList->takeItem(m_pUi->tagList->row(pItem));
+    a_pCell->deleteLater();
+}
+
+void VornPrinterTags::validate()
+{
+    m_oController.m_lTags = m_lTags;
+    m_oController.closeTags();
+}
 
 } // namespace kestrane

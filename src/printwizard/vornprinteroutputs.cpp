@@ -4,6 +4,7 @@
 #include "widgets/ksmessagebox.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace kestrane {
@@ -13,7 +14,19 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
 {
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(new QLabel(tr("4 Envoi"), this));
+    m_pStep = new QLabel(this);
+    m_pStep->setObjectName(QStringLiteral("conversionStep"));
+    m_pStep->setTextFormat(Qt::PlainText);
+    pLayout->addWidget(m_pStep);
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setObjectName(QStringLiteral("conversionProgress"));
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(0);
+    pLayout->addWidget(m_pProgress);
     pLayout->addStretch();
+    connect(&a_oController, &VornPrinterController::vornConversionStep, this, &VornPrinterOutputs::vornConversionStep);
+    connect(&a_oController, &VornPrinterController::vornConversionProgress, this,
+            &VornPrinterOutputs::vornConversionProgress);
     connect(&a_oController, &VornPrinterController::vornConversionError, this, &VornPrinterOutputs::vornConversionError);
 }
 
@@ -21,6 +34,21 @@ void VornPrinterOutputs::showEvent(QShowEvent* a_pEvent)
 {
     QWidget::showEvent(a_pEvent);
     m_oController.generateVornFile();
+}
+
+void VornPrinterOutputs::vornConversionStep(const QString& a_rsStep)
+{
+    m_pStep->setText(a_rsStep);
+}
+
+void VornPrinterOutputs::vornConversionProgress(float a_fPercent)
+{
+    if (a_fPercent < 0) {
+        m_pProgress->setRange(0, 0);
+        return;
+    }
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(qBound(0, qRound(a_fPercent * 100), 100));
 }
 
 void VornPrinterOutputs::vornConversionError(const QString& a_sMessage)

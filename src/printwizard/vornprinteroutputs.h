@@ -2,12 +2,16 @@
 
 #include <QWidget>
 
+class QLabel;
+class QProgressBar;
+
 namespace kestrane {
 
 class VornPrinterController;
 
 // Stand-in until the real sending screen is built: it starts the sending when
-// it is shown and, on a conversion error, tells the user and quits.
+// it is shown, shows the step and progress of the conversion and, on a
+// conversion error, tells the user and quits.
 class VornPrinterOutputs : public QWidget
 {
     Q_OBJECT
@@ -16,6 +20,9 @@ public:
     VornPrinterOutputs(VornPrinterController& a_oController, QWidget* a_pParent = nullptr);
 
 public Q_SLOTS:
+    void vornConversionStep(const QString& a_rsStep);
+    // From 0 to 1; -1 while no value is known (the bar shows activity).
+    void vornConversionProgress(float a_fPercent);
     void vornConversionError(const QString& a_sMessage);
 
 protected:
@@ -23,6 +30,8 @@ protected:
 
 private:
     VornPrinterController& m_oController;
+    QLabel* m_pStep;
+    QProgressBar* m_pProgress;
 };
 
 } // namespace kestrane

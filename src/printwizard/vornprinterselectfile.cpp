@@ -14,6 +14,7 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
 {
     m_pTitle->setObjectName(QStringLiteral("documentTitle"));
     m_pExisting->setObjectName(QStringLiteral("existingDocument"));
+    m_pExisting->setTextFormat(Qt::PlainText);
     m_pExisting->hide();
     auto* pValidate = new QPushButton(tr("Valider"), this);
     pValidate->setObjectName(QStringLiteral("validateButton"));

@@ -13,6 +13,7 @@
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprintersecurity.h"
 #include "printwizard/vornprinterselectfile.h"
+#include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -53,7 +54,12 @@ VornPrinterController::VornPrinterController(QString a_sSpoolFolder, QString a_s
     connect(this, SIGNAL(documentPreparationError(QString)), this, SLOT(documentPreparationErrorSlot(QString)));
 }
 
-VornPrinterController::~VornPrinterController() = default;
+VornPrinterController::~VornPrinterController()
+{
+    // The converter's work reads this controller: it ends (and its work folder
+    // goes) before any member does.
+    delete m_pConverter;
+}
 
 void VornPrinterController::init()
 {
@@ -67,6 +73,7 @@ void VornPrinterController::init()
     m_pWatermarkScreen = nullptr;
     m_pInfoFilterScreen = nullptr;
     m_pOutputsScreen = nullptr;
+    m_pConverter = nullptr;
     m_bSent = false;
     m_nFinalizationStep = 0;
     // The print back end starts the program as soon as the job exists; give it
@@ -408,20 +415,12 @@ void VornPrinterController::documentPreparationErrorSlot(const QString& a_rsErro
 {
     m_bPreparationFailed = true;
     KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Quitter"), m_pWindow);
+    // Quitting takes the print job away: only the button does it.
+    oQuestion.setAnswerOnlyByButtons();
     if (oQuestion.exec() == QDialog::Accepted)
         validateDocumentFile(m_sContentName, m_sTitle);
     else
         closeVornPrinter(true);
-}
-
-void VornPrinterController::generateVornFile()
-{
-    // Stand-in until the sending drive is built: nothing is converted or sent.
-    emit disconnectVisible(false);
-    QMetaObject::invokeMethod(
-        this,
-        [this] { emit vornConversionError(tr("L'envoi du document n'est pas encore disponible dans cette version.")); },
-        Qt::QueuedConnection);
 }
 
 void VornPrinterController::saveProfile()
@@ -505,6 +504,8 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }
+    if (m_pConverter)
+        m_pConverter->cancelConversion();
     removeJobFiles();
     cancelRunningRequests();
     VornController::closeVornPrinter(a_bForce);
@@ -523,12 +524,10 @@ void VornPrinterController::cancelRunningRequests()
 {
     KSRunningRequests::cancelAll();
     // Each request removes itself from the list when its cancellation has
-    // reached it; wait until none is left, checking once a second.
-    bool bEmpty = false;
-    do {
-        bEmpty = KSRunningRequests::count() == 0;
+    // reached it; wait until none is left, looking before each second of wait
+    // so that a close with nothing running is immediate.
+    while (KSRunningRequests::count() != 0)
         QThread::sleep(1);
-    } while (!bEmpty);
 }
 
 } // namespace kestrane

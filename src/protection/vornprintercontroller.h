@@ -19,6 +19,7 @@ class VornPrinterQuality;
 class VornPrinterSecurity;
 class VornPrinterSelectFile;
 class VornPrinterTextPrint;
+class VornPrinterConverter;
 class VornPrinterWatermark;
 
 // The controller of the print-job mode: one job of the user's spool folder,
@@ -87,6 +88,9 @@ public:
     VornPrinterWatermark* m_pWatermarkScreen = nullptr;
     VornPrinterInfoFilter* m_pInfoFilterScreen = nullptr;
     VornPrinterOutputs* m_pOutputsScreen = nullptr;
+    // The job's conversion and encryption; null until the sending starts and
+    // after a conversion error.
+    VornPrinterConverter* m_pConverter = nullptr;
     bool m_bSent = false;
     QString m_sJobTitle;
     QString m_sSpoolFolder;
@@ -144,6 +148,8 @@ public Q_SLOTS:
     void backToEnlistment(bool a_bPrintable, bool a_bDownloadable);
     void validateOptions(bool a_bPrintable, bool a_bDownloadable);
     void generateVornFile();
+    void vornConversionErrorSlot(QString a_sError);
+    void vornConversionDoneSlot();
     void documentPreparationErrorSlot(const QString& a_rsError);
 
 private:

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kestrane {
 namespace VornPrintJobInfo {
 
@@ -28,9 +32,18 @@ QString titleFromBytes(const QByteArray& a_oBytes)
 
 QString readTitle(const QString& a_sInfoPath)
 {
-    QFile oFile(a_sInfoPath);
-    if (!oFile.open(QIODevice::ReadOnly))
+    // Opened without blocking and read only when it is a regular file: a FIFO
+    // or a device named like a job would hold the program before any window.
+    const int nFd = ::open(QFile::encodeName(a_sInfoPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0)
         return QString();
+    struct stat oInfo;
+    QFile oFile;
+    if (::fstat(nFd, &oInfo) != 0 || !S_ISREG(oInfo.st_mode)
+        || !oFile.open(nFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(nFd);
+        return QString();
+    }
     return titleFromBytes(oFile.read(kLargestFile));
 }
 

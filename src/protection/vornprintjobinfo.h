@@ -12,7 +12,8 @@ namespace VornPrintJobInfo {
 // a negative length, gives an empty title.
 QString titleFromBytes(const QByteArray& a_oBytes);
 
-// The same, read from the file; a file that cannot be read gives an empty title.
+// The same, read from the file; a file that cannot be read or is not a regular
+// file (a FIFO, a device) gives an empty title, at once.
 QString readTitle(const QString& a_sInfoPath);
 
 } // namespace VornPrintJobInfo

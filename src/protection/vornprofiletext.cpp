@@ -41,7 +41,7 @@ VornProfileTextReader::VornProfileTextReader(const char* a_sJson)
 {
     if (!a_sJson)
         return;
-    m_oDocument.Parse(a_sJson);
+    m_oDocument.Parse<rapidjson::kParseIterativeFlag>(a_sJson);
     m_bObject = !m_oDocument.HasParseError() && m_oDocument.IsObject();
 }
 

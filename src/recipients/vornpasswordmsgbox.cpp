@@ -2,6 +2,7 @@
 #include "ui_vornpasswordmsgbox.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorncryptoutil.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_checkcontentpassword.h"
 #include "widgets/ksmessagebox.h"
@@ -21,6 +22,8 @@ VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a
     KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
 
     connect(m_pUi->password, &QLineEdit::textEdited, this, &VornPasswordMsgBox::updateYesButton);
     connect(m_pUi->noBtn, &QPushButton::clicked, this, &VornPasswordMsgBox::quit);
@@ -44,9 +47,10 @@ void VornPasswordMsgBox::keyPressEvent(QKeyEvent* a_pEvent)
     QDialog::keyPressEvent(a_pEvent);
 }
 
+// Escape and the window's close: quitting takes the print job away, so only
+// the "Quitter" button does it.
 void VornPasswordMsgBox::reject()
 {
-    quit();
 }
 
 void VornPasswordMsgBox::updateYesButton(const QString& a_sText)
@@ -92,7 +96,7 @@ void VornPasswordMsgBox::check()
         QByteArray oPassword = sPassword.toUtf8();
         QString sHash;
         const bool bDerived = VornScryptProof::derive(oPassword, pController->m_sContentHashSalt, nCost, true, sHash);
-        oPassword.fill('\0');
+        VornCryptoUtil::wipe(oPassword);
         if (!bDerived) {
             oResult.sError = VornPasswordMsgBox::tr(
                 "Le mot de passe n'a pas pu être vérifié.\nVeuillez réessayer ou contacter votre support.");

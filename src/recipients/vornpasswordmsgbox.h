@@ -30,7 +30,7 @@ public:
     VornPasswordMsgBox(VornController* a_pController, QWidget* a_pParent = nullptr);
     ~VornPasswordMsgBox() override;
 
-    // Closing the dialog is quitting.
+    // Escape and the window's close do nothing: only "Quitter" quits.
     void reject() override;
 
 Q_SIGNALS:

@@ -20,6 +20,8 @@ VornAccessPointTOTP::VornAccessPointTOTP(VornController* a_pController, bool a_b
     KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
     m_pUi->totp->setFocus(Qt::OtherFocusReason);
     adjustSize();
 

@@ -42,9 +42,13 @@ VornAccessTwoFactorTOTP::VornAccessTwoFactorTOTP(VornController& a_oController, 
     connect(m_pUi->cancelBtn, &QPushButton::clicked, this, &VornAccessTwoFactorTOTP::reject);
     connect(&m_oWatcher, &QFutureWatcher<sResult>::finished, this, &VornAccessTwoFactorTOTP::requestFinished);
 
+    // Scaled before the window flags change: that change polishes the tree,
+    // and a label polished by its style sheet would lose the program's font.
+    KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    KSUtilities::adjust(this);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
 
     m_pUi->login->setText(m_oController.m_sLogin);
     if (m_pPassword)

@@ -30,6 +30,8 @@ VornLostPassword::VornLostPassword(VornController& a_oController, bool a_bAuthen
         m_pUi->resetExpl->hide();
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
 
     auto* pShadow = new QGraphicsDropShadowEffect(m_pUi->roundContainer);
     pShadow->setBlurRadius(SHADOW_BLUR);

@@ -9,9 +9,11 @@
 
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
+#include <QHostAddress>
 #include <QLocale>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 namespace kestrane {
@@ -23,11 +25,11 @@ const char* const STYLE_NORMAL = "border-color: lightgray;\nborder-width: 1px;\n
 const char* const STYLE_ERROR = "border-color: #dc4e1c;\nborder-width: 2px;\nborder-style: solid;\n"
                                 "background-color: white;\nborder-radius: 1px;\npadding-left: 4px;font-size:15px;";
 
-// Where the busy strip covers the panel, in 72 dpi units.
+// Where the busy strip covers the panel, in 72 dpi units: across the panel,
+// from under the e-mail field (which stays readable) down to the connect button.
 const int LOADER_X = 111;
-const int LOADER_Y = 256;
 const int LOADER_WIDTH = 568;
-const int LOADER_HEIGHT = 76;
+const int LOADER_GAP = 2;
 
 int scaled(int a_nLength)
 {
@@ -66,6 +68,19 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     m_pUi->password->setAttribute(Qt::WA_MacShowFocusRect, false);
     setAttribute(Qt::WA_TranslucentBackground);
     m_pUi->autoConnect->setChecked(false);
+    // After the controller has set the screen up (which clears the banner).
+    QTimer::singleShot(0, this, &VornPrinterLogin::tellSettingsNotKept);
+}
+
+void VornPrinterLogin::tellSettingsNotKept()
+{
+    static bool s_bTold = false;
+    if (s_bTold || VornPrinterConfiguration::canKeepSettings())
+        return;
+    s_bTold = true;
+    m_pUi->errorMessage->setText(
+        tr("Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé."));
+    showError();
 }
 
 VornPrinterLogin::~VornPrinterLogin() = default;
@@ -91,8 +106,10 @@ void VornPrinterLogin::setInputsEnabled(bool a_bEnabled)
 
 void VornPrinterLogin::showLoader()
 {
-    m_pLoader->setFixedSize(scaled(LOADER_WIDTH), scaled(LOADER_HEIGHT));
-    m_pLoader->move(scaled(LOADER_X), scaled(LOADER_Y));
+    const int nTop = m_pUi->username->mapTo(this, QPoint(0, m_pUi->username->height())).y() + scaled(LOADER_GAP);
+    const int nBottom = m_pUi->connectButton->mapTo(this, QPoint(0, 0)).y() - scaled(LOADER_GAP);
+    m_pLoader->setFixedSize(scaled(LOADER_WIDTH), qMax(0, nBottom - nTop));
+    m_pLoader->move(scaled(LOADER_X), nTop);
     m_pLoader->show();
     m_pLoader->raise();
 }
@@ -148,6 +165,8 @@ void VornPrinterLogin::onLoginError(const QString& a_sErrorMsg)
     m_pUi->errorMessage->setText(a_sErrorMsg);
     showError();
     setVisible(true);
+    // The password was cleared: the user types it again at once.
+    m_pUi->password->setFocus(Qt::OtherFocusReason);
 }
 
 void VornPrinterLogin::authCancelled()
@@ -260,17 +279,31 @@ void VornPrinterLogin::createAccount()
 {
     const QString sAddress = m_oController.m_oConfiguration.valueS(
         VornPrinterConfiguration::KEY_BASE_URL, VornPrinterConfiguration::API_BASE_URL, VornPrinterConfiguration::Local);
+    const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    const QString sPage = (sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR"))
+                              ? QStringLiteral("/fr/#home-section-login")
+                              : QStringLiteral("/en/#home-section-login");
+    QDesktopServices::openUrl(QUrl(webSiteOf(sAddress) + sPage));
+}
+
+QString VornPrinterLogin::webSiteOf(const QString& a_sServiceAddress)
+{
+    const QUrl oService(a_sServiceAddress);
+    const QString sHost = oService.host();
     // The public suffix as QUrl knows it ("topLevelDomain" leaves with Qt 6).
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
-    const QString sTopLevel = QUrl(sAddress).topLevelDomain(QUrl::FullyDecoded);
+    const QString sTopLevel = oService.topLevelDomain(QUrl::FullyDecoded);
     QT_WARNING_POP
-    const QStringList oParts = sAddress.left(sAddress.length() - sTopLevel.length()).split(QLatin1Char('.'));
-    const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
-    const QString sFormat = (sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR"))
-                                ? QStringLiteral("https://%1%2/fr/#home-section-login")
-                                : QStringLiteral("https://%1%2/en/#home-section-login");
-    QDesktopServices::openUrl(QUrl(sFormat.arg(oParts.last(), sTopLevel)));
+    // An IP address, a host with no sub-domain to take away ("localhost",
+    // "vornfiles.example") or one under no known suffix: the site is on that
+    // very host, scheme and port kept.
+    if (!QHostAddress(sHost).isNull() || sHost.split(QLatin1Char('.')).size() < 3 || sTopLevel.isEmpty())
+        return oService.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+            .toString(QUrl::StripTrailingSlash);
+    // Otherwise the registrable domain: the label before the suffix, and the suffix.
+    const QStringList oLabels = sHost.left(sHost.length() - sTopLevel.length()).split(QLatin1Char('.'));
+    return QStringLiteral("https://") + oLabels.last() + sTopLevel;
 }
 
 void VornPrinterLogin::openURL(const QString& a_rsURL)

@@ -39,6 +39,10 @@ public:
     // The e-mail rule shared with the password reset dialog: the whole text,
     // case-insensitively, without trimming.
     static bool isValidEmail(const QString& a_sText);
+    // The web site of a service address, where accounts are made: the
+    // registrable domain over https, or for an IP address or a host of fewer
+    // than three labels the address's own scheme, host and port.
+    static QString webSiteOf(const QString& a_sServiceAddress);
 
     // Duration of the banner's fades.
     static const int BANNER_FADE_MS = 500;
@@ -56,6 +60,10 @@ public Q_SLOTS:
     void forgottenPassword();
     void createAccount();
     void openURL(const QString& a_rsURL);
+
+private Q_SLOTS:
+    // Once per run, when the settings cannot be kept: the banner says so.
+    void tellSettingsNotKept();
 
 private:
     void setInputsEnabled(bool a_bEnabled);

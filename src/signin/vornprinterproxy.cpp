@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QListView>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QUrl>
 
 namespace kestrane {
@@ -19,8 +20,9 @@ namespace {
 
 using Conf = VornPrinterConfiguration;
 
-// The pop-up list's font, in 72 dpi units.
-const int LIST_FONT_SIZE = 10;
+// The pop-up list's font and row height, in 72 dpi units: the size of the
+// fields' text.
+const int LIST_FONT_SIZE = 13;
 const int POPUP_EXTRA_HEIGHT = 8;
 
 enum ProxyMode { NO_PROXY = 0, AUTO_PROXY = 1, MANUAL_PROXY = 2, SCRIPT_PROXY = 3 };
@@ -48,9 +50,14 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
     oFont.setStyleStrategy(QFont::PreferAntialias);
     oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(float(LIST_FONT_SIZE))));
     m_pListView->setFont(oFont);
-    m_pListView->setStyleSheet(QStringLiteral("background-color: white;"));
+    m_pListView->setStyleSheet(QStringLiteral("QListView { background-color: white; } "
+                                              "QListView::item { min-height: 24px; padding-left: 4px; }"));
+    KSUtilities::adjustStylesheet(m_pListView);
     m_pListView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pUi->proxyType->setView(m_pListView);
+    // The default delegate draws the entries as menu items in the box's own
+    // font; this one draws them in the list's.
+    m_pUi->proxyType->setItemDelegate(new QStyledItemDelegate(m_pUi->proxyType));
     m_pListView->installEventFilter(this);
     m_pUi->proxyType->installEventFilter(this);
     if (QStyle* pStyle = QStyleFactory::create(QStringLiteral("Windows"))) {
@@ -82,6 +89,10 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
 
     m_pUi->proxyType->addItem(tr("HTTP"));
     m_pUi->proxyType->addItem(tr("SOCKS"));
+    // The entries carry the list's font themselves: the box's style sheet
+    // would otherwise draw them in its own small one.
+    for (int i = 0; i < m_pUi->proxyType->count(); ++i)
+        m_pUi->proxyType->setItemData(i, m_pListView->font(), Qt::FontRole);
 
     if (m_oConfiguration.valueB(Conf::KEY_PROXY_HTTP_ON, false, Conf::Local)) {
         m_pUi->proxyType->setCurrentIndex(0);
@@ -178,6 +189,15 @@ void VornPrinterProxy::validateSettings()
     const bool bNeedAuth = m_pUi->needAuth->isChecked();
     const QString sUser = m_pUi->userEdit->text();
     const QString sPassword = m_pUi->passwordEdit->text();
+    // A proxy password without a user name cannot be given to any proxy.
+    if (bNeedAuth && m_pUi->userEdit->isEnabled() && sUser.trimmed().isEmpty()) {
+        KSMessageBox oBox(tr("Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom "
+                             "d'utilisateur."),
+                          this);
+        oBox.exec();
+        m_pUi->userEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (m_pUi->manualProxy->isChecked()) {
         Conf::setValue(Conf::KEY_PROXY_CONF, int(MANUAL_PROXY));
         const int nPort = m_pUi->portEdit->text().toInt();

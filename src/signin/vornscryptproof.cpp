@@ -1,12 +1,11 @@
 #include "vornscryptproof.h"
 
+#include "app/vorncryptoutil.h"
+
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
-#include <cryptopp/scrypt.h>
 #include <cryptopp/secblock.h>
 
-#include <algorithm>
-#include <new>
 #include <string>
 
 namespace kestrane {
@@ -26,17 +25,12 @@ bool VornScryptProof::derive(const QByteArray& a_oPassword, const QString& a_sSa
     const QByteArray oSaltHex = a_sSaltHex.toLatin1();
     QByteArray oDecoded = QByteArray::fromHex(oSaltHex);
     CryptoPP::SecByteBlock oSalt(reinterpret_cast<const CryptoPP::byte*>(oDecoded.constData()), size_t(oDecoded.size()));
-    oDecoded.fill('\0');
-    CryptoPP::SecByteBlock oDigest(DIGEST_LENGTH);
-    try {
-        CryptoPP::Scrypt oScrypt;
-        oScrypt.DeriveKey(oDigest, oDigest.size(), reinterpret_cast<const CryptoPP::byte*>(a_oPassword.constData()),
-                          size_t(a_oPassword.size()), oSalt, oSalt.size(), CryptoPP::word64(a_nCost), 8, 1);
-    } catch (const CryptoPP::Exception&) {
+    VornCryptoUtil::wipe(oDecoded);
+    CryptoPP::SecByteBlock oDigest;
+    if (!VornCryptoUtil::scrypt(reinterpret_cast<const CryptoPP::byte*>(a_oPassword.constData()),
+                                size_t(a_oPassword.size()), oSalt, oSalt.size(), quint64(a_nCost), DIGEST_LENGTH,
+                                oDigest))
         return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
 
     std::string sHex;
     CryptoPP::HexEncoder oEncoder(new CryptoPP::StringSink(sHex), a_bUpperCase);
@@ -44,7 +38,7 @@ bool VornScryptProof::derive(const QByteArray& a_oPassword, const QString& a_sSa
     oEncoder.MessageEnd();
     a_sProof = QString::fromLatin1(sHex.data(), int(sHex.size()));
     // SecByteBlock wipes itself; the hexadecimal copy is ours to clear.
-    std::fill(sHex.begin(), sHex.end(), '\0');
+    VornCryptoUtil::wipe(sHex);
     return true;
 }
 

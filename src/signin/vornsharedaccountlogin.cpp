@@ -2,6 +2,7 @@
 #include "ui_vornsharedaccountlogin.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorncryptoutil.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_sharedaccountlogin.h"
 #include "widgets/ksutilities.h"
@@ -36,6 +37,8 @@ VornSharedAccountLogin::VornSharedAccountLogin(VornController* a_pController, QW
     KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
 
     m_pUi->code->hide();
     m_pUi->codeLabel->hide();
@@ -160,7 +163,7 @@ void VornSharedAccountLogin::check()
             QByteArray oPassword = sCode.toUtf8();
             const bool bDerived = VornScryptProof::derive(oPassword, QString::fromStdString(pPerson->salt),
                                                           PASSWORD_SCRYPT_COST, false, sProof);
-            oPassword.fill('\0');
+            VornCryptoUtil::wipe(oPassword);
             if (!bDerived) {
                 oResult.sError = VornSharedAccountLogin::tr(
                     "Le mot de passe n'a pas pu être vérifié.\nVeuillez réessayer ou contacter votre support.");

@@ -3,6 +3,7 @@
 #include "app/vornprinterwindow.h"
 #include "options/vornprinterprofile.h"
 #include "options/vornsaveprofile.h"
+#include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"
@@ -28,31 +29,7 @@ VornTransferController::VornTransferController(const QStringList& a_lPaths, QObj
     : VornController(a_pParent), m_lPaths(a_lPaths)
 {
     connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
-}
-
-VornEnlistmentContact* VornTransferController::findContact(const QList<VornEnlistmentContact*>& a_lList,
-                                                          const QString& a_sMail)
-{
-    for (VornEnlistmentContact* pContact : a_lList) {
-        if (pContact->m_sUserName.compare(a_sMail, Qt::CaseInsensitive) == 0)
-            return pContact;
-        if (VornEnlistmentContact* pFound = findContact(pContact->m_lChildren, a_sMail))
-            return pFound;
-    }
-    return nullptr;
-}
-
-bool VornTransferController::removeContact(VornEnlistmentContact* a_pRecord, QList<VornEnlistmentContact*>& a_rlList)
-{
-    if (a_rlList.removeOne(a_pRecord)) {
-        delete a_pRecord;
-        return true;
-    }
-    for (VornEnlistmentContact* pContact : qAsConst(a_rlList)) {
-        if (removeContact(a_pRecord, pContact->m_lChildren))
-            return true;
-    }
-    return false;
+    VornPrinterConverter::removeOldCaches();
 }
 
 VornTransferController::~VornTransferController()
@@ -73,7 +50,7 @@ void VornTransferController::setAdditionalArgs(const QString& a_sNote, const QSt
     for (const QString& sItem : a_lUsers) {
         // "a@x.test; b@y.test" is how people write lists.
         const QString sUser = sItem.trimmed();
-        if (!oAddress.match(sUser).hasMatch() || findContact(m_lContacts, sUser))
+        if (!oAddress.match(sUser).hasMatch() || VornEnlistmentContact::findContact(m_lContacts, sUser))
             continue;
         m_lContacts.append(new VornEnlistmentContact(sUser, false));
     }

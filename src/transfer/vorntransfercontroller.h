@@ -102,11 +102,6 @@ public:
     void startProfileLoad(const QString& a_sName, int a_nId);
     void startProfileDelete(const QString& a_sName, int a_nId);
 
-    // Depth-first, without regard to case: the first record of that address.
-    static VornEnlistmentContact* findContact(const QList<VornEnlistmentContact*>& a_lList, const QString& a_sMail);
-    // Takes the record out of whichever list holds it and releases it with its subtree.
-    static bool removeContact(VornEnlistmentContact* a_pRecord, QList<VornEnlistmentContact*>& a_rlList);
-
 private:
     void showSelectFile();
     void showEnlistment();

@@ -4,6 +4,7 @@
 #include "vorntransfercontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransferentry.h"
@@ -82,8 +83,8 @@ void VornTransferController::connectUserDone()
         m_sTitle = getFirstFilename();
     updateWindowTitle();
     // The sender is never a recipient of his own transfer.
-    while (VornEnlistmentContact* pSelf = findContact(m_lContacts, m_sLogin))
-        removeContact(pSelf, m_lContacts);
+    while (VornEnlistmentContact* pSelf = VornEnlistmentContact::findContact(m_lContacts, m_sLogin))
+        VornEnlistmentContact::removeContact(pSelf, m_lContacts);
 
     qDeleteAll(m_lEntries);
     m_lEntries.clear();

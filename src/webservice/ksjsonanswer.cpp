@@ -7,7 +7,9 @@ namespace kestrane {
 bool KSJsonAnswer::parse(const QString& a_sAnswer, rapidjson::Document& a_oDocument)
 {
     const QByteArray oBytes = a_sAnswer.toUtf8();
-    a_oDocument.Parse<rapidjson::kParseValidateEncodingFlag>(oBytes.constData(), oBytes.size());
+    // Iterative: the parser's own stack grows on the heap, so no nesting depth
+    // can overflow the thread's stack.
+    a_oDocument.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(oBytes.constData(), oBytes.size());
     return !a_oDocument.HasParseError();
 }
 

@@ -13,7 +13,8 @@ namespace kestrane {
 class KSJsonAnswer
 {
 public:
-    // Parses the answer text (its UTF-8 form); false when it is not JSON.
+    // Parses the answer text (its UTF-8 form), however deeply nested; false
+    // when it is not JSON.
     static bool parse(const QString& a_sAnswer, rapidjson::Document& a_oDocument);
 
     // The top-level member, or null when the value is not an object or has no

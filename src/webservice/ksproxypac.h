@@ -33,6 +33,8 @@ public:
     // no such function. When the call throws or runs too long (or the script
     // ran too long while loading), the error's text, with *a_pFailed set.
     QString findProxyForUrl(const QString& a_sUrl, const QString& a_sHost, bool* a_pFailed = nullptr);
+    // True when loading the script or the last call ran past the budget.
+    bool ranOutOfTime() const { return m_bLoadInterrupted || m_bLastRunInterrupted; }
 
     // What a script is told of the address it chooses a proxy for: no user or
     // password, and for https only the scheme, host and port (the path and query

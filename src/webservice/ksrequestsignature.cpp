@@ -1,5 +1,6 @@
 #include "ksrequestsignature.h"
 
+#include "app/vorncryptoutil.h"
 #include "webservice/ksjsonanswer.h"
 
 #include <QStringList>
@@ -117,7 +118,8 @@ bool KSRequestSignature::checkAnswer(const rapidjson::Document& a_oAnswer, const
 {
     if (!KSJsonAnswer::hasString(a_oAnswer, "signature"))
         return false;
-    QString sEscaped = KSJsonAnswer::string(a_oAnswer, "signature");
+    const QString sSignature = KSJsonAnswer::string(a_oAnswer, "signature");
+    QString sEscaped = sSignature;
     sEscaped.replace('/', QLatin1String("\\/"));
     if (sEscaped.isEmpty())
         return false;
@@ -128,8 +130,10 @@ bool KSRequestSignature::checkAnswer(const rapidjson::Document& a_oAnswer, const
         return false;
     QString sMessage = a_sRawAnswer;
     sMessage.remove(nAt, sEscaped.size());
-    // Characters outside the Base64 alphabet (the added backslashes) are skipped.
-    const QByteArray oSignature = QByteArray::fromBase64(sEscaped.toLatin1());
+    CryptoPP::SecByteBlock oDecoded;
+    if (!VornCryptoUtil::decodeBase64(sSignature, oDecoded))
+        return false;
+    const QByteArray oSignature(reinterpret_cast<const char*>(oDecoded.data()), int(oDecoded.size()));
     return verify(a_oServerKey, sMessage.toUtf8(), oSignature);
 }
 

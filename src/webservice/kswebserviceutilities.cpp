@@ -1,5 +1,6 @@
 #include "webservice/kswebserviceutilities.h"
 
+#include "app/vorncryptoutil.h"
 #include "app/vornprinterconfiguration.h"
 #include "webservice/kslogger.h"
 #include "webservice/ksrunningrequests.h"
@@ -25,6 +26,8 @@
 namespace kestrane {
 
 namespace {
+
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
 const char* const kContext = "KSWebServiceUtilities";
 
@@ -72,12 +75,6 @@ QString translated(const char* a_pText)
     return QCoreApplication::translate(kContext, a_pText);
 }
 
-// Overwrites a text in place (it is detached first, so other copies keep theirs).
-void wipe(QString& a_sText, QChar a_cWith)
-{
-    a_sText.fill(a_cWith);
-}
-
 } // namespace
 
 QString KSWebServiceUtilities::SERVICES_VERSION = QStringLiteral("/v1");
@@ -118,14 +115,15 @@ KSWebServiceUtilities::~KSWebServiceUtilities()
 {
     KSRunningRequests::forget(*this);
     for (auto it = m_mGetParams.begin(); it != m_mGetParams.end(); ++it)
-        wipe(it.value(), QChar(0));
+        VornCryptoUtil::wipe(it.value());
     for (auto it = m_mPostParams.begin(); it != m_mPostParams.end(); ++it)
-        wipe(it.value(), QChar(0));
+        VornCryptoUtil::wipe(it.value());
     // The reply is the manager's child. Once both are gone the body bytes are
     // ours alone and are wiped where they lie.
     delete m_pReply;
     delete m_pManager;
-    m_oBody.fill('\0');
+    VornCryptoUtil::wipe(m_oBody);
+    VornCryptoUtil::wipe(m_oReceived);
 }
 
 QString KSWebServiceUtilities::serverUrl(const VornPrinterConfiguration& a_oConfiguration)
@@ -219,7 +217,7 @@ void KSWebServiceUtilities::call()
     // fetch runs a loop of its own) ends the exchange before anything is sent.
     if (m_bCancelRequested) {
         m_nResultCode = 5;
-        wipe(sUrl, QLatin1Char('0'));
+        VornCryptoUtil::wipe(sUrl);
         complete();
         return;
     }
@@ -235,6 +233,10 @@ void KSWebServiceUtilities::call()
         oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
         m_pReply = m_pManager->post(oRequest, m_oBody);
     }
+    // The network thread reads ahead no further than this: what has arrived is
+    // taken in readArrived, which stops the exchange past the size bound.
+    m_pReply->setReadBufferSize(kReadAheadBytes);
+    connect(m_pReply, &QNetworkReply::readyRead, this, &KSWebServiceUtilities::readArrived);
     connect(m_pReply, &QNetworkReply::downloadProgress, this, &KSWebServiceUtilities::downloadProgress);
     connect(m_pReply, &QNetworkReply::errorOccurred, this, &KSWebServiceUtilities::error);
 
@@ -247,7 +249,7 @@ void KSWebServiceUtilities::call()
     }
     // The query may carry values; this copy of it goes now. The body is wiped
     // once the reply has let go of it (destructor).
-    wipe(sUrl, QLatin1Char('0'));
+    VornCryptoUtil::wipe(sUrl);
 }
 
 void KSWebServiceUtilities::cancel()
@@ -281,10 +283,34 @@ void KSWebServiceUtilities::timeout()
     complete();
 }
 
-void KSWebServiceUtilities::downloadProgress()
+void KSWebServiceUtilities::downloadProgress(qint64, qint64 a_nTotal)
 {
-    if (!m_bCompleted)
-        m_oTimer.start(m_nInactivityTimeoutMs);
+    if (m_bCompleted)
+        return;
+    if (m_nMaxAnswerBytes > 0 && a_nTotal > m_nMaxAnswerBytes) {
+        refuseOversizedAnswer();
+        return;
+    }
+    m_oTimer.start(m_nInactivityTimeoutMs);
+}
+
+void KSWebServiceUtilities::readArrived()
+{
+    if (m_bCompleted || !m_pReply)
+        return;
+    m_oReceived += m_pReply->readAll();
+    if (m_nMaxAnswerBytes > 0 && m_oReceived.size() > m_nMaxAnswerBytes)
+        refuseOversizedAnswer();
+}
+
+void KSWebServiceUtilities::refuseOversizedAnswer()
+{
+    m_oTimer.stop();
+    m_nResultCode = 22;
+    m_oReceived.fill('\0');
+    m_oReceived.clear();
+    complete();
+    m_pReply->abort();
 }
 
 void KSWebServiceUtilities::error(QNetworkReply::NetworkError a_nCode)
@@ -294,11 +320,13 @@ void KSWebServiceUtilities::error(QNetworkReply::NetworkError a_nCode)
     m_nResultCode = resultCodeOf(a_nCode);
     // Through a proxy, the network layer reports a proxy that refuses the
     // connection or the password as an unknown error (or, for a plain HTTP
-    // exchange through an HTTP proxy, as a refused connection): it is the
-    // proxy's, and the user is told to check the proxy settings.
+    // exchange through an HTTP proxy, as a refused connection), and something
+    // that is no proxy at all as a closed connection: it is the proxy's, and
+    // the user is told to check the proxy settings.
     if (m_bThroughProxy
         && (a_nCode == QNetworkReply::UnknownNetworkError || a_nCode == QNetworkReply::ConnectionRefusedError
-            || m_bProxyAuthenticationFailed))
+            || a_nCode == QNetworkReply::RemoteHostClosedError || a_nCode == QNetworkReply::UnknownServerError
+            || a_nCode == QNetworkReply::ProtocolFailure || m_bProxyAuthenticationFailed))
         m_nResultCode = 15;
     KSLogger::instance().log(QStringLiteral("Replied code : %1").arg(m_nResultCode));
     // The reply's finished notification follows and ends the exchange: it may
@@ -323,7 +351,15 @@ void KSWebServiceUtilities::finished(QNetworkReply* a_poReply)
         else if (m_nResultCode == 1 || m_nResultCode == 2 || m_nResultCode == -1)
             m_nResultCode = resultCodeOf(a_poReply->error());
     } else {
-        QByteArray oBody = a_poReply->readAll();
+        QByteArray oBody = m_oReceived + a_poReply->readAll();
+        m_oReceived.fill('\0');
+        m_oReceived.clear();
+        if (m_nMaxAnswerBytes > 0 && oBody.size() > m_nMaxAnswerBytes) {
+            oBody.fill('\0');
+            m_nResultCode = 22;
+            complete();
+            return;
+        }
         const int nZero = oBody.indexOf('\0');
         m_sAnswer = QString::fromUtf8(oBody.constData(), nZero < 0 ? oBody.size() : nZero);
         oBody.fill('\0');
@@ -432,7 +468,7 @@ bool KSWebServiceUtilities::addClientCertificate(const QString& a_sFolder, QSslC
     QSslCertificate oCertificate;
     QList<QSslCertificate> oFurther;
     const bool bImported = QSslCertificate::importPkcs12(&oCertificateFile, &oKey, &oCertificate, &oFurther, oPassword);
-    oPassword.fill('\0');
+    VornCryptoUtil::wipe(oPassword);
     if (!bImported || oCertificate.isNull() || oKey.isNull())
         return false;
 

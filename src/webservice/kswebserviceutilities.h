@@ -43,6 +43,11 @@ public:
     // A request with no download progress for this long is aborted (code 5).
     static constexpr int kInactivityTimeoutMs = 300000;
 
+    // No service answer comes near this size; a longer one is cut off and the
+    // exchange fails with the generic error (code 22). A file download sets
+    // its own bound (0: none).
+    static constexpr qint64 kMaxAnswerBytes = 32 * 1024 * 1024;
+
     // Path prefix of every service address, after the server URL.
     static QString SERVICES_VERSION;
     static QString ERROR_JSON_FORMAT;
@@ -128,6 +133,7 @@ public:
 
     // Tests shorten the inactivity limit.
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
+    void setMaxAnswerBytes(qint64 a_nBytes) { m_nMaxAnswerBytes = a_nBytes; }
 
     // Applies the proxy mode of the settings to the manager, or to the whole
     // application when a_pManager is null (or the mode is the system's).
@@ -149,7 +155,8 @@ signals:
 private slots:
     void finished(QNetworkReply* a_poReply);
     void error(QNetworkReply::NetworkError a_nCode);
-    void downloadProgress();
+    void downloadProgress(qint64 a_nReceived, qint64 a_nTotal);
+    void readArrived();
     void timeout();
     void cancelInOwnThread();
     void sendProgress(qint64 a_nSent, qint64 a_nTotal);
@@ -160,6 +167,7 @@ private:
     static void useClientCertificate();
     void complete();
     QNetworkReply* putUploadBody(QNetworkRequest& a_oRequest);
+    void refuseOversizedAnswer();
 
     VornPrinterConfiguration& m_oConfiguration;
     QString m_sUrl;
@@ -176,6 +184,7 @@ private:
     bool m_bSkipProxy = false;
 
     int m_nInactivityTimeoutMs = kInactivityTimeoutMs;
+    qint64 m_nMaxAnswerBytes = kMaxAnswerBytes;
     bool m_bCompleted = false;
     bool m_bCancelRequested = false;
     bool m_bThroughProxy = false;
@@ -183,6 +192,7 @@ private:
     QByteArray m_oBody;
     QIODevice* m_pUploadBody = nullptr;
     qint64 m_nUploadLength = 0;
+    QByteArray m_oReceived; // the answer so far
 };
 
 } // namespace kestrane

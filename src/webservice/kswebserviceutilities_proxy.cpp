@@ -5,10 +5,8 @@
 #include "webservice/kswebserviceutilities.h"
 
 #include "app/vornprinterconfiguration.h"
-#include "webservice/ksproxypac.h"
-#include "webservice/ksrunningrequests.h"
+#include "webservice/ksproxyscript.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
@@ -34,27 +32,6 @@ void setCredentials(QNetworkProxy& a_oProxy, const QString& a_sUser, const QStri
         a_oProxy.setUser(a_sUser);
     if (!a_sPassword.isEmpty())
         a_oProxy.setPassword(a_sPassword);
-}
-
-// The text of the proxy script: fetched directly (never through a proxy, least
-// of all one it would choose itself) or read from a file.
-QString proxyScript(VornPrinterConfiguration& a_oConfiguration, const QString& a_sAddress)
-{
-    if (a_sAddress.startsWith(QLatin1String("http://")) || a_sAddress.startsWith(QLatin1String("https://"))) {
-        KSWebServiceUtilities oFetch(a_sAddress, a_oConfiguration);
-        oFetch.setSkipProxy(true);
-        // Listed among the running requests, so that quitting need not wait for it.
-        KSRunningRequests::add(oFetch);
-        const int nResult = oFetch.callSync();
-        KSRunningRequests::remove(oFetch);
-        return nResult == 2 ? oFetch.getAnswer() : QString();
-    }
-    QFile oFile(a_sAddress);
-    if (!oFile.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray oContent = oFile.readAll();
-    const int nZero = oContent.indexOf('\0');
-    return QString::fromUtf8(oContent.constData(), nZero < 0 ? oContent.size() : nZero);
 }
 
 } // namespace
@@ -105,16 +82,9 @@ void KSWebServiceUtilities::setupProxy(VornPrinterConfiguration& a_oConfiguratio
         const QString sAddress = a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_ADDR, QString(), kLocal);
         if (sAddress.isEmpty())
             break;
-        const QString sScript = proxyScript(a_oConfiguration, sAddress);
         QNetworkProxy oProxy;
-        {
-            KSProxyPAC oPac;
-            oPac.setConfig(sScript);
-            bool bFailed = false;
-            const QString sAnswer = oPac.findProxyForUrl(KSProxyPAC::urlForScript(a_oUrl), a_oUrl.host(), &bFailed);
-            if (bFailed || !KSProxyPAC::proxyFromAnswer(sAnswer, oProxy))
-                break;
-        }
+        if (!KSProxyScript::proxyFor(a_oConfiguration, sAddress, a_oUrl, oProxy))
+            break;
         setCredentials(oProxy, a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_LOGIN, QString(), kLocal),
                        a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_PWD, QString(), kLocal));
         applyProxy(a_pManager, oProxy);

@@ -1,9 +1,11 @@
 // The signed-call operations of a request: nonce, canonical text, signature,
 // and the check of a signed answer.
+#include "app/vorncryptoutil.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrequestsignature.h"
+#include "webservice/ksrunningrequests.h"
 
 namespace kestrane {
 
@@ -21,7 +23,10 @@ int KSWebServiceUtilities::nonce(const QString& a_sUrl, const CryptoPP::RSAFunct
     }
     KSWebServiceUtilities oNonceRequest(a_sUrl, m_oConfiguration);
     oNonceRequest.addHeader(kSessionHeader, m_mHeaders.value(kSessionHeader));
+    // Listed like every exchange, so that quitting stops it at once.
+    KSRunningRequests::add(oNonceRequest);
     const int nTransport = oNonceRequest.callSync();
+    KSRunningRequests::remove(oNonceRequest);
     if (nTransport != 2) {
         m_nResultCode = nTransport;
         return m_nResultCode;
@@ -49,7 +54,7 @@ void KSWebServiceUtilities::prepareForSignature(const QString& a_sSignString, Cr
     a_oOut.Grow(nStart + static_cast<size_t>(oText.size()));
     std::copy(oText.constBegin(), oText.constEnd(), a_oOut.begin() + nStart);
     // The text holds the form values, which may be personal.
-    oText.fill('\0');
+    VornCryptoUtil::wipe(oText);
 }
 
 int KSWebServiceUtilities::sign(const CryptoPP::InvertibleRSAFunction& a_oUserKey, const QString& a_sSignString)

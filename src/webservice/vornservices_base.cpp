@@ -47,11 +47,13 @@ bool VornServices_Base::reportByName(VornController* a_pController, const QStrin
 
 QString VornServices_Base::statusError(const rapidjson::Value& a_oAnswer, int a_nStatus, bool* a_bHasError)
 {
-    const bool bHasError = KSJsonAnswer::hasString(a_oAnswer, "error");
+    // An empty (or blank) text says nothing: the step's own text is shown.
+    const QString sError = KSJsonAnswer::string(a_oAnswer, "error");
+    const bool bHasError = !sError.trimmed().isEmpty();
     if (a_bHasError)
         *a_bHasError = bHasError;
     if (bHasError)
-        return KSJsonAnswer::string(a_oAnswer, "error");
+        return sError;
     return KSWebServiceUtilities::ERROR_WITH_CODE.arg(a_nStatus);
 }
 

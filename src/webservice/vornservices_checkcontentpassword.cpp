@@ -1,21 +1,11 @@
 #include "vornservices_checkcontentpassword.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorncryptoutil.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 
 namespace kestrane {
-
-namespace {
-
-void storeBase64(const QString& a_sText, CryptoPP::SecByteBlock& a_oBlock)
-{
-    QByteArray oBytes = QByteArray::fromBase64(a_sText.toLatin1());
-    a_oBlock.Assign(reinterpret_cast<const CryptoPP::byte*>(oBytes.constData()), static_cast<size_t>(oBytes.size()));
-    oBytes.fill('\0');
-}
-
-} // namespace
 
 int VornServices_CheckContentPassword::callService(VornController* a_pController, const QString& a_sPasswordDigest,
                                                    QString& a_sError)
@@ -51,10 +41,21 @@ int VornServices_CheckContentPassword::treatResponse(rapidjson::Document& a_oAns
         emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
         return 1;
     }
-    storeBase64(KSJsonAnswer::string(a_oAnswer, "password_salt"), m_pController->m_oPasswordSalt);
-    storeBase64(KSJsonAnswer::string(a_oAnswer, "password_iv"), m_pController->m_oPasswordIV);
+    // All three or none: a value that is not Base64 leaves the previous
+    // material in place and is reported.
+    CryptoPP::SecByteBlock oSalt;
+    CryptoPP::SecByteBlock oIv;
+    CryptoPP::SecByteBlock oAad;
     // Named "_tag", it holds the additional authenticated data.
-    storeBase64(KSJsonAnswer::string(a_oAnswer, "password_tag"), m_pController->m_oPasswordAAD);
+    if (!VornCryptoUtil::decodeBase64(KSJsonAnswer::string(a_oAnswer, "password_salt"), oSalt) ||
+        !VornCryptoUtil::decodeBase64(KSJsonAnswer::string(a_oAnswer, "password_iv"), oIv) ||
+        !VornCryptoUtil::decodeBase64(KSJsonAnswer::string(a_oAnswer, "password_tag"), oAad)) {
+        emitError(KSWebServiceUtilities::ERROR_JSON_FORMAT);
+        return 1;
+    }
+    m_pController->m_oPasswordSalt.swap(oSalt);
+    m_pController->m_oPasswordIV.swap(oIv);
+    m_pController->m_oPasswordAAD.swap(oAad);
     return 0;
 }
 

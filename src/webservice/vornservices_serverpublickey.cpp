@@ -1,6 +1,7 @@
 #include "vornservices_serverpublickey.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorncryptoutil.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrequestsignature.h"
 #include "webservice/kswebserviceutilities.h"
@@ -14,12 +15,14 @@ namespace kestrane {
 
 namespace {
 
-// A DER SubjectPublicKeyInfo from its Base64 text; throws on bad DER.
+// A DER SubjectPublicKeyInfo from its Base64 text; throws on bad Base64 or DER.
 CryptoPP::RSAFunction loadSpki(const QString& a_sBase64)
 {
-    const QByteArray oDer = QByteArray::fromBase64(a_sBase64.toLatin1());
+    CryptoPP::SecByteBlock oDer;
+    if (!VornCryptoUtil::decodeBase64(a_sBase64, oDer))
+        throw CryptoPP::BERDecodeErr("not Base64");
     CryptoPP::ByteQueue oQueue;
-    oQueue.Put(reinterpret_cast<const CryptoPP::byte*>(oDer.constData()), static_cast<size_t>(oDer.size()));
+    oQueue.Put(oDer, oDer.size());
     CryptoPP::RSAFunction oKey;
     oKey.BERDecode(oQueue);
     if (!oQueue.IsEmpty())
@@ -68,7 +71,10 @@ VornServices_ServerPublicKey::KeyCheck VornServices_ServerPublicKey::verifyServi
 {
     try {
         const CryptoPP::RSAFunction oMaster = loadSpki(a_sMasterKey);
-        const QByteArray oSignature = QByteArray::fromBase64(a_sMasterSignature.toLatin1());
+        CryptoPP::SecByteBlock oDecoded;
+        if (!VornCryptoUtil::decodeBase64(a_sMasterSignature, oDecoded))
+            return KeyRefused;
+        const QByteArray oSignature(reinterpret_cast<const char*>(oDecoded.data()), int(oDecoded.size()));
         if (!KSRequestSignature::verify(oMaster, a_sPublicKey.toUtf8(), oSignature))
             return KeyRefused;
         a_oKey = loadSpki(a_sPublicKey);

@@ -1,6 +1,7 @@
 #include "vornservices_useridentity.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorncryptoutil.h"
 #include "app/vornkeycrypto.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
@@ -8,8 +9,6 @@
 
 #include <QByteArray>
 
-#include <cryptopp/aes.h>
-#include <cryptopp/gcm.h>
 #include <cryptopp/pwdbased.h>
 #include <cryptopp/queue.h>
 #include <cryptopp/sha.h>
@@ -22,16 +21,6 @@ namespace {
 
 constexpr unsigned int kKeyIterations = 10000;
 constexpr size_t kGcmTagLength = 16;
-
-// Base64 text into a self-wiping block.
-CryptoPP::SecByteBlock decodeBase64(const QString& a_sText)
-{
-    QByteArray oBytes = QByteArray::fromBase64(a_sText.toLatin1());
-    CryptoPP::SecByteBlock oBlock(reinterpret_cast<const CryptoPP::byte*>(oBytes.constData()),
-                                  static_cast<size_t>(oBytes.size()));
-    oBytes.fill('\0');
-    return oBlock;
-}
 
 // The service versions before this one take the identity request as a GET
 // without password proof, the code in the path.
@@ -132,10 +121,13 @@ bool VornServices_UserIdentity::decipherPrivateKey(const char* a_sPassword, cons
                                                    const QString& a_sPrivateKey,
                                                    CryptoPP::InvertibleRSAFunction& a_oKey)
 {
-    const CryptoPP::SecByteBlock oSalt = decodeBase64(a_sSalt);
-    const CryptoPP::SecByteBlock oIv = decodeBase64(a_sIv);
-    const CryptoPP::SecByteBlock oAad = decodeBase64(a_sAad);
-    const CryptoPP::SecByteBlock oSealed = decodeBase64(a_sPrivateKey);
+    CryptoPP::SecByteBlock oSalt;
+    CryptoPP::SecByteBlock oIv;
+    CryptoPP::SecByteBlock oAad;
+    CryptoPP::SecByteBlock oSealed;
+    if (!VornCryptoUtil::decodeBase64(a_sSalt, oSalt) || !VornCryptoUtil::decodeBase64(a_sIv, oIv) ||
+        !VornCryptoUtil::decodeBase64(a_sAad, oAad) || !VornCryptoUtil::decodeBase64(a_sPrivateKey, oSealed))
+        return false;
     if (oAad.size() != kGcmTagLength || oSealed.size() <= kGcmTagLength || oIv.empty() || !a_sPassword)
         return false;
 
@@ -145,18 +137,22 @@ bool VornServices_UserIdentity::decipherPrivateKey(const char* a_sPassword, cons
         oDerivation.DeriveKey(oKey, oKey.size(), 0, reinterpret_cast<const CryptoPP::byte*>(a_sPassword),
                               std::strlen(a_sPassword), oSalt, oSalt.size(), kKeyIterations);
 
-        const size_t nCipherLength = oSealed.size() - kGcmTagLength;
-        CryptoPP::SecByteBlock oPlain(nCipherLength);
-        CryptoPP::GCM<CryptoPP::AES>::Decryption oCipher;
-        oCipher.SetKeyWithIV(oKey, oKey.size(), oIv, oIv.size());
-        const bool bAuthentic = oCipher.DecryptAndVerify(
-            oPlain, oSealed.data() + nCipherLength, kGcmTagLength, oIv, static_cast<int>(oIv.size()), oAad,
-            oAad.size(), oSealed, nCipherLength);
-        if (!bAuthentic || oPlain.empty())
+        CryptoPP::SecByteBlock oPlain;
+        if (!VornCryptoUtil::gcmDecrypt(oKey, oIv, oAad, oSealed, kGcmTagLength, oPlain) || oPlain.empty())
             return false;
 
+        return readPrivateKey(oPlain, oPlain.size(), a_oKey);
+    } catch (const CryptoPP::Exception&) {
+        return false;
+    }
+}
+
+bool VornServices_UserIdentity::readPrivateKey(const CryptoPP::byte* a_pDer, size_t a_nLength,
+                                               CryptoPP::InvertibleRSAFunction& a_oKey)
+{
+    try {
         CryptoPP::ByteQueue oQueue;
-        oQueue.Put(oPlain, oPlain.size());
+        oQueue.Put(a_pDer, a_nLength);
         CryptoPP::InvertibleRSAFunction oLoaded;
         oLoaded.BERDecode(oQueue);
         a_oKey = oLoaded;

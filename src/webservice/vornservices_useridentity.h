@@ -55,6 +55,9 @@ public:
     static bool decipherPrivateKey(const char* a_sPassword, const QString& a_sSalt, const QString& a_sIv,
                                    const QString& a_sAad, const QString& a_sPrivateKey,
                                    CryptoPP::InvertibleRSAFunction& a_oKey);
+    // The deciphered PKCS#8 DER into a key; false, and a_oKey unchanged, when
+    // the bytes are no key.
+    static bool readPrivateKey(const CryptoPP::byte* a_pDer, size_t a_nLength, CryptoPP::InvertibleRSAFunction& a_oKey);
 };
 
 } // namespace kestrane

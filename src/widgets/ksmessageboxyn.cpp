@@ -28,6 +28,8 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // The panel's corners are rounded: nothing is drawn outside them.
+    KSUtilities::roundWindowCorners(this, 3);
     m_poUi->message->setText(a_sText);
     m_poUi->yesBtn->setText(a_sYesLabel);
     m_poUi->noBtn->setText(a_sNoLabel);
@@ -36,6 +38,13 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     m_poUi->prefSpacer->changeSize(40, 0, QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_poUi->gridLayout_2->invalidate();
     m_poUi->yesBtn->setFocus(Qt::OtherFocusReason);
+    // The dialog takes the size that the wrapped message needs.
+    KSUtilities::fitLabelToText(m_poUi->message);
+    adjustSize();
+    // The no button answers by itself, past reject(): only Escape and the
+    // window's close go through reject().
+    disconnect(m_poUi->noBtn, &QPushButton::clicked, this, nullptr);
+    connect(m_poUi->noBtn, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 KSMessageBoxYN::~KSMessageBoxYN() = default;
@@ -54,6 +63,19 @@ void KSMessageBoxYN::linkToPreference(const QString& a_sKey, const QVariant& a_o
     m_poUi->prefSpacer->changeSize(40, int(KSUtilities::adjustSizeForCurrentDPI(16.0f)), QSizePolicy::Expanding,
                                    QSizePolicy::Fixed);
     m_poUi->gridLayout_2->invalidate();
+    adjustSize();
+}
+
+void KSMessageBoxYN::setAnswerOnlyByButtons()
+{
+    m_bButtonsOnly = true;
+}
+
+void KSMessageBoxYN::reject()
+{
+    if (m_bButtonsOnly)
+        return;
+    QDialog::reject();
 }
 
 int KSMessageBoxYN::exec()

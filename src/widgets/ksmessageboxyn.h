@@ -13,7 +13,8 @@ namespace kestrane {
 
 // The program's question: a frameless rounded panel with two buttons whose
 // labels the caller gives. exec() returns QDialog::Accepted for the yes button,
-// QDialog::Rejected for the no button or Escape. It can carry a "do not show
+// QDialog::Rejected for the no button or Escape (unless the box answers only
+// by its buttons). It can carry a "do not show
 // again" box bound to a plain settings key; the caller reads that key itself
 // before asking.
 class KSMessageBoxYN : public QDialog
@@ -30,6 +31,10 @@ public:
     // With a_bOnlyFirstButton only the yes button saves.
     void linkToPreference(const QString& a_sKey, const QVariant& a_oValue, bool a_bOnlyFirstButton);
 
+    // For a question whose no button cannot be undone ("Quitter"): Escape and
+    // the window's close are ignored, only a button answers.
+    void setAnswerOnlyByButtons();
+
     int exec() override;
 
     // Test seam: the next exec() of any question presses the yes button
@@ -40,11 +45,14 @@ public:
 
 public slots:
     void savePref();
+    // Escape and the window's close end here; the no button does not.
+    void reject() override;
 
 private:
     std::unique_ptr<Ui::messageBoxYN> m_poUi;
     QString m_sPrefKey;
     QVariant m_oPrefValue;
+    bool m_bButtonsOnly = false;
 };
 
 } // namespace kestrane

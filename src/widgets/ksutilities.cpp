@@ -4,6 +4,9 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPainterPath>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -11,14 +14,19 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace kestrane {
 
 const char KSUtilities::g_cUnits[] = " KMGTPE";
+const QSize KSUtilities::MAIN_WINDOW_SIZE(790, 676);
+const QSize KSUtilities::FRAME_ALLOWANCE(16, 48);
 
 namespace {
 
 const int WAIT_PROCESS_MS = 30000;
+
+QSize g_oAreaOverride;
 
 // Logical resolution of the primary screen; the reference one when the
 // application has no screen at all.
@@ -34,27 +42,84 @@ qreal dpiY()
     return poScreen ? poScreen->logicalDotsPerInchY() : KSUtilities::REFERENCE_DPI;
 }
 
+// The largest factor at which the framed main window fits the available area,
+// never below 1 (a screen smaller than the 72 dpi window gets that window).
+qreal fittingFactor()
+{
+    QSize oArea = g_oAreaOverride;
+    if (!oArea.isValid()) {
+        const QScreen* poScreen = QGuiApplication::primaryScreen();
+        if (!poScreen)
+            return std::numeric_limits<qreal>::max();
+        oArea = poScreen->availableGeometry().size();
+    }
+    const QSize oWindow = KSUtilities::MAIN_WINDOW_SIZE;
+    const QSize oFrame = KSUtilities::FRAME_ALLOWANCE;
+    const qreal dFit = qMin(qreal(oArea.width() - oFrame.width()) / oWindow.width(),
+                            qreal(oArea.height() - oFrame.height()) / oWindow.height());
+    return qMax(dFit, qreal(1.0));
+}
+
 int scaledLength(int a_nLength)
 {
     return int(KSUtilities::adjustSizeForCurrentDPI(float(a_nLength)));
 }
 
+// Keeps a window's rounded mask in step with its size.
+class CornerMask : public QObject
+{
+public:
+    CornerMask(QWidget* a_poWindow, qreal a_dRadius)
+        : QObject(a_poWindow)
+        , m_dRadius(a_dRadius)
+    {
+    }
+
+    bool eventFilter(QObject* a_poObject, QEvent* a_poEvent) override
+    {
+        if (a_poEvent->type() == QEvent::Resize || a_poEvent->type() == QEvent::Show) {
+            auto* poWindow = static_cast<QWidget*>(a_poObject);
+            QPainterPath oPath;
+            oPath.addRoundedRect(QRectF(poWindow->rect()), m_dRadius, m_dRadius);
+            poWindow->setMask(QRegion(oPath.toFillPolygon().toPolygon()));
+        }
+        return false;
+    }
+
+private:
+    qreal m_dRadius;
+};
+
 } // namespace
+
+qreal KSUtilities::scaleFactorX()
+{
+    return qMin(dpiX() / qreal(REFERENCE_DPI), fittingFactor());
+}
+
+qreal KSUtilities::scaleFactorY()
+{
+    return qMin(dpiY() / qreal(REFERENCE_DPI), fittingFactor());
+}
+
+void KSUtilities::setAvailableAreaOverride(const QSize& a_oArea)
+{
+    g_oAreaOverride = a_oArea;
+}
 
 float KSUtilities::adjustSizeForCurrentDPI(float a_fLength)
 {
-    return a_fLength * float(dpiX()) / float(REFERENCE_DPI);
+    return a_fLength * float(scaleFactorX());
 }
 
 QSize KSUtilities::adjustSizeForCurrentDPI(const QSize& a_oSize)
 {
-    return QSize(int(a_oSize.width() * dpiX() / double(REFERENCE_DPI)),
-                 int(a_oSize.height() * dpiY() / double(REFERENCE_DPI)));
+    return QSize(int(a_oSize.width() * scaleFactorX()), int(a_oSize.height() * scaleFactorY()));
 }
 
 QMargins KSUtilities::adjustSizeForCurrentDPI(const QMargins& a_oMargins)
 {
-    const double dFactor = dpiX() / double(REFERENCE_DPI);
+    const double dFactor = scaleFactorX();
     return QMargins(int(a_oMargins.left() * dFactor), int(a_oMargins.top() * dFactor),
                     int(a_oMargins.right() * dFactor), int(a_oMargins.bottom() * dFactor));
 }
@@ -76,13 +141,16 @@ void KSUtilities::adjustStylesheet(QWidget* a_poWidget)
     a_poWidget->setStyleSheet(sStyle);
 }
 
-void KSUtilities::adjustWidget(QWidget* a_poWidget)
+void KSUtilities::adjustWidgetWithFont(QWidget* a_poWidget, QFont a_oFont)
 {
-    QFont oFont = a_poWidget->font();
-    // A font given in pixels keeps its family; only point fonts become Open Sans.
-    if (oFont.pointSize() > 0) {
-        oFont.setFamily(QStringLiteral("Open Sans"));
-        a_poWidget->setFont(oFont);
+    // A font given in pixels keeps its family; only point fonts become Open
+    // Sans. A point is a pixel at 72 dpi: the size becomes pixels at the same
+    // factor as every other length, so text keeps its room when the factor is
+    // lowered to fit the screen.
+    if (a_oFont.pointSize() > 0) {
+        a_oFont.setFamily(QStringLiteral("Open Sans"));
+        a_oFont.setPixelSize(qMax(1, int(a_oFont.pointSizeF() * scaleFactorX())));
+        a_poWidget->setFont(a_oFont);
     }
 
     adjustStylesheet(a_poWidget);
@@ -105,12 +173,23 @@ void KSUtilities::adjustWidget(QWidget* a_poWidget)
     }
 }
 
+void KSUtilities::adjustWidget(QWidget* a_poWidget)
+{
+    adjustWidgetWithFont(a_poWidget, a_poWidget->font());
+}
+
 void KSUtilities::adjust(QWidget* a_poRoot)
 {
-    adjustWidget(a_poRoot);
-    const QList<QWidget*> oWidgets = a_poRoot->findChildren<QWidget*>();
-    for (QWidget* poWidget : oWidgets)
-        adjustWidget(poWidget);
+    // Every widget is judged by the font it has before any changes: a child
+    // that inherits a point font gets Open Sans of its own, as style sheets
+    // may later cut it off from its parent's font.
+    QList<QWidget*> oWidgets = a_poRoot->findChildren<QWidget*>();
+    oWidgets.prepend(a_poRoot);
+    QList<QFont> oFonts;
+    for (QWidget* poWidget : qAsConst(oWidgets))
+        oFonts.append(poWidget->font());
+    for (int i = 0; i < oWidgets.size(); ++i)
+        adjustWidgetWithFont(oWidgets.at(i), oFonts.at(i));
 
     const QList<QBoxLayout*> oBoxes = a_poRoot->findChildren<QBoxLayout*>();
     for (QBoxLayout* poBox : oBoxes) {
@@ -144,6 +223,26 @@ void KSUtilities::adjust(QWidget* a_poRoot)
         if (!poButton->icon().isNull())
             poButton->setIconSize(adjustSizeForCurrentDPI(poButton->iconSize()));
     }
+}
+
+void KSUtilities::roundWindowCorners(QWidget* a_poWindow, int a_nRadius)
+{
+    a_poWindow->installEventFilter(new CornerMask(a_poWindow, qreal(adjustSizeForCurrentDPI(float(a_nRadius)))));
+}
+
+void KSUtilities::fitLabelToText(QLabel* a_poLabel)
+{
+    a_poLabel->ensurePolished();
+    a_poLabel->setMinimumSize(0, 0);
+    const int nWidth = a_poLabel->sizeHint().width();
+    const QMargins oMargins = a_poLabel->contentsMargins();
+    const int nTextWidth = nWidth - oMargins.left() - oMargins.right() - 2 * a_poLabel->margin();
+    const QRect oText = a_poLabel->fontMetrics().boundingRect(QRect(0, 0, qMax(1, nTextWidth), QWIDGETSIZE_MAX),
+                                                              int(a_poLabel->alignment() & Qt::AlignHorizontal_Mask) |
+                                                                  Qt::AlignTop | Qt::TextWordWrap,
+                                                              a_poLabel->text());
+    const int nTextHeight = oText.height() + oMargins.top() + oMargins.bottom() + 2 * a_poLabel->margin();
+    a_poLabel->setMinimumSize(nWidth, qMax(a_poLabel->heightForWidth(nWidth), nTextHeight));
 }
 
 QString KSUtilities::clientSerial(const QString& a_sProgram, const QStringList& a_oArguments)

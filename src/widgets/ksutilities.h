@@ -1,27 +1,45 @@
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QWidget;
 
 namespace kestrane {
 
 // Every pixel size of the forms and of the code is written for a 72 dpi screen;
 // these functions convert them to the primary screen's logical resolution, read
-// anew at every call. Also two small text services used outside the interface.
+// anew at every call. The factor never makes the main window (with a window
+// manager's frame) larger than the screen's available area: it is then lowered
+// to the largest one that fits, but never below 1. Fonts follow the same factor.
+// Also two small text services used outside the interface.
 class KSUtilities
 {
 public:
     KSUtilities() = delete;
 
     static const int REFERENCE_DPI = 72;
+    // The main window's size at 72 dpi, and what a window manager's frame adds
+    // to it on screen (title bar and borders, in device-independent pixels).
+    static const QSize MAIN_WINDOW_SIZE;
+    static const QSize FRAME_ALLOWANCE;
     // Unit letter for 0 to 6 steps of 1024.
     static const char g_cUnits[];
 
-    // v × dpiX / 72 in single precision; callers truncate when they need pixels.
+    // The horizontal and vertical factors: logical dpi / 72, capped so that the
+    // main window fits the screen's available area.
+    static qreal scaleFactorX();
+    static qreal scaleFactorY();
+
+    // Test seam: the available area that the factor must fit, in place of the
+    // primary screen's. An invalid size gives the screen's back.
+    static void setAvailableAreaOverride(const QSize& a_oArea);
+
+    // v × factorX in single precision; callers truncate when they need pixels.
     static float adjustSizeForCurrentDPI(float a_fLength);
     static QSize adjustSizeForCurrentDPI(const QSize& a_oSize);
     // All four sides use the horizontal resolution.
@@ -31,8 +49,23 @@ public:
     static void adjustStylesheet(QWidget* a_poWidget);
     // Font family, style sheet and fixed sizes of one widget.
     static void adjustWidget(QWidget* a_poWidget);
+    // Same, judging the font rule by the given font (the widget's own before
+    // any widget of its tree was changed).
+    static void adjustWidgetWithFont(QWidget* a_poWidget, QFont a_oFont);
     // The widget, its whole tree, its layouts, spacers and button icon sizes.
     static void adjust(QWidget* a_poRoot);
+
+    // For a frameless window with a translucent background: clips it to a
+    // rectangle with corners of the given radius (72 dpi units), kept up to
+    // date as it is resized, so that without a compositing manager the corners
+    // show the desktop behind instead of black.
+    static void roundWindowCorners(QWidget* a_poWindow, int a_nRadius);
+
+    // Gives a word-wrapped label, already polished with its style sheet, the
+    // width its text asks for and the height the wrapped text needs at that
+    // width (descenders included), so that a dialog built around it shows it
+    // whole whatever the number of lines. Call again after changing the text.
+    static void fitLabelToText(QLabel* a_poLabel);
 
     // Runs the program with its arguments (never through a shell) and returns
     // its standard output up to the first NUL byte; empty when it could not run.

@@ -47,6 +47,8 @@ VornBaseScreen::VornBaseScreen(QWidget* a_poParent)
     m_poBand->move(0, 0);
     m_poBand->setFont(oFont);
     m_poBand->setWordWrap(true);
+    // Service errors reach the band: never read as markup.
+    m_poBand->setTextFormat(Qt::PlainText);
     m_poBand->setAlignment(Qt::AlignCenter);
     m_poBand->hide();
 

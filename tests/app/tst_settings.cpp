@@ -15,8 +15,6 @@ using Config = VornPrinterConfiguration;
 
 namespace {
 
-const char* const kTestEnv = VORN_SOURCE_DIR "/tests/testenv.sh";
-
 // The settings key as the Secret Service holds it, read with secret-tool.
 QByteArray keyringItem()
 {
@@ -54,23 +52,6 @@ QByteArray rawStored(const QString& a_sKey)
 // A stored text that is well formed but sealed under some other key.
 const char* const kForeignStored =
     "AAECAwQFBgcICQoLAAECAwQFBgcICQoLDA0ODwABAgMEBQYHCAkKCwwNDg8QERITFBUWFxgZGhs=\n";
-
-// Runs one of the child scenarios below in a fresh process with a world of its own.
-int runChildScenario(const QString& a_sName, bool a_bWithKeyring)
-{
-    QProcess oChild;
-    QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
-    if (!a_bWithKeyring) {
-        oEnvironment.insert("VORN_TEST_NO_KEYRING", "1");
-        oEnvironment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorn-test-bus");
-    }
-    oChild.setProcessEnvironment(oEnvironment);
-    oChild.setProcessChannelMode(QProcess::ForwardedChannels);
-    oChild.start(kTestEnv, {QCoreApplication::applicationFilePath(), "--child", a_sName});
-    if (!oChild.waitForFinished(60000))
-        return -1;
-    return oChild.exitCode();
-}
 
 // JSON written with single quotes, easier to read in a test table.
 QByteArray json(const char* a_sText)
@@ -348,12 +329,12 @@ private slots:
 
     void noSecretService()
     {
-        QCOMPARE(runChildScenario("noSecretService", false), 0);
+        QCOMPARE(vorntest::runChildScenario("noSecretService", false), 0);
     }
 
     void unusableKeyringItem()
     {
-        QCOMPARE(runChildScenario("unusableKeyringItem", true), 0);
+        QCOMPARE(vorntest::runChildScenario("unusableKeyringItem", true), 0);
     }
 };
 
@@ -390,13 +371,7 @@ int childScenario(const QString& a_sName)
         return checkNothingStored();
     if (a_sName == "unusableKeyringItem") {
         // An item that another tool made with no usable key in it.
-        QProcess oTool;
-        oTool.start("secret-tool", {"store", "--label=x", "service", "VornFilesPrinter", "account", "VornFiles"});
-        oTool.waitForStarted();
-        oTool.write("bm90IGEga2V5\n");
-        oTool.closeWriteChannel();
-        oTool.waitForFinished(20000);
-        if (oTool.exitCode() != 0)
+        if (!vorntest::storeUnusableKeyringItem("bm90IGEga2V5\n"))
             return 10;
         const int nResult = checkNothingStored();
         if (nResult != 0)

@@ -110,7 +110,7 @@ private slots:
 
         QTest::newRow("case-insensitive order") << QStringList{"B.info", "a.info"} << QStringList{} << "a";
         QTest::newRow("first unlocked") << QStringList{"a.info", "b.info", "c.info"} << QStringList{"a"} << "b";
-        QTest::newRow("base name up to the first dot") << QStringList{"x.y.info"} << QStringList{} << "x";
+        QTest::newRow("base name is all before .info") << QStringList{"x.y.info"} << QStringList{} << "x.y";
         QTest::newRow("upper-case suffix") << QStringList{"J.INFO"} << QStringList{} << "J";
         QTest::newRow("all locked") << QStringList{"a.info", "b.info"} << QStringList{"a", "b"} << "";
         QTest::newRow("hidden jobs are not listed") << QStringList{".h.info"} << QStringList{} << "";

@@ -1,5 +1,7 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksutilities.h"
 
 #include "common/testsupport.h"
 
@@ -45,6 +47,10 @@ class TestWindow : public QObject
 
 private slots:
     void initTestCase() { vorntest::setProgramIdentity(); }
+    // The offscreen screen is small: unless a test says otherwise, the window
+    // has the room of a large screen and follows the resolution alone.
+    void init() { KSUtilities::setAvailableAreaOverride(QSize(4000, 3000)); }
+    void cleanup() { KSUtilities::setAvailableAreaOverride(QSize()); }
 
     void setScreen()
     {
@@ -63,13 +69,13 @@ private slots:
         QCOMPARE(pArea->layout()->count(), 1);
         QCOMPARE(pArea->layout()->itemAt(0)->widget(), pFirst);
 
-        // Null empties the area and leaves the removed widget alone.
+        // Null empties the area and hides the removed widget without releasing it.
         QPointer<QLabel> pWatch = pFirst;
         oWindow.setScreen(nullptr);
         QVERIFY(!oWindow.currentScreen);
         QCOMPARE(pArea->layout()->count(), 0);
         QVERIFY(!pWatch.isNull());
-        QVERIFY(!pFirst->isHidden());
+        QVERIFY(pFirst->isHidden());
     }
 
     void hideVersionTwice()
@@ -103,6 +109,54 @@ private slots:
         QCOMPARE(oWindow.findChild<QWidget*>("screen")->minimumHeight(), 566 * nDpi / 72);
     }
 
+    // A screen too small for the resolution's window: the factor is lowered
+    // until the framed window fits, and a dialog and the fonts keep to the
+    // same factor.
+    void fitsASmallScreen_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    }
+
+    void fitsASmallScreen()
+    {
+        QFETCH(QSize, area);
+        const int nDpi = testDpi();
+        KSUtilities::setAvailableAreaOverride(area);
+        TestController oController;
+        VornPrinterWindow oWindow(oController, true);
+        const QSize oWindowSize = oWindow.minimumSize();
+        QCOMPARE(oWindow.maximumSize(), oWindowSize);
+        const QSize oFrame = KSUtilities::FRAME_ALLOWANCE;
+        QVERIFY2(oWindowSize.width() + oFrame.width() <= area.width() &&
+                     oWindowSize.height() + oFrame.height() <= area.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(oWindowSize.width()).arg(oWindowSize.height())));
+        // Never smaller than the 72 dpi window, never larger than the resolution asks.
+        QVERIFY(oWindowSize.width() >= 790 && oWindowSize.width() <= 790 * nDpi / 72);
+        const qreal dFactor = KSUtilities::scaleFactorX();
+        if (nDpi > 72 && 676 * nDpi / 72 + oFrame.height() > area.height()) {
+            // Lowered as far as needed and no further: the height fills the area.
+            QVERIFY(oWindowSize.height() + oFrame.height() > area.height() - 2);
+            QVERIFY(dFactor < nDpi / 72.0);
+        }
+        QCOMPARE(oWindowSize, QSize(int(790 * dFactor), int(676 * dFactor)));
+        QCOMPARE(oWindow.findChild<QWidget*>("header")->minimumHeight(), int(90 * dFactor));
+
+        // A two-line notice: it fits, and its button and text are sized by
+        // the same factor as the window.
+        KSMessageBox oBox(QStringLiteral("Une première ligne de texte assez longue pour passer à la ligne, "
+                                         "puis une seconde ligne."));
+        oBox.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oBox));
+        QVERIFY(oBox.width() < oWindowSize.width() && oBox.height() < oWindowSize.height());
+        auto* pOk = oBox.findChild<QPushButton*>("okBtn");
+        QCOMPARE(pOk->height(), int(38 * dFactor));
+        auto* pMessage = oBox.findChild<QLabel*>("message");
+        QCOMPARE(pMessage->font().pixelSize(), int(12 * dFactor));
+    }
+
     void fixedSizeAt144()
     {
         QProcess oChild;
@@ -110,7 +164,7 @@ private slots:
         oEnvironment.insert("QT_FONT_DPI", "144");
         oChild.setProcessEnvironment(oEnvironment);
         oChild.setProcessChannelMode(QProcess::ForwardedChannels);
-        oChild.start(QCoreApplication::applicationFilePath(), {"fixedSize"});
+        oChild.start(QCoreApplication::applicationFilePath(), {"fixedSize", "fitsASmallScreen"});
         QVERIFY(oChild.waitForFinished(60000));
         QCOMPARE(oChild.exitCode(), 0);
     }

@@ -7,6 +7,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QTimer>
 
 namespace vorntest {
@@ -46,6 +47,36 @@ QByteArray httpGet(const QString& a_sUrl)
     const QByteArray oBody = pReply->readAll();
     delete pReply;
     return oBody;
+}
+
+int runChildScenario(const QString& a_sName, bool a_bWithKeyring)
+{
+    QProcess oChild;
+    QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
+    if (!a_bWithKeyring) {
+        oEnvironment.insert("VORN_TEST_NO_KEYRING", "1");
+        oEnvironment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorn-test-bus");
+    }
+    oChild.setProcessEnvironment(oEnvironment);
+    oChild.setProcessChannelMode(QProcess::ForwardedChannels);
+    oChild.start(QStringLiteral(VORN_SOURCE_DIR "/tests/testenv.sh"),
+                 {QCoreApplication::applicationFilePath(), QStringLiteral("--child"), a_sName});
+    if (!oChild.waitForFinished(120000))
+        return -1;
+    return oChild.exitCode();
+}
+
+bool storeUnusableKeyringItem(const QByteArray& a_oText)
+{
+    QProcess oTool;
+    oTool.start(QStringLiteral("secret-tool"), {QStringLiteral("store"), QStringLiteral("--label=x"),
+                                                QStringLiteral("service"), QStringLiteral("VornFilesPrinter"),
+                                                QStringLiteral("account"), QStringLiteral("VornFiles")});
+    oTool.waitForStarted();
+    oTool.write(a_oText);
+    oTool.closeWriteChannel();
+    oTool.waitForFinished(20000);
+    return oTool.exitStatus() == QProcess::NormalExit && oTool.exitCode() == 0;
 }
 
 } // namespace vorntest

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 
 namespace vorntest {
 
@@ -15,5 +18,27 @@ QByteArray readFile(const QString& a_sPath);
 
 // The body of a plain GET, without proxy; empty on failure or after 20 s.
 QByteArray httpGet(const QString& a_sUrl);
+
+// Runs this test program again as "<program> --child <name>" in a world of its
+// own (tests/testenv.sh), with or without a reachable Secret Service; the
+// child's exit code, or -1 when it did not end within two minutes.
+int runChildScenario(const QString& a_sName, bool a_bWithKeyring);
+
+// Stores, with secret-tool, the program's settings-key item holding this text
+// in place of a key; false when secret-tool failed.
+bool storeUnusableKeyringItem(const QByteArray& a_oText);
+
+// Receives the addresses the program hands to the desktop, once installed with
+// QDesktopServices::setUrlHandler(scheme, &catcher, "open").
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> m_oUrls;
+
+public Q_SLOTS:
+    void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
+};
 
 } // namespace vorntest

@@ -1,6 +1,11 @@
 // The configuration object the service pushes after sign-in, loaded into the
-// settings store and read back through the typed getters.
+// settings store and read back through the typed getters; the same bytes as a
+// profile text (the option records' JSON).
 #include "app/vornprinterconfiguration.h"
+#include "protection/vornprofiletext.h"
+#include "webservice/ksjsonanswer.h"
+
+#include <QByteArray>
 
 #include <rapidjson/document.h>
 
@@ -11,9 +16,16 @@ using kestrane::VornPrinterConfiguration;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
+    const QByteArray oText(reinterpret_cast<const char*>(a_pData), static_cast<int>(a_nSize));
+    {
+        const kestrane::VornProfileTextReader oProfile(oText.constData());
+        QString sValue;
+        int nValue = 0;
+        oProfile.read("Text", sValue);
+        oProfile.read("Size", nValue);
+    }
     rapidjson::Document oAnswer;
-    oAnswer.Parse(reinterpret_cast<const char*>(a_pData), a_nSize);
-    if (oAnswer.HasParseError())
+    if (!kestrane::KSJsonAnswer::parse(QString::fromUtf8(oText), oAnswer))
         return 0;
     VornPrinterConfiguration oStore;
     oStore.loadServerConfiguration(oAnswer);

@@ -11,9 +11,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "localservice"))
 
 from vornlocal import crypto, protocol  # noqa: E402
+from cryptography.hazmat.primitives import serialization  # noqa: E402
 
 
 def write(folder, name, data):
+    os.makedirs(os.path.join(HERE, "corpus", folder), exist_ok=True)
     with open(os.path.join(HERE, "corpus", folder, name), "wb") as out:
         out.write(data)
 
@@ -35,6 +37,23 @@ def main():
     answer["tag"] = crypto.b64(b"short")
     write("identityanswer", "shorttag", json.dumps(answer).encode())
     write("identityanswer", "status1004", json.dumps({"status": 1004}).encode())
+    # What a sealed key opens to: PKCS#8 DER, whole and cut.
+    der = user_key.private_bytes(serialization.Encoding.DER, serialization.PrivateFormat.PKCS8,
+                                 serialization.NoEncryption())
+    write("privatekey", "valid", der)
+    write("privatekey", "cut", der[:len(der) // 2])
+    deep_seeds()
+
+
+def deep_seeds():
+    """Seeds of fuzz_deepanswer: 0xFF N X stands for X repeated N x 1024 times."""
+    def run(count, char):
+        return b"\xff" + bytes([count]) + char
+    write("deepanswer", "arrays", b'{"status":0,"a":' + run(200, b"[") + run(200, b"]") + b"}")
+    write("deepanswer", "objects", b'{"configuration":{"Options":{"A":' + run(150, b"[") + run(150, b"]") + b"}}}")
+    write("deepanswer", "unclosed", b'{"status":3,"error":' + run(255, b"["))
+    write("deepanswer", "profile", b'{"Text":"x","Size":' + run(100, b"[") + b"1" + run(100, b"]") + b"}")
+    write("deepanswer", "plain", b'{"status":0,"publickey":"abc"}')
 
 
 if __name__ == "__main__":

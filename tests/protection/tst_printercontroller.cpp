@@ -9,6 +9,9 @@
 #include "signin/vornprinterlogin.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_serverpublickey.h"
+#include "webservice/vornservices_useridentity.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -107,6 +110,28 @@ void atReservedDocumentStep(VornPrinterController& a_oController, const QByteArr
     signedIn(a_oController, a_oGroups);
     a_oController.m_sContentName = "R1";
     a_oController.m_sVersion = "0.0";
+}
+
+// A real session with the local service's demo account, for the steps that
+// call the service (the recipients' keys before the sending). The service
+// address stays in the settings until the caller removes it.
+bool realSession(VornPrinterController& a_oController, vorntest::LocalService& a_oService)
+{
+    const char* const sPassword = "Demo-Password-1";
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, a_oService.baseUrl());
+    const QString sLogin = a_oController.m_sLogin;
+    a_oController.m_sLogin = QStringLiteral("demo@vornfiles.test");
+    QString sError;
+    const bool bSignedIn =
+        !VornServices_ServerPublicKey::callService(&a_oController, a_oService.baseUrl(), QString())
+        && VornServices_UserIdentity::callService(&a_oController, a_oService.baseUrl(), QString(), sPassword, true,
+                                                  sError, QString())
+               == 0
+        && VornServices_AuthenticateUser::callService(&a_oController, a_oController.m_bSharedAccount,
+                                                      a_oController.m_vSharedUsers, sPassword)
+               == 0;
+    a_oController.m_sLogin = sLogin;
+    return bSignedIn;
 }
 
 // Answers whatever modal dialog is open after the given delay; tells whether
@@ -273,7 +298,7 @@ private slots:
         QVERIFY(click(oController, "watermarkTile"));
         const QPointer<QWidget> pEditor = screen(oController);
         QVERIFY(qobject_cast<VornPrinterWatermark*>(pEditor));
-        QVERIFY(click(oController, "backButton"));
+        QVERIFY(click(oController, "cancelBtn"));
         QCOMPARE(screen(oController), pOptions);
         QTRY_VERIFY(!pEditor);
 
@@ -288,9 +313,13 @@ private slots:
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(oController)));
         QCOMPARE(screen(oController)->findChild<QLineEdit*>("documentTitle")->text(), QString("Budget Q3"));
 
-        // Through again, sending at once: the sending screen starts the sending,
-        // which this build cannot do; the user is told and the program quits,
-        // taking the job with it.
+        // Through again, sending at once: the recipients' keys come from the
+        // service, then the sending screen starts the sending, which this build
+        // cannot do; the user is told and the program quits, taking the job
+        // with it.
+        vorntest::LocalService oService;
+        QVERIFY(oService.start({QStringLiteral("--demo")}));
+        QVERIFY(realSession(oController, oService));
         QVERIFY(click(oController, "validateButton"));
         QCOMPARE(oController.m_lContacts.size(), 1);
         KSMessageBox::setNextAnswer(QDialog::Accepted);
@@ -298,6 +327,8 @@ private slots:
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(oController.m_pOutputsScreen);
         QCOMPARE(oJob.filesLeft(), 0);
+        QVERIFY(!oController.m_lContacts.first()->m_oPublicKey.GetModulus().IsZero());
+        VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 
     void ownerRecordHeadsTheList()
@@ -359,6 +390,37 @@ private slots:
         QCOMPARE(oJob.filesLeft(), 0);
     }
 
+    // The question after a failed preparation quits only by its "Quitter"
+    // button: Escape and the window manager's close leave the job in place.
+    void failedPreparationQuitsOnlyByItsButton()
+    {
+        SpoolJob oJob;
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
+        VornPrinterController oController(oJob.folder.path(), oJob.base);
+        oController.launch();
+        signedIn(oController);
+        int nFilesWhileAsked = -1;
+        bool bStayed = false;
+        QTimer oPoll;
+        oPoll.setInterval(10);
+        connect(&oPoll, &QTimer::timeout, [&] {
+            auto* pDialog = qobject_cast<KSMessageBoxYN*>(QApplication::activeModalWidget());
+            if (!pDialog || !pDialog->isVisible())
+                return;
+            oPoll.stop();
+            QTest::keyClick(pDialog, Qt::Key_Escape);
+            bStayed = !pDialog->close() && pDialog->isVisible();
+            nFilesWhileAsked = oJob.filesLeft();
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+        });
+        oPoll.start();
+        QTimer::singleShot(0, &oController, [&oController] { click(oController, "validateButton"); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(bStayed);
+        QCOMPARE(nFilesWhileAsked, 4);
+        QCOMPARE(oJob.filesLeft(), 0);
+    }
+
     void quitting_data()
     {
         QTest::addColumn<bool>("sent");
@@ -403,8 +465,9 @@ private slots:
             QCOMPARE(oJob.filesLeft(), 0);
             QVERIFY(oController.m_pWindow->isHidden());
             QVERIFY(oController.m_bCancel);
-            // Even with no request in flight the close waits one check.
-            QVERIFY(oClock.elapsed() >= 1000);
+            // With no request in flight the close does not wait: the list is
+            // looked at before any second of waiting.
+            QVERIFY2(oClock.elapsed() < 1000, qPrintable(QString::number(oClock.elapsed())));
         } else {
             QTRY_VERIFY(bReturned);
             QCOMPARE(oJob.filesLeft(), 4);

@@ -35,16 +35,29 @@ namespace {
 const char* const INPUTS[] = {"username",      "password",          "proxyButton",  "autoConnect",
                               "connectButton", "forgottenPassword", "createAccount"};
 
-// Receives the addresses the screen hands to the desktop.
-class UrlCatcher : public QObject
+
+// The sign-in screen in a main window of the controller, as the program shows
+// it; the screen is handed back to the test when the window goes.
+struct InWindow
 {
-    Q_OBJECT
-
-public:
-    QList<QUrl> m_oUrls;
-
-public Q_SLOTS:
-    void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
+    InWindow(vorntest::TestController& a_oController, VornPrinterLogin* a_pScreen)
+        : oWindow(a_oController, false), m_oController(a_oController), m_pScreen(a_pScreen)
+    {
+        a_oController.m_pWindow = &oWindow;
+        a_oController.m_pLoginScreen = a_pScreen;
+        a_pScreen->setParent(&oWindow);
+        oWindow.setScreen(a_pScreen);
+        oWindow.show();
+    }
+    ~InWindow()
+    {
+        m_oController.m_pWindow = nullptr;
+        m_oController.m_pLoginScreen = nullptr;
+        m_pScreen->setParent(nullptr);
+    }
+    VornPrinterWindow oWindow;
+    vorntest::TestController& m_oController;
+    VornPrinterLogin* m_pScreen;
 };
 
 bool isRed(QWidget* a_pField)
@@ -220,11 +233,12 @@ private slots:
         QVERIFY(!banner()->isVisible());
         QVERIFY(inputsEnabled(false));
         QVERIFY(loader()->isVisible());
-        QCOMPARE(loader()->geometry(),
-                 QRect(int(KSUtilities::adjustSizeForCurrentDPI(111.0f)),
-                       int(KSUtilities::adjustSizeForCurrentDPI(256.0f)),
-                       int(KSUtilities::adjustSizeForCurrentDPI(568.0f)),
-                       int(KSUtilities::adjustSizeForCurrentDPI(76.0f))));
+        // Across the panel, from under the e-mail field to above the button.
+        const QRect oLoader = loader()->geometry();
+        QCOMPARE(oLoader.x(), int(KSUtilities::adjustSizeForCurrentDPI(111.0f)));
+        QCOMPARE(oLoader.width(), int(KSUtilities::adjustSizeForCurrentDPI(568.0f)));
+        QVERIFY(oLoader.top() > username()->mapTo(m_pScreen, QPoint(0, username()->height())).y());
+        QVERIFY(oLoader.bottom() < child<QWidget>(m_pScreen, "connectButton")->mapTo(m_pScreen, QPoint()).y());
     }
 
     void emailRule_data()
@@ -290,6 +304,12 @@ private slots:
         QCOMPARE(password()->getPwdLength(), 0u);
         QVERIFY(password()->text().isEmpty());
         QCOMPARE(username()->text(), QString("user@example.com"));
+        // The cleared password field has the focus: typing goes there at once.
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        QTest::keyClicks(nullptr, "Secret-2");
+        QCOMPARE(password()->getPwdLength(), 8u);
+        QCOMPARE(username()->text(), QString("user@example.com"));
     }
 
     void cancelledStepLeavesTheBanner()
@@ -318,19 +338,41 @@ private slots:
         QVERIFY(child<QCheckBox>(m_pScreen, "autoConnect")->isChecked());
         QVERIFY(inputsEnabled(false));
         QVERIFY(loader()->isVisible());
+        // The busy strip leaves the e-mail field readable and the button whole.
+        const QRect oLoader = loader()->geometry();
+        QVERIFY(!oLoader.intersects(QRect(username()->mapTo(m_pScreen, QPoint()), username()->size())));
+        auto* pConnect = child<QWidget>(m_pScreen, "connectButton");
+        QVERIFY(!oLoader.intersects(QRect(pConnect->mapTo(m_pScreen, QPoint()), pConnect->size())));
+        QVERIFY(oLoader.intersects(QRect(password()->mapTo(m_pScreen, QPoint()), password()->size())));
+    }
+
+    void createAccountOpensTheSite_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("site");
+        // The test runs in the C locale: the English page.
+        QTest::newRow("sub-domain of a .com") << "https://api.vornfiles.example.com" << "https://example.com/en/#home-section-login";
+        QTest::newRow("two-part suffix") << "https://api.vornfiles.co.uk" << "https://vornfiles.co.uk/en/#home-section-login";
+        QTest::newRow("IPv4 address with port") << "http://127.0.0.1:8480" << "http://127.0.0.1:8480/en/#home-section-login";
+        QTest::newRow("IPv6 address") << "https://[2001:db8::1]:8443/" << "https://[2001:db8::1]:8443/en/#home-section-login";
+        QTest::newRow("two labels") << "https://vornfiles.example" << "https://vornfiles.example/en/#home-section-login";
+        QTest::newRow("one label") << "http://localhost:8480/api" << "http://localhost:8480/en/#home-section-login";
+        QTest::newRow("unknown suffix") << "https://api.vornfiles.internal" << "https://api.vornfiles.internal/en/#home-section-login";
     }
 
     void createAccountOpensTheSite()
     {
-        UrlCatcher oCatcher;
+        QFETCH(QString, service);
+        QFETCH(QString, site);
+        vorntest::UrlCatcher oCatcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &oCatcher, "open");
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL,
-                                           QStringLiteral("https://api.vornfiles.example.com"));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &oCatcher, "open");
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, service);
         click(m_pScreen, "createAccount");
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QCOMPARE(oCatcher.m_oUrls.size(), 1);
-        // The test runs in the C locale: the English page.
-        QCOMPARE(oCatcher.m_oUrls.first(), QUrl("https://example.com/en/#home-section-login"));
+        QCOMPARE(oCatcher.m_oUrls.first(), QUrl(site));
     }
 
     void forgottenPasswordOpensThePlainReset()
@@ -348,12 +390,8 @@ private slots:
 
     void proxyScreenComesAndGoes()
     {
-        VornPrinterWindow oWindow(*m_pController, false);
-        m_pController->m_pWindow = &oWindow;
-        m_pController->m_pLoginScreen = m_pScreen;
-        m_pScreen->setParent(&oWindow);
-        oWindow.setScreen(m_pScreen);
-        oWindow.show();
+        InWindow oIn(*m_pController, m_pScreen);
+        VornPrinterWindow& oWindow = oIn.oWindow;
         QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
 
         click(m_pScreen, "proxyButton");
@@ -367,9 +405,44 @@ private slots:
         QVERIFY(m_pScreen->isVisible());
         QTRY_VERIFY(pWatch.isNull());
 
-        m_pController->m_pWindow = nullptr;
-        m_pController->m_pLoginScreen = nullptr;
-        m_pScreen->setParent(nullptr);
+    }
+
+    // Keys go to the screen in view, through the focus as a user types: never
+    // to a screen that was replaced, nor into a disabled field.
+    void keysStayOnTheShownScreen()
+    {
+        InWindow oIn(*m_pController, m_pScreen);
+        VornPrinterWindow& oWindow = oIn.oWindow;
+        QApplication::setActiveWindow(&oWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+        QCOMPARE(QApplication::focusWidget(), username());
+        QTest::keyClicks(nullptr, "me@x.fr");
+        QCOMPARE(username()->text(), QString("me@x.fr"));
+
+        click(m_pScreen, "proxyButton");
+        auto* pProxy = qobject_cast<VornPrinterProxy*>(oWindow.currentScreen);
+        QVERIFY(pProxy);
+        QWidget* pFocus = QApplication::focusWidget();
+        QVERIFY(pFocus == pProxy || pProxy->isAncestorOf(pFocus));
+        QTest::keyClicks(nullptr, "typed");
+        // Without a proxy the server field is disabled, and looks it: a click
+        // on it gives it no keys.
+        auto* pServer = child<QLineEdit>(pProxy, "serverEdit");
+        QVERIFY(!pServer->isEnabled());
+        QTest::mouseClick(pServer, Qt::LeftButton);
+        QTest::keyClicks(nullptr, "typed");
+        QVERIFY(pServer->text().isEmpty());
+        QCOMPARE(username()->text(), QString("me@x.fr"));
+        auto* pUser = child<QLineEdit>(pProxy, "userEdit");
+        QVERIFY(!pUser->isEnabled());
+        const QImage oDisabled = pUser->grab().toImage();
+        QVERIFY(oDisabled.pixelColor(oDisabled.width() / 2, oDisabled.height() / 2) != QColor(Qt::white));
+
+        click(pProxy, "backButton");
+        QCOMPARE(QApplication::focusWidget(), username());
+        QTest::keyClicks(nullptr, "x");
+        QCOMPARE(username()->text(), QString("me@x.frx"));
+
     }
 
     void englishTexts()

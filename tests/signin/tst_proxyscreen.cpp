@@ -7,6 +7,8 @@
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
+#include <QAbstractItemView>
+#include <QStyleOptionViewItem>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -184,6 +186,47 @@ private slots:
         QVERIFY(QSettings().value("HttpProxyPwd").toString() != QLatin1String("pa ss"));
     }
 
+    // "Requires a password" with no user name: refused with a message, and
+    // nothing is stored until the name is given.
+    void passwordWithoutUserRefused_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("manual, empty") << "manualProxy" << "";
+        QTest::newRow("manual, blanks") << "manualProxy" << "   ";
+        QTest::newRow("automatic") << "autoProxy" << "";
+        QTest::newRow("script") << "scriptProxy" << "";
+    }
+
+    void passwordWithoutUserRefused()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, user);
+        click(screen(), qPrintable(mode));
+        if (mode == "manualProxy") {
+            type(screen(), "serverEdit", "proxy.example.com");
+            type(screen(), "portEdit", "3128");
+        }
+        click(screen(), "needAuth");
+        type(screen(), "userEdit", user);
+        type(screen(), "passwordEdit", "secret");
+        QString sRefusal;
+        auto pShown = vorntest::whenShown<KSMessageBox>([&sRefusal](KSMessageBox* a_pBox) {
+            sRefusal = child<QLabel>(a_pBox, "message")->text();
+            click(a_pBox, "okBtn");
+        });
+        click(screen(), "updateButton");
+        QVERIFY(bool(*pShown));
+        QVERIFY(sRefusal.contains("nom d'utilisateur"));
+        QVERIFY(!updateLabel()->isVisible());
+        QVERIFY(storedKeys().isEmpty());
+
+        type(screen(), "userEdit", "alice");
+        click(screen(), "updateButton");
+        QVERIFY(updateLabel()->isVisible());
+        QVERIFY(!storedKeys().isEmpty());
+    }
+
     void manualSocksReloads()
     {
         click(screen(), "manualProxy");
@@ -295,8 +338,10 @@ private slots:
         QVERIFY(updateLabel()->isVisible());
         click(screen(), "needAuth");
         QVERIFY(!updateLabel()->isVisible());
-        click(screen(), "updateButton");
         type(screen(), "userEdit", "u");
+        click(screen(), "updateButton");
+        QVERIFY(updateLabel()->isVisible());
+        type(screen(), "userEdit", "v");
         QVERIFY(!updateLabel()->isVisible());
     }
 
@@ -397,6 +442,28 @@ private slots:
         QCOMPARE(fetchPublicKey(m_pController->m_oConfiguration, sAnswer), 2);
         QVERIFY(sAnswer.contains(QLatin1String("\"publickey\"")));
         QCOMPARE(oProxy.m_oFirstLines.size(), nTries);
+    }
+
+    // The type list is written in the size of the fields' text, not in a
+    // small default font.
+    void typeListInTheFieldsFont()
+    {
+        open();
+        auto* pType = child<QComboBox>(m_pScreen.get(), "proxyType");
+        auto* pServer = child<QLineEdit>(m_pScreen.get(), "serverEdit");
+        pServer->ensurePolished();
+        QCOMPARE(pType->view()->font().pixelSize(), pServer->font().pixelSize());
+        QCOMPARE(pType->view()->font().family(), QString("Open Sans"));
+        // What the list draws: each entry in that font.
+        for (int i = 0; i < pType->count(); ++i) {
+            QStyleOptionViewItem oOption;
+            oOption.initFrom(pType->view());
+            const QModelIndex oIndex = pType->model()->index(i, 0);
+            const QFont oEntryFont = oIndex.data(Qt::FontRole).value<QFont>();
+            QCOMPARE(oEntryFont.pixelSize(), pServer->font().pixelSize());
+            QVERIFY(pType->itemDelegate()->sizeHint(oOption, oIndex).height()
+                    >= QFontMetrics(pServer->font()).height());
+        }
     }
 
     void backButtonLeaves()

@@ -154,6 +154,26 @@ private slots:
         QCOMPARE(oDialog.result(), int(QDialog::Rejected));
     }
 
+    // What a user sees of the code dialog without a compositing manager: no
+    // margin around the panel (it showed black), corners cut by a mask, the
+    // code field tall enough for its text, every text in the program's font.
+    void secondFactorLooks()
+    {
+        VornAccessTwoFactorTOTP oDialog(*m_pController, QString(), "Pass-1");
+        showDialog(oDialog);
+        auto* pPanel = child<QWidget>(&oDialog, "roundContainer");
+        QCOMPARE(pPanel->geometry(), oDialog.rect());
+        QVERIFY(!oDialog.mask().isEmpty());
+        QVERIFY(!oDialog.mask().contains(QPoint(0, 0)));
+        QVERIFY(oDialog.mask().contains(oDialog.rect().center()));
+        auto* pCode = child<QLineEdit>(&oDialog, "totp");
+        QVERIFY(pCode->height() >= pCode->sizeHint().height());
+        for (QLabel* pLabel : oDialog.findChildren<QLabel*>()) {
+            if (pLabel->isVisibleTo(&oDialog) && !pLabel->text().isEmpty())
+                QCOMPARE(pLabel->font().family(), QString("Open Sans"));
+        }
+    }
+
     void secondFactorWithoutPassword()
     {
         VornAccessTwoFactorTOTP oDialog(*m_pController, QString(), "");
@@ -272,24 +292,21 @@ private slots:
         QVERIFY(!m_pController->m_bContentPasswordOk);
     }
 
-    void contentPasswordQuit_data()
+    // Quitting takes the print job away: Escape and the window manager's close
+    // leave the dialog up; only "Quitter" quits.
+    void contentPasswordQuitsOnlyByItsButton()
     {
-        QTest::addColumn<bool>("byButton");
-        QTest::newRow("Quitter") << true;
-        QTest::newRow("closed by the window manager") << false;
-    }
-
-    void contentPasswordQuit()
-    {
-        QFETCH(bool, byButton);
         VornPasswordMsgBox oDialog(m_pController);
         showDialog(oDialog);
-        QVERIFY(vorntest::runUntilQuit([&oDialog, byButton]() {
-            if (byButton)
-                click(&oDialog, "noBtn");
-            else
-                oDialog.close();
-        }));
+        QTest::keyClick(child<QLineEdit>(&oDialog, "password"), Qt::Key_Escape);
+        QTest::keyClick(&oDialog, Qt::Key_Escape);
+        QVERIFY(!oDialog.close());
+        QVERIFY(oDialog.isVisible());
+        QCOMPARE(m_pController->m_nForcedCloses, 0);
+        QVERIFY(!m_pController->m_bCancel);
+        QVERIFY(!m_pController->m_bContentPasswordOk);
+
+        QVERIFY(vorntest::runUntilQuit([&oDialog]() { click(&oDialog, "noBtn"); }));
         QVERIFY(m_pController->m_bContentPasswordOk);
         QCOMPARE(m_pController->m_nForcedCloses, 1);
         QVERIFY(m_pController->m_bCancel);

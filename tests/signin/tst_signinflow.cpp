@@ -317,8 +317,13 @@ private slots:
 
     void contentPasswordWrongThenRight()
     {
+        // A known content key, which the material the check hands out opens.
+        const QByteArray oContentKey = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"
+                                                           "101112131415161718191a1b1c1d1e1f");
         createAccount("content@vornfiles.test", "Content-Login-1",
-                      {{"content_password", QJsonObject{{"password", "Content-Pass-1"}, {"cost", 1024}}}});
+                      {{"content_password", QJsonObject{{"password", "Content-Pass-1"},
+                                                        {"cost", 1024},
+                                                        {"content_key", QString::fromLatin1(oContentKey.toBase64())}}}});
         QString sFirstError;
         auto pWatch = vorntest::whenShown<VornPasswordMsgBox>([&](VornPasswordMsgBox* a_pDialog) {
             auto* pPassword = child<QLineEdit>(a_pDialog, "password");
@@ -340,6 +345,15 @@ private slots:
         QCOMPARE(m_pController->m_sContentPassword, QString("Content-Pass-1"));
         QVERIFY(m_pController->m_bContentPasswordOk);
         QCOMPARE(int(m_pController->m_oPasswordKey.size()), 32);
+        // The key derived from the typed password and the service's material
+        // opens the content key the service holds wrapped.
+        const QJsonObject oMaterial = control("account", QJsonObject{{"login", "content@vornfiles.test"}})
+                                          .value("account").toObject().value("content_password").toObject();
+        const QByteArray oWrapped = QByteArray::fromBase64(oMaterial.value("wrapped_key").toString().toLatin1());
+        QVERIFY(!oWrapped.isEmpty());
+        CryptoPP::SecByteBlock oKey(reinterpret_cast<const CryptoPP::byte*>(oWrapped.constData()), size_t(oWrapped.size()));
+        QVERIFY(m_pController->decryptGCMKeyWithPassword(oKey));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(oKey.data()), int(oKey.size())), oContentKey);
     }
 
     // Every dialog the sign-in waits for can be left while the worker waits:

@@ -160,8 +160,9 @@ private slots:
         KSWebServiceUtilities oRequest(sameCompanyUrl(), m_pController->m_oConfiguration);
         oRequest.addHeader("session", m_pController->m_sSession);
         // Form values that percent-encoding and the canonical text must agree on.
-        oRequest.addPostParam("username", QString::fromUtf8("  demo@vornfiles.test "));
-        oRequest.addPostParam("Zone", QString::fromUtf8("a&b=c é €"));
+        // (The service takes the name as given: blanks go in the other value.)
+        oRequest.addPostParam("username", QString::fromUtf8("demo@vornfiles.test"));
+        oRequest.addPostParam("Zone", QString::fromUtf8("  a&b=c é € "));
         QCOMPARE(oRequest.nonce(m_oService.baseUrl() + "/v1/nonce", m_pController->m_oServerKey), 2);
         QVERIFY(!oRequest.getNonce().isEmpty());
         QCOMPARE(oRequest.sign(m_pController->m_oUserKey, QString()), 0);

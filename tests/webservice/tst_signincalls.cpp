@@ -561,6 +561,12 @@ private slots:
         QStringList lAuthorities{"kept"};
         QCOMPARE(VornServices_LookForEligibleCertificate::callService(&oController, lAuthorities), 0);
         QCOMPARE(lAuthorities, QStringList{"kept"});
+        // The service's list, in its order, after what the caller had.
+        m_oService.control("authorities", {{"authorities", QJsonArray{"CN=Test CA", "CN=Other"}}});
+        const int nResult = VornServices_LookForEligibleCertificate::callService(&oController, lAuthorities);
+        m_oService.control("authorities", {{"authorities", QJsonArray{}}});
+        QCOMPARE(nResult, 0);
+        QCOMPARE(lAuthorities, (QStringList{"kept", "CN=Test CA", "CN=Other"}));
     }
 };
 

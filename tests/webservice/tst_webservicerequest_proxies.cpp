@@ -5,6 +5,7 @@
 #include "webservice/ksproxypac.h"
 #include "webservice/kswebserviceutilities.h"
 
+#include <QHostInfo>
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -83,12 +84,34 @@ void TestProxies::initTestCase()
     oTrusting.setCaCertificates(m_oSavedTls.caCertificates() << oCertificate);
     QSslConfiguration::setDefaultConfiguration(oTrusting);
 
-    const QHostAddress oOwnAddress(KSProxyPAC().myIpAddress());
-    if (oOwnAddress.protocol() == QAbstractSocket::IPv4Protocol)
-        QVERIFY(m_oOuterServer.start(QSslKey(), QSslCertificate(), oOwnAddress));
+    // Qt never proxies a loopback address nor "localhost", but it does proxy a
+    // host name, even one that resolves to loopback: the machine's own name
+    // serves, on whichever of its addresses it resolves to.
+    m_sOuterHost = QHostInfo::localHostName();
+    const QHostInfo oOwn = QHostInfo::fromName(m_sOuterHost);
+    QHostAddress oOuterAddress;
+    for (const QHostAddress& oAddress : oOwn.addresses()) {
+        if (oAddress.protocol() == QAbstractSocket::IPv4Protocol) {
+            oOuterAddress = oAddress;
+            break;
+        }
+    }
+    if (oOuterAddress.isNull()) {
+        // A machine whose name does not resolve: its own address, by number.
+        oOuterAddress = QHostAddress(KSProxyPAC().myIpAddress());
+        m_sOuterHost = oOuterAddress.toString();
+    }
+    QVERIFY2(!oOuterAddress.isNull() && (m_sOuterHost != oOuterAddress.toString() || !oOuterAddress.isLoopback()),
+             "no name or address that Qt would send through a proxy");
+    QVERIFY(m_oOuterServer.start(QSslKey(), QSslCertificate(), oOuterAddress));
 
     m_nDeadPort = freePort();
     m_pConfiguration = new VornPrinterConfiguration();
+}
+
+QString TestProxies::outerBaseUrl() const
+{
+    return QStringLiteral("http://%1:%2").arg(m_sOuterHost).arg(m_oOuterServer.port());
 }
 
 void TestProxies::cleanupTestCase()
@@ -216,6 +239,48 @@ void TestProxies::manual()
     QCOMPARE(oTarget.requestCount(), code == 2 ? 1 : 0);
 }
 
+// A proxy setting that points at something that is no proxy (it hangs up, or
+// answers what no proxy would): the user is told to check the proxy, never
+// given an unknown error.
+void TestProxies::notAProxy_data()
+{
+    QTest::addColumn<bool>("http");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray oJunk("junk\r\n\r\n");
+    QTest::newRow("http proxy, hangs up") << true << false << QByteArray();
+    QTest::newRow("http proxy, answers junk") << true << false << oJunk;
+    QTest::newRow("http proxy, https, answers junk") << true << true << oJunk;
+    QTest::newRow("socks proxy, answers junk") << false << false << oJunk;
+    QTest::newRow("socks proxy, https, answers junk") << false << true << oJunk;
+}
+
+void TestProxies::notAProxy()
+{
+    QFETCH(bool, http);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, reply);
+    QTcpServer oNotAProxy;
+    QVERIFY(oNotAProxy.listen(QHostAddress::LocalHost));
+    connect(&oNotAProxy, &QTcpServer::newConnection, &oNotAProxy, [&oNotAProxy, reply] {
+        QTcpSocket* pSocket = oNotAProxy.nextPendingConnection();
+        auto answer = [pSocket, reply] {
+            if (!reply.isEmpty())
+                pSocket->write(reply);
+            pSocket->disconnectFromHost();
+        };
+        if (reply.isEmpty())
+            answer();
+        else
+            connect(pSocket, &QTcpSocket::readyRead, pSocket, answer);
+        connect(pSocket, &QTcpSocket::disconnected, pSocket, &QObject::deleteLater);
+    });
+    setManual(http, oNotAProxy.serverPort(), QString(), QString());
+    TestHttpServer& oTarget = tls ? m_oTlsServer : m_oServer;
+    QCOMPARE(runRequest(oTarget.baseUrl() + "/v1/x"), 15);
+    QCOMPARE(oTarget.requestCount(), 0);
+}
+
 void TestProxies::manualHttpWinsOverSocks()
 {
     QVERIFY(startTinyproxy());
@@ -228,14 +293,12 @@ void TestProxies::manualHttpWinsOverSocks()
 // Mode 2 with no proxy switched on leaves the exchange to the application's proxy.
 void TestProxies::manualWithNeitherChangesNothing()
 {
-    if (m_oOuterServer.port() == 0)
-        QSKIP("this machine has no address of its own besides loopback");
     QVERIFY(startTinyproxy());
     Config::setValue(Config::KEY_PROXY_CONF, 2);
     Config::setValue(Config::KEY_PROXY_HTTP_HOST, QStringLiteral("127.0.0.1"));
     Config::setValue(Config::KEY_PROXY_HTTP_PORT, int(m_nDeadPort));
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", m_nProxyPort));
-    QCOMPARE(runRequest(m_oOuterServer.baseUrl() + "/v1/x"), 2);
+    QCOMPARE(runRequest(outerBaseUrl() + "/v1/x"), 2);
     QVERIFY(lastWentThroughTinyproxy(m_oOuterServer));
 }
 
@@ -254,8 +317,6 @@ void TestProxies::noProxyModeGoesDirect()
 // with the user and password of the settings.
 void TestProxies::systemProxy()
 {
-    if (m_oOuterServer.port() == 0)
-        QSKIP("this machine has no address of its own besides loopback");
     QVERIFY(startTinyproxy("vorn", "s3cret"));
     const QByteArray oProxy = "http://127.0.0.1:" + QByteArray::number(m_nProxyPort);
     qputenv("http_proxy", oProxy);
@@ -263,7 +324,7 @@ void TestProxies::systemProxy()
     Config::setValue(Config::KEY_PROXY_CONF, 1);
     Config::setValue(Config::KEY_PROXY_AUTO_LOGIN, QStringLiteral("vorn"));
     Config::setValue(Config::KEY_PROXY_AUTO_PWD, QStringLiteral("s3cret"));
-    QCOMPARE(runRequest(m_oOuterServer.baseUrl() + "/v1/x"), 2);
+    QCOMPARE(runRequest(outerBaseUrl() + "/v1/x"), 2);
     QVERIFY(lastWentThroughTinyproxy(m_oOuterServer));
     QCOMPARE(QNetworkProxy::applicationProxy().port(), m_nProxyPort);
     QCOMPARE(QNetworkProxy::applicationProxy().user(), QStringLiteral("vorn"));
@@ -272,7 +333,7 @@ void TestProxies::systemProxy()
     qunsetenv("http_proxy");
     qunsetenv("https_proxy");
     m_oOuterServer.clear();
-    QCOMPARE(runRequest(m_oOuterServer.baseUrl() + "/v1/x"), 2);
+    QCOMPARE(runRequest(outerBaseUrl() + "/v1/x"), 2);
     QVERIFY(lastWentThroughTinyproxy(m_oOuterServer));
 }
 
@@ -327,9 +388,7 @@ void TestProxies::scriptIsFetchedDirectly()
 
     // A script that cannot be fetched changes nothing: the dead application
     // proxy stays in force.
-    if (m_oOuterServer.port() == 0)
-        QSKIP("this machine has no address of its own besides loopback");
     Config::setValue(Config::KEY_PROXY_SCRIPT_ADDR, m_oServer.baseUrl() + "/v1/status/404");
-    QCOMPARE(runRequest(m_oOuterServer.baseUrl() + "/v1/x"), 15);
+    QCOMPARE(runRequest(outerBaseUrl() + "/v1/x"), 15);
     QCOMPARE(m_oOuterServer.requestCount(), 0);
 }

@@ -29,6 +29,8 @@ private slots:
 
     void manual_data();
     void manual();
+    void notAProxy_data();
+    void notAProxy();
     void manualHttpWinsOverSocks();
     void manualWithNeitherChangesNothing();
     void noProxyModeGoesDirect();
@@ -48,9 +50,11 @@ private:
     QTemporaryDir m_oDir;
     TestHttpServer m_oServer;
     TestHttpServer m_oTlsServer;
-    // On the machine's own address: the application-wide proxy is never used
-    // for loopback addresses.
+    // Reached by the machine's own name: the application-wide proxy is never
+    // used for loopback addresses nor "localhost".
     TestHttpServer m_oOuterServer;
+    QString m_sOuterHost;
+    QString outerBaseUrl() const;
     QProcess m_oProxy;
     quint16 m_nProxyPort = 0;
     quint16 m_nDeadPort = 0;

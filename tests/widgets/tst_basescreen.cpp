@@ -4,6 +4,8 @@
 #include <QtTest>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPropertyAnimation>
+#include <QTimer>
 
 using namespace kestrane;
 
@@ -123,27 +125,28 @@ private slots:
         QVERIFY2(oClock.elapsed() >= 1200, qPrintable(QString::number(oClock.elapsed())));
     }
 
+    // A second band restarts the time: the timer's remaining time goes back
+    // to the whole duration (no fixed waits: only how far the time went).
     void secondBandRestartsTheTime()
     {
+        const int nDuration = 1600;
         TestScreen oScreen;
-        oScreen.setBandDuration(400);
+        oScreen.setBandDuration(nDuration);
         oScreen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
         oScreen.showBand(0, QStringLiteral("Premier"));
-        QTest::qWait(250);
+        auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
+        QTRY_VERIFY(poTimer->remainingTime() < nDuration / 2);
         oScreen.showBand(2, QStringLiteral("Second"));
+        QVERIFY2(poTimer->remainingTime() > nDuration * 3 / 4, qPrintable(QString::number(poTimer->remainingTime())));
         QCOMPARE(oScreen.band()->text(), QStringLiteral("Second"));
         QVERIFY(oScreen.band()->styleSheet().contains(QLatin1String("#d72233")));
-        // The first band's time is over; the second one's is not.
-        QTest::qWait(250);
-        auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
-        QVERIFY(poTimer->isActive());
         QVERIFY(oScreen.band()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(oScreen.band()->isHidden(), 3000);
     }
 
     // A band shown while the previous one fades out must not be hidden by the
-    // end of that fade.
+    // end of that fade: it is shown once the fade-out is seen under way, and is
+    // still there after the time that fade would have taken.
     void bandShownDuringFadeOutStays()
     {
         TestScreen oScreen;
@@ -153,12 +156,16 @@ private slots:
         oScreen.showBand(0, QStringLiteral("Premier"));
         auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
         QTRY_VERIFY_WITH_TIMEOUT(!poTimer->isActive(), 2000);
-        QTest::qWait(100); // fading out now
-        oScreen.setBandDuration(5000);
+        QElapsedTimer oFadeOut;
+        oFadeOut.start();
+        QTRY_VERIFY_WITH_TIMEOUT(opacityOf(oScreen.band()) < 0.99, 2000);
+        QVERIFY2(oScreen.band()->isVisible() && opacityOf(oScreen.band()) > 0.01, "the fade-out was over");
+        oScreen.setBandDuration(60000);
         oScreen.showBand(2, QStringLiteral("Second"));
-        QTest::qWait(700);
+        QTRY_VERIFY_WITH_TIMEOUT(oFadeOut.elapsed() > 2 * VornBaseScreen::BAND_FADE_MS, 5000);
+        QTRY_COMPARE(opacityOf(oScreen.band()), 1.0);
         QVERIFY(oScreen.band()->isVisible());
-        QCOMPARE(opacityOf(oScreen.band()), 1.0);
+        QCOMPARE(oScreen.band()->text(), QStringLiteral("Second"));
     }
 
     void hideBandOnHiddenBand()
@@ -181,6 +188,17 @@ private slots:
         const QSize oLong = oScreen.band()->size();
         QCOMPARE(oLong.width(), oShort.width());
         QVERIFY(oLong.height() > oShort.height());
+    }
+
+    // Service errors reach the band: a tag or a link in them is shown as text.
+    void bandShowsPlainText()
+    {
+        TestScreen oScreen;
+        oScreen.show();
+        const QString sError = QStringLiteral("Refus : <a href=\"https://evil.example/\">ici</a> <b>gras</b>");
+        oScreen.showBand(VornBaseScreen::BAND_ERROR, sError);
+        QCOMPARE(oScreen.band()->textFormat(), Qt::PlainText);
+        QCOMPARE(oScreen.band()->text(), sError);
     }
 
     void whiteOverlay()

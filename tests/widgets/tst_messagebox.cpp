@@ -6,12 +6,15 @@
 
 #include <QtTest>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QTextDocument>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 
 #include <functional>
+#include <memory>
 
 using namespace kestrane;
 
@@ -104,6 +107,94 @@ private slots:
         QVERIFY(oLong.height() > oShort.height());
     }
 
+    // Whatever the number of lines, the text and the buttons are whole: the
+    // label has the height its wrapped text needs and the buttons lie inside
+    // the panel at their full height.
+    void textAndButtonsAreWhole_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<QString>("text");
+        const QString sFrench = QStringLiteral(
+            "La préparation du document sur la plateforme VornFiles n'est pas encore disponible.");
+        const QString sEnglish = QStringLiteral("Preparing the document on the VornFiles platform is not available yet.");
+        const QString sSpanish =
+            QStringLiteral("La preparación del documento en la plataforma VornFiles aún no está disponible.");
+        const QString sLong = QString(sFrench + QLatin1Char(' ')).repeated(4);
+        for (bool bQuestion : {false, true}) {
+            const char* sKind = bQuestion ? "question" : "notice";
+            QTest::newRow(qPrintable(QStringLiteral("%1, one line").arg(sKind))) << bQuestion << QStringLiteral("Court.");
+            QTest::newRow(qPrintable(QStringLiteral("%1, French").arg(sKind))) << bQuestion << sFrench;
+            QTest::newRow(qPrintable(QStringLiteral("%1, English").arg(sKind))) << bQuestion << sEnglish;
+            QTest::newRow(qPrintable(QStringLiteral("%1, Spanish").arg(sKind))) << bQuestion << sSpanish;
+            QTest::newRow(qPrintable(QStringLiteral("%1, two paragraphs").arg(sKind)))
+                << bQuestion << QStringLiteral("Une erreur est survenue.\nVeuillez réessayer gjpqy.");
+            QTest::newRow(qPrintable(QStringLiteral("%1, many lines").arg(sKind))) << bQuestion << sLong;
+        }
+    }
+
+    void textAndButtonsAreWhole()
+    {
+        QFETCH(bool, question);
+        QFETCH(QString, text);
+        std::unique_ptr<QDialog> poBox;
+        if (question)
+            poBox.reset(new KSMessageBoxYN(text, QStringLiteral("Réessayer"), QStringLiteral("Quitter")));
+        else
+            poBox.reset(new KSMessageBox(text));
+        poBox->show();
+        QVERIFY(QTest::qWaitForWindowExposed(poBox.get()));
+        auto* poMessage = poBox->findChild<QLabel*>(QStringLiteral("message"));
+        auto* poPanel = poBox->findChild<QWidget*>(QStringLiteral("roundContainer"));
+        QVERIFY(poMessage->height() >= poMessage->heightForWidth(poMessage->width()));
+        const QRect oText = poMessage->fontMetrics().boundingRect(
+            QRect(0, 0, poMessage->contentsRect().width(), 100000), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+            text);
+        QVERIFY2(poMessage->contentsRect().height() >= oText.height(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(poMessage->contentsRect().height()).arg(oText.height())));
+        for (QPushButton* poButton : poBox->findChildren<QPushButton*>()) {
+            if (!poButton->isVisible())
+                continue;
+            QCOMPARE(poButton->height(), poButton->minimumHeight());
+            const QRect oInPanel(poButton->mapTo(poPanel, QPoint(0, 0)), poButton->size());
+            QVERIFY2(poPanel->rect().contains(oInPanel), qPrintable(poButton->objectName()));
+            QVERIFY(oInPanel.top() >= poMessage->geometry().bottom());
+        }
+    }
+
+    // A text from the service is shown as it is: a tag stays a tag and a link
+    // is no link, even where the user clicks it.
+    void outsideTextIsPlain_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::newRow("notice") << false;
+        QTest::newRow("question") << true;
+    }
+
+    void outsideTextIsPlain()
+    {
+        QFETCH(bool, question);
+        const QString sText = QStringLiteral("<a href=\"https://evil.example/\">Cliquez ici</a> <b>maintenant</b>");
+        QVERIFY(Qt::mightBeRichText(sText));
+        vorntest::UrlCatcher oCatcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &oCatcher, "open");
+        std::unique_ptr<QDialog> poBox;
+        if (question)
+            poBox.reset(new KSMessageBoxYN(sText, QStringLiteral("Oui"), QStringLiteral("Non")));
+        else
+            poBox.reset(new KSMessageBox(sText));
+        poBox->show();
+        QVERIFY(QTest::qWaitForWindowExposed(poBox.get()));
+        auto* poMessage = poBox->findChild<QLabel*>(QStringLiteral("message"));
+        QCOMPARE(poMessage->textFormat(), Qt::PlainText);
+        QCOMPARE(poMessage->text(), sText);
+        // Written whole, tags included.
+        QVERIFY(poMessage->width() >= poMessage->fontMetrics().horizontalAdvance(QStringLiteral("Cliquez ici</a>")));
+        for (int x = 2; x < poMessage->width(); x += 6)
+            QTest::mouseClick(poMessage, Qt::LeftButton, Qt::NoModifier, QPoint(x, poMessage->height() / 2));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QVERIFY(oCatcher.m_oUrls.isEmpty());
+    }
+
     void question_data()
     {
         QTest::addColumn<Answer>("answer");
@@ -132,6 +223,33 @@ private slots:
             }
         });
         QCOMPARE(oBox.exec(), result);
+    }
+
+    // A question whose no button quits answers only by its buttons: Escape and
+    // the window's close leave it up.
+    void questionAnsweredOnlyByButtons_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes button") << Yes << int(QDialog::Accepted);
+        QTest::newRow("no button") << No << int(QDialog::Rejected);
+    }
+
+    void questionAnsweredOnlyByButtons()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(int, result);
+        KSMessageBoxYN oBox(QStringLiteral("Erreur"), QStringLiteral("Réessayer"), QStringLiteral("Quitter"));
+        oBox.setAnswerOnlyByButtons();
+        bool bStayed = false;
+        whenShown([&](QDialog* a_poDialog) {
+            QTest::keyClick(a_poDialog, Qt::Key_Escape);
+            const bool bClosed = a_poDialog->close();
+            bStayed = !bClosed && a_poDialog->isVisible();
+            click(a_poDialog, answer == Yes ? "yesBtn" : "noBtn");
+        });
+        QCOMPARE(oBox.exec(), result);
+        QVERIFY(bStayed);
     }
 
     void preference_data()

@@ -36,6 +36,48 @@ private:
     }
 
 private slots:
+    // The offscreen screen is small: the tables below are for a screen large
+    // enough for the window at either resolution.
+    void initTestCase() { KSUtilities::setAvailableAreaOverride(QSize(4000, 3000)); }
+
+    // The factor is lowered to what fits the framed window into the area,
+    // never below 1 and never above the resolution's.
+    void factorFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<qreal>("at72");
+        QTest::addColumn<qreal>("at144");
+        QTest::newRow("large") << QSize(4000, 3000) << 1.0 << 2.0;
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << 1.0 << (800.0 - 48) / 676;
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << 1.0 << (768.0 - 48) / 676;
+        QTest::newRow("narrow") << QSize(1200, 3000) << 1.0 << (1200.0 - 16) / 790;
+        QTest::newRow("smaller than the 72 dpi window") << QSize(800, 600) << 1.0 << 1.0;
+    }
+
+    void factorFitsTheScreen()
+    {
+        QFETCH(QSize, area);
+        QFETCH(qreal, at72);
+        QFETCH(qreal, at144);
+        KSUtilities::setAvailableAreaOverride(area);
+        const qreal dX = KSUtilities::scaleFactorX();
+        const qreal dY = KSUtilities::scaleFactorY();
+        const float fLength = KSUtilities::adjustSizeForCurrentDPI(100.0f);
+        const QSize oSize = KSUtilities::adjustSizeForCurrentDPI(QSize(100, 100));
+        // Point fonts follow the same factor as the lengths.
+        QWidget oWidget;
+        QFont oFont(QStringLiteral("DejaVu Serif"));
+        oFont.setPointSize(20);
+        oWidget.setFont(oFont);
+        KSUtilities::adjustWidget(&oWidget);
+        KSUtilities::setAvailableAreaOverride(QSize(4000, 3000));
+        QCOMPARE(dX, at(at72, at144));
+        QCOMPARE(dY, dX);
+        QCOMPARE(fLength, float(100 * dX));
+        QCOMPARE(oSize, QSize(int(100 * dX), int(100 * dX)));
+        QCOMPARE(oWidget.font().pixelSize(), int(20 * dX));
+    }
+
     void resolutionIsPinned()
     {
         QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), qreal(m_nDpi));
@@ -163,7 +205,7 @@ private slots:
 
         // Point fonts take Open Sans (and grow with the resolution); pixel fonts keep their family.
         QCOMPARE(poPointLabel->font().family(), QStringLiteral("Open Sans"));
-        QCOMPARE(poPointLabel->font().pointSize(), 12);
+        QCOMPARE(poPointLabel->font().pixelSize(), at(12, 24));
         QCOMPARE(QFontInfo(poPointLabel->font()).pixelSize(), at(12, 24));
         QCOMPARE(poPixelLabel->font().family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(poPixelLabel->font().pixelSize(), 10);

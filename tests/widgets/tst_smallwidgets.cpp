@@ -104,8 +104,12 @@ private slots:
         QTRY_VERIFY(poLabel->m_poPopup);
         QCOMPARE(poLabel->m_poPopup->width(), 120);
         QCOMPARE(poLabel->m_poPopup->pos(), poLabel->pos() + QPoint(3, 20 + 2));
-        // One pop-up at a time.
-        hover(poLabel);
+        // One pop-up at a time: a second entry (the pointer coming back from a
+        // child, say) while it shows makes no other.
+        QPointer<QLabel> pFirst = poLabel->m_poPopup;
+        QEvent oEnter(QEvent::Enter);
+        QApplication::sendEvent(poLabel, &oEnter);
+        QCOMPARE(poLabel->m_poPopup, pFirst.data());
         QCOMPARE(oWindow.poContainer->findChildren<QLabel*>(QStringLiteral("hoverPopup")).count(), 1);
     }
 

@@ -125,14 +125,20 @@ private slots:
         QCOMPARE(oImage.pixel(1, 0), qRgba(255, 255, 255, 128));
     }
 
+    // Images that cannot be read draw nothing: where the knob would lie the
+    // widget shows its background, on and off; with the images it is the knob.
     void missingImagesDrawNothing()
     {
         KSSwitchButton oSwitch;
         oSwitch.setImages(QStringLiteral(":/images/Resources/none.png"), QString(), QString());
-        oSwitch.resize(60, 30);
-        oSwitch.grab(); // no crash, no image needed
+        // A size no other test uses: the switches' shared images are made anew.
+        oSwitch.resize(150, 73);
+        const QColor oBackground = oSwitch.palette().color(QPalette::Window);
+        QCOMPARE(oSwitch.grab().toImage().pixelColor(36, 36), oBackground);
         oSwitch.setSwitchOn(true);
-        oSwitch.grab();
+        QCOMPARE(oSwitch.grab().toImage().pixelColor(113, 36), oBackground);
+        setUp(oSwitch);
+        QCOMPARE(oSwitch.grab().toImage().pixelColor(151, 48), KNOB);
     }
 };
 

@@ -1,0 +1,73 @@
+import os
+import shutil
+import tempfile
+import unittest
+
+from .serviceclient import Client, Server, answer_verifies, make_keys
+
+_tmp = _master = _server = None
+
+
+def setUpModule():
+    global _tmp, _master, _server
+    _tmp = tempfile.mkdtemp(prefix="vornservice-hostile-")
+    keys = os.path.join(_tmp, "keys")
+    _master = make_keys(keys)
+    _server = Server(keys, os.path.join(_tmp, "data"))
+
+
+def tearDownModule():
+    _server.stop()
+    shutil.rmtree(_tmp, ignore_errors=True)
+
+
+class Forgeries(unittest.TestCase):
+    def setUp(self):
+        self.client = Client(_server, _master)
+        self.client.get_server_key()
+
+    def tearDown(self):
+        _server.control("forge/clear")
+
+    def last_entry(self, path):
+        entries = [e for e in _server.control("log")["requests"]
+                   if e["path"] == path]
+        return entries[-1]
+
+    def test_signed_answer_replaces_the_service_answer(self):
+        _server.control("forge", path="/v1/printer/updatePrinter",
+                        answer={"status": 7, "error": ""})
+        status, text = self.client.raw("/printer/updatePrinter")
+        self.assertEqual(status, 200)
+        self.assertTrue(answer_verifies(self.client.server_key, text))
+        self.assertIn('"status":7,"error":""', text)
+        self.assertEqual(self.last_entry("/v1/printer/updatePrinter")["forged"],
+                         "answer")
+
+    def test_nesting_and_times(self):
+        _server.control("forge", path="/v1/publickey", nest=1000, times=1)
+        _, text = self.client.raw("/publickey")
+        self.assertTrue(text.startswith('{"status":0,"data":' + "[" * 1000))
+        self.assertTrue(text.endswith("]" * 1000 + "}"))
+        # The rule ran out: the service answers again.
+        _, text = self.client.raw("/publickey")
+        self.assertIn('"publickey"', text)
+
+    def test_sized_answer_is_streamed_whole(self):
+        for declare in (True, False):
+            _server.control("forge", path="/v1/nonce", size=300000,
+                            declare=declare)
+            status, text = self.client.raw("/nonce")
+            self.assertEqual(status, 200)
+            self.assertEqual(len(text), 300000)
+            self.assertTrue(text.startswith('{"status":0,"padding":"aaa'))
+            self.assertEqual(self.last_entry("/v1/nonce")["bytes_sent"], 300000)
+
+    def test_bad_rules_are_refused(self):
+        for args in ({"path": "nope", "body": "x"}, {"path": "/v1/x"}):
+            with self.assertRaises(Exception):
+                _server.control("forge", **args)
+
+
+if __name__ == "__main__":
+    unittest.main()

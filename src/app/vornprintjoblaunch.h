@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrane {
+
+// The print-job mode from its start: claim a job of the user's spool folder,
+// then run its controller until the program ends.
+namespace VornPrintJobLaunch {
+
+// Returns the exit code. No job to claim ends at once with 0. A "working"
+// folder that cannot hold the job's lock is named to the user in a notice, the
+// job is left as it is, and the exit code is 1.
+int run(const QString& a_sSpoolFolder);
+
+// The notice's text for that folder.
+QString unusableFolderText(const QString& a_sFolder);
+
+} // namespace VornPrintJobLaunch
+} // namespace kestrane

@@ -1,0 +1,41 @@
+#include "vornhelpbubble.h"
+
+#include "widgets/ksutilities.h"
+
+namespace kestrane {
+
+const char* const VornHelpBubble::COLOUR = "#29a2e2";
+const char* const VornHelpBubble::EDITOR_COLOUR = "#49a1e1";
+
+void VornHelpBubble::show(QWidget* a_pParent, const QString& a_sText, const QPoint& a_oTopLeft,
+                          Qt::Alignment a_eAlign, float a_fMinimumWidth, const char* a_sColour)
+{
+    if (m_pLabel)
+        return;
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(13.0f)));
+
+    auto* pLabel = new QLabel(a_sText, a_pParent);
+    pLabel->setAlignment(a_eAlign);
+    pLabel->setWordWrap(true);
+    pLabel->setFont(oFont);
+    pLabel->setStyleSheet(QStringLiteral("background-color: %1; color: white; border-radius:2px; padding: %2px;")
+                              .arg(QLatin1String(a_sColour))
+                              .arg(int(KSUtilities::adjustSizeForCurrentDPI(12.0f))));
+    pLabel->setMinimumWidth(int(KSUtilities::adjustSizeForCurrentDPI(a_fMinimumWidth)));
+    pLabel->adjustSize();
+    pLabel->move(a_oTopLeft);
+    pLabel->show();
+    pLabel->raise();
+    m_pLabel = pLabel;
+}
+
+void VornHelpBubble::hide()
+{
+    if (m_pLabel)
+        m_pLabel->deleteLater();
+    m_pLabel = nullptr;
+}
+
+} // namespace kestrane

@@ -1,0 +1,121 @@
+#include "vornoptioneditor.h"
+
+#include "widgets/ksutilities.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStyleFactory>
+
+namespace kestrane {
+
+VornOptionEditor::VornOptionEditor(int a_nUserCanOverride, QWidget* a_pParent)
+    : QWidget(a_pParent), m_bEditable(a_nUserCanOverride != 0)
+{
+}
+
+void VornOptionEditor::setupEditor(QPushButton* a_pSave, QPushButton* a_pCancel, QPushButton* a_pDefault)
+{
+    m_pDefaultButton = a_pDefault;
+    connect(a_pSave, &QPushButton::clicked, this, &VornOptionEditor::validate);
+    connect(a_pCancel, &QPushButton::clicked, this, &VornOptionEditor::cancel);
+    connect(a_pDefault, &QPushButton::clicked, this, &VornOptionEditor::resetToDefault);
+    a_pDefault->setToolTip(tr("Réinitialiser la configuration par défaut"));
+}
+
+void VornOptionEditor::preparePopup(QComboBox* a_pCombo)
+{
+    auto* pView = new QListView(a_pCombo);
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(POPUP_FONT_SIZE)));
+    pView->setFont(oFont);
+    pView->setStyleSheet(QStringLiteral("background-color: white;"));
+    pView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    a_pCombo->setView(pView);
+    a_pCombo->installEventFilter(this);
+    if (QWidget* pPopup = pView->parentWidget())
+        pPopup->installEventFilter(this);
+    if (QStyle* pStyle = QStyleFactory::create(QStringLiteral("Windows"))) {
+        pStyle->setParent(a_pCombo);
+        a_pCombo->setStyle(pStyle);
+    }
+}
+
+bool VornOptionEditor::eventFilter(QObject* a_pObject, QEvent* a_pEvent)
+{
+    if (a_pEvent->type() == QEvent::Resize) {
+        if (auto* pCombo = qobject_cast<QComboBox*>(a_pObject))
+            pCombo->view()->setFixedWidth(pCombo->width());
+    } else if (a_pEvent->type() == QEvent::Show) {
+        // The pop-up window is shown once the combo has placed it.
+        auto* pPopup = qobject_cast<QWidget*>(a_pObject);
+        if (pPopup && pPopup->isWindow())
+            if (auto* pView = pPopup->findChild<QListView*>())
+                pPopup->resize(pView->width(), pPopup->height() + POPUP_EXTRA_HEIGHT);
+    }
+    return false;
+}
+
+void VornOptionEditor::watchChanges(QComboBox* a_pCombo)
+{
+    connect(a_pCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &VornOptionEditor::showDefaultButton);
+}
+
+void VornOptionEditor::watchChanges(QAbstractButton* a_pButton)
+{
+    // A check box tells its changes by toggling; the other buttons by clicks.
+    if (a_pButton->isCheckable() && !a_pButton->autoExclusive() && a_pButton->inherits("QCheckBox"))
+        connect(a_pButton, &QAbstractButton::toggled, this, &VornOptionEditor::showDefaultButton);
+    else
+        connect(a_pButton, &QAbstractButton::clicked, this, &VornOptionEditor::showDefaultButton);
+}
+
+void VornOptionEditor::watchChanges(QAbstractSlider* a_pSlider)
+{
+    connect(a_pSlider, &QAbstractSlider::valueChanged, this, &VornOptionEditor::showDefaultButton);
+}
+
+void VornOptionEditor::watchChanges(QLineEdit* a_pEdit)
+{
+    connect(a_pEdit, &QLineEdit::textEdited, this, &VornOptionEditor::showDefaultButton);
+}
+
+void VornOptionEditor::finishSetup(bool a_bDiffersFromDefault)
+{
+    if (m_pDefaultButton)
+        m_pDefaultButton->setVisible(a_bDiffersFromDefault);
+    m_bInitialised = true;
+}
+
+void VornOptionEditor::showDefaultButton()
+{
+    if (m_pDefaultButton)
+        m_pDefaultButton->show();
+}
+
+void VornOptionEditor::hideDefaultButton()
+{
+    if (m_pDefaultButton)
+        m_pDefaultButton->hide();
+}
+
+void VornOptionEditor::validate()
+{
+    if (!checkInput())
+        return;
+    save();
+    emit closeEditor();
+}
+
+void VornOptionEditor::cancel()
+{
+    emit closeEditor();
+}
+
+} // namespace kestrane

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractButton;
+class QAbstractSlider;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kestrane {
+
+// What the option editors (watermark, printed mentions, overlay) have in
+// common. ENREGISTRER checks the input, writes the widgets into the
+// controller's current record and emits closeEditor(); ANNULER only emits it.
+// The reset button shows the default record in the widgets without storing
+// it; it is visible on entry only while the current record differs from the
+// default one, hidden by a reset and shown again by any change of the user.
+// Each editor re-emits closeEditor() under its own signal name, which the
+// controller's close slot receives.
+//
+// A derived editor builds its form, calls setupEditor() with its three
+// buttons, preparePopup() for each combo and watchChanges() for each control
+// whose change makes the record differ, fills its widgets (setDatas) and ends
+// its constructor with finishSetup().
+class VornOptionEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    VornOptionEditor(int a_nUserCanOverride, QWidget* a_pParent = nullptr);
+
+    // Whether the user may change the option (the record's UserCanOverride).
+    bool isEditable() const { return m_bEditable; }
+
+    // Writes the record shown by the widgets into the controller's record.
+    virtual void save() = 0;
+    // Puts the record's values into the widgets.
+    virtual void setDatas() = 0;
+    // Shows the default record in the widgets; the current record is kept.
+    virtual void resetToDefault() = 0;
+
+    // Keeps each combo's pop-up list as wide as the combo and its pop-up window
+    // a little taller than the list. Events always go on.
+    bool eventFilter(QObject* a_pObject, QEvent* a_pEvent) override;
+
+    static const int POPUP_EXTRA_HEIGHT = 8;
+    // The pop-up lists' font, in 72 dpi units.
+    static constexpr float POPUP_FONT_SIZE = 11.0f;
+
+Q_SIGNALS:
+    void closeEditor();
+
+public Q_SLOTS:
+    void validate();
+    void cancel();
+    void showDefaultButton();
+
+protected:
+    // Checks what save() needs (a message and false keep the editor open).
+    virtual bool checkInput() { return true; }
+
+    void setupEditor(QPushButton* a_pSave, QPushButton* a_pCancel, QPushButton* a_pDefault);
+    // A white drop-down list in the program's font, drawn with the plain
+    // "Windows" style.
+    void preparePopup(QComboBox* a_pCombo);
+    // The user's changes of these controls show the reset button.
+    void watchChanges(QComboBox* a_pCombo);
+    void watchChanges(QAbstractButton* a_pButton);
+    void watchChanges(QAbstractSlider* a_pSlider);
+    void watchChanges(QLineEdit* a_pEdit);
+    // Shows the reset button when the record differs from the defaults.
+    void finishSetup(bool a_bDiffersFromDefault);
+    void hideDefaultButton();
+
+    // Runs setDatas() with the defaults in place of the current record, then
+    // puts the current record back and hides the reset button.
+    template <typename Record>
+    void showRecord(Record& a_rCurrent, const Record& a_rShown)
+    {
+        const Record oKept = a_rCurrent;
+        a_rCurrent = a_rShown;
+        setDatas();
+        a_rCurrent = oKept;
+        hideDefaultButton();
+    }
+
+    bool m_bInitialised = false;
+
+private:
+    bool m_bEditable;
+    QPushButton* m_pDefaultButton = nullptr;
+};
+
+} // namespace kestrane

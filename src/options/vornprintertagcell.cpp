@@ -1,0 +1,23 @@
+#include "vornprintertagcell.h"
+#include "ui_vornprintertagcell.h"
+
+#include "widgets/ksutilities.h"
+
+namespace kestrane {
+
+VornPrinterTagCell::VornPrinterTagCell(const QString& a_sTag) : QWidget(nullptr), m_pUi(new Ui::tagCell), m_sTag(a_sTag)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    connect(m_pUi->deleteBtn, &QPushButton::clicked, this, &VornPrinterTagCell::deleteThisTag);
+    m_pUi->keyword->setText(m_sTag);
+}
+
+VornPrinterTagCell::~VornPrinterTagCell() = default;
+
+void VornPrinterTagCell::deleteThisTag()
+{
+    emit deleteTag(this);
+}
+
+} // namespace kestrane

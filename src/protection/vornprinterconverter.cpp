@@ -1,0 +1,286 @@
+// The converter's work folder, its cache purge and the job's conversion to a
+// PDF with recompressed images. The encryption that follows is in
+// vornprinterconverter_container.cpp.
+#include "vornprinterconverter.h"
+
+#include "protection/vornprintercontroller.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <csignal>
+
+namespace kestrane {
+
+namespace {
+
+const char* const kContext = "QObject";
+
+// Source texts of the constants; translateTexts() puts their translations in.
+const char* const kConversionPdf = QT_TRANSLATE_NOOP(
+    "QObject", "Une erreur est survenue à l'étape d'impression du fichier.\nVeuillez réessayer ou contacter votre support.");
+const char* const kCryptContent = QT_TRANSLATE_NOOP(
+    "QObject", "Une erreur est survenue lors du chiffrement du contenu.\nVeuillez réessayer ou contacter votre support.");
+const char* const kHmacVorn = QT_TRANSLATE_NOOP(
+    "QObject",
+    "Une erreur est survenue lors du calcul de l'intégrité du document vorn.\nVeuillez réessayer ou contacter votre support.");
+const char* const kHmacVornNoInput =
+    QT_TRANSLATE_NOOP("QObject", "Une erreur est survenue lors du calcul de l'intégrité du document vorn (un fichier est "
+                                 "introuvable).\nVeuillez réessayer ou contacter votre support.");
+const char* const kCryptData = QT_TRANSLATE_NOOP(
+    "QObject",
+    "Une erreur est survenue lors du chiffrement du document vorn.\nVeuillez réessayer ou contacter votre support.");
+
+QString translated(const char* a_pText)
+{
+    return QCoreApplication::translate(kContext, a_pText);
+}
+
+// A Ghostscript run that dies with the thread that started it, should this
+// program end without killing it.
+class ChildProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+};
+
+// Ghostscript reads "%" in an output file name as a page-number format.
+QString outputFileArgument(const QString& a_sPath)
+{
+    QString sEscaped = a_sPath;
+    sEscaped.replace(QLatin1Char('%'), QLatin1String("%%"));
+    return QLatin1String("-sOutputFile=") + sEscaped;
+}
+
+// Ghostscript takes an argument beginning with "-" or "@" for an option; "-f"
+// glued to the name makes it a file whatever its first character.
+QString inputFileArgument(const QString& a_sPath)
+{
+    return QLatin1String("-f") + a_sPath;
+}
+
+QStringList commonArguments()
+{
+    return {QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+            QStringLiteral("-dQUIET"), QStringLiteral("-sDEVICE=pdfwrite"),
+            // Pages keep the orientation they were printed in.
+            QStringLiteral("-dAutoRotatePages=/None")};
+}
+
+} // namespace
+
+QString VornPrinterConverter::ERROR_CONVERSION_PDF = QString::fromUtf8(kConversionPdf);
+QString VornPrinterConverter::ERROR_CRYPT_CONTENT = QString::fromUtf8(kCryptContent);
+QString VornPrinterConverter::ERROR_HMAC_VORN = QString::fromUtf8(kHmacVorn);
+QString VornPrinterConverter::ERROR_HMAC_VORN_NO_INPUT = QString::fromUtf8(kHmacVornNoInput);
+QString VornPrinterConverter::ERROR_CRYPT_DATA = QString::fromUtf8(kCryptData);
+QString VornPrinterConverter::g_sGhostscript = QStringLiteral("gs");
+
+void VornPrinterConverter::translateTexts()
+{
+    ERROR_CONVERSION_PDF = translated(kConversionPdf);
+    ERROR_CRYPT_CONTENT = translated(kCryptContent);
+    ERROR_HMAC_VORN = translated(kHmacVorn);
+    ERROR_HMAC_VORN_NO_INPUT = translated(kHmacVornNoInput);
+    ERROR_CRYPT_DATA = translated(kCryptData);
+}
+
+// --- Work folder and cache ------------------------------------------------------
+
+VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController, int a_nDpi, int a_nCoverType,
+                                           QString a_sCoverPath)
+    : QObject(&a_oController),
+      m_pController(&a_oController),
+      m_nImageResolution(a_nDpi),
+      m_nCoverType(a_nCoverType),
+      m_sCoverPath(std::move(a_sCoverPath))
+{
+    connect(&m_oConversionWatcher, &QFutureWatcher<void>::finished, this, &VornPrinterConverter::pdfConversionFinished);
+    removeOldCaches();
+
+    // A job name that is not a plain file name would put the work folder
+    // elsewhere (the cache itself for "."): such a job gets no work folder and
+    // its conversion fails.
+    const QString& sJob = a_oController.m_sJobName;
+    if (sJob.isEmpty() || sJob == QLatin1String(".") || sJob == QLatin1String("..") ||
+        sJob.contains(QLatin1Char('/')))
+        return;
+
+    m_sWorkFolder = QDir(cacheFolder() + QLatin1Char('/') + sJob).absolutePath() + QLatin1Char('/');
+    QDir oWorkFolder(m_sWorkFolder);
+    if (oWorkFolder.exists())
+        oWorkFolder.removeRecursively();
+    QDir().mkpath(cacheFolder());
+    // The folder holds the plain document for a while: the user's alone.
+    ::mkdir(QFile::encodeName(m_sWorkFolder).constData(), S_IRWXU);
+
+}
+
+VornPrinterConverter::~VornPrinterConverter()
+{
+    cancelConversion();
+    QList<QFuture<void>> lFutures;
+    {
+        QMutexLocker oLock(&m_oFuturesMutex);
+        lFutures = m_lFutures;
+    }
+    for (QFuture<void>& rFuture : lFutures)
+        rFuture.waitForFinished();
+    if (!m_sWorkFolder.isEmpty())
+        QDir(m_sWorkFolder).removeRecursively();
+    qDeleteAll(m_lOptionBlobs);
+    delete m_pIndexRoot;
+}
+
+QString VornPrinterConverter::cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1String("/cache");
+}
+
+void VornPrinterConverter::removeOldCaches()
+{
+    // Creation times are not kept on every file system: the age is that of the
+    // last change, which a running job keeps young.
+    const qint64 nNow = QDateTime::currentMSecsSinceEpoch();
+    QDirIterator oEntries(cacheFolder(), QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (oEntries.hasNext()) {
+        oEntries.next();
+        const QFileInfo oInfo = oEntries.fileInfo();
+        if (nNow - oInfo.lastModified().toMSecsSinceEpoch() <= CACHE_MAX_AGE_MS)
+            continue;
+        if (oInfo.isDir() && !oInfo.isSymLink())
+            QDir(oInfo.filePath()).removeRecursively();
+        else if (oInfo.isFile() && oInfo.fileName().endsWith(QLatin1String(".vorn")))
+            QFile::remove(oInfo.filePath());
+    }
+}
+
+void VornPrinterConverter::keepFuture(const QFuture<void>& a_oFuture)
+{
+    QMutexLocker oLock(&m_oFuturesMutex);
+    m_lFutures.append(a_oFuture);
+}
+
+// --- Conversion to PDF ------------------------------------------------------------
+
+void VornPrinterConverter::convert()
+{
+    emit vornConversionProgress(-1);
+    const QFuture<void> oFuture = QtConcurrent::run(this, &VornPrinterConverter::convertPS);
+    keepFuture(oFuture);
+    // The watcher belongs to the converter's thread: it is handed the future
+    // there (a future already finished is still reported).
+    QMetaObject::invokeMethod(
+        this, [this, oFuture] { m_oConversionWatcher.setFuture(oFuture); }, Qt::QueuedConnection);
+}
+
+void VornPrinterConverter::convertPS()
+{
+    emit vornConversionStep(tr("Conversion du document"));
+    m_nFailed = 0;
+    if (m_sWorkFolder.isEmpty() || m_bCancel) {
+        m_nFailed = 1;
+        return;
+    }
+
+    const QString sSpoolFile = QFileInfo(m_pController->spoolFile()).absoluteFilePath();
+    const QString sUncompressed = workFile("content_tmp_unc.pdf");
+    const QString sCompressed = workFile("content_tmp.pdf");
+
+    QStringList lToPdf = commonArguments();
+    lToPdf << outputFileArgument(sUncompressed) << inputFileArgument(sSpoolFile);
+    if (!runGhostscript(lToPdf) || QFileInfo(sUncompressed).size() <= 0) {
+        m_nFailed = 1;
+        QFile::remove(sUncompressed);
+        return;
+    }
+
+    // Colour and grey images above the resolution are brought down to it and
+    // stored as JPEG; black-and-white images are brought down too and keep a
+    // lossless encoding.
+    const QString sDpi = QString::number(m_nImageResolution);
+    QStringList lCompress = commonArguments();
+    for (const char* sKind : {"Color", "Gray", "Mono"}) {
+        const QString sPrefix = QLatin1String("-d") + QLatin1String(sKind);
+        lCompress << sPrefix.left(2) + QLatin1String("Downsample") + QLatin1String(sKind) + QLatin1String("Images=true")
+                  << sPrefix + QLatin1String("ImageResolution=") + sDpi
+                  << sPrefix + QLatin1String("ImageDownsampleThreshold=1.0")
+                  << sPrefix + QLatin1String("ImageDownsampleType=") +
+                         QLatin1String(qstrcmp(sKind, "Mono") == 0 ? "/Subsample" : "/Bicubic");
+    }
+    lCompress << QStringLiteral("-dAutoFilterColorImages=false") << QStringLiteral("-dColorImageFilter=/DCTEncode")
+              << QStringLiteral("-dAutoFilterGrayImages=false") << QStringLiteral("-dGrayImageFilter=/DCTEncode")
+              // JPEG images are otherwise copied as they are, at their own
+              // resolution.
+              << QStringLiteral("-dPassThroughJPEGImages=false") << QStringLiteral("-dPassThroughJPXImages=false")
+              << outputFileArgument(sCompressed) << inputFileArgument(sUncompressed);
+    if (!runGhostscript(lCompress) || QFileInfo(sCompressed).size() <= 0) {
+        // The job stays in the spool, as after a failed conversion.
+        m_nFailed = 1;
+        QFile::remove(sUncompressed);
+        QFile::remove(sCompressed);
+        return;
+    }
+
+    QFile::remove(m_pController->spoolFile());
+    QFile::remove(sUncompressed);
+}
+
+bool VornPrinterConverter::runGhostscript(const QStringList& a_lArguments)
+{
+    // An argument list, never a shell: no file name can become a command.
+    ChildProcess oProcess;
+    oProcess.setProgram(g_sGhostscript);
+    oProcess.setArguments(a_lArguments);
+    oProcess.setStandardInputFile(QProcess::nullDevice());
+    oProcess.setStandardOutputFile(QProcess::nullDevice());
+    oProcess.setStandardErrorFile(QProcess::nullDevice());
+    oProcess.start();
+    if (!oProcess.waitForStarted(-1))
+        return false;
+    // No time limit: a long document takes its time. Quitting kills the run.
+    while (!oProcess.waitForFinished(100)) {
+        if (oProcess.state() == QProcess::NotRunning)
+            break;
+        if (m_bCancel) {
+            oProcess.kill();
+            oProcess.waitForFinished(-1);
+            return false;
+        }
+    }
+    return oProcess.exitStatus() == QProcess::NormalExit && oProcess.exitCode() == 0 && !m_bCancel;
+}
+
+void VornPrinterConverter::pdfConversionFinished()
+{
+    if (m_bCancel)
+        return;
+    if (checkPDFConversionResult() == 1)
+        keepFuture(QtConcurrent::run(this, &VornPrinterConverter::vornConversion));
+    else
+        emit vornConversionError(ERROR_CONVERSION_PDF);
+}
+
+int VornPrinterConverter::checkPDFConversionResult()
+{
+    if (m_nFailed != 0)
+        return 0;
+    return !m_sWorkFolder.isEmpty() && QFileInfo(workFile("content_tmp.pdf")).size() > 0 ? 1 : 0;
+}
+
+void VornPrinterConverter::cancelConversion()
+{
+    m_bCancel = true;
+}
+
+} // namespace kestrane

@@ -1,0 +1,93 @@
+#pragma once
+
+// What the option screens' tests share: a print controller with its window
+// showing a screen that an editor replaces, the pushed service configuration,
+// and a catcher that reads and closes the next notice with a click.
+
+#include "app/vornprinterwindow.h"
+#include "protection/vornprintercontroller.h"
+#include "widgets/ksmessagebox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <rapidjson/document.h>
+
+#include <memory>
+
+namespace vorntest {
+
+struct EditorFixture
+{
+    QTemporaryDir folder;
+    std::unique_ptr<kestrane::VornPrinterController> controller;
+    QLabel* previous = nullptr;
+
+    EditorFixture()
+    {
+        kestrane::VornPrinterController::g_nStartPauseMs = 0;
+        controller.reset(new kestrane::VornPrinterController(folder.path(), QStringLiteral("job")));
+        controller->m_pWindow = new kestrane::VornPrinterWindow(*controller, true);
+        previous = new QLabel(QStringLiteral("options"), controller->m_pWindow);
+        controller->m_pWindow->setScreen(previous);
+        controller->m_pWindow->show();
+    }
+
+    QWidget* current() const { return controller->m_pWindow->currentScreen; }
+
+    // The groups of the configuration that the service pushes, as JSON members.
+    bool push(const QByteArray& a_oGroups)
+    {
+        rapidjson::Document oAnswer;
+        const QByteArray oText = "{\"configuration\":{" + a_oGroups + "}}";
+        oAnswer.Parse(oText.constData());
+        if (oAnswer.HasParseError())
+            return false;
+        controller->m_oConfiguration.loadServerConfiguration(oAnswer);
+        return true;
+    }
+};
+
+template <typename T>
+T* child(QWidget* a_pRoot, const char* a_sName)
+{
+    T* pChild = a_pRoot->findChild<T*>(QString::fromLatin1(a_sName));
+    if (!pChild)
+        qWarning("no child %s", a_sName);
+    return pChild;
+}
+
+inline void click(QWidget* a_pWidget)
+{
+    QTest::mouseClick(a_pWidget, Qt::LeftButton, Qt::NoModifier, a_pWidget->rect().center());
+}
+
+// Reads the text of the next notice and presses its OK button.
+class MessageCatcher : public QObject
+{
+public:
+    QStringList texts;
+
+    MessageCatcher()
+    {
+        auto* pTimer = new QTimer(this);
+        pTimer->setInterval(10);
+        connect(pTimer, &QTimer::timeout, this, [this] {
+            auto* pBox = qobject_cast<kestrane::KSMessageBox*>(QApplication::activeModalWidget());
+            if (!pBox)
+                return;
+            if (auto* pText = pBox->findChild<QLabel*>(QStringLiteral("message")))
+                texts.append(pText->text());
+            if (auto* pOk = pBox->findChild<QPushButton*>(QStringLiteral("okBtn")))
+                click(pOk);
+        });
+        pTimer->start();
+    }
+};
+
+} // namespace vorntest

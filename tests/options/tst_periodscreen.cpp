@@ -1,0 +1,208 @@
+#include "options/vornprinterperiod.h"
+
+#include "editorfixture.h"
+#include "common/testsupport.h"
+
+#include <QDateTimeEdit>
+#include <QEnterEvent>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::click;
+
+class TestPeriodScreen : public QObject
+{
+    Q_OBJECT
+
+    struct Screen
+    {
+        vorntest::EditorFixture fixture;
+        QPointer<VornPrinterPeriod> screen;
+        QDateTimeEdit* start = nullptr;
+        QDateTimeEdit* end = nullptr;
+        QWidget* row = nullptr;
+        QPushButton* add = nullptr;
+
+        void open()
+        {
+            fixture.controller->openPeriod();
+            screen = fixture.controller->m_pPeriodScreen;
+            start = child<QDateTimeEdit>(screen, "startTime");
+            end = child<QDateTimeEdit>(screen, "endTime");
+            row = child<QWidget>(screen, "calendarContainer");
+            add = child<QPushButton>(screen, "addBtn");
+        }
+        void press(const char* a_sButton) { click(child<QPushButton>(screen, a_sButton)); }
+        // Steps the day of an editor with the keyboard.
+        static void stepDays(QDateTimeEdit* a_pEdit, int a_nDays)
+        {
+            a_pEdit->setFocus();
+            a_pEdit->setCurrentSection(QDateTimeEdit::DaySection);
+            for (int i = 0; i < qAbs(a_nDays); ++i)
+                QTest::keyClick(a_pEdit, a_nDays > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+    };
+
+private slots:
+    void initTestCase() { vorntest::setProgramIdentity(); }
+
+    void withoutPeriodSavingStoresNone()
+    {
+        Screen s;
+        s.open();
+        QCOMPARE(s.fixture.current(), s.screen.data());
+        QVERIFY(s.row->isHidden());
+        QVERIFY(s.add->isEnabled());
+        s.press("validateButton");
+        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
+        QVERIFY(s.fixture.controller->m_oPeriodEnd.isNull());
+        QCOMPARE(s.fixture.current(), s.fixture.previous);
+        QTRY_VERIFY(s.screen.isNull());
+    }
+
+    void addedPeriodRunsOneDayFromNow()
+    {
+        Screen s;
+        s.open();
+        const QDateTime oBefore = QDateTime::currentDateTime();
+        click(s.add);
+        const QDateTime oAfter = QDateTime::currentDateTime();
+        QVERIFY(!s.row->isHidden());
+        QVERIFY(!s.add->isEnabled());
+        const QDateTime oStart = s.start->dateTime();
+        QVERIFY(oStart >= oBefore.addMSecs(-999) && oStart <= oAfter);
+        QCOMPARE(s.end->dateTime(), oStart.addDays(1));
+        QCOMPARE(s.start->minimumDateTime(), oStart);
+        QCOMPARE(s.end->minimumDateTime(), oStart.addSecs(60));
+        // The start cannot go back before the moment of the click.
+        Screen::stepDays(s.start, -2);
+        QCOMPARE(s.start->dateTime(), oStart);
+
+        s.press("validateButton");
+        QCOMPARE(s.fixture.controller->m_oPeriodStart, oStart);
+        QCOMPARE(s.fixture.controller->m_oPeriodEnd, oStart.addDays(1));
+    }
+
+    void startMovedPastEndRaisesEnd()
+    {
+        Screen s;
+        s.open();
+        click(s.add);
+        Screen::stepDays(s.start, 3);
+        QCOMPARE(s.end->dateTime(), s.start->dateTime().addSecs(60));
+        s.press("validateButton");
+        const VornPrinterController& c = *s.fixture.controller;
+        QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addSecs(60));
+    }
+
+    void removedOrCancelled_data()
+    {
+        QTest::addColumn<QString>("closeButton");
+        QTest::addColumn<bool>("keepsFormer");
+        QTest::newRow("removed and saved") << "validateButton" << false;
+        QTest::newRow("removed and cancelled") << "backButton" << true;
+    }
+
+    void removedOrCancelled()
+    {
+        QFETCH(QString, closeButton);
+        QFETCH(bool, keepsFormer);
+        Screen s;
+        const QDateTime oStart(QDate(2026, 3, 1), QTime(9, 30));
+        s.fixture.controller->m_oPeriodStart = oStart;
+        s.fixture.controller->m_oPeriodEnd = oStart.addDays(7);
+        s.open();
+        QVERIFY(!s.row->isHidden());
+        QVERIFY(!s.add->isEnabled());
+        click(child<QPushButton>(s.screen, "deleteBtn"));
+        QVERIFY(s.row->isHidden());
+        QVERIFY(s.add->isEnabled());
+        s.press(closeButton.toLatin1().constData());
+        QCOMPARE(s.fixture.current(), s.fixture.previous);
+        QCOMPARE(s.fixture.controller->m_oPeriodStart, keepsFormer ? oStart : QDateTime());
+        QCOMPARE(s.fixture.controller->m_oPeriodEnd, keepsFormer ? oStart.addDays(7) : QDateTime());
+    }
+
+    void cancelKeepsFormerAfterChanges()
+    {
+        Screen s;
+        s.open();
+        click(s.add);
+        Screen::stepDays(s.end, 2);
+        s.press("backButton");
+        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
+        QCOMPARE(s.fixture.current(), s.fixture.previous);
+    }
+
+    void storedPeriodKeepsItsPastStart()
+    {
+        Screen s;
+        const QDateTime oStart = QDateTime::currentDateTime().addDays(-10);
+        s.fixture.controller->m_oPeriodStart = oStart;
+        s.fixture.controller->m_oPeriodEnd = oStart.addDays(20);
+        s.open();
+        QCOMPARE(s.start->dateTime(), oStart);
+        QCOMPARE(s.end->dateTime(), oStart.addDays(20));
+        // The start may go further back; the end's limit follows it.
+        Screen::stepDays(s.start, -1);
+        QCOMPARE(s.start->dateTime(), oStart.addDays(-1));
+        QCOMPARE(s.end->minimumDateTime(), oStart.addDays(-1).addSecs(60));
+        s.press("validateButton");
+        QCOMPARE(s.fixture.controller->m_oPeriodStart, oStart.addDays(-1));
+        QCOMPARE(s.fixture.controller->m_oPeriodEnd, oStart.addDays(20));
+    }
+
+    void invertedPeriodRefused_data()
+    {
+        QTest::addColumn<int>("storedEndDays");
+        QTest::addColumn<int>("endSteps");
+        QTest::newRow("end stepped before the start") << 2 << -5;
+        QTest::newRow("stored end before its start") << -3 << 0;
+    }
+
+    void invertedPeriodRefused()
+    {
+        QFETCH(int, storedEndDays);
+        QFETCH(int, endSteps);
+        Screen s;
+        const QDateTime oStart(QDate(2030, 5, 10), QTime(8, 0));
+        s.fixture.controller->m_oPeriodStart = oStart;
+        s.fixture.controller->m_oPeriodEnd = oStart.addDays(storedEndDays);
+        s.open();
+        Screen::stepDays(s.end, endSteps);
+        vorntest::MessageCatcher oMessages;
+        s.press("validateButton");
+        const VornPrinterController& c = *s.fixture.controller;
+        QCOMPARE(c.m_oPeriodStart, oStart);
+        QVERIFY2(c.m_oPeriodEnd >= oStart.addSecs(60), qPrintable(c.m_oPeriodEnd.toString()));
+    }
+
+    void infoBubble()
+    {
+        Screen s;
+        s.open();
+        auto* pIcon = child<QLabel>(s.screen, "periodInfo");
+        QVERIFY(!s.screen->helpBubble());
+        QEnterEvent oEnter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(pIcon, &oEnter);
+        QPointer<QLabel> pBubble = s.screen->helpBubble();
+        QVERIFY(pBubble);
+        QVERIFY(pBubble->text().startsWith(QString::fromUtf8("La programmation de l’heure")));
+        QCOMPARE(pBubble->parentWidget()->objectName(), QString("periodContainer"));
+        QVERIFY(pBubble->geometry().top() > pIcon->mapTo(pBubble->parentWidget(), QPoint(0, pIcon->height())).y());
+        // A second enter while the bubble is shown builds no other one.
+        QApplication::sendEvent(pIcon, &oEnter);
+        QCOMPARE(s.screen->helpBubble(), pBubble.data());
+        int nBubbles = 0;
+        for (QLabel* pLabel : s.screen->findChildren<QLabel*>())
+            nBubbles += pLabel->text() == pBubble->text() ? 1 : 0;
+        QCOMPARE(nBubbles, 1);
+        QEvent oLeave(QEvent::Leave);
+        QApplication::sendEvent(pIcon, &oLeave);
+        QVERIFY(!s.screen->helpBubble());
+        QTRY_VERIFY(pBubble.isNull());
+    }
+};
+
+QTEST_MAIN(TestPeriodScreen)
+#include "tst_periodscreen.moc"

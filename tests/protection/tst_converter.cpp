@@ -1,0 +1,316 @@
+// The job's conversion by Ghostscript (the real program, and stand-ins that
+// fail in each way), the work folder and the purge of the cache.
+#include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
+
+#include "containerreader.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace kestrane;
+using namespace vorntest;
+
+namespace {
+
+const int kDpi = 150;
+
+// A page of text and a photograph printed at about 600 dpi, made into
+// PostScript by Ghostscript as a print back end would hand it over.
+QByteArray makePrintJob(const QString& a_sFolder)
+{
+    QImage oPhoto(2400, 1600, QImage::Format_RGB32);
+    QRandomGenerator oRandom(11);
+    for (int y = 0; y < oPhoto.height(); ++y) {
+        auto* pLine = reinterpret_cast<QRgb*>(oPhoto.scanLine(y));
+        for (int x = 0; x < oPhoto.width(); ++x) {
+            const int nNoise = int(oRandom.bounded(24));
+            pLine[x] = qRgb((x * 255 / oPhoto.width() + nNoise) % 256, (y * 255 / oPhoto.height() + nNoise) % 256,
+                            (128 + nNoise * 3) % 256);
+        }
+    }
+    const QString sPdf = a_sFolder + "/source.pdf";
+    {
+        QPdfWriter oWriter(sPdf);
+        oWriter.setPageSize(QPageSize(QPageSize::A4));
+        oWriter.setResolution(1200);
+        QPainter oPainter(&oWriter);
+        QFont oFont("Open Sans");
+        oFont.setPointSize(14);
+        oPainter.setFont(oFont);
+        oPainter.drawText(QRectF(1200, 1200, 7000, 1000), "Rapport annuel des ventes");
+        // 4 x 2.67 inches: the photograph is at 600 dpi on the page.
+        oPainter.drawImage(QRectF(1200, 2400, 4800, 3200), oPhoto);
+    }
+    const QString sPs = a_sFolder + "/source.ps";
+    const int nExit = QProcess::execute("gs", {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=ps2write",
+                                               "-sOutputFile=" + sPs, sPdf});
+    return nExit == 0 ? readFile(sPs) : QByteArray();
+}
+
+struct ImageInfo
+{
+    int width = 0;
+    int xPpi = 0;
+    int yPpi = 0;
+};
+
+// The images of a PDF as "pdfimages -list" reports them.
+QList<ImageInfo> pdfImages(const QString& a_sPdf)
+{
+    QProcess oProcess;
+    oProcess.start("pdfimages", {"-list", a_sPdf});
+    oProcess.waitForFinished(60000);
+    QList<ImageInfo> lImages;
+    const QList<QByteArray> lLines = oProcess.readAllStandardOutput().split('\n');
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (int n = 2; n < lLines.size(); ++n) {
+        const QList<QByteArray> lFields = lLines.at(n).simplified().split(' ');
+        if (lFields.size() < 14)
+            continue;
+        lImages.append({lFields.at(3).toInt(), lFields.at(12).toInt(), lFields.at(13).toInt()});
+    }
+    return lImages;
+}
+
+QString toolOutput(const QString& a_sTool, const QString& a_sPdf)
+{
+    QProcess oProcess;
+    oProcess.start(a_sTool, {a_sPdf});
+    oProcess.waitForFinished(60000);
+    return QString::fromUtf8(oProcess.readAllStandardOutput());
+}
+
+// A stand-in for Ghostscript: a shell script that finds its output file.
+QString standIn(const QTemporaryDir& a_oFolder, const QByteArray& a_oBody)
+{
+    const QString sPath = a_oFolder.filePath("gs-stand-in");
+    writeFile(sPath, "#!/bin/sh\nfor a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n" +
+                         a_oBody + "\n");
+    QFile::setPermissions(sPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return sPath;
+}
+
+void setAge(const QString& a_sPath, qint64 a_nSeconds)
+{
+    const struct timespec oTime = {static_cast<time_t>(QDateTime::currentSecsSinceEpoch() - a_nSeconds), 0};
+    const struct timespec aTimes[2] = {oTime, oTime};
+    ::utimensat(AT_FDCWD, QFile::encodeName(a_sPath).constData(), aTimes, 0);
+}
+
+bool processGone(qint64 a_nPid)
+{
+    return ::kill(static_cast<pid_t>(a_nPid), 0) == -1 && errno == ESRCH;
+}
+
+} // namespace
+
+class TestConverter : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_oFixtures;
+    QByteArray m_oPostScript;
+
+private slots:
+    void initTestCase()
+    {
+        setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        m_oPostScript = makePrintJob(m_oFixtures.path());
+        QVERIFY(m_oPostScript.startsWith("%!PS"));
+        // The photograph really is above the resolution asked for.
+        const QList<ImageInfo> lSource = pdfImages(m_oFixtures.filePath("source.pdf"));
+        QVERIFY(!lSource.isEmpty());
+        QVERIFY(lSource.first().xPpi >= 590);
+    }
+
+    void cleanup() { VornPrinterConverter::g_sGhostscript = "gs"; }
+
+    // A job whose name holds a space and a "%" (a format sign for Ghostscript's
+    // output names) goes through both runs and the encryption.
+    void convertsJobWithImagesAtResolution()
+    {
+        PrintJob oJob("rapport 100% final", m_oPostScript);
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        QSignalSpy oSteps(&oConverter, &VornPrinterConverter::vornConversionStep);
+        QSignalSpy oDone(&oConverter, &VornPrinterConverter::vornConversionDone);
+        QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+
+        oConverter.convertPS();
+        QCOMPARE(oConverter.checkPDFConversionResult(), 1);
+        QVERIFY(!QFile::exists(oJob.path(".ps")));
+        const QString sPdf = oConverter.workFolder() + "content_tmp.pdf";
+        QCOMPARE(QDir(oConverter.workFolder()).entryList(QDir::Files), QStringList{"content_tmp.pdf"});
+
+        const QList<ImageInfo> lImages = pdfImages(sPdf);
+        QCOMPARE(lImages.size(), 1);
+        // Brought down to the resolution, not dropped: pdfimages rounds.
+        QVERIFY2(lImages.first().xPpi <= kDpi && lImages.first().yPpi <= kDpi,
+                 qPrintable(QString("%1 x %2 ppi").arg(lImages.first().xPpi).arg(lImages.first().yPpi)));
+        QVERIFY(lImages.first().xPpi >= kDpi - 2);
+        // One page, its text still text.
+        QVERIFY(toolOutput("pdfinfo", sPdf).contains(QRegularExpression("Pages: +1\\n")));
+        QVERIFY(toolOutput("pdffonts", sPdf).split('\n').size() > 3);
+        const QByteArray oPdf = readFile(sPdf);
+
+        // Then the hand-over to the encryption.
+        oConverter.pdfConversionFinished();
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 30000);
+        QCOMPARE(oError.count(), 0);
+        QCOMPARE(oSteps.first().first().toString(), QString("Conversion du document"));
+        QCOMPARE(oSteps.last().first().toString(), QString("Chiffrement local de votre document"));
+        QCOMPARE(QDir(oConverter.workFolder()).entryList(QDir::Files), QStringList{"content.pdf"});
+        QByteArray oPlain;
+        QVERIFY(decryptPart(readFile(oConverter.workFolder() + "content.pdf"), toBytes(oConverter.contentKey()),
+                            toBytes(oConverter.contentIV()), oPlain));
+        QCOMPARE(oPlain, oPdf);
+    }
+
+    void ghostscriptFails_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("exit code 1") << QByteArray("echo 'Error: /undefined' >&2; exit 1");
+        QTest::newRow("killed") << QByteArray("kill -9 $$");
+        QTest::newRow("no output") << QByteArray("exit 0");
+        QTest::newRow("empty output") << QByteArray(": > \"$out\"; exit 0");
+        QTest::newRow("recompression fails")
+            << QByteArray("case \"$out\" in *content_tmp.pdf) exit 2;; esac; echo '%PDF-1.4' > \"$out\"");
+        QTest::newRow("program missing") << QByteArray();
+    }
+
+    // Every failure gives the conversion error; the job stays in the spool and
+    // nothing is encrypted.
+    void ghostscriptFails()
+    {
+        QFETCH(QByteArray, script);
+        QTemporaryDir oBin;
+        VornPrinterConverter::g_sGhostscript =
+            script.isEmpty() ? oBin.filePath("no-such-gs") : standIn(oBin, script);
+
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        QSignalSpy oProgress(&oConverter, &VornPrinterConverter::vornConversionProgress);
+        QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+        QSignalSpy oDone(&oConverter, &VornPrinterConverter::vornConversionDone);
+        oConverter.convert();
+        QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 20000);
+        QCOMPARE(oError.first().first().toString(), VornPrinterConverter::ERROR_CONVERSION_PDF);
+        QCOMPARE(oProgress.count(), 1);
+        QCOMPARE(oProgress.first().first().toFloat(), -1.0f);
+        QTest::qWait(50);
+        QCOMPARE(oDone.count(), 0);
+        QVERIFY(QFile::exists(oJob.path(".ps")));
+        QCOMPARE(QDir(oConverter.workFolder()).entryList(QDir::Files), QStringList());
+    }
+
+    // Quitting during a conversion kills Ghostscript at once; nothing is
+    // reported and nothing follows.
+    void cancelKillsGhostscript()
+    {
+        QTemporaryDir oBin;
+        const QString sPidFile = oBin.filePath("pid");
+        VornPrinterConverter::g_sGhostscript = standIn(oBin, "echo $$ > '" + sPidFile.toUtf8() + "'; exec sleep 60");
+
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        auto* pConverter = new VornPrinterConverter(oController, kDpi, 0, QString());
+        const QString sWorkFolder = pConverter->workFolder();
+        QSignalSpy oError(pConverter, &VornPrinterConverter::vornConversionError);
+        QSignalSpy oDone(pConverter, &VornPrinterConverter::vornConversionDone);
+        pConverter->convert();
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(sPidFile).trimmed().toLongLong() > 0, 20000);
+        const qint64 nPid = readFile(sPidFile).trimmed().toLongLong();
+        QVERIFY(!processGone(nPid));
+
+        QElapsedTimer oClock;
+        oClock.start();
+        pConverter->cancelConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(nPid), 5000);
+        QTest::qWait(200);
+        QCOMPARE(oError.count(), 0);
+        QCOMPARE(oDone.count(), 0);
+        delete pConverter;
+        QVERIFY(oClock.elapsed() < 5000);
+        QVERIFY(!QFileInfo::exists(sWorkFolder));
+    }
+
+    void workFolder()
+    {
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        const QString sExpected = VornPrinterConverter::cacheFolder() + "/job1/";
+        // What an earlier run of the same job left.
+        QVERIFY(QDir().mkpath(sExpected + "old"));
+        QVERIFY(writeFile(sExpected + "content.pdf", "old"));
+        // Another job's folder, young.
+        QVERIFY(QDir().mkpath(VornPrinterConverter::cacheFolder() + "/job2"));
+        {
+            VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+            QCOMPARE(oConverter.workFolder(), sExpected);
+            QVERIFY(QDir::isAbsolutePath(sExpected));
+            QCOMPARE(QDir(sExpected).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+            struct stat oInfo;
+            QCOMPARE(::stat(QFile::encodeName(sExpected).constData(), &oInfo), 0);
+            QCOMPARE(oInfo.st_mode & 0777, mode_t(0700));
+        }
+        QVERIFY(!QFileInfo::exists(sExpected));
+        QVERIFY(QFileInfo::exists(VornPrinterConverter::cacheFolder() + "/job2"));
+    }
+
+    // A job named "." would make the cache its work folder.
+    void jobNameNotAFileName()
+    {
+        PrintJob oJob(".");
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        QVERIFY(QDir().mkpath(VornPrinterConverter::cacheFolder() + "/job2"));
+        {
+            VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+            QVERIFY(oConverter.workFolder().isEmpty());
+            QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+            oConverter.convert();
+            QTRY_COMPARE(oError.count(), 1);
+            QCOMPARE(oError.first().first().toString(), VornPrinterConverter::ERROR_CONVERSION_PDF);
+            QVERIFY(!oConverter.generateVorn(m_oFixtures.filePath("x.vorn")));
+        }
+        QVERIFY(QFileInfo::exists(VornPrinterConverter::cacheFolder() + "/job2"));
+    }
+
+    void purge()
+    {
+        const QString sCache = VornPrinterConverter::cacheFolder();
+        QDir(sCache).removeRecursively();
+        // No cache yet: nothing to do, nothing created.
+        VornPrinterConverter::removeOldCaches();
+        QVERIFY(!QFileInfo::exists(sCache));
+
+        for (const char* sFolder : {"/old", "/old/inner", "/young"})
+            QVERIFY(QDir().mkpath(sCache + sFolder));
+        for (const char* sFile : {"/old/inner/content.pdf", "/a.vorn", "/b.zip", "/C.VORN", "/young.vorn"})
+            QVERIFY(writeFile(sCache + sFile, "x"));
+        const qint64 nFiveHours = 5 * 3600;
+        for (const char* sEntry : {"/old", "/a.vorn", "/b.zip", "/C.VORN"})
+            setAge(sCache + sEntry, nFiveHours);
+        setAge(sCache + "/young", 3600);
+        setAge(sCache + "/young.vorn", 3 * 3600 + 3500);
+
+        VornPrinterConverter::removeOldCaches();
+        QStringList lLeft = QDir(sCache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        lLeft.sort();
+        QCOMPARE(lLeft, (QStringList{"C.VORN", "b.zip", "young", "young.vorn"}));
+    }
+};
+
+QTEST_MAIN(TestConverter)
+#include "tst_converter.moc"

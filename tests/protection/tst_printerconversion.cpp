@@ -1,0 +1,161 @@
+// The print controller's conversion as the sending screen meets it: steps and
+// progress on the screen, the conversion error, and quitting while
+// Ghostscript runs.
+#include "app/vornprinterwindow.h"
+#include "printwizard/vornprinteroutputs.h"
+#include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
+#include "widgets/ksmessagebox.h"
+
+#include "containerreader.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+
+using namespace kestrane;
+using namespace vorntest;
+
+namespace {
+
+const QByteArray kPage = "%!PS\n/Helvetica findfont 14 scalefont setfont 72 720 moveto (Rapport annuel) show showpage\n";
+
+// Shows the sending screen in the controller's window, which starts the
+// sending.
+VornPrinterOutputs* showSending(VornPrinterController& a_oController)
+{
+    a_oController.launch();
+    auto* pScreen = new VornPrinterOutputs(a_oController, a_oController.m_pWindow);
+    a_oController.m_pOutputsScreen = pScreen;
+    a_oController.m_pWindow->setScreen(pScreen);
+    return pScreen;
+}
+
+} // namespace
+
+class TestPrinterConversion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+    }
+
+    void cleanup()
+    {
+        VornController::g_oFutures.clear();
+        VornPrinterConverter::g_sGhostscript = "gs";
+    }
+
+    void stepsAndProgressReachTheScreen()
+    {
+        // Ghostscript starts when the test has seen the screen during the
+        // conversion.
+        QTemporaryDir oBin;
+        const QString sGo = oBin.filePath("go");
+        VornPrinterConverter::g_sGhostscript = oBin.filePath("gs");
+        writeFile(VornPrinterConverter::g_sGhostscript,
+                  "#!/bin/sh\nwhile [ ! -e '" + sGo.toUtf8() + "' ]; do sleep 0.05; done\nexec gs \"$@\"\n");
+        QFile::setPermissions(VornPrinterConverter::g_sGhostscript,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        PrintJob oJob("job1", kPage);
+        QString sWorkFolder;
+        {
+            VornPrinterController oController(oJob.folder.path(), oJob.name);
+            QSignalSpy oProgress(&oController, &VornPrinterController::vornConversionProgress);
+            QSignalSpy oError(&oController, &VornPrinterController::vornConversionError);
+            VornPrinterOutputs* pScreen = showSending(oController);
+            QTRY_VERIFY(oController.m_pConverter);
+            sWorkFolder = oController.m_pConverter->workFolder();
+            auto* pBar = pScreen->findChild<QProgressBar*>("conversionProgress");
+            auto* pStep = pScreen->findChild<QLabel*>("conversionStep");
+
+            // Activity without a value while Ghostscript runs.
+            QTRY_COMPARE(pStep->text(), QString("Conversion du document"));
+            QTRY_COMPARE(pBar->maximum(), 0);
+            // A second show starts nothing more.
+            VornPrinterConverter* pConverter = oController.m_pConverter;
+            pScreen->hide();
+            pScreen->show();
+            QCOMPARE(oController.m_pConverter, pConverter);
+
+            // The container is made; this build stops before the upload and
+            // says so, then quits.
+            KSMessageBox::setNextAnswer(QDialog::Accepted);
+            QVERIFY(writeFile(sGo, ""));
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QCOMPARE(oError.count(), 1);
+            QCOMPARE(pStep->text(), QString("Chiffrement local de votre document"));
+            QCOMPARE(pBar->maximum(), 100);
+            QCOMPARE(pBar->value(), 100);
+            QList<float> lValues;
+            for (const QList<QVariant>& rArguments : oProgress)
+                lValues << rArguments.first().toFloat();
+            QCOMPARE(lValues, (QList<float>{-1.0f, 0.3f, 0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.9f, 1.0f}));
+            QVERIFY(QFile::exists(sWorkFolder + "content.pdf"));
+            QVERIFY(!oController.m_pConverter->integrity().isEmpty());
+        }
+        // The work folder goes with the controller.
+        QVERIFY(!QFileInfo::exists(sWorkFolder));
+    }
+
+    void conversionErrorReleasesTheConverter()
+    {
+        PrintJob oJob("job1", "%!PS\nno_such_operator\n");
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        QSignalSpy oError(&oController, &VornPrinterController::vornConversionError);
+        showSending(oController);
+        QTRY_VERIFY(oController.m_pConverter);
+        QPointer<VornPrinterConverter> pConverter = oController.m_pConverter;
+        const QString sWorkFolder = pConverter->workFolder();
+        KSMessageBox::setNextAnswer(QDialog::Accepted);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(oError.count(), 1);
+        QCOMPARE(oError.first().first().toString(), VornPrinterConverter::ERROR_CONVERSION_PDF);
+        QVERIFY(!oController.m_pConverter);
+        QTRY_VERIFY(!pConverter);
+        QVERIFY(!QFileInfo::exists(sWorkFolder));
+    }
+
+    // Quitting while Ghostscript runs does not wait for it: the run is killed.
+    void quittingKillsGhostscript()
+    {
+        QTemporaryDir oBin;
+        const QString sPidFile = oBin.filePath("pid");
+        const QString sScript = oBin.filePath("gs");
+        writeFile(sScript, "#!/bin/sh\necho $$ > '" + sPidFile.toUtf8() + "'\nexec sleep 60\n");
+        QFile::setPermissions(sScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        VornPrinterConverter::g_sGhostscript = sScript;
+
+        PrintJob oJob("job1", kPage);
+        qint64 nPid = 0;
+        QElapsedTimer oClock;
+        {
+            VornPrinterController oController(oJob.folder.path(), oJob.name);
+            QSignalSpy oError(&oController, &VornPrinterController::vornConversionError);
+            showSending(oController);
+            QTRY_VERIFY_WITH_TIMEOUT(readFile(sPidFile).trimmed().toLongLong() > 0, 20000);
+            nPid = readFile(sPidFile).trimmed().toLongLong();
+            oClock.start();
+            QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QCOMPARE(oError.count(), 0);
+        }
+        // The close itself waits a second for the requests it cancels.
+        QVERIFY(oClock.elapsed() < 5000);
+        QVERIFY(::kill(static_cast<pid_t>(nPid), 0) == -1 && errno == ESRCH);
+        QVERIFY(!QFile::exists(oJob.path(".ps")));
+    }
+};
+
+QTEST_MAIN(TestPrinterConversion)
+#include "tst_printerconversion.moc"

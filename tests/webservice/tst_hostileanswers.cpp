@@ -1,0 +1,331 @@
+// What the program does with answers no honest service gives (forged by the
+// local service's control interface), with a nonce request that never comes
+// back, and with proxy scripts that hang or loop.
+#include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "webservice/ksproxyscript.h"
+#include "webservice/ksrunningrequests.h"
+#include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_serverpublickey.h"
+#include "webservice/vornservices_useridentity.h"
+#include "webservice/vornservices_userconfiguration.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+
+namespace {
+
+using Config = VornPrinterConfiguration;
+
+class TestController : public VornController
+{
+public:
+    void saveProfile() override {}
+};
+
+const char* const kPassword = "Password-1";
+
+enum Call { ServiceKey, Identity, Configuration };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Call)
+
+class TestHostileAnswers : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    int m_nAccount = 0;
+
+    QString newAccount()
+    {
+        const QString sLogin = QStringLiteral("hostile%1@vornfiles.test").arg(++m_nAccount);
+        m_oService.control("account", {{"login", sLogin}, {"password", kPassword}});
+        return sLogin;
+    }
+
+    QJsonArray serviceLog() { return m_oService.control("log").value("requests").toArray(); }
+
+    QJsonObject lastEntryOf(const QString& a_sPath)
+    {
+        const QJsonArray oLog = serviceLog();
+        for (int nIndex = oLog.size() - 1; nIndex >= 0; --nIndex) {
+            const QJsonObject oEntry = oLog.at(nIndex).toObject();
+            if (oEntry.value("path").toString().startsWith(a_sPath))
+                return oEntry;
+        }
+        return {};
+    }
+
+    int countOf(const QString& a_sPath)
+    {
+        int nCount = 0;
+        for (const QJsonValue oEntry : serviceLog())
+            nCount += oEntry.toObject().value("path").toString() == a_sPath ? 1 : 0;
+        return nCount;
+    }
+
+    // A controller that knows the service key and is signed in.
+    std::unique_ptr<TestController> signedIn()
+    {
+        auto pController = std::make_unique<TestController>();
+        pController->m_sLogin = newAccount();
+        QString sError;
+        if (VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(), QString())
+            || VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(), QString(), kPassword,
+                                                      true, sError, QString())
+                   != 0
+            || VornServices_AuthenticateUser::callService(pController.get(), pController->m_bSharedAccount,
+                                                          pController->m_vSharedUsers, kPassword)
+                   != 0)
+            return nullptr;
+        return pController;
+    }
+
+    // The time one plain exchange with the service takes.
+    qint64 timedExchange()
+    {
+        Config oConfiguration;
+        KSWebServiceUtilities oRequest(m_oService.baseUrl() + "/v1/publickey", oConfiguration);
+        QElapsedTimer oClock;
+        oClock.start();
+        const int nResult = oRequest.callSync();
+        const qint64 nElapsed = oClock.elapsed();
+        return nResult == 2 ? nElapsed : -1;
+    }
+
+    void useProxyScript(const QString& a_sAddress)
+    {
+        Config::setValue(Config::KEY_PROXY_CONF, 3);
+        Config::setValue(Config::KEY_PROXY_SCRIPT_ADDR, a_sAddress);
+    }
+
+    // Serves a file at /downloads/<name> (the update offer's file route).
+    void serveFile(const QString& a_sName, const QByteArray& a_oContent)
+    {
+        QVERIFY(m_oService
+                    .control("update", {{"version", "9.9.9"},
+                                        {"file_name", a_sName},
+                                        {"file_b64", QString::fromLatin1(a_oContent.toBase64())}})
+                    .value("ok")
+                    .toBool());
+        m_oService.control("update", {});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oService.start());
+        Config::setValue(Config::KEY_BASE_URL, m_oService.baseUrl());
+        Config::setValue(Config::KEY_PROXY_CONF, 0);
+    }
+
+    void init()
+    {
+        KSProxyScript::forget();
+        KSProxyScript::setFetchTimeout(KSProxyScript::kFetchTimeoutMs);
+        KSProxyScript::setBudget(5000);
+    }
+
+    void cleanup()
+    {
+        m_oService.control("forge/clear");
+        m_oService.control("fail/clear");
+        Config::setValue(Config::KEY_PROXY_CONF, 0);
+    }
+
+    void hostileAnswers_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("forgery");
+        QTest::addColumn<QString>("report");
+
+        const QString sMissing = KSWebServiceUtilities::ERROR_MISSING_DATA;
+        const QString sGeneric = KSWebServiceUtilities::errorMessage(22);
+        const int nPastBound = int(KSWebServiceUtilities::kMaxAnswerBytes) * 2;
+
+        // The parser's stack: a nesting this deep overflowed it before any
+        // check of the answer could refuse it.
+        QTest::newRow("200,000 levels in the service-key answer")
+            << ServiceKey << "/v1/publickey" << QJsonObject{{"nest", 200000}} << sMissing;
+        QTest::newRow("200,000 levels in a signed answer")
+            << Configuration << "/v1/printer/configuration/" << QJsonObject{{"nest", 200000}}
+            << KSWebServiceUtilities::ERROR_INVALID_SIGNATURE;
+        // Size: refused past the bound whether announced or not; a large answer
+        // below it is still read.
+        QTest::newRow("answer past the bound, length announced")
+            << ServiceKey << "/v1/publickey" << QJsonObject{{"size", nPastBound}} << sGeneric;
+        QTest::newRow("answer past the bound, length not announced")
+            << ServiceKey << "/v1/publickey" << QJsonObject{{"size", nPastBound}, {"declare", false}} << sGeneric;
+        QTest::newRow("4 MiB answer is read") << ServiceKey << "/v1/publickey"
+                                              << QJsonObject{{"size", 4 * 1024 * 1024}} << sMissing;
+        // An error text that says nothing gives way to the step's own text.
+        QTest::newRow("empty error, identity")
+            << Identity << "/v1/account/vornpass/identity/"
+            << QJsonObject{{"answer", QJsonObject{{"status", 1005}, {"error", ""}}}}
+            << KSWebServiceUtilities::ERROR_WITH_CODE.arg(1005);
+        QTest::newRow("blank error, identity")
+            << Identity << "/v1/account/vornpass/identity/"
+            << QJsonObject{{"answer", QJsonObject{{"status", 1005}, {"error", " \n"}}}}
+            << KSWebServiceUtilities::ERROR_WITH_CODE.arg(1005);
+        QTest::newRow("empty error, configuration")
+            << Configuration << "/v1/printer/configuration/"
+            << QJsonObject{{"answer", QJsonObject{{"status", 3}, {"error", ""}}}}
+            << KSWebServiceUtilities::ERROR_WITH_CODE.arg(3);
+        QTest::newRow("error with a text, configuration")
+            << Configuration << "/v1/printer/configuration/"
+            << QJsonObject{{"answer", QJsonObject{{"status", 3}, {"error", "Refusé."}}}} << "Refusé.";
+    }
+
+    void hostileAnswers()
+    {
+        QFETCH(Call, call);
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, forgery);
+        QFETCH(QString, report);
+
+        auto pController = call == ServiceKey ? std::make_unique<TestController>() : signedIn();
+        QVERIFY(pController);
+        if (call == Identity)
+            pController->m_sSession.clear();
+        forgery.insert("path", path);
+        QVERIFY(m_oService.control("forge", forgery).value("ok").toBool());
+
+        QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        switch (call) {
+        case ServiceKey:
+            QVERIFY(VornServices_ServerPublicKey::callService(pController.get(), m_oService.baseUrl(),
+                                                               "connectUserError"));
+            break;
+        case Identity: {
+            QString sError;
+            QCOMPARE(VornServices_UserIdentity::callService(pController.get(), m_oService.baseUrl(),
+                                                            "connectUserError", kPassword, true, sError, QString()),
+                     1);
+            break;
+        }
+        case Configuration:
+            QVERIFY(VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(),
+                                                                "connectUserError"));
+            break;
+        }
+        QCOMPARE(oErrors.count(), 1);
+        QCOMPARE(oErrors.at(0).at(0).toString(), report);
+
+        // The program stopped reading long before the end of an answer past the bound.
+        if (forgery.contains("size") && report != KSWebServiceUtilities::ERROR_MISSING_DATA) {
+            QCOMPARE(lastEntryOf(path).value("forged").toString(), QString("size"));
+            QTRY_VERIFY(lastEntryOf(path).contains("bytes_sent"));
+            QVERIFY(lastEntryOf(path).value("bytes_sent").toDouble() < forgery.value("size").toDouble());
+        }
+    }
+
+    // Quitting cancels every registered request; the nonce fetch is one of them.
+    void quittingDuringTheNonce()
+    {
+        auto pController = signedIn();
+        QVERIFY(pController);
+        m_oService.control("log/clear");
+        QVERIFY(m_oService.control("fail", {{"path", "/v1/nonce"}, {"hang", 30}}).value("ok").toBool());
+
+        std::atomic<int> nResult{-1};
+        QThread* pWorker = QThread::create([&] {
+            nResult = VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), QString())
+                          ? 1
+                          : 0;
+        });
+        pWorker->start();
+        QTRY_VERIFY(lastEntryOf("/v1/nonce").value("hung").toBool());
+        QTRY_COMPARE(KSRunningRequests::count(), 1);
+
+        QElapsedTimer oClock;
+        oClock.start();
+        KSRunningRequests::cancelAll();
+        const bool bEnded = pWorker->wait(5000);
+        const qint64 nElapsed = oClock.elapsed();
+        pWorker->wait();
+        delete pWorker;
+        QVERIFY2(bEnded, qPrintable(QString("the call ended %1 ms after the cancel").arg(nElapsed)));
+        QCOMPARE(nResult.load(), 1);
+        QCOMPARE(KSRunningRequests::count(), 0);
+    }
+
+    // A script address that never answers costs a short wait, not the 300 s
+    // inactivity limit; the exchange then goes as with a failed script.
+    void scriptAddressThatNeverAnswers()
+    {
+        KSProxyScript::setFetchTimeout(500);
+        QVERIFY(m_oService.control("fail", {{"path", "/pac-never"}, {"hang", 20}}).value("ok").toBool());
+        useProxyScript(m_oService.baseUrl() + "/pac-never");
+        const qint64 nElapsed = timedExchange();
+        QVERIFY2(nElapsed >= 0 && nElapsed < 5000, qPrintable(QString::number(nElapsed)));
+    }
+
+    // A served script is fetched once per session; a failed fetch is tried again,
+    // and a new address is fetched anew.
+    void scriptFetchedOnce()
+    {
+        serveFile("direct.pac", "function FindProxyForURL(url, host) { return 'DIRECT'; }");
+        useProxyScript(m_oService.baseUrl() + "/downloads/direct.pac");
+        m_oService.control("log/clear");
+        for (int nExchange = 0; nExchange < 3; ++nExchange)
+            QVERIFY(timedExchange() >= 0);
+        QCOMPARE(countOf("/downloads/direct.pac"), 1);
+
+        useProxyScript(m_oService.baseUrl() + "/downloads/missing.pac");
+        for (int nExchange = 0; nExchange < 2; ++nExchange)
+            QVERIFY(timedExchange() >= 0);
+        QCOMPARE(countOf("/downloads/missing.pac"), 2);
+
+        useProxyScript(m_oService.baseUrl() + "/downloads/direct.pac");
+        QVERIFY(timedExchange() >= 0);
+        QCOMPARE(countOf("/downloads/direct.pac"), 2);
+    }
+
+    void loopingScriptCostsItsBudgetOnce_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("loops when called") << QByteArray("function FindProxyForURL(url, host) { for (;;) {} }");
+        QTest::newRow("loops while loading") << QByteArray("for (;;) {}\nfunction FindProxyForURL(u, h) { return 'DIRECT'; }");
+    }
+
+    void loopingScriptCostsItsBudgetOnce()
+    {
+        QFETCH(QByteArray, script);
+        const int nBudgetMs = 1500;
+        KSProxyScript::setBudget(nBudgetMs);
+        QTemporaryDir oDir;
+        const QString sPath = oDir.filePath("loop.pac");
+        QVERIFY(vorntest::writeFile(sPath, script));
+        useProxyScript(sPath);
+
+        const qint64 nFirst = timedExchange();
+        QVERIFY2(nFirst >= nBudgetMs, qPrintable(QString::number(nFirst)));
+        for (int nExchange = 0; nExchange < 2; ++nExchange) {
+            const qint64 nLater = timedExchange();
+            QVERIFY2(nLater >= 0 && nLater < nBudgetMs / 2, qPrintable(QString::number(nLater)));
+        }
+        // A script changed in the file is a new script: it runs again.
+        QVERIFY(vorntest::writeFile(sPath, "function FindProxyForURL(url, host) { return 'DIRECT'; }"));
+        QVERIFY(timedExchange() >= 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostileAnswers)
+#include "tst_hostileanswers.moc"
