@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QtConcurrent>
 
-#include <cstring>
 
 namespace kestrane {
 
@@ -66,20 +65,7 @@ void VornTransferController::launch()
     connect(m_pWindow, SIGNAL(saveProfile()), this, SLOT(saveProfile()));
     updateWindowTitle();
 
-    using Config = VornPrinterConfiguration;
-    if (!m_oConfiguration.valueB(Config::KEY_PKI_CONNEXION, false, Config::Local)) {
-        m_pLoginScreen->setConnexionMode(0, false);
-        if (m_oConfiguration.valueB(Config::KEY_AUTO_CONNECT, false, Config::Local)) {
-            const QString sLogin = m_oConfiguration.valueS(Config::KEY_LOGIN, QString(), Config::Local);
-            // The field shows a mask of the stored password's length; the
-            // sign-in gets the bytes themselves and wipes them when done.
-            char* sPassword = m_oConfiguration.valueSSecure(Config::KEY_PASSWORD);
-            const QString sMask(static_cast<int>(std::strlen(sPassword)), QLatin1Char('0'));
-            m_pLoginScreen->setAutoConnexionFieldValues(sLogin, sMask);
-            m_bOwnsPassword = true;
-            connectUser(sLogin, sPassword, true, false);
-        }
-    }
+    startStoredSignIn();
 
     m_pWindow->show();
     m_pWindow->setWindowState(m_pWindow->windowState() & ~Qt::WindowMinimized);
@@ -141,27 +127,7 @@ void VornTransferController::setFilename(const QString& a_rsFilename)
     releaseScreen(m_pSelectFileScreen);
 
     // The sender's own record heads the list; every other recipient hangs below it.
-    VornEnlistmentContact* pOwner = nullptr;
-    for (VornEnlistmentContact* pContact : qAsConst(m_lContacts)) {
-        if (pContact->m_sUserName == m_sLogin) {
-            pOwner = pContact;
-            break;
-        }
-    }
-    if (pOwner)
-        m_lContacts.removeOne(pOwner);
-    else
-        pOwner = new VornEnlistmentContact(m_sLogin, true);
-    if (!m_lContacts.isEmpty()) {
-        // The owner's former children go unless they are among the new ones.
-        for (VornEnlistmentContact* pChild : qAsConst(pOwner->m_lChildren)) {
-            if (!m_lContacts.contains(pChild))
-                delete pChild;
-        }
-        pOwner->m_lChildren = m_lContacts;
-    }
-    m_lContacts.clear();
-    m_lContacts.append(pOwner);
+    putOwnerFirst();
     showEnlistment();
 }
 
@@ -233,13 +199,7 @@ void VornTransferController::saveProfile()
 {
     if (m_pEnlistmentScreen)
         m_pEnlistmentScreen->updateController();
-    VornSaveProfile oDialog(*this, m_pWindow);
-    connect(&oDialog, SIGNAL(showBandError(QString)), this, SIGNAL(showBandError(QString)));
-    connect(&oDialog, SIGNAL(showBandSuccess(QString)), this, SIGNAL(showBandSuccess(QString)));
-    if (m_pWindow && m_pWindow->currentScreen)
-        oDialog.move(m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
-    oDialog.exec();
-    emit hideSaveProfile();
+    runSaveProfileDialog();
 }
 
 void VornTransferController::startProfileLoad(const QString&, int a_nId)
@@ -282,14 +242,7 @@ void VornTransferController::disconnectUser()
     releaseScreen(m_pEnlistmentScreen);
     releaseScreen(m_pExceedScreen);
 
-    m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
-    m_pLoginScreen->disableAutoconnect();
-    m_pWindow->setScreen(m_pLoginScreen);
-    VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_AUTO_CONNECT);
-    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PKI_CONNEXION, false, VornPrinterConfiguration::Local))
-        m_pLoginScreen->setConnexionMode(1, true);
-    else
-        m_pLoginScreen->setConnexionMode(0, false);
+    showLoginAfterSignOut();
 
     qDeleteAll(m_lContacts);
     m_lContacts.clear();
