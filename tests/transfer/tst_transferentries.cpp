@@ -8,6 +8,7 @@
 #include "transfer/vorntransferwalk.h"
 
 #include "common/testsupport.h"
+#include "transfer/transferfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,23 +17,10 @@
 #include <QtTest>
 
 using namespace kestrane;
+using vorntest::makeFile;
+using vorntest::namesOf;
 
 namespace {
-
-// A file of the given size without writing it (a sparse file).
-bool makeFile(const QString& a_sPath, qint64 a_nSize)
-{
-    QFile oFile(a_sPath);
-    return oFile.open(QIODevice::WriteOnly) && oFile.resize(a_nSize);
-}
-
-QStringList namesOf(const QList<VornTransferEntry*>& a_lEntries)
-{
-    QStringList lNames;
-    for (const VornTransferEntry* pEntry : a_lEntries)
-        lNames << pEntry->m_sDisplayName;
-    return lNames;
-}
 
 const VornTransferEntry* childNamed(const VornTransferEntry* a_pFolder, const QString& a_sName)
 {

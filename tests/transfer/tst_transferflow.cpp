@@ -19,6 +19,7 @@
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
+#include "transfer/transferfixture.h"
 #include "signin/dialogdriver.h"
 
 #include <QCheckBox>
@@ -36,6 +37,8 @@
 #include <memory>
 
 using namespace kestrane;
+using vorntest::makeFile;
+using vorntest::namesOf;
 using vorntest::child;
 using vorntest::click;
 using vorntest::whenShown;
@@ -47,20 +50,6 @@ const QString kPassword = QStringLiteral("Demo-Password-1");
 const qint64 kFileLimit = 2000000;
 // Room left in the account's limit once the first files are counted.
 const qint64 kHeadroom = 5000000;
-
-bool makeFile(const QString& a_sPath, qint64 a_nSize)
-{
-    QFile oFile(a_sPath);
-    return oFile.open(QIODevice::WriteOnly) && oFile.resize(a_nSize);
-}
-
-QStringList namesOf(const QList<VornTransferEntry*>& a_lEntries)
-{
-    QStringList lNames;
-    for (const VornTransferEntry* pEntry : a_lEntries)
-        lNames << pEntry->m_sDisplayName;
-    return lNames;
-}
 
 } // namespace
 

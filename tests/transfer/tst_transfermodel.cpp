@@ -5,6 +5,7 @@
 #include "transfer/vorntransferentry.h"
 
 #include "common/testsupport.h"
+#include "transfer/transferfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -15,22 +16,10 @@
 #include <memory>
 
 using namespace kestrane;
+using vorntest::makeFile;
+using vorntest::namesOf;
 
 namespace {
-
-bool makeFile(const QString& a_sPath, qint64 a_nSize)
-{
-    QFile oFile(a_sPath);
-    return oFile.open(QIODevice::WriteOnly) && oFile.resize(a_nSize);
-}
-
-QStringList namesOf(const QList<VornTransferEntry*>& a_lEntries)
-{
-    QStringList lNames;
-    for (const VornTransferEntry* pEntry : a_lEntries)
-        lNames << pEntry->m_sDisplayName;
-    return lNames;
-}
 
 VornTransferEntry* childNamed(const QList<VornTransferEntry*>& a_lEntries, const QString& a_sName)
 {
