@@ -115,6 +115,19 @@ private:
         return sText;
     }
 
+    // Signs in and returns the notice after which the program ends.
+    QString noticeBeforeTheEnd()
+    {
+        QString sText;
+        auto pWatch = whenShown<KSMessageBox>([&sText](KSMessageBox* a_pBox) {
+            sText = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        }, 60000);
+        if (!vorntest::runUntilQuit([this] { signIn(); }, 60000))
+            return QStringLiteral("(the program did not end)");
+        return sText;
+    }
+
     // Answers the next question with its yes or no button, ticking the
     // "do not show again" box first when asked to.
     std::unique_ptr<vorntest::DialogWatch> answerQuestion(bool a_bYes, bool a_bTick = false)
@@ -180,6 +193,10 @@ private slots:
         QVERIFY(makeFile(at("add/half1.bin"), 1500000));
         QVERIFY(makeFile(at("add/half2.bin"), 1500000));
         QVERIFY(makeFile(at("add/less.bin"), 1499990));
+        QVERIFY(QDir(m_oFiles.path()).mkpath("add/again"));
+        QVERIFY(makeFile(at("add/again/exact.bin"), 3));
+        QVERIFY(QDir(m_oFiles.path()).mkpath("other/DIR"));
+        QVERIFY(makeFile(at("other/DIR/f.txt"), 3));
         QVERIFY(QDir(m_oFiles.path()).mkpath("add/folder/.hidden-dir"));
         QVERIFY(makeFile(at("add/folder/g.txt"), 4));
         QVERIFY(makeFile(at("add/folder/.secret"), 4));
@@ -243,6 +260,12 @@ private slots:
         VornTransferDetails::setNextFiles({at("add/exact.bin"), at("DIR/f1.txt")});
         click(pDetails, "addFile");
         QCOMPARE(namesOf(m_pController->m_lEntries), (QStringList{"DIR", "exact.bin"}));
+        QCOMPARE(m_pController->m_nFileCount, 3);
+        // Another file of that name would overwrite it when extracted.
+        VornTransferDetails::setNextFiles({at("add/again/exact.bin")});
+        const QString sClash = noticeOf([&] { click(pDetails, "addFile"); });
+        QVERIFY2(sClash.startsWith("Ces noms ne peuvent pas être transmis") && sClash.endsWith(":\nexact.bin"),
+                 qPrintable(sClash));
         QCOMPARE(m_pController->m_nFileCount, 3);
 
         VornTransferDetails::setNextFiles({at("add/half1.bin"), at("add/half2.bin")});
@@ -367,13 +390,17 @@ private slots:
     {
         setLimits(30, kHeadroom);
         startProgram({"--", at("DIR"), at("missing")});
-        QString sText;
-        auto pWatch = whenShown<KSMessageBox>([&sText](KSMessageBox* a_pBox) {
-            sText = a_pBox->findChild<QLabel*>("message")->text();
-            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
-        }, 60000);
-        QVERIFY(vorntest::runUntilQuit([this] { signIn(); }, 60000));
+        const QString sText = noticeBeforeTheEnd();
         QCOMPARE(sText, QString("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
+    }
+
+    void twoEntriesOfOneNameEndTheProgram()
+    {
+        setLimits(30, kHeadroom);
+        startProgram({"--", at("DIR"), at("other/DIR")});
+        const QString sText = noticeBeforeTheEnd();
+        QVERIFY2(sText.startsWith("Ces noms ne peuvent pas être transmis") && sText.endsWith(":\nDIR"),
+                 qPrintable(sText));
     }
 
     void sizeTexts_data()
