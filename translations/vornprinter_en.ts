@@ -48,6 +48,236 @@
     </message>
 </context>
 <context>
+    <name>exceedScreen</name>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation>Maximum sending size exceeded</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
+        <translation>You are limited to 25 MB with the free plan.</translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation>UPGRADE TO 2 GB NOW</translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation>QUIT</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 2 Go maximum par envoi</source>
+        <translation>You are limited to 2 GB per sending</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferController</name>
+    <message>
+        <source>VornFiles Transfer</source>
+        <translation>VornFiles Transfer</translation>
+    </message>
+    <message>
+        <source>VornFiles Transfer - </source>
+        <translation>VornFiles Transfer - </translation>
+    </message>
+    <message>
+        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Sending a transfer is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Loading profiles is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Deleting profiles is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation>Are you sure you want to sign out?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter ?</source>
+        <translation>Are you sure you want to quit?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
+        <translation>The file to include in the transfer cannot be accessed.</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+        <translation>One or more files to include in the transfer cannot be accessed.</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation>One or more files to include exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
+%1</translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+        <translation>These links lead outside the chosen folders or back into them; they are not part of the transfer:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferDetails</name>
+    <message>
+        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+        <translation>Select the files to add to your transfer</translation>
+    </message>
+    <message>
+        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+        <translation>Select the folder to add to your transfer</translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+        <translation>These links lead outside the chosen folder or back into it; they are not added:
+%1</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation>One or more of the selected files exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
+    </message>
+    <message>
+        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+        <translation>The size of the transfer exceeds the limit allowed by your type of account (limited to %1 MB).</translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
+%1</translation>
+    </message>
+    <message>
+        <source>répertoire</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>fichier</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+        <translation>You cannot delete this %1: nothing would be left in your transfer.</translation>
+    </message>
+    <message>
+        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
+        <translation>Do you confirm the deletion of the %1 &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferExceed</name>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>You are limited to %1 with the free plan.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation>You are limited to %1 per sending.</translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation>0 KB</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation>https://%1/en/offers</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferPres</name>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation>https://%1/fr/use</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation>https://%1/en/use</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation>https://%1/fr/use#how-transfer</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation>https://%1/en/use#how-transfer</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferSelectFile</name>
+    <message>
+        <source>Votre transfert inclut 1 fichier (%1).</source>
+        <translation>Your transfer includes 1 file (%1).</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+        <translation>Your transfer includes %1 files spread over one or more folders (%2).</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers (%2).</source>
+        <translation>Your transfer includes %1 files (%2).</translation>
+    </message>
+    <message>
+        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+        <translation>This option compresses the files of your transfer into one ZIP archive. Your recipients then only have this ZIP file to download. The ZIP file is named after the transfer, without the characters that file names do not allow.</translation>
+    </message>
+    <message>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation>Select a profile</translation>
+    </message>
+    <message>
+        <source>Aucun profil</source>
+        <translation>No profile</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation>An error occurred while loading the profile:
+</translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation>The profile has been deleted</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation>An error occurred while deleting the profile:
+</translation>
+    </message>
+</context>
+<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -192,6 +422,119 @@ Please try again or contact your support.</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>transferDetails</name>
+    <message>
+        <source>Contenu de votre transfert VornFiles</source>
+        <translation>Contents of your VornFiles transfer</translation>
+    </message>
+    <message>
+        <source>Ajouter des fichiers</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>Ajouter un répertoire</source>
+        <translation>Add a folder</translation>
+    </message>
+    <message>
+        <source>RETOUR</source>
+        <translation>BACK</translation>
+    </message>
+</context>
+<context>
+    <name>transferFile</name>
+    <message>
+        <source>Transfert</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>NOM DU TRANSFERT</source>
+        <translation>TRANSFER NAME</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut X fichiers.</source>
+        <translation>Your transfer includes X files.</translation>
+    </message>
+    <message>
+        <source>Visualiser / Modifier le contenu du transfert</source>
+        <translation>View / Modify the contents of the transfer</translation>
+    </message>
+    <message>
+        <source>Compresser les fichiers dans une archive ZIP ?</source>
+        <translation>Compress the files into a ZIP archive?</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>Do not send the content to the server</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Send an e-mail to the recipients</translation>
+    </message>
+    <message>
+        <source>CONTINUER</source>
+        <translation>CONTINUE</translation>
+    </message>
+</context>
+<context>
+    <name>transferPresentation</name>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation>You have chosen the option</translation>
+    </message>
+    <message>
+        <source>TRANSFERT SECURISE</source>
+        <translation>SECURE TRANSFER</translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation>Encrypted sending</translation>
+    </message>
+    <message>
+        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
+        <translation>The recipient downloads the original file in clear after signing in</translation>
+    </message>
+    <message>
+        <source>Accès au fichier en clair, au format d&apos;origine</source>
+        <translation>Access to the file in clear, in its original format</translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation>Learn more &gt;</translation>
+    </message>
+    <message>
+        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+        <translation>Print with VornFiles Printer to keep control of your files:</translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation>Remote control of my file</translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation>File always encrypted, read-only (.vorn)</translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée</source>
+        <translation>Secure web viewing</translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation>Understood. I do not want to see this screen every time.</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>SKIP THIS STEP</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,236 @@
     </message>
 </context>
 <context>
+    <name>exceedScreen</name>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation>Tamaño máximo de envío superado</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
+        <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation>PASE A 2 GB AHORA</translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation>SALIR</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 2 Go maximum par envoi</source>
+        <translation>Está limitado a 2 GB como máximo por envío</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferController</name>
+    <message>
+        <source>VornFiles Transfer</source>
+        <translation>VornFiles Transfer</translation>
+    </message>
+    <message>
+        <source>VornFiles Transfer - </source>
+        <translation>VornFiles Transfer - </translation>
+    </message>
+    <message>
+        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
+        <translation>El envío de una transferencia aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation>¿Seguro que desea cerrar la sesión?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirmar</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter ?</source>
+        <translation>¿Seguro que desea salir?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
+        <translation>No se puede acceder al archivo que debe incluirse en la transferencia.</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+        <translation>No se puede acceder a uno o varios archivos que deben incluirse en la transferencia.</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation>Uno o varios archivos que deben incluirse superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
+%1</translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+        <translation>Estos enlaces llevan fuera de las carpetas elegidas o vuelven a ellas; no forman parte de la transferencia:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferDetails</name>
+    <message>
+        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+        <translation>Seleccione los archivos que desea añadir a su transferencia</translation>
+    </message>
+    <message>
+        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+        <translation>Seleccione la carpeta que desea añadir a su transferencia</translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+        <translation>Estos enlaces llevan fuera de la carpeta elegida o vuelven a ella; no se añaden:
+%1</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation>Uno o varios de los archivos seleccionados superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
+    </message>
+    <message>
+        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+        <translation>El tamaño de la transferencia supera el límite permitido por su tipo de cuenta (limitado a %1 MB).</translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
+%1</translation>
+    </message>
+    <message>
+        <source>répertoire</source>
+        <translation>la carpeta</translation>
+    </message>
+    <message>
+        <source>fichier</source>
+        <translation>el archivo</translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+        <translation>No puede eliminar %1: su transferencia quedaría vacía.</translation>
+    </message>
+    <message>
+        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
+        <translation>¿Confirma que desea eliminar %1 &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferExceed</name>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>Está limitado a %1 con la oferta gratuita.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation>Está limitado a %1 como máximo por envío.</translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation>0 KB</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation>https://%1/en/offers</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferPres</name>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation>https://%1/fr/use</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation>https://%1/en/use</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation>https://%1/fr/use#how-transfer</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation>https://%1/en/use#how-transfer</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferSelectFile</name>
+    <message>
+        <source>Votre transfert inclut 1 fichier (%1).</source>
+        <translation>Su transferencia incluye 1 archivo (%1).</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+        <translation>Su transferencia incluye %1 archivos repartidos en una o varias carpetas (%2).</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers (%2).</source>
+        <translation>Su transferencia incluye %1 archivos (%2).</translation>
+    </message>
+    <message>
+        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+        <translation>Esta opción comprime los archivos de su transferencia en un archivo ZIP. Sus destinatarios solo tendrán que descargar este archivo ZIP. El nombre del archivo ZIP se basa en el nombre de la transferencia, sin los caracteres no permitidos en los nombres de archivo.</translation>
+    </message>
+    <message>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation>Seleccionar un perfil</translation>
+    </message>
+    <message>
+        <source>Aucun profil</source>
+        <translation>Ningún perfil</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation>Se ha producido un error al cargar el perfil:
+</translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation>El perfil se ha eliminado</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation>Se ha producido un error al eliminar el perfil:
+</translation>
+    </message>
+</context>
+<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -192,6 +422,119 @@ Vuelva a intentarlo o contacte con su soporte.</translation>
     <message>
         <source>Annuler</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>transferDetails</name>
+    <message>
+        <source>Contenu de votre transfert VornFiles</source>
+        <translation>Contenido de su transferencia VornFiles</translation>
+    </message>
+    <message>
+        <source>Ajouter des fichiers</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Ajouter un répertoire</source>
+        <translation>Añadir una carpeta</translation>
+    </message>
+    <message>
+        <source>RETOUR</source>
+        <translation>VOLVER</translation>
+    </message>
+</context>
+<context>
+    <name>transferFile</name>
+    <message>
+        <source>Transfert</source>
+        <translation>Transferencia</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinatarios</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envío</translation>
+    </message>
+    <message>
+        <source>NOM DU TRANSFERT</source>
+        <translation>NOMBRE DE LA TRANSFERENCIA</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut X fichiers.</source>
+        <translation>Su transferencia incluye X archivos.</translation>
+    </message>
+    <message>
+        <source>Visualiser / Modifier le contenu du transfert</source>
+        <translation>Ver / Modificar el contenido de la transferencia</translation>
+    </message>
+    <message>
+        <source>Compresser les fichiers dans une archive ZIP ?</source>
+        <translation>¿Comprimir los archivos en un archivo ZIP?</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>No enviar el contenido al servidor</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Enviar un correo a los destinatarios</translation>
+    </message>
+    <message>
+        <source>CONTINUER</source>
+        <translation>CONTINUAR</translation>
+    </message>
+</context>
+<context>
+    <name>transferPresentation</name>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation>Ha elegido la opción</translation>
+    </message>
+    <message>
+        <source>TRANSFERT SECURISE</source>
+        <translation>TRANSFERENCIA SEGURA</translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation>Envío cifrado</translation>
+    </message>
+    <message>
+        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
+        <translation>El destinatario descarga el archivo original sin cifrar tras autenticarse</translation>
+    </message>
+    <message>
+        <source>Accès au fichier en clair, au format d&apos;origine</source>
+        <translation>Acceso al archivo sin cifrar, en su formato original</translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation>Más información &gt;</translation>
+    </message>
+    <message>
+        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+        <translation>Imprima con VornFiles Printer para conservar el control de sus archivos:</translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation>Control remoto de mi archivo</translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée</source>
+        <translation>Consulta web segura</translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>OMITIR ESTE PASO</translation>
     </message>
 </context>
 <context>

@@ -48,6 +48,230 @@
     </message>
 </context>
 <context>
+    <name>exceedScreen</name>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 2 Go maximum par envoi</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferController</name>
+    <message>
+        <source>VornFiles Transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VornFiles Transfer - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation type="unfinished">Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation type="unfinished">Confirmer</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation type="unfinished">Oui</translation>
+    </message>
+    <message>
+        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferDetails</name>
+    <message>
+        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>répertoire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation type="unfinished">Oui</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation type="unfinished">Non</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferExceed</name>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferPres</name>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferSelectFile</name>
+    <message>
+        <source>Votre transfert inclut 1 fichier (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun profil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSWebServiceUtilities</name>
     <message>
         <source>Erreur : la réponse du serveur est mal formattée</source>
@@ -192,6 +416,119 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Annuler</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>transferDetails</name>
+    <message>
+        <source>Contenu de votre transfert VornFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajouter des fichiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajouter un répertoire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RETOUR</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>transferFile</name>
+    <message>
+        <source>Transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NOM DU TRANSFERT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut X fichiers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visualiser / Modifier le contenu du transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compresser les fichiers dans une archive ZIP ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation type="unfinished">Ne pas envoyer le contenu sur le serveur</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation type="unfinished">Envoyer un mail aux destinataires</translation>
+    </message>
+    <message>
+        <source>CONTINUER</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>transferPresentation</name>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TRANSFERT SECURISE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accès au fichier en clair, au format d&apos;origine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation type="unfinished">PASSER CETTE ETAPE</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "vornstartup.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
+#include "transfer/vorntransfercontroller.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QApplication>
@@ -23,13 +24,22 @@ namespace {
 // The program writes no toolkit output at all.
 void disableMsgOutput(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+int runTransfer(const VornLaunchRequest& a_oRequest)
+{
+    VornTransferController oController(a_oRequest.paths);
+    oController.setAdditionalArgs(a_oRequest.note, a_oRequest.subject, a_oRequest.users);
+    oController.launch();
+    return QApplication::exec();
+}
+
 int runMode(const VornLaunchRequest& a_oRequest)
 {
     switch (a_oRequest.mode) {
     case VornLaunchRequest::Manage:
-    case VornLaunchRequest::Transfer:
-        // These modes' controllers are not part of this build yet.
+        // This mode's controller is not part of this build yet.
         return 0;
+    case VornLaunchRequest::Transfer:
+        return runTransfer(a_oRequest);
     case VornLaunchRequest::PrintJob:
         break;
     }

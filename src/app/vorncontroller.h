@@ -126,6 +126,16 @@ public:
     // pending; tests shorten it.
     std::atomic<int> m_nValidationIntervalMs{10000};
 
+    // Steps every mode takes alike (vorncontroller_steps.cpp). The sign-in with
+    // the stored credentials when the settings ask for it, on the login screen.
+    void startStoredSignIn();
+    // A new login screen after a sign-out, with no automatic sign-in.
+    void showLoginAfterSignOut();
+    // The sender's own record heads the recipients and holds the others.
+    void putOwnerFirst();
+    // The save-profile dialog over the current screen.
+    void runSaveProfileDialog();
+
     // Fields, in the order of the session they describe.
     CryptoPP::RSAFunction m_oServerKey;
     bool m_bServerKeyKnown = false;

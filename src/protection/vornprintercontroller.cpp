@@ -105,21 +105,7 @@ void VornPrinterController::launch()
     connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
     m_pWindow->setScreen(m_pLoginScreen);
 
-    using Config = VornPrinterConfiguration;
-    if (!m_oConfiguration.valueB(Config::KEY_PKI_CONNEXION, false, Config::Local)) {
-        m_pLoginScreen->setConnexionMode(0, false);
-        if (m_oConfiguration.valueB(Config::KEY_AUTO_CONNECT, false, Config::Local)) {
-            const QString sLogin = m_oConfiguration.valueS(Config::KEY_LOGIN, QString(), Config::Local);
-            // The password field only shows that a password is there, so it gets a
-            // mask of the same length; the sign-in gets the stored bytes
-            // themselves and wipes and releases them when done.
-            char* sPassword = m_oConfiguration.valueSSecure(Config::KEY_PASSWORD);
-            const QString sMask(static_cast<int>(std::strlen(sPassword)), QLatin1Char('0'));
-            m_pLoginScreen->setAutoConnexionFieldValues(sLogin, sMask);
-            m_bOwnsPassword = true;
-            connectUser(sLogin, sPassword, true, false);
-        }
-    }
+    startStoredSignIn();
 
     m_pWindow->show();
     m_pWindow->setWindowState(m_pWindow->windowState() & ~Qt::WindowMinimized);
@@ -230,27 +216,7 @@ void VornPrinterController::documentReadyToConfigure()
     m_pWindow->setScreen(m_pEnlistmentScreen);
 
     // The sender's own record heads the list; every other recipient hangs below it.
-    VornEnlistmentContact* pOwner = nullptr;
-    for (VornEnlistmentContact* pContact : qAsConst(m_lContacts)) {
-        if (pContact->m_sUserName == m_sLogin) {
-            pOwner = pContact;
-            break;
-        }
-    }
-    if (pOwner)
-        m_lContacts.removeOne(pOwner);
-    else
-        pOwner = new VornEnlistmentContact(m_sLogin, true);
-    if (!m_lContacts.isEmpty()) {
-        // The owner's former children go unless they are among the new ones.
-        for (VornEnlistmentContact* pChild : qAsConst(pOwner->m_lChildren)) {
-            if (!m_lContacts.contains(pChild))
-                delete pChild;
-        }
-        pOwner->m_lChildren = m_lContacts;
-    }
-    m_lContacts.clear();
-    m_lContacts.append(pOwner);
+    putOwnerFirst();
 
     m_pEnlistmentScreen->addContactMail(m_lContacts);
     m_pEnlistmentScreen->setMailNote(m_sMailNote);
@@ -434,13 +400,7 @@ void VornPrinterController::saveProfile()
     if (m_pSecurityScreen)
         m_pSecurityScreen->updateController();
 
-    VornSaveProfile oDialog(*this, m_pWindow);
-    connect(&oDialog, SIGNAL(showBandError(QString)), this, SIGNAL(showBandError(QString)));
-    connect(&oDialog, SIGNAL(showBandSuccess(QString)), this, SIGNAL(showBandSuccess(QString)));
-    if (m_pWindow && m_pWindow->currentScreen)
-        oDialog.move(m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
-    oDialog.exec();
-    emit hideSaveProfile();
+    runSaveProfileDialog();
 }
 
 // --- Sign-out and quitting ------------------------------------------------------
@@ -453,15 +413,7 @@ void VornPrinterController::disconnectUser()
         return;
 
     emit saveProfileVisible(false);
-    m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
-    m_pLoginScreen->disableAutoconnect();
-    m_pWindow->setScreen(m_pLoginScreen);
-
-    VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_AUTO_CONNECT);
-    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PKI_CONNEXION, false, VornPrinterConfiguration::Local))
-        m_pLoginScreen->setConnexionMode(1, true);
-    else
-        m_pLoginScreen->setConnexionMode(0, false);
+    showLoginAfterSignOut();
 
     releaseScreen(m_pEnlistmentScreen);
     releaseScreen(m_pQualityScreen);

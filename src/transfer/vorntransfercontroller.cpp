@@ -1,0 +1,269 @@
+#include "vorntransfercontroller.h"
+
+#include "app/vornprinterwindow.h"
+#include "options/vornprinterprofile.h"
+#include "options/vornsaveprofile.h"
+#include "protection/vornprinterconverter.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprinterenlistment.h"
+#include "signin/vornprinteraccesspoint.h"
+#include "signin/vornprinterlogin.h"
+#include "transfer/vorntransferdetails.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferexceed.h"
+#include "transfer/vorntransferpres.h"
+#include "transfer/vorntransferselectfile.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include <QRegularExpression>
+#include <QtConcurrent>
+
+
+namespace kestrane {
+
+
+VornTransferController::VornTransferController(const QStringList& a_lPaths, QObject* a_pParent)
+    : VornController(a_pParent), m_lPaths(a_lPaths)
+{
+    connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
+    VornPrinterConverter::removeOldCaches();
+}
+
+VornTransferController::~VornTransferController()
+{
+    qDeleteAll(m_lEntries);
+}
+
+void VornTransferController::setAdditionalArgs(const QString& a_sNote, const QString& a_sSubject,
+                                               const QStringList& a_lUsers)
+{
+    if (!a_sNote.isEmpty())
+        m_sMailNote = a_sNote.left(MAX_NOTE_LENGTH);
+    if (!a_sSubject.isEmpty())
+        m_sTitle = a_sSubject;
+    const QRegularExpression oAddress(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\b[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}\\b")),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& sItem : a_lUsers) {
+        // "a@x.test; b@y.test" is how people write lists.
+        const QString sUser = sItem.trimmed();
+        if (!oAddress.match(sUser).hasMatch() || VornEnlistmentContact::findContact(m_lContacts, sUser))
+            continue;
+        m_lContacts.append(new VornEnlistmentContact(sUser, false));
+    }
+}
+
+void VornTransferController::launch()
+{
+    m_pWindow = new VornPrinterWindow(*this, true);
+    m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
+    m_pWindow->setScreen(m_pLoginScreen);
+    connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
+    connect(m_pWindow, SIGNAL(saveProfile()), this, SIGNAL(showSaveProfile()));
+    connect(m_pWindow, SIGNAL(saveProfile()), this, SLOT(saveProfile()));
+    updateWindowTitle();
+
+    startStoredSignIn();
+
+    m_pWindow->show();
+    m_pWindow->setWindowState(m_pWindow->windowState() & ~Qt::WindowMinimized);
+    m_pWindow->raise();
+    m_pWindow->activateWindow();
+}
+
+void VornTransferController::hideVersion()
+{
+    if (m_pWindow)
+        m_pWindow->hideVersion();
+}
+
+void VornTransferController::tell(const QString& a_sText)
+{
+    KSMessageBox oMessage(a_sText, m_pWindow);
+    oMessage.exec();
+}
+
+void VornTransferController::updateWindowTitle()
+{
+    if (!m_pWindow)
+        return;
+    m_pWindow->setWindowTitle(m_sTitle.isEmpty() ? tr("VornFiles Transfer") : tr("VornFiles Transfer - ") + m_sTitle);
+}
+
+// --- Screen sequence ---------------------------------------------------------
+
+void VornTransferController::showSelectFile()
+{
+    m_pSelectFileScreen = new VornTransferSelectFile(*this, m_pWindow);
+    m_pWindow->setScreen(m_pSelectFileScreen);
+}
+
+void VornTransferController::closeTransferRes()
+{
+    showSelectFile();
+    releaseScreen(m_pPresScreen);
+}
+
+void VornTransferController::showTransferDetails()
+{
+    releaseScreen(m_pSelectFileScreen);
+    m_pDetailsScreen = new VornTransferDetails(*this, m_pWindow);
+    m_pWindow->setScreen(m_pDetailsScreen);
+}
+
+void VornTransferController::closeTransferDetails()
+{
+    showSelectFile();
+    releaseScreen(m_pDetailsScreen);
+}
+
+void VornTransferController::setFilename(const QString& a_rsFilename)
+{
+    m_sTitle = a_rsFilename;
+    updateWindowTitle();
+    emit saveProfileVisible(true);
+    releaseScreen(m_pSelectFileScreen);
+
+    // The sender's own record heads the list; every other recipient hangs below it.
+    putOwnerFirst();
+    showEnlistment();
+}
+
+void VornTransferController::showEnlistment()
+{
+    // The recipients screen of this mode is the print wizard's for now; its
+    // "send now" choice means nothing here, so both ways forward validate.
+    m_pEnlistmentScreen = new VornPrinterEnlistment(*this, true, m_pWindow);
+    connect(m_pEnlistmentScreen, &VornPrinterEnlistment::validateEnlistment, this,
+            [this](const VornEnlistmentContactList& a_lList, const QString& a_sNote, bool) {
+                validateEnlistment(a_lList, a_sNote);
+            });
+    connect(m_pEnlistmentScreen, &VornPrinterEnlistment::backToFileSelection, this,
+            &VornTransferController::backToFileSelection);
+    m_pWindow->setScreen(m_pEnlistmentScreen);
+    m_pEnlistmentScreen->setMailNote(m_sMailNote);
+    m_pEnlistmentScreen->addContactMail(m_lContacts);
+}
+
+void VornTransferController::backToFileSelection(const VornEnlistmentContactList& a_roEnlistment,
+                                                 const QString& a_rsMailNote)
+{
+    m_lContacts = a_roEnlistment;
+    m_sMailNote = a_rsMailNote;
+    emit saveProfileVisible(false);
+    releaseScreen(m_pEnlistmentScreen);
+    showSelectFile();
+    m_pSelectFileScreen->setDocumentTitle(m_sTitle);
+}
+
+void VornTransferController::validateEnlistment(const VornEnlistmentContactList& a_roEnlistment,
+                                                const QString& a_rsMailNote)
+{
+    m_lContacts = a_roEnlistment;
+    m_sMailNote = a_rsMailNote;
+    emit saveProfileVisible(false);
+    VornAlternateSecurity* pProtection = nullptr;
+    if (!alternateSecurity(pProtection)) {
+        emit saveProfileVisible(true);
+        return;
+    }
+    if (pProtection)
+        connect(pProtection, &VornAlternateSecurity::validate, this, [this] {
+            releaseScreen(m_pAlternateSecurity);
+            startTransfer();
+        });
+    else
+        startTransfer();
+}
+
+void VornTransferController::startTransfer()
+{
+    // The build, upload and progress screen of a transfer come next; until
+    // they exist the user stays on the recipients step with nothing lost.
+    tell(tr("L'envoi d'un transfert n'est pas encore disponible dans cette version."));
+    emit saveProfileVisible(true);
+    if (m_pEnlistmentScreen)
+        m_pWindow->setScreen(m_pEnlistmentScreen);
+}
+
+void VornTransferController::validateOptions(bool, bool)
+{
+    // A transfer has no options step.
+}
+
+// --- Profiles ----------------------------------------------------------------
+
+void VornTransferController::saveProfile()
+{
+    if (m_pEnlistmentScreen)
+        m_pEnlistmentScreen->updateController();
+    runSaveProfileDialog();
+}
+
+void VornTransferController::startProfileLoad(const QString&, int a_nId)
+{
+    if (a_nId < 0) {
+        // "No profile": the current one is dropped.
+        delete m_pProfile;
+        m_pProfile = nullptr;
+    }
+    // Fetching a stored profile comes with the sending profiles; until then
+    // only "no profile" loads.
+    g_oFutures.append(QtConcurrent::run([this, a_nId] {
+        if (a_nId < 0)
+            emit profileLoaded();
+        else
+            emit loadProfileError(tr("Le chargement des profils n'est pas encore disponible dans cette version."));
+    }));
+}
+
+void VornTransferController::startProfileDelete(const QString&, int)
+{
+    g_oFutures.append(QtConcurrent::run([this] {
+        emit deleteProfileError(tr("La suppression des profils n'est pas encore disponible dans cette version."));
+    }));
+}
+
+// --- Sign-out and quitting ------------------------------------------------------
+
+void VornTransferController::disconnectUser()
+{
+    KSMessageBoxYN oQuestion(tr("Êtes-vous sûr de vouloir vous déconnecter ?"), tr("Confirmer"), tr("Annuler"),
+                             m_pWindow);
+    if (oQuestion.exec() != QDialog::Accepted)
+        return;
+
+    emit saveProfileVisible(false);
+    releaseScreen(m_pPresScreen);
+    releaseScreen(m_pSelectFileScreen);
+    releaseScreen(m_pDetailsScreen);
+    releaseScreen(m_pEnlistmentScreen);
+    releaseScreen(m_pExceedScreen);
+
+    showLoginAfterSignOut();
+
+    qDeleteAll(m_lContacts);
+    m_lContacts.clear();
+    m_sContentName.clear();
+    m_sSession.clear();
+    m_bServerKeyKnown = false;
+    m_sCertificateThumbprint.clear();
+
+    emit disconnectVisible(false);
+    if (m_pWindow)
+        m_pWindow->setWindowTitle(tr("VornFiles Transfer"));
+}
+
+void VornTransferController::closeVornPrinter(bool a_bForce)
+{
+    if (m_pWindow && !m_bDone && !a_bForce) {
+        KSMessageBoxYN oQuestion(tr("Etes-vous sûr de vouloir quitter ?"), tr("Oui"), tr("Annuler"), m_pWindow);
+        if (oQuestion.exec() != QDialog::Accepted)
+            return;
+    }
+    VornController::closeVornPrinter(a_bForce);
+}
+
+} // namespace kestrane

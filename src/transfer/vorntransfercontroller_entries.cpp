@@ -1,0 +1,144 @@
+// What the transfer holds once the user is signed in: the entry tree built
+// from the command-line paths, checked against the account's limits, then the
+// first transfer screen.
+#include "vorntransfercontroller.h"
+
+#include "app/vornprinterwindow.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "signin/vornprinteraccesspoint.h"
+#include "signin/vornprinterlogin.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferexceed.h"
+#include "transfer/vorntransferpres.h"
+#include "transfer/vorntransferselectfile.h"
+#include "transfer/vorntransferwalk.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace kestrane {
+
+namespace {
+const QString kCompressTransfer = QStringLiteral("CompressTransfer");
+// How many names a notice lists before it stops.
+const int kListedNames = 10;
+
+QString listOf(const QStringList& a_lNames)
+{
+    QStringList lShown = a_lNames.mid(0, kListedNames);
+    if (a_lNames.size() > kListedNames)
+        lShown.append(QStringLiteral("…"));
+    return lShown.join(QLatin1Char('\n'));
+}
+} // namespace
+
+qint64 VornTransferController::maxFileSize(qint64 a_nDefault) const
+{
+    return m_oConfiguration.valueL(VornPrinterConfiguration::KEY_MAX_FILE_SIZE, a_nDefault,
+                                   VornPrinterConfiguration::Service);
+}
+
+qint64 VornTransferController::maxUploadSize() const
+{
+    return m_oConfiguration.valueL(VornPrinterConfiguration::KEY_MAX_UPLOAD_SIZE, 0, VornPrinterConfiguration::Service);
+}
+
+qint64 VornTransferController::estimateOf(qint64 a_nFilesSize) const
+{
+    const QString sServer = m_oConfiguration.valueS(VornPrinterConfiguration::KEY_BASE_URL,
+                                                    VornPrinterConfiguration::API_BASE_URL,
+                                                    VornPrinterConfiguration::Local);
+    return a_nFilesSize + sServer.length() + ESTIMATE_OVERHEAD;
+}
+
+bool VornTransferController::isWide(qint64 a_nEstimate)
+{
+    return a_nEstimate > 2147483647LL;
+}
+
+qint64 VornTransferController::getTransferSize(const QStringList& a_lPaths, bool& a_rbTooLarge,
+                                               QList<VornTransferEntry*>& a_rlEntries)
+{
+    VornTransferWalk oWalk([this](qint64 a_nSize) { return maxFileSize(a_nSize); });
+    const qint64 nTotal = oWalk.run(a_lPaths, a_rbTooLarge, a_rlEntries);
+    m_nFileCount += oWalk.fileCount();
+    m_bHasFolder = m_bHasFolder || oWalk.hasFolder();
+    m_lSkippedLinks = oWalk.skipped();
+    return nTotal;
+}
+
+QString VornTransferController::getFirstFilename() const
+{
+    if (m_lPaths.isEmpty())
+        return QString();
+    return VornTransferEntry::nameOf(m_lPaths.first());
+}
+
+void VornTransferController::connectUserDone()
+{
+    emit saveProfileVisible(false);
+    const QSettings oPlain;
+    m_bCompress = oPlain.contains(kCompressTransfer) && oPlain.value(kCompressTransfer).toBool();
+    if (m_sTitle.isEmpty())
+        m_sTitle = getFirstFilename();
+    updateWindowTitle();
+    // The sender is never a recipient of his own transfer.
+    while (VornEnlistmentContact* pSelf = VornEnlistmentContact::findContact(m_lContacts, m_sLogin))
+        VornEnlistmentContact::removeContact(pSelf, m_lContacts);
+
+    qDeleteAll(m_lEntries);
+    m_lEntries.clear();
+    m_nFileCount = 0;
+    m_bHasFolder = false;
+    bool bTooLarge = false;
+    const qint64 nTotal = getTransferSize(m_lPaths, bTooLarge, m_lEntries);
+    if (nTotal < 0) {
+        tell(m_lPaths.size() < 2 ? tr("Le fichier à inclure dans le transfert n'est pas accessible.")
+                                 : tr("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
+        closeVornPrinter(true);
+        return;
+    }
+
+    const qint64 nEstimate = estimateOf(nTotal);
+    m_bWide = isWide(nEstimate);
+    if (isOverUploadLimit(nEstimate)) {
+        const bool bFree = m_oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
+                                                   VornPrinterConfiguration::Service);
+        m_pExceedScreen = new VornTransferExceed(*this, bFree, maxUploadSize(), m_pWindow);
+        m_pWindow->setScreen(m_pExceedScreen);
+        releaseScreen(m_pLoginScreen);
+        return;
+    }
+    if (bTooLarge) {
+        tell(tr("Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / "
+                "fichier).")
+                 .arg(maxFileSize(0) / 1000000));
+        closeVornPrinter(true);
+        return;
+    }
+    // A recipient extracting the transfer must not be led outside his folder
+    // or have one file overwrite another.
+    const QStringList lRefused = VornTransferEntry::refusedNames(m_lEntries);
+    if (!lRefused.isEmpty()) {
+        tell(tr("Ces noms ne peuvent pas être transmis : ils contiennent \\, : ou un caractère de contrôle, ou un "
+                "autre élément du même dossier porte déjà ce nom :\n%1")
+                 .arg(listOf(lRefused)));
+        closeVornPrinter(true);
+        return;
+    }
+    if (!m_lSkippedLinks.isEmpty())
+        tell(tr("Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :\n%1")
+                 .arg(listOf(m_lSkippedLinks)));
+
+    if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false, VornPrinterConfiguration::Local)) {
+        showSelectFile();
+    } else {
+        m_pPresScreen = new VornTransferPres(*this, m_pWindow);
+        m_pWindow->setScreen(m_pPresScreen);
+    }
+    releaseScreen(m_pAccessPointScreen);
+    releaseScreen(m_pLoginScreen);
+    emit disconnectVisible(true);
+}
+
+} // namespace kestrane

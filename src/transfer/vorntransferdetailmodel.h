@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QFileInfo>
+#include <QStringList>
+
+class QPixmap;
+
+namespace kestrane {
+
+class VornTransferController;
+class VornTransferEntry;
+
+// The transfer's entry tree as a read-only model of three columns (name and
+// size, view, delete), and the edits of that tree: paths merged in at their
+// place and entries removed. Every change is one model reset. The entries
+// belong to the controller: the model's root only lists the top-level ones,
+// and destroying the model releases none of them.
+class VornTransferDetailModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    VornTransferDetailModel(VornTransferController& a_oController, QList<VornTransferEntry*>& a_rlEntries,
+                            QObject* a_pParent = nullptr);
+    ~VornTransferDetailModel() override;
+
+    QModelIndex index(int a_nRow, int a_nColumn, const QModelIndex& a_oParent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& a_oIndex) const override;
+    int rowCount(const QModelIndex& a_oParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& a_oParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& a_oIndex, int a_nRole = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& a_oIndex) const override;
+
+    VornTransferEntry* getParentOf(VornTransferEntry* a_pNode, VornTransferEntry* a_pTarget) const;
+    void removeEntry(VornTransferEntry* a_pEntry);
+    qint64 updateTransferFileSize(VornTransferEntry* a_pEntry);
+    qint64 addToEntry(VornTransferEntry* a_pFolder, const QFileInfo& a_oInfo);
+    bool setChildOf(VornTransferEntry* a_pFolder, const QFileInfo& a_oInfo);
+    void addEntries(QStringList a_lPaths);
+
+    // The existing entry whose children a new path would join (the root for a
+    // new top-level row), without changing anything.
+    VornTransferEntry* placeOf(const QFileInfo& a_oInfo) const;
+    VornTransferEntry* root() const { return m_pRoot; }
+
+    static QPixmap* g_pFolderPix;
+
+private:
+    VornTransferEntry* deepestFolder(VornTransferEntry* a_pFolder, const QString& a_sCandidate) const;
+
+    VornTransferController& m_oController;
+    QList<VornTransferEntry*>& m_rlEntries;
+    VornTransferEntry* m_pRoot;
+};
+
+} // namespace kestrane

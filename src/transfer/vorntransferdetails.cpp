@@ -1,0 +1,284 @@
+#include "vorntransferdetails.h"
+#include "ui_vorntransferdetails.h"
+
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferdetailmodel.h"
+#include "transfer/vorntransferdetailsdelegate.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferwalk.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksutilities.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHash>
+#include <QScrollBar>
+#include <QSettings>
+
+#include <optional>
+
+namespace kestrane {
+
+namespace {
+const QString kWarnToDeleteEntry = QStringLiteral("WarnToDeleteEntry");
+const int kButtonColumn = 32;
+
+std::optional<QStringList>& nextFiles()
+{
+    static std::optional<QStringList> s_oNext;
+    return s_oNext;
+}
+
+std::optional<QString>& nextFolder()
+{
+    static std::optional<QString> s_oNext;
+    return s_oNext;
+}
+
+// Depth-first over the tree, skipping a_pSkipped and what lies below it.
+template <typename Visit>
+bool anyEntry(const QList<VornTransferEntry*>& a_lEntries, const VornTransferEntry* a_pSkipped, Visit a_fVisit)
+{
+    for (const VornTransferEntry* pEntry : a_lEntries) {
+        if (pEntry == a_pSkipped)
+            continue;
+        if (a_fVisit(pEntry) || anyEntry(pEntry->m_lChildren, a_pSkipped, a_fVisit))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void VornTransferDetails::setNextFiles(const QStringList& a_lPaths)
+{
+    nextFiles() = a_lPaths;
+}
+
+void VornTransferDetails::setNextFolder(const QString& a_sPath)
+{
+    nextFolder() = a_sPath;
+}
+
+VornTransferDetails::VornTransferDetails(VornTransferController& a_oController, QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::transferDetails), m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    m_pModel = new VornTransferDetailModel(m_oController, m_oController.m_lEntries, m_pUi->transferTreeView);
+    m_pUi->transferTreeView->setModel(m_pModel);
+    m_pUi->transferTreeView->expandAll();
+    connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeTransferDetails()));
+    m_pDelegate = new VornTransferDetailsDelegate(this);
+    m_pUi->transferTreeView->setItemDelegate(m_pDelegate);
+    connect(m_pDelegate, &VornTransferDetailsDelegate::deleteEntry, this, &VornTransferDetails::deleteEntry);
+    connect(m_pUi->addFile, &QPushButton::clicked, this, &VornTransferDetails::chooseFiles);
+    connect(m_pUi->addFolder, &QPushButton::clicked, this, &VornTransferDetails::chooseFolder);
+}
+
+VornTransferDetails::~VornTransferDetails() = default;
+
+void VornTransferDetails::showEvent(QShowEvent* a_pEvent)
+{
+    QWidget::showEvent(a_pEvent);
+    adjustColumns();
+}
+
+void VornTransferDetails::adjustColumns()
+{
+    QTreeView* pTree = m_pUi->transferTreeView;
+    const int nButton = int(KSUtilities::adjustSizeForCurrentDPI(float(kButtonColumn)));
+    pTree->setColumnWidth(1, nButton);
+    pTree->setColumnWidth(2, nButton);
+    int nFirst = pTree->contentsRect().width() - 2 * nButton;
+    // The bar is always on, but may not be laid out yet when the screen first shows.
+    const QScrollBar* pBar = pTree->verticalScrollBar();
+    if (pBar->isVisible())
+        nFirst -= pBar->width();
+    else if (pTree->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        nFirst -= pBar->sizeHint().width();
+    pTree->setColumnWidth(0, nFirst);
+}
+
+void VornTransferDetails::tell(const QString& a_sText)
+{
+    KSMessageBox oMessage(a_sText, this);
+    oMessage.exec();
+}
+
+void VornTransferDetails::chooseFiles()
+{
+    QStringList lPaths;
+    if (nextFiles()) {
+        lPaths = *nextFiles();
+        nextFiles().reset();
+    } else {
+        lPaths = QFileDialog::getOpenFileNames(this, tr("Sélectionnez les fichiers à ajouter à votre transfert"));
+    }
+    if (!lPaths.isEmpty())
+        addFiles(lPaths);
+}
+
+void VornTransferDetails::chooseFolder()
+{
+    QString sFolder;
+    if (nextFolder()) {
+        sFolder = *nextFolder();
+        nextFolder().reset();
+    } else {
+        sFolder = QFileDialog::getExistingDirectory(this, tr("Sélectionnez le répertoire à ajouter à votre transfert"),
+                                                    QString(), QFileDialog::ShowDirsOnly);
+    }
+    if (sFolder.isEmpty())
+        return;
+    QStringList lSkipped;
+    const QStringList lPaths = VornTransferWalk::collectFolder(sFolder, lSkipped);
+    if (!lSkipped.isEmpty()) {
+        tell(tr("Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :\n%1")
+                 .arg(lSkipped.mid(0, 10).join(QLatin1Char('\n'))));
+    }
+    addFiles(lPaths);
+}
+
+bool VornTransferDetails::isInTransfer(const QString& a_sPath) const
+{
+    const QFileInfo oInfo(a_sPath);
+    return anyEntry(m_oController.m_lEntries, nullptr,
+                    [&oInfo](const VornTransferEntry* a_pEntry) { return QFileInfo(a_pEntry->m_sPath) == oInfo; });
+}
+
+QStringList VornTransferDetails::refusedNames(const QStringList& a_lPaths) const
+{
+    QStringList lRefused;
+    // Names already taken in each existing folder (the root for the top level).
+    QHash<const VornTransferEntry*, QSet<QString>> mTaken;
+    QSet<QString> oNew;
+    for (const QString& sPath : a_lPaths)
+        oNew.insert(QDir::cleanPath(QFileInfo(sPath).absoluteFilePath()));
+    for (const QString& sPath : a_lPaths) {
+        const QString sName = VornTransferEntry::nameOf(sPath);
+        if (!VornTransferEntry::isSafeName(sName)) {
+            lRefused.append(sName);
+            continue;
+        }
+        // What lands in a folder added with it cannot clash: the names come
+        // from one real folder.
+        const QFileInfo oInfo(sPath);
+        if (oNew.contains(QDir::cleanPath(oInfo.absolutePath())))
+            continue;
+        const VornTransferEntry* pPlace = m_pModel->placeOf(oInfo);
+        if (!mTaken.contains(pPlace)) {
+            QSet<QString>& oNames = mTaken[pPlace];
+            for (const VornTransferEntry* pChild : pPlace->m_lChildren)
+                oNames.insert(pChild->m_sDisplayName);
+        }
+        if (mTaken[pPlace].contains(sName))
+            lRefused.append(sName);
+        mTaken[pPlace].insert(sName);
+    }
+    return lRefused;
+}
+
+void VornTransferDetails::addFiles(QStringList a_lPaths)
+{
+    QStringList lKept;
+    for (const QString& sPath : qAsConst(a_lPaths)) {
+        if (!isInTransfer(sPath))
+            lKept.append(sPath);
+    }
+    if (lKept.isEmpty())
+        return;
+    std::sort(lKept.begin(), lKept.end());
+
+    qint64 nNewSize = 0;
+    for (const QString& sPath : qAsConst(lKept)) {
+        const QFileInfo oInfo(sPath);
+        if (oInfo.isDir())
+            continue;
+        if (oInfo.size() > m_oController.maxFileSize(oInfo.size())) {
+            tell(tr("Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier "
+                    "(limité à %1 mo / fichier).")
+                     .arg(m_oController.maxFileSize(0) / 1000000));
+            return;
+        }
+        nNewSize += oInfo.size();
+    }
+    qint64 nInTransfer = 0;
+    for (const VornTransferEntry* pEntry : qAsConst(m_oController.m_lEntries))
+        nInTransfer += pEntry->m_nSize;
+    const qint64 nEstimate = m_oController.estimateOf(nNewSize + nInTransfer);
+    if (m_oController.isOverUploadLimit(nEstimate)) {
+        tell(tr("Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez "
+                "(limité à %1 mo).")
+                 .arg(m_oController.maxUploadSize() / 1000000));
+        return;
+    }
+    const QStringList lRefused = refusedNames(lKept);
+    if (!lRefused.isEmpty()) {
+        tell(tr("Ces noms ne peuvent pas être transmis : ils contiennent \\, : ou un caractère de contrôle, ou un "
+                "autre élément du même dossier porte déjà ce nom :\n%1")
+                 .arg(lRefused.mid(0, 10).join(QLatin1Char('\n'))));
+        return;
+    }
+    m_pModel->addEntries(lKept);
+    updateTransferFileList();
+    m_oController.m_bWide = VornTransferController::isWide(nEstimate);
+    m_pUi->transferTreeView->expandAll();
+}
+
+qint64 VornTransferDetails::getDirSize(VornTransferEntry* a_pEntry)
+{
+    qint64 nSize = 0;
+    for (VornTransferEntry* pChild : qAsConst(a_pEntry->m_lChildren)) {
+        if (pChild->m_bFolder) {
+            pChild->m_nSize = getDirSize(pChild);
+            nSize += pChild->m_nSize;
+        } else {
+            nSize += pChild->m_nSize;
+        }
+    }
+    return nSize;
+}
+
+void VornTransferDetails::updateTransferFileList()
+{
+    int nFiles = 0;
+    bool bFolder = false;
+    anyEntry(m_oController.m_lEntries, nullptr, [&nFiles, &bFolder](const VornTransferEntry* a_pEntry) {
+        if (a_pEntry->m_bFolder)
+            bFolder = true;
+        else
+            ++nFiles;
+        return false;
+    });
+    m_oController.m_nFileCount = nFiles;
+    m_oController.m_bHasFolder = bFolder;
+    for (VornTransferEntry* pEntry : qAsConst(m_oController.m_lEntries)) {
+        if (pEntry->m_bFolder)
+            pEntry->m_nSize = getDirSize(pEntry);
+    }
+}
+
+void VornTransferDetails::deleteEntry(VornTransferEntry* a_pEntry)
+{
+    const QString sKind = a_pEntry->m_bFolder ? tr("répertoire") : tr("fichier");
+    const bool bOtherFile = anyEntry(m_oController.m_lEntries, a_pEntry,
+                                     [](const VornTransferEntry* a_pOther) { return !a_pOther->m_bFolder; });
+    if (!bOtherFile) {
+        tell(tr("Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.").arg(sKind));
+        return;
+    }
+    if (!QSettings().contains(kWarnToDeleteEntry)) {
+        KSMessageBoxYN oQuestion(
+            tr("Confirmez-vous la suppression du %1 \"%2\" ?").arg(sKind, a_pEntry->m_sDisplayName), tr("Oui"),
+            tr("Non"), this);
+        oQuestion.linkToPreference(kWarnToDeleteEntry, QVariant(), true);
+        if (oQuestion.exec() != QDialog::Accepted)
+            return;
+    }
+    m_pModel->removeEntry(a_pEntry);
+    m_pUi->transferTreeView->expandAll();
+    updateTransferFileList();
+}
+
+} // namespace kestrane

@@ -1,0 +1,59 @@
+#include "vorntransferexceed.h"
+#include "ui_vorntransferexceed.h"
+
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferurl.h"
+#include "widgets/ksutilities.h"
+
+namespace kestrane {
+
+namespace {
+const int kPageHeight = 566;
+}
+
+VornTransferExceed::VornTransferExceed(VornTransferController& a_oController, bool a_bFreeAccount, qint64 a_nLimit,
+                                       QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::exceedScreen), m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    setMinimumHeight(kPageHeight);
+    setMaximumHeight(kPageHeight);
+    KSUtilities::adjust(this);
+
+    const QString sLimit = formatLimit(quint64(qMax<qint64>(a_nLimit, 0)));
+    if (a_bFreeAccount)
+        m_pUi->freeMaxSize->setText(tr("Vous êtes limité à %1 dans le cadre de l'offre gratuite.").arg(sLimit));
+    else
+        m_pUi->nonfreeMaxSize->setText(tr("Vous êtes limité à %1 maximum par envoi.").arg(sLimit));
+    m_pUi->tooBigScreenFree->setVisible(a_bFreeAccount);
+    m_pUi->tooBigScreen->setVisible(!a_bFreeAccount);
+}
+
+VornTransferExceed::~VornTransferExceed() = default;
+
+QString VornTransferExceed::formatLimit(quint64 a_nBytes)
+{
+    static const char s_aUnits[] = " KMGTPE";
+    quint64 nValue = a_nBytes;
+    int nDivisions = 0;
+    while (nValue > 1000000) {
+        nValue /= 1000;
+        ++nDivisions;
+    }
+    if (nValue < 1000)
+        return tr("0 ko");
+    return QString::number(double(nValue) / 1000.0, 'f', 2) + QLatin1Char(' ') +
+           QLatin1Char(s_aUnits[nDivisions + 1]) + QLatin1Char('o');
+}
+
+void VornTransferExceed::quit()
+{
+    m_oController.closeVornPrinter(true);
+}
+
+void VornTransferExceed::offer()
+{
+    VornTransferUrl::open(VornTransferUrl::sitePage(tr("https://%1/fr/offers")));
+}
+
+} // namespace kestrane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class exceedScreen;
+}
+
+namespace kestrane {
+
+class VornTransferController;
+
+// Shown in place of every transfer screen when the chosen files reach the
+// account's limit: it states the limit and offers only to quit (and, for a
+// free account, the plans page).
+class VornTransferExceed : public QWidget
+{
+    Q_OBJECT
+
+public:
+    VornTransferExceed(VornTransferController& a_oController, bool a_bFreeAccount, qint64 a_nLimit,
+                       QWidget* a_pParent = nullptr);
+    ~VornTransferExceed() override;
+
+    // A size in decimal units as the sending screens write it: "25.00 Mo",
+    // "0 ko" under 1000 bytes.
+    static QString formatLimit(quint64 a_nBytes);
+
+public Q_SLOTS:
+    void quit();
+    void offer();
+
+private:
+    std::unique_ptr<Ui::exceedScreen> m_pUi;
+    VornTransferController& m_oController;
+};
+
+} // namespace kestrane

@@ -1,0 +1,43 @@
+#include "vorntransferpres.h"
+#include "ui_vorntransferpres.h"
+
+#include "app/vorncontroller.h"
+#include "transfer/vorntransferurl.h"
+#include "widgets/ksutilities.h"
+
+#include <QLocale>
+
+namespace kestrane {
+
+VornTransferPres::VornTransferPres(VornController& a_oController, QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::transferPresentation), m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    connect(m_pUi->checkBox, SIGNAL(toggled(bool)), this, SLOT(checkScreen(bool)));
+    connect(m_pUi->nextStep, SIGNAL(clicked(bool)), &m_oController, SLOT(closeTransferRes()));
+    connect(m_pUi->morePrinter, SIGNAL(clicked(bool)), this, SLOT(morePrinterSlot()));
+    connect(m_pUi->moreTransfer, SIGNAL(clicked(bool)), this, SLOT(moreTransferSlot()));
+    KSUtilities::adjust(this);
+}
+
+VornTransferPres::~VornTransferPres() = default;
+
+void VornTransferPres::checkScreen(bool a_bState)
+{
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, a_bState);
+}
+
+void VornTransferPres::morePrinterSlot()
+{
+    const bool bFrench = VornTransferUrl::siteLanguage(QLocale::system().name()) == QLatin1String("fr");
+    VornTransferUrl::open(VornTransferUrl::sitePage(bFrench ? tr("https://%1/fr/use") : tr("https://%1/en/use")));
+}
+
+void VornTransferPres::moreTransferSlot()
+{
+    const bool bFrench = VornTransferUrl::siteLanguage(QLocale::system().name()) == QLatin1String("fr");
+    VornTransferUrl::open(VornTransferUrl::sitePage(bFrench ? tr("https://%1/fr/use#how-transfer")
+                                                            : tr("https://%1/en/use#how-transfer")));
+}
+
+} // namespace kestrane

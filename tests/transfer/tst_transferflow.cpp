@@ -1,0 +1,426 @@
+// The TRANSFER mode as a user meets it, signed in to the local service: the
+// command line, the presentation page, the file step, the contents screen
+// with its limits, the recipients step and back, signing out and in again.
+#include "app/vornprinterwindow.h"
+#include "app/vornstartup.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprinterenlistment.h"
+#include "signin/vornprinterlogin.h"
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferdetailmodel.h"
+#include "transfer/vorntransferdetails.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferexceed.h"
+#include "transfer/vorntransferpres.h"
+#include "transfer/vorntransferselectfile.h"
+#include "transfer/vorntransferurl.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+#include "transfer/transferfixture.h"
+#include "signin/dialogdriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+using vorntest::makeFile;
+using vorntest::namesOf;
+using vorntest::child;
+using vorntest::click;
+using vorntest::whenShown;
+
+namespace {
+
+const QString kLogin = QStringLiteral("demo@vornfiles.test");
+const QString kPassword = QStringLiteral("Demo-Password-1");
+const qint64 kFileLimit = 2000000;
+// Room left in the account's limit once the first files are counted.
+const qint64 kHeadroom = 5000000;
+
+} // namespace
+
+class TestTransferFlow : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    QTemporaryDir m_oFiles;
+    std::unique_ptr<VornTransferController> m_pController;
+    QList<QUrl> m_lOpened;
+
+    QString at(const QString& a_sRelative) const { return m_oFiles.path() + '/' + a_sRelative; }
+    QWidget* screen() const { return m_pController->m_pWindow->currentScreen; }
+
+    // The demo account's limits: files up to kFileLimit, and a transfer that
+    // leaves a_nRoom bytes once a_nFiles bytes are chosen.
+    void setLimits(qint64 a_nFiles, qint64 a_nRoom, bool a_bFree = false)
+    {
+        QJsonObject oAccount = m_oService.control("account", {{"login", kLogin}}).value("account").toObject();
+        QJsonObject oConfiguration = oAccount.value("configuration").toObject();
+        QJsonObject oOptions = oConfiguration.value("Options").toObject();
+        const qint64 nOverhead = m_oService.baseUrl().length() + VornTransferController::ESTIMATE_OVERHEAD;
+        oOptions.insert("MaxFileSize64", QString::number(kFileLimit));
+        oOptions.insert("MaxUploadSize64", QString::number(a_nFiles + nOverhead + a_nRoom));
+        oOptions.insert("IsFreeAccount", a_bFree);
+        oConfiguration.insert("Options", oOptions);
+        QVERIFY(!m_oService.control("account", {{"login", kLogin}, {"configuration", oConfiguration}})
+                     .value("account")
+                     .isUndefined());
+    }
+
+    // Starts the program as "VornFilesPrinter TRANSFER <a_lArguments>" does.
+    void startProgram(const QStringList& a_lArguments)
+    {
+        const VornLaunchRequest oRequest =
+            VornStartup::parseCommandLine(QStringList{"VornFilesPrinter", "TRANSFER"} + a_lArguments);
+        QCOMPARE(oRequest.mode, VornLaunchRequest::Transfer);
+        m_pController.reset(new VornTransferController(oRequest.paths));
+        m_pController->setAdditionalArgs(oRequest.note, oRequest.subject, oRequest.users);
+        m_pController->launch();
+        QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
+    }
+
+    void signIn()
+    {
+        QWidget* pLogin = screen();
+        QTest::keyClicks(child<QLineEdit>(pLogin, "username"), kLogin);
+        QTest::keyClicks(child<QLineEdit>(pLogin, "password"), kPassword);
+        click(pLogin, "connectButton");
+    }
+
+    // Runs a_fStep, answering the notice it shows; returns the notice's text.
+    QString noticeOf(std::function<void()> a_fStep)
+    {
+        QString sText;
+        auto pWatch = whenShown<KSMessageBox>([&sText](KSMessageBox* a_pBox) {
+            sText = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        a_fStep();
+        return sText;
+    }
+
+    // Signs in and returns the notice after which the program ends.
+    QString noticeBeforeTheEnd()
+    {
+        QString sText;
+        auto pWatch = whenShown<KSMessageBox>([&sText](KSMessageBox* a_pBox) {
+            sText = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        }, 60000);
+        if (!vorntest::runUntilQuit([this] { signIn(); }, 60000))
+            return QStringLiteral("(the program did not end)");
+        return sText;
+    }
+
+    // Answers the next question with its yes or no button, ticking the
+    // "do not show again" box first when asked to.
+    std::unique_ptr<vorntest::DialogWatch> answerQuestion(bool a_bYes, bool a_bTick = false)
+    {
+        return whenShown<KSMessageBoxYN>([a_bYes, a_bTick](KSMessageBoxYN* a_pBox) {
+            if (a_bTick)
+                QTest::mouseClick(a_pBox->findChild<QCheckBox*>("showPref"), Qt::LeftButton);
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>(a_bYes ? "yesBtn" : "noBtn"), Qt::LeftButton);
+        });
+    }
+
+    // Points at a cell of the contents tree and clicks the button that appears.
+    void clickCell(VornTransferDetails* a_pDetails, const QModelIndex& a_oIndex)
+    {
+        auto* pTree = child<QTreeView>(a_pDetails, "transferTreeView");
+        const QPoint oCentre = pTree->visualRect(a_oIndex).center();
+        QMouseEvent oMove(QEvent::MouseMove, oCentre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pTree->viewport(), &oMove);
+        // Buttons of rows gone with an earlier change wait hidden for their release.
+        const QString sName = a_oIndex.column() == 1 ? "viewButton" : "deleteButton";
+        QPushButton* pButton = nullptr;
+        QTRY_VERIFY([&] {
+            for (QPushButton* pCandidate : pTree->viewport()->findChildren<QPushButton*>(sName)) {
+                if (pCandidate->isVisible())
+                    pButton = pCandidate;
+            }
+            return pButton != nullptr;
+        }());
+        QTest::mouseClick(pButton, Qt::LeftButton);
+    }
+
+    QModelIndex rowNamed(VornTransferDetails* a_pDetails, const QString& a_sName, int a_nColumn)
+    {
+        VornTransferDetailModel* pModel = a_pDetails->model();
+        const QModelIndexList lFound = pModel->match(pModel->index(0, 0), Qt::DisplayRole, a_sName + " (", 1,
+                                                     Qt::MatchStartsWith | Qt::MatchRecursive);
+        if (lFound.isEmpty())
+            return QModelIndex();
+        return lFound.first().siblingAtColumn(a_nColumn);
+    }
+
+    QString summary() { return child<QLabel>(screen(), "transfertDetailText")->text(); }
+
+    void quitByTheWindow()
+    {
+        auto pWatch = answerQuestion(true);
+        QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oService.start({"--demo"}));
+        QSettings().setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        VornTransferUrl::setOpener([this](const QUrl& a_oUrl) { m_lOpened << a_oUrl; });
+        QVERIFY(QDir(m_oFiles.path()).mkpath("DIR/sub"));
+        QVERIFY(makeFile(at("DIR/f1.txt"), 10));
+        QVERIFY(makeFile(at("DIR/sub/f2.txt"), 20));
+        QVERIFY(QDir(m_oFiles.path()).mkpath("add"));
+        QVERIFY(makeFile(at("add/exact.bin"), kFileLimit));
+        QVERIFY(makeFile(at("add/over.bin"), kFileLimit + 1));
+        QVERIFY(makeFile(at("add/half1.bin"), 1500000));
+        QVERIFY(makeFile(at("add/half2.bin"), 1500000));
+        QVERIFY(makeFile(at("add/less.bin"), 1499990));
+        QVERIFY(QDir(m_oFiles.path()).mkpath("add/again"));
+        QVERIFY(makeFile(at("add/again/exact.bin"), 3));
+        QVERIFY(QDir(m_oFiles.path()).mkpath("other/DIR"));
+        QVERIFY(makeFile(at("other/DIR/f.txt"), 3));
+        QVERIFY(QDir(m_oFiles.path()).mkpath("add/folder/.hidden-dir"));
+        QVERIFY(makeFile(at("add/folder/g.txt"), 4));
+        QVERIFY(makeFile(at("add/folder/.secret"), 4));
+    }
+
+    void init()
+    {
+        m_lOpened.clear();
+        for (const QString& sKey : {VornPrinterConfiguration::KEY_TRANSFER_TUTO,
+                                    VornPrinterConfiguration::KEY_AUTO_CONNECT})
+            VornPrinterConfiguration::remove(sKey);
+        QSettings().remove("WarnToDeleteEntry");
+        QSettings().remove("CompressTransfer");
+    }
+
+    void cleanup()
+    {
+        m_pController.reset();
+        VornController::g_oFutures.clear();
+    }
+
+    void fromTheCommandLineToTheRecipients()
+    {
+        setLimits(30, kHeadroom);
+        startProgram({"-subject", "S", "-users", "a@x.test;bad;DEMO@vornfiles.test", "--", at("DIR")});
+        QCOMPARE(m_pController->m_lContacts.size(), 2);
+        signIn();
+
+        // The presentation page first; its box keeps it away next time.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferPres*>(screen()), 30000);
+        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer - S"));
+        click(screen(), "moreTransfer");
+        QCOMPARE(m_lOpened.size(), 1);
+        QVERIFY(m_lOpened.first().toString().endsWith("/en/use#how-transfer"));
+        click(screen(), "checkBox");
+        QVERIFY(m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false,
+                                                       VornPrinterConfiguration::Local));
+        click(screen(), "nextStep");
+
+        // The file step: the subject as name, the chosen folder summarised;
+        // the sender's own address is gone from the recipients.
+        QVERIFY(qobject_cast<VornTransferSelectFile*>(screen()));
+        QCOMPARE(child<QLineEdit>(screen(), "contentName")->text(), QString("S"));
+        QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
+        QCOMPARE(m_pController->m_lContacts.size(), 1);
+        QCOMPARE(m_pController->m_lContacts.first()->m_sUserName, QString("a@x.test"));
+        QVERIFY(!child<QComboBox>(screen(), "profiles")->isVisible());
+        QTest::keyClicks(child<QLineEdit>(screen(), "contentName"), " 2");
+        click(screen(), "transfertDetail");
+
+        // The contents screen: additions against the per-file and total limits.
+        auto* pDetails = qobject_cast<VornTransferDetails*>(screen());
+        QVERIFY(pDetails);
+        QCOMPARE(pDetails->model()->rowCount(), 1);
+        VornTransferDetails::setNextFiles({at("add/over.bin")});
+        QCOMPARE(noticeOf([&] { click(pDetails, "addFile"); }),
+                 QString("Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier "
+                         "(limité à 2 mo / fichier)."));
+        QCOMPARE(m_pController->m_nFileCount, 2);
+
+        VornTransferDetails::setNextFiles({at("add/exact.bin"), at("DIR/f1.txt")});
+        click(pDetails, "addFile");
+        QCOMPARE(namesOf(m_pController->m_lEntries), (QStringList{"DIR", "exact.bin"}));
+        QCOMPARE(m_pController->m_nFileCount, 3);
+        // Another file of that name would overwrite it when extracted.
+        VornTransferDetails::setNextFiles({at("add/again/exact.bin")});
+        const QString sClash = noticeOf([&] { click(pDetails, "addFile"); });
+        QVERIFY2(sClash.startsWith("Ces noms ne peuvent pas être transmis") && sClash.endsWith(":\nexact.bin"),
+                 qPrintable(sClash));
+        QCOMPARE(m_pController->m_nFileCount, 3);
+
+        VornTransferDetails::setNextFiles({at("add/half1.bin"), at("add/half2.bin")});
+        const QString sRefused = noticeOf([&] { click(pDetails, "addFile"); });
+        QVERIFY2(sRefused.startsWith("Le poids maximum du transfert dépasse la limite autorisée par le type de compte "
+                                     "que vous possédez (limité à "),
+                 qPrintable(sRefused));
+        QCOMPARE(m_pController->m_nFileCount, 3);
+        VornTransferDetails::setNextFiles({at("add/less.bin"), at("add/half1.bin")});
+        click(pDetails, "addFile");
+        QCOMPARE(namesOf(m_pController->m_lEntries), (QStringList{"DIR", "exact.bin", "half1.bin", "less.bin"}));
+        QCOMPARE(m_pController->m_nFileCount, 5);
+        QVERIFY(!m_pController->m_bWide);
+
+        // A folder comes with its content, hidden entries left out.
+        VornTransferDetails::setNextFolder(at("add/folder"));
+        click(pDetails, "addFolder");
+        const VornTransferEntry* pFolder = m_pController->m_lEntries.last();
+        QCOMPARE(pFolder->m_sDisplayName, QString("folder"));
+        QCOMPARE(namesOf(pFolder->m_lChildren), QStringList{"g.txt"});
+        QCOMPARE(pFolder->m_nSize, qint64(4));
+        QCOMPARE(m_pController->m_nFileCount, 6);
+
+        // The view button opens the file itself.
+        clickCell(pDetails, rowNamed(pDetails, "f1.txt", 1));
+        QCOMPARE(m_lOpened.last(), QUrl::fromLocalFile(at("DIR/f1.txt")));
+
+        // Removals: asked each time until the box is ticked.
+        {
+            auto pWatch = answerQuestion(false);
+            clickCell(pDetails, rowNamed(pDetails, "exact.bin", 2));
+            QTRY_VERIFY(*pWatch);
+        }
+        QCOMPARE(m_pController->m_nFileCount, 6);
+        {
+            auto pWatch = answerQuestion(true);
+            clickCell(pDetails, rowNamed(pDetails, "exact.bin", 2));
+            QTRY_VERIFY(*pWatch);
+        }
+        QCOMPARE(m_pController->m_nFileCount, 5);
+        QVERIFY(!QSettings().contains("WarnToDeleteEntry"));
+        {
+            auto pWatch = answerQuestion(true, true);
+            clickCell(pDetails, rowNamed(pDetails, "half1.bin", 2));
+            QTRY_VERIFY(*pWatch);
+        }
+        QVERIFY(QSettings().contains("WarnToDeleteEntry"));
+        clickCell(pDetails, rowNamed(pDetails, "less.bin", 2));
+        clickCell(pDetails, rowNamed(pDetails, "folder", 2));
+        clickCell(pDetails, rowNamed(pDetails, "f2.txt", 2));
+        QCOMPARE(namesOf(m_pController->m_lEntries), QStringList{"DIR"});
+        QCOMPARE(m_pController->m_nFileCount, 1);
+        // The last file, or the folder holding it, stays.
+        QCOMPARE(noticeOf([&] { clickCell(pDetails, rowNamed(pDetails, "f1.txt", 2)); }),
+                 QString("Vous ne pouvez supprimer ce fichier car plus aucun élément ne sera présent dans votre "
+                         "transfert."));
+        QCOMPARE(noticeOf([&] { clickCell(pDetails, rowNamed(pDetails, "DIR", 2)); }),
+                 QString("Vous ne pouvez supprimer ce répertoire car plus aucun élément ne sera présent dans votre "
+                         "transfert."));
+
+        // Back on the file step: the edited transfer, the name as typed.
+        click(pDetails, "cancelBtn");
+        QVERIFY(qobject_cast<VornTransferSelectFile*>(screen()));
+        QCOMPARE(child<QLineEdit>(screen(), "contentName")->text(), QString("S 2"));
+        QCOMPARE(summary(), QString("Votre transfert inclut 1 fichier (10 o)."));
+
+        // The recipients step shows the address of the command line under the sender.
+        click(screen(), "validate");
+        auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(screen());
+        QVERIFY(pRecipients);
+        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer - S 2"));
+        QCOMPARE(pRecipients->contacts().size(), 1);
+        const VornEnlistmentContact* pOwner = pRecipients->contacts().first();
+        QVERIFY(pOwner->m_bOwner);
+        QCOMPARE(pOwner->m_sUserName, kLogin);
+        QCOMPARE(pOwner->m_lChildren.size(), 1);
+        QCOMPARE(pOwner->m_lChildren.first()->m_sUserName, QString("a@x.test"));
+        QTest::keyClicks(child<QPlainTextEdit>(pRecipients, "mailNote"), "Bonjour");
+
+        // Going back keeps the recipients and the note.
+        click(pRecipients, "backButton");
+        QVERIFY(qobject_cast<VornTransferSelectFile*>(screen()));
+        QCOMPARE(child<QLineEdit>(screen(), "contentName")->text(), QString("S 2"));
+        QCOMPARE(m_pController->m_sMailNote, QString("Bonjour"));
+        click(screen(), "validate");
+        pRecipients = qobject_cast<VornPrinterEnlistment*>(screen());
+        QVERIFY(pRecipients);
+        QCOMPARE(pRecipients->mailNote(), QString("Bonjour"));
+        QCOMPARE(pRecipients->contacts().size(), 1);
+        QCOMPARE(pRecipients->contacts().first()->m_lChildren.size(), 1);
+
+        // Signing out and in again rebuilds the entries from the command line.
+        {
+            auto pWatch = answerQuestion(true);
+            click(m_pController->m_pWindow, "disconnectButton");
+            QTRY_VERIFY(*pWatch);
+        }
+        QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
+        QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer"));
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
+        QCOMPARE(namesOf(m_pController->m_lEntries.first()->m_lChildren), (QStringList{"f1.txt", "sub"}));
+        quitByTheWindow();
+    }
+
+    void overTheAccountLimit()
+    {
+        setLimits(30, -1);
+        startProgram({"--", at("DIR") + "/"});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferExceed*>(screen()), 30000);
+        const QString sLimit = VornTransferExceed::formatLimit(
+            quint64(30 + m_oService.baseUrl().length() + VornTransferController::ESTIMATE_OVERHEAD - 1));
+        QCOMPARE(child<QLabel>(screen(), "nonfreeMaxSize")->text(),
+                 QString("Vous êtes limité à %1 maximum par envoi.").arg(sLimit));
+        QVERIFY(!child<QWidget>(screen(), "tooBigScreenFree")->isVisible());
+        QVERIFY(vorntest::runUntilQuit([this] { click(screen(), "quitTooBig"); }));
+    }
+
+    void missingPathEndsTheProgram()
+    {
+        setLimits(30, kHeadroom);
+        startProgram({"--", at("DIR"), at("missing")});
+        const QString sText = noticeBeforeTheEnd();
+        QCOMPARE(sText, QString("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
+    }
+
+    void twoEntriesOfOneNameEndTheProgram()
+    {
+        setLimits(30, kHeadroom);
+        startProgram({"--", at("DIR"), at("other/DIR")});
+        const QString sText = noticeBeforeTheEnd();
+        QVERIFY2(sText.startsWith("Ces noms ne peuvent pas être transmis") && sText.endsWith(":\nDIR"),
+                 qPrintable(sText));
+    }
+
+    void sizeTexts_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("under 1000") << qint64(999) << "0 ko";
+        QTest::newRow("1,000") << qint64(1000) << "1.00 Ko";
+        QTest::newRow("1,500,000") << qint64(1500000) << "1.50 Mo";
+        QTest::newRow("25,000,000") << qint64(25000000) << "25.00 Mo";
+        QTest::newRow("2,000,000,000") << qint64(2000000000) << "2.00 Go";
+    }
+
+    void sizeTexts()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(VornTransferExceed::formatLimit(quint64(bytes)), text);
+    }
+};
+
+QTEST_MAIN(TestTransferFlow)
+#include "tst_transferflow.moc"

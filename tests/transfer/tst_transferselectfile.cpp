@@ -1,0 +1,188 @@
+// The transfer's file step on its own: the name field and its button, the
+// summary of the chosen files, the three options and the profile list.
+#include "app/vornprinterwindow.h"
+#include "recipients/vornprinterenlistment.h"
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferselectfile.h"
+#include "widgets/ksmessagebox.h"
+
+#include "common/testsupport.h"
+#include "signin/dialogdriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QtTest>
+
+#include <rapidjson/document.h>
+
+#include <memory>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::click;
+
+class TestTransferSelectFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<VornTransferController> m_pController;
+    VornTransferSelectFile* m_pScreen = nullptr;
+
+    // A signed-in controller's file step over entries of the given sizes.
+    void start(const QList<qint64>& a_lSizes, int a_nFiles, bool a_bFolder, const char* a_sConfiguration = "{}")
+    {
+        m_pController.reset(new VornTransferController({"x"}));
+        m_pController->launch();
+        m_pController->m_sLogin = "demo@vornfiles.test";
+        m_pController->m_sTitle = "Rapport";
+        rapidjson::Document oAnswer;
+        oAnswer.Parse((QByteArray("{\"configuration\": ") + a_sConfiguration + "}").constData());
+        // Without the account options the loader reports the configuration incomplete; the
+        // profiles are read all the same.
+        m_pController->m_oConfiguration.loadServerConfiguration(oAnswer);
+        for (qint64 nSize : a_lSizes) {
+            auto* pEntry = new VornTransferEntry;
+            pEntry->m_nSize = nSize;
+            m_pController->m_lEntries << pEntry;
+        }
+        m_pController->m_nFileCount = a_nFiles;
+        m_pController->m_bHasFolder = a_bFolder;
+        m_pScreen = new VornTransferSelectFile(*m_pController, m_pController->m_pWindow);
+        m_pController->m_pSelectFileScreen = m_pScreen;
+        m_pController->m_pWindow->setScreen(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowExposed(m_pController->m_pWindow));
+    }
+
+    QLineEdit* name() { return child<QLineEdit>(m_pScreen, "contentName"); }
+    QAbstractButton* continueButton() { return child<QAbstractButton>(m_pScreen, "validate"); }
+
+private slots:
+    void initTestCase() { vorntest::setProgramIdentity(); }
+
+    void cleanup()
+    {
+        m_pController.reset();
+        VornController::g_oFutures.clear();
+        QSettings().remove("CompressTransfer");
+    }
+
+    void summary_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one file, even in a folder") << QList<qint64>{1536} << 1 << true
+                                                    << "Votre transfert inclut 1 fichier (1.50 Ko).";
+        QTest::newRow("files in folders") << QList<qint64>{1024, 3145728} << 5 << true
+                                          << "Votre transfert inclut 5 fichiers répartis dans un ou plusieurs "
+                                             "répertoires (3.00 Mo).";
+        QTest::newRow("files alone") << QList<qint64>{10, 20} << 2 << false << "Votre transfert inclut 2 fichiers (30 o).";
+    }
+
+    void summary()
+    {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(int, files);
+        QFETCH(bool, folder);
+        QFETCH(QString, text);
+        start(sizes, files, folder);
+        QCOMPARE(child<QLabel>(m_pScreen, "transfertDetailText")->text(), text);
+    }
+
+    void nameAndContinue()
+    {
+        start({10}, 1, false);
+        QCOMPARE(name()->text(), QString("Rapport"));
+        QVERIFY(continueButton()->isEnabled());
+        name()->clear();
+        QVERIFY(!continueButton()->isEnabled());
+        QTest::keyClick(name(), Qt::Key_Return);
+        QCOMPARE(m_pController->m_pWindow->currentScreen, m_pScreen);
+        QTest::keyClicks(name(), QString(300, QChar('n')));
+        QCOMPARE(name()->text().size(), 256);
+        QVERIFY(continueButton()->isEnabled());
+    }
+
+    void optionsReachTheController()
+    {
+        start({10}, 1, false);
+        auto* pLocal = child<QCheckBox>(m_pScreen, "saveLocal");
+        auto* pMail = child<QCheckBox>(m_pScreen, "sendMailIfLocal");
+        QVERIFY(!pMail->isVisible());
+        QTest::mouseClick(pLocal, Qt::LeftButton, {}, QPoint(10, pLocal->height() / 2));
+        QVERIFY(pMail->isVisible());
+        QTest::mouseClick(pMail, Qt::LeftButton, {}, QPoint(10, pMail->height() / 2));
+        QTest::mouseClick(pLocal, Qt::LeftButton, {}, QPoint(10, pLocal->height() / 2));
+        // Hidden again, but its choice is kept and handed over.
+        QVERIFY(!pMail->isVisible());
+        QVERIFY(pMail->isChecked());
+        auto* pZip = child<QCheckBox>(m_pScreen, "compressFiles");
+        QTest::mouseClick(pZip, Qt::LeftButton, {}, QPoint(10, pZip->height() / 2));
+        name()->clear();
+        QTest::keyClicks(name(), "Bilan");
+        QTest::keyClick(name(), Qt::Key_Return);
+
+        QVERIFY(!m_pController->m_bSaveLocal);
+        QVERIFY(m_pController->m_bSendMail);
+        QVERIFY(m_pController->m_bCompress);
+        QVERIFY(QSettings().value("CompressTransfer").toBool());
+        QCOMPARE(m_pController->m_sTitle, QString("Bilan"));
+        QVERIFY(qobject_cast<VornPrinterEnlistment*>(m_pController->m_pWindow->currentScreen));
+        QVERIFY(!m_pController->m_pSelectFileScreen);
+    }
+
+    void noProfileNoList()
+    {
+        start({10}, 1, false);
+        QVERIFY(!child<QComboBox>(m_pScreen, "profiles")->isVisible());
+        QVERIFY(!child<QWidget>(m_pScreen, "deleteProfile")->isVisible());
+    }
+
+    void choosingAProfile()
+    {
+        start({10}, 1, false,
+              R"({"Profiles": [{"ProfileID": 7, "ProfileName": "Beta", "ProfileDescription": ""},
+                               {"ProfileID": 3, "ProfileName": "Alpha", "ProfileDescription": ""}]})");
+        auto* pProfiles = child<QComboBox>(m_pScreen, "profiles");
+        QVERIFY(pProfiles->isVisible());
+        QCOMPARE(pProfiles->count(), 2);
+        QCOMPARE(pProfiles->itemText(0), QString("Alpha"));
+        QCOMPARE(pProfiles->currentIndex(), -1);
+        QLabel* pPlaceholder = nullptr;
+        for (QLabel* pLabel : pProfiles->findChildren<QLabel*>()) {
+            if (pLabel->text() == "Sélectionner un profil")
+                pPlaceholder = pLabel;
+        }
+        QVERIFY(pPlaceholder && pPlaceholder->isVisible());
+
+        // Loading a stored profile is not available yet: the notice, then the
+        // list back as it was.
+        QString sNotice;
+        auto pWatch = vorntest::whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
+            sNotice = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        pProfiles->setFocus();
+        QTest::keyClick(pProfiles, Qt::Key_Down);
+        QCOMPARE(pProfiles->itemText(0), QString("Aucun profil"));
+        QVERIFY(!pProfiles->isEnabled());
+        QVERIFY(!continueButton()->isEnabled());
+        QVERIFY(!pPlaceholder->isVisible());
+        QTRY_VERIFY(*pWatch);
+        QTRY_VERIFY(pProfiles->isEnabled());
+        QVERIFY(sNotice.startsWith("Une erreur est survenue lors du chargement du profil :\n"));
+        QVERIFY(continueButton()->isEnabled());
+        QTRY_COMPARE(pProfiles->count(), 2);
+        QCOMPARE(pProfiles->currentIndex(), -1);
+        QVERIFY(pPlaceholder->isVisible());
+    }
+};
+
+QTEST_MAIN(TestTransferSelectFile)
+#include "tst_transferselectfile.moc"
