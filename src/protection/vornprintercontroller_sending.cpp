@@ -233,6 +233,9 @@ void VornPrinterController::uploadDone()
 
 void VornPrinterController::uploadErrorSlot(const QString& a_sError)
 {
+    // Quitting cancels the chunk in flight: that is no failure to offer a retry for.
+    if (m_bCancel)
+        return;
     // Nothing is declared that was not wholly uploaded: a retry sends the
     // container again from its first chunk.
     m_nFinalizationStep = 3;

@@ -16,6 +16,7 @@
 #include "common/testsupport.h"
 #include "protection/containerreader.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QJsonArray>
@@ -412,6 +413,29 @@ private slots:
                                           ? vorntest::readFile(pController->m_sLocalPath)
                                           : vorntest::readFile(oDocument.value("container").toString());
         checkDeclared(*pController, oContainer, kContentPassword, fault == "local copy");
+    }
+
+    // Quitting during a chunk the service holds unanswered ends at once, with
+    // no retry offered and nothing declared. (Last: it ends the event loop.)
+    void quittingDuringAStalledChunk()
+    {
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob, 0);
+        QVERIFY(pController);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        m_oService.control("upload/fail", {{"mode", "stall"}, {"seconds", 60}});
+        pController->generateVornFile();
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName), 1, 60000);
+
+        QElapsedTimer oClock;
+        oClock.start();
+        pController->closeVornPrinter(true);
+        QVERIFY(oClock.elapsed() < 10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+        QVERIFY(!QFile::exists(oJob.path(".ps")));
+        m_oService.control("upload/fail/clear");
     }
 };
 
