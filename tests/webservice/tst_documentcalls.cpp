@@ -5,7 +5,9 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "webservice/kswebserviceutilities.h"
+#include "transfer/vorntransfercontroller.h"
 #include "webservice/vornservices_reservedocumentid.h"
+#include "webservice/vornservices_reservetransfertid.h"
 #include "webservice/vornservices_updatedocument.h"
 
 #include "common/localservice.h"
@@ -140,6 +142,32 @@ private slots:
         QCOMPARE(oDocument.value("owner").toString(), m_sLogin);
         QCOMPARE(oDocument.value("type").toInt(), 0);
         QCOMPARE(oDocument.value("companyid").toInt(), m_oController.m_nCompanyId);
+    }
+
+    // The transfer's reservation: "type" 1, the same members checked, the
+    // document version left alone, errors as the transfer controller's.
+    void transferReservation()
+    {
+        VornTransferController oTransfer(QStringList{});
+        oTransfer.m_oServerKey = m_oController.m_oServerKey;
+        oTransfer.m_oUserKey = m_oController.m_oUserKey;
+        oTransfer.m_sSession = m_oController.m_sSession;
+        oTransfer.m_sVersion = "3.0";
+        QSignalSpy oErrors(&oTransfer, &VornTransferController::generateTransferError);
+        QSignalSpy oRetrieved(&oTransfer, &VornController::documentOptionsRetrieved);
+        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 0);
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(oRetrieved.count(), 0);
+        QCOMPARE(oTransfer.m_sVersion, QString("3.0"));
+        QCOMPARE(oTransfer.m_sCompany, QString("VornFiles Local"));
+        QCOMPARE(document(oTransfer.m_sContentName).value("type").toInt(), 1);
+
+        const QString sName = oTransfer.m_sContentName;
+        m_oService.control("declarations/answer", {{"call", "reservedocument"}, {"set", QJsonObject{{"companyid", "12"}}}});
+        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 1);
+        QCOMPARE(oErrors.count(), 1);
+        QCOMPARE(oErrors.first().first().toString(), KSWebServiceUtilities::ERROR_MISSING_DATA);
+        QCOMPARE(oTransfer.m_sContentName, sName);
     }
 
     void reservationFailures_data()
