@@ -68,6 +68,7 @@ namespace kestrane {
 void VornPrinterOutputs::vornFinalizationError(const QString& a_sMessage)
 {
     KSMessageBoxYN oQuestion(a_sMessage, tr("Réessayer"), tr("Quitter"), this);
+    oQuestion.setAnswerOnlyByButtons();
     if (oQuestion.exec() == QDialog::Accepted)
         m_oController.retryFinalization();
     else
