@@ -147,6 +147,77 @@ private slots:
         QCOMPARE(lValues, (QList<int>{11, 41, 42}));
     }
 
+    void contactToolTips_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QList<int>>("groups");
+        QTest::addColumn<QList<int>>("sources");
+        QTest::addColumn<QString>("tip");
+        const QString sPrivate = QString::fromUtf8(
+            "Ce contact n'est présent que dans votre annuaire personnel.\nSi vous l'ajoutez, il sera indiqué comme "
+            "étant un contact privé par défaut.\n\n");
+        QTest::newRow("no names, private, no group")
+            << "" << "" << QList<int>{} << QList<int>{-1}
+            << "a@x.fr\n\n" + sPrivate + "Ce contact ne fait partie d'aucun groupe";
+        QTest::newRow("team and company groups")
+            << "Jo" << "Doe" << QList<int>{20, 40, 77} << QList<int>{-1, 2}
+            << QString::fromUtf8("Jo Doe <a@x.fr>\n\nCe contact fait partie des groupes suivants :\n"
+                                 "● G (Annuaire de mon équipe)\n● H (Annuaire société)");
+        QTest::newRow("personal first, first name only")
+            << "Jo" << "" << QList<int>{10} << QList<int>{1}
+            << QString::fromUtf8("Jo <a@x.fr>\n\nCe contact fait partie des groupes suivants :\n"
+                                 "● P (Annuaire personnel)");
+    }
+
+    void contactToolTips()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QList<int>, groups);
+        QFETCH(QList<int>, sources);
+        QFETCH(QString, tip);
+        Directories oDirectories;
+        oDirectories.map.insert(1, qMakePair(QString(), QList<VornDirectoryGroup*>{group(10, "P")}));
+        oDirectories.map.insert(2, qMakePair(QString("T"), QList<VornDirectoryGroup*>{group(20, "G")}));
+        oDirectories.map.insert(4, qMakePair(QString(), QList<VornDirectoryGroup*>{group(40, "H"), group(10, "X")}));
+        VornDirectoryModel oModel;
+        VornDirectoryDelegate oDelegate(oModel, oDirectories.map);
+        VornDirectoryEntry oEntry;
+        oEntry.identifier = "a@x.fr";
+        oEntry.firstname = first;
+        oEntry.lastname = last;
+        oEntry.setGroups(groups);
+        oEntry.setSources(sources);
+        QCOMPARE(oDelegate.toolTipText(oEntry), tip);
+    }
+
+    // Every layout of a row is drawn (sorts, names or none, ticked on an
+    // alternate line) without the view going wrong.
+    void contactRowsAreDrawn()
+    {
+        Directories oDirectories;
+        VornDirectoryModel oModel;
+        auto* pNamed = entry("a@x.fr", true);
+        pNamed->firstname = "Jo";
+        pNamed->lastname = "Doe";
+        auto* pLast = entry("b@x.fr", true);
+        pLast->lastname = "Solo";
+        oModel.updateData({pNamed, pLast, entry("c@x.fr")});
+        VornDirectoryListView oView;
+        oView.setAlternatingRowColors(true);
+        oView.setModel(&oModel);
+        VornDirectoryDelegate oDelegate(oModel, oDirectories.map);
+        oView.setItemDelegate(&oDelegate);
+        oView.resize(320, 200);
+        for (int nSort : {0, 1, 2}) {
+            oModel.sortType = nSort;
+            QVERIFY(!oView.grab().toImage().isNull());
+        }
+        QCOMPARE(oDelegate.sizeHint(QStyleOptionViewItem(), oModel.index(0, 0)).height(),
+                 int(KSUtilities::adjustSizeForCurrentDPI(42.0f)));
+    }
+
     void completionRoles_data()
     {
         QTest::addColumn<QString>("suggestion");
