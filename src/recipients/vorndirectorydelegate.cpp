@@ -155,6 +155,8 @@ QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOpt
     pToggle->setFixedWidth(w - s(52));
     pToggle->setFixedHeight(h);
     pToggle->setFocusPolicy(Qt::NoFocus);
+    pToggle->setFlat(true);
+    pToggle->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     VornDirectoryEntry* pEntry = model.getEntry(a_oIndex);
     const QPersistentModelIndex oIndex(a_oIndex);
     VornDirectoryModel* pModel = &model;
