@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -395,6 +396,37 @@ private slots:
         QVERIFY(m_pDialog->isLoading());
         m_pDialog.reset();
         QTest::qWait(2500);
+    }
+
+    void directoriesTheUserCannotSee()
+    {
+        m_pDialog.reset();
+        m_oService.control("directory", {{"visible", QJsonArray{1, 4}}});
+        VornDirectories mDirectories;
+        QString sError;
+        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 0);
+        m_oService.control("directory", {{"reset", true}});
+        m_pDialog.reset(new VornDirectory(m_oController, mDirectories));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+        // No team: its box starts unchecked, and the company keeps its
+        // listing of the team.
+        QCOMPARE(lastPage().value("source").toString(), QString("5"));
+        QCOMPARE(child<QLabel>("srcSortDesc")->text(), QString("Annuaires pers. + société. Triés par Nom"));
+        QCOMPARE(child<QComboBox>("groupCombo")->count(), 7);
+        m_pDialog.reset();
+        deleteDirectoryGroups(mDirectories);
+
+        // No group at all: no group row, no add-group row.
+        VornDirectories mEmpty;
+        mEmpty.insert(4, qMakePair(QString(), QList<VornDirectoryGroup*>{}));
+        m_pDialog.reset(new VornDirectory(m_oController, mEmpty));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+        QVERIFY(!child<QWidget>("groupContainer")->isVisible());
+        QVERIFY(!child<QWidget>("addGrpContainer")->isVisible());
+        QCOMPARE(lastPage().value("group").toString(), QString("-1"));
+        m_pDialog.reset();
     }
 
     void toolTipShowsNamesAsText()
