@@ -1,6 +1,7 @@
 #include "textprintdriver.h"
 
 #include "common/testsupport.h"
+#include "widgets/ksutilities.h"
 
 using namespace kestrane;
 using vorntest::click;
