@@ -23,7 +23,6 @@ public:
     explicit VornPrinterInfoFilterRendered(QWidget* a_pParent = nullptr);
     ~VornPrinterInfoFilterRendered() override;
 
-    const Ui::infofilter& form() const { return *m_pUi; }
 
 private:
     friend class VornPrinterInfoFilterWidget;
