@@ -907,13 +907,6 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornPrinterInfoFilter</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
-    </message>
-</context>
-<context>
     <name>kestrane::VornPrinterLogin</name>
     <message>
         <source>Veuillez saisir votre identifiant.</source>
@@ -1079,13 +1072,6 @@ Please correct the address.</translation>
     <message>
         <source>1 Document</source>
         <translation>1 Document</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterTextPrint</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
     </message>
 </context>
 <context>
@@ -1552,6 +1538,273 @@ Please try again or contact your support.</translation>
     <message>
         <source>Marge page</source>
         <translation>Page margin</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>DEFAULT
+SETTINGS</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>infofilter</name>
+    <message>
+        <source>Informations utilisateur</source>
+        <translation>User information</translation>
+    </message>
+    <message>
+        <source>Adresse IP : XXX.XXX.XXX.XXX</source>
+        <translation>IP address: XXX.XXX.XXX.XXX</translation>
+    </message>
+    <message>
+        <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
+        <translation>UUID:  ABCD-ABCD-ABCD-ABCD</translation>
+    </message>
+    <message>
+        <source>Email : prenom.nom@exemple.fr</source>
+        <translation>Email: first.last@example.com</translation>
+    </message>
+    <message>
+        <source>Société : Ma société</source>
+        <translation>Company: My company</translation>
+    </message>
+    <message>
+        <source>Système d&apos;exploitation : Mon système</source>
+        <translation>Operating system: My system</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterInfoFilter</name>
+    <message>
+        <source>Aucun</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Rectangle centré</source>
+        <translation>Centred rectangle</translation>
+    </message>
+    <message>
+        <source>Bande horizontale</source>
+        <translation>Horizontal band</translation>
+    </message>
+    <message>
+        <source>Bande horizontale doublée</source>
+        <translation>Double horizontal band</translation>
+    </message>
+    <message>
+        <source>Bande verticale</source>
+        <translation>Vertical band</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d&apos;éventuelles captures d&apos;écran ou photographies du document à l&apos;insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;This information is shown by VornFiles Reader in front of the document. It hinders screenshots or photographs of the document taken without the reader&apos;s knowledge.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterTextPrint</name>
+    <message>
+        <source>Petit</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Grand</source>
+        <translation>Large</translation>
+    </message>
+    <message>
+        <source>Horizontale</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Verticale</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Couleur du texte</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Couleur de fond</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Les mentions Date, Utilisateur, Société sont automatiquement référencées. Vous pouvez cependant personnaliser les textes qui précèdent ces mentions. Ces mentions sont visibles uniquement à l&apos;impression du document.&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot;font-size:%2px;&quot;&gt;Ex : Émis par (Nom de la société). Imprimé par (Utilisateur ou UUID). Le (Date).&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;The Date, User and Company mentions are filled in automatically. You can, however, reword the texts that come before them. These mentions only appear when the document is printed.&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot;font-size:%2px;&quot;&gt;E.g.: Issued by (Company name). Printed by (User or UUID). On (Date).&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Vérifiez que votre texte n&apos;est pas hors-champ.</source>
+        <translation>Check that your text does not run off the page.</translation>
+    </message>
+    <message>
+        <source>L&apos;aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
+        <translation>The preview is only a guide. Depending on the size of your document, the result may differ.</translation>
+    </message>
+</context>
+<context>
+    <name>printTextForm</name>
+    <message>
+        <source>Mentions additionnelles à l&apos;impression</source>
+        <translation>Additional mentions when printing</translation>
+    </message>
+    <message>
+        <source>Votre texte</source>
+        <translation>Your text</translation>
+    </message>
+    <message>
+        <source>Insérez un texte personnalisé</source>
+        <translation>Enter a custom text</translation>
+    </message>
+    <message>
+        <source>Société</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Émis par</source>
+        <translation>Issued by</translation>
+    </message>
+    <message>
+        <source>32 caractères max.</source>
+        <translation>32 characters max.</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Imprimé par</source>
+        <translation>Printed by</translation>
+    </message>
+    <message>
+        <source>E-mail / UUID</source>
+        <translation>E-mail / UUID</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Style de texte</source>
+        <translation>Text style</translation>
+    </message>
+    <message>
+        <source>Couleur texte</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Opacité</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Arrière-plan</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Disposition</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Marge texte</source>
+        <translation>Text margin</translation>
+    </message>
+    <message>
+        <source>Marge page</source>
+        <translation>Page margin</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>DEFAULT
+SETTINGS</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>screenshot</name>
+    <message>
+        <source>Informations capture écran</source>
+        <translation>Screen capture information</translation>
+    </message>
+    <message>
+        <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
+        <translation>Choose the user data you want to show</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Société</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>UUID</source>
+        <translation>UUID</translation>
+    </message>
+    <message>
+        <source>Adresse IP</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Système d&apos;exploitation</source>
+        <translation>Operating system</translation>
+    </message>
+    <message>
+        <source>Choisissez une mise en forme</source>
+        <translation>Choose a layout</translation>
+    </message>
+    <message>
+        <source>Modèle</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Couleur du fond</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>Opacité du fond</source>
+        <translation>Background opacity</translation>
+    </message>
+    <message>
+        <source>Couleur du texte</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Opacité du texte</source>
+        <translation>Text opacity</translation>
     </message>
     <message>
         <source>Aperçu</source>

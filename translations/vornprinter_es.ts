@@ -907,13 +907,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornPrinterInfoFilter</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
-    </message>
-</context>
-<context>
     <name>kestrane::VornPrinterLogin</name>
     <message>
         <source>Veuillez saisir votre identifiant.</source>
@@ -1079,13 +1072,6 @@ Corrija la dirección.</translation>
     <message>
         <source>1 Document</source>
         <translation>1 Documento</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterTextPrint</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
     </message>
 </context>
 <context>
@@ -1552,6 +1538,273 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Marge page</source>
         <translation>Margen de página</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>CONFIGURACIÓN
+PREDETERMINADA</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
+    </message>
+</context>
+<context>
+    <name>infofilter</name>
+    <message>
+        <source>Informations utilisateur</source>
+        <translation>Información del usuario</translation>
+    </message>
+    <message>
+        <source>Adresse IP : XXX.XXX.XXX.XXX</source>
+        <translation>Dirección IP: XXX.XXX.XXX.XXX</translation>
+    </message>
+    <message>
+        <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
+        <translation>UUID:  ABCD-ABCD-ABCD-ABCD</translation>
+    </message>
+    <message>
+        <source>Email : prenom.nom@exemple.fr</source>
+        <translation>Correo: nombre.apellido@ejemplo.es</translation>
+    </message>
+    <message>
+        <source>Société : Ma société</source>
+        <translation>Empresa: Mi empresa</translation>
+    </message>
+    <message>
+        <source>Système d&apos;exploitation : Mon système</source>
+        <translation>Sistema operativo: Mi sistema</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterInfoFilter</name>
+    <message>
+        <source>Aucun</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Rectangle centré</source>
+        <translation>Rectángulo centrado</translation>
+    </message>
+    <message>
+        <source>Bande horizontale</source>
+        <translation>Banda horizontal</translation>
+    </message>
+    <message>
+        <source>Bande horizontale doublée</source>
+        <translation>Banda horizontal doble</translation>
+    </message>
+    <message>
+        <source>Bande verticale</source>
+        <translation>Banda vertical</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d&apos;éventuelles captures d&apos;écran ou photographies du document à l&apos;insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Esta información se mostrará en VornFiles Reader, delante del documento. Dificulta las capturas de pantalla o fotografías del documento sin que el lector lo sepa.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterTextPrint</name>
+    <message>
+        <source>Petit</source>
+        <translation>Pequeño</translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation>Mediano</translation>
+    </message>
+    <message>
+        <source>Grand</source>
+        <translation>Grande</translation>
+    </message>
+    <message>
+        <source>Horizontale</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Verticale</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Couleur du texte</source>
+        <translation>Color del texto</translation>
+    </message>
+    <message>
+        <source>Couleur de fond</source>
+        <translation>Color de fondo</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Les mentions Date, Utilisateur, Société sont automatiquement référencées. Vous pouvez cependant personnaliser les textes qui précèdent ces mentions. Ces mentions sont visibles uniquement à l&apos;impression du document.&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot;font-size:%2px;&quot;&gt;Ex : Émis par (Nom de la société). Imprimé par (Utilisateur ou UUID). Le (Date).&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Las menciones Fecha, Usuario y Empresa se completan automáticamente. Sin embargo, puede personalizar los textos que las preceden. Estas menciones solo aparecen al imprimir el documento.&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot;font-size:%2px;&quot;&gt;Ej.: Emitido por (Nombre de la empresa). Impreso por (Usuario o UUID). El (Fecha).&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Vérifiez que votre texte n&apos;est pas hors-champ.</source>
+        <translation>Compruebe que su texto no se sale de la página.</translation>
+    </message>
+    <message>
+        <source>L&apos;aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
+        <translation>La vista previa es solo orientativa. Según el tamaño de su documento, el resultado puede ser diferente.</translation>
+    </message>
+</context>
+<context>
+    <name>printTextForm</name>
+    <message>
+        <source>Mentions additionnelles à l&apos;impression</source>
+        <translation>Menciones adicionales al imprimir</translation>
+    </message>
+    <message>
+        <source>Votre texte</source>
+        <translation>Su texto</translation>
+    </message>
+    <message>
+        <source>Insérez un texte personnalisé</source>
+        <translation>Introduzca un texto personalizado</translation>
+    </message>
+    <message>
+        <source>Société</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Émis par</source>
+        <translation>Emitido por</translation>
+    </message>
+    <message>
+        <source>32 caractères max.</source>
+        <translation>32 caracteres máx.</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Imprimé par</source>
+        <translation>Impreso por</translation>
+    </message>
+    <message>
+        <source>E-mail / UUID</source>
+        <translation>Correo / UUID</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation>El</translation>
+    </message>
+    <message>
+        <source>Style de texte</source>
+        <translation>Estilo de texto</translation>
+    </message>
+    <message>
+        <source>Couleur texte</source>
+        <translation>Color del texto</translation>
+    </message>
+    <message>
+        <source>Opacité</source>
+        <translation>Opacidad</translation>
+    </message>
+    <message>
+        <source>Arrière-plan</source>
+        <translation>Fondo</translation>
+    </message>
+    <message>
+        <source>Disposition</source>
+        <translation>Disposición</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>Marge texte</source>
+        <translation>Margen del texto</translation>
+    </message>
+    <message>
+        <source>Marge page</source>
+        <translation>Margen de página</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>CONFIGURACIÓN
+PREDETERMINADA</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>GUARDAR</translation>
+    </message>
+</context>
+<context>
+    <name>screenshot</name>
+    <message>
+        <source>Informations capture écran</source>
+        <translation>Información contra capturas de pantalla</translation>
+    </message>
+    <message>
+        <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
+        <translation>Elija los datos de usuario que desea mostrar</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Correo electrónico</translation>
+    </message>
+    <message>
+        <source>Société</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>UUID</source>
+        <translation>UUID</translation>
+    </message>
+    <message>
+        <source>Adresse IP</source>
+        <translation>Dirección IP</translation>
+    </message>
+    <message>
+        <source>Système d&apos;exploitation</source>
+        <translation>Sistema operativo</translation>
+    </message>
+    <message>
+        <source>Choisissez une mise en forme</source>
+        <translation>Elija un diseño</translation>
+    </message>
+    <message>
+        <source>Modèle</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>Couleur du fond</source>
+        <translation>Color del fondo</translation>
+    </message>
+    <message>
+        <source>Opacité du fond</source>
+        <translation>Opacidad del fondo</translation>
+    </message>
+    <message>
+        <source>Couleur du texte</source>
+        <translation>Color del texto</translation>
+    </message>
+    <message>
+        <source>Opacité du texte</source>
+        <translation>Opacidad del texto</translation>
     </message>
     <message>
         <source>Aperçu</source>

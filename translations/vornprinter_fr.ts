@@ -901,13 +901,6 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornPrinterInfoFilter</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
-    </message>
-</context>
-<context>
     <name>kestrane::VornPrinterLogin</name>
     <message>
         <source>Veuillez saisir votre identifiant.</source>
@@ -1073,13 +1066,6 @@ Veuillez corriger l&apos;adresse.</translation>
     <message>
         <source>1 Document</source>
         <translation>1 Document</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterTextPrint</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
     </message>
 </context>
 <context>
@@ -1546,6 +1532,273 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Marge page</source>
         <translation>Marge page</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>CONFIGURATION
+PAR DÉFAUT</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
+    </message>
+</context>
+<context>
+    <name>infofilter</name>
+    <message>
+        <source>Informations utilisateur</source>
+        <translation>Informations utilisateur</translation>
+    </message>
+    <message>
+        <source>Adresse IP : XXX.XXX.XXX.XXX</source>
+        <translation>Adresse IP : XXX.XXX.XXX.XXX</translation>
+    </message>
+    <message>
+        <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
+        <translation>UUID :  ABCD-ABCD-ABCD-ABCD</translation>
+    </message>
+    <message>
+        <source>Email : prenom.nom@exemple.fr</source>
+        <translation>Email : prenom.nom@exemple.fr</translation>
+    </message>
+    <message>
+        <source>Société : Ma société</source>
+        <translation>Société : Ma société</translation>
+    </message>
+    <message>
+        <source>Système d&apos;exploitation : Mon système</source>
+        <translation>Système d&apos;exploitation : Mon système</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterInfoFilter</name>
+    <message>
+        <source>Aucun</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Rectangle centré</source>
+        <translation>Rectangle centré</translation>
+    </message>
+    <message>
+        <source>Bande horizontale</source>
+        <translation>Bande horizontale</translation>
+    </message>
+    <message>
+        <source>Bande horizontale doublée</source>
+        <translation>Bande horizontale doublée</translation>
+    </message>
+    <message>
+        <source>Bande verticale</source>
+        <translation>Bande verticale</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d&apos;éventuelles captures d&apos;écran ou photographies du document à l&apos;insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d&apos;éventuelles captures d&apos;écran ou photographies du document à l&apos;insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterTextPrint</name>
+    <message>
+        <source>Petit</source>
+        <translation>Petit</translation>
+    </message>
+    <message>
+        <source>Moyen</source>
+        <translation>Moyen</translation>
+    </message>
+    <message>
+        <source>Grand</source>
+        <translation>Grand</translation>
+    </message>
+    <message>
+        <source>Horizontale</source>
+        <translation>Horizontale</translation>
+    </message>
+    <message>
+        <source>Verticale</source>
+        <translation>Verticale</translation>
+    </message>
+    <message>
+        <source>Couleur du texte</source>
+        <translation>Couleur du texte</translation>
+    </message>
+    <message>
+        <source>Couleur de fond</source>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Les mentions Date, Utilisateur, Société sont automatiquement référencées. Vous pouvez cependant personnaliser les textes qui précèdent ces mentions. Ces mentions sont visibles uniquement à l&apos;impression du document.&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot;font-size:%2px;&quot;&gt;Ex : Émis par (Nom de la société). Imprimé par (Utilisateur ou UUID). Le (Date).&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px;&quot;&gt;Les mentions Date, Utilisateur, Société sont automatiquement référencées. Vous pouvez cependant personnaliser les textes qui précèdent ces mentions. Ces mentions sont visibles uniquement à l&apos;impression du document.&lt;/span&gt;&lt;br/&gt;&lt;span style=&quot;font-size:%2px;&quot;&gt;Ex : Émis par (Nom de la société). Imprimé par (Utilisateur ou UUID). Le (Date).&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Vérifiez que votre texte n&apos;est pas hors-champ.</source>
+        <translation>Vérifiez que votre texte n&apos;est pas hors-champ.</translation>
+    </message>
+    <message>
+        <source>L&apos;aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
+        <translation>L&apos;aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</translation>
+    </message>
+</context>
+<context>
+    <name>printTextForm</name>
+    <message>
+        <source>Mentions additionnelles à l&apos;impression</source>
+        <translation>Mentions additionnelles à l&apos;impression</translation>
+    </message>
+    <message>
+        <source>Votre texte</source>
+        <translation>Votre texte</translation>
+    </message>
+    <message>
+        <source>Insérez un texte personnalisé</source>
+        <translation>Insérez un texte personnalisé</translation>
+    </message>
+    <message>
+        <source>Société</source>
+        <translation>Société</translation>
+    </message>
+    <message>
+        <source>Émis par</source>
+        <translation>Émis par</translation>
+    </message>
+    <message>
+        <source>32 caractères max.</source>
+        <translation>32 caractères max.</translation>
+    </message>
+    <message>
+        <source>Utilisateur</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>Imprimé par</source>
+        <translation>Imprimé par</translation>
+    </message>
+    <message>
+        <source>E-mail / UUID</source>
+        <translation>E-mail / UUID</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Le</source>
+        <translation>Le</translation>
+    </message>
+    <message>
+        <source>Style de texte</source>
+        <translation>Style de texte</translation>
+    </message>
+    <message>
+        <source>Couleur texte</source>
+        <translation>Couleur texte</translation>
+    </message>
+    <message>
+        <source>Opacité</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>Arrière-plan</source>
+        <translation>Arrière-plan</translation>
+    </message>
+    <message>
+        <source>Disposition</source>
+        <translation>Disposition</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Marge texte</source>
+        <translation>Marge texte</translation>
+    </message>
+    <message>
+        <source>Marge page</source>
+        <translation>Marge page</translation>
+    </message>
+    <message>
+        <source>Aperçu</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>CONFIGURATION
+PAR DÉFAUT</source>
+        <translation>CONFIGURATION
+PAR DÉFAUT</translation>
+    </message>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>ENREGISTRER</source>
+        <translation>ENREGISTRER</translation>
+    </message>
+</context>
+<context>
+    <name>screenshot</name>
+    <message>
+        <source>Informations capture écran</source>
+        <translation>Informations capture écran</translation>
+    </message>
+    <message>
+        <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
+        <translation>Choisissez les données utilisateur que vous souhaitez afficher</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Société</source>
+        <translation>Société</translation>
+    </message>
+    <message>
+        <source>UUID</source>
+        <translation>UUID</translation>
+    </message>
+    <message>
+        <source>Adresse IP</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Système d&apos;exploitation</source>
+        <translation>Système d&apos;exploitation</translation>
+    </message>
+    <message>
+        <source>Choisissez une mise en forme</source>
+        <translation>Choisissez une mise en forme</translation>
+    </message>
+    <message>
+        <source>Modèle</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Couleur du fond</source>
+        <translation>Couleur du fond</translation>
+    </message>
+    <message>
+        <source>Opacité du fond</source>
+        <translation>Opacité du fond</translation>
+    </message>
+    <message>
+        <source>Couleur du texte</source>
+        <translation>Couleur du texte</translation>
+    </message>
+    <message>
+        <source>Opacité du texte</source>
+        <translation>Opacité du texte</translation>
     </message>
     <message>
         <source>Aperçu</source>
