@@ -60,6 +60,8 @@ public:
     sPrintTextProperties& getPrintTextProperties() { return m_oPrintTextProperties; }
     sInfoFilterProperties& getInfoFilterProperties() { return m_oInfoFilterProperties; }
     const sWatermarkProperties& getDefaultWatermarkProperties() const { return m_oDefaultWatermarkProperties; }
+    const sPrintTextProperties& getDefaultPrintTextProperties() const { return m_oDefaultPrintTextProperties; }
+    const sInfoFilterProperties& getDefaultInfoFilterProperties() const { return m_oDefaultInfoFilterProperties; }
 
     void loadWatermarkConfiguration();
     void loadPrintTextConfiguration();
