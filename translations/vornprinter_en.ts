@@ -599,8 +599,8 @@ Please check this folder or contact your support.</translation>
 <context>
     <name>VornServices_DocumentOptions</name>
     <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
+        <source>Erreur lors du déchiffrement de certaines données</source>
+        <translation>Error while decrypting some data</translation>
     </message>
 </context>
 <context>

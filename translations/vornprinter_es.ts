@@ -599,8 +599,8 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
 <context>
     <name>VornServices_DocumentOptions</name>
     <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
+        <source>Erreur lors du déchiffrement de certaines données</source>
+        <translation>Error al descifrar algunos datos</translation>
     </message>
 </context>
 <context>

@@ -593,8 +593,8 @@ Vérifiez ce dossier ou contactez votre support.</translation>
 <context>
     <name>VornServices_DocumentOptions</name>
     <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</translation>
+        <source>Erreur lors du déchiffrement de certaines données</source>
+        <translation>Erreur lors du déchiffrement de certaines données</translation>
     </message>
 </context>
 <context>
