@@ -950,16 +950,56 @@ Please try again or contact your support.</translation>
 <context>
     <name>kestrane::VornPrinterOutputs</name>
     <message>
-        <source>4 Envoi</source>
-        <translation>4 Sending</translation>
-    </message>
-    <message>
         <source>Réessayer</source>
         <translation>Retry</translation>
     </message>
     <message>
         <source>Quitter</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation>0 KB</translation>
+    </message>
+    <message>
+        <source>Fichier VornFiles (*.vorn)</source>
+        <translation>VornFiles file (*.vorn)</translation>
+    </message>
+    <message>
+        <source>Sauvegarde d&apos;une copie</source>
+        <translation>Saving a copy</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+        <translation>An error occurred while saving the file</translation>
+    </message>
+    <message>
+        <source>Votre envoi dépasse la taille permise par l&apos;offre gratuite.</source>
+        <translation>Your sending is larger than the free plan allows.</translation>
+    </message>
+    <message>
+        <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+        <translation>Your sending is larger than your account allows.</translation>
+    </message>
+    <message>
+        <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+        <translation>You can save a copy of the encrypted file in the .vorn (VornFiles) format.
+
+Install VornFiles Reader to view it on your computer.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>You are limited to %1 with the free plan.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation>You are limited to %1 per sending.</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation>https://%1/en/offers</translation>
     </message>
 </context>
 <context>
@@ -1570,6 +1610,57 @@ SETTINGS</translation>
     <message>
         <source>ENREGISTRER</source>
         <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>outputScreen</name>
+    <message>
+        <source>Destinataires</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>En cours</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation>UPGRADE TO 2 GB NOW</translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation>QUIT</translation>
+    </message>
+    <message>
+        <source>SAUVEGARDER UNE COPIE</source>
+        <translation>SAVE A COPY</translation>
+    </message>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation>Maximum sending size exceeded</translation>
+    </message>
+    <message>
+        <source>Votre envoi a été effectué avec succès !</source>
+        <translation>Your document was sent successfully!</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>You are limited to %1 with the free plan.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi</source>
+        <translation>You are limited to %1 per sending</translation>
     </message>
 </context>
 </TS>

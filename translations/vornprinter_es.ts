@@ -950,16 +950,56 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 <context>
     <name>kestrane::VornPrinterOutputs</name>
     <message>
-        <source>4 Envoi</source>
-        <translation>4 Envío</translation>
-    </message>
-    <message>
         <source>Réessayer</source>
         <translation>Reintentar</translation>
     </message>
     <message>
         <source>Quitter</source>
         <translation>Salir</translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation>0 KB</translation>
+    </message>
+    <message>
+        <source>Fichier VornFiles (*.vorn)</source>
+        <translation>Archivo VornFiles (*.vorn)</translation>
+    </message>
+    <message>
+        <source>Sauvegarde d&apos;une copie</source>
+        <translation>Guardar una copia</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+        <translation>Se produjo un error al guardar el archivo</translation>
+    </message>
+    <message>
+        <source>Votre envoi dépasse la taille permise par l&apos;offre gratuite.</source>
+        <translation>Su envío supera el tamaño permitido por la oferta gratuita.</translation>
+    </message>
+    <message>
+        <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+        <translation>Su envío supera el tamaño permitido para su cuenta.</translation>
+    </message>
+    <message>
+        <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+        <translation>Puede guardar la copia del archivo cifrado en formato .vorn (VornFiles).
+
+Instale VornFiles Reader para consultarlo en su equipo.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>Está limitado a %1 con la oferta gratuita.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation>Está limitado a %1 como máximo por envío.</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation>https://%1/en/offers</translation>
     </message>
 </context>
 <context>
@@ -1570,6 +1610,57 @@ PREDETERMINADA</translation>
     <message>
         <source>ENREGISTRER</source>
         <translation>GUARDAR</translation>
+    </message>
+</context>
+<context>
+    <name>outputScreen</name>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinatarios</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>En cours</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envío</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation>PASE A 2 GB AHORA</translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation>SALIR</translation>
+    </message>
+    <message>
+        <source>SAUVEGARDER UNE COPIE</source>
+        <translation>GUARDAR UNA COPIA</translation>
+    </message>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation>Tamaño máximo de envío superado</translation>
+    </message>
+    <message>
+        <source>Votre envoi a été effectué avec succès !</source>
+        <translation>¡Su envío se ha realizado correctamente!</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>Está limitado a %1 con la oferta gratuita.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi</source>
+        <translation>Está limitado a %1 como máximo por envío</translation>
     </message>
 </context>
 </TS>

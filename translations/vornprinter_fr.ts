@@ -944,16 +944,56 @@ Veuillez réessayer ou contacter votre support.</translation>
 <context>
     <name>kestrane::VornPrinterOutputs</name>
     <message>
-        <source>4 Envoi</source>
-        <translation>4 Envoi</translation>
-    </message>
-    <message>
         <source>Réessayer</source>
         <translation type="unfinished">Réessayer</translation>
     </message>
     <message>
         <source>Quitter</source>
         <translation type="unfinished">Quitter</translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation>0 ko</translation>
+    </message>
+    <message>
+        <source>Fichier VornFiles (*.vorn)</source>
+        <translation>Fichier VornFiles (*.vorn)</translation>
+    </message>
+    <message>
+        <source>Sauvegarde d&apos;une copie</source>
+        <translation>Sauvegarde d&apos;une copie</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+        <translation>Une erreur est survenue lors de la sauvegarde du fichier</translation>
+    </message>
+    <message>
+        <source>Votre envoi dépasse la taille permise par l&apos;offre gratuite.</source>
+        <translation>Votre envoi dépasse la taille permise par l&apos;offre gratuite.</translation>
+    </message>
+    <message>
+        <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+        <translation>Votre envoi dépasse la taille permise pour votre compte.</translation>
+    </message>
+    <message>
+        <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+        <translation>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation>Vous êtes limité à %1 maximum par envoi.</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation>https://%1/fr/offers</translation>
     </message>
 </context>
 <context>
@@ -1564,6 +1604,57 @@ PAR DÉFAUT</translation>
     <message>
         <source>ENREGISTRER</source>
         <translation>ENREGISTRER</translation>
+    </message>
+</context>
+<context>
+    <name>outputScreen</name>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinataires</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>En cours</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envoi</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation>PASSEZ A 2 GO MAINTENANT</translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation>QUITTER</translation>
+    </message>
+    <message>
+        <source>SAUVEGARDER UNE COPIE</source>
+        <translation>SAUVEGARDER UNE COPIE</translation>
+    </message>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation>Taille maximale de l&apos;envoi dépassée</translation>
+    </message>
+    <message>
+        <source>Votre envoi a été effectué avec succès !</source>
+        <translation>Votre envoi a été effectué avec succès !</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi</source>
+        <translation>Vous êtes limité à %1 maximum par envoi</translation>
     </message>
 </context>
 </TS>
