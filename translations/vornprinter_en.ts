@@ -532,10 +532,6 @@ Please try again or contact your support.</translation>
         <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
         <translation>Understood. I do not want to see this screen every time.</translation>
     </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>SKIP THIS STEP</translation>
-    </message>
 </context>
 <context>
     <name>VornIODevice</name>
@@ -643,10 +639,6 @@ Please try again or contact your support.</translation>
     <message>
         <source>Quitter</source>
         <translation>Quit</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -871,6 +863,14 @@ Please try again or contact your support.</translation>
         <source>Mise à jour des informations pour le nouveau contenu</source>
         <translation>Updating the information for the new content</translation>
     </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Deleting profiles is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Loading profiles is not available in this version yet.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterConverter</name>
@@ -1018,12 +1018,24 @@ Change it directly by placing your cursor on the figure to change.</translation>
 <context>
     <name>kestrane::VornPrinterPres</name>
     <message>
-        <source>Ne plus afficher cette présentation</source>
-        <translation>Do not show this presentation again</translation>
-    </message>
-    <message>
         <source>PASSER CETTE ETAPE</source>
         <translation>SKIP THIS STEP</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation>https://%1/en/use</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation>https://%1/en/use#how-transfer</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation>https://%1/fr/use</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation>https://%1/fr/use#how-transfer</translation>
     </message>
 </context>
 <context>
@@ -1117,8 +1129,36 @@ Please correct the address.</translation>
         <translation>Modify an existing document</translation>
     </message>
     <message>
-        <source>1 Document</source>
-        <translation>1 Document</translation>
+        <source>Aucun profil</source>
+        <translation>No profile</translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation>The profile has been deleted</translation>
+    </message>
+    <message>
+        <source>Modifier un autre document</source>
+        <translation>Modify another document</translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation>Select a profile</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation>An error occurred while deleting the profile:
+</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation>An error occurred while loading the profile:
+</translation>
+    </message>
+    <message>
+        <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d&apos;un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d&apos;un document transmis.</source>
+        <translation>Your recipients are notified by e-mail when a document is updated and can view the new version directly. You can also update the name of a document already sent.</translation>
     </message>
 </context>
 <context>
@@ -1661,6 +1701,112 @@ SETTINGS</translation>
     <message>
         <source>Vous êtes limité à %1 maximum par envoi</source>
         <translation>You are limited to %1 per sending</translation>
+    </message>
+</context>
+<context>
+    <name>printPresentation</name>
+    <message>
+        <source>Accès au fichier en clair au format d&apos;origine</source>
+        <translation>Access to the plain file in its original format</translation>
+    </message>
+    <message>
+        <source>Authentification du destinataire</source>
+        <translation>Recipient authentication</translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée (data room virtuelle)</source>
+        <translation>Secure web viewing (virtual data room)</translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation>Remote control of my file</translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation>Learn more &gt;</translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation>Encrypted sending</translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation>File always encrypted, read-only (.vorn)</translation>
+    </message>
+    <message>
+        <source>IMPRESSION VORNFILES</source>
+        <translation>VORNFILES PRINTING</translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation>Got it. I do not want to see this screen every time.</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>SKIP THIS STEP</translation>
+    </message>
+    <message>
+        <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+        <translation>A simple right click on a file lets you make a secure transfer with VornFiles</translation>
+    </message>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation>You have chosen the option</translation>
+    </message>
+</context>
+<context>
+    <name>selectFile</name>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>Créé le :</source>
+        <translation>Created on:</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Document sélectionné :</source>
+        <translation>Selected document:</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Mettre à jour un document existant</source>
+        <translation>Update an existing document</translation>
+    </message>
+    <message>
+        <source>Modifié le :</source>
+        <translation>Modified on:</translation>
+    </message>
+    <message>
+        <source>NOM DU DOCUMENT</source>
+        <translation>DOCUMENT NAME</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>SUIVANT</source>
+        <translation>NEXT</translation>
+    </message>
+    <message>
+        <source>Supprimer ce profil</source>
+        <translation>Delete this profile</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
     </message>
 </context>
 </TS>

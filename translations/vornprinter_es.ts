@@ -532,10 +532,6 @@ Vuelva a intentarlo o contacte con su soporte.</translation>
         <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
         <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
     </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>OMITIR ESTE PASO</translation>
-    </message>
 </context>
 <context>
     <name>VornIODevice</name>
@@ -643,10 +639,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Quitter</source>
         <translation>Salir</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Validar</translation>
     </message>
 </context>
 <context>
@@ -871,6 +863,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <source>Mise à jour des informations pour le nouveau contenu</source>
         <translation>Actualización de la información del nuevo contenido</translation>
     </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterConverter</name>
@@ -1018,12 +1018,24 @@ Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.<
 <context>
     <name>kestrane::VornPrinterPres</name>
     <message>
-        <source>Ne plus afficher cette présentation</source>
-        <translation>No volver a mostrar esta presentación</translation>
-    </message>
-    <message>
         <source>PASSER CETTE ETAPE</source>
         <translation>OMITIR ESTE PASO</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation>https://%1/en/use</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation>https://%1/en/use#how-transfer</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation>https://%1/fr/use</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation>https://%1/fr/use#how-transfer</translation>
     </message>
 </context>
 <context>
@@ -1117,8 +1129,36 @@ Corrija la dirección.</translation>
         <translation>Modificar un documento existente</translation>
     </message>
     <message>
-        <source>1 Document</source>
-        <translation>1 Documento</translation>
+        <source>Aucun profil</source>
+        <translation>Ningún perfil</translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation>El perfil se ha eliminado</translation>
+    </message>
+    <message>
+        <source>Modifier un autre document</source>
+        <translation>Modificar otro documento</translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation>Seleccionar un perfil</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation>Se ha producido un error al eliminar el perfil:
+</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation>Se ha producido un error al cargar el perfil:
+</translation>
+    </message>
+    <message>
+        <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d&apos;un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d&apos;un document transmis.</source>
+        <translation>Sus destinatarios reciben un correo cuando se actualiza un documento y pueden consultar directamente la nueva versión. También puede actualizar el nombre de un documento enviado.</translation>
     </message>
 </context>
 <context>
@@ -1661,6 +1701,112 @@ PREDETERMINADA</translation>
     <message>
         <source>Vous êtes limité à %1 maximum par envoi</source>
         <translation>Está limitado a %1 como máximo por envío</translation>
+    </message>
+</context>
+<context>
+    <name>printPresentation</name>
+    <message>
+        <source>Accès au fichier en clair au format d&apos;origine</source>
+        <translation>Acceso al archivo en claro en su formato original</translation>
+    </message>
+    <message>
+        <source>Authentification du destinataire</source>
+        <translation>Autenticación del destinatario</translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée (data room virtuelle)</source>
+        <translation>Consulta web segura (sala de datos virtual)</translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation>Control remoto de mi archivo</translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation>Más información &gt;</translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation>Envío cifrado</translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
+    </message>
+    <message>
+        <source>IMPRESSION VORNFILES</source>
+        <translation>IMPRESIÓN VORNFILES</translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation>Entendido. No deseo volver a ver esta pantalla cada vez.</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>OMITIR ESTE PASO</translation>
+    </message>
+    <message>
+        <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+        <translation>Un simple clic derecho en un archivo le permite realizar una transferencia segura con VornFiles</translation>
+    </message>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation>Ha elegido la opción</translation>
+    </message>
+</context>
+<context>
+    <name>selectFile</name>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>Créé le :</source>
+        <translation>Creado el:</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinatarios</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Document sélectionné :</source>
+        <translation>Documento seleccionado:</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envío</translation>
+    </message>
+    <message>
+        <source>Mettre à jour un document existant</source>
+        <translation>Actualizar un documento existente</translation>
+    </message>
+    <message>
+        <source>Modifié le :</source>
+        <translation>Modificado el:</translation>
+    </message>
+    <message>
+        <source>NOM DU DOCUMENT</source>
+        <translation>NOMBRE DEL DOCUMENTO</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>SUIVANT</source>
+        <translation>SIGUIENTE</translation>
+    </message>
+    <message>
+        <source>Supprimer ce profil</source>
+        <translation>Eliminar este perfil</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
     </message>
 </context>
 </TS>

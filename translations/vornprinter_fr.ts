@@ -526,10 +526,6 @@ Veuillez réessayer ou contacter votre support.</translation>
         <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation type="unfinished">PASSER CETTE ETAPE</translation>
-    </message>
 </context>
 <context>
     <name>VornIODevice</name>
@@ -637,10 +633,6 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Quitter</source>
         <translation>Quitter</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Valider</translation>
     </message>
 </context>
 <context>
@@ -865,6 +857,14 @@ Veuillez réessayer ou contacter votre support.</translation>
         <source>Mise à jour des informations pour le nouveau contenu</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>La suppression des profils n&apos;est pas encore disponible dans cette version.</translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Le chargement des profils n&apos;est pas encore disponible dans cette version.</translation>
+    </message>
 </context>
 <context>
     <name>kestrane::VornPrinterConverter</name>
@@ -1012,12 +1012,24 @@ Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier
 <context>
     <name>kestrane::VornPrinterPres</name>
     <message>
-        <source>Ne plus afficher cette présentation</source>
-        <translation>Ne plus afficher cette présentation</translation>
-    </message>
-    <message>
         <source>PASSER CETTE ETAPE</source>
         <translation>PASSER CETTE ETAPE</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation>https://%1/en/use</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation>https://%1/en/use#how-transfer</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation>https://%1/fr/use</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation>https://%1/fr/use#how-transfer</translation>
     </message>
 </context>
 <context>
@@ -1111,8 +1123,36 @@ Veuillez corriger l&apos;adresse.</translation>
         <translation>Modifier un document existant</translation>
     </message>
     <message>
-        <source>1 Document</source>
-        <translation>1 Document</translation>
+        <source>Aucun profil</source>
+        <translation>Aucun profil</translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation>La suppression du profil a été effectuée</translation>
+    </message>
+    <message>
+        <source>Modifier un autre document</source>
+        <translation>Modifier un autre document</translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation>Sélectionner un profil</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation>Une erreur est survenue lors de la suppression du profil :
+</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation>Une erreur est survenue lors du chargement du profil :
+</translation>
+    </message>
+    <message>
+        <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d&apos;un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d&apos;un document transmis.</source>
+        <translation>Vos correspondants sont notifiés par e-mail en cas de mise à jour d&apos;un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d&apos;un document transmis.</translation>
     </message>
 </context>
 <context>
@@ -1655,6 +1695,112 @@ PAR DÉFAUT</translation>
     <message>
         <source>Vous êtes limité à %1 maximum par envoi</source>
         <translation>Vous êtes limité à %1 maximum par envoi</translation>
+    </message>
+</context>
+<context>
+    <name>printPresentation</name>
+    <message>
+        <source>Accès au fichier en clair au format d&apos;origine</source>
+        <translation>Accès au fichier en clair au format d&apos;origine</translation>
+    </message>
+    <message>
+        <source>Authentification du destinataire</source>
+        <translation>Authentification du destinataire</translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée (data room virtuelle)</source>
+        <translation>Consultation web sécurisée (data room virtuelle)</translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation>Contrôle distant de mon fichier</translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation>En savoir plus &gt;</translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation>Envoi chiffré</translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation>Fichier toujours chiffré, en lecture seule (.vorn)</translation>
+    </message>
+    <message>
+        <source>IMPRESSION VORNFILES</source>
+        <translation>IMPRESSION VORNFILES</translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>PASSER CETTE ETAPE</translation>
+    </message>
+    <message>
+        <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+        <translation>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</translation>
+    </message>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation>Vous avez choisi l&apos;option</translation>
+    </message>
+</context>
+<context>
+    <name>selectFile</name>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>Créé le :</source>
+        <translation>Créé le :</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinataires</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Document sélectionné :</source>
+        <translation>Document sélectionné :</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envoi</translation>
+    </message>
+    <message>
+        <source>Mettre à jour un document existant</source>
+        <translation>Mettre à jour un document existant</translation>
+    </message>
+    <message>
+        <source>Modifié le :</source>
+        <translation>Modifié le :</translation>
+    </message>
+    <message>
+        <source>NOM DU DOCUMENT</source>
+        <translation>NOM DU DOCUMENT</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>SUIVANT</source>
+        <translation>SUIVANT</translation>
+    </message>
+    <message>
+        <source>Supprimer ce profil</source>
+        <translation>Supprimer ce profil</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
     </message>
 </context>
 </TS>
