@@ -532,6 +532,10 @@ Please try again or contact your support.</translation>
         <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
         <translation>Understood. I do not want to see this screen every time.</translation>
     </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>SKIP THIS STEP</translation>
+    </message>
 </context>
 <context>
     <name>VornIODevice</name>
@@ -639,6 +643,10 @@ Please try again or contact your support.</translation>
     <message>
         <source>Quitter</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -1018,10 +1026,6 @@ Change it directly by placing your cursor on the figure to change.</translation>
 <context>
     <name>kestrane::VornPrinterPres</name>
     <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>SKIP THIS STEP</translation>
-    </message>
-    <message>
         <source>https://%1/en/use</source>
         <translation>https://%1/en/use</translation>
     </message>
@@ -1070,60 +1074,48 @@ Please correct the address.</translation>
 <context>
     <name>kestrane::VornPrinterSecurity</name>
     <message>
-        <source>Interdire l&apos;impression</source>
-        <translation>Forbid printing</translation>
+        <source>Ces options sont accessibles uniquement à la création du document</source>
+        <translation>These options are only available when the document is created</translation>
     </message>
     <message>
-        <source>Interdire le téléchargement</source>
-        <translation>Forbid downloading</translation>
+        <source>Cette option vous permet d&apos;afficher les informations d&apos;un utilisateur à l&apos;écran lors de la consultation du document afin de gêner d&apos;éventuelles captures d&apos;écran</source>
+        <translation>This option shows a user&apos;s details on screen while the document is viewed, to hinder screenshots</translation>
     </message>
     <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>Do not send the content to the server</translation>
+        <source>Cette option vous permet d&apos;apposer un filigrane image ou texte sur vos documents, visible à l&apos;écran comme à l&apos;impression</source>
+        <translation>This option puts an image or text watermark on your documents, visible on screen and in print</translation>
     </message>
     <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Send an e-mail to the recipients</translation>
+        <source>Cette option vous permet d&apos;apposer un texte personnalisé ainsi qu&apos;un horodatage visible uniquement à l&apos;impression du document</source>
+        <translation>This option adds a custom text and a timestamp that only appear when the document is printed</translation>
     </message>
     <message>
-        <source>3 Options</source>
-        <translation>3 Options</translation>
+        <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+        <translation>This option restricts viewing of your file to a given period</translation>
     </message>
     <message>
-        <source>Filigrane</source>
-        <translation>Watermark</translation>
+        <source>Contactez votre administrateur pour gérer cette option</source>
+        <translation>Contact your administrator to manage this option</translation>
     </message>
     <message>
-        <source>Mentions imprimées</source>
-        <translation>Printed mentions</translation>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
     </message>
     <message>
-        <source>Anti-capture d&apos;écran</source>
-        <translation>Screen-capture protection</translation>
+        <source>L&apos;ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+        <translation>Keywords help you find your documents more easily with the search engine of the back office</translation>
     </message>
     <message>
-        <source>Période de consultation</source>
-        <translation>Consultation period</translation>
+        <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+        <translation>Your recipients will not be able to print the file from VornFiles Reader</translation>
     </message>
     <message>
-        <source>Mots-clés</source>
-        <translation>Keywords</translation>
-    </message>
-    <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Confirm</translation>
+        <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+        <translation>Your recipients will not be able to download the file from VornFiles Reader</translation>
     </message>
 </context>
 <context>
     <name>kestrane::VornPrinterSelectFile</name>
-    <message>
-        <source>Valider</source>
-        <translation>Confirm</translation>
-    </message>
     <message>
         <source>Modifier un document existant</source>
         <translation>Modify an existing document</translation>
@@ -1752,6 +1744,73 @@ SETTINGS</translation>
     <message>
         <source>Vous avez choisi l&apos;option</source>
         <translation>You have chosen the option</translation>
+    </message>
+</context>
+<context>
+    <name>securityScreen</name>
+    <message>
+        <source>Destinataires</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>ENVOYER</source>
+        <translation>SEND</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Send an e-mail to the recipients</translation>
+    </message>
+    <message>
+        <source>Filigrane</source>
+        <translation>Watermark</translation>
+    </message>
+    <message>
+        <source>Gêner la capture</source>
+        <translation>Hinder screenshots</translation>
+    </message>
+    <message>
+        <source>Interdire l&apos;impression</source>
+        <translation>Forbid printing</translation>
+    </message>
+    <message>
+        <source>Interdire le téléchargement</source>
+        <translation>Forbid downloading</translation>
+    </message>
+    <message>
+        <source>Mentions à l&apos;impression</source>
+        <translation>Printed mentions</translation>
+    </message>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Keywords</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>Do not send the content to the server</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation>BACK</translation>
+    </message>
+    <message>
+        <source>Personnaliser</source>
+        <translation>Customise</translation>
+    </message>
+    <message>
+        <source>Période de consultation</source>
+        <translation>Consultation period</translation>
     </message>
 </context>
 <context>

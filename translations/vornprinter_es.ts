@@ -532,6 +532,10 @@ Vuelva a intentarlo o contacte con su soporte.</translation>
         <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
         <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
     </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>OMITIR ESTE PASO</translation>
+    </message>
 </context>
 <context>
     <name>VornIODevice</name>
@@ -639,6 +643,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Quitter</source>
         <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Validar</translation>
     </message>
 </context>
 <context>
@@ -1018,10 +1026,6 @@ Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.<
 <context>
     <name>kestrane::VornPrinterPres</name>
     <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>OMITIR ESTE PASO</translation>
-    </message>
-    <message>
         <source>https://%1/en/use</source>
         <translation>https://%1/en/use</translation>
     </message>
@@ -1070,60 +1074,48 @@ Corrija la dirección.</translation>
 <context>
     <name>kestrane::VornPrinterSecurity</name>
     <message>
-        <source>Interdire l&apos;impression</source>
-        <translation>Prohibir la impresión</translation>
+        <source>Ces options sont accessibles uniquement à la création du document</source>
+        <translation>Estas opciones solo están disponibles al crear el documento</translation>
     </message>
     <message>
-        <source>Interdire le téléchargement</source>
-        <translation>Prohibir la descarga</translation>
+        <source>Cette option vous permet d&apos;afficher les informations d&apos;un utilisateur à l&apos;écran lors de la consultation du document afin de gêner d&apos;éventuelles captures d&apos;écran</source>
+        <translation>Esta opción muestra en pantalla los datos del usuario durante la consulta del documento para dificultar posibles capturas de pantalla</translation>
     </message>
     <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>No enviar el contenido al servidor</translation>
+        <source>Cette option vous permet d&apos;apposer un filigrane image ou texte sur vos documents, visible à l&apos;écran comme à l&apos;impression</source>
+        <translation>Esta opción añade una marca de agua de imagen o texto a sus documentos, visible en pantalla y al imprimir</translation>
     </message>
     <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Enviar un correo a los destinatarios</translation>
+        <source>Cette option vous permet d&apos;apposer un texte personnalisé ainsi qu&apos;un horodatage visible uniquement à l&apos;impression du document</source>
+        <translation>Esta opción añade un texto personalizado y una marca de tiempo visibles solo al imprimir el documento</translation>
     </message>
     <message>
-        <source>3 Options</source>
-        <translation>3 Opciones</translation>
+        <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+        <translation>Esta opción limita la consulta de su archivo a un periodo determinado</translation>
     </message>
     <message>
-        <source>Filigrane</source>
-        <translation>Marca de agua</translation>
+        <source>Contactez votre administrateur pour gérer cette option</source>
+        <translation>Póngase en contacto con su administrador para gestionar esta opción</translation>
     </message>
     <message>
-        <source>Mentions imprimées</source>
-        <translation>Menciones impresas</translation>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
     </message>
     <message>
-        <source>Anti-capture d&apos;écran</source>
-        <translation>Protección contra capturas de pantalla</translation>
+        <source>L&apos;ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+        <translation>Las palabras clave le permitirán encontrar más fácilmente sus documentos en el back-office con el buscador dedicado</translation>
     </message>
     <message>
-        <source>Période de consultation</source>
-        <translation>Período de consulta</translation>
+        <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+        <translation>Sus destinatarios no podrán imprimir el archivo desde VornFiles Reader</translation>
     </message>
     <message>
-        <source>Mots-clés</source>
-        <translation>Palabras clave</translation>
-    </message>
-    <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Validar</translation>
+        <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+        <translation>Sus destinatarios no podrán descargar el archivo desde VornFiles Reader</translation>
     </message>
 </context>
 <context>
     <name>kestrane::VornPrinterSelectFile</name>
-    <message>
-        <source>Valider</source>
-        <translation>Validar</translation>
-    </message>
     <message>
         <source>Modifier un document existant</source>
         <translation>Modificar un documento existente</translation>
@@ -1752,6 +1744,73 @@ PREDETERMINADA</translation>
     <message>
         <source>Vous avez choisi l&apos;option</source>
         <translation>Ha elegido la opción</translation>
+    </message>
+</context>
+<context>
+    <name>securityScreen</name>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinatarios</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>ENVOYER</source>
+        <translation>ENVIAR</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envío</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Enviar un correo a los destinatarios</translation>
+    </message>
+    <message>
+        <source>Filigrane</source>
+        <translation>Marca de agua</translation>
+    </message>
+    <message>
+        <source>Gêner la capture</source>
+        <translation>Dificultar capturas</translation>
+    </message>
+    <message>
+        <source>Interdire l&apos;impression</source>
+        <translation>Prohibir la impresión</translation>
+    </message>
+    <message>
+        <source>Interdire le téléchargement</source>
+        <translation>Prohibir la descarga</translation>
+    </message>
+    <message>
+        <source>Mentions à l&apos;impression</source>
+        <translation>Menciones al imprimir</translation>
+    </message>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Palabras clave</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>No enviar el contenido al servidor</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation>ANTERIOR</translation>
+    </message>
+    <message>
+        <source>Personnaliser</source>
+        <translation>Personalizar</translation>
+    </message>
+    <message>
+        <source>Période de consultation</source>
+        <translation>Período de consulta</translation>
     </message>
 </context>
 <context>

@@ -526,6 +526,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation type="unfinished">PASSER CETTE ETAPE</translation>
+    </message>
 </context>
 <context>
     <name>VornIODevice</name>
@@ -633,6 +637,10 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Quitter</source>
         <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Valider</source>
+        <translation>Valider</translation>
     </message>
 </context>
 <context>
@@ -1012,10 +1020,6 @@ Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier
 <context>
     <name>kestrane::VornPrinterPres</name>
     <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>PASSER CETTE ETAPE</translation>
-    </message>
-    <message>
         <source>https://%1/en/use</source>
         <translation>https://%1/en/use</translation>
     </message>
@@ -1064,60 +1068,48 @@ Veuillez corriger l&apos;adresse.</translation>
 <context>
     <name>kestrane::VornPrinterSecurity</name>
     <message>
-        <source>Interdire l&apos;impression</source>
-        <translation>Interdire l&apos;impression</translation>
+        <source>Ces options sont accessibles uniquement à la création du document</source>
+        <translation>Ces options sont accessibles uniquement à la création du document</translation>
     </message>
     <message>
-        <source>Interdire le téléchargement</source>
-        <translation>Interdire le téléchargement</translation>
+        <source>Cette option vous permet d&apos;afficher les informations d&apos;un utilisateur à l&apos;écran lors de la consultation du document afin de gêner d&apos;éventuelles captures d&apos;écran</source>
+        <translation>Cette option vous permet d&apos;afficher les informations d&apos;un utilisateur à l&apos;écran lors de la consultation du document afin de gêner d&apos;éventuelles captures d&apos;écran</translation>
     </message>
     <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>Ne pas envoyer le contenu sur le serveur</translation>
+        <source>Cette option vous permet d&apos;apposer un filigrane image ou texte sur vos documents, visible à l&apos;écran comme à l&apos;impression</source>
+        <translation>Cette option vous permet d&apos;apposer un filigrane image ou texte sur vos documents, visible à l&apos;écran comme à l&apos;impression</translation>
     </message>
     <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Envoyer un mail aux destinataires</translation>
+        <source>Cette option vous permet d&apos;apposer un texte personnalisé ainsi qu&apos;un horodatage visible uniquement à l&apos;impression du document</source>
+        <translation>Cette option vous permet d&apos;apposer un texte personnalisé ainsi qu&apos;un horodatage visible uniquement à l&apos;impression du document</translation>
     </message>
     <message>
-        <source>3 Options</source>
-        <translation>3 Options</translation>
+        <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+        <translation>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</translation>
     </message>
     <message>
-        <source>Filigrane</source>
-        <translation>Filigrane</translation>
+        <source>Contactez votre administrateur pour gérer cette option</source>
+        <translation>Contactez votre administrateur pour gérer cette option</translation>
     </message>
     <message>
-        <source>Mentions imprimées</source>
-        <translation>Mentions imprimées</translation>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</translation>
     </message>
     <message>
-        <source>Anti-capture d&apos;écran</source>
-        <translation>Anti-capture d&apos;écran</translation>
+        <source>L&apos;ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+        <translation>L&apos;ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</translation>
     </message>
     <message>
-        <source>Période de consultation</source>
-        <translation>Période de consultation</translation>
+        <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+        <translation>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</translation>
     </message>
     <message>
-        <source>Mots-clés</source>
-        <translation>Mots-clés</translation>
-    </message>
-    <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Valider</translation>
+        <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+        <translation>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</translation>
     </message>
 </context>
 <context>
     <name>kestrane::VornPrinterSelectFile</name>
-    <message>
-        <source>Valider</source>
-        <translation>Valider</translation>
-    </message>
     <message>
         <source>Modifier un document existant</source>
         <translation>Modifier un document existant</translation>
@@ -1746,6 +1738,73 @@ PAR DÉFAUT</translation>
     <message>
         <source>Vous avez choisi l&apos;option</source>
         <translation>Vous avez choisi l&apos;option</translation>
+    </message>
+</context>
+<context>
+    <name>securityScreen</name>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinataires</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>ENVOYER</source>
+        <translation>ENVOYER</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envoi</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Envoyer un mail aux destinataires</translation>
+    </message>
+    <message>
+        <source>Filigrane</source>
+        <translation>Filigrane</translation>
+    </message>
+    <message>
+        <source>Gêner la capture</source>
+        <translation>Gêner la capture</translation>
+    </message>
+    <message>
+        <source>Interdire l&apos;impression</source>
+        <translation>Interdire l&apos;impression</translation>
+    </message>
+    <message>
+        <source>Interdire le téléchargement</source>
+        <translation>Interdire le téléchargement</translation>
+    </message>
+    <message>
+        <source>Mentions à l&apos;impression</source>
+        <translation>Mentions à l&apos;impression</translation>
+    </message>
+    <message>
+        <source>Mots-clés</source>
+        <translation>Mots-clés</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>Ne pas envoyer le contenu sur le serveur</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation>PRECEDENT</translation>
+    </message>
+    <message>
+        <source>Personnaliser</source>
+        <translation>Personnaliser</translation>
+    </message>
+    <message>
+        <source>Période de consultation</source>
+        <translation>Période de consultation</translation>
     </message>
 </context>
 <context>

@@ -296,7 +296,7 @@ private slots:
         QVERIFY(pOptions->downloadable());
 
         // An option editor replaces the options step and gives it back.
-        QVERIFY(click(oController, "watermarkTile"));
+        QVERIFY(click(oController, "watermarkBtn"));
         const QPointer<QWidget> pEditor = screen(oController);
         QVERIFY(qobject_cast<VornPrinterWatermark*>(pEditor));
         QVERIFY(click(oController, "cancelBtn"));
@@ -304,7 +304,7 @@ private slots:
         QTRY_VERIFY(!pEditor);
 
         // Back to the recipients with the rights as ticked, then to the document.
-        QVERIFY(click(oController, "forbidDownload"));
+        QVERIFY(click(oController, "downloadCheck"));
         QVERIFY(click(oController, "backButton"));
         QVERIFY(!oController.m_bDownloadable);
         QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen(oController)));
@@ -558,7 +558,7 @@ private slots:
         QVERIFY(click(oController, "validate"));
         oController.m_bPrintable = true;
         QVERIFY(click(oController, "validateButton"));
-        QVERIFY(click(oController, "forbidPrint"));
+        QVERIFY(click(oController, "printCheck"));
         QVERIFY(oController.m_bPrintable);
 
         QSignalSpy oShow(&oController, &VornController::showSaveProfile);
