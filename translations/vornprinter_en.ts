@@ -951,8 +951,8 @@ Please try again or contact your support.</translation>
 <context>
     <name>kestrane::VornPrinterModify</name>
     <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
+        <source>Aucun document n&apos;est associé à votre compte.</source>
+        <translation>No document is linked to your account.</translation>
     </message>
 </context>
 <context>
@@ -1862,6 +1862,41 @@ SETTINGS</translation>
     <message>
         <source>Supprimer ce profil</source>
         <translation>Delete this profile</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+</context>
+<context>
+    <name>modifyDocument</name>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>CONFIRMER</source>
+        <translation>CONFIRM</translation>
+    </message>
+    <message>
+        <source>Créé le</source>
+        <translation>Created on</translation>
+    </message>
+    <message>
+        <source>Filtrer par nom de document</source>
+        <translation>Filter by document name</translation>
+    </message>
+    <message>
+        <source>Modifié le</source>
+        <translation>Modified on</translation>
+    </message>
+    <message>
+        <source>Nom du document</source>
+        <translation>Document name</translation>
+    </message>
+    <message>
+        <source>Sélectionner le document à modifier</source>
+        <translation>Select the document to modify</translation>
     </message>
     <message>
         <source>Version</source>

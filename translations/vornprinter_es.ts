@@ -951,8 +951,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 <context>
     <name>kestrane::VornPrinterModify</name>
     <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
+        <source>Aucun document n&apos;est associé à votre compte.</source>
+        <translation>No hay ningún documento asociado a su cuenta.</translation>
     </message>
 </context>
 <context>
@@ -1862,6 +1862,41 @@ PREDETERMINADA</translation>
     <message>
         <source>Supprimer ce profil</source>
         <translation>Eliminar este perfil</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+</context>
+<context>
+    <name>modifyDocument</name>
+    <message>
+        <source>ANNULER</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>CONFIRMER</source>
+        <translation>CONFIRMAR</translation>
+    </message>
+    <message>
+        <source>Créé le</source>
+        <translation>Creado el</translation>
+    </message>
+    <message>
+        <source>Filtrer par nom de document</source>
+        <translation>Filtrar por nombre de documento</translation>
+    </message>
+    <message>
+        <source>Modifié le</source>
+        <translation>Modificado el</translation>
+    </message>
+    <message>
+        <source>Nom du document</source>
+        <translation>Nombre del documento</translation>
+    </message>
+    <message>
+        <source>Sélectionner le document à modifier</source>
+        <translation>Seleccione el documento que desea modificar</translation>
     </message>
     <message>
         <source>Version</source>

@@ -945,8 +945,8 @@ Veuillez réessayer ou contacter votre support.</translation>
 <context>
     <name>kestrane::VornPrinterModify</name>
     <message>
-        <source>Annuler</source>
-        <translation>Annuler</translation>
+        <source>Aucun document n&apos;est associé à votre compte.</source>
+        <translation>Aucun document n&apos;est associé à votre compte.</translation>
     </message>
 </context>
 <context>
@@ -1856,6 +1856,41 @@ PAR DÉFAUT</translation>
     <message>
         <source>Supprimer ce profil</source>
         <translation>Supprimer ce profil</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+</context>
+<context>
+    <name>modifyDocument</name>
+    <message>
+        <source>ANNULER</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>CONFIRMER</source>
+        <translation>CONFIRMER</translation>
+    </message>
+    <message>
+        <source>Créé le</source>
+        <translation>Créé le</translation>
+    </message>
+    <message>
+        <source>Filtrer par nom de document</source>
+        <translation>Filtrer par nom de document</translation>
+    </message>
+    <message>
+        <source>Modifié le</source>
+        <translation>Modifié le</translation>
+    </message>
+    <message>
+        <source>Nom du document</source>
+        <translation>Nom du document</translation>
+    </message>
+    <message>
+        <source>Sélectionner le document à modifier</source>
+        <translation>Sélectionner le document à modifier</translation>
     </message>
     <message>
         <source>Version</source>
