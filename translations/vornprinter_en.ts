@@ -602,6 +602,10 @@ Please check this folder or contact your support.</translation>
             <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
             <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
         </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error while decrypting some data</translation>
+        </message>
     </context>
     <context>
         <name>VornServices_EnlistmentUserKeys</name>
@@ -1096,6 +1100,14 @@ Please try again or contact your support.</translation>
             <source>Mise à jour des informations pour le nouveau contenu</source>
             <translation>Updating the information for the new content</translation>
         </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation>Deleting profiles is not available in this version yet.</translation>
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation>Loading profiles is not available in this version yet.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterConverter</name>
@@ -1195,6 +1207,10 @@ Please try again or contact your support.</translation>
             <source>Annuler</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>Aucun document n'est associé à votre compte.</source>
+            <translation>No document is linked to your account.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -1209,6 +1225,50 @@ Please try again or contact your support.</translation>
         <message>
             <source>Quitter</source>
             <translation>Quit</translation>
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>VornFiles file (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Sauvegarde d'une copie</source>
+            <translation>Saving a copy</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+            <translation>An error occurred while saving the file</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise par l'offre gratuite.</source>
+            <translation>Your sending is larger than the free plan allows.</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+            <translation>Your sending is larger than your account allows.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+            <translation>You can save a copy of the encrypted file in the .vorn (VornFiles) format.
+
+Install VornFiles Reader to view it on your computer.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>You are limited to %1 per sending.</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
         </message>
     </context>
     <context>
@@ -1233,6 +1293,22 @@ Change it directly by placing your cursor on the figure to change.</translation>
         <message>
             <source>PASSER CETTE ETAPE</source>
             <translation>SKIP THIS STEP</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
         </message>
     </context>
     <context>
@@ -1314,6 +1390,46 @@ Please correct the address.</translation>
             <source>Valider</source>
             <translation>Confirm</translation>
         </message>
+        <message>
+            <source>Ces options sont accessibles uniquement à la création du document</source>
+            <translation>These options are only available when the document is created</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la consultation du document afin de gêner d'éventuelles captures d'écran</source>
+            <translation>This option shows a user's details on screen while the document is viewed, to hinder screenshots</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran comme à l'impression</source>
+            <translation>This option puts an image or text watermark on your documents, visible on screen and in print</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement à l'impression du document</source>
+            <translation>This option adds a custom text and a timestamp that only appear when the document is printed</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+            <translation>This option restricts viewing of your file to a given period</translation>
+        </message>
+        <message>
+            <source>Contactez votre administrateur pour gérer cette option</source>
+            <translation>Contact your administrator to manage this option</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
+        </message>
+        <message>
+            <source>L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+            <translation>Keywords help you find your documents more easily with the search engine of the back office</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+            <translation>Your recipients will not be able to print the file from VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+            <translation>Your recipients will not be able to download the file from VornFiles Reader</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
@@ -1328,6 +1444,38 @@ Please correct the address.</translation>
         <message>
             <source>1 Document</source>
             <translation>1 Document</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>No profile</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>The profile has been deleted</translation>
+        </message>
+        <message>
+            <source>Modifier un autre document</source>
+            <translation>Modify another document</translation>
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Select a profile</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>An error occurred while deleting the profile:
+</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>An error occurred while loading the profile:
+</translation>
+        </message>
+        <message>
+            <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
+            <translation>Your recipients are notified by e-mail when a document is updated and can view the new version directly. You can also update the name of a document already sent.</translation>
         </message>
     </context>
     <context>
@@ -2056,6 +2204,265 @@ SETTINGS</translation>
         <message>
             <source>ENREGISTRER</source>
             <translation>SAVE</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>In progress</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>UPGRADE TO 2 GB NOW</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>SAVE A COPY</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Maximum sending size exceeded</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Your document was sent successfully!</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>You are limited to %1 per sending</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Access to the plain file in its original format</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Recipient authentication</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Secure web viewing (virtual data room)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Remote control of my file</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Learn more &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Encrypted sending</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>File always encrypted, read-only (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>VORNFILES PRINTING</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Got it. I do not want to see this screen every time.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>SKIP THIS STEP</translation>
+        </message>
+        <message>
+            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>A simple right click on a file lets you make a secure transfer with VornFiles</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>You have chosen the option</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>SEND</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Send an e-mail to the recipients</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Watermark</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Hinder screenshots</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Forbid printing</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Forbid downloading</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Printed mentions</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Keywords</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Do not send the content to the server</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>BACK</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Customise</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Consultation period</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Created on:</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Selected document:</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Update an existing document</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modified on:</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>DOCUMENT NAME</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>NEXT</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Delete this profile</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRM</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Created on</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filter by document name</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modified on</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Document name</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Select the document to modify</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
         </message>
     </context>
 </TS>

@@ -602,6 +602,10 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
             <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
             <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
         </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error al descifrar algunos datos</translation>
+        </message>
     </context>
     <context>
         <name>VornServices_EnlistmentUserKeys</name>
@@ -1096,6 +1100,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Mise à jour des informations pour le nouveau contenu</source>
             <translation>Actualización de la información del nuevo contenido</translation>
         </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterConverter</name>
@@ -1195,6 +1207,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Annuler</source>
             <translation>Cancelar</translation>
         </message>
+        <message>
+            <source>Aucun document n'est associé à votre compte.</source>
+            <translation>No hay ningún documento asociado a su cuenta.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -1209,6 +1225,50 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Quitter</source>
             <translation>Salir</translation>
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>Archivo VornFiles (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Sauvegarde d'une copie</source>
+            <translation>Guardar una copia</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+            <translation>Se produjo un error al guardar el archivo</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise par l'offre gratuite.</source>
+            <translation>Su envío supera el tamaño permitido por la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+            <translation>Su envío supera el tamaño permitido para su cuenta.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+            <translation>Puede guardar la copia del archivo cifrado en formato .vorn (VornFiles).
+
+Instale VornFiles Reader para consultarlo en su equipo.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Está limitado a %1 como máximo por envío.</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
         </message>
     </context>
     <context>
@@ -1233,6 +1293,22 @@ Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.<
         <message>
             <source>PASSER CETTE ETAPE</source>
             <translation>OMITIR ESTE PASO</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
         </message>
     </context>
     <context>
@@ -1314,6 +1390,46 @@ Corrija la dirección.</translation>
             <source>Valider</source>
             <translation>Validar</translation>
         </message>
+        <message>
+            <source>Ces options sont accessibles uniquement à la création du document</source>
+            <translation>Estas opciones solo están disponibles al crear el documento</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la consultation du document afin de gêner d'éventuelles captures d'écran</source>
+            <translation>Esta opción muestra en pantalla los datos del usuario durante la consulta del documento para dificultar posibles capturas de pantalla</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran comme à l'impression</source>
+            <translation>Esta opción añade una marca de agua de imagen o texto a sus documentos, visible en pantalla y al imprimir</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement à l'impression du document</source>
+            <translation>Esta opción añade un texto personalizado y una marca de tiempo visibles solo al imprimir el documento</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+            <translation>Esta opción limita la consulta de su archivo a un periodo determinado</translation>
+        </message>
+        <message>
+            <source>Contactez votre administrateur pour gérer cette option</source>
+            <translation>Póngase en contacto con su administrador para gestionar esta opción</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
+        </message>
+        <message>
+            <source>L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+            <translation>Las palabras clave le permitirán encontrar más fácilmente sus documentos en el back-office con el buscador dedicado</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+            <translation>Sus destinatarios no podrán imprimir el archivo desde VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+            <translation>Sus destinatarios no podrán descargar el archivo desde VornFiles Reader</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
@@ -1328,6 +1444,38 @@ Corrija la dirección.</translation>
         <message>
             <source>1 Document</source>
             <translation>1 Documento</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Ningún perfil</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>El perfil se ha eliminado</translation>
+        </message>
+        <message>
+            <source>Modifier un autre document</source>
+            <translation>Modificar otro documento</translation>
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Seleccionar un perfil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Se ha producido un error al eliminar el perfil:
+</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Se ha producido un error al cargar el perfil:
+</translation>
+        </message>
+        <message>
+            <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
+            <translation>Sus destinatarios reciben un correo cuando se actualiza un documento y pueden consultar directamente la nueva versión. También puede actualizar el nombre de un documento enviado.</translation>
         </message>
     </context>
     <context>
@@ -2056,6 +2204,265 @@ PREDETERMINADA</translation>
         <message>
             <source>ENREGISTRER</source>
             <translation>GUARDAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En curso</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASE A 2 GB AHORA</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>GUARDAR UNA COPIA</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Tamaño máximo de envío superado</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>¡Su envío se ha realizado correctamente!</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>Está limitado a %1 como máximo por envío</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Acceso al archivo en claro en su formato original</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Autenticación del destinatario</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Consulta web segura (sala de datos virtual)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Control remoto de mi archivo</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Más información &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envío cifrado</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>IMPRESIÓN VORNFILES</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Entendido. No deseo volver a ver esta pantalla cada vez.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>OMITIR ESTE PASO</translation>
+        </message>
+        <message>
+            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>Un simple clic derecho en un archivo le permite realizar una transferencia segura con VornFiles</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Ha elegido la opción</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVIAR</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Enviar un correo a los destinatarios</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Marca de agua</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Dificultar capturas</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Prohibir la impresión</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Prohibir la descarga</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Menciones al imprimir</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Palabras clave</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>No enviar el contenido al servidor</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>ANTERIOR</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Personalizar</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Período de consulta</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Creado el:</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Documento seleccionado:</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Actualizar un documento existente</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modificado el:</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>NOMBRE DEL DOCUMENTO</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SIGUIENTE</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Eliminar este perfil</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Versión</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMAR</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Creado el</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filtrar por nombre de documento</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modificado el</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Nombre del documento</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Seleccione el documento que desea modificar</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Versión</translation>
         </message>
     </context>
 </TS>

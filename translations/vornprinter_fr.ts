@@ -596,6 +596,10 @@ Vérifiez ce dossier ou contactez votre support.</translation>
             <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
             <translation>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</translation>
         </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Erreur lors du déchiffrement de certaines données</translation>
+        </message>
     </context>
     <context>
         <name>VornServices_EnlistmentUserKeys</name>
@@ -1090,6 +1094,14 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Mise à jour des informations pour le nouveau contenu</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation>La suppression des profils n'est pas encore disponible dans cette version.</translation>
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation>Le chargement des profils n'est pas encore disponible dans cette version.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterConverter</name>
@@ -1189,6 +1201,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Annuler</source>
             <translation>Annuler</translation>
         </message>
+        <message>
+            <source>Aucun document n'est associé à votre compte.</source>
+            <translation>Aucun document n'est associé à votre compte.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -1203,6 +1219,50 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Quitter</source>
             <translation type="unfinished">Quitter</translation>
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation>0 ko</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>Fichier VornFiles (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Sauvegarde d'une copie</source>
+            <translation>Sauvegarde d'une copie</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+            <translation>Une erreur est survenue lors de la sauvegarde du fichier</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise par l'offre gratuite.</source>
+            <translation>Votre envoi dépasse la taille permise par l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+            <translation>Votre envoi dépasse la taille permise pour votre compte.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+            <translation>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Vous êtes limité à %1 maximum par envoi.</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/fr/offers</translation>
         </message>
     </context>
     <context>
@@ -1227,6 +1287,22 @@ Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier
         <message>
             <source>PASSER CETTE ETAPE</source>
             <translation>PASSER CETTE ETAPE</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
         </message>
     </context>
     <context>
@@ -1308,6 +1384,46 @@ Veuillez corriger l'adresse.</translation>
             <source>Valider</source>
             <translation>Valider</translation>
         </message>
+        <message>
+            <source>Ces options sont accessibles uniquement à la création du document</source>
+            <translation>Ces options sont accessibles uniquement à la création du document</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la consultation du document afin de gêner d'éventuelles captures d'écran</source>
+            <translation>Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la consultation du document afin de gêner d'éventuelles captures d'écran</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran comme à l'impression</source>
+            <translation>Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran comme à l'impression</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement à l'impression du document</source>
+            <translation>Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement à l'impression du document</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+            <translation>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</translation>
+        </message>
+        <message>
+            <source>Contactez votre administrateur pour gérer cette option</source>
+            <translation>Contactez votre administrateur pour gérer cette option</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</translation>
+        </message>
+        <message>
+            <source>L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+            <translation>L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+            <translation>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+            <translation>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
@@ -1322,6 +1438,38 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>1 Document</source>
             <translation>1 Document</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Aucun profil</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>La suppression du profil a été effectuée</translation>
+        </message>
+        <message>
+            <source>Modifier un autre document</source>
+            <translation>Modifier un autre document</translation>
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Sélectionner un profil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Une erreur est survenue lors de la suppression du profil :
+</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Une erreur est survenue lors du chargement du profil :
+</translation>
+        </message>
+        <message>
+            <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
+            <translation>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</translation>
         </message>
     </context>
     <context>
@@ -2050,6 +2198,265 @@ PAR DÉFAUT</translation>
         <message>
             <source>ENREGISTRER</source>
             <translation>ENREGISTRER</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En cours</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASSEZ A 2 GO MAINTENANT</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>SAUVEGARDER UNE COPIE</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Taille maximale de l'envoi dépassée</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Votre envoi a été effectué avec succès !</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>Vous êtes limité à %1 maximum par envoi</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Accès au fichier en clair au format d'origine</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Authentification du destinataire</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Consultation web sécurisée (data room virtuelle)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Contrôle distant de mon fichier</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>En savoir plus &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envoi chiffré</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Fichier toujours chiffré, en lecture seule (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>IMPRESSION VORNFILES</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>PASSER CETTE ETAPE</translation>
+        </message>
+        <message>
+            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Vous avez choisi l'option</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVOYER</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Envoyer un mail aux destinataires</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Filigrane</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Gêner la capture</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Interdire l'impression</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Interdire le téléchargement</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Mentions à l'impression</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Mots-clés</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Ne pas envoyer le contenu sur le serveur</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>PRECEDENT</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Personnaliser</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Période de consultation</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Créé le :</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Document sélectionné :</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Mettre à jour un document existant</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modifié le :</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>NOM DU DOCUMENT</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SUIVANT</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Supprimer ce profil</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMER</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Créé le</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filtrer par nom de document</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modifié le</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Nom du document</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Sélectionner le document à modifier</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
         </message>
     </context>
 </TS>
