@@ -1146,10 +1146,6 @@ Please try again or contact your support.</translation>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
         <message>
-            <source>Précédent</source>
-            <translation>Back</translation>
-        </message>
-        <message>
             <source>Aucun</source>
             <translation>None</translation>
         </message>
@@ -1480,10 +1476,6 @@ Please correct the address.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterTextPrint</name>
-        <message>
-            <source>Précédent</source>
-            <translation>Back</translation>
-        </message>
         <message>
             <source>Petit</source>
             <translation>Small</translation>

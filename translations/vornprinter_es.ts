@@ -1146,10 +1146,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
         <message>
-            <source>Précédent</source>
-            <translation>Anterior</translation>
-        </message>
-        <message>
             <source>Aucun</source>
             <translation>Ninguno</translation>
         </message>
@@ -1480,10 +1476,6 @@ Corrija la dirección.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterTextPrint</name>
-        <message>
-            <source>Précédent</source>
-            <translation>Anterior</translation>
-        </message>
         <message>
             <source>Petit</source>
             <translation>Pequeño</translation>

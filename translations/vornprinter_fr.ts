@@ -1140,10 +1140,6 @@ Veuillez réessayer ou contacter votre support.</translation>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
         <message>
-            <source>Précédent</source>
-            <translation>Précédent</translation>
-        </message>
-        <message>
             <source>Aucun</source>
             <translation>Aucun</translation>
         </message>
@@ -1474,10 +1470,6 @@ Veuillez corriger l'adresse.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterTextPrint</name>
-        <message>
-            <source>Précédent</source>
-            <translation>Précédent</translation>
-        </message>
         <message>
             <source>Petit</source>
             <translation>Petit</translation>
