@@ -11,7 +11,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto, declarations, hostile, uploads
+from . import crypto, declarations, directory, hostile, uploads
 from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
@@ -370,6 +370,7 @@ CONTROL = {
     "update": _ctl_update,
     **declarations.CONTROL,
     **uploads.CONTROL,
+    **directory.CONTROL,
     "recipient": control_recipient,
     "recipientkeys": control_recipient_keys,
     "forge": hostile.control_forge,
