@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/vorncontroller.h"
+#include "recipients/vorndirectoryentry.h"
 #include "widgets/vornbasescreen.h"
 
 #include <QFuture>
@@ -24,12 +25,7 @@ namespace kestrane {
 class VornCompleterDelegate;
 class VornCompleterModel;
 class VornDirectory;
-class VornDirectoryGroup;
 class VornPrinterContactCell;
-
-// The directories of the account by source key (1 personal, 2 team,
-// 4 company): the team's name and the directory's groups.
-using VornDirectoryMap = QMap<int, QPair<QString, QList<VornDirectoryGroup*>>>;
 
 // The panel of the acknowledgement menu: four choices, 0 on for all, 1 on
 // but the sender's company, 2 on but the sender's team, 3 off for all.
@@ -163,7 +159,7 @@ protected:
     VornController& m_oController;
     QMap<int, QWidget*> m_mWidgets;
     QPointer<QWidget> m_pDirectoryDialog; // a VornDirectory
-    VornDirectoryMap m_mDirectories;
+    VornDirectories m_mDirectories;
 
 private:
     void openDirectory();
