@@ -266,7 +266,9 @@ void VornEnlistment::updateCompleterSlot(QStringList a_sList, bool a_bAddGroup)
         a_sList = lGroups + a_sList;
     }
     setSuggestions(a_sList);
-    if (m_pCompleter)
+    // An answer that comes after the text was added or cleared opens nothing.
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    if (m_pCompleter && !pEdit->text().isEmpty() && pEdit->isEnabled())
         m_pCompleter->complete();
 }
 
@@ -666,6 +668,9 @@ void VornEnlistment::backToFileSelection()
 
 bool VornEnlistment::confirmSubmission(const QString& a_sTypedQuestion, const QString& a_sEmptyQuestion)
 {
+    // Already submitted: nothing more is asked nor sent.
+    if (m_bSubmitted)
+        return false;
     if (!widget<QLineEdit>(ContactEdit)->text().trimmed().isEmpty()) {
         KSMessageBoxYN oQuestion(a_sTypedQuestion, tr("Confirmer"), tr("Annuler"), this);
         if (oQuestion.exec() != QDialog::Accepted)

@@ -125,6 +125,8 @@ void VornPrinterEnlistment::validate()
 
 void VornPrinterEnlistment::sendNow()
 {
+    if (!isEnabled())
+        return;
     setEnabled(false);
     if (!confirmSubmission(tr("Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir "
                               "continuer ?"),

@@ -1,0 +1,399 @@
+// The recipients screen driven with clicks and keys against the local
+// service: addresses, tags and groups looked up there, duplicates refused,
+// each row's rights, private and acknowledgement, the note, and the way out.
+#include "recipients/vorndirectory.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprintercontactcell.h"
+#include "recipients/vornprinterenlistment.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksswitchbutton.h"
+
+#include "common/signedinsession.h"
+#include "common/testsupport.h"
+#include "signin/dialogdriver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QtTest>
+
+#include <rapidjson/document.h>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::whenShown;
+
+namespace {
+
+const QString kLogin = QStringLiteral("me@vornfiles.test");
+const char* const kPassword = "Sender-Password-1";
+// Members of the team group "Projet Alpha" (contacts 0, 6, ..., 54).
+const int kAlphaMembers = 10;
+
+// Types a text as keys; letters outside ASCII go as text events.
+void typeText(QWidget* a_pWidget, const QString& a_sText)
+{
+    for (const QChar cChar : a_sText) {
+        if (cChar.unicode() < 128)
+            QTest::keyClick(a_pWidget, cChar.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, a_pWidget, Qt::Key_unknown, QString(cChar), Qt::NoModifier);
+    }
+}
+
+void pushConfiguration(VornController& a_oController, const QByteArray& a_oOptions)
+{
+    rapidjson::Document oAnswer;
+    const QByteArray oText = "{\"configuration\":{\"Options\":{" + a_oOptions + "}}}";
+    oAnswer.Parse(oText.constData());
+    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+}
+
+} // namespace
+
+class TestEnlistmentScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    vorntest::SessionController m_oController;
+    VornPrinterEnlistment* m_pScreen = nullptr;
+    VornEnlistmentContactList m_lHandedOver;
+
+    QLineEdit* edit() { return child<QLineEdit>(m_pScreen, "contactEdit"); }
+    QTreeWidget* tree() { return child<QTreeWidget>(m_pScreen, "contactList"); }
+    VornEnlistmentContact* owner() { return m_pScreen->contacts().first(); }
+
+    QStringList childNames(const VornEnlistmentContact* a_pContact)
+    {
+        QStringList lNames;
+        for (const VornEnlistmentContact* pChild : a_pContact->m_lChildren)
+            lNames << pChild->m_sUserName;
+        return lNames;
+    }
+
+    // The row showing an address, at any depth.
+    VornPrinterContactCell* rowOf(const QString& a_sMail)
+    {
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+            auto* pRow = qobject_cast<VornPrinterContactCell*>(tree()->itemWidget(*it, 0));
+            if (pRow && pRow->mail() == a_sMail)
+                return pRow;
+        }
+        return nullptr;
+    }
+
+    int rowCount()
+    {
+        int nCount = 0;
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+            nCount += tree()->itemWidget(*it, 0) != nullptr;
+        return nCount;
+    }
+
+    // Types a text, presses the add button (or Return), and waits for the
+    // look-up to end; the notice shown on the way, if any.
+    QString add(const QString& a_sText, bool a_bReturn = false)
+    {
+        QString sNotice;
+        auto pWatch = whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
+            sNotice = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        QSignalSpy oLooked(&m_oController, &VornController::addContacts);
+        typeText(edit(), a_sText);
+        if (a_bReturn)
+            QTest::keyClick(edit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
+        // The controls come back once the answer is in (and any notice read).
+        for (int i = 0; i < 400 && (!edit()->isEnabled() || !edit()->text().isEmpty()); ++i)
+            QTest::qWait(25);
+        QTest::qWait(60);
+        return sNotice;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oService.start());
+        QVERIFY(vorntest::signInSession(m_oService, m_oController, kLogin, kPassword));
+        pushConfiguration(m_oController, "\"IsFreeAccount\":false");
+    }
+
+    void init()
+    {
+        m_pScreen = new VornPrinterEnlistment(m_oController, true);
+        m_pScreen->addContactMail({new VornEnlistmentContact(kLogin, true)});
+        m_pScreen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pScreen));
+        // The directories are in: the directory button and the private option show.
+        QTRY_VERIFY(child<QWidget>(m_pScreen, "screenContainer")->isEnabled());
+        QVERIFY(child<QWidget>(m_pScreen, "dirBtn")->isVisible());
+        QVERIFY(child<QWidget>(m_pScreen, "privateTopContainer")->isVisible());
+    }
+
+    void cleanup()
+    {
+        // The records belong to whoever the screen handed them to.
+        const VornEnlistmentContactList lRecords = m_pScreen->contacts();
+        delete m_pScreen;
+        m_pScreen = nullptr;
+        qDeleteAll(lRecords);
+        m_oService.control("fail/clear");
+    }
+
+    void addsByAddressTagAndGroup()
+    {
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(add("Alice.Test@Example.FR"), QString());
+        QCOMPARE(childNames(owner()), QStringList{"Alice.Test@Example.FR"});
+        QVERIFY(rowOf("Alice.Test@Example.FR"));
+        QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromtag").value("tagorusername").toString(),
+                 QString("Alice.Test@Example.FR"));
+
+        // A tag of the directory brings its six members.
+        QCOMPARE(add("juristes", true), QString());
+        QCOMPARE(owner()->m_lChildren.size(), 7);
+        QCOMPARE(rowCount(), 8);
+
+        // A group name known to one directory is looked up as that group.
+        QCOMPARE(add("projet alpha"), QString());
+        QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromgroup").value("groupid").toString(),
+                 QString("202"));
+        QCOMPARE(owner()->m_lChildren.size(), 7 + kAlphaMembers);
+        QCOMPARE(rowCount(), 8 + kAlphaMembers);
+        for (const VornEnlistmentContact* pChild : owner()->m_lChildren)
+            QVERIFY(rowOf(pChild->m_sUserName));
+
+        // Deleting a row takes its record away.
+        VornPrinterContactCell* pRow = rowOf("Alice.Test@Example.FR");
+        QTest::mouseClick(pRow->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+        QTRY_VERIFY(!rowOf("Alice.Test@Example.FR"));
+        QVERIFY(!childNames(owner()).contains("Alice.Test@Example.FR"));
+        QCOMPARE(rowCount(), 7 + kAlphaMembers);
+    }
+
+    void groupsByDirectory_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("added");
+        QTest::newRow("label and its directory") << "Projet Alpha (Annuaire de l'équipe)" << "" << kAlphaMembers;
+        QTest::newRow("label in another directory")
+            << "Projet Alpha (Annuaire personnel)" << "Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué"
+            << 0;
+        QTest::newRow("unknown text") << "personne" << "" << 0;
+    }
+
+    void groupsByDirectory()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        QFETCH(int, added);
+        // A text that is neither address, tag nor group is refused by the
+        // service: the user cancels.
+        auto pQuestion = whenShown<KSMessageBoxYN>(
+            [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
+        QCOMPARE(add(text), notice);
+        QCOMPARE(owner()->m_lChildren.size(), added);
+        QVERIFY(edit()->isEnabled());
+        QVERIFY(edit()->text().isEmpty());
+    }
+
+    void duplicatesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("children");
+        QTest::newRow("the sender") << QStringList() << kLogin
+                                    << "Le propriétaire du document est toujours autorisé pour la lecture du document."
+                                    << 0;
+        QTest::newRow("an address in another case")
+            << QStringList{"bob@exemple.fr"} << "bob@exemple.fr"
+            << "Le contact est déjà présent parmi les lecteurs autorisés." << 1;
+        QTest::newRow("a whole tag") << QStringList{"comité"} << "comité"
+                                     << "Les contacts sont déjà présents parmi les lecteurs autorisés." << 3;
+        QTest::newRow("part of a tag")
+            << QStringList{"zoe.bertrand2@vornfiles-local.test"} << "comité"
+            << "Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés." << 3;
+    }
+
+    void duplicatesAreRefused()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QString, again);
+        QFETCH(QString, notice);
+        QFETCH(int, children);
+        for (const QString& sText : first)
+            QCOMPARE(add(sText), QString());
+        QCOMPARE(add(again), notice);
+        QCOMPARE(owner()->m_lChildren.size(), children);
+        QCOMPARE(rowCount(), 1 + children);
+    }
+
+    // A group look-up that fails is asked again for that same group, never
+    // as an empty look-up.
+    void failedGroupIsRetried()
+    {
+        m_oService.control("fail", {{"path", "/v1/printer/userfromgroup"}, {"status", 500}, {"times", 1}});
+        auto pRetry = whenShown<KSMessageBoxYN>([](KSMessageBoxYN* a_pBox) {
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        const int nTagLookUps = m_oService.control("log").value("requests").toArray().size();
+        QCOMPARE(add("Projet Alpha"), QString());
+        QVERIFY(*pRetry);
+        QCOMPARE(owner()->m_lChildren.size(), kAlphaMembers);
+        int nGroupRequests = 0;
+        int nTagRequests = 0;
+        const QJsonArray lRequests = m_oService.control("log").value("requests").toArray();
+        for (int i = nTagLookUps; i < lRequests.size(); ++i) {
+            const QString sPath = lRequests.at(i).toObject().value("path").toString();
+            nGroupRequests += sPath == "/v1/printer/userfromgroup";
+            nTagRequests += sPath == "/v1/printer/userfromtag";
+        }
+        QCOMPARE(nGroupRequests, 2);
+        QCOMPARE(nTagRequests, 0);
+        QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromgroup").value("groupid").toString(),
+                 QString("202"));
+    }
+
+    void rowsSetRightsPrivateAndAcknowledgement()
+    {
+        // One recipient that may be private (as a record of the directory
+        // may), one from the service.
+        auto* pAnaIncoming = new VornEnlistmentContact("ana@exemple.fr", false);
+        pAnaIncoming->m_bPrivateSettable = true;
+        m_pScreen->addContactMail({pAnaIncoming});
+        QCOMPARE(add("ben@exemple.fr"), QString());
+        VornPrinterContactCell* pAna = rowOf("ana@exemple.fr");
+        VornPrinterContactCell* pBen = rowOf("ben@exemple.fr");
+        VornEnlistmentContact* pAnaRecord = pAna->contact();
+        VornEnlistmentContact* pBenRecord = pBen->contact();
+        auto* pAll = child<KSSwitchButton>(m_pScreen, "rightsAll");
+
+        // Rights: the row's switch asks, the editor sets the record and the switch.
+        QVERIFY(!pAnaRecord->getCanAddRights());
+        QTest::mouseClick(pAna->findChild<KSSwitchButton*>("rights"), Qt::LeftButton);
+        QVERIFY(pAnaRecord->getCanAddRights());
+        QVERIFY(pAna->findChild<KSSwitchButton*>("rights")->isSwitchOn());
+        QVERIFY(!pBenRecord->getCanAddRights());
+        QVERIFY(!pAll->isSwitchOn());
+        // The switch for all gives everyone the right, then takes it back.
+        QTest::mouseClick(pAll, Qt::LeftButton);
+        QVERIFY(pBenRecord->getCanAddRights() && pAnaRecord->getCanAddRights());
+        QVERIFY(pAll->isSwitchOn());
+        QTest::mouseClick(pBen->findChild<KSSwitchButton*>("rights"), Qt::LeftButton);
+        QVERIFY(!pBenRecord->getCanAddRights());
+        QVERIFY(pAnaRecord->getCanAddRights());
+        QVERIFY(!pAll->isSwitchOn());
+
+        // Private, on a recipient that may be private.
+        auto* pPrivate = pAna->findChild<QCheckBox*>("privateContact");
+        QVERIFY(pPrivate->isVisible());
+        QTest::mouseClick(pPrivate, Qt::LeftButton, Qt::NoModifier, QPoint(8, pPrivate->height() / 2));
+        QVERIFY(pAnaRecord->m_bPrivate);
+        QVERIFY(!pBenRecord->m_bPrivate);
+        // One that may not stays as it is.
+        auto* pBenPrivate = pBen->findChild<QCheckBox*>("privateContact");
+        QTest::mouseClick(pBenPrivate, Qt::LeftButton, Qt::NoModifier, QPoint(8, pBenPrivate->height() / 2));
+        QVERIFY(!pBenRecord->m_bPrivate);
+        QVERIFY(!pBenPrivate->isChecked());
+
+        // Acknowledgement of one row, then off for everyone from the menu.
+        auto* pAck = pBen->findChild<QCheckBox*>("ackState");
+        QVERIFY(pAck->isVisible());
+        QTest::mouseClick(pAck, Qt::LeftButton, Qt::NoModifier, QPoint(8, pAck->height() / 2));
+        QVERIFY(pBenRecord->m_bAcknowledge);
+        QVERIFY(!pAnaRecord->m_bAcknowledge);
+        auto* pMenuButton = child<QPushButton>(m_pScreen, "ackMenuBtn");
+        QTimer::singleShot(100, [] {
+            auto* pChoice = vorntest::visibleTopLevel<QMenu>()->findChild<QPushButton*>("ackAll");
+            QTest::mouseClick(pChoice, Qt::LeftButton);
+        });
+        QTest::mouseClick(pMenuButton, Qt::LeftButton);
+        QTRY_VERIFY(pAnaRecord->m_bAcknowledge);
+        QVERIFY(pBenRecord->m_bAcknowledge);
+        QVERIFY(pAna->findChild<QCheckBox*>("ackState")->isChecked());
+        QVERIFY(!owner()->m_lChildren.isEmpty());
+    }
+
+    // Validating asks about an address typed but not added and about a list
+    // with the sender alone; a second click sends nothing more.
+    void validatesOnce()
+    {
+        QSignalSpy oValidated(m_pScreen, &VornPrinterEnlistment::validateEnlistment);
+        QTest::keyClicks(edit(), "typed@exemple.fr");
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "validateButton"), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 0);
+        QCOMPARE(edit()->text(), QString("typed@exemple.fr"));
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::keyClicks(child<QPlainTextEdit>(m_pScreen, "mailNote"), "Bonjour");
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "validateButton"), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 1);
+        QCOMPARE(oValidated.first().at(1).toString(), QString("Bonjour"));
+        QCOMPARE(oValidated.first().at(2).toBool(), false);
+        QCOMPARE(owner()->m_lChildren.size(), 0);
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "validateButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "sendNow"), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 1);
+    }
+
+    void noteIsCutAtItsLimit()
+    {
+        auto* pNote = child<QPlainTextEdit>(m_pScreen, "mailNote");
+        auto* pLeft = child<QLabel>(m_pScreen, "mailNoteLength");
+        QVERIFY(!child<QWidget>(m_pScreen, "clearMailNote")->isVisibleTo(m_pScreen));
+        pNote->setFocus();
+        QTest::keyClicks(pNote, QString(1005, QLatin1Char('a')));
+        QCOMPARE(pNote->toPlainText().size(), 1000);
+        QCOMPARE(pLeft->text(), QString("0"));
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "clearMailNote"), Qt::LeftButton);
+        QCOMPARE(pNote->toPlainText(), QString());
+        QCOMPARE(pLeft->text(), QString("1000"));
+    }
+
+    // Addresses that come from elsewhere (a profile, an earlier document)
+    // become recipients only when they are e-mail addresses.
+    void invalidAddressesAreDropped()
+    {
+        auto* pIncoming = new VornEnlistmentContact("good@exemple.fr", false);
+        pIncoming->m_lChildren.append(new VornEnlistmentContact("<b>bad</b>", false));
+        QString sNotice;
+        auto pWatch = whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
+            sNotice = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        m_pScreen->addContactMail({pIncoming, new VornEnlistmentContact("not an address", false)});
+        QVERIFY(sNotice.contains("<b>bad</b>"));
+        QVERIFY(sNotice.contains("not an address"));
+        QCOMPARE(childNames(owner()), QStringList{"good@exemple.fr"});
+        QVERIFY(pIncoming->m_lChildren.isEmpty());
+        QCOMPARE(rowCount(), 2);
+    }
+
+    // An address is text in the row's label, never markup.
+    void rowTextIsEscaped()
+    {
+        auto* pContact = new VornEnlistmentContact("x<i>y</i>@exemple.fr", false);
+        VornPrinterContactCell oRow(pContact, true, false, false);
+        const QString sText = oRow.findChild<QLabel*>("contactMail")->text();
+        QVERIFY(sText.contains("x&lt;i&gt;y&lt;/i&gt;@exemple.fr"));
+        delete pContact;
+    }
+};
+
+QTEST_MAIN(TestEnlistmentScreen)
+#include "tst_enlistmentscreen.moc"
