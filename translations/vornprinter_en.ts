@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
+    <name>AlternateSecurity</name>
+    <message>
+        <source>Afficher / cacher les explications</source>
+        <translation>Show / hide the explanations</translation>
+    </message>
+    <message>
+        <source>Générer un mot de passe</source>
+        <translation>Generate a password</translation>
+    </message>
+    <message>
+        <source>Force du mot de passe</source>
+        <translation>Password strength</translation>
+    </message>
+    <message>
+        <source>Copier dans le presse-papier</source>
+        <translation>Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>Envoi par mail</source>
+        <translation>Send by e-mail</translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Voir la liste des destinataires concernés</source>
+        <translation>See the recipients concerned</translation>
+    </message>
+    <message>
+        <source>CONFIRMER</source>
+        <translation>CONFIRM</translation>
+    </message>
+</context>
+<context>
     <name>AuthTwoFactor</name>
     <message>
         <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
@@ -45,236 +80,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>exceedScreen</name>
-    <message>
-        <source>Taille maximale de l&apos;envoi dépassée</source>
-        <translation>Maximum sending size exceeded</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
-        <translation>You are limited to 25 MB with the free plan.</translation>
-    </message>
-    <message>
-        <source>PASSEZ A 2 GO MAINTENANT</source>
-        <translation>UPGRADE TO 2 GB NOW</translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation>QUIT</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 2 Go maximum par envoi</source>
-        <translation>You are limited to 2 GB per sending</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferController</name>
-    <message>
-        <source>VornFiles Transfer</source>
-        <translation>VornFiles Transfer</translation>
-    </message>
-    <message>
-        <source>VornFiles Transfer - </source>
-        <translation>VornFiles Transfer - </translation>
-    </message>
-    <message>
-        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
-        <translation>Sending a transfer is not available in this version yet.</translation>
-    </message>
-    <message>
-        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation>Loading profiles is not available in this version yet.</translation>
-    </message>
-    <message>
-        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation>Deleting profiles is not available in this version yet.</translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation>Are you sure you want to sign out?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation>Are you sure you want to quit?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
-        <translation>The file to include in the transfer cannot be accessed.</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-        <translation>One or more files to include in the transfer cannot be accessed.</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation>One or more files to include exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-        <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
-%1</translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
-%1</source>
-        <translation>These links lead outside the chosen folders or back into them; they are not part of the transfer:
-%1</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferDetails</name>
-    <message>
-        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-        <translation>Select the files to add to your transfer</translation>
-    </message>
-    <message>
-        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-        <translation>Select the folder to add to your transfer</translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
-        <translation>These links lead outside the chosen folder or back into it; they are not added:
-%1</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation>One or more of the selected files exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
-    </message>
-    <message>
-        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-        <translation>The size of the transfer exceeds the limit allowed by your type of account (limited to %1 MB).</translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-        <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
-%1</translation>
-    </message>
-    <message>
-        <source>répertoire</source>
-        <translation>folder</translation>
-    </message>
-    <message>
-        <source>fichier</source>
-        <translation>file</translation>
-    </message>
-    <message>
-        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-        <translation>You cannot delete this %1: nothing would be left in your transfer.</translation>
-    </message>
-    <message>
-        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
-        <translation>Do you confirm the deletion of the %1 &quot;%2&quot;?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferExceed</name>
-    <message>
-        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
-        <translation>You are limited to %1 with the free plan.</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à %1 maximum par envoi.</source>
-        <translation>You are limited to %1 per sending.</translation>
-    </message>
-    <message>
-        <source>0 ko</source>
-        <translation>0 KB</translation>
-    </message>
-    <message>
-        <source>https://%1/fr/offers</source>
-        <translation>https://%1/en/offers</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferPres</name>
-    <message>
-        <source>https://%1/fr/use</source>
-        <translation>https://%1/fr/use</translation>
-    </message>
-    <message>
-        <source>https://%1/en/use</source>
-        <translation>https://%1/en/use</translation>
-    </message>
-    <message>
-        <source>https://%1/fr/use#how-transfer</source>
-        <translation>https://%1/fr/use#how-transfer</translation>
-    </message>
-    <message>
-        <source>https://%1/en/use#how-transfer</source>
-        <translation>https://%1/en/use#how-transfer</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferSelectFile</name>
-    <message>
-        <source>Votre transfert inclut 1 fichier (%1).</source>
-        <translation>Your transfer includes 1 file (%1).</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-        <translation>Your transfer includes %1 files spread over one or more folders (%2).</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers (%2).</source>
-        <translation>Your transfer includes %1 files (%2).</translation>
-    </message>
-    <message>
-        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-        <translation>This option compresses the files of your transfer into one ZIP archive. Your recipients then only have this ZIP file to download. The ZIP file is named after the transfer, without the characters that file names do not allow.</translation>
-    </message>
-    <message>
-        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-        <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
-    </message>
-    <message>
-        <source>Sélectionner un profil</source>
-        <translation>Select a profile</translation>
-    </message>
-    <message>
-        <source>Aucun profil</source>
-        <translation>No profile</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chargement du profil :
-</source>
-        <translation>An error occurred while loading the profile:
-</translation>
-    </message>
-    <message>
-        <source>La suppression du profil a été effectuée</source>
-        <translation>The profile has been deleted</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-        <translation>An error occurred while deleting the profile:
-</translation>
     </message>
 </context>
 <context>
@@ -425,116 +230,33 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
-    <name>transferDetails</name>
+    <name>TempUserListScreen</name>
     <message>
-        <source>Contenu de votre transfert VornFiles</source>
-        <translation>Contents of your VornFiles transfer</translation>
+        <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d&apos;un compte VornPass :</source>
+        <translation>Below are the recipients of your content who do not have a VornPass account yet:</translation>
     </message>
     <message>
-        <source>Ajouter des fichiers</source>
-        <translation>Add files</translation>
-    </message>
-    <message>
-        <source>Ajouter un répertoire</source>
-        <translation>Add a folder</translation>
-    </message>
-    <message>
-        <source>RETOUR</source>
-        <translation>BACK</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
-    <name>transferFile</name>
+    <name>VornAlternateSecurity</name>
     <message>
-        <source>Transfert</source>
-        <translation>Transfer</translation>
+        <source>[VornFiles] Mot de passe du contenu : </source>
+        <translation>[VornFiles] Content password: </translation>
     </message>
     <message>
-        <source>Destinataires</source>
-        <translation>Recipients</translation>
+        <source>Bonjour,</source>
+        <translation>Hello,</translation>
     </message>
     <message>
-        <source>Envoi</source>
-        <translation>Sending</translation>
+        <source>Le mot de passe pour accéder au contenu </source>
+        <translation>The password to access the content </translation>
     </message>
     <message>
-        <source>NOM DU TRANSFERT</source>
-        <translation>TRANSFER NAME</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut X fichiers.</source>
-        <translation>Your transfer includes X files.</translation>
-    </message>
-    <message>
-        <source>Visualiser / Modifier le contenu du transfert</source>
-        <translation>View / Modify the contents of the transfer</translation>
-    </message>
-    <message>
-        <source>Compresser les fichiers dans une archive ZIP ?</source>
-        <translation>Compress the files into a ZIP archive?</translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>Do not send the content to the server</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Send an e-mail to the recipients</translation>
-    </message>
-    <message>
-        <source>CONTINUER</source>
-        <translation>CONTINUE</translation>
-    </message>
-</context>
-<context>
-    <name>transferPresentation</name>
-    <message>
-        <source>Vous avez choisi l&apos;option</source>
-        <translation>You have chosen the option</translation>
-    </message>
-    <message>
-        <source>TRANSFERT SECURISE</source>
-        <translation>SECURE TRANSFER</translation>
-    </message>
-    <message>
-        <source>Envoi chiffré</source>
-        <translation>Encrypted sending</translation>
-    </message>
-    <message>
-        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
-        <translation>The recipient downloads the original file in clear after signing in</translation>
-    </message>
-    <message>
-        <source>Accès au fichier en clair, au format d&apos;origine</source>
-        <translation>Access to the file in clear, in its original format</translation>
-    </message>
-    <message>
-        <source>En savoir plus &gt;</source>
-        <translation>Learn more &gt;</translation>
-    </message>
-    <message>
-        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-        <translation>Print with VornFiles Printer to keep control of your files:</translation>
-    </message>
-    <message>
-        <source>Contrôle distant de mon fichier</source>
-        <translation>Remote control of my file</translation>
-    </message>
-    <message>
-        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-        <translation>File always encrypted, read-only (.vorn)</translation>
-    </message>
-    <message>
-        <source>Consultation web sécurisée</source>
-        <translation>Secure web viewing</translation>
-    </message>
-    <message>
-        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-        <translation>Understood. I do not want to see this screen every time.</translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>SKIP THIS STEP</translation>
+        <source> est le suivant:</source>
+        <translation> is:</translation>
     </message>
 </context>
 <context>
@@ -550,6 +272,15 @@ Please try again or contact your support.</translation>
 Veuillez vous reconnecter.</source>
         <translation>The document could not be signed: the user&apos;s key is not loaded.
 Please sign in again.</translation>
+    </message>
+</context>
+<context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>The document to print cannot be handled: the folder “%1” cannot be used.
+Please check this folder or contact your support.</translation>
     </message>
 </context>
 <context>
@@ -585,15 +316,6 @@ Please try again or contact your support.</translation>
 Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
         <translation>An authentication error occurred.
 Please check the upload settings or contact your support.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrintJobLaunch</name>
-    <message>
-        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
-Vérifiez ce dossier ou contactez votre support.</source>
-        <translation>The document to print cannot be handled: the folder “%1” cannot be used.
-Please check this folder or contact your support.</translation>
     </message>
 </context>
 <context>
@@ -635,6 +357,67 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
+    <name>acknowledgeactions</name>
+    <message>
+        <source>Activer pour tous</source>
+        <translation>Enable for everyone</translation>
+    </message>
+    <message>
+        <source>Activer pour tous sauf membres de ma société</source>
+        <translation>Enable for everyone but members of my company</translation>
+    </message>
+    <message>
+        <source>Activer pour tous sauf membres de mon équipe</source>
+        <translation>Enable for everyone but members of my team</translation>
+    </message>
+    <message>
+        <source>Désactiver pour tous</source>
+        <translation>Disable for everyone</translation>
+    </message>
+</context>
+<context>
+    <name>alternateSecurityAlert</name>
+    <message>
+        <source>Copier dans le presse-papier</source>
+        <translation>Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>Envoi par mail</source>
+        <translation>Send by e-mail</translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Voir la liste des destinataires concernés</source>
+        <translation>See the recipients concerned</translation>
+    </message>
+    <message>
+        <source>Ne plus afficher automatiquement cette alerte</source>
+        <translation>Do not show this alert automatically any more</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>contactSrcMenu</name>
+    <message>
+        <source>Contacts connus de mon équipe</source>
+        <translation>Contacts known to my team</translation>
+    </message>
+    <message>
+        <source>Mes contacts personnels</source>
+        <translation>My personal contacts</translation>
+    </message>
+    <message>
+        <source>Utilisateurs de ma société</source>
+        <translation>Users of my company</translation>
+    </message>
+</context>
+<context>
     <name>contentPassword</name>
     <message>
         <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
@@ -647,6 +430,138 @@ Please try again or contact your support.</translation>
     <message>
         <source>Valider</source>
         <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>dirDialog</name>
+    <message>
+        <source>Annuaire</source>
+        <translation>Directory</translation>
+    </message>
+    <message>
+        <source>Filtrer par nom, prénom, email</source>
+        <translation>Filter by last name, first name, e-mail</translation>
+    </message>
+    <message>
+        <source>Sélectionner un groupe :</source>
+        <translation>Select a group:</translation>
+    </message>
+    <message>
+        <source>Tout sélectionner</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Ajouter le groupe sélectionné</source>
+        <translation>Add the selected group</translation>
+    </message>
+    <message>
+        <source>Ajouter les contacts sélectionnés</source>
+        <translation>Add the selected contacts</translation>
+    </message>
+</context>
+<context>
+    <name>dirSortMenu</name>
+    <message>
+        <source>Nom</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Adresse e-mail</source>
+        <translation>E-mail address</translation>
+    </message>
+</context>
+<context>
+    <name>enlistmentScreen</name>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Vos destinataires</source>
+        <translation>Your recipients</translation>
+    </message>
+    <message>
+        <source>E-mail, Groupe</source>
+        <translation>E-mail, Group</translation>
+    </message>
+    <message>
+        <source> AJOUTER</source>
+        <translation> ADD</translation>
+    </message>
+    <message>
+        <source>ANNUAIRE</source>
+        <translation>DIRECTORY</translation>
+    </message>
+    <message>
+        <source>SUPPRIMER TOUT</source>
+        <translation>REMOVE ALL</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Important</translation>
+    </message>
+    <message>
+        <source>Ajouter un message (facultatif)</source>
+        <translation>Add a message (optional)</translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation>BACK</translation>
+    </message>
+    <message>
+        <source>SUIVANT</source>
+        <translation>NEXT</translation>
+    </message>
+    <message>
+        <source>ENVOYER MAINTENANT</source>
+        <translation>SEND NOW</translation>
+    </message>
+</context>
+<context>
+    <name>exceedScreen</name>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation>Maximum sending size exceeded</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
+        <translation>You are limited to 25 MB with the free plan.</translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation>UPGRADE TO 2 GB NOW</translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation>QUIT</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 2 Go maximum par envoi</source>
+        <translation>You are limited to 2 GB per sending</translation>
     </message>
 </context>
 <context>
@@ -668,45 +583,153 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornController</name>
+    <name>kestrane::VornAlternateSecurity</name>
     <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
+        <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+        <translation>Some of the recipients you authorised on this content do not have a VornPass account yet.</translation>
     </message>
     <message>
-        <source>Réessayer</source>
-        <translation>Retry</translation>
+        <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d&apos;un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+        <translation>To make access to the content easier for them and spare them creating a VornPass account, you can protect this content differently for these users. </translation>
     </message>
     <message>
-        <source>Quitter</source>
-        <translation>Quit</translation>
+        <source>A noter qu&apos;il n&apos;est pas possible de transférer la propriété d&apos;un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l&apos;autoriser à partager lui même ce contenu à d&apos;autres.</source>
+        <translation>Note that the ownership of a content cannot be transferred to a user without a VornPass account, nor can such a user be allowed to share the content with others.</translation>
+    </message>
+    <message>
+        <source>Vos choix sont les suivants (</source>
+        <translation>Your choices are (</translation>
+    </message>
+    <message>
+        <source>par ordre décroissant de sécurité</source>
+        <translation>from the most to the least secure</translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass + mot de passe :</source>
+        <translation>Protect with a VornPass account + password:</translation>
+    </message>
+    <message>
+        <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+        <translation> users will have to create their VornPass account and enter a password to access my content.</translation>
+    </message>
+    <message>
+        <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+        <translation> I will have to give them this password by my own means</translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass + mot de passe</source>
+        <translation>Protect with a VornPass account + password</translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass :</source>
+        <translation>Protect with a VornPass account:</translation>
+    </message>
+    <message>
+        <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+        <translation> users will have to create their VornPass account to access my content.</translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass</source>
+        <translation>Protect with a VornPass account</translation>
+    </message>
+    <message>
+        <source>Protéger mon contenu par un mot de passe :</source>
+        <translation>Protect my content with a password:</translation>
+    </message>
+    <message>
+        <source> les utilisateurs pourront accéder à mon contenu à l&apos;aide de ce mot de passe que </source>
+        <translation> users will be able to access my content with this password, which </translation>
+    </message>
+    <message>
+        <source>je devrai leur fournir par mes propres moyens</source>
+        <translation>I will have to give them by my own means</translation>
+    </message>
+    <message>
+        <source>Protéger mon contenu par un mot de passe</source>
+        <translation>Protect my content with a password</translation>
+    </message>
+    <message>
+        <source>Ne pas appliquer de protection supplémentaire :</source>
+        <translation>Apply no further protection:</translation>
+    </message>
+    <message>
+        <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+        <translation> knowing the link to the content, which users will receive by e-mail, will be enough to access it.</translation>
+    </message>
+    <message>
+        <source>Ce mode de protection n&apos;est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+        <translation>This protection mode is not recommended, as it is less secure than the others.</translation>
+    </message>
+    <message>
+        <source>Ne pas appliquer de protection supplémentaire</source>
+        <translation>Apply no further protection</translation>
+    </message>
+    <message>
+        <source> (Non recommandé)</source>
+        <translation> (Not recommended)</translation>
+    </message>
+    <message>
+        <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+        <translation>Enter a password of your choice (8 characters min.), or generate a random one:</translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Afficher</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Pour obtenir un mot de passe suffisamment robuste, il convient d&apos;en spécifier un d&apos;au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+        <translation>For a strong enough password, choose one of at least 8 characters mixing different kinds of characters (upper case, lower case, digits, symbols): the more varied the characters, the better the password. The gauge here shows the strength of your password.
+
+For an optimal password, you can also use random generation.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornDirectoryGroupsModel</name>
+    <name>kestrane::VornAlternateSecurityAlert</name>
     <message>
-        <source>Aucun groupe</source>
-        <translation>No group</translation>
+        <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d&apos;un compte VornPass :</source>
+        <translation>Note: a particular protection was applied to this content for the recipients who do not have a VornPass account (yet):</translation>
     </message>
     <message>
-        <source>Membres (Equipe %1)</source>
-        <translation>Members (Team %1)</translation>
+        <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+        <translation>The recipients will have to create their VornPass account and then enter the password applied to this content to access it.</translation>
     </message>
     <message>
-        <source> (Equipe %1)</source>
-        <translation> (Team %1)</translation>
+        <source>Les destinataires n&apos;auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+        <translation>The recipients will not need to create a VornPass account to access their content; they will however be asked for the password protecting it.</translation>
     </message>
     <message>
-        <source> (Personnel)</source>
-        <translation> (Personal)</translation>
+        <source>Les destinataires n&apos;auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l&apos;aide du lien qu&apos;ils recevront par Email. </source>
+        <translation>The recipients will not need to create a VornPass account; they will access their content directly with the link they receive by e-mail. </translation>
     </message>
     <message>
-        <source>Equipe </source>
-        <translation>Team </translation>
+        <source>(Il s&apos;agit d&apos;un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+        <translation>(This protection mode is not recommended for the most sensitive contents)</translation>
     </message>
     <message>
-        <source> (Société)</source>
-        <translation> (Company)</translation>
+        <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+        <translation>You will have to give them the password of this content by your own means. The password set for this content is:</translation>
+    </message>
+    <message>
+        <source>Vous pourrez ouvrir cette fenêtre à nouveau à l&apos;aide du bouton </source>
+        <translation>You can open this window again with the button </translation>
+    </message>
+    <message>
+        <source> présent sur l&apos;écran de sélection des destinataires</source>
+        <translation> on the recipients screen</translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Afficher</source>
+        <translation>Show</translation>
     </message>
 </context>
 <context>
@@ -733,38 +756,18 @@ Please try again or contact your support.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornDirectoryDelegate</name>
+    <name>kestrane::VornController</name>
     <message>
-        <source> (Annuaire personnel)</source>
-        <translation> (Personal directory)</translation>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
     </message>
     <message>
-        <source> (Annuaire de mon équipe)</source>
-        <translation> (My team&apos;s directory)</translation>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
     </message>
     <message>
-        <source> (Annuaire société)</source>
-        <translation> (Company directory)</translation>
-    </message>
-    <message>
-        <source>Ce contact n&apos;est présent que dans votre annuaire personnel.
-Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par défaut.
-
-</source>
-        <translation>This contact is only in your personal directory.
-If you add it, it will be marked as a private contact by default.
-
-</translation>
-    </message>
-    <message>
-        <source>Ce contact ne fait partie d&apos;aucun groupe</source>
-        <translation>This contact belongs to no group</translation>
-    </message>
-    <message>
-        <source>Ce contact fait partie des groupes suivants :
-</source>
-        <translation>This contact belongs to the following groups:
-</translation>
+        <source>Quitter</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -847,64 +850,166 @@ If you add it, it will be marked as a private contact by default.
     </message>
 </context>
 <context>
-    <name>dirDialog</name>
+    <name>kestrane::VornDirectoryDelegate</name>
     <message>
-        <source>Annuaire</source>
-        <translation>Directory</translation>
+        <source> (Annuaire personnel)</source>
+        <translation> (Personal directory)</translation>
     </message>
     <message>
-        <source>Filtrer par nom, prénom, email</source>
-        <translation>Filter by last name, first name, e-mail</translation>
+        <source> (Annuaire de mon équipe)</source>
+        <translation> (My team&apos;s directory)</translation>
     </message>
     <message>
-        <source>Sélectionner un groupe :</source>
-        <translation>Select a group:</translation>
+        <source> (Annuaire société)</source>
+        <translation> (Company directory)</translation>
     </message>
     <message>
-        <source>Tout sélectionner</source>
-        <translation>Select all</translation>
+        <source>Ce contact n&apos;est présent que dans votre annuaire personnel.
+Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+        <translation>This contact is only in your personal directory.
+If you add it, it will be marked as a private contact by default.
+
+</translation>
     </message>
     <message>
-        <source>Page</source>
-        <translation>Page</translation>
+        <source>Ce contact ne fait partie d&apos;aucun groupe</source>
+        <translation>This contact belongs to no group</translation>
     </message>
     <message>
-        <source>Ajouter le groupe sélectionné</source>
-        <translation>Add the selected group</translation>
-    </message>
-    <message>
-        <source>Ajouter les contacts sélectionnés</source>
-        <translation>Add the selected contacts</translation>
-    </message>
-</context>
-<context>
-    <name>contactSrcMenu</name>
-    <message>
-        <source>Contacts connus de mon équipe</source>
-        <translation>Contacts known to my team</translation>
-    </message>
-    <message>
-        <source>Mes contacts personnels</source>
-        <translation>My personal contacts</translation>
-    </message>
-    <message>
-        <source>Utilisateurs de ma société</source>
-        <translation>Users of my company</translation>
+        <source>Ce contact fait partie des groupes suivants :
+</source>
+        <translation>This contact belongs to the following groups:
+</translation>
     </message>
 </context>
 <context>
-    <name>dirSortMenu</name>
+    <name>kestrane::VornDirectoryGroupsModel</name>
     <message>
-        <source>Nom</source>
-        <translation>Last name</translation>
+        <source>Aucun groupe</source>
+        <translation>No group</translation>
     </message>
     <message>
-        <source>Prénom</source>
-        <translation>First name</translation>
+        <source>Membres (Equipe %1)</source>
+        <translation>Members (Team %1)</translation>
     </message>
     <message>
-        <source>Adresse e-mail</source>
-        <translation>E-mail address</translation>
+        <source> (Equipe %1)</source>
+        <translation> (Team %1)</translation>
+    </message>
+    <message>
+        <source> (Personnel)</source>
+        <translation> (Personal)</translation>
+    </message>
+    <message>
+        <source>Equipe </source>
+        <translation>Team </translation>
+    </message>
+    <message>
+        <source> (Société)</source>
+        <translation> (Company)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornEnlistment</name>
+    <message>
+        <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d&apos;autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+        <translation>If you click “YES”, your recipients will be able to share the document with other recipients.
+As the owner of the document, you keep full rights over the sharing permissions and can revoke them at any time.</translation>
+    </message>
+    <message>
+        <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique &quot;Annuaire&quot; de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+        <translation>You can gather users into groups in the &quot;Directory&quot; section of your back office. You can then add all the contacts of a group directly here by typing the group&apos;s name.</translation>
+    </message>
+    <message>
+        <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l&apos;annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s&apos;ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+        <translation>By default, new contacts you add to your contents are then listed in your team&apos;s directory. With this option they are not listed there (unless they already are): they are added only to your personal directory, which the other users of your team cannot see. You can also enable this option for some of the contacts only in the list below.</translation>
+    </message>
+    <message>
+        <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d&apos;être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n&apos;ont pas encore accéder à un contenu proche de sa date d&apos;expiration, ceux-ci recevront également cette alerte.</source>
+        <translation>You can set an acknowledgement of receipt for your recipients, to be notified by e-mail when they open what you sent. You will also get an e-mail alert if recipients with an acknowledgement have not yet opened a content close to its expiry date; they will get this alert too.</translation>
+    </message>
+    <message>
+        <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n&apos;est pas sécurisé dans l&apos;envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+        <translation>People have a right of access to the information in this text box. What you write there must be RELEVANT to the context. It must contain no subjective judgement and must not reveal, directly or indirectly, health data, racial origins, political, philosophical or religious opinions, trade-union membership or the private life of the person concerned.
+
+Please also note that this message is not protected when sent: it goes unencrypted in the e-mail your recipients receive.</translation>
+    </message>
+    <message>
+        <source> (Annuaire personnel)</source>
+        <translation> (Personal directory)</translation>
+    </message>
+    <message>
+        <source> (Annuaire de l&apos;équipe)</source>
+        <translation> (Team directory)</translation>
+    </message>
+    <message>
+        <source> (Annuaire de la société)</source>
+        <translation> (Company directory)</translation>
+    </message>
+    <message>
+        <source>Aucun groupe de ce nom n&apos;a été trouvé dans l&apos;annuaire indiqué</source>
+        <translation>No group of that name was found in the given directory</translation>
+    </message>
+    <message>
+        <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+        <translation>Several groups of the directories you can see have this name.
+Please choose the group you want in the drop-down list, or use the directory button to choose it there.</translation>
+    </message>
+    <message>
+        <source>Aucun contact ne correspond à ce tag</source>
+        <translation>No contact matches this tag</translation>
+    </message>
+    <message>
+        <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+        <translation>The owner of the document may always read it.</translation>
+    </message>
+    <message>
+        <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+        <translation>The contact is already among the authorised readers.</translation>
+    </message>
+    <message>
+        <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+        <translation>The contacts are already among the authorised readers.</translation>
+    </message>
+    <message>
+        <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+        <translation>Some of these contacts are already among the authorised readers.</translation>
+    </message>
+    <message>
+        <source>Ces adresses ne sont pas des adresses e-mail valides et n&apos;ont pas été ajoutées :
+%1</source>
+        <translation>These are not valid e-mail addresses and were not added:
+%1</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n&apos;auront plus les droits de lecture.</source>
+        <translation>If you remove this contact, everyone this contact added will lose the right to read.</translation>
+    </message>
+    <message>
+        <source>Poursuivre</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n&apos;auront plus les droits.</source>
+        <translation>If you withdraw this contact&apos;s rights, everyone this contact added will lose them too.</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -937,6 +1042,33 @@ Please try again or contact your support.</translation>
     <message>
         <source>Réinitialiser la configuration par défaut</source>
         <translation>Restore the default settings</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPassStrength</name>
+    <message>
+        <source>Faible</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Moyenne</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Passable</source>
+        <translation>Acceptable</translation>
+    </message>
+    <message>
+        <source>Bonne</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>Très bonne</source>
+        <translation>Very good</translation>
+    </message>
+    <message>
+        <source>Parfaite</source>
+        <translation>Perfect</translation>
     </message>
 </context>
 <context>
@@ -992,6 +1124,25 @@ Please try again or contact your support.</translation>
     <message>
         <source>Un e-mail vous a été transmis pour valider votre compte</source>
         <translation>An e-mail has been sent to you to validate your account</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterContactCell</name>
+    <message>
+        <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+        <translation>This contact is already listed in a directory other than yours, so you cannot make it private.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#29A2E2; font-style: italic;&quot;&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#29A2E2; font-style: italic;&quot;&gt; (You are the owner)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#E35F0D; font-style: italic;&quot;&gt; (L&apos;utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#E35F0D; font-style: italic;&quot;&gt; (The user deleted their account)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d&apos;un compte VornPass</source>
+        <translation>You cannot allow this contact to share the content, as it has no VornPass account</translation>
     </message>
 </context>
 <context>
@@ -1111,24 +1262,12 @@ Please try again or contact your support.</translation>
 <context>
     <name>kestrane::VornPrinterEnlistment</name>
     <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
+        <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
+        <translation>You typed a contact without adding it to the list. Do you really want to continue?</translation>
     </message>
     <message>
-        <source>Envoyer</source>
-        <translation>Send</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>2 Destinataires</source>
-        <translation>2 Recipients</translation>
-    </message>
-    <message>
-        <source>Adresses des destinataires, séparées par des points-virgules</source>
-        <translation>Recipients&apos; addresses, separated by semicolons</translation>
+        <source>Vous n&apos;avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
+        <translation>You have not chosen anyone to share the document with. Do you really want to continue?</translation>
     </message>
 </context>
 <context>
@@ -1162,7 +1301,7 @@ Please try again or contact your support.</translation>
     </message>
     <message>
         <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
-        <translation>Your settings will not be kept: the session's keyring is missing or locked.</translation>
+        <translation>Your settings will not be kept: the session&apos;s keyring is missing or locked.</translation>
     </message>
 </context>
 <context>
@@ -1394,6 +1533,224 @@ Please correct the address.</translation>
 Veuillez réessayer ou contacter votre support.</source>
         <translation>The password could not be checked.
 Please try again or contact your support.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferController</name>
+    <message>
+        <source>VornFiles Transfer</source>
+        <translation>VornFiles Transfer</translation>
+    </message>
+    <message>
+        <source>VornFiles Transfer - </source>
+        <translation>VornFiles Transfer - </translation>
+    </message>
+    <message>
+        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Sending a transfer is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Loading profiles is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>Deleting profiles is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation>Are you sure you want to sign out?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter ?</source>
+        <translation>Are you sure you want to quit?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
+        <translation>The file to include in the transfer cannot be accessed.</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+        <translation>One or more files to include in the transfer cannot be accessed.</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation>One or more files to include exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
+%1</translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+        <translation>These links lead outside the chosen folders or back into them; they are not part of the transfer:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferDetails</name>
+    <message>
+        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+        <translation>Select the files to add to your transfer</translation>
+    </message>
+    <message>
+        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+        <translation>Select the folder to add to your transfer</translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+        <translation>These links lead outside the chosen folder or back into it; they are not added:
+%1</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation>One or more of the selected files exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
+    </message>
+    <message>
+        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+        <translation>The size of the transfer exceeds the limit allowed by your type of account (limited to %1 MB).</translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
+%1</translation>
+    </message>
+    <message>
+        <source>répertoire</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>fichier</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+        <translation>You cannot delete this %1: nothing would be left in your transfer.</translation>
+    </message>
+    <message>
+        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
+        <translation>Do you confirm the deletion of the %1 &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferEnlistment</name>
+    <message>
+        <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l&apos;envoi ?</source>
+        <translation>You typed a contact without adding it to the list. Do you really want to go on with the sending?</translation>
+    </message>
+    <message>
+        <source>Vous n&apos;avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+        <translation>You have not chosen anyone to share this transfer with. Do you really want to continue?</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferExceed</name>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>You are limited to %1 with the free plan.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation>You are limited to %1 per sending.</translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation>0 KB</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation>https://%1/en/offers</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferPres</name>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation>https://%1/fr/use</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation>https://%1/en/use</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation>https://%1/fr/use#how-transfer</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation>https://%1/en/use#how-transfer</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferSelectFile</name>
+    <message>
+        <source>Votre transfert inclut 1 fichier (%1).</source>
+        <translation>Your transfer includes 1 file (%1).</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+        <translation>Your transfer includes %1 files spread over one or more folders (%2).</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers (%2).</source>
+        <translation>Your transfer includes %1 files (%2).</translation>
+    </message>
+    <message>
+        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+        <translation>This option compresses the files of your transfer into one ZIP archive. Your recipients then only have this ZIP file to download. The ZIP file is named after the transfer, without the characters that file names do not allow.</translation>
+    </message>
+    <message>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation>Select a profile</translation>
+    </message>
+    <message>
+        <source>Aucun profil</source>
+        <translation>No profile</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation>An error occurred while loading the profile:
+</translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation>The profile has been deleted</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation>An error occurred while deleting the profile:
+</translation>
     </message>
 </context>
 <context>
@@ -1660,6 +2017,174 @@ Please try again or contact your support.</translation>
     <message>
         <source>ENREGISTRER</source>
         <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>transferDetails</name>
+    <message>
+        <source>Contenu de votre transfert VornFiles</source>
+        <translation>Contents of your VornFiles transfer</translation>
+    </message>
+    <message>
+        <source>Ajouter des fichiers</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>Ajouter un répertoire</source>
+        <translation>Add a folder</translation>
+    </message>
+    <message>
+        <source>RETOUR</source>
+        <translation>BACK</translation>
+    </message>
+</context>
+<context>
+    <name>transferEnlistment</name>
+    <message>
+        <source>Transfert</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Vos destinataires</source>
+        <translation>Your recipients</translation>
+    </message>
+    <message>
+        <source>E-mail, Groupe</source>
+        <translation>E-mail, Group</translation>
+    </message>
+    <message>
+        <source> AJOUTER</source>
+        <translation> ADD</translation>
+    </message>
+    <message>
+        <source>ANNUAIRE</source>
+        <translation>DIRECTORY</translation>
+    </message>
+    <message>
+        <source>SUPPRIMER TOUT</source>
+        <translation>REMOVE ALL</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Important</translation>
+    </message>
+    <message>
+        <source>Ajouter un message (facultatif)</source>
+        <translation>Add a message (optional)</translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation>BACK</translation>
+    </message>
+    <message>
+        <source>ENVOYER</source>
+        <translation>SEND</translation>
+    </message>
+</context>
+<context>
+    <name>transferFile</name>
+    <message>
+        <source>Transfert</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>NOM DU TRANSFERT</source>
+        <translation>TRANSFER NAME</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut X fichiers.</source>
+        <translation>Your transfer includes X files.</translation>
+    </message>
+    <message>
+        <source>Visualiser / Modifier le contenu du transfert</source>
+        <translation>View / Modify the contents of the transfer</translation>
+    </message>
+    <message>
+        <source>Compresser les fichiers dans une archive ZIP ?</source>
+        <translation>Compress the files into a ZIP archive?</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>Do not send the content to the server</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Send an e-mail to the recipients</translation>
+    </message>
+    <message>
+        <source>CONTINUER</source>
+        <translation>CONTINUE</translation>
+    </message>
+</context>
+<context>
+    <name>transferPresentation</name>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation>You have chosen the option</translation>
+    </message>
+    <message>
+        <source>TRANSFERT SECURISE</source>
+        <translation>SECURE TRANSFER</translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation>Encrypted sending</translation>
+    </message>
+    <message>
+        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
+        <translation>The recipient downloads the original file in clear after signing in</translation>
+    </message>
+    <message>
+        <source>Accès au fichier en clair, au format d&apos;origine</source>
+        <translation>Access to the file in clear, in its original format</translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation>Learn more &gt;</translation>
+    </message>
+    <message>
+        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+        <translation>Print with VornFiles Printer to keep control of your files:</translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation>Remote control of my file</translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation>File always encrypted, read-only (.vorn)</translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée</source>
+        <translation>Secure web viewing</translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation>Understood. I do not want to see this screen every time.</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>SKIP THIS STEP</translation>
     </message>
 </context>
 <context>

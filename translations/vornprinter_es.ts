@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="fr">
 <context>
+    <name>AlternateSecurity</name>
+    <message>
+        <source>Afficher / cacher les explications</source>
+        <translation>Mostrar / ocultar las explicaciones</translation>
+    </message>
+    <message>
+        <source>Générer un mot de passe</source>
+        <translation>Generar una contraseña</translation>
+    </message>
+    <message>
+        <source>Force du mot de passe</source>
+        <translation>Seguridad de la contraseña</translation>
+    </message>
+    <message>
+        <source>Copier dans le presse-papier</source>
+        <translation>Copiar al portapapeles</translation>
+    </message>
+    <message>
+        <source>Envoi par mail</source>
+        <translation>Enviar por correo</translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Voir la liste des destinataires concernés</source>
+        <translation>Ver los destinatarios afectados</translation>
+    </message>
+    <message>
+        <source>CONFIRMER</source>
+        <translation>CONFIRMAR</translation>
+    </message>
+</context>
+<context>
     <name>AuthTwoFactor</name>
     <message>
         <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
@@ -45,236 +80,6 @@
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
-    </message>
-</context>
-<context>
-    <name>exceedScreen</name>
-    <message>
-        <source>Taille maximale de l&apos;envoi dépassée</source>
-        <translation>Tamaño máximo de envío superado</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
-        <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
-    </message>
-    <message>
-        <source>PASSEZ A 2 GO MAINTENANT</source>
-        <translation>PASE A 2 GB AHORA</translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation>SALIR</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 2 Go maximum par envoi</source>
-        <translation>Está limitado a 2 GB como máximo por envío</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferController</name>
-    <message>
-        <source>VornFiles Transfer</source>
-        <translation>VornFiles Transfer</translation>
-    </message>
-    <message>
-        <source>VornFiles Transfer - </source>
-        <translation>VornFiles Transfer - </translation>
-    </message>
-    <message>
-        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
-        <translation>El envío de una transferencia aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
-        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
-        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation>¿Seguro que desea cerrar la sesión?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirmar</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation>¿Seguro que desea salir?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
-        <translation>No se puede acceder al archivo que debe incluirse en la transferencia.</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-        <translation>No se puede acceder a uno o varios archivos que deben incluirse en la transferencia.</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation>Uno o varios archivos que deben incluirse superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-        <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
-%1</translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
-%1</source>
-        <translation>Estos enlaces llevan fuera de las carpetas elegidas o vuelven a ellas; no forman parte de la transferencia:
-%1</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferDetails</name>
-    <message>
-        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-        <translation>Seleccione los archivos que desea añadir a su transferencia</translation>
-    </message>
-    <message>
-        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-        <translation>Seleccione la carpeta que desea añadir a su transferencia</translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
-        <translation>Estos enlaces llevan fuera de la carpeta elegida o vuelven a ella; no se añaden:
-%1</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation>Uno o varios de los archivos seleccionados superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
-    </message>
-    <message>
-        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-        <translation>El tamaño de la transferencia supera el límite permitido por su tipo de cuenta (limitado a %1 MB).</translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-        <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
-%1</translation>
-    </message>
-    <message>
-        <source>répertoire</source>
-        <translation>la carpeta</translation>
-    </message>
-    <message>
-        <source>fichier</source>
-        <translation>el archivo</translation>
-    </message>
-    <message>
-        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-        <translation>No puede eliminar %1: su transferencia quedaría vacía.</translation>
-    </message>
-    <message>
-        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
-        <translation>¿Confirma que desea eliminar %1 &quot;%2&quot;?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferExceed</name>
-    <message>
-        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
-        <translation>Está limitado a %1 con la oferta gratuita.</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à %1 maximum par envoi.</source>
-        <translation>Está limitado a %1 como máximo por envío.</translation>
-    </message>
-    <message>
-        <source>0 ko</source>
-        <translation>0 KB</translation>
-    </message>
-    <message>
-        <source>https://%1/fr/offers</source>
-        <translation>https://%1/en/offers</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferPres</name>
-    <message>
-        <source>https://%1/fr/use</source>
-        <translation>https://%1/fr/use</translation>
-    </message>
-    <message>
-        <source>https://%1/en/use</source>
-        <translation>https://%1/en/use</translation>
-    </message>
-    <message>
-        <source>https://%1/fr/use#how-transfer</source>
-        <translation>https://%1/fr/use#how-transfer</translation>
-    </message>
-    <message>
-        <source>https://%1/en/use#how-transfer</source>
-        <translation>https://%1/en/use#how-transfer</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferSelectFile</name>
-    <message>
-        <source>Votre transfert inclut 1 fichier (%1).</source>
-        <translation>Su transferencia incluye 1 archivo (%1).</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-        <translation>Su transferencia incluye %1 archivos repartidos en una o varias carpetas (%2).</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers (%2).</source>
-        <translation>Su transferencia incluye %1 archivos (%2).</translation>
-    </message>
-    <message>
-        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-        <translation>Esta opción comprime los archivos de su transferencia en un archivo ZIP. Sus destinatarios solo tendrán que descargar este archivo ZIP. El nombre del archivo ZIP se basa en el nombre de la transferencia, sin los caracteres no permitidos en los nombres de archivo.</translation>
-    </message>
-    <message>
-        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-        <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
-    </message>
-    <message>
-        <source>Sélectionner un profil</source>
-        <translation>Seleccionar un perfil</translation>
-    </message>
-    <message>
-        <source>Aucun profil</source>
-        <translation>Ningún perfil</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chargement du profil :
-</source>
-        <translation>Se ha producido un error al cargar el perfil:
-</translation>
-    </message>
-    <message>
-        <source>La suppression du profil a été effectuée</source>
-        <translation>El perfil se ha eliminado</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-        <translation>Se ha producido un error al eliminar el perfil:
-</translation>
     </message>
 </context>
 <context>
@@ -425,116 +230,33 @@ Vuelva a intentarlo o contacte con su soporte.</translation>
     </message>
 </context>
 <context>
-    <name>transferDetails</name>
+    <name>TempUserListScreen</name>
     <message>
-        <source>Contenu de votre transfert VornFiles</source>
-        <translation>Contenido de su transferencia VornFiles</translation>
+        <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d&apos;un compte VornPass :</source>
+        <translation>A continuación figuran los destinatarios de su contenido que aún no tienen una cuenta VornPass:</translation>
     </message>
     <message>
-        <source>Ajouter des fichiers</source>
-        <translation>Añadir archivos</translation>
-    </message>
-    <message>
-        <source>Ajouter un répertoire</source>
-        <translation>Añadir una carpeta</translation>
-    </message>
-    <message>
-        <source>RETOUR</source>
-        <translation>VOLVER</translation>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
-    <name>transferFile</name>
+    <name>VornAlternateSecurity</name>
     <message>
-        <source>Transfert</source>
-        <translation>Transferencia</translation>
+        <source>[VornFiles] Mot de passe du contenu : </source>
+        <translation>[VornFiles] Contraseña del contenido: </translation>
     </message>
     <message>
-        <source>Destinataires</source>
-        <translation>Destinatarios</translation>
+        <source>Bonjour,</source>
+        <translation>Hola:</translation>
     </message>
     <message>
-        <source>Envoi</source>
-        <translation>Envío</translation>
+        <source>Le mot de passe pour accéder au contenu </source>
+        <translation>La contraseña para acceder al contenido </translation>
     </message>
     <message>
-        <source>NOM DU TRANSFERT</source>
-        <translation>NOMBRE DE LA TRANSFERENCIA</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut X fichiers.</source>
-        <translation>Su transferencia incluye X archivos.</translation>
-    </message>
-    <message>
-        <source>Visualiser / Modifier le contenu du transfert</source>
-        <translation>Ver / Modificar el contenido de la transferencia</translation>
-    </message>
-    <message>
-        <source>Compresser les fichiers dans une archive ZIP ?</source>
-        <translation>¿Comprimir los archivos en un archivo ZIP?</translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>No enviar el contenido al servidor</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Enviar un correo a los destinatarios</translation>
-    </message>
-    <message>
-        <source>CONTINUER</source>
-        <translation>CONTINUAR</translation>
-    </message>
-</context>
-<context>
-    <name>transferPresentation</name>
-    <message>
-        <source>Vous avez choisi l&apos;option</source>
-        <translation>Ha elegido la opción</translation>
-    </message>
-    <message>
-        <source>TRANSFERT SECURISE</source>
-        <translation>TRANSFERENCIA SEGURA</translation>
-    </message>
-    <message>
-        <source>Envoi chiffré</source>
-        <translation>Envío cifrado</translation>
-    </message>
-    <message>
-        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
-        <translation>El destinatario descarga el archivo original sin cifrar tras autenticarse</translation>
-    </message>
-    <message>
-        <source>Accès au fichier en clair, au format d&apos;origine</source>
-        <translation>Acceso al archivo sin cifrar, en su formato original</translation>
-    </message>
-    <message>
-        <source>En savoir plus &gt;</source>
-        <translation>Más información &gt;</translation>
-    </message>
-    <message>
-        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-        <translation>Imprima con VornFiles Printer para conservar el control de sus archivos:</translation>
-    </message>
-    <message>
-        <source>Contrôle distant de mon fichier</source>
-        <translation>Control remoto de mi archivo</translation>
-    </message>
-    <message>
-        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-        <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
-    </message>
-    <message>
-        <source>Consultation web sécurisée</source>
-        <translation>Consulta web segura</translation>
-    </message>
-    <message>
-        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-        <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>OMITIR ESTE PASO</translation>
+        <source> est le suivant:</source>
+        <translation> es la siguiente:</translation>
     </message>
 </context>
 <context>
@@ -550,6 +272,15 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 Veuillez vous reconnecter.</source>
         <translation>No se ha podido firmar el documento: la clave del usuario no está cargada.
 Vuelva a iniciar sesión.</translation>
+    </message>
+</context>
+<context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
@@ -585,15 +316,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
         <translation>Se ha producido un error de autenticación.
 Compruebe los parámetros de envío o póngase en contacto con su soporte.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrintJobLaunch</name>
-    <message>
-        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
-Vérifiez ce dossier ou contactez votre support.</source>
-        <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
-Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
@@ -635,6 +357,67 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
+    <name>acknowledgeactions</name>
+    <message>
+        <source>Activer pour tous</source>
+        <translation>Activar para todos</translation>
+    </message>
+    <message>
+        <source>Activer pour tous sauf membres de ma société</source>
+        <translation>Activar para todos salvo los miembros de mi empresa</translation>
+    </message>
+    <message>
+        <source>Activer pour tous sauf membres de mon équipe</source>
+        <translation>Activar para todos salvo los miembros de mi equipo</translation>
+    </message>
+    <message>
+        <source>Désactiver pour tous</source>
+        <translation>Desactivar para todos</translation>
+    </message>
+</context>
+<context>
+    <name>alternateSecurityAlert</name>
+    <message>
+        <source>Copier dans le presse-papier</source>
+        <translation>Copiar al portapapeles</translation>
+    </message>
+    <message>
+        <source>Envoi par mail</source>
+        <translation>Enviar por correo</translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Voir la liste des destinataires concernés</source>
+        <translation>Ver los destinatarios afectados</translation>
+    </message>
+    <message>
+        <source>Ne plus afficher automatiquement cette alerte</source>
+        <translation>No volver a mostrar automáticamente esta alerta</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>contactSrcMenu</name>
+    <message>
+        <source>Contacts connus de mon équipe</source>
+        <translation>Contactos conocidos por mi equipo</translation>
+    </message>
+    <message>
+        <source>Mes contacts personnels</source>
+        <translation>Mis contactos personales</translation>
+    </message>
+    <message>
+        <source>Utilisateurs de ma société</source>
+        <translation>Usuarios de mi empresa</translation>
+    </message>
+</context>
+<context>
     <name>contentPassword</name>
     <message>
         <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
@@ -647,6 +430,138 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Valider</source>
         <translation>Validar</translation>
+    </message>
+</context>
+<context>
+    <name>dirDialog</name>
+    <message>
+        <source>Annuaire</source>
+        <translation>Directorio</translation>
+    </message>
+    <message>
+        <source>Filtrer par nom, prénom, email</source>
+        <translation>Filtrar por apellido, nombre, correo electrónico</translation>
+    </message>
+    <message>
+        <source>Sélectionner un groupe :</source>
+        <translation>Seleccione un grupo:</translation>
+    </message>
+    <message>
+        <source>Tout sélectionner</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Página</translation>
+    </message>
+    <message>
+        <source>Ajouter le groupe sélectionné</source>
+        <translation>Añadir el grupo seleccionado</translation>
+    </message>
+    <message>
+        <source>Ajouter les contacts sélectionnés</source>
+        <translation>Añadir los contactos seleccionados</translation>
+    </message>
+</context>
+<context>
+    <name>dirSortMenu</name>
+    <message>
+        <source>Nom</source>
+        <translation>Apellido</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Adresse e-mail</source>
+        <translation>Correo electrónico</translation>
+    </message>
+</context>
+<context>
+    <name>enlistmentScreen</name>
+    <message>
+        <source>Document</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinatarios</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envío</translation>
+    </message>
+    <message>
+        <source>Vos destinataires</source>
+        <translation>Sus destinatarios</translation>
+    </message>
+    <message>
+        <source>E-mail, Groupe</source>
+        <translation>Correo, Grupo</translation>
+    </message>
+    <message>
+        <source> AJOUTER</source>
+        <translation> AÑADIR</translation>
+    </message>
+    <message>
+        <source>ANNUAIRE</source>
+        <translation>DIRECTORIO</translation>
+    </message>
+    <message>
+        <source>SUPPRIMER TOUT</source>
+        <translation>ELIMINAR TODO</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Importante</translation>
+    </message>
+    <message>
+        <source>Ajouter un message (facultatif)</source>
+        <translation>Añadir un mensaje (opcional)</translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation>ANTERIOR</translation>
+    </message>
+    <message>
+        <source>SUIVANT</source>
+        <translation>SIGUIENTE</translation>
+    </message>
+    <message>
+        <source>ENVOYER MAINTENANT</source>
+        <translation>ENVIAR AHORA</translation>
+    </message>
+</context>
+<context>
+    <name>exceedScreen</name>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation>Tamaño máximo de envío superado</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
+        <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation>PASE A 2 GB AHORA</translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation>SALIR</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 2 Go maximum par envoi</source>
+        <translation>Está limitado a 2 GB como máximo por envío</translation>
     </message>
 </context>
 <context>
@@ -668,45 +583,153 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornController</name>
+    <name>kestrane::VornAlternateSecurity</name>
     <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>Se ha producido un error al comunicarse con el servidor VornFiles. Si el problema persiste, póngase en contacto con el soporte.</translation>
+        <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+        <translation>Algunos de los destinatarios que ha autorizado en este contenido aún no tienen una cuenta VornPass.</translation>
     </message>
     <message>
-        <source>Réessayer</source>
-        <translation>Reintentar</translation>
+        <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d&apos;un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+        <translation>Para facilitarles el acceso al contenido y evitarles crear una cuenta VornPass, puede proteger este contenido de otra forma para estos usuarios. </translation>
     </message>
     <message>
-        <source>Quitter</source>
-        <translation>Salir</translation>
+        <source>A noter qu&apos;il n&apos;est pas possible de transférer la propriété d&apos;un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l&apos;autoriser à partager lui même ce contenu à d&apos;autres.</source>
+        <translation>Tenga en cuenta que no es posible transferir la propiedad de un contenido a un usuario sin cuenta VornPass, ni autorizarle a compartir él mismo este contenido con otros.</translation>
+    </message>
+    <message>
+        <source>Vos choix sont les suivants (</source>
+        <translation>Sus opciones son (</translation>
+    </message>
+    <message>
+        <source>par ordre décroissant de sécurité</source>
+        <translation>de mayor a menor seguridad</translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass + mot de passe :</source>
+        <translation>Proteger con cuenta VornPass + contraseña:</translation>
+    </message>
+    <message>
+        <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+        <translation> los usuarios deberán crear su cuenta VornPass e introducir una contraseña para acceder a mi contenido.</translation>
+    </message>
+    <message>
+        <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+        <translation> Deberé proporcionarles esta contraseña por mis propios medios</translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass + mot de passe</source>
+        <translation>Proteger con cuenta VornPass + contraseña</translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass :</source>
+        <translation>Proteger con cuenta VornPass:</translation>
+    </message>
+    <message>
+        <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+        <translation> los usuarios deberán crear su cuenta VornPass para acceder a mi contenido.</translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass</source>
+        <translation>Proteger con cuenta VornPass</translation>
+    </message>
+    <message>
+        <source>Protéger mon contenu par un mot de passe :</source>
+        <translation>Proteger mi contenido con una contraseña:</translation>
+    </message>
+    <message>
+        <source> les utilisateurs pourront accéder à mon contenu à l&apos;aide de ce mot de passe que </source>
+        <translation> los usuarios podrán acceder a mi contenido con esta contraseña, que </translation>
+    </message>
+    <message>
+        <source>je devrai leur fournir par mes propres moyens</source>
+        <translation>deberé proporcionarles por mis propios medios</translation>
+    </message>
+    <message>
+        <source>Protéger mon contenu par un mot de passe</source>
+        <translation>Proteger mi contenido con una contraseña</translation>
+    </message>
+    <message>
+        <source>Ne pas appliquer de protection supplémentaire :</source>
+        <translation>No aplicar protección adicional:</translation>
+    </message>
+    <message>
+        <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+        <translation> bastará con conocer el enlace al contenido, que los usuarios recibirán por correo, para acceder a él.</translation>
+    </message>
+    <message>
+        <source>Ce mode de protection n&apos;est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+        <translation>No se recomienda este modo de protección, ya que es menos seguro que los demás.</translation>
+    </message>
+    <message>
+        <source>Ne pas appliquer de protection supplémentaire</source>
+        <translation>No aplicar protección adicional</translation>
+    </message>
+    <message>
+        <source> (Non recommandé)</source>
+        <translation> (No recomendado)</translation>
+    </message>
+    <message>
+        <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+        <translation>Introduzca la contraseña que desee (8 caracteres mín.) o genere una al azar:</translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Afficher</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Pour obtenir un mot de passe suffisamment robuste, il convient d&apos;en spécifier un d&apos;au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+        <translation>Para obtener una contraseña suficientemente robusta, elija una de al menos 8 caracteres que combine distintos tipos de caracteres (mayúsculas, minúsculas, números, símbolos): cuanto más variados sean, mejor será la contraseña. El indicador muestra la seguridad de su contraseña.
+
+Para una contraseña óptima, también puede usar la generación aleatoria.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornDirectoryGroupsModel</name>
+    <name>kestrane::VornAlternateSecurityAlert</name>
     <message>
-        <source>Aucun groupe</source>
-        <translation>Ningún grupo</translation>
+        <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d&apos;un compte VornPass :</source>
+        <translation>Atención: se ha aplicado una seguridad particular a este contenido para los destinatarios que (aún) no tienen una cuenta VornPass:</translation>
     </message>
     <message>
-        <source>Membres (Equipe %1)</source>
-        <translation>Miembros (Equipo %1)</translation>
+        <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+        <translation>Los destinatarios deberán crear su cuenta VornPass y después introducir la contraseña aplicada a este contenido para poder acceder a él.</translation>
     </message>
     <message>
-        <source> (Equipe %1)</source>
-        <translation> (Equipo %1)</translation>
+        <source>Les destinataires n&apos;auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+        <translation>Los destinatarios no necesitarán crear una cuenta VornPass para acceder a su contenido; sin embargo, se les pedirá la contraseña que lo protege.</translation>
     </message>
     <message>
-        <source> (Personnel)</source>
-        <translation> (Personal)</translation>
+        <source>Les destinataires n&apos;auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l&apos;aide du lien qu&apos;ils recevront par Email. </source>
+        <translation>Los destinatarios no necesitarán crear una cuenta VornPass; accederán a su contenido directamente con el enlace que recibirán por correo. </translation>
     </message>
     <message>
-        <source>Equipe </source>
-        <translation>Equipo </translation>
+        <source>(Il s&apos;agit d&apos;un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+        <translation>(Este modo de protección no se recomienda para los contenidos más sensibles)</translation>
     </message>
     <message>
-        <source> (Société)</source>
-        <translation> (Empresa)</translation>
+        <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+        <translation>Deberá proporcionarles la contraseña de este contenido por sus propios medios. La contraseña definida para este contenido es:</translation>
+    </message>
+    <message>
+        <source>Vous pourrez ouvrir cette fenêtre à nouveau à l&apos;aide du bouton </source>
+        <translation>Podrá volver a abrir esta ventana con el botón </translation>
+    </message>
+    <message>
+        <source> présent sur l&apos;écran de sélection des destinataires</source>
+        <translation> de la pantalla de selección de destinatarios</translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Afficher</source>
+        <translation>Mostrar</translation>
     </message>
 </context>
 <context>
@@ -733,38 +756,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornDirectoryDelegate</name>
+    <name>kestrane::VornController</name>
     <message>
-        <source> (Annuaire personnel)</source>
-        <translation> (Directorio personal)</translation>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Se ha producido un error al comunicarse con el servidor VornFiles. Si el problema persiste, póngase en contacto con el soporte.</translation>
     </message>
     <message>
-        <source> (Annuaire de mon équipe)</source>
-        <translation> (Directorio de mi equipo)</translation>
+        <source>Réessayer</source>
+        <translation>Reintentar</translation>
     </message>
     <message>
-        <source> (Annuaire société)</source>
-        <translation> (Directorio de la empresa)</translation>
-    </message>
-    <message>
-        <source>Ce contact n&apos;est présent que dans votre annuaire personnel.
-Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par défaut.
-
-</source>
-        <translation>Este contacto solo está en su directorio personal.
-Si lo añade, se marcará como contacto privado por defecto.
-
-</translation>
-    </message>
-    <message>
-        <source>Ce contact ne fait partie d&apos;aucun groupe</source>
-        <translation>Este contacto no pertenece a ningún grupo</translation>
-    </message>
-    <message>
-        <source>Ce contact fait partie des groupes suivants :
-</source>
-        <translation>Este contacto pertenece a los siguientes grupos:
-</translation>
+        <source>Quitter</source>
+        <translation>Salir</translation>
     </message>
 </context>
 <context>
@@ -847,64 +850,166 @@ Si lo añade, se marcará como contacto privado por defecto.
     </message>
 </context>
 <context>
-    <name>dirDialog</name>
+    <name>kestrane::VornDirectoryDelegate</name>
     <message>
-        <source>Annuaire</source>
-        <translation>Directorio</translation>
+        <source> (Annuaire personnel)</source>
+        <translation> (Directorio personal)</translation>
     </message>
     <message>
-        <source>Filtrer par nom, prénom, email</source>
-        <translation>Filtrar por apellido, nombre, correo electrónico</translation>
+        <source> (Annuaire de mon équipe)</source>
+        <translation> (Directorio de mi equipo)</translation>
     </message>
     <message>
-        <source>Sélectionner un groupe :</source>
-        <translation>Seleccione un grupo:</translation>
+        <source> (Annuaire société)</source>
+        <translation> (Directorio de la empresa)</translation>
     </message>
     <message>
-        <source>Tout sélectionner</source>
-        <translation>Seleccionar todo</translation>
+        <source>Ce contact n&apos;est présent que dans votre annuaire personnel.
+Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+        <translation>Este contacto solo está en su directorio personal.
+Si lo añade, se marcará como contacto privado por defecto.
+
+</translation>
     </message>
     <message>
-        <source>Page</source>
-        <translation>Página</translation>
+        <source>Ce contact ne fait partie d&apos;aucun groupe</source>
+        <translation>Este contacto no pertenece a ningún grupo</translation>
     </message>
     <message>
-        <source>Ajouter le groupe sélectionné</source>
-        <translation>Añadir el grupo seleccionado</translation>
-    </message>
-    <message>
-        <source>Ajouter les contacts sélectionnés</source>
-        <translation>Añadir los contactos seleccionados</translation>
-    </message>
-</context>
-<context>
-    <name>contactSrcMenu</name>
-    <message>
-        <source>Contacts connus de mon équipe</source>
-        <translation>Contactos conocidos por mi equipo</translation>
-    </message>
-    <message>
-        <source>Mes contacts personnels</source>
-        <translation>Mis contactos personales</translation>
-    </message>
-    <message>
-        <source>Utilisateurs de ma société</source>
-        <translation>Usuarios de mi empresa</translation>
+        <source>Ce contact fait partie des groupes suivants :
+</source>
+        <translation>Este contacto pertenece a los siguientes grupos:
+</translation>
     </message>
 </context>
 <context>
-    <name>dirSortMenu</name>
+    <name>kestrane::VornDirectoryGroupsModel</name>
     <message>
-        <source>Nom</source>
-        <translation>Apellido</translation>
+        <source>Aucun groupe</source>
+        <translation>Ningún grupo</translation>
     </message>
     <message>
-        <source>Prénom</source>
-        <translation>Nombre</translation>
+        <source>Membres (Equipe %1)</source>
+        <translation>Miembros (Equipo %1)</translation>
     </message>
     <message>
-        <source>Adresse e-mail</source>
-        <translation>Correo electrónico</translation>
+        <source> (Equipe %1)</source>
+        <translation> (Equipo %1)</translation>
+    </message>
+    <message>
+        <source> (Personnel)</source>
+        <translation> (Personal)</translation>
+    </message>
+    <message>
+        <source>Equipe </source>
+        <translation>Equipo </translation>
+    </message>
+    <message>
+        <source> (Société)</source>
+        <translation> (Empresa)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornEnlistment</name>
+    <message>
+        <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d&apos;autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+        <translation>Si hace clic en «SÍ», sus destinatarios podrán compartir el documento con otros destinatarios.
+Como propietario del documento, conserva todos los derechos sobre los permisos de uso compartido y puede revocarlos en cualquier momento.</translation>
+    </message>
+    <message>
+        <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique &quot;Annuaire&quot; de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+        <translation>Puede agrupar usuarios en grupos desde la sección &quot;Directorio&quot; de su back-office. Después puede añadir aquí todos los contactos de un grupo escribiendo el nombre del grupo.</translation>
+    </message>
+    <message>
+        <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l&apos;annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s&apos;ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+        <translation>De forma predeterminada, los nuevos contactos que añade a sus contenidos quedan registrados en el directorio de su equipo. Con esta opción no se registran en él (salvo si ya figuran): solo se añaden a su directorio personal, que los demás usuarios de su equipo no ven. También puede activar esta opción solo para algunos contactos de la lista siguiente.</translation>
+    </message>
+    <message>
+        <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d&apos;être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n&apos;ont pas encore accéder à un contenu proche de sa date d&apos;expiration, ceux-ci recevront également cette alerte.</source>
+        <translation>Puede activar un acuse de recibo para sus destinatarios y recibir un aviso por correo cuando accedan a su envío. También recibirá una alerta por correo si los destinatarios con acuse de recibo aún no han accedido a un contenido próximo a su fecha de caducidad; ellos también recibirán esta alerta.</translation>
+    </message>
+    <message>
+        <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n&apos;est pas sécurisé dans l&apos;envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+        <translation>Las personas tienen derecho de acceso a la información de este cuadro de texto. Lo que escriba debe ser PERTINENTE para el contexto. No debe contener juicios subjetivos ni revelar, directa o indirectamente, datos de salud, orígenes raciales, opiniones políticas, filosóficas o religiosas, afiliación sindical o la vida privada de la persona afectada.
+
+Tenga en cuenta también que este mensaje no está protegido en el envío: se transmite sin cifrar en el correo que reciben sus destinatarios.</translation>
+    </message>
+    <message>
+        <source> (Annuaire personnel)</source>
+        <translation> (Directorio personal)</translation>
+    </message>
+    <message>
+        <source> (Annuaire de l&apos;équipe)</source>
+        <translation> (Directorio del equipo)</translation>
+    </message>
+    <message>
+        <source> (Annuaire de la société)</source>
+        <translation> (Directorio de la empresa)</translation>
+    </message>
+    <message>
+        <source>Aucun groupe de ce nom n&apos;a été trouvé dans l&apos;annuaire indiqué</source>
+        <translation>No se ha encontrado ningún grupo con ese nombre en el directorio indicado</translation>
+    </message>
+    <message>
+        <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+        <translation>Varios grupos de los directorios a los que tiene acceso tienen este nombre.
+Seleccione el grupo deseado en la lista desplegable o utilice el botón de directorio para seleccionarlo.</translation>
+    </message>
+    <message>
+        <source>Aucun contact ne correspond à ce tag</source>
+        <translation>Ningún contacto corresponde a esta etiqueta</translation>
+    </message>
+    <message>
+        <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+        <translation>El propietario del documento siempre está autorizado a leerlo.</translation>
+    </message>
+    <message>
+        <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+        <translation>El contacto ya figura entre los lectores autorizados.</translation>
+    </message>
+    <message>
+        <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+        <translation>Los contactos ya figuran entre los lectores autorizados.</translation>
+    </message>
+    <message>
+        <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+        <translation>Algunos de los contactos indicados ya figuran entre los lectores autorizados.</translation>
+    </message>
+    <message>
+        <source>Ces adresses ne sont pas des adresses e-mail valides et n&apos;ont pas été ajoutées :
+%1</source>
+        <translation>Estas direcciones no son direcciones de correo válidas y no se han añadido:
+%1</translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n&apos;auront plus les droits de lecture.</source>
+        <translation>Si elimina este contacto, todas las personas que haya añadido perderán el derecho de lectura.</translation>
+    </message>
+    <message>
+        <source>Poursuivre</source>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n&apos;auront plus les droits.</source>
+        <translation>Si desactiva los derechos de este contacto, todas las personas que haya añadido también los perderán.</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirmar</translation>
     </message>
 </context>
 <context>
@@ -937,6 +1042,33 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Réinitialiser la configuration par défaut</source>
         <translation>Restablecer la configuración predeterminada</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPassStrength</name>
+    <message>
+        <source>Faible</source>
+        <translation>Débil</translation>
+    </message>
+    <message>
+        <source>Moyenne</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Passable</source>
+        <translation>Aceptable</translation>
+    </message>
+    <message>
+        <source>Bonne</source>
+        <translation>Buena</translation>
+    </message>
+    <message>
+        <source>Très bonne</source>
+        <translation>Muy buena</translation>
+    </message>
+    <message>
+        <source>Parfaite</source>
+        <translation>Perfecta</translation>
     </message>
 </context>
 <context>
@@ -992,6 +1124,25 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>Un e-mail vous a été transmis pour valider votre compte</source>
         <translation>Se le ha enviado un correo electrónico para validar su cuenta</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterContactCell</name>
+    <message>
+        <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+        <translation>Este contacto ya figura en un directorio distinto del suyo, por lo que no puede hacerlo privado.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#29A2E2; font-style: italic;&quot;&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#29A2E2; font-style: italic;&quot;&gt; (Usted es el propietario)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#E35F0D; font-style: italic;&quot;&gt; (L&apos;utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#E35F0D; font-style: italic;&quot;&gt; (El usuario ha eliminado su cuenta)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d&apos;un compte VornPass</source>
+        <translation>No puede autorizar a este contacto a compartir el contenido, ya que no tiene cuenta VornPass</translation>
     </message>
 </context>
 <context>
@@ -1111,24 +1262,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 <context>
     <name>kestrane::VornPrinterEnlistment</name>
     <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
+        <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
+        <translation>Ha escrito un contacto sin confirmar su adición a la lista. ¿Seguro que desea continuar?</translation>
     </message>
     <message>
-        <source>Envoyer</source>
-        <translation>Enviar</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Validar</translation>
-    </message>
-    <message>
-        <source>2 Destinataires</source>
-        <translation>2 Destinatarios</translation>
-    </message>
-    <message>
-        <source>Adresses des destinataires, séparées par des points-virgules</source>
-        <translation>Direcciones de los destinatarios, separadas por punto y coma</translation>
+        <source>Vous n&apos;avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
+        <translation>No ha indicado ningún contacto con quien compartir el documento. ¿Seguro que desea continuar?</translation>
     </message>
 </context>
 <context>
@@ -1397,6 +1536,224 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </message>
 </context>
 <context>
+    <name>kestrane::VornTransferController</name>
+    <message>
+        <source>VornFiles Transfer</source>
+        <translation>VornFiles Transfer</translation>
+    </message>
+    <message>
+        <source>VornFiles Transfer - </source>
+        <translation>VornFiles Transfer - </translation>
+    </message>
+    <message>
+        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
+        <translation>El envío de una transferencia aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation>¿Seguro que desea cerrar la sesión?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation>Confirmar</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter ?</source>
+        <translation>¿Seguro que desea salir?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
+        <translation>No se puede acceder al archivo que debe incluirse en la transferencia.</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+        <translation>No se puede acceder a uno o varios archivos que deben incluirse en la transferencia.</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation>Uno o varios archivos que deben incluirse superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
+%1</translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+        <translation>Estos enlaces llevan fuera de las carpetas elegidas o vuelven a ellas; no forman parte de la transferencia:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferDetails</name>
+    <message>
+        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+        <translation>Seleccione los archivos que desea añadir a su transferencia</translation>
+    </message>
+    <message>
+        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+        <translation>Seleccione la carpeta que desea añadir a su transferencia</translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+        <translation>Estos enlaces llevan fuera de la carpeta elegida o vuelven a ella; no se añaden:
+%1</translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation>Uno o varios de los archivos seleccionados superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
+    </message>
+    <message>
+        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+        <translation>El tamaño de la transferencia supera el límite permitido por su tipo de cuenta (limitado a %1 MB).</translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
+%1</translation>
+    </message>
+    <message>
+        <source>répertoire</source>
+        <translation>la carpeta</translation>
+    </message>
+    <message>
+        <source>fichier</source>
+        <translation>el archivo</translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+        <translation>No puede eliminar %1: su transferencia quedaría vacía.</translation>
+    </message>
+    <message>
+        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
+        <translation>¿Confirma que desea eliminar %1 &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferEnlistment</name>
+    <message>
+        <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l&apos;envoi ?</source>
+        <translation>Ha escrito un contacto sin confirmar su adición a la lista. ¿Seguro que desea continuar con el envío?</translation>
+    </message>
+    <message>
+        <source>Vous n&apos;avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+        <translation>No ha indicado ningún contacto con quien compartir esta transferencia. ¿Seguro que desea continuar?</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferExceed</name>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation>Está limitado a %1 con la oferta gratuita.</translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation>Está limitado a %1 como máximo por envío.</translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation>0 KB</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation>https://%1/en/offers</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferPres</name>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation>https://%1/fr/use</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation>https://%1/en/use</translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation>https://%1/fr/use#how-transfer</translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation>https://%1/en/use#how-transfer</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferSelectFile</name>
+    <message>
+        <source>Votre transfert inclut 1 fichier (%1).</source>
+        <translation>Su transferencia incluye 1 archivo (%1).</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+        <translation>Su transferencia incluye %1 archivos repartidos en una o varias carpetas (%2).</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers (%2).</source>
+        <translation>Su transferencia incluye %1 archivos (%2).</translation>
+    </message>
+    <message>
+        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+        <translation>Esta opción comprime los archivos de su transferencia en un archivo ZIP. Sus destinatarios solo tendrán que descargar este archivo ZIP. El nombre del archivo ZIP se basa en el nombre de la transferencia, sin los caracteres no permitidos en los nombres de archivo.</translation>
+    </message>
+    <message>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation>Seleccionar un perfil</translation>
+    </message>
+    <message>
+        <source>Aucun profil</source>
+        <translation>Ningún perfil</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation>Se ha producido un error al cargar el perfil:
+</translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation>El perfil se ha eliminado</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation>Se ha producido un error al eliminar el perfil:
+</translation>
+    </message>
+</context>
+<context>
     <name>loaderConnexion</name>
     <message>
         <source>Connexion en cours</source>
@@ -1660,6 +2017,174 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <message>
         <source>ENREGISTRER</source>
         <translation>GUARDAR</translation>
+    </message>
+</context>
+<context>
+    <name>transferDetails</name>
+    <message>
+        <source>Contenu de votre transfert VornFiles</source>
+        <translation>Contenido de su transferencia VornFiles</translation>
+    </message>
+    <message>
+        <source>Ajouter des fichiers</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Ajouter un répertoire</source>
+        <translation>Añadir una carpeta</translation>
+    </message>
+    <message>
+        <source>RETOUR</source>
+        <translation>VOLVER</translation>
+    </message>
+</context>
+<context>
+    <name>transferEnlistment</name>
+    <message>
+        <source>Transfert</source>
+        <translation>Transferencia</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinatarios</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envío</translation>
+    </message>
+    <message>
+        <source>Vos destinataires</source>
+        <translation>Sus destinatarios</translation>
+    </message>
+    <message>
+        <source>E-mail, Groupe</source>
+        <translation>Correo, Grupo</translation>
+    </message>
+    <message>
+        <source> AJOUTER</source>
+        <translation> AÑADIR</translation>
+    </message>
+    <message>
+        <source>ANNUAIRE</source>
+        <translation>DIRECTORIO</translation>
+    </message>
+    <message>
+        <source>SUPPRIMER TOUT</source>
+        <translation>ELIMINAR TODO</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Importante</translation>
+    </message>
+    <message>
+        <source>Ajouter un message (facultatif)</source>
+        <translation>Añadir un mensaje (opcional)</translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation>ANTERIOR</translation>
+    </message>
+    <message>
+        <source>ENVOYER</source>
+        <translation>ENVIAR</translation>
+    </message>
+</context>
+<context>
+    <name>transferFile</name>
+    <message>
+        <source>Transfert</source>
+        <translation>Transferencia</translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation>Destinatarios</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Envío</translation>
+    </message>
+    <message>
+        <source>NOM DU TRANSFERT</source>
+        <translation>NOMBRE DE LA TRANSFERENCIA</translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut X fichiers.</source>
+        <translation>Su transferencia incluye X archivos.</translation>
+    </message>
+    <message>
+        <source>Visualiser / Modifier le contenu du transfert</source>
+        <translation>Ver / Modificar el contenido de la transferencia</translation>
+    </message>
+    <message>
+        <source>Compresser les fichiers dans une archive ZIP ?</source>
+        <translation>¿Comprimir los archivos en un archivo ZIP?</translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation>No enviar el contenido al servidor</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation>Enviar un correo a los destinatarios</translation>
+    </message>
+    <message>
+        <source>CONTINUER</source>
+        <translation>CONTINUAR</translation>
+    </message>
+</context>
+<context>
+    <name>transferPresentation</name>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation>Ha elegido la opción</translation>
+    </message>
+    <message>
+        <source>TRANSFERT SECURISE</source>
+        <translation>TRANSFERENCIA SEGURA</translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation>Envío cifrado</translation>
+    </message>
+    <message>
+        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
+        <translation>El destinatario descarga el archivo original sin cifrar tras autenticarse</translation>
+    </message>
+    <message>
+        <source>Accès au fichier en clair, au format d&apos;origine</source>
+        <translation>Acceso al archivo sin cifrar, en su formato original</translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation>Más información &gt;</translation>
+    </message>
+    <message>
+        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+        <translation>Imprima con VornFiles Printer para conservar el control de sus archivos:</translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation>Control remoto de mi archivo</translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée</source>
+        <translation>Consulta web segura</translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation>OMITIR ESTE PASO</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="fr">
 <context>
+    <name>AlternateSecurity</name>
+    <message>
+        <source>Afficher / cacher les explications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Générer un mot de passe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force du mot de passe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copier dans le presse-papier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi par mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voir la liste des destinataires concernés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CONFIRMER</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AuthTwoFactor</name>
     <message>
         <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
@@ -45,230 +80,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>exceedScreen</name>
-    <message>
-        <source>Taille maximale de l&apos;envoi dépassée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PASSEZ A 2 GO MAINTENANT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 2 Go maximum par envoi</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferController</name>
-    <message>
-        <source>VornFiles Transfer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>VornFiles Transfer - </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation type="unfinished">Êtes-vous sûr de vouloir vous déconnecter ?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation type="unfinished">Confirmer</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation type="unfinished">Annuler</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation type="unfinished">Oui</translation>
-    </message>
-    <message>
-        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferDetails</name>
-    <message>
-        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>répertoire</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>fichier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation type="unfinished">Oui</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation type="unfinished">Non</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferExceed</name>
-    <message>
-        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à %1 maximum par envoi.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>0 ko</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://%1/fr/offers</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferPres</name>
-    <message>
-        <source>https://%1/fr/use</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://%1/en/use</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://%1/fr/use#how-transfer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://%1/en/use#how-transfer</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferSelectFile</name>
-    <message>
-        <source>Votre transfert inclut 1 fichier (%1).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers (%2).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sélectionner un profil</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Aucun profil</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chargement du profil :
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>La suppression du profil a été effectuée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -419,116 +230,33 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
-    <name>transferDetails</name>
+    <name>TempUserListScreen</name>
     <message>
-        <source>Contenu de votre transfert VornFiles</source>
+        <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d&apos;un compte VornPass :</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ajouter des fichiers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ajouter un répertoire</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RETOUR</source>
-        <translation type="unfinished"></translation>
+        <source>OK</source>
+        <translation type="unfinished">OK</translation>
     </message>
 </context>
 <context>
-    <name>transferFile</name>
+    <name>VornAlternateSecurity</name>
     <message>
-        <source>Transfert</source>
+        <source>[VornFiles] Mot de passe du contenu : </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Destinataires</source>
+        <source>Bonjour,</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Envoi</source>
+        <source>Le mot de passe pour accéder au contenu </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>NOM DU TRANSFERT</source>
+        <source> est le suivant:</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut X fichiers.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Visualiser / Modifier le contenu du transfert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Compresser les fichiers dans une archive ZIP ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation type="unfinished">Ne pas envoyer le contenu sur le serveur</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation type="unfinished">Envoyer un mail aux destinataires</translation>
-    </message>
-    <message>
-        <source>CONTINUER</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>transferPresentation</name>
-    <message>
-        <source>Vous avez choisi l&apos;option</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TRANSFERT SECURISE</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Envoi chiffré</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Accès au fichier en clair, au format d&apos;origine</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>En savoir plus &gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Contrôle distant de mon fichier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Consultation web sécurisée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation type="unfinished">PASSER CETTE ETAPE</translation>
     </message>
 </context>
 <context>
@@ -544,6 +272,15 @@ Veuillez réessayer ou contacter votre support.</translation>
 Veuillez vous reconnecter.</source>
         <translation>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
 Veuillez vous reconnecter.</translation>
+    </message>
+</context>
+<context>
+    <name>VornPrintJobLaunch</name>
+    <message>
+        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+        <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</translation>
     </message>
 </context>
 <context>
@@ -579,15 +316,6 @@ Veuillez réessayer ou contacter votre support.</translation>
 Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
         <translation>Une erreur d&apos;autentification est survenue.
 Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrintJobLaunch</name>
-    <message>
-        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
-Vérifiez ce dossier ou contactez votre support.</source>
-        <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
-Vérifiez ce dossier ou contactez votre support.</translation>
     </message>
 </context>
 <context>
@@ -629,6 +357,67 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
+    <name>acknowledgeactions</name>
+    <message>
+        <source>Activer pour tous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activer pour tous sauf membres de ma société</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activer pour tous sauf membres de mon équipe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Désactiver pour tous</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>alternateSecurityAlert</name>
+    <message>
+        <source>Copier dans le presse-papier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi par mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voir la liste des destinataires concernés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne plus afficher automatiquement cette alerte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">OK</translation>
+    </message>
+</context>
+<context>
+    <name>contactSrcMenu</name>
+    <message>
+        <source>Contacts connus de mon équipe</source>
+        <translation>Contacts connus de mon équipe</translation>
+    </message>
+    <message>
+        <source>Mes contacts personnels</source>
+        <translation>Mes contacts personnels</translation>
+    </message>
+    <message>
+        <source>Utilisateurs de ma société</source>
+        <translation>Utilisateurs de ma société</translation>
+    </message>
+</context>
+<context>
     <name>contentPassword</name>
     <message>
         <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
@@ -641,6 +430,138 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Valider</source>
         <translation>Valider</translation>
+    </message>
+</context>
+<context>
+    <name>dirDialog</name>
+    <message>
+        <source>Annuaire</source>
+        <translation>Annuaire</translation>
+    </message>
+    <message>
+        <source>Filtrer par nom, prénom, email</source>
+        <translation>Filtrer par nom, prénom, email</translation>
+    </message>
+    <message>
+        <source>Sélectionner un groupe :</source>
+        <translation>Sélectionner un groupe :</translation>
+    </message>
+    <message>
+        <source>Tout sélectionner</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Ajouter le groupe sélectionné</source>
+        <translation>Ajouter le groupe sélectionné</translation>
+    </message>
+    <message>
+        <source>Ajouter les contacts sélectionnés</source>
+        <translation>Ajouter les contacts sélectionnés</translation>
+    </message>
+</context>
+<context>
+    <name>dirSortMenu</name>
+    <message>
+        <source>Nom</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Prénom</source>
+        <translation>Prénom</translation>
+    </message>
+    <message>
+        <source>Adresse e-mail</source>
+        <translation>Adresse e-mail</translation>
+    </message>
+</context>
+<context>
+    <name>enlistmentScreen</name>
+    <message>
+        <source>Document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vos destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail, Groupe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> AJOUTER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ANNUAIRE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SUPPRIMER TOUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajouter un message (facultatif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SUIVANT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ENVOYER MAINTENANT</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>exceedScreen</name>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 2 Go maximum par envoi</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -662,45 +583,151 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornController</name>
+    <name>kestrane::VornAlternateSecurity</name>
     <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
+        <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Réessayer</source>
-        <translation>Réessayer</translation>
+        <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d&apos;un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Quitter</source>
-        <translation>Quitter</translation>
+        <source>A noter qu&apos;il n&apos;est pas possible de transférer la propriété d&apos;un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l&apos;autoriser à partager lui même ce contenu à d&apos;autres.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vos choix sont les suivants (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>par ordre décroissant de sécurité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass + mot de passe :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass + mot de passe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protéger par compte VornPass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protéger mon contenu par un mot de passe :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> les utilisateurs pourront accéder à mon contenu à l&apos;aide de ce mot de passe que </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>je devrai leur fournir par mes propres moyens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protéger mon contenu par un mot de passe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne pas appliquer de protection supplémentaire :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce mode de protection n&apos;est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne pas appliquer de protection supplémentaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (Non recommandé)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pour obtenir un mot de passe suffisamment robuste, il convient d&apos;en spécifier un d&apos;au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornDirectoryGroupsModel</name>
+    <name>kestrane::VornAlternateSecurityAlert</name>
     <message>
-        <source>Aucun groupe</source>
-        <translation>Aucun groupe</translation>
+        <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d&apos;un compte VornPass :</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Membres (Equipe %1)</source>
-        <translation>Membres (Equipe %1)</translation>
+        <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> (Equipe %1)</source>
-        <translation> (Equipe %1)</translation>
+        <source>Les destinataires n&apos;auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> (Personnel)</source>
-        <translation> (Personnel)</translation>
+        <source>Les destinataires n&apos;auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l&apos;aide du lien qu&apos;ils recevront par Email. </source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Equipe </source>
-        <translation>Equipe </translation>
+        <source>(Il s&apos;agit d&apos;un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> (Société)</source>
-        <translation> (Société)</translation>
+        <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous pourrez ouvrir cette fenêtre à nouveau à l&apos;aide du bouton </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> présent sur l&apos;écran de sélection des destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masquer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficher</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -727,38 +754,18 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
-    <name>kestrane::VornDirectoryDelegate</name>
+    <name>kestrane::VornController</name>
     <message>
-        <source> (Annuaire personnel)</source>
-        <translation> (Annuaire personnel)</translation>
+        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+        <translation>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
     </message>
     <message>
-        <source> (Annuaire de mon équipe)</source>
-        <translation> (Annuaire de mon équipe)</translation>
+        <source>Réessayer</source>
+        <translation>Réessayer</translation>
     </message>
     <message>
-        <source> (Annuaire société)</source>
-        <translation> (Annuaire société)</translation>
-    </message>
-    <message>
-        <source>Ce contact n&apos;est présent que dans votre annuaire personnel.
-Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par défaut.
-
-</source>
-        <translation>Ce contact n&apos;est présent que dans votre annuaire personnel.
-Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par défaut.
-
-</translation>
-    </message>
-    <message>
-        <source>Ce contact ne fait partie d&apos;aucun groupe</source>
-        <translation>Ce contact ne fait partie d&apos;aucun groupe</translation>
-    </message>
-    <message>
-        <source>Ce contact fait partie des groupes suivants :
-</source>
-        <translation>Ce contact fait partie des groupes suivants :
-</translation>
+        <source>Quitter</source>
+        <translation>Quitter</translation>
     </message>
 </context>
 <context>
@@ -841,64 +848,161 @@ Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par déf
     </message>
 </context>
 <context>
-    <name>dirDialog</name>
+    <name>kestrane::VornDirectoryDelegate</name>
     <message>
-        <source>Annuaire</source>
-        <translation>Annuaire</translation>
+        <source> (Annuaire personnel)</source>
+        <translation> (Annuaire personnel)</translation>
     </message>
     <message>
-        <source>Filtrer par nom, prénom, email</source>
-        <translation>Filtrer par nom, prénom, email</translation>
+        <source> (Annuaire de mon équipe)</source>
+        <translation> (Annuaire de mon équipe)</translation>
     </message>
     <message>
-        <source>Sélectionner un groupe :</source>
-        <translation>Sélectionner un groupe :</translation>
+        <source> (Annuaire société)</source>
+        <translation> (Annuaire société)</translation>
     </message>
     <message>
-        <source>Tout sélectionner</source>
-        <translation>Tout sélectionner</translation>
+        <source>Ce contact n&apos;est présent que dans votre annuaire personnel.
+Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+        <translation>Ce contact n&apos;est présent que dans votre annuaire personnel.
+Si vous l&apos;ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</translation>
     </message>
     <message>
-        <source>Page</source>
-        <translation>Page</translation>
+        <source>Ce contact ne fait partie d&apos;aucun groupe</source>
+        <translation>Ce contact ne fait partie d&apos;aucun groupe</translation>
     </message>
     <message>
-        <source>Ajouter le groupe sélectionné</source>
-        <translation>Ajouter le groupe sélectionné</translation>
-    </message>
-    <message>
-        <source>Ajouter les contacts sélectionnés</source>
-        <translation>Ajouter les contacts sélectionnés</translation>
-    </message>
-</context>
-<context>
-    <name>contactSrcMenu</name>
-    <message>
-        <source>Contacts connus de mon équipe</source>
-        <translation>Contacts connus de mon équipe</translation>
-    </message>
-    <message>
-        <source>Mes contacts personnels</source>
-        <translation>Mes contacts personnels</translation>
-    </message>
-    <message>
-        <source>Utilisateurs de ma société</source>
-        <translation>Utilisateurs de ma société</translation>
+        <source>Ce contact fait partie des groupes suivants :
+</source>
+        <translation>Ce contact fait partie des groupes suivants :
+</translation>
     </message>
 </context>
 <context>
-    <name>dirSortMenu</name>
+    <name>kestrane::VornDirectoryGroupsModel</name>
     <message>
-        <source>Nom</source>
-        <translation>Nom</translation>
+        <source>Aucun groupe</source>
+        <translation>Aucun groupe</translation>
     </message>
     <message>
-        <source>Prénom</source>
-        <translation>Prénom</translation>
+        <source>Membres (Equipe %1)</source>
+        <translation>Membres (Equipe %1)</translation>
     </message>
     <message>
-        <source>Adresse e-mail</source>
-        <translation>Adresse e-mail</translation>
+        <source> (Equipe %1)</source>
+        <translation> (Equipe %1)</translation>
+    </message>
+    <message>
+        <source> (Personnel)</source>
+        <translation> (Personnel)</translation>
+    </message>
+    <message>
+        <source>Equipe </source>
+        <translation>Equipe </translation>
+    </message>
+    <message>
+        <source> (Société)</source>
+        <translation> (Société)</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornEnlistment</name>
+    <message>
+        <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d&apos;autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique &quot;Annuaire&quot; de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l&apos;annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s&apos;ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d&apos;être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n&apos;ont pas encore accéder à un contenu proche de sa date d&apos;expiration, ceux-ci recevront également cette alerte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n&apos;est pas sécurisé dans l&apos;envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (Annuaire personnel)</source>
+        <translation type="unfinished"> (Annuaire personnel)</translation>
+    </message>
+    <message>
+        <source> (Annuaire de l&apos;équipe)</source>
+        <translation type="unfinished"> (Annuaire de l&apos;équipe)</translation>
+    </message>
+    <message>
+        <source> (Annuaire de la société)</source>
+        <translation type="unfinished"> (Annuaire de la société)</translation>
+    </message>
+    <message>
+        <source>Aucun groupe de ce nom n&apos;a été trouvé dans l&apos;annuaire indiqué</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun contact ne correspond à ce tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces adresses ne sont pas des adresses e-mail valides et n&apos;ont pas été ajoutées :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation type="unfinished">Réessayer</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n&apos;auront plus les droits de lecture.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Poursuivre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n&apos;auront plus les droits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation type="unfinished">Confirmer</translation>
     </message>
 </context>
 <context>
@@ -931,6 +1035,33 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Réinitialiser la configuration par défaut</source>
         <translation>Réinitialiser la configuration par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPassStrength</name>
+    <message>
+        <source>Faible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moyenne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bonne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Très bonne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parfaite</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -986,6 +1117,25 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>Un e-mail vous a été transmis pour valider votre compte</source>
         <translation>Un e-mail vous a été transmis pour valider votre compte</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornPrinterContactCell</name>
+    <message>
+        <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#29A2E2; font-style: italic;&quot;&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style=&quot;font-size:%1px; color: darkgray;&quot;&gt;%2&lt;/span&gt;&lt;span style=&quot;font-size:%1px; color:#E35F0D; font-style: italic;&quot;&gt; (L&apos;utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d&apos;un compte VornPass</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1105,23 +1255,11 @@ Veuillez réessayer ou contacter votre support.</translation>
 <context>
     <name>kestrane::VornPrinterEnlistment</name>
     <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
+        <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Envoyer</source>
-        <translation>Envoyer</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Valider</translation>
-    </message>
-    <message>
-        <source>2 Destinataires</source>
-        <translation>2 Destinataires</translation>
-    </message>
-    <message>
-        <source>Adresses des destinataires, séparées par des points-virgules</source>
+        <source>Vous n&apos;avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1391,6 +1529,218 @@ Veuillez réessayer ou contacter votre support.</translation>
     </message>
 </context>
 <context>
+    <name>kestrane::VornTransferController</name>
+    <message>
+        <source>VornFiles Transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VornFiles Transfer - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+        <translation type="unfinished">Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+    </message>
+    <message>
+        <source>Confirmer</source>
+        <translation type="unfinished">Confirmer</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir quitter ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation type="unfinished">Oui</translation>
+    </message>
+    <message>
+        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferDetails</name>
+    <message>
+        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>répertoire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation type="unfinished">Oui</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation type="unfinished">Non</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferEnlistment</name>
+    <message>
+        <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l&apos;envoi ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous n&apos;avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferExceed</name>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 ko</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferPres</name>
+    <message>
+        <source>https://%1/fr/use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/en/use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/fr/use#how-transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/en/use#how-transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferSelectFile</name>
+    <message>
+        <source>Votre transfert inclut 1 fichier (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut %1 fichiers (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner un profil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun profil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chargement du profil :
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La suppression du profil a été effectuée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>loaderConnexion</name>
     <message>
         <source>Connexion en cours</source>
@@ -1654,6 +2004,174 @@ Veuillez réessayer ou contacter votre support.</translation>
     <message>
         <source>ENREGISTRER</source>
         <translation>ENREGISTRER</translation>
+    </message>
+</context>
+<context>
+    <name>transferDetails</name>
+    <message>
+        <source>Contenu de votre transfert VornFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajouter des fichiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajouter un répertoire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RETOUR</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>transferEnlistment</name>
+    <message>
+        <source>Transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vos destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail, Groupe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> AJOUTER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ANNUAIRE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SUPPRIMER TOUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajouter un message (facultatif)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PRECEDENT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ENVOYER</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>transferFile</name>
+    <message>
+        <source>Transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NOM DU TRANSFERT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre transfert inclut X fichiers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visualiser / Modifier le contenu du transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compresser les fichiers dans une archive ZIP ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne pas envoyer le contenu sur le serveur</source>
+        <translation type="unfinished">Ne pas envoyer le contenu sur le serveur</translation>
+    </message>
+    <message>
+        <source>Envoyer un mail aux destinataires</source>
+        <translation type="unfinished">Envoyer un mail aux destinataires</translation>
+    </message>
+    <message>
+        <source>CONTINUER</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>transferPresentation</name>
+    <message>
+        <source>Vous avez choisi l&apos;option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TRANSFERT SECURISE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi chiffré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accès au fichier en clair, au format d&apos;origine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En savoir plus &gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrôle distant de mon fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consultation web sécurisée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PASSER CETTE ETAPE</source>
+        <translation type="unfinished">PASSER CETTE ETAPE</translation>
     </message>
 </context>
 <context>
