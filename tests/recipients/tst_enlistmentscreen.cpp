@@ -1,6 +1,7 @@
 // The recipients screen driven with clicks and keys against the local
 // service: addresses, tags and groups looked up there, duplicates refused,
 // each row's rights, private and acknowledgement, the note, and the way out.
+#include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vorndirectory.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprintercontactcell.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -382,6 +384,70 @@ private slots:
         QCOMPARE(childNames(owner()), QStringList{"good@exemple.fr"});
         QVERIFY(pIncoming->m_lChildren.isEmpty());
         QCOMPARE(rowCount(), 2);
+    }
+
+    // In the management screen: no wizard header nor buttons, the protection
+    // reminder once shown (unless turned off), and the protection mode
+    // applied to rows at every depth.
+    void managementScreen()
+    {
+        auto* pOwner = new VornEnlistmentContact(kLogin, true);
+        auto* pReader = new VornEnlistmentContact("reader@exemple.fr", false);
+        auto* pGuest = new VornEnlistmentContact("guest@exemple.fr", false);
+        pGuest->m_bTempIdentity = true;
+        pGuest->m_nSecurityMode = 2;
+        pGuest->setCanAddRights(true);
+        pReader->m_lChildren.append(pGuest);
+        pOwner->m_lChildren.append(pReader);
+        m_oController.setSecurityMode(0, QString());
+        VornPrinterEnlistment oScreen(m_oController, true);
+        oScreen.setForManagement();
+        oScreen.addContactMail({pOwner});
+        oScreen.unfoldFirstLevel();
+        QVERIFY(!child<QWidget>(&oScreen, "alternateSecurityTopContainer")->isVisibleTo(&oScreen));
+        QVERIFY(!child<QWidget>(&oScreen, "header")->isVisibleTo(&oScreen));
+        QVERIFY(!child<QWidget>(&oScreen, "validateContainer")->isVisibleTo(&oScreen));
+        QCOMPARE(oScreen.maximumHeight(), oScreen.minimumHeight());
+
+        // The document is protected by a password now: the button shows and
+        // the guest, two levels down, may not share.
+        m_oController.setSecurityMode(2, QStringLiteral("Secret-Pass-42!"));
+        oScreen.updateSecurityMode();
+        QVERIFY(child<QWidget>(&oScreen, "alternateSecurityTopContainer")->isVisibleTo(&oScreen));
+        QTreeWidget* pTree = child<QTreeWidget>(&oScreen, "contactList");
+        VornPrinterContactCell* pGuestRow = nullptr;
+        for (QTreeWidgetItemIterator it(pTree); *it; ++it) {
+            auto* pRow = qobject_cast<VornPrinterContactCell*>(pTree->itemWidget(*it, 0));
+            if (pRow && pRow->mail() == "guest@exemple.fr")
+                pGuestRow = pRow;
+        }
+        QVERIFY(pGuestRow);
+        auto* pSwitch = pGuestRow->findChild<KSSwitchButton*>("rights");
+        QVERIFY(!pSwitch->isEnabled());
+        QVERIFY(!pSwitch->isSwitchOn());
+        QVERIFY(pGuest->getCanAddRights());
+
+        // Shown with a protection mode: the reminder opens by itself, with
+        // its box; ticked, it stays closed the next time.
+        auto pWatch = whenShown<VornAlternateSecurityAlert>([](VornAlternateSecurityAlert* a_pAlert) {
+            auto* pBox = a_pAlert->findChild<QCheckBox*>("doNotShowAgain");
+            QVERIFY(pBox->isVisible());
+            QTest::mouseClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(8, pBox->height() / 2));
+            QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        oScreen.show();
+        QTRY_VERIFY(*pWatch);
+        QVERIFY(QSettings().value("AlternateSecurityWarning").toBool());
+        oScreen.hide();
+        auto pAgain = whenShown<VornAlternateSecurityAlert>([](VornAlternateSecurityAlert* a_pAlert) { a_pAlert->reject(); },
+                                                            300);
+        oScreen.show();
+        QTest::qWait(400);
+        QVERIFY(!*pAgain);
+        QSettings().remove("AlternateSecurityWarning");
+        m_oController.setSecurityMode(0, QString());
+        QTRY_VERIFY(child<QWidget>(&oScreen, "screenContainer")->isEnabled());
+        delete pOwner;
     }
 
     // An address is text in the row's label, never markup.
