@@ -429,6 +429,59 @@ private slots:
         m_pDialog.reset();
     }
 
+    void pagingFollowsTheTotal_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("pages"); // empty: no paging row
+        QTest::newRow("50") << 50 << QString();
+        QTest::newRow("51") << 51 << "/ 2";
+        QTest::newRow("100") << 100 << "/ 2";
+        QTest::newRow("101") << 101 << "/ 3";
+    }
+
+    void pagingFollowsTheTotal()
+    {
+        QFETCH(int, total);
+        QFETCH(QString, pages);
+        m_oService.control("forge", {{"path", "/v1" + QString("/printer/directorycontacts")},
+                                     {"times", 1},
+                                     {"answer", QJsonObject{{"status", 0}, {"total", total}, {"data", QJsonArray{}}}}});
+        QTest::keyClick(child<QLineEdit>("filter"), Qt::Key_Return);
+        QVERIFY(waitLoaded());
+        QCOMPARE(child<QWidget>("pagingContainer")->isVisible(), !pages.isEmpty());
+        if (!pages.isEmpty()) {
+            QCOMPARE(child<QLabel>("pageCount")->text(), pages);
+            QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 0);
+            QVERIFY(!child<QPushButton>("previousPage")->isVisible());
+            QVERIFY(child<QPushButton>("nextPage")->isVisible());
+        }
+        // An empty page: select-all ends checked (no contact, none missing).
+        auto* pAll = child<QCheckBox>("selectAll");
+        QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
+        QVERIFY(pAll->isChecked());
+        QVERIFY(!child<QPushButton>("addBtn")->isEnabled());
+    }
+
+    void overlayFollowsTheMouse()
+    {
+        auto* pList = child<VornDirectoryListView>("contactList");
+        const auto move = [pList](const QPoint& a_oPos) {
+            QMouseEvent oMove(QEvent::MouseMove, a_oPos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pList->viewport(), &oMove);
+        };
+        const QRect oFirst = pList->visualRect(m_pDialog->directoryModel()->index(0, 0));
+        const QRect oSecond = pList->visualRect(m_pDialog->directoryModel()->index(1, 0));
+        move(oFirst.center());
+        QTRY_COMPARE(pList->viewport()->findChildren<QPushButton*>("toggleContact").size(), 1);
+        move(oSecond.center());
+        QTRY_COMPARE(pList->viewport()->findChildren<QPushButton*>("toggleContact").size(), 1);
+        QPushButton* pToggle = pList->viewport()->findChild<QPushButton*>("toggleContact");
+        QVERIFY(qAbs(pToggle->mapTo(pList->viewport(), QPoint(0, 0)).y() - oSecond.top()) <= 1);
+        // Over the check boxes: no overlay.
+        move(QPoint(2, oSecond.center().y()));
+        QTRY_COMPARE(pList->viewport()->findChildren<QPushButton*>("toggleContact").size(), 0);
+    }
+
     void toolTipShowsNamesAsText()
     {
         m_oService.control(
