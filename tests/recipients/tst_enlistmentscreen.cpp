@@ -3,6 +3,7 @@
 // each row's rights, private and acknowledgement, the note, and the way out.
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vorndirectory.h"
+#include "recipients/vorndirectorymodel.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
@@ -14,7 +15,9 @@
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -384,6 +387,58 @@ private slots:
         QCOMPARE(childNames(owner()), QStringList{"good@exemple.fr"});
         QVERIFY(pIncoming->m_lChildren.isEmpty());
         QCOMPARE(rowCount(), 2);
+    }
+
+    // The directory button opens the directory once; what is ticked there
+    // and added becomes recipients of the screen, and a group added there
+    // is looked up.
+    void addsFromTheDirectory()
+    {
+        auto* pButton = child<QPushButton>(m_pScreen, "dirBtn");
+        QTest::mouseClick(pButton, Qt::LeftButton);
+        auto* pDialog = m_pScreen->findChild<VornDirectory*>();
+        QVERIFY(pDialog);
+        QVERIFY(!pButton->isEnabled());
+        QVERIFY(QTest::qWaitFor([pDialog] { return !pDialog->isLoading(); }, 20000));
+        auto* pList = pDialog->findChild<QAbstractItemView*>("contactList");
+        VornDirectoryModel* pModel = pDialog->directoryModel();
+        QVERIFY(pModel->rowCount() > 2);
+        const QStringList lPicked{pModel->getEntry(pModel->index(0, 0))->identifier,
+                                  pModel->getEntry(pModel->index(1, 0))->identifier};
+        for (int nRow : {0, 1}) {
+            QStyleOptionViewItem oOption;
+            oOption.initFrom(pList);
+            oOption.rect = pList->visualRect(pModel->index(nRow, 0));
+            oOption.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const QRect oCheck = pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &oOption, pList);
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, oCheck.center());
+        }
+        QTest::mouseClick(child<QPushButton>(pDialog, "addBtn"), Qt::LeftButton);
+        QTRY_COMPARE(childNames(owner()), lPicked);
+        QVERIFY(rowOf(lPicked.first()) && rowOf(lPicked.last()));
+
+        // Closing it gives the button back.
+        pDialog->close();
+        QTRY_VERIFY(!m_pScreen->findChild<VornDirectory*>());
+        QVERIFY(pButton->isEnabled());
+    }
+
+    // A pause in typing brings suggestions; one picked in the list is put in
+    // the input and added like a typed address.
+    void addsFromTheSuggestions()
+    {
+        QTest::keyClicks(edit(), "dupont");
+        QCompleter* pCompleter = edit()->completer();
+        QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
+        QVERIFY(vorntest::lastRequestParams(m_oService, "/v1/printer/completeuser").value("input").toString() == "dupont");
+        QAbstractItemView* pPopup = pCompleter->popup();
+        const QModelIndex oFirst = pPopup->model()->index(0, 0);
+        const QString sPicked = oFirst.data(Qt::DisplayRole).toString();
+        QVERIFY(VornEnlistment::isMailAddress(sPicked));
+        QTest::mouseClick(pPopup->viewport(), Qt::LeftButton, {}, pPopup->visualRect(oFirst).center());
+        QTRY_COMPARE(edit()->text(), sPicked);
+        QCOMPARE(add(QString()), QString());
+        QCOMPARE(childNames(owner()), QStringList{sPicked});
     }
 
     // In the management screen: no wizard header nor buttons, the protection
