@@ -336,6 +336,10 @@ private slots:
         click(screen(), "validate");
         auto* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
         QVERIFY(pRecipients);
+        // The transfer's own screen: no sending at once, no protection button.
+        QVERIFY(!pRecipients->findChild<QWidget*>("sendNow"));
+        QVERIFY(!pRecipients->findChild<QWidget*>("alternateSecurity"));
+        QCOMPARE(child<QPushButton>(pRecipients, "validateButton")->text(), QString("ENVOYER"));
         QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer - S 2"));
         QCOMPARE(pRecipients->contacts().size(), 1);
         const VornEnlistmentContact* pOwner = pRecipients->contacts().first();
