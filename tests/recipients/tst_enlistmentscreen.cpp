@@ -389,6 +389,45 @@ private slots:
         QCOMPARE(rowCount(), 2);
     }
 
+    // A recipient who added others: withdrawing its right and deleting it
+    // ask first, and reach the people below it; "SUPPRIMER TOUT" leaves the
+    // sender alone.
+    void recipientsWhoAddedOthers()
+    {
+        auto* pSharer = new VornEnlistmentContact("sharer@exemple.fr", false);
+        pSharer->setCanAddRights(true);
+        auto* pAdded = new VornEnlistmentContact("added@exemple.fr", false);
+        pAdded->setCanAddRights(true);
+        pSharer->m_lChildren.append(pAdded);
+        m_pScreen->addContactMail({pSharer, new VornEnlistmentContact("other@exemple.fr", false)});
+        QCOMPARE(rowCount(), 4);
+        VornPrinterContactCell* pRow = rowOf("sharer@exemple.fr");
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(pRow->findChild<KSSwitchButton*>("rights"), Qt::LeftButton);
+        QVERIFY(pSharer->getCanAddRights() && pAdded->getCanAddRights());
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(pRow->findChild<KSSwitchButton*>("rights"), Qt::LeftButton);
+        QVERIFY(!pSharer->getCanAddRights());
+        QVERIFY(!pAdded->getCanAddRights());
+        QVERIFY(!rowOf("added@exemple.fr")->findChild<KSSwitchButton*>("rights")->isSwitchOn());
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(pRow->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+        QCOMPARE(rowCount(), 4);
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(pRow->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+        QCOMPARE(rowCount(), 2);
+        QCOMPARE(childNames(owner()), QStringList{"other@exemple.fr"});
+
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "deleteAll"), Qt::LeftButton);
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(m_pScreen->contacts().size(), 1);
+        QVERIFY(owner()->m_bOwner);
+        QVERIFY(owner()->m_lChildren.isEmpty());
+        QVERIFY(child<KSSwitchButton>(m_pScreen, "rightsAll")->isSwitchOn());
+    }
+
     // The directory button opens the directory once; what is ticked there
     // and added becomes recipients of the screen, and a group added there
     // is looked up.
