@@ -68,7 +68,7 @@ class Service:
             "masterkeysignature": crypto.b64(
                 crypto.pss_sign(master_key, pub.encode("ascii"))),
         }
-        from . import uploads
+        from . import transfers, uploads
         self.recipient_keys = RecipientKeys(self)
         self.routes = [
             ("GET", r"/publickey", self.publickey, False),
@@ -88,6 +88,7 @@ class Service:
             ("POST", r"/printer/isfromsamecompany", self.same_company, True),
             ("POST", r"/printer/configuration/([^/]*)", self.configuration, True),
             ("GET", r"/printer/updatePrinter", self.update_check, True),
+            *transfers.routes(self),
             *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
             ("PUT", r"/printer/uploadvornchunked/([^/]*)", uploads.route(self), True),
             ("POST", r"/printer/enlistmentuserkeys",

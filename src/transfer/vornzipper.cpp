@@ -11,7 +11,12 @@ namespace {
 
 constexpr int kBlock = 4096;
 constexpr int kMemoryLevel = 9;
-constexpr uLong kVersionMadeBy = 36;
+// Written on a Unix host, format 3.6: Info-ZIP's unzip converts the names
+// of archives made on a FAT host from the DOS code page, UTF-8 flag or not,
+// and would garble every non-ASCII name.
+constexpr uLong kVersionMadeBy = (3 << 8) | 36;
+// A plain file readable by all, writable by its owner.
+constexpr uLong kFileMode = 0100644;
 // Bit 11: the entry name is UTF-8.
 constexpr uLong kUtf8Names = 0x800;
 
@@ -59,6 +64,7 @@ bool VornZipper::addEntry(const std::string& a_rsName)
     oInfo.tmz_date.tm_mday = uInt(oNow.tm_mday);
     oInfo.tmz_date.tm_mon = uInt(oNow.tm_mon);
     oInfo.tmz_date.tm_year = uInt(oNow.tm_year);
+    oInfo.external_fa = kFileMode << 16;
     const int nResult = zipOpenNewFileInZip4_64(static_cast<zipFile>(m_pZip), a_rsName.c_str(), &oInfo, nullptr, 0,
                                                 nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, MAX_WBITS,
                                                 kMemoryLevel, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
