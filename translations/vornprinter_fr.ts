@@ -81,10 +81,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -132,6 +128,78 @@
     <message>
         <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la création du répertoire de travail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la génération de l&apos;archive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors du chiffrement de l&apos;archive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de la protection du document par mot de passe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier %1 est inaccessible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;ouverture du fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue pendant la signature de l&apos;archive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de la compression du transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi d&apos;un e-mail à vos destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour des informations pour le nouveau contenu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;écriture du fichier VornFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1564,6 +1632,96 @@ PAR DÉFAUT</translation>
     <message>
         <source>ENREGISTRER</source>
         <translation>ENREGISTRER</translation>
+    </message>
+</context>
+<context>
+    <name>kestrane::VornTransferOutput</name>
+    <message>
+        <source>Sauvegarde d&apos;un fichier VornFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier VornFiles (*.vorn)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indiquer le chemin du fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter l&apos;application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réessayer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à %1 maximum par envoi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://%1/fr/offers</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>outputTransferScreen</name>
+    <message>
+        <source>Transfert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destinataires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chiffrement local de votre fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Votre envoi a été effectué avec succès !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUITTER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taille maximale de l&apos;envoi dépassée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PASSEZ A 2 GO MAINTENANT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vous êtes limité à 2 Go maximum par envoi</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
