@@ -129,8 +129,10 @@ void VornTransferController::generateTransfer()
     QThread::currentThread()->setPriority(QThread::LowestPriority);
     emit disconnectVisible(false);
 
+    // Only the steps up to the encryption write the work file; a run that
+    // resumes later leaves it as it is (and finds it missing if it is).
     std::ofstream oStream;
-    if (m_nStep != 0)
+    if (m_nStep != 0 && m_nStep <= 5)
         oStream.open(QFile::encodeName(m_sWorkFile).toStdString(), std::ios::binary | std::ios::app);
 
     if (m_nStep == 0) {
@@ -256,6 +258,11 @@ void VornTransferController::generateTransfer()
 
     if (m_nStep == 6) {
         emit transferProgress(0.75f);
+        // The value covers exactly the container the index describes.
+        if (QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
+            fail(tr("Une erreur est survenue pendant la signature de l'archive"));
+            return;
+        }
         if (computeHMACAndSign(m_sWorkFile) != 0)
             return;
         m_nStep = 7;

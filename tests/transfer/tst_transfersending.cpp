@@ -369,19 +369,24 @@ private slots:
     {
         QTest::addColumn<bool>("compress");
         QTest::addColumn<bool>("local");
-        QTest::newRow("files") << false << false;
-        QTest::newRow("zip archive") << true << false;
-        QTest::newRow("local copy") << false << true;
-        QTest::newRow("zip archive, local copy") << true << true;
+        QTest::addColumn<int>("mode");
+        QTest::newRow("files") << false << false << 0;
+        QTest::newRow("zip archive") << true << false << 0;
+        QTest::newRow("local copy") << false << true << 0;
+        QTest::newRow("zip archive, local copy") << true << true << 0;
+        QTest::newRow("files, account and password") << false << false << 1;
     }
 
     void sendToTheService()
     {
         QFETCH(bool, compress);
         QFETCH(bool, local);
+        QFETCH(int, mode);
         QTemporaryDir oCopies;
         auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), compress);
         QVERIFY(pController);
+        if (mode != 0)
+            pController->setSecurityMode(mode, QStringLiteral("Mot-de-passe-contenu-1"));
         pController->m_bSaveLocal = local;
         pController->m_bSendMail = local;
         pController->m_sLocalPath = oCopies.filePath(QString::fromUtf8("copie été.vorn"));
@@ -417,6 +422,10 @@ private slots:
         }
         QVERIFY(oContainer.size() > 9000000);
         checkDeclared(*pController, oContainer, compress, local);
+        const QJsonObject oParams =
+            declared(pController->m_sContentName).value("declarations").toArray().at(0).toObject().value("params").toObject();
+        QCOMPARE(oParams.value("securitymode").toString(), QString::number(mode));
+        QCOMPARE(oParams.contains("content_password_salt"), mode != 0);
         waitForTasks();
     }
 

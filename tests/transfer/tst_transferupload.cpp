@@ -7,6 +7,7 @@
 
 #include "common/testsupport.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -237,6 +238,58 @@ private slots:
     {
         VornTransferIODevice oDevice(*m_pController, m_oFolder.filePath("absent.vorn"));
         QVERIFY(!oDevice.isValid());
+    }
+
+    // The steps that read the finished work file fail on their own when it
+    // is missing or cannot be written out, before anything is sent.
+    void deliveryFailures_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<bool>("workFile");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("integrity value, no work file")
+            << 6 << false << false << QString() << QString::fromUtf8("Une erreur est survenue pendant la signature de l'archive");
+        QTest::newRow("upload, no work file")
+            << 9 << false << false << QString() << QString::fromUtf8("Le document chiffré n'a pas pu être lu.");
+        QTest::newRow("local copy, no work file")
+            << 9 << true << false << "copie.vorn" << QString::fromUtf8("Erreur lors de l'écriture du fichier VornFiles");
+        QTest::newRow("local copy, folder missing")
+            << 9 << true << true << "absent/copie.vorn" << QString::fromUtf8("Impossible d'écrire le fichier ");
+    }
+
+    void deliveryFailures()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, local);
+        QFETCH(bool, workFile);
+        QFETCH(QString, target);
+        QFETCH(QString, error);
+        QTemporaryDir oFolder;
+        VornTransferController oController{QStringList()};
+        oController.m_nStep = step;
+        oController.m_bSaveLocal = local;
+        oController.m_sWorkFile = oFolder.filePath("work.vorn");
+        if (workFile)
+            QVERIFY(vorntest::writeFile(oController.m_sWorkFile, pattern(5000)));
+        if (!target.isEmpty())
+            oController.m_sLocalPath = oFolder.filePath(target);
+        QSignalSpy oErrors(&oController, &VornTransferController::generateTransferError);
+        QVERIFY(oController.startBuild());
+        QVERIFY(oErrors.wait(20000));
+        QVERIFY2(oErrors.first().at(0).toString().startsWith(error), qPrintable(oErrors.first().at(0).toString()));
+        QCOMPARE(oController.m_nStep, step);
+        if (!target.isEmpty())
+            QVERIFY(!QFile::exists(oController.m_sLocalPath));
+        for (QFuture<void>& oFuture : VornController::g_oFutures)
+            oFuture.waitForFinished();
+        QCoreApplication::processEvents();
+        // The failed run is over: a retry may start.
+        QVERIFY(oController.startBuild());
+        QVERIFY(oErrors.wait(20000));
+        for (QFuture<void>& oFuture : VornController::g_oFutures)
+            oFuture.waitForFinished();
     }
 
     // Beyond 2 GiB every offset is 64-bit: the requests at the end of a
