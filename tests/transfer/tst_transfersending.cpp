@@ -16,6 +16,7 @@
 #include "protection/containerreader.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +28,7 @@
 #include <cryptopp/osrng.h>
 #include <cryptopp/rsa.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -502,6 +504,74 @@ private slots:
         m_oService.control("upload/fail/clear");
         m_oService.control("fail/clear");
         waitForTasks();
+    }
+
+    // The archive lists the last top-level entry first and, inside a folder,
+    // the last child first; an empty folder adds nothing; the message file is
+    // packed but left out of the archive index.
+    void packagingOrder()
+    {
+        QTemporaryDir oFolder;
+        QVERIFY(vorntest::writeFile(oFolder.filePath("A"), "a"));
+        QDir().mkpath(oFolder.filePath("B/vide"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("B/b1"), "b1"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("B/b2"), "b2"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("message.html"), "<p>m</p>"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("C"), "c"));
+        const QStringList lPaths{oFolder.filePath("A"), oFolder.filePath("B"), oFolder.filePath("message.html"),
+                                 oFolder.filePath("C")};
+        auto pController = std::make_unique<VornTransferController>(lPaths);
+        VornTransferController& oController = *pController;
+        bool bTooLarge = false;
+        QVERIFY(oController.getTransferSize(lPaths, bTooLarge, oController.m_lEntries) >= 0);
+        // The walk sorts a folder's children; the order to pack is the list's.
+        VornTransferEntry* pB = oController.m_lEntries.at(1);
+        std::sort(pB->m_lChildren.begin(), pB->m_lChildren.end(), [](VornTransferEntry* a, VornTransferEntry* b) {
+            return QFileInfo(a->m_sPath).fileName() < QFileInfo(b->m_sPath).fileName();
+        });
+        oController.m_sContentName = QStringLiteral("ordre");
+        oController.m_sTitle = QStringLiteral("Ordre");
+        QSet<VornTransferEntry*> oMessage;
+        QCOMPARE(oController.getMailEntries(oMessage), 0);
+        QCOMPARE(oMessage.size(), 1);
+        QCOMPARE((*oMessage.begin())->m_sDisplayName, QString("message.html"));
+        QCOMPARE(oController.compressFile(), 0);
+        QCOMPARE(oController.m_lEntries.size(), 1);
+        QCOMPARE(oController.m_lEntries.first()->m_sDisplayName, QString("Ordre"));
+        QCOMPARE(oController.m_lEntries.first()->m_sPath, oController.m_sArchivePath);
+        QProcess oUnzip;
+        oUnzip.start("unzip", {"-Z1", oController.m_sArchivePath});
+        QVERIFY(oUnzip.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(oUnzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                 (QStringList{"C", "message.html", "B/b2", "B/b1", "A"}));
+        const QString sArchive = oController.m_sArchivePath;
+        QVERIFY(QFile::exists(sArchive));
+        // The plain archive goes with the controller.
+        pController.reset();
+        QVERIFY(!QFile::exists(sArchive));
+    }
+
+    // Quitting during a request cancels it: no error to retry, and the close
+    // does not wait for the service.
+    void quittingCancelsTheRequest()
+    {
+        auto pController = readyToSend(QStringLiteral("Arrêt"), false);
+        QVERIFY(pController);
+        m_oService.control("upload/fail", {{"chunk", 0}, {"mode", "stall"}, {"seconds", 120}});
+        QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
+        QVERIFY(pController->startBuild());
+        QTRY_VERIFY_WITH_TIMEOUT(pController->m_nStep == 9 && !requestsTo("/printer/uploadvornchunked/"
+                                                                            + pController->m_sContentName).isEmpty(),
+                                 60000);
+        QElapsedTimer oTimer;
+        oTimer.start();
+        pController->closeVornPrinter(true);
+        QVERIFY(oTimer.elapsed() < 30000);
+        QTest::qWait(200);
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(pController->m_nStep, 9);
+        QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
+        m_oService.control("upload/fail/clear");
     }
 
     // The operations alone: a file that grew or shrank since it was indexed
