@@ -164,6 +164,19 @@ QJsonArray infosOf(const QVector<Record>& a_lRecords, const QMap<QString, QByteA
     return oInfos;
 }
 
+struct SecByteBlockSinkHolder
+{
+    CryptoPP::SecByteBlock block;
+    SecByteBlockSink sink{block};
+    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char*>(block.data()), int(block.size())); }
+};
+
+bool makeSparse(const QString& a_sPath, qint64 a_nSize)
+{
+    QFile oFile(a_sPath);
+    return oFile.open(QIODevice::WriteOnly) && oFile.resize(a_nSize);
+}
+
 } // namespace
 
 class TestTransferSending : public QObject
@@ -572,6 +585,92 @@ private slots:
         QCOMPARE(pController->m_nStep, 9);
         QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
         m_oService.control("upload/fail/clear");
+    }
+
+    // The index of a tree: names and their UTF-8 lengths, folders before
+    // their contents, offsets one after the other, an empty folder, a path
+    // with a trailing "/", and a missing file anywhere failing the whole.
+    void index()
+    {
+        QTemporaryDir oFolder;
+        QDir().mkpath(oFolder.filePath("D/vide"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath(QString::fromUtf8("D/é.txt")), "12345"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("D/z.txt"), ""));
+        VornTransferController oController{QStringList()};
+        auto* pEmpty = new VornTransferEntry;
+        pEmpty->m_bFolder = true;
+        pEmpty->m_sPath = oFolder.filePath("D/vide/");
+        auto* pAccent = new VornTransferEntry;
+        pAccent->m_sPath = oFolder.filePath(QString::fromUtf8("D/é.txt"));
+        auto* pZero = new VornTransferEntry;
+        pZero->m_sPath = oFolder.filePath("D/z.txt");
+        auto* pFolder = new VornTransferEntry;
+        pFolder->m_bFolder = true;
+        pFolder->m_sPath = oFolder.filePath("D") + "/";
+        pFolder->m_lChildren = {pEmpty, pAccent, pZero};
+        oController.m_lEntries = {pFolder};
+
+        qint64 nOffset = 60;
+        QString sError;
+        std::unique_ptr<s_index> pIndex(oController.generateIndex(oController.m_lEntries, nOffset, sError, true));
+        QVERIFY(pIndex);
+        QCOMPARE(QByteArray(pIndex->name), QByteArray("D"));
+        QCOMPARE(pIndex->childCount, 3u);
+        const s_index* pVide = pIndex->firstChild;
+        QCOMPARE(QByteArray(pVide->name), QByteArray("vide"));
+        QCOMPARE(pVide->childCount, 0u);
+        QVERIFY(!pVide->firstChild);
+        const s_index* pE = pVide->next;
+        QCOMPARE(pE->nameLength, 6u); // "é" takes two bytes
+        QCOMPARE(pE->wideOffset, qint64(60));
+        QCOMPARE(pE->wideSize, qint64(5 + 32));
+        QCOMPARE(int(pE->iv.size()), 12);
+        const s_index* pZ = pE->next;
+        QCOMPARE(pZ->wideOffset, qint64(60 + 37));
+        QCOMPARE(pZ->wideSize, qint64(32));
+        QCOMPARE(nOffset, qint64(60 + 37 + 32));
+        QCOMPARE(oController.m_mOffsets.keys(), (QList<qint64>{60, 97}));
+
+        // Without assignment: no offsets move, no IV, no map entry.
+        oController.m_mOffsets.clear();
+        nOffset = 60;
+        std::unique_ptr<s_index> pArchive(oController.generateIndex(oController.m_lEntries, nOffset, sError, false));
+        QCOMPARE(nOffset, qint64(60));
+        QVERIFY(pArchive->firstChild->next->iv.empty());
+        QVERIFY(oController.m_mOffsets.isEmpty());
+
+        QVERIFY(QFile::remove(oFolder.filePath("D/z.txt")));
+        nOffset = 60;
+        QVERIFY(!oController.generateIndex(oController.m_lEntries, nOffset, sError, true));
+        QCOMPARE(sError, QString("Le fichier %1 est inaccessible").arg(oFolder.filePath("D/z.txt")));
+    }
+
+    // Over 4 GiB the 32-bit size is cut and the 64-bit one stays exact; the
+    // wide index carries it.
+    void wideIndex()
+    {
+        QTemporaryDir oFolder;
+        const qint64 nSize = 4294967300LL;
+        QVERIFY(makeSparse(oFolder.filePath("big.bin"), nSize));
+        VornTransferController oController{QStringList()};
+        auto* pEntry = new VornTransferEntry;
+        pEntry->m_sPath = oFolder.filePath("big.bin");
+        oController.m_lEntries = {pEntry};
+        qint64 nOffset = 100;
+        QString sError;
+        std::unique_ptr<s_index> pIndex(oController.generateIndex(oController.m_lEntries, nOffset, sError, true));
+        QVERIFY(pIndex);
+        QCOMPARE(pIndex->wideSize, nSize + 32);
+        QCOMPARE(pIndex->size, quint32((nSize + 32) & 0xFFFFFFFF));
+        QCOMPARE(nOffset, 100 + nSize + 32);
+        std::map<unsigned int, std::string> mPositions;
+        SecByteBlockSinkHolder oHolder;
+        pIndex->generateIndexData(oHolder.sink, true, mPositions, nullptr, false);
+        QVector<Record> lRecords;
+        QVERIFY(IndexReader(oHolder.bytes(), 12, false).read(lRecords));
+        QCOMPARE(lRecords.size(), 1);
+        QCOMPARE(lRecords.first().size, nSize + 32);
+        QCOMPARE(lRecords.first().offset, qint64(100));
     }
 
     // The operations alone: a file that grew or shrank since it was indexed
