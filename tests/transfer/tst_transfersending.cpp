@@ -257,7 +257,9 @@ private:
         QSignalSpy oErrors(&a_oController, &VornTransferController::generateTransferError);
         if (!a_oController.startBuild())
             return false;
-        QTest::qWaitFor([&] { return oDone.count() + oErrors.count() >= (a_nErrors ? a_nErrors : 1); }, 90000);
+        QSignalSpy oTooBig(&a_oController, &VornTransferController::vornFileTooBig);
+        QTest::qWaitFor(
+            [&] { return oDone.count() + oErrors.count() + oTooBig.count() >= (a_nErrors ? a_nErrors : 1); }, 90000);
         // Nothing more comes.
         QTest::qWait(200);
         for (const QList<QVariant>& oError : oErrors)
@@ -671,6 +673,55 @@ private slots:
         QCOMPARE(lRecords.size(), 1);
         QCOMPARE(lRecords.first().size, nSize + 32);
         QCOMPARE(lRecords.first().offset, qint64(100));
+    }
+
+    // A container of exactly the account's limit is sent; one byte over
+    // stops the build with the limit page's signal, at the encryption step.
+    void sizeLimit_data()
+    {
+        QTest::addColumn<int>("over");
+        QTest::addColumn<bool>("free");
+        QTest::newRow("equal") << 0 << false;
+        QTest::newRow("one byte over, free account") << 1 << true;
+        QTest::newRow("one byte over") << 1 << false;
+    }
+
+    void sizeLimit()
+    {
+        QFETCH(int, over);
+        QFETCH(bool, free);
+        auto pController = readyToSend(QStringLiteral("Limite"), false);
+        QVERIFY(pController);
+        qint64 nLimit = -1;
+        // Once the index tells the container's size, the limit is set around it.
+        connect(pController.get(), &VornTransferController::transferProgress, pController.get(),
+                [&](float a_fValue) {
+                    if (a_fValue != 0.20f || nLimit >= 0)
+                        return;
+                    nLimit = pController->m_nRunningOffset - over;
+                    rapidjson::Document oAnswer;
+                    const QByteArray oText = "{\"configuration\":{\"Options\":{\"MaxUploadSize64\":\""
+                                             + QByteArray::number(nLimit) + "\",\"IsFreeAccount\":"
+                                             + (free ? "true" : "false") + "}}}";
+                    oAnswer.Parse(oText.constData());
+                    pController->m_oConfiguration.loadServerConfiguration(oAnswer);
+                },
+                Qt::DirectConnection);
+        QSignalSpy oTooBig(pController.get(), &VornTransferController::vornFileTooBig);
+        QStringList lErrors;
+        const bool bDone = run(*pController, 0, lErrors);
+        if (over == 0) {
+            QVERIFY(bDone);
+            QCOMPARE(oTooBig.count(), 0);
+        } else {
+            QTRY_COMPARE(oTooBig.count(), 1);
+            QVERIFY(!bDone);
+            QCOMPARE(oTooBig.first().at(0).toBool(), free);
+            QCOMPARE(oTooBig.first().at(1).toLongLong(), nLimit);
+            QCOMPARE(pController->m_nStep, 5);
+            QCOMPARE(lErrors, QStringList());
+        }
+        waitForTasks();
     }
 
     // The operations alone: a file that grew or shrank since it was indexed
