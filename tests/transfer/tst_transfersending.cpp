@@ -566,29 +566,6 @@ private slots:
         QVERIFY(!QFile::exists(sArchive));
     }
 
-    // Quitting during a request cancels it: no error to retry, and the close
-    // does not wait for the service.
-    void quittingCancelsTheRequest()
-    {
-        auto pController = readyToSend(QStringLiteral("Arrêt"), false);
-        QVERIFY(pController);
-        m_oService.control("upload/fail", {{"chunk", 0}, {"mode", "stall"}, {"seconds", 120}});
-        QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
-        QVERIFY(pController->startBuild());
-        QTRY_VERIFY_WITH_TIMEOUT(pController->m_nStep == 9 && !requestsTo("/printer/uploadvornchunked/"
-                                                                            + pController->m_sContentName).isEmpty(),
-                                 60000);
-        QElapsedTimer oTimer;
-        oTimer.start();
-        pController->closeVornPrinter(true);
-        QVERIFY(oTimer.elapsed() < 30000);
-        QTest::qWait(200);
-        QCOMPARE(oErrors.count(), 0);
-        QCOMPARE(pController->m_nStep, 9);
-        QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
-        m_oService.control("upload/fail/clear");
-    }
-
     // The index of a tree: names and their UTF-8 lengths, folders before
     // their contents, offsets one after the other, an empty folder, a path
     // with a trailing "/", and a missing file anywhere failing the whole.
@@ -760,6 +737,29 @@ private slots:
             QCOMPARE(qint64(oStream.str().size()), qint64(8 + 32));
         else
             QVERIFY(oErrors.first().at(0).toString().contains(sPath));
+    }
+
+    // Quitting during a request cancels it: no error to retry, and the close
+    // does not wait for the service. Last: the close ends the session.
+    void quittingCancelsTheRequest()
+    {
+        auto pController = readyToSend(QStringLiteral("Arrêt"), false);
+        QVERIFY(pController);
+        m_oService.control("upload/fail", {{"chunk", 0}, {"mode", "stall"}, {"seconds", 120}});
+        QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
+        QVERIFY(pController->startBuild());
+        QTRY_VERIFY_WITH_TIMEOUT(pController->m_nStep == 9 && !requestsTo("/printer/uploadvornchunked/"
+                                                                            + pController->m_sContentName).isEmpty(),
+                                 60000);
+        QElapsedTimer oTimer;
+        oTimer.start();
+        pController->closeVornPrinter(true);
+        QVERIFY(oTimer.elapsed() < 30000);
+        QTest::qWait(200);
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(pController->m_nStep, 9);
+        QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
+        m_oService.control("upload/fail/clear");
     }
 };
 
