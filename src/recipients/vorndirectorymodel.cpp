@@ -62,7 +62,8 @@ QVariant VornDirectoryModel::data(const QModelIndex& a_oIndex, int a_nRole) cons
 bool VornDirectoryModel::setData(const QModelIndex& a_oIndex, const QVariant& a_oValue, int a_nRole)
 {
     if (a_oIndex.isValid() && a_nRole == Qt::CheckStateRole && a_oIndex.row() < entries.size()) {
-        entries.at(a_oIndex.row())->selected = a_oValue.toInt() == Qt::Checked || a_oValue.toInt() == Qt::PartiallyChecked;
+        // Any state but unchecked ticks the contact.
+        entries.at(a_oIndex.row())->selected = a_oValue.toInt() != Qt::Unchecked;
         Q_EMIT dataChanged(a_oIndex, a_oIndex, {});
         Q_EMIT selectionChanged();
     }
