@@ -136,6 +136,78 @@
             <translation>These links lead outside the chosen folders or back into them; they are not part of the transfer:
 %1</translation>
         </message>
+        <message>
+            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
+            <translation>An error occurred while creating the working folder</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation>Encrypting your file locally</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la génération de l'archive</source>
+            <translation>An error occurred while generating the archive</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
+            <translation>An error occurred while encrypting the archive</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation>Error while protecting the document with a password.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Encryption error with a recipient's key.</translation>
+        </message>
+        <message>
+            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
+            <translation>Sending the encrypted file to the VornFiles platform</translation>
+        </message>
+        <message>
+            <source>Le fichier %1 est inaccessible</source>
+            <translation>The file %1 cannot be accessed</translation>
+        </message>
+        <message>
+            <source>Erreur d'ouverture du fichier %1</source>
+            <translation>Error opening the file %1</translation>
+        </message>
+        <message>
+            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
+            <translation>The file %1 was changed while the transfer was being prepared</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant la signature de l'archive</source>
+            <translation>An error occurred while signing the archive</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
+            <translation>An error occurred while compressing the transfer: one of its files cannot be accessed</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert</source>
+            <translation>An error occurred while compressing the transfer</translation>
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>An unknown error occurred while sending the file</translation>
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation>Sending an e-mail to your recipients</translation>
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation>Updating the information for the new content</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation>Error while writing the VornFiles file</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation>Cannot write the file </translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>
@@ -1177,6 +1249,10 @@ Please try again or contact your support.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;This information is shown by VornFiles Reader in front of the document. It hinders screenshots or photographs of the document taken without the reader's knowledge.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Back</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -1523,6 +1599,10 @@ Please correct the address.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>The preview is only a guide. Depending on the size of your document, the result may differ.</translation>
+        </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Back</translation>
         </message>
     </context>
     <context>
@@ -3000,6 +3080,96 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>ENVOYER</source>
             <translation>SEND</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferOutput</name>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation>Saving a VornFiles file</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>VornFiles file (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation>You must say where to save your VornFiles file to continue.</translation>
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation>Choose the file path</translation>
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation>Quit the application</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Try again</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>You are limited to %1 at most per sending.</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputTransferScreen</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transfer</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>In progress</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation>Encrypting your file locally</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Your sending was completed successfully!</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Maximum sending size exceeded</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to 25 MB with the free plan.</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>UPGRADE TO 2 GB NOW</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation>You are limited to 2 GB at most per sending</translation>
         </message>
     </context>
 </TS>

@@ -136,6 +136,78 @@
             <translation>Estos enlaces llevan fuera de las carpetas elegidas o vuelven a ellas; no forman parte de la transferencia:
 %1</translation>
         </message>
+        <message>
+            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
+            <translation>Se ha producido un error al crear la carpeta de trabajo</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation>Cifrado local de su archivo</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la génération de l'archive</source>
+            <translation>Se ha producido un error al generar el archivo</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
+            <translation>Se ha producido un error al cifrar el archivo</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation>Error al proteger el documento con contraseña.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Error de cifrado con la clave de un destinatario.</translation>
+        </message>
+        <message>
+            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
+            <translation>Envío del archivo cifrado a la plataforma VornFiles</translation>
+        </message>
+        <message>
+            <source>Le fichier %1 est inaccessible</source>
+            <translation>No se puede acceder al archivo %1</translation>
+        </message>
+        <message>
+            <source>Erreur d'ouverture du fichier %1</source>
+            <translation>Error al abrir el archivo %1</translation>
+        </message>
+        <message>
+            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
+            <translation>El archivo %1 se modificó durante la preparación de la transferencia</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant la signature de l'archive</source>
+            <translation>Se ha producido un error al firmar el archivo</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
+            <translation>Se ha producido un error al comprimir la transferencia: no se puede acceder a uno de sus archivos</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert</source>
+            <translation>Se ha producido un error al comprimir la transferencia</translation>
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>Se ha producido un error desconocido durante el envío del archivo</translation>
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation>Envío de un correo electrónico a sus destinatarios</translation>
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation>Actualización de la información del nuevo contenido</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation>Error al escribir el archivo VornFiles</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation>No se puede escribir el archivo </translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>
@@ -1177,6 +1249,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Esta información se mostrará en VornFiles Reader, delante del documento. Dificulta las capturas de pantalla o fotografías del documento sin que el lector lo sepa.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Anterior</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -1523,6 +1599,10 @@ Corrija la dirección.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>La vista previa es solo orientativa. Según el tamaño de su documento, el resultado puede ser diferente.</translation>
+        </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Anterior</translation>
         </message>
     </context>
     <context>
@@ -3000,6 +3080,96 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>ENVOYER</source>
             <translation>ENVIAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferOutput</name>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation>Guardar un archivo VornFiles</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>Archivo VornFiles (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation>Debe indicar dónde guardar su archivo VornFiles para continuar.</translation>
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation>Indicar la ruta del archivo</translation>
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation>Salir de la aplicación</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Está limitado a %1 como máximo por envío.</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputTransferScreen</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transferencia</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En curso</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation>Cifrado local de su archivo</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>¡Su envío se ha realizado correctamente!</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Tamaño máximo de envío superado</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASE A 2 GB AHORA</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation>Está limitado a 2 GB como máximo por envío</translation>
         </message>
     </context>
 </TS>

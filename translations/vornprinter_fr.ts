@@ -134,6 +134,78 @@
 %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la génération de l'archive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le fichier %1 est inaccessible</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur d'ouverture du fichier %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant la signature de l'archive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>
@@ -1171,6 +1243,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Précédent</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -1517,6 +1593,10 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</translation>
+        </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Précédent</translation>
         </message>
     </context>
     <context>
@@ -2986,6 +3066,96 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         </message>
         <message>
             <source>ENVOYER</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferOutput</name>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>outputTransferScreen</name>
+        <message>
+            <source>Transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -69,7 +69,7 @@ class Service:
             "masterkeysignature": crypto.b64(
                 crypto.pss_sign(master_key, pub.encode("ascii"))),
         }
-        from . import uploads
+        from . import transfers, uploads
         self.recipient_keys = RecipientKeys(self)
         self.routes = [
             ("GET", r"/publickey", self.publickey, False),
@@ -89,6 +89,7 @@ class Service:
             ("POST", r"/printer/isfromsamecompany", self.same_company, True),
             ("POST", r"/printer/configuration/([^/]*)", self.configuration, True),
             ("GET", r"/printer/updatePrinter", self.update_check, True),
+            *transfers.routes(self),
             *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
             *[(m, p, functools.partial(f, self), True) for m, p, f in directory.ROUTES],
             *[(m, p, functools.partial(f, self), True) for m, p, f in documents.ROUTES],

@@ -12,11 +12,15 @@
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferexceed.h"
+#include "transfer/vorntransferiodevice.h"
+#include "transfer/vorntransferoutput.h"
+#include "protection/s_index.h"
 #include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QtConcurrent>
 
@@ -28,12 +32,30 @@ VornTransferController::VornTransferController(const QStringList& a_lPaths, QObj
     : VornController(a_pParent), m_lPaths(a_lPaths)
 {
     connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
+    connect(this, &VornTransferController::saveTransferLocalDone, this,
+            &VornTransferController::saveTransferLocalDoneSlot);
+    // Made first, so these run before the progress screen hears of the end of
+    // a run: a retry it starts finds the build free.
+    connect(this, &VornTransferController::generateTransferError, this, &VornTransferController::buildEnded);
+    connect(this, &VornTransferController::vornFileTooBig, this, &VornTransferController::buildEnded);
+    connect(this, &VornTransferController::vornTransferDone, this, &VornTransferController::buildEnded);
     VornPrinterConverter::removeOldCaches();
 }
 
 VornTransferController::~VornTransferController()
 {
+    if (m_pIODevice) {
+        m_pIODevice->close();
+        delete m_pIODevice;
+    }
+    if (!m_sWorkFile.isEmpty())
+        QFile::remove(m_sWorkFile);
+    removeArchive();
+    m_mOffsets.clear();
+    delete m_pTransferIndex;
+    delete m_pArchiveIndex;
     qDeleteAll(m_lEntries);
+    qDeleteAll(m_lChosenEntries);
 }
 
 void VornTransferController::setAdditionalArgs(const QString& a_sNote, const QString& a_sSubject,
@@ -172,14 +194,10 @@ void VornTransferController::validateEnlistment(const VornEnlistmentContactList&
 
 void VornTransferController::startTransfer()
 {
-    // The build, upload and progress screen of a transfer come next; until
-    // they exist the user stays on the recipients step with nothing lost.
-    tell(tr("L'envoi d'un transfert n'est pas encore disponible dans cette version."));
-    emit saveProfileVisible(true);
-    if (m_pEnlistmentScreen) {
-        m_pWindow->setScreen(m_pEnlistmentScreen);
-        m_pEnlistmentScreen->allowSubmitAgain();
-    }
+    // The progress screen starts the build when it is shown.
+    m_pOutputScreen = new VornTransferOutput(*this, m_pWindow);
+    m_pWindow->setScreen(m_pOutputScreen);
+    releaseScreen(m_pEnlistmentScreen);
 }
 
 void VornTransferController::validateOptions(bool, bool)

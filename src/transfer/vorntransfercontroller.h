@@ -3,8 +3,17 @@
 #include "app/vorncontroller.h"
 
 #include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <cryptopp/secblock.h>
+
+#include <atomic>
+#include <functional>
+#include <ostream>
 
 namespace kestrane {
 
@@ -13,7 +22,10 @@ class VornTransferDetails;
 class VornTransferEntry;
 class VornTransferExceed;
 class VornTransferPres;
+class VornTransferIODevice;
+class VornTransferOutput;
 class VornTransferSelectFile;
+struct s_index;
 
 // The controller of the TRANSFER mode: files and folders named on the command
 // line, checked against the account's limits after sign-in, named and
@@ -24,7 +36,7 @@ class VornTransferSelectFile;
 //   login --connectUserDone (TransferPres set)----------------> file step
 //   file step --showTransferDetails--> contents --closeTransferDetails--> file step
 //   file step --setFilename--> recipients --backToFileSelection--> file step
-//   recipients --validateEnlistment--> [protection] --> transfer build
+//   recipients --validateEnlistment--> [protection] --> progress screen --> transfer build
 //   any screen after sign-in --disconnectUser--> login (entries rebuilt at the next sign-in)
 class VornTransferController : public VornController
 {
@@ -73,6 +85,52 @@ public:
     bool m_bDone = false;
     // Links that the last walk of the command-line paths left out.
     QStringList m_lSkippedLinks;
+    VornTransferOutput* m_pOutputScreen = nullptr;
+
+    // --- The build (vorntransfercontroller_build.cpp) ---------------------------
+    // Starts the build on the pool unless one is running; false when it was.
+    bool startBuild();
+    // One run of the build, from the step counter on.
+    void generateTransfer();
+    int generateHeader(qint64& a_rnOffset, std::ostream& a_roStream);
+    int getMailEntries(QSet<VornTransferEntry*>& a_roEntries);
+    s_index* generateIndex(const QList<VornTransferEntry*>& a_roEntries, qint64& a_rnOffset, QString& a_rsError,
+                           bool a_bAssign);
+    int hashArchiveFiles(s_index* a_poIndex);
+    int compressFile();
+    int cryptDataToFile(std::ostream& a_roStream);
+    int computeHMACAndSign(const QString& a_rsPath);
+    static bool intComparator(const qint64& a, const qint64& b) { return a < b; }
+    // The archive's file name for a title: letters, digits, ".", "_" and "-"
+    // only, never "." or "..", "Transfer" when nothing is left, then ".zip".
+    static QString archiveName(const QString& a_sTitle);
+    // The folder of the work files.
+    static QString cacheFolder();
+
+    // --- Upload and local copy (vorntransfercontroller_upload.cpp) ------------
+    void uploadFile();
+    void updateDocumentStep();
+    // Moves the upload past the request just accepted, the multiplier adapted
+    // to the time it took by the clock.
+    void adaptChunk();
+
+    // Pause after each block read by the build and the local copy.
+    static std::atomic<int> s_nBlockPauseMs;
+    static constexpr int kBlockSize = 8000000;
+
+    QString m_sWorkFile;
+    qint64 m_nRunningOffset = 0;
+    s_index* m_pTransferIndex = nullptr;
+    s_index* m_pArchiveIndex = nullptr;
+    QMap<qint64, s_index*> m_mOffsets;
+    CryptoPP::SecByteBlock m_oIntegrity;
+    // The entries the user chose, kept aside while the archive replaces them.
+    QList<VornTransferEntry*> m_lChosenEntries;
+    QString m_sArchivePath;
+    VornTransferIODevice* m_pIODevice = nullptr;
+    qint64 m_nRequestStart = 0;
+    // Seconds since the epoch; tests put a clock of their own.
+    std::function<qint64()> m_fClock;
 
 Q_SIGNALS:
     void vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize);
@@ -95,6 +153,9 @@ public Q_SLOTS:
     void saveProfile() override;
     void showTransferDetails();
     void closeTransferDetails();
+    void transferDone();
+    void nextChunk();
+    void destroyIODevice();
 
 public:
     // Profile tasks of the file step, registered with the tasks the close
@@ -102,7 +163,22 @@ public:
     void startProfileLoad(const QString& a_sName, int a_nId);
     void startProfileDelete(const QString& a_sName, int a_nId);
 
+private Q_SLOTS:
+    void saveTransferLocalDoneSlot();
+    void buildEnded();
+    void uploadErrorSlot(const QString& a_sError);
+
 private:
+    void saveTransferLocal();
+    void restoreChosenEntries();
+    void removeArchive();
+    // Reads a file in blocks with the build's pause; fills the SHA-256 text.
+    int hashFile(const QString& a_sPath, std::string& a_rsHash);
+    void fail(const QString& a_sText);
+
+    std::atomic<bool> m_bBuilding{false};
+    QRecursiveMutex m_oRunMutex;
+
     void showSelectFile();
     void showEnlistment();
     void startTransfer();

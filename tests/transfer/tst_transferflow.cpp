@@ -11,6 +11,7 @@
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferexceed.h"
+#include "transfer/vorntransferoutput.h"
 #include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "transfer/vorntransferurl.h"
@@ -376,6 +377,33 @@ private slots:
         QCOMPARE(summary(), QString("Votre transfert inclut 2 fichiers répartis dans un ou plusieurs répertoires (30 o)."));
         QCOMPARE(namesOf(m_pController->m_lEntries.first()->m_lChildren), (QStringList{"f1.txt", "sub"}));
         quitByTheWindow();
+    }
+
+    // From the recipients the progress screen builds and sends the transfer
+    // and ends on its success page, whose button quits.
+    void fromTheRecipientsToTheSuccessPage()
+    {
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-subject", "Envoi", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        click(screen(), "validate");
+        QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen()));
+        click(screen(), "validateButton");
+        auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
+        QVERIFY(pOutput);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
+        QVERIFY(!child<QWidget>(pOutput, "uploadScreen")->isVisible());
+        QVERIFY(m_pController->m_bDone);
+        const QString sSteps = child<QLabel>(pOutput, "stepDetail")->text();
+        QVERIFY2(sSteps.startsWith("<span>Chiffrement local de votre fichier</span>"), qPrintable(sSteps));
+        QVERIFY2(sSteps.endsWith(QString::fromUtf8("<span>Envoi d'un e-mail à vos destinataires</span><br/>")),
+                 qPrintable(sSteps));
+        const QJsonArray oDeclarations = m_oService.control("declarations", {{"contentname", m_pController->m_sContentName}})
+                                             .value("document").toObject().value("declarations").toArray();
+        QCOMPARE(oDeclarations.size(), 1);
+        QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
     }
 
     void overTheAccountLimit()

@@ -1,0 +1,623 @@
+// The build of a transfer: numbered, resumable steps run on a pool thread of
+// the lowest priority. The step counter survives a failed run, so a retry
+// repeats only the step that failed and the ones after it.
+//
+//   0 work file picked (a retry after a failed encryption starts here again:
+//     the old work file and the archive go, the chosen entries come back)
+//   1 content name reserved     2 container header written
+//   3 with compression: archive index, its hashes, the ZIP archive
+//   4 transfer index: offsets and IVs   5 files encrypted, size checked
+//   6 integrity value   7, 8 content keys protected and wrapped
+//   9 upload or local copy (continued by nextChunk / transferDone / the copy)
+//  10 declaration   11 done
+//
+// One run at a time: startBuild() refuses a second while one is under way,
+// and the run mutex keeps a retry from overlapping the end of the run that
+// reported the failure.
+#include "transfer/vorntransfercontroller.h"
+
+#include "protection/s_index.h"
+#include "protection/vornprinterconverter.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vornzipper.h"
+#include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_reservetransfertid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <cryptopp/aes.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/files.h>
+#include <cryptopp/gcm.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/hmac.h>
+#include <cryptopp/osrng.h>
+#include <cryptopp/sha.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stack>
+#include <vector>
+
+namespace kestrane {
+
+std::atomic<int> VornTransferController::s_nBlockPauseMs{50};
+
+namespace {
+
+constexpr int kRecordOverhead = 32; // additional data and tag
+constexpr int kAadLength = 16;
+constexpr int kIvLength = 12;
+
+QString lowerHex(const CryptoPP::byte* a_pDigest, size_t a_nLength)
+{
+    std::string sHex;
+    CryptoPP::StringSource(a_pDigest, a_nLength, true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(sHex), false));
+    return QString::fromLatin1(sHex.data(), int(sHex.size()));
+}
+
+void pause()
+{
+    QThread::msleep(ulong(VornTransferController::s_nBlockPauseMs.load()));
+}
+
+} // namespace
+
+QString VornTransferController::cacheFolder()
+{
+    const QStringList lLocations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    return (lLocations.isEmpty() ? QDir::homePath() : lLocations.first()) + QStringLiteral("/cache");
+}
+
+QString VornTransferController::archiveName(const QString& a_sTitle)
+{
+    QString sName = a_sTitle;
+    static const QRegularExpression oRefused(QStringLiteral("[^a-zA-Z0-9._-]"));
+    sName.replace(oRefused, QStringLiteral("_"));
+    // Dots alone would name the folder itself or its parent.
+    if (sName.size() <= 1 || sName.count(QLatin1Char('.')) == sName.size())
+        sName = QStringLiteral("Transfer");
+    return sName + QStringLiteral(".zip");
+}
+
+void VornTransferController::fail(const QString& a_sText)
+{
+    emit generateTransferError(a_sText);
+}
+
+bool VornTransferController::startBuild()
+{
+    if (m_bDone || m_bBuilding.exchange(true))
+        return false;
+    g_oFutures.append(QtConcurrent::run([this] { generateTransfer(); }));
+    return true;
+}
+
+void VornTransferController::buildEnded()
+{
+    m_bBuilding = false;
+}
+
+void VornTransferController::restoreChosenEntries()
+{
+    if (m_lChosenEntries.isEmpty())
+        return;
+    qDeleteAll(m_lEntries);
+    m_lEntries = m_lChosenEntries;
+    m_lChosenEntries.clear();
+}
+
+void VornTransferController::removeArchive()
+{
+    if (m_sArchivePath.isEmpty())
+        return;
+    QFile::remove(m_sArchivePath);
+    QDir().rmdir(QFileInfo(m_sArchivePath).absolutePath());
+    m_sArchivePath.clear();
+}
+
+void VornTransferController::generateTransfer()
+{
+    QMutexLocker oRun(&m_oRunMutex);
+    QThread::currentThread()->setPriority(QThread::LowestPriority);
+    emit disconnectVisible(false);
+
+    // Only the steps up to the encryption write the work file; a run that
+    // resumes later leaves it as it is (and finds it missing if it is).
+    std::ofstream oStream;
+    if (m_nStep != 0 && m_nStep <= 5)
+        oStream.open(QFile::encodeName(m_sWorkFile).toStdString(), std::ios::binary | std::ios::app);
+
+    if (m_nStep == 0) {
+        emit transferProgress(0.0f);
+        const QString sFolder = cacheFolder();
+        if (!QDir().mkpath(sFolder)) {
+            fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
+            return;
+        }
+        // A new build: nothing of an earlier, failed one is kept.
+        if (!m_sWorkFile.isEmpty())
+            QFile::remove(m_sWorkFile);
+        removeArchive();
+        restoreChosenEntries();
+        delete m_pArchiveIndex;
+        m_pArchiveIndex = nullptr;
+        m_mOffsets.clear();
+        delete m_pTransferIndex;
+        m_pTransferIndex = nullptr;
+        {
+            QTemporaryFile oName(sFolder + QStringLiteral("/XXXXXX.vorn"));
+            if (!oName.open()) {
+                fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
+                return;
+            }
+            m_sWorkFile = oName.fileName();
+        }
+        emit transferStep(tr("Chiffrement local de votre fichier"));
+        m_nStep = 1;
+        oStream.open(QFile::encodeName(m_sWorkFile).toStdString(), std::ios::binary | std::ios::trunc);
+        m_nRunningOffset = 0;
+    }
+    if (m_bCancel)
+        return;
+
+    if (m_nStep == 1) {
+        emit transferProgress(0.05f);
+        if (VornServices_ReserveTransfertID::callService(this) != 0)
+            return;
+        m_nStep = 2;
+    }
+    if (m_bCancel)
+        return;
+
+    if (m_nStep == 2) {
+        emit transferProgress(0.10f);
+        generateHeader(m_nRunningOffset, oStream);
+        m_nStep = 3;
+    }
+    if (m_bCancel)
+        return;
+
+    if (m_nStep == 3) {
+        if (m_bCompress) {
+            QSet<VornTransferEntry*> oMessage;
+            getMailEntries(oMessage);
+            QList<VornTransferEntry*> lArchived;
+            for (VornTransferEntry* pEntry : qAsConst(m_lEntries))
+                if (!oMessage.contains(pEntry))
+                    lArchived.append(pEntry);
+            delete m_pArchiveIndex;
+            QString sIgnored;
+            qint64 nOffset = m_nRunningOffset;
+            m_pArchiveIndex = generateIndex(lArchived, nOffset, sIgnored, false);
+            if (hashArchiveFiles(m_pArchiveIndex) != 0 || m_bCancel)
+                return;
+            if (compressFile() != 0)
+                return;
+        }
+        m_nStep = 4;
+    }
+    if (m_bCancel)
+        return;
+
+    if (m_nStep == 4) {
+        emit transferProgress(0.15f);
+        m_mOffsets.clear();
+        delete m_pTransferIndex;
+        m_pTransferIndex = nullptr;
+        QString sError;
+        // The running offset moves only when the whole index was built, so a
+        // retry after a missing file starts again after the header.
+        qint64 nOffset = m_nRunningOffset;
+        m_pTransferIndex = generateIndex(m_lEntries, nOffset, sError, true);
+        if (!m_pTransferIndex) {
+            m_mOffsets.clear();
+            fail(sError.isEmpty() ? tr("Une erreur est survenue lors de la génération de l'archive") : sError);
+            return;
+        }
+        m_nRunningOffset = nOffset;
+        m_nStep = 5;
+    }
+    if (m_bCancel)
+        return;
+
+    if (m_nStep == 5) {
+        emit transferProgress(0.20f);
+        const int nResult = cryptDataToFile(oStream);
+        oStream.close();
+        if (nResult != 0) {
+            m_nStep = 0;
+            return;
+        }
+        // The closed work file holds the header and every record, no more.
+        if (oStream.fail() || QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
+            m_nStep = 0;
+            fail(tr("Une erreur est survenue lors du chiffrement de l'archive"));
+            return;
+        }
+        // The plain archive is not needed any more.
+        removeArchive();
+        using Config = VornPrinterConfiguration;
+        const qint64 nMaximum = m_oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
+        if (QFileInfo(m_sWorkFile).size() > nMaximum) {
+            emit vornFileTooBig(m_oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service), nMaximum);
+            return;
+        }
+        m_nStep = 6;
+    }
+    oStream.close();
+    if (m_bCancel)
+        return;
+
+    if (m_nStep == 6) {
+        emit transferProgress(0.75f);
+        // The value covers exactly the container the index describes.
+        if (QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
+            fail(tr("Une erreur est survenue pendant la signature de l'archive"));
+            return;
+        }
+        if (computeHMACAndSign(m_sWorkFile) != 0)
+            return;
+        m_nStep = 7;
+    }
+    if (m_nStep == 7) {
+        emit transferProgress(0.80f);
+        m_nStep = 8;
+    }
+    if (m_bCancel)
+        return;
+
+    if (m_nStep == 8) {
+        emit transferProgress(0.85f);
+        // Once per build, right before the wrapping: the recipients' keys and
+        // the declared password material stay one set.
+        if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !protectContentByPassword(m_oAesKey, m_oHmacKey)) {
+            fail(tr("Erreur lors de la protection du document par mot de passe."));
+            return;
+        }
+        const int nWrapped = cryptEnlistmentUserKeys();
+        emit transferProgress(1.0f);
+        if (nWrapped != 0) {
+            fail(tr("Erreur de chiffrement par la clé d'un destinataire."));
+            return;
+        }
+        emit transferStep(tr("Envoi du fichier chiffré sur la plateforme VornFiles"));
+        m_nStep = 9;
+        uploadFile();
+        return;
+    }
+    if (m_nStep == 9) {
+        uploadFile();
+        return;
+    }
+    if (m_nStep == 10 || m_nStep == 11)
+        updateDocumentStep();
+}
+
+// --- Container ------------------------------------------------------------------
+
+int VornTransferController::generateHeader(qint64& a_rnOffset, std::ostream& a_roStream)
+{
+    CryptoPP::SecByteBlock oHeader = VornPrinterConverter::containerHeader(
+        VornPrinterConverter::CONTAINER_KIND_TRANSFER, KSWebServiceUtilities::serverUrl(m_oConfiguration),
+        m_nCompanyId, m_sCompany, m_sContentName, m_sVersion);
+    a_roStream.write(reinterpret_cast<const char*>(oHeader.data()), std::streamsize(oHeader.size()));
+    a_rnOffset += qint64(oHeader.size());
+    return 0;
+}
+
+s_index* VornTransferController::generateIndex(const QList<VornTransferEntry*>& a_roEntries, qint64& a_rnOffset,
+                                               QString& a_rsError, bool a_bAssign)
+{
+    CryptoPP::AutoSeededRandomPool oRandom;
+    s_index* pHead = nullptr;
+    s_index* pTail = nullptr;
+    for (const VornTransferEntry* pEntry : a_roEntries) {
+        QString sPath = pEntry->m_sPath;
+        if (sPath.endsWith(QLatin1Char('/')))
+            sPath.chop(1);
+        const QFileInfo oInfo(sPath);
+        if (!oInfo.exists()) {
+            delete pHead;
+            a_rsError = tr("Le fichier %1 est inaccessible").arg(sPath);
+            return nullptr;
+        }
+        auto* pNode = new s_index(pEntry->m_bFolder ? s_index::TYPE_FOLDER : s_index::TYPE_FILE,
+                                  VornTransferEntry::nameOf(sPath));
+        pNode->sourcePath = oInfo.absoluteFilePath();
+        if (pEntry->m_bFolder) {
+            pNode->childCount = static_cast<unsigned int>(pEntry->m_lChildren.size());
+            if (!pEntry->m_lChildren.isEmpty()) {
+                pNode->firstChild = generateIndex(pEntry->m_lChildren, a_rnOffset, a_rsError, a_bAssign);
+                if (!pNode->firstChild) {
+                    delete pNode;
+                    delete pHead;
+                    return nullptr;
+                }
+            }
+        } else {
+            const qint64 nSize = oInfo.size() + kRecordOverhead;
+            pNode->wideOffset = a_rnOffset;
+            pNode->offset = static_cast<unsigned int>(a_rnOffset);
+            pNode->wideSize = nSize;
+            pNode->size = static_cast<unsigned int>(nSize);
+            if (a_bAssign) {
+                a_rnOffset += nSize;
+                pNode->iv.New(kIvLength);
+                oRandom.GenerateBlock(pNode->iv, pNode->iv.size());
+                m_mOffsets.insert(pNode->wideOffset, pNode);
+            }
+        }
+        if (pTail)
+            pTail->next = pNode;
+        else
+            pHead = pNode;
+        pTail = pNode;
+    }
+    return pHead;
+}
+
+int VornTransferController::hashFile(const QString& a_sPath, std::string& a_rsHash)
+{
+    QFile oFile(a_sPath);
+    if (!oFile.exists()) {
+        fail(tr("Le fichier %1 est inaccessible").arg(a_sPath));
+        return 1;
+    }
+    if (!oFile.open(QIODevice::ReadOnly)) {
+        fail(tr("Erreur d'ouverture du fichier %1").arg(a_sPath));
+        return 1;
+    }
+    CryptoPP::SHA256 oHash;
+    std::vector<char> oBlock(kBlockSize);
+    for (;;) {
+        const qint64 nRead = oFile.read(oBlock.data(), kBlockSize);
+        if (nRead < 0) {
+            fail(tr("Erreur d'ouverture du fichier %1").arg(a_sPath));
+            return 1;
+        }
+        if (nRead == 0)
+            break;
+        oHash.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
+        pause();
+        if (m_bCancel)
+            return 1;
+    }
+    CryptoPP::byte aDigest[CryptoPP::SHA256::DIGESTSIZE];
+    oHash.Final(aDigest);
+    a_rsHash = lowerHex(aDigest, sizeof aDigest).toStdString();
+    return 0;
+}
+
+int VornTransferController::hashArchiveFiles(s_index* a_poIndex)
+{
+    for (s_index* pNode = a_poIndex; pNode; pNode = pNode->next) {
+        if (pNode->type == s_index::TYPE_FILE && hashFile(pNode->sourcePath, pNode->hash) != 0)
+            return 1;
+        if (hashArchiveFiles(pNode->firstChild) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
+{
+    CryptoPP::AutoSeededRandomPool oRandom;
+    m_oAesKey.New(32);
+    oRandom.GenerateBlock(m_oAesKey, m_oAesKey.size());
+
+    QList<qint64> lOffsets = m_mOffsets.keys();
+    std::sort(lOffsets.begin(), lOffsets.end(), intComparator);
+    std::vector<char> oBlock(kBlockSize);
+    CryptoPP::SecByteBlock oAad(kAadLength);
+    int nResult = 0;
+    try {
+        for (const qint64 nOffset : qAsConst(lOffsets)) {
+            s_index* pNode = m_mOffsets.value(nOffset);
+            QFile oFile(pNode->sourcePath);
+            if (!oFile.exists()) {
+                fail(tr("Le fichier %1 est inaccessible").arg(pNode->sourcePath));
+                nResult = 1;
+                break;
+            }
+            if (!oFile.open(QIODevice::ReadOnly)) {
+                fail(tr("Erreur d'ouverture du fichier %1").arg(pNode->sourcePath));
+                nResult = 1;
+                break;
+            }
+            // Exactly the indexed length goes into the record: a file that
+            // changed since it was indexed would not match its index entry.
+            const qint64 nLength = pNode->wideSize - kRecordOverhead;
+            if (oFile.size() != nLength) {
+                fail(tr("Le fichier %1 a été modifié pendant la préparation du transfert").arg(pNode->sourcePath));
+                nResult = 1;
+                break;
+            }
+            oRandom.GenerateBlock(oAad, oAad.size());
+            a_roStream.write(reinterpret_cast<const char*>(oAad.data()), kAadLength);
+
+            CryptoPP::GCM<CryptoPP::AES>::Encryption oGcm;
+            oGcm.SetKeyWithIV(m_oAesKey, m_oAesKey.size(), pNode->iv, pNode->iv.size());
+            CryptoPP::AuthenticatedEncryptionFilter oFilter(oGcm, new CryptoPP::FileSink(a_roStream), false, 16);
+            oFilter.ChannelPut(CryptoPP::AAD_CHANNEL, oAad, oAad.size());
+            oFilter.ChannelMessageEnd(CryptoPP::AAD_CHANNEL);
+            CryptoPP::SHA256 oHash;
+            qint64 nDone = 0;
+            bool bShort = false;
+            while (nDone < nLength) {
+                const qint64 nRead = oFile.read(oBlock.data(), std::min<qint64>(kBlockSize, nLength - nDone));
+                if (nRead <= 0) {
+                    bShort = true;
+                    break;
+                }
+                oHash.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
+                oFilter.ChannelPut(CryptoPP::DEFAULT_CHANNEL, reinterpret_cast<const CryptoPP::byte*>(oBlock.data()),
+                                   size_t(nRead));
+                nDone += nRead;
+                pause();
+                if (m_bCancel) {
+                    nResult = 1;
+                    break;
+                }
+            }
+            if (nResult != 0)
+                break;
+            char cMore = 0;
+            if (bShort || oFile.read(&cMore, 1) != 0 || oFile.size() != nLength) {
+                fail(tr("Le fichier %1 a été modifié pendant la préparation du transfert").arg(pNode->sourcePath));
+                nResult = 1;
+                break;
+            }
+            oFilter.ChannelMessageEnd(CryptoPP::DEFAULT_CHANNEL);
+            CryptoPP::byte aDigest[CryptoPP::SHA256::DIGESTSIZE];
+            oHash.Final(aDigest);
+            pNode->hash = lowerHex(aDigest, sizeof aDigest).toStdString();
+            if (!a_roStream) {
+                fail(tr("Une erreur est survenue lors du chiffrement de l'archive"));
+                nResult = 1;
+                break;
+            }
+        }
+    } catch (const CryptoPP::Exception&) {
+        fail(tr("Une erreur est survenue lors du chiffrement de l'archive"));
+        nResult = 1;
+    }
+    std::fill(oBlock.begin(), oBlock.end(), '\0');
+    return nResult;
+}
+
+int VornTransferController::computeHMACAndSign(const QString& a_rsPath)
+{
+    const QString sError = tr("Une erreur est survenue pendant la signature de l'archive");
+    QFile oFile(a_rsPath);
+    if (!oFile.open(QIODevice::ReadOnly)) {
+        fail(sError);
+        return 1;
+    }
+    try {
+        CryptoPP::AutoSeededRandomPool oRandom;
+        m_oHmacKey.New(32);
+        oRandom.GenerateBlock(m_oHmacKey, m_oHmacKey.size());
+        CryptoPP::HMAC<CryptoPP::SHA256> oHmac(m_oHmacKey, m_oHmacKey.size());
+        std::vector<char> oBlock(kBlockSize);
+        qint64 nDone = 0;
+        for (;;) {
+            const qint64 nRead = oFile.read(oBlock.data(), kBlockSize);
+            if (nRead < 0) {
+                fail(sError);
+                return 1;
+            }
+            if (nRead == 0)
+                break;
+            oHmac.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
+            nDone += nRead;
+            pause();
+            if (m_bCancel)
+                return 1;
+        }
+        if (nDone != oFile.size()) {
+            fail(sError);
+            return 1;
+        }
+        m_oIntegrity.New(CryptoPP::HMAC<CryptoPP::SHA256>::DIGESTSIZE);
+        oHmac.Final(m_oIntegrity);
+    } catch (const CryptoPP::Exception&) {
+        fail(sError);
+        return 1;
+    }
+    return 0;
+}
+
+// --- ZIP packaging -----------------------------------------------------------------
+
+int VornTransferController::getMailEntries(QSet<VornTransferEntry*>& a_roEntries)
+{
+    for (VornTransferEntry* pEntry : qAsConst(m_lEntries)) {
+        if (QFileInfo(pEntry->m_sDisplayName).fileName() == QLatin1String("message.html")) {
+            a_roEntries.insert(pEntry);
+            break;
+        }
+    }
+    return 0;
+}
+
+int VornTransferController::compressFile()
+{
+    const QString sFolder = QDir::cleanPath(cacheFolder() + QLatin1Char('/') + m_sContentName);
+    QDir().mkpath(sFolder);
+    const QString sPath = QDir::cleanPath(sFolder + QLatin1Char('/') + archiveName(m_sTitle));
+    const QString sNotCreated =
+        tr("Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible");
+    const QString sFailed = tr("Une erreur est survenue lors de la compression du transfert");
+    // The archive lies in its own folder, whatever the title.
+    if (QFileInfo(sPath).absolutePath() != QFileInfo(sFolder).absoluteFilePath()) {
+        fail(sNotCreated);
+        return 1;
+    }
+    VornZipper oZipper;
+    if (!oZipper.createZipFile(QFile::encodeName(sPath).toStdString())) {
+        fail(sNotCreated);
+        return 1;
+    }
+    m_sArchivePath = sPath;
+
+    std::stack<QPair<QString, VornTransferEntry*>> oStack;
+    for (VornTransferEntry* pEntry : qAsConst(m_lEntries))
+        oStack.push(qMakePair(QString(), pEntry));
+    bool bFailed = false;
+    while (!bFailed && !oStack.empty()) {
+        const QPair<QString, VornTransferEntry*> oItem = oStack.top();
+        oStack.pop();
+        QString sEntryPath = oItem.second->m_sPath;
+        if (sEntryPath.endsWith(QLatin1Char('/')))
+            sEntryPath.chop(1);
+        const QFileInfo oInfo(sEntryPath);
+        const QString sName = VornTransferEntry::nameOf(sEntryPath);
+        if (!oInfo.exists() || !VornTransferEntry::isSafeName(sName)) {
+            bFailed = true;
+            break;
+        }
+        if (oInfo.isDir()) {
+            for (VornTransferEntry* pChild : qAsConst(oItem.second->m_lChildren))
+                oStack.push(qMakePair(oItem.first + sName + QLatin1Char('/'), pChild));
+            continue;
+        }
+        if (!oZipper.addEntry((oItem.first + sName).toUtf8().toStdString())) {
+            bFailed = true;
+            break;
+        }
+        std::ifstream oInput(QFile::encodeName(oInfo.absoluteFilePath()).toStdString(), std::ios::binary);
+        if (!oInput.is_open()) {
+            bFailed = true;
+            break;
+        }
+        oZipper << oInput;
+        bFailed = !oZipper.good() || m_bCancel;
+    }
+    if (!oZipper.close())
+        bFailed = true;
+    if (bFailed) {
+        if (!m_bCancel)
+            fail(sFailed);
+        return 1;
+    }
+
+    auto* pArchive = new VornTransferEntry;
+    pArchive->m_bFolder = false;
+    pArchive->m_sPath = sPath;
+    pArchive->m_sDisplayName = m_sTitle;
+    pArchive->m_nSize = QFileInfo(sPath).size();
+    // The chosen entries wait aside: a build that starts again packs them anew.
+    m_lChosenEntries = m_lEntries;
+    m_lEntries = {pArchive};
+    return 0;
+}
+
+} // namespace kestrane

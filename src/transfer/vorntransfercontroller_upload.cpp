@@ -1,0 +1,215 @@
+// Delivery of a built transfer: the container uploaded in requests of one to
+// twenty 4,000,000-byte units, or copied to the path the user chose, then the
+// declaration.
+//
+//   uploadFile (pool) --accepted, more to send--> nextChunk (interface thread)
+//        ^                                             | adapts the multiplier
+//        '---------------- uploadFile (pool) <---------'
+//   uploadFile --last request accepted--> transferDone --> declaration (pool)
+//   uploadFile --error--> device released, generateTransferError (step stays 9)
+//   local copy (pool) --saveTransferLocalDone--> declaration (pool)
+#include "transfer/vorntransfercontroller.h"
+
+#include "protection/s_index.h"
+#include "transfer/vorntransferiodevice.h"
+#include "webservice/vornprinterfileuploader.h"
+#include "webservice/vornservices_updatetransfert.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <memory>
+#include <vector>
+
+namespace kestrane {
+
+void VornTransferController::uploadFile()
+{
+    if (m_bSaveLocal) {
+        g_oFutures.append(QtConcurrent::run([this] { saveTransferLocal(); }));
+        return;
+    }
+    if (!m_pIODevice) {
+        // Nothing goes out for a work file that is not there whole.
+        auto* pDevice = new VornTransferIODevice(*this, m_sWorkFile);
+        if (!pDevice->isValid()) {
+            delete pDevice;
+            if (!m_bCancel)
+                QMetaObject::invokeMethod(
+                    this, "uploadErrorSlot", Qt::QueuedConnection,
+                    Q_ARG(QString, QCoreApplication::translate("VornIODevice", "Le document chiffré n'a pas pu être lu.\n"
+                                                                               "Veuillez réessayer ou contacter votre support.")));
+            return;
+        }
+        pDevice->open(QIODevice::ReadOnly);
+        m_pIODevice = pDevice;
+    } else {
+        m_pIODevice->initializeChunk();
+    }
+    m_nRequestStart = m_fClock ? m_fClock() : QDateTime::currentSecsSinceEpoch();
+
+    // The request's outcome is acted on once its exchange has ended, so that
+    // one request never overlaps the next.
+    enum class Outcome { None, Next, Done, Error };
+    Outcome nOutcome = Outcome::None;
+    QString sError;
+    auto pUploader = std::make_unique<VornPrinterFileUploader>(nullptr);
+    connect(pUploader.get(), &VornPrinterFileUploader::uploadProgress, this,
+            &VornTransferController::transferProgress, Qt::DirectConnection);
+    connect(pUploader.get(), &VornPrinterFileUploader::nextChunk, [&nOutcome] { nOutcome = Outcome::Next; });
+    connect(pUploader.get(), &VornPrinterFileUploader::uploadDone, [&nOutcome] { nOutcome = Outcome::Done; });
+    connect(pUploader.get(), &VornPrinterFileUploader::uploadError, [&nOutcome, &sError](const QString& a_sError) {
+        // One report per request, the first cause.
+        if (nOutcome != Outcome::Error)
+            sError = a_sError;
+        nOutcome = Outcome::Error;
+    });
+    pUploader->upload(m_pIODevice, this);
+    pUploader.reset();
+
+    switch (nOutcome) {
+    case Outcome::Next:
+        QMetaObject::invokeMethod(this, "nextChunk", Qt::QueuedConnection);
+        break;
+    case Outcome::Done:
+        QMetaObject::invokeMethod(this, "destroyIODevice", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "transferDone", Qt::QueuedConnection);
+        break;
+    case Outcome::Error:
+    case Outcome::None:
+        if (sError.isEmpty())
+            sError = tr("Une erreur inconnue est survenue pendant le transfert du fichier");
+        QMetaObject::invokeMethod(this, "uploadErrorSlot", Qt::QueuedConnection, Q_ARG(QString, sError));
+        break;
+    }
+}
+
+void VornTransferController::adaptChunk()
+{
+    if (!m_pIODevice)
+        return;
+    const qint64 nNow = m_fClock ? m_fClock() : QDateTime::currentSecsSinceEpoch();
+    m_pIODevice->advance(nNow - m_nRequestStart);
+}
+
+void VornTransferController::nextChunk()
+{
+    if (!m_pIODevice || m_bCancel)
+        return;
+    adaptChunk();
+    g_oFutures.append(QtConcurrent::run([this] { uploadFile(); }));
+}
+
+void VornTransferController::uploadErrorSlot(const QString& a_sError)
+{
+    destroyIODevice();
+    // Quitting cancels the request in flight: no failure to offer a retry for.
+    if (m_bCancel)
+        return;
+    emit generateTransferError(a_sError);
+}
+
+void VornTransferController::destroyIODevice()
+{
+    if (!m_pIODevice)
+        return;
+    // The work file stays: after an error a retry sends it again from its
+    // first unit; after the last request transferDone removes it.
+    m_pIODevice->close();
+    delete m_pIODevice;
+    m_pIODevice = nullptr;
+}
+
+void VornTransferController::transferDone()
+{
+    QFile::remove(m_sWorkFile);
+    emit transferStep(tr("Envoi d'un e-mail à vos destinataires"));
+    if (m_nStep == 9)
+        m_nStep = 10;
+    g_oFutures.append(QtConcurrent::run([this] { updateDocumentStep(); }));
+}
+
+void VornTransferController::saveTransferLocalDoneSlot()
+{
+    emit transferStep(m_bSendMail ? tr("Envoi d'un e-mail à vos destinataires")
+                                  : tr("Mise à jour des informations pour le nouveau contenu"));
+    if (m_nStep == 9)
+        m_nStep = 10;
+    g_oFutures.append(QtConcurrent::run([this] { updateDocumentStep(); }));
+}
+
+void VornTransferController::saveTransferLocal()
+{
+    const QString sWriteError = tr("Erreur lors de l'écriture du fichier VornFiles");
+    QFile oTarget(m_sLocalPath);
+    if (!oTarget.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        emit generateTransferError(tr("Impossible d'écrire le fichier ") + m_sLocalPath);
+        return;
+    }
+    QFile oSource(m_sWorkFile);
+    if (!oSource.open(QIODevice::ReadOnly)) {
+        oTarget.remove();
+        emit generateTransferError(sWriteError);
+        return;
+    }
+    std::vector<char> oBlock(kBlockSize);
+    qint64 nCopied = 0;
+    bool bFailed = false;
+    for (;;) {
+        const qint64 nRead = oSource.read(oBlock.data(), kBlockSize);
+        if (nRead < 0) {
+            bFailed = true;
+            break;
+        }
+        if (nRead == 0)
+            break;
+        if (oTarget.write(oBlock.data(), nRead) != nRead) {
+            bFailed = true;
+            break;
+        }
+        nCopied += nRead;
+        QThread::msleep(ulong(s_nBlockPauseMs.load()));
+        if (m_bCancel) {
+            bFailed = true;
+            break;
+        }
+    }
+    std::fill(oBlock.begin(), oBlock.end(), '\0');
+    if (!bFailed && (!oTarget.flush() || nCopied != oSource.size()))
+        bFailed = true;
+    oTarget.close();
+    if (bFailed) {
+        // An incomplete copy is no copy.
+        oTarget.remove();
+        if (!m_bCancel)
+            emit generateTransferError(sWriteError);
+        return;
+    }
+    emit saveTransferLocalDone();
+}
+
+void VornTransferController::updateDocumentStep()
+{
+    QMutexLocker oRun(&m_oRunMutex);
+    if (m_nStep == 10) {
+        if (VornServices_UpdateTransfert::callService(this))
+            return;
+        m_nStep = 11;
+    }
+    if (m_nStep == 11)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_bDone)
+                    return;
+                m_bDone = true;
+                emit vornTransferDone();
+            },
+            Qt::QueuedConnection);
+}
+
+} // namespace kestrane

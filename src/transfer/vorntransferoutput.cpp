@@ -1,0 +1,192 @@
+#include "transfer/vorntransferoutput.h"
+#include "ui_vorntransferoutput.h"
+
+#include "app/vornprinterconfiguration.h"
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferexceed.h"
+#include "transfer/vorntransferurl.h"
+#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksutilities.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLocale>
+#include <QPropertyAnimation>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace kestrane {
+
+namespace {
+constexpr int kSlideMs = 6000;
+constexpr int kFadeMs = 500;
+constexpr int kFadeAlpha = 212;
+} // namespace
+
+VornTransferOutput::VornTransferOutput(VornTransferController& a_oController, QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::outputTransferScreen), m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    m_lPictures = picturesFor(QLocale::system().name());
+
+    connect(&m_oController, &VornTransferController::vornTransferDone, this, &VornTransferOutput::transferDone);
+    connect(&m_oController, &VornTransferController::transferStep, this, &VornTransferOutput::transferStep);
+    connect(&m_oController, &VornTransferController::transferProgress, this, &VornTransferOutput::transferProgress);
+    connect(&m_oController, &VornTransferController::generateTransferError, this, &VornTransferOutput::transferError);
+    connect(&m_oController, &VornTransferController::vornFileTooBig, this, &VornTransferOutput::vornFileTooBig);
+    connect(m_pUi->quitButton, &QPushButton::clicked, this, &VornTransferOutput::quit);
+    connect(m_pUi->quitTooBig, &QPushButton::clicked, this, &VornTransferOutput::quit);
+    connect(m_pUi->quitFreeBtn, &QPushButton::clicked, this, &VornTransferOutput::quit);
+
+    m_pUi->stepDetail->clear();
+    m_pUi->progressBar->setRange(0, 1000);
+    m_pUi->doneScreen->hide();
+    m_pUi->tooBigScreen->hide();
+    m_pUi->tooBigScreenFree->hide();
+
+    m_nPicture = 0;
+    changeImg();
+    connect(&m_oTimer, &QTimer::timeout, this, &VornTransferOutput::changeImg);
+    m_oTimer.start(kSlideMs);
+}
+
+VornTransferOutput::~VornTransferOutput() = default;
+
+QStringList VornTransferOutput::picturesFor(const QString& a_sLocaleName)
+{
+    const QString sLanguage = a_sLocaleName.section(QLatin1Char('_'), 0, 0);
+    const bool bFrench = sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR");
+    QStringList lPictures;
+    for (int i = 1; i <= 4; ++i)
+        lPictures << QStringLiteral(":/images/Resources/Envoi_vornfilesTRANFERT_0%1%2.png")
+                         .arg(i)
+                         .arg(bFrench ? QString() : QStringLiteral("_EN"));
+    return lPictures;
+}
+
+void VornTransferOutput::changeImg()
+{
+    m_pUi->imageBack->setImage(m_lPictures.at(m_nPicture % m_lPictures.size()));
+    m_pUi->imageBack->repaint();
+    ++m_nPicture;
+}
+
+bool VornTransferOutput::askLocalPath()
+{
+    for (;;) {
+        const QString sFolder = m_oController.m_oConfiguration.valueS(
+            QStringLiteral("LAST_SAVE_PATH"),
+            QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0), VornPrinterConfiguration::Local);
+        const QString sProposed = sFolder + QDir::separator() + m_oController.generateOutputFilename() + QStringLiteral(".vorn");
+        const QString sPath = QFileDialog::getSaveFileName(this, tr("Sauvegarde d'un fichier VornFiles"), sProposed,
+                                                           tr("Fichier VornFiles (*.vorn)"));
+        if (!sPath.isEmpty()) {
+            m_oController.m_sLocalPath = sPath;
+            return true;
+        }
+        KSMessageBoxYN oQuestion(tr("Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."),
+                                 tr("Indiquer le chemin du fichier"), tr("Quitter l'application"), this);
+        if (oQuestion.exec() != 1)
+            return false;
+    }
+}
+
+void VornTransferOutput::showEvent(QShowEvent* a_pEvent)
+{
+    QWidget::showEvent(a_pEvent);
+    if (m_bStarted)
+        return;
+    m_bStarted = true;
+    if (m_oController.m_bSaveLocal && !askLocalPath()) {
+        m_oController.closeVornPrinter(true);
+        return;
+    }
+    m_oController.hideVersion();
+    m_oController.startBuild();
+}
+
+void VornTransferOutput::transferStep(const QString& a_rsStep)
+{
+    m_pUi->stepDetail->setText(m_pUi->stepDetail->text() + QStringLiteral("<span>") + a_rsStep.toHtmlEscaped()
+                               + QStringLiteral("</span><br/>"));
+}
+
+void VornTransferOutput::transferProgress(float a_fPercent)
+{
+    m_pUi->progressBar->setMinimum(0);
+    if (std::fabs(double(a_fPercent) + 1.0) < 1e-12) {
+        m_pUi->progressBar->setMaximum(0);
+        return;
+    }
+    m_pUi->progressBar->setMaximum(1000);
+    m_pUi->progressBar->setValue(int(a_fPercent * 1000.0f));
+}
+
+void VornTransferOutput::transferError(const QString& a_rsError)
+{
+    if (m_bAsking)
+        return;
+    m_bAsking = true;
+    KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Quitter"), this);
+    const int nAnswer = oQuestion.exec();
+    m_bAsking = false;
+    if (nAnswer == 1)
+        m_oController.startBuild();
+    else
+        m_oController.closeVornPrinter(true);
+}
+
+void VornTransferOutput::transferDone()
+{
+    m_oTimer.stop();
+    m_pUi->doneScreen->show();
+    m_pUi->uploadScreen->hide();
+}
+
+void VornTransferOutput::vornFileTooBig(bool a_bBuyAccount, qint64 a_nMaxSize)
+{
+    const QString sLimit = VornTransferExceed::formatLimit(quint64(qMax<qint64>(a_nMaxSize, 0)));
+    m_oTimer.stop();
+    m_pUi->uploadScreen->hide();
+    // Only the animation's values serve: the property is a dynamic one.
+    setProperty("opacityScreen", 0);
+    auto* pFade = new QPropertyAnimation(this, "opacityScreen");
+    pFade->setDuration(kFadeMs);
+    pFade->setStartValue(0);
+    pFade->setEndValue(kFadeAlpha);
+    connect(pFade, &QPropertyAnimation::valueChanged, this, &VornTransferOutput::opacityChanged);
+    QWidget* pPanel = nullptr;
+    if (a_bBuyAccount) {
+        m_pUi->freeMaxSize->setText(tr("Vous êtes limité à %1 dans le cadre de l'offre gratuite.").arg(sLimit));
+        pPanel = m_pUi->tooBigScreenFree;
+    } else {
+        m_pUi->nonfreeMaxSize->setText(tr("Vous êtes limité à %1 maximum par envoi.").arg(sLimit));
+        pPanel = m_pUi->tooBigScreen;
+    }
+    pFade->start(QAbstractAnimation::DeleteWhenStopped);
+    pPanel->setStyleSheet(QStringLiteral("#%1 { background: rgba(0, 0, 0, 0); }").arg(pPanel->objectName()));
+    pPanel->show();
+}
+
+void VornTransferOutput::opacityChanged(const QVariant& a_oValue)
+{
+    // Both panels fade in alike.
+    for (QWidget* pPanel : {static_cast<QWidget*>(m_pUi->tooBigScreen), static_cast<QWidget*>(m_pUi->tooBigScreenFree)})
+        if (pPanel->isVisible())
+            pPanel->setStyleSheet(
+                QStringLiteral("#%1 { background: rgba(0, 0, 0, %2); }").arg(pPanel->objectName()).arg(a_oValue.toInt()));
+}
+
+void VornTransferOutput::quit()
+{
+    m_oController.closeVornPrinter(true);
+}
+
+void VornTransferOutput::offer()
+{
+    VornTransferUrl::open(VornTransferUrl::sitePage(tr("https://%1/fr/offers")));
+}
+
+} // namespace kestrane

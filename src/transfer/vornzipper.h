@@ -1,0 +1,38 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+namespace kestrane {
+
+// Writes one ZIP archive (zip64, deflate at zlib's default level, UTF-8 entry
+// names) through minizip. Every minizip result is checked: after the first
+// failure good() is false and the archive must not be used.
+class VornZipper
+{
+public:
+    VornZipper() = default;
+    VornZipper(const VornZipper&) = delete;
+    VornZipper& operator=(const VornZipper&) = delete;
+    ~VornZipper();
+
+    // Creates the archive, replacing a file of that name.
+    bool createZipFile(const std::string& a_rsPath);
+    // Closes the open entry, then opens a new one of that name.
+    bool addEntry(const std::string& a_rsName);
+    // Copies the stream into the open entry, 4096 bytes at a time.
+    VornZipper& operator<<(std::istream& a_roStream);
+    // Closes the open entry and the archive; false when either failed.
+    bool close();
+
+    bool good() const { return m_bGood; }
+
+private:
+    bool closeEntry();
+
+    void* m_pZip = nullptr;
+    bool m_bEntryOpen = false;
+    bool m_bGood = true;
+};
+
+} // namespace kestrane

@@ -1,0 +1,106 @@
+#include "webservice/vornservices_updatetransfert.h"
+
+#include "protection/s_index.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "transfer/vorntransfercontroller.h"
+#include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_updatedocument.h"
+
+#include <QCoreApplication>
+
+namespace kestrane {
+
+namespace {
+
+const char* const kPasswordParams[] = {
+    "content_password_crypted", "content_password_crypted_iv", "content_password_crypted_tag",
+    "content_password_salt",    "content_password_iv",         "content_password_tag",
+    "content_password_hash",    "content_password_iterations",
+};
+
+QString boolText(bool a_bValue)
+{
+    return a_bValue ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+bool VornServices_UpdateTransfert::callService(VornTransferController* a_pController)
+{
+    VornServices_UpdateTransfert oCall(a_pController);
+    return oCall.callServiceImpl() != 0;
+}
+
+VornServices_UpdateTransfert::VornServices_UpdateTransfert(VornTransferController* a_pController)
+    : VornServices_Base(a_pController, QStringLiteral("/printer/updatedocument")),
+      m_pTransferController(a_pController)
+{
+}
+
+QByteArray VornServices_UpdateTransfert::indexData(const s_index* a_pIndex, bool a_bWide, bool a_bCompact,
+                                                   std::map<unsigned int, std::string>& a_mPositions)
+{
+    CryptoPP::SecByteBlock oData;
+    SecByteBlockSink oSink(oData);
+    a_pIndex->generateIndexData(oSink, a_bWide, a_mPositions, nullptr, a_bCompact);
+    return QByteArray(reinterpret_cast<const char*>(oData.data()), int(oData.size()));
+}
+
+int VornServices_UpdateTransfert::setPostParams(KSWebServiceUtilities& a_oRequest)
+{
+    VornTransferController& c = *m_pTransferController;
+    if (!c.m_pTransferIndex || c.m_oIntegrity.empty()) {
+        emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
+        return 1;
+    }
+    a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(c.m_nSecurityMode));
+    if (c.m_nSecurityMode == 1 || c.m_nSecurityMode == 2) {
+        QStringList lStrings;
+        if (!c.cryptPassword(lStrings) || lStrings.size() != 8) {
+            emitError(QCoreApplication::translate("VornServices_UpdateDocument",
+                                                  "Erreur lors du chiffrement de certaines données"));
+            return 1;
+        }
+        for (int i = 0; i < 8; ++i)
+            a_oRequest.addPostParam(QLatin1String(kPasswordParams[i]), lStrings.at(i));
+    }
+    a_oRequest.addPostParam(QStringLiteral("contentname"), c.m_sContentName);
+    a_oRequest.addPostParam(QStringLiteral("mailnote"), c.m_sMailNote);
+    a_oRequest.addPostParam(QStringLiteral("title"), c.m_sTitle);
+    a_oRequest.addPostParam(QStringLiteral("version"), QStringLiteral("1.0"));
+    a_oRequest.addPostParam(QStringLiteral("users"),
+                            VornEnlistmentContact::toJSON(c.m_lContacts, VornEnlistmentContact::getOwner(c.m_lContacts)));
+    if (c.m_bSaveLocal) {
+        a_oRequest.addPostParam(QStringLiteral("savelocal"), QStringLiteral("true"));
+        a_oRequest.addPostParam(QStringLiteral("sendmail"), boolText(c.m_bSendMail));
+    }
+
+    std::map<unsigned int, std::string> mPositions;
+    const QByteArray oIndex = indexData(c.m_pTransferIndex, c.m_bWide, false, mPositions);
+    a_oRequest.addPostParam(QStringLiteral("index"), QString::fromLatin1(oIndex.toBase64()));
+    a_oRequest.addPostParam(QStringLiteral("files_infos"),
+                            QString::fromUtf8(VornServices_UpdateDocument::getHashesList(mPositions)));
+    // Only a transfer packed into an archive has an archive index.
+    if (c.m_pArchiveIndex) {
+        std::map<unsigned int, std::string> mArchivePositions;
+        const QByteArray oArchive = indexData(c.m_pArchiveIndex, c.m_bWide, true, mArchivePositions);
+        a_oRequest.addPostParam(QStringLiteral("archive_index"), QString::fromLatin1(oArchive.toBase64()));
+        a_oRequest.addPostParam(QStringLiteral("archive_files_infos"),
+                                QString::fromUtf8(VornServices_UpdateDocument::getHashesList(mArchivePositions)));
+    }
+    const QByteArray oHmac(reinterpret_cast<const char*>(c.m_oIntegrity.data()), int(c.m_oIntegrity.size()));
+    a_oRequest.addPostParam(QStringLiteral("hmac"), QString::fromLatin1(oHmac.toBase64()));
+    return 0;
+}
+
+void VornServices_UpdateTransfert::emitError(QString a_sMessage)
+{
+    emit m_pTransferController->generateTransferError(a_sMessage);
+}
+
+int VornServices_UpdateTransfert::treatResponse(rapidjson::Document&)
+{
+    return 0;
+}
+
+} // namespace kestrane

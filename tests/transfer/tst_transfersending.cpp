@@ -1,0 +1,767 @@
+// A transfer built and sent without screens against the local service: a
+// folder tree (an empty file, non-ASCII names, nested folders, a file over
+// 8 MB) with and without the ZIP archive, and as a local copy. What the
+// service holds is opened the way a recipient would: the owner's wrapped keys
+// opened with the owner's key, the container checked against the declared
+// integrity value and every record decrypted from the declared index. Then a
+// failure at each step, each retried to exactly one declaration.
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferentry.h"
+#include "protection/s_index.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+#include "protection/containerreader.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cryptopp/oaep.h>
+#include <cryptopp/osrng.h>
+#include <cryptopp/rsa.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+using namespace kestrane;
+
+namespace {
+
+const char* const kPassword = "Sender-Password-1";
+const QString kSender = QStringLiteral("sender@vornfiles.test");
+const QString kReader = QStringLiteral("reader@vornfiles.test");
+
+QByteArray fromBase64(const QJsonValue& a_oValue)
+{
+    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
+}
+
+QByteArray unwrap(const CryptoPP::InvertibleRSAFunction& a_oKey, const QByteArray& a_oWrapped)
+{
+    CryptoPP::AutoSeededRandomPool oRng;
+    CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oRsa(a_oKey);
+    try {
+        std::string sPlain;
+        CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(a_oWrapped.constData()),
+                               size_t(a_oWrapped.size()), true,
+                               new CryptoPP::PK_DecryptorFilter(oRng, oRsa, new CryptoPP::StringSink(sPlain)));
+        return QByteArray(sPlain.data(), int(sPlain.size()));
+    } catch (const CryptoPP::Exception&) {
+        return QByteArray();
+    }
+}
+
+// One file record of a declared index, read from the format alone.
+struct Record
+{
+    int position = 0;
+    QString path;
+    qint64 size = 0;
+    qint64 offset = -1;
+    QByteArray iv;
+};
+
+class IndexReader
+{
+public:
+    IndexReader(const QByteArray& a_oData, int a_nIvLength, bool a_bCompact)
+        : m_oData(a_oData), m_nIv(a_nIvLength), m_bCompact(a_bCompact)
+    {
+    }
+
+    bool read(QVector<Record>& a_lRecords)
+    {
+        if (u8() != 0xFF || u32() != 2)
+            return false;
+        m_bWide = u8() == 1;
+        while (m_bOk && m_nPos < m_oData.size())
+            node(QString(), m_bCompact, u8(), a_lRecords);
+        return m_bOk;
+    }
+
+private:
+    QByteArray take(qint64 n)
+    {
+        if (n < 0 || m_nPos + n > m_oData.size()) {
+            m_bOk = false;
+            return QByteArray();
+        }
+        const QByteArray o = m_oData.mid(int(m_nPos), int(n));
+        m_nPos += n;
+        return o;
+    }
+    quint8 u8()
+    {
+        const QByteArray o = take(1);
+        return o.isEmpty() ? 0 : quint8(o.at(0));
+    }
+    quint32 u32()
+    {
+        const QByteArray o = take(4);
+        return o.size() == 4 ? qFromLittleEndian<quint32>(o.constData()) : 0;
+    }
+    qint64 number()
+    {
+        if (!m_bWide)
+            return u32();
+        const QByteArray o = take(8);
+        return o.size() == 8 ? qFromLittleEndian<qint64>(o.constData()) : 0;
+    }
+    void node(const QString& a_sPrefix, bool a_bCompact, quint8 a_nType, QVector<Record>& a_lRecords)
+    {
+        if (a_nType == 1) {
+            const QString sFolder = a_sPrefix + QString::fromUtf8(take(u32())) + "/";
+            const quint32 nChildren = u32();
+            for (quint32 i = 0; m_bOk && i < nChildren; ++i) {
+                const quint8 nChild = u8();
+                node(sFolder, nChild == 0 && a_bCompact, nChild, a_lRecords);
+            }
+            return;
+        }
+        if (a_nType != 0) {
+            m_bOk = false;
+            return;
+        }
+        Record oRecord;
+        oRecord.position = int(m_nPos);
+        oRecord.path = a_sPrefix + QString::fromUtf8(take(u32()));
+        oRecord.size = number();
+        if (!a_bCompact) {
+            oRecord.offset = number();
+            oRecord.iv = take(m_nIv);
+        }
+        a_lRecords << oRecord;
+    }
+
+    QByteArray m_oData;
+    int m_nIv;
+    bool m_bCompact;
+    bool m_bWide = false;
+    qint64 m_nPos = 0;
+    bool m_bOk = true;
+};
+
+QString sha256Hex(const QByteArray& a_oData)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(a_oData, QCryptographicHash::Sha256).toHex());
+}
+
+QJsonArray infosOf(const QVector<Record>& a_lRecords, const QMap<QString, QByteArray>& a_mFiles)
+{
+    QJsonArray oInfos;
+    for (const Record& oRecord : a_lRecords)
+        oInfos.append(QJsonObject{{"offset", oRecord.position}, {"hash", sha256Hex(a_mFiles.value(oRecord.path))}});
+    return oInfos;
+}
+
+struct SecByteBlockSinkHolder
+{
+    CryptoPP::SecByteBlock block;
+    SecByteBlockSink sink{block};
+    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char*>(block.data()), int(block.size())); }
+};
+
+bool makeSparse(const QString& a_sPath, qint64 a_nSize)
+{
+    QFile oFile(a_sPath);
+    return oFile.open(QIODevice::WriteOnly) && oFile.resize(a_nSize);
+}
+
+} // namespace
+
+class TestTransferSending : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    QTemporaryDir m_oTree;
+    QStringList m_lPaths;
+    // Relative path in the transfer -> content.
+    QMap<QString, QByteArray> m_mFiles;
+
+    static void waitForTasks()
+    {
+        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
+            QFuture<void> oFuture = VornController::g_oFutures.at(i);
+            oFuture.waitForFinished();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QJsonObject declared(const QString& a_sContentName)
+    {
+        return m_oService.control("declarations", {{"contentname", a_sContentName}}).value("document").toObject();
+    }
+
+    QJsonArray requestsTo(const QString& a_sPrefix)
+    {
+        QJsonArray oFound;
+        for (const QJsonValue& oEntry : m_oService.control("log").value("requests").toArray())
+            if (oEntry.toObject().value("path").toString().startsWith("/v1" + a_sPrefix))
+                oFound.append(oEntry);
+        return oFound;
+    }
+
+    void addFile(const QString& a_sRelative, const QByteArray& a_oContent)
+    {
+        const QString sPath = m_oTree.filePath(a_sRelative);
+        QDir().mkpath(QFileInfo(sPath).absolutePath());
+        QVERIFY(vorntest::writeFile(sPath, a_oContent));
+        m_mFiles.insert(a_sRelative, a_oContent);
+    }
+
+    // Signed in, the entries walked from the paths, the recipients' keys
+    // fetched: the state in which the progress screen appears.
+    std::unique_ptr<VornTransferController> readyToSend(const QString& a_sTitle, bool a_bCompress)
+    {
+        auto pController = std::make_unique<VornTransferController>(m_lPaths);
+        QObject::disconnect(pController.get(), SIGNAL(connectUserDoneSig()), pController.get(),
+                            SLOT(connectUserDone()));
+        QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
+        QByteArray oPassword(kPassword);
+        pController->connectUser(kSender, oPassword.data(), false, true);
+        oDone.wait(20000);
+        waitForTasks();
+        if (oDone.isEmpty())
+            return nullptr;
+        bool bTooLarge = false;
+        if (pController->getTransferSize(m_lPaths, bTooLarge, pController->m_lEntries) < 0 || bTooLarge)
+            return nullptr;
+        pController->m_sTitle = a_sTitle;
+        pController->m_bCompress = a_bCompress;
+        auto* pOwner = new VornEnlistmentContact(kSender, true);
+        pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
+        pController->m_lContacts = {pOwner};
+        pController->m_sMailNote = QStringLiteral("Bonne réception");
+        VornAlternateSecurity* pScreen = nullptr;
+        if (!pController->alternateSecurity(pScreen) || pScreen)
+            return nullptr;
+        return pController;
+    }
+
+    // Runs builds until the transfer is done or a_nErrors errors came.
+    bool run(VornTransferController& a_oController, int a_nErrors, QStringList& a_lErrors)
+    {
+        QSignalSpy oDone(&a_oController, &VornTransferController::vornTransferDone);
+        QSignalSpy oErrors(&a_oController, &VornTransferController::generateTransferError);
+        if (!a_oController.startBuild())
+            return false;
+        QSignalSpy oTooBig(&a_oController, &VornTransferController::vornFileTooBig);
+        QTest::qWaitFor(
+            [&] { return oDone.count() + oErrors.count() + oTooBig.count() >= (a_nErrors ? a_nErrors : 1); }, 90000);
+        // Nothing more comes.
+        QTest::qWait(200);
+        for (const QList<QVariant>& oError : oErrors)
+            a_lErrors << oError.at(0).toString();
+        return !oDone.isEmpty();
+    }
+
+    // Opens the declared transfer the way a recipient would.
+    void checkDeclared(VornTransferController& a_oController, const QByteArray& a_oContainer, bool a_bArchive,
+                       bool a_bLocal)
+    {
+        const QJsonArray oDeclarations = declared(a_oController.m_sContentName).value("declarations").toArray();
+        QCOMPARE(oDeclarations.size(), 1);
+        const QJsonObject oParams = oDeclarations.at(0).toObject().value("params").toObject();
+        QCOMPARE(oParams.value("version").toString(), QString("1.0"));
+        QCOMPARE(oParams.value("savelocal").toString(), QString(a_bLocal ? "true" : ""));
+        QCOMPARE(oParams.value("mailnote").toString(), QString::fromUtf8("Bonne réception"));
+        QCOMPARE(oParams.contains("archive_index"), a_bArchive);
+
+        QJsonObject oOwner;
+        for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array())
+            if (oUser.toObject().value("username").toString() == kSender)
+                oOwner = oUser.toObject();
+        const QByteArray oAesKey = unwrap(a_oController.m_oUserKey, fromBase64(oOwner.value("aeskey")));
+        const QByteArray oHmacKey = unwrap(a_oController.m_oUserKey, fromBase64(oOwner.value("hmackey")));
+        QCOMPARE(oAesKey.size(), 32);
+        QCOMPARE(oHmacKey.size(), 32);
+        QCOMPARE(vorntest::hmacSha256Base64(oHmacKey, a_oContainer), oParams.value("hmac").toString().toLatin1());
+
+        QVector<Record> lRecords;
+        QVERIFY(IndexReader(fromBase64(oParams.value("index")), 12, false).read(lRecords));
+        QByteArray oArchive;
+        qint64 nEnd = 0;
+        for (const Record& oRecord : lRecords) {
+            QByteArray oPlain;
+            QVERIFY2(vorntest::decryptPart(a_oContainer.mid(int(oRecord.offset), int(oRecord.size)), oAesKey,
+                                           oRecord.iv, oPlain),
+                     qPrintable(oRecord.path));
+            QCOMPARE(qint64(oPlain.size()) + 32, oRecord.size);
+            if (a_bArchive) {
+                QCOMPARE(oRecord.path, VornTransferController::archiveName(a_oController.m_sTitle));
+                oArchive = oPlain;
+            } else {
+                QVERIFY2(m_mFiles.contains(oRecord.path), qPrintable(oRecord.path));
+                QVERIFY2(oPlain == m_mFiles.value(oRecord.path), qPrintable(oRecord.path));
+            }
+            nEnd = qMax(nEnd, oRecord.offset + oRecord.size);
+        }
+        QCOMPARE(nEnd, qint64(a_oContainer.size()));
+        QJsonArray oInfos = QJsonDocument::fromJson(oParams.value("files_infos").toString().toUtf8()).array();
+        if (!a_bArchive) {
+            QCOMPARE(lRecords.size(), m_mFiles.size());
+            QCOMPARE(oInfos, infosOf(lRecords, m_mFiles));
+            return;
+        }
+        QCOMPARE(lRecords.size(), 1);
+        QCOMPARE(oInfos.at(0).toObject().value("hash").toString(), sha256Hex(oArchive));
+
+        // The archive lists every file with its hash; the ZIP itself passes unzip -t.
+        QVector<Record> lArchived;
+        QVERIFY(IndexReader(fromBase64(oParams.value("archive_index")), 0, true).read(lArchived));
+        QCOMPARE(lArchived.size(), m_mFiles.size());
+        QCOMPARE(QJsonDocument::fromJson(oParams.value("archive_files_infos").toString().toUtf8()).array(),
+                 infosOf(lArchived, m_mFiles));
+        QTemporaryDir oOut;
+        const QString sZip = oOut.filePath("archive.zip");
+        QVERIFY(vorntest::writeFile(sZip, oArchive));
+        QProcess oUnzip;
+        oUnzip.start("unzip", {"-t", sZip});
+        QVERIFY(oUnzip.waitForFinished(60000));
+        QVERIFY2(oUnzip.exitCode() == 0, oUnzip.readAll().constData());
+        oUnzip.start("unzip", {"-q", sZip, "-d", oOut.filePath("x")});
+        QVERIFY(oUnzip.waitForFinished(60000));
+        QCOMPARE(oUnzip.exitCode(), 0);
+        for (auto it = m_mFiles.cbegin(); it != m_mFiles.cend(); ++it)
+            QVERIFY2(vorntest::readFile(oOut.filePath("x/" + it.key())) == it.value(), qPrintable(it.key()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        for (const QString& sLogin : {kSender, kReader})
+            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", QString(kPassword)}})
+                        .value("ok")
+                        .toBool());
+
+        // A top-level folder and a file beside it.
+        const QString sFolder = QString::fromUtf8("Dossier été");
+        addFile(sFolder + "/vide.txt", QByteArray());
+        addFile(sFolder + QString::fromUtf8("/ñandú €.txt"), "Contenu accentué\n");
+        QByteArray oLarge(9000001, '\0');
+        CryptoPP::AutoSeededRandomPool().GenerateBlock(reinterpret_cast<CryptoPP::byte*>(oLarge.data()),
+                                                       size_t(oLarge.size()));
+        addFile(sFolder + QString::fromUtf8("/sous/plus bas/données.bin"), oLarge);
+        addFile(sFolder + "/sous/notes.md", "# Notes\n");
+        addFile(QString::fromUtf8("résumé.txt"), "Résumé du transfert\n");
+        m_lPaths = QStringList{m_oTree.filePath(sFolder), m_oTree.filePath(QString::fromUtf8("résumé.txt"))};
+    }
+
+    void archiveName_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks") << "Rapport 2024-03" << "Rapport_2024-03.zip";
+        QTest::newRow("one letter left") << QString::fromUtf8("é") << "Transfer.zip";
+        QTest::newRow("empty") << "" << "Transfer.zip";
+        QTest::newRow("parent") << "../x" << ".._x.zip";
+        QTest::newRow("dots only") << ".." << "Transfer.zip";
+        QTest::newRow("three dots") << "..." << "Transfer.zip";
+        QTest::newRow("separators") << "a/b\\c:d" << "a_b_c_d.zip";
+    }
+
+    void archiveName()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QCOMPARE(VornTransferController::archiveName(title), name);
+    }
+
+    void sendToTheService_data()
+    {
+        QTest::addColumn<bool>("compress");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("files") << false << false << 0;
+        QTest::newRow("zip archive") << true << false << 0;
+        QTest::newRow("local copy") << false << true << 0;
+        QTest::newRow("zip archive, local copy") << true << true << 0;
+        QTest::newRow("files, account and password") << false << false << 1;
+    }
+
+    void sendToTheService()
+    {
+        QFETCH(bool, compress);
+        QFETCH(bool, local);
+        QFETCH(int, mode);
+        QTemporaryDir oCopies;
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), compress);
+        QVERIFY(pController);
+        if (mode != 0)
+            pController->setSecurityMode(mode, QStringLiteral("Mot-de-passe-contenu-1"));
+        pController->m_bSaveLocal = local;
+        pController->m_bSendMail = local;
+        pController->m_sLocalPath = oCopies.filePath(QString::fromUtf8("copie été.vorn"));
+        QSignalSpy oProgress(pController.get(), &VornTransferController::transferProgress);
+        QSignalSpy oSteps(pController.get(), &VornTransferController::transferStep);
+        const int nChunksBefore = requestsTo("/printer/uploadvornchunked/").size();
+
+        QStringList lErrors;
+        QVERIFY(run(*pController, 0, lErrors));
+        QCOMPARE(lErrors, QStringList());
+        QVERIFY(!pController->startBuild()); // done: a second show starts nothing
+        QVERIFY(pController->m_bDone);
+        QCOMPARE(pController->m_nStep, 11);
+        QCOMPARE(oProgress.first().at(0).toFloat(), 0.0f);
+        QCOMPARE(oSteps.first().at(0).toString(), QStringLiteral("Chiffrement local de votre fichier"));
+        QCOMPARE(oSteps.last().at(0).toString(), QStringLiteral("Envoi d'un e-mail à vos destinataires"));
+        // The plain archive is gone once encrypted.
+        QVERIFY(pController->m_sArchivePath.isEmpty());
+        QVERIFY(!QDir(VornTransferController::cacheFolder() + "/" + pController->m_sContentName).exists());
+
+        QByteArray oContainer;
+        const QJsonArray oChunks = requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName);
+        if (local) {
+            QCOMPARE(requestsTo("/printer/uploadvornchunked/").size(), nChunksBefore);
+            oContainer = vorntest::readFile(pController->m_sLocalPath);
+        } else {
+            oContainer = vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+            // Over 8 MB: one unit first, then the rest in one request of two units.
+            QCOMPARE(oChunks.size(), 2);
+            QCOMPARE(oChunks.at(0).toObject().value("units").toInt(), 1);
+            QCOMPARE(oChunks.at(1).toObject().value("units").toInt(), 2);
+            QVERIFY(!QFile::exists(pController->m_sWorkFile));
+        }
+        QVERIFY(oContainer.size() > 9000000);
+        checkDeclared(*pController, oContainer, compress, local);
+        const QJsonObject oParams =
+            declared(pController->m_sContentName).value("declarations").toArray().at(0).toObject().value("params").toObject();
+        QCOMPARE(oParams.value("securitymode").toString(), QString::number(mode));
+        QCOMPARE(oParams.contains("content_password_salt"), mode != 0);
+        waitForTasks();
+    }
+
+    // A failure at one step: the retry resumes there and declares once.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("failedStep");
+        QTest::addColumn<int>("reservations");
+        QTest::newRow("reservation") << "reservation" << 1 << 2;
+        QTest::newRow("chunk") << "chunk" << 9 << 1;
+        QTest::newRow("declaration") << "declaration" << 10 << 1;
+        QTest::newRow("file grows before encryption") << "grows" << 0 << 2;
+    }
+
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, failedStep);
+        QFETCH(int, reservations);
+        auto pController = readyToSend(QStringLiteral("../x"), fault == "grows");
+        QVERIFY(pController);
+        // The archive is the file the transfer index names.
+        QString sGrowing;
+        if (fault == "reservation")
+            m_oService.control("fail", {{"path", "/v1/printer/reservedocument"}, {"status", 500}, {"times", 1}});
+        else if (fault == "chunk")
+            m_oService.control("upload/fail", {{"chunk", 1}, {"status", 7}, {"error", "Morceau refusé"}});
+        else if (fault == "declaration")
+            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
+        else
+            // Between the index and the encryption, on the build's own thread.
+            connect(pController.get(), &VornTransferController::transferProgress, pController.get(),
+                    [&](float a_fValue) {
+                        if (a_fValue == 0.20f && sGrowing.isEmpty()) {
+                            sGrowing = pController->m_sArchivePath;
+                            QFile oFile(sGrowing);
+                            oFile.open(QIODevice::Append);
+                            oFile.write("plus");
+                        }
+                    },
+                    Qt::DirectConnection);
+        const int nReservations = requestsTo("/printer/reservedocument").size();
+
+        QStringList lErrors;
+        QVERIFY(!run(*pController, 1, lErrors));
+        QCOMPARE(lErrors.size(), 1);
+        QCOMPARE(pController->m_nStep, failedStep);
+        const QString sFirstWorkFile = pController->m_sWorkFile;
+        const QString sFirstName = pController->m_sContentName;
+        if (fault == "grows") {
+            QVERIFY2(lErrors.first().contains(sGrowing), qPrintable(lErrors.first()));
+            // The archive of "../x" lies in the content's own folder.
+            QCOMPARE(sGrowing, QFileInfo(VornTransferController::cacheFolder() + "/" + sFirstName).absoluteFilePath()
+                                   + "/.._x.zip");
+            QVERIFY(QFile::exists(sGrowing));
+        }
+
+        QVERIFY(run(*pController, 0, lErrors));
+        QCOMPARE(lErrors.size(), 1);
+        QCOMPARE(pController->m_nStep, 11);
+        QCOMPARE(requestsTo("/printer/reservedocument").size() - nReservations, reservations);
+        if (fault == "grows") {
+            // A new build: new work file, new content name, the old work file gone.
+            QVERIFY(pController->m_sWorkFile != sFirstWorkFile);
+            QVERIFY(!QFile::exists(sFirstWorkFile));
+            QVERIFY(pController->m_sContentName != sFirstName);
+            QVERIFY(!QFile::exists(sGrowing));
+        }
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        const QByteArray oContainer =
+            vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+        checkDeclared(*pController, oContainer, fault == "grows", false);
+        m_oService.control("upload/fail/clear");
+        m_oService.control("fail/clear");
+        waitForTasks();
+    }
+
+    // The archive lists the last top-level entry first and, inside a folder,
+    // the last child first; an empty folder adds nothing; the message file is
+    // packed but left out of the archive index.
+    void packagingOrder()
+    {
+        QTemporaryDir oFolder;
+        QVERIFY(vorntest::writeFile(oFolder.filePath("A"), "a"));
+        QDir().mkpath(oFolder.filePath("B/vide"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("B/b1"), "b1"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("B/b2"), "b2"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("message.html"), "<p>m</p>"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("C"), "c"));
+        const QStringList lPaths{oFolder.filePath("A"), oFolder.filePath("B"), oFolder.filePath("message.html"),
+                                 oFolder.filePath("C")};
+        auto pController = std::make_unique<VornTransferController>(lPaths);
+        VornTransferController& oController = *pController;
+        bool bTooLarge = false;
+        QVERIFY(oController.getTransferSize(lPaths, bTooLarge, oController.m_lEntries) >= 0);
+        // The walk sorts a folder's children; the order to pack is the list's.
+        VornTransferEntry* pB = oController.m_lEntries.at(1);
+        std::sort(pB->m_lChildren.begin(), pB->m_lChildren.end(), [](VornTransferEntry* a, VornTransferEntry* b) {
+            return QFileInfo(a->m_sPath).fileName() < QFileInfo(b->m_sPath).fileName();
+        });
+        oController.m_sContentName = QStringLiteral("ordre");
+        oController.m_sTitle = QStringLiteral("Ordre");
+        QSet<VornTransferEntry*> oMessage;
+        QCOMPARE(oController.getMailEntries(oMessage), 0);
+        QCOMPARE(oMessage.size(), 1);
+        QCOMPARE((*oMessage.begin())->m_sDisplayName, QString("message.html"));
+        QCOMPARE(oController.compressFile(), 0);
+        QCOMPARE(oController.m_lEntries.size(), 1);
+        QCOMPARE(oController.m_lEntries.first()->m_sDisplayName, QString("Ordre"));
+        QCOMPARE(oController.m_lEntries.first()->m_sPath, oController.m_sArchivePath);
+        QProcess oUnzip;
+        oUnzip.start("unzip", {"-Z1", oController.m_sArchivePath});
+        QVERIFY(oUnzip.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(oUnzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                 (QStringList{"C", "message.html", "B/b2", "B/b1", "A"}));
+        const QString sArchive = oController.m_sArchivePath;
+        QVERIFY(QFile::exists(sArchive));
+        // The plain archive goes with the controller.
+        pController.reset();
+        QVERIFY(!QFile::exists(sArchive));
+    }
+
+    // The index of a tree: names and their UTF-8 lengths, folders before
+    // their contents, offsets one after the other, an empty folder, a path
+    // with a trailing "/", and a missing file anywhere failing the whole.
+    void index()
+    {
+        QTemporaryDir oFolder;
+        QDir().mkpath(oFolder.filePath("D/vide"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath(QString::fromUtf8("D/é.txt")), "12345"));
+        QVERIFY(vorntest::writeFile(oFolder.filePath("D/z.txt"), ""));
+        VornTransferController oController{QStringList()};
+        auto* pEmpty = new VornTransferEntry;
+        pEmpty->m_bFolder = true;
+        pEmpty->m_sPath = oFolder.filePath("D/vide/");
+        auto* pAccent = new VornTransferEntry;
+        pAccent->m_sPath = oFolder.filePath(QString::fromUtf8("D/é.txt"));
+        auto* pZero = new VornTransferEntry;
+        pZero->m_sPath = oFolder.filePath("D/z.txt");
+        auto* pFolder = new VornTransferEntry;
+        pFolder->m_bFolder = true;
+        pFolder->m_sPath = oFolder.filePath("D") + "/";
+        pFolder->m_lChildren = {pEmpty, pAccent, pZero};
+        oController.m_lEntries = {pFolder};
+
+        qint64 nOffset = 60;
+        QString sError;
+        std::unique_ptr<s_index> pIndex(oController.generateIndex(oController.m_lEntries, nOffset, sError, true));
+        QVERIFY(pIndex);
+        QCOMPARE(QByteArray(pIndex->name), QByteArray("D"));
+        QCOMPARE(pIndex->childCount, 3u);
+        const s_index* pVide = pIndex->firstChild;
+        QCOMPARE(QByteArray(pVide->name), QByteArray("vide"));
+        QCOMPARE(pVide->childCount, 0u);
+        QVERIFY(!pVide->firstChild);
+        const s_index* pE = pVide->next;
+        QCOMPARE(pE->nameLength, 6u); // "é" takes two bytes
+        QCOMPARE(pE->wideOffset, qint64(60));
+        QCOMPARE(pE->wideSize, qint64(5 + 32));
+        QCOMPARE(int(pE->iv.size()), 12);
+        const s_index* pZ = pE->next;
+        QCOMPARE(pZ->wideOffset, qint64(60 + 37));
+        QCOMPARE(pZ->wideSize, qint64(32));
+        QCOMPARE(nOffset, qint64(60 + 37 + 32));
+        QCOMPARE(oController.m_mOffsets.keys(), (QList<qint64>{60, 97}));
+
+        // Without assignment: no offsets move, no IV, no map entry.
+        oController.m_mOffsets.clear();
+        nOffset = 60;
+        std::unique_ptr<s_index> pArchive(oController.generateIndex(oController.m_lEntries, nOffset, sError, false));
+        QCOMPARE(nOffset, qint64(60));
+        QVERIFY(pArchive->firstChild->next->iv.empty());
+        QVERIFY(oController.m_mOffsets.isEmpty());
+
+        QVERIFY(QFile::remove(oFolder.filePath("D/z.txt")));
+        nOffset = 60;
+        QVERIFY(!oController.generateIndex(oController.m_lEntries, nOffset, sError, true));
+        QCOMPARE(sError, QString("Le fichier %1 est inaccessible").arg(oFolder.filePath("D/z.txt")));
+    }
+
+    // Over 4 GiB the 32-bit size is cut and the 64-bit one stays exact; the
+    // wide index carries it.
+    void wideIndex()
+    {
+        QTemporaryDir oFolder;
+        const qint64 nSize = 4294967300LL;
+        QVERIFY(makeSparse(oFolder.filePath("big.bin"), nSize));
+        VornTransferController oController{QStringList()};
+        auto* pEntry = new VornTransferEntry;
+        pEntry->m_sPath = oFolder.filePath("big.bin");
+        oController.m_lEntries = {pEntry};
+        qint64 nOffset = 100;
+        QString sError;
+        std::unique_ptr<s_index> pIndex(oController.generateIndex(oController.m_lEntries, nOffset, sError, true));
+        QVERIFY(pIndex);
+        QCOMPARE(pIndex->wideSize, nSize + 32);
+        QCOMPARE(pIndex->size, quint32((nSize + 32) & 0xFFFFFFFF));
+        QCOMPARE(nOffset, 100 + nSize + 32);
+        std::map<unsigned int, std::string> mPositions;
+        SecByteBlockSinkHolder oHolder;
+        pIndex->generateIndexData(oHolder.sink, true, mPositions, nullptr, false);
+        QVector<Record> lRecords;
+        QVERIFY(IndexReader(oHolder.bytes(), 12, false).read(lRecords));
+        QCOMPARE(lRecords.size(), 1);
+        QCOMPARE(lRecords.first().size, nSize + 32);
+        QCOMPARE(lRecords.first().offset, qint64(100));
+    }
+
+    // A container of exactly the account's limit is sent; one byte over
+    // stops the build with the limit page's signal, at the encryption step.
+    void sizeLimit_data()
+    {
+        QTest::addColumn<int>("over");
+        QTest::addColumn<bool>("free");
+        QTest::newRow("equal") << 0 << false;
+        QTest::newRow("one byte over, free account") << 1 << true;
+        QTest::newRow("one byte over") << 1 << false;
+    }
+
+    void sizeLimit()
+    {
+        QFETCH(int, over);
+        QFETCH(bool, free);
+        auto pController = readyToSend(QStringLiteral("Limite"), false);
+        QVERIFY(pController);
+        qint64 nLimit = -1;
+        // Once the index tells the container's size, the limit is set around it.
+        connect(pController.get(), &VornTransferController::transferProgress, pController.get(),
+                [&](float a_fValue) {
+                    if (a_fValue != 0.20f || nLimit >= 0)
+                        return;
+                    nLimit = pController->m_nRunningOffset - over;
+                    rapidjson::Document oAnswer;
+                    const QByteArray oText = "{\"configuration\":{\"Options\":{\"MaxUploadSize64\":\""
+                                             + QByteArray::number(nLimit) + "\",\"IsFreeAccount\":"
+                                             + (free ? "true" : "false") + "}}}";
+                    oAnswer.Parse(oText.constData());
+                    pController->m_oConfiguration.loadServerConfiguration(oAnswer);
+                },
+                Qt::DirectConnection);
+        QSignalSpy oTooBig(pController.get(), &VornTransferController::vornFileTooBig);
+        QStringList lErrors;
+        const bool bDone = run(*pController, 0, lErrors);
+        if (over == 0) {
+            QVERIFY(bDone);
+            QCOMPARE(oTooBig.count(), 0);
+        } else {
+            QTRY_COMPARE(oTooBig.count(), 1);
+            QVERIFY(!bDone);
+            QCOMPARE(oTooBig.first().at(0).toBool(), free);
+            QCOMPARE(oTooBig.first().at(1).toLongLong(), nLimit);
+            QCOMPARE(pController->m_nStep, 5);
+            QCOMPARE(lErrors, QStringList());
+        }
+        waitForTasks();
+    }
+
+    // The operations alone: a file that grew or shrank since it was indexed
+    // is not encrypted.
+    void changedFile_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("grown") << QByteArray("abcdefgh!");
+        QTest::newRow("shrunk") << QByteArray("abc");
+        QTest::newRow("same length") << QByteArray("ABCDEFGH");
+    }
+
+    void changedFile()
+    {
+        QFETCH(QByteArray, after);
+        QTemporaryDir oFolder;
+        const QString sPath = oFolder.filePath("f.txt");
+        QVERIFY(vorntest::writeFile(sPath, "abcdefgh"));
+        VornTransferController oController{QStringList()};
+        auto* pEntry = new VornTransferEntry;
+        pEntry->m_sPath = sPath;
+        pEntry->m_sDisplayName = "f.txt";
+        oController.m_lEntries = {pEntry};
+        qint64 nOffset = 100;
+        QString sError;
+        oController.m_pTransferIndex = oController.generateIndex(oController.m_lEntries, nOffset, sError, true);
+        QVERIFY(oController.m_pTransferIndex);
+        QCOMPARE(nOffset, qint64(100 + 8 + 32));
+        QVERIFY(vorntest::writeFile(sPath, after));
+        QSignalSpy oErrors(&oController, &VornTransferController::generateTransferError);
+        std::ostringstream oStream;
+        const bool bSame = after.size() == 8;
+        QCOMPARE(oController.cryptDataToFile(oStream), bSame ? 0 : 1);
+        QCOMPARE(oErrors.size(), bSame ? 0 : 1);
+        if (bSame)
+            QCOMPARE(qint64(oStream.str().size()), qint64(8 + 32));
+        else
+            QVERIFY(oErrors.first().at(0).toString().contains(sPath));
+    }
+
+    // Quitting during a request cancels it: no error to retry, and the close
+    // does not wait for the service. Last: the close ends the session.
+    void quittingCancelsTheRequest()
+    {
+        auto pController = readyToSend(QStringLiteral("Arrêt"), false);
+        QVERIFY(pController);
+        m_oService.control("upload/fail", {{"chunk", 0}, {"mode", "stall"}, {"seconds", 120}});
+        QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
+        QVERIFY(pController->startBuild());
+        QTRY_VERIFY_WITH_TIMEOUT(pController->m_nStep == 9 && !requestsTo("/printer/uploadvornchunked/"
+                                                                            + pController->m_sContentName).isEmpty(),
+                                 60000);
+        QElapsedTimer oTimer;
+        oTimer.start();
+        pController->closeVornPrinter(true);
+        QVERIFY(oTimer.elapsed() < 30000);
+        QTest::qWait(200);
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(pController->m_nStep, 9);
+        QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
+        m_oService.control("upload/fail/clear");
+    }
+};
+
+QTEST_MAIN(TestTransferSending)
+#include "tst_transfersending.moc"
