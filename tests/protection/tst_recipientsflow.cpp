@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -137,6 +138,14 @@ private slots:
 
     void groupAndGuestWithAPassword()
     {
+        // A question or notice nobody expected fails the test instead of
+        // waiting for ever.
+        vorntest::UnansweredDialogs oUnanswered;
+        const auto noneUnanswered = qScopeGuard([&oUnanswered] {
+            const QStringList lUnanswered = oUnanswered.unanswered();
+            if (!lUnanswered.isEmpty())
+                QTest::qFail(qPrintable(lUnanswered.join('\n')), __FILE__, __LINE__);
+        });
         vorntest::PrintJob oJob("job1", kPostScript);
         QDir(oJob.folder.path()).mkpath("working");
         vorntest::writeFile(oJob.folder.path() + "/working/job1.lock", QByteArray(8, '\0'));
@@ -148,7 +157,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.m_pWindow->currentScreen), 30000);
 
         // The document step, then the recipients once its name is reserved.
-        vorntest::click(oController.m_pWindow->currentScreen, "validateButton");
+        vorntest::click(oController.m_pWindow->currentScreen, "validate");
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(oController.m_pWindow->currentScreen), 20000);
         auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(oController.m_pWindow->currentScreen);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pRecipients, "screenContainer")->isEnabled(), 20000);
