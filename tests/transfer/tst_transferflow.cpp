@@ -63,6 +63,7 @@ private:
     QTemporaryDir m_oFiles;
     std::unique_ptr<VornTransferController> m_pController;
     QList<QUrl> m_lOpened;
+    std::unique_ptr<vorntest::UnansweredDialogs> m_pUnanswered;
 
     QString at(const QString& a_sRelative) const { return m_oFiles.path() + '/' + a_sRelative; }
     QWidget* screen() const { return m_pController->m_pWindow->currentScreen; }
@@ -205,6 +206,7 @@ private slots:
 
     void init()
     {
+        m_pUnanswered = std::make_unique<vorntest::UnansweredDialogs>();
         m_lOpened.clear();
         for (const QString& sKey : {VornPrinterConfiguration::KEY_TRANSFER_TUTO,
                                     VornPrinterConfiguration::KEY_AUTO_CONNECT})
@@ -217,6 +219,11 @@ private slots:
     {
         m_pController.reset();
         VornController::g_oFutures.clear();
+        // A dialog nobody answered was closed by the watch: the step that
+        // opened it fails rather than waiting for ever.
+        const QStringList lUnanswered = m_pUnanswered->unanswered();
+        m_pUnanswered.reset();
+        QVERIFY2(lUnanswered.isEmpty(), qPrintable(lUnanswered.join('\n')));
     }
 
     void fromTheCommandLineToTheRecipients()
@@ -389,8 +396,14 @@ private slots:
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
         click(screen(), "validate");
-        QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen()));
-        click(screen(), "validateButton");
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(screen()));
+        QTRY_VERIFY(child<QWidget>(screen(), "screenContainer")->isEnabled());
+        // The sender alone: the screen asks before going on.
+        {
+            auto pWatch = answerQuestion(true);
+            click(screen(), "validateButton");
+            QVERIFY(*pWatch);
+        }
         auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
         QVERIFY(pOutput);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
