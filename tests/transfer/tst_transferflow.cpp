@@ -389,7 +389,11 @@ private slots:
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
         click(screen(), "validate");
-        QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen()));
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(screen()));
+        // The screen takes input once it knows the account's directories.
+        QTRY_VERIFY(child<QWidget>(screen(), "screenContainer")->isEnabled());
+        // With no recipient but the sender, the screen asks before going on.
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         click(screen(), "validateButton");
         auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
         QVERIFY(pOutput);
