@@ -201,9 +201,9 @@ void VornEnlistment::setupUIComponents()
 
 void VornEnlistment::showEvent(QShowEvent*)
 {
-    // A screen shown again (the controller kept the user here) takes a new
-    // submission.
     widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
+    if (m_bDirectoriesKnown && !widget(DirectoryButton)->isVisibleTo(this))
+        showDirectoryControls();
     if (m_bFreeAccount || m_bDirectoriesRequested)
         return;
     // The directories are asked once per screen; the body waits for them so
@@ -218,6 +218,15 @@ void VornEnlistment::directoriesLoaded(bool a_bOk)
     widget(ScreenContainer)->setEnabled(true);
     if (!a_bOk || m_bFreeAccount)
         return;
+    m_bDirectoriesKnown = true;
+    // A screen the controller has already replaced (its records may be gone
+    // with a sign-out) is left alone; it catches up if it is shown again.
+    if (isVisible())
+        showDirectoryControls();
+}
+
+void VornEnlistment::showDirectoryControls()
+{
     widget(PrivateTopContainer)->show();
     widget(DirectoryButton)->show();
     auto* pList = widget<QTreeWidget>(ContactList);

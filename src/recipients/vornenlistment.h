@@ -164,6 +164,7 @@ protected:
 private:
     void openDirectory();
     void directoriesLoaded(bool a_bOk);
+    void showDirectoryControls();
     // The row of a tree item, or null.
     VornPrinterContactCell* rowOf(QTreeWidgetItem* a_pItem) const;
     VornPrinterContactCell* addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel);
@@ -192,6 +193,7 @@ private:
     QString m_sLastSearch;
     QFuture<void> m_oDirectoriesTask;
     bool m_bDirectoriesRequested = false;
+    bool m_bDirectoriesKnown = false;
     // The group of the look-up in flight, -1 for an address or tag: a failed
     // group look-up is retried for that group.
     int m_nPendingGroup = -1;

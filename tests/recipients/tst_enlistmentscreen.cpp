@@ -544,6 +544,22 @@ private slots:
         delete pOwner;
     }
 
+    // The directories arrive after the controller replaced the screen and
+    // dropped its records (a sign-out): the rows are not touched.
+    void replacedScreenLeavesItsRowsAlone()
+    {
+        auto* pOwner = new VornEnlistmentContact(kLogin, true);
+        pOwner->m_lChildren.append(new VornEnlistmentContact("a@exemple.fr", false));
+        auto* pScreen = new VornPrinterEnlistment(m_oController, true);
+        pScreen->addContactMail({pOwner});
+        pScreen->show();
+        pScreen->hide();
+        delete pOwner;
+        QTRY_VERIFY(child<QWidget>(pScreen, "screenContainer")->isEnabled());
+        QVERIFY(!child<QWidget>(pScreen, "dirBtn")->isVisibleTo(pScreen));
+        delete pScreen;
+    }
+
     // An address is text in the row's label, never markup.
     void rowTextIsEscaped()
     {
