@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -199,8 +200,17 @@ void VornEnlistment::setupUIComponents()
     pEdit->setFocus(Qt::OtherFocusReason);
 }
 
+void VornEnlistment::hideEvent(QHideEvent* a_pEvent)
+{
+    // Hidden by the program, not by a minimised window: replaced.
+    if (!a_pEvent->spontaneous())
+        m_bReplaced = true;
+    VornBaseScreen::hideEvent(a_pEvent);
+}
+
 void VornEnlistment::showEvent(QShowEvent*)
 {
+    m_bReplaced = false;
     widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
     if (m_bDirectoriesKnown && !widget(DirectoryButton)->isVisibleTo(this))
         showDirectoryControls();
@@ -407,6 +417,12 @@ QStringList VornEnlistment::dropInvalidAddresses(VornEnlistmentContactList& a_lC
 
 void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts)
 {
+    // A look-up answered after the controller replaced this screen: its
+    // records may be gone (a sign-out), and nobody waits for these.
+    if (m_bReplaced && sender() == &m_oController) {
+        qDeleteAll(a_oContacts);
+        return;
+    }
     m_nPendingGroup = -1;
     VornEnlistmentContactList lIncoming = a_oContacts;
     // Whatever comes from the service, a profile or an earlier document
@@ -499,6 +515,8 @@ VornPrinterContactCell* VornEnlistment::addRow(VornEnlistmentContact* a_pContact
 
 void VornEnlistment::addContactsError(const QString& a_rsError, const QString& a_rsContact)
 {
+    if (m_bReplaced)
+        return;
     const int nGroup = m_nPendingGroup;
     KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Annuler"), this);
     if (oQuestion.exec() == QDialog::Accepted) {

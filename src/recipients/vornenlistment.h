@@ -140,6 +140,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* a_pEvent) override;
+    void hideEvent(QHideEvent* a_pEvent) override;
 
     template <class Widget = QWidget>
     Widget* widget(Role a_nRole) const
@@ -194,6 +195,8 @@ private:
     QFuture<void> m_oDirectoriesTask;
     bool m_bDirectoriesRequested = false;
     bool m_bDirectoriesKnown = false;
+    // Shown, then hidden by the program: the controller moved on.
+    bool m_bReplaced = false;
     // The group of the look-up in flight, -1 for an address or tag: a failed
     // group look-up is retried for that group.
     int m_nPendingGroup = -1;
