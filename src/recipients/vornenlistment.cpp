@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -199,11 +200,20 @@ void VornEnlistment::setupUIComponents()
     pEdit->setFocus(Qt::OtherFocusReason);
 }
 
+void VornEnlistment::hideEvent(QHideEvent* a_pEvent)
+{
+    // Hidden by the program, not by a minimised window: replaced.
+    if (!a_pEvent->spontaneous())
+        m_bReplaced = true;
+    VornBaseScreen::hideEvent(a_pEvent);
+}
+
 void VornEnlistment::showEvent(QShowEvent*)
 {
-    // A screen shown again (the controller kept the user here) takes a new
-    // submission.
+    m_bReplaced = false;
     widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
+    if (m_bDirectoriesKnown && !widget(DirectoryButton)->isVisibleTo(this))
+        showDirectoryControls();
     if (m_bFreeAccount || m_bDirectoriesRequested)
         return;
     // The directories are asked once per screen; the body waits for them so
@@ -218,6 +228,15 @@ void VornEnlistment::directoriesLoaded(bool a_bOk)
     widget(ScreenContainer)->setEnabled(true);
     if (!a_bOk || m_bFreeAccount)
         return;
+    m_bDirectoriesKnown = true;
+    // A screen the controller has already replaced (its records may be gone
+    // with a sign-out) is left alone; it catches up if it is shown again.
+    if (isVisible())
+        showDirectoryControls();
+}
+
+void VornEnlistment::showDirectoryControls()
+{
     widget(PrivateTopContainer)->show();
     widget(DirectoryButton)->show();
     auto* pList = widget<QTreeWidget>(ContactList);
@@ -398,6 +417,12 @@ QStringList VornEnlistment::dropInvalidAddresses(VornEnlistmentContactList& a_lC
 
 void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts)
 {
+    // A look-up answered after the controller replaced this screen: its
+    // records may be gone (a sign-out), and nobody waits for these.
+    if (m_bReplaced && sender() == &m_oController) {
+        qDeleteAll(a_oContacts);
+        return;
+    }
     m_nPendingGroup = -1;
     VornEnlistmentContactList lIncoming = a_oContacts;
     // Whatever comes from the service, a profile or an earlier document
@@ -490,6 +515,8 @@ VornPrinterContactCell* VornEnlistment::addRow(VornEnlistmentContact* a_pContact
 
 void VornEnlistment::addContactsError(const QString& a_rsError, const QString& a_rsContact)
 {
+    if (m_bReplaced)
+        return;
     const int nGroup = m_nPendingGroup;
     KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Annuler"), this);
     if (oQuestion.exec() == QDialog::Accepted) {

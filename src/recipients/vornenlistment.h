@@ -140,6 +140,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* a_pEvent) override;
+    void hideEvent(QHideEvent* a_pEvent) override;
 
     template <class Widget = QWidget>
     Widget* widget(Role a_nRole) const
@@ -164,6 +165,7 @@ protected:
 private:
     void openDirectory();
     void directoriesLoaded(bool a_bOk);
+    void showDirectoryControls();
     // The row of a tree item, or null.
     VornPrinterContactCell* rowOf(QTreeWidgetItem* a_pItem) const;
     VornPrinterContactCell* addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel);
@@ -192,6 +194,9 @@ private:
     QString m_sLastSearch;
     QFuture<void> m_oDirectoriesTask;
     bool m_bDirectoriesRequested = false;
+    bool m_bDirectoriesKnown = false;
+    // Shown, then hidden by the program: the controller moved on.
+    bool m_bReplaced = false;
     // The group of the look-up in flight, -1 for an address or tag: a failed
     // group look-up is retried for that group.
     int m_nPendingGroup = -1;

@@ -544,6 +544,33 @@ private slots:
         delete pOwner;
     }
 
+    // Answers that arrive after the controller replaced the screen and
+    // dropped its records (a sign-out) leave the rows alone: the directories
+    // and a look-up.
+    void replacedScreenLeavesItsRowsAlone()
+    {
+        auto* pOwner = new VornEnlistmentContact(kLogin, true);
+        pOwner->m_lChildren.append(new VornEnlistmentContact("a@exemple.fr", false));
+        auto* pScreen = new VornPrinterEnlistment(m_oController, true);
+        pScreen->addContactMail({pOwner});
+        pScreen->show();
+        pScreen->hide();
+        delete pOwner;
+        QTRY_VERIFY(child<QWidget>(pScreen, "screenContainer")->isEnabled());
+        QVERIFY(!child<QWidget>(pScreen, "dirBtn")->isVisibleTo(pScreen));
+        delete pScreen;
+
+        // The screen of the fixture asks for an address, then is replaced.
+        QSignalSpy oAnswered(&m_oController, &VornController::addContacts);
+        QTest::keyClicks(edit(), "late@exemple.fr");
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
+        m_pScreen->hide();
+        QVERIFY(oAnswered.wait(20000));
+        QTest::qWait(50);
+        QCOMPARE(owner()->m_lChildren.size(), 0);
+        QCOMPARE(rowCount(), 1);
+    }
+
     // An address is text in the row's label, never markup.
     void rowTextIsEscaped()
     {

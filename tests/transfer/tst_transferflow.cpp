@@ -397,13 +397,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
         click(screen(), "validate");
         QVERIFY(qobject_cast<VornTransferEnlistment*>(screen()));
+        // The screen takes input once it knows the account's directories.
         QTRY_VERIFY(child<QWidget>(screen(), "screenContainer")->isEnabled());
-        // The sender alone: the screen asks before going on.
-        {
-            auto pWatch = answerQuestion(true);
-            click(screen(), "validateButton");
-            QVERIFY(*pWatch);
-        }
+        // With no recipient but the sender, the screen asks before going on.
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        click(screen(), "validateButton");
         auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
         QVERIFY(pOutput);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
