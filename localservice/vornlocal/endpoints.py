@@ -60,6 +60,7 @@ def _same(a, b):
 class Service:
     def __init__(self, store: Store, service_key, master_key):
         from . import declarations
+        from . import profiles
         self.store = store
         self.key = service_key
         pub = crypto.b64(crypto.public_der(service_key))
@@ -89,6 +90,7 @@ class Service:
             ("POST", r"/printer/configuration/([^/]*)", self.configuration, True),
             ("GET", r"/printer/updatePrinter", self.update_check, True),
             *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
+            *[(m, p, functools.partial(f, self), True) for m, p, f in profiles.ROUTES],
             ("PUT", r"/printer/uploadvornchunked/([^/]*)", uploads.route(self), True),
             ("POST", r"/printer/enlistmentuserkeys",
              self.recipient_keys.enlistment_user_keys, True),

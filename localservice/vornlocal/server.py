@@ -11,7 +11,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto, declarations, hostile, uploads
+from . import crypto, declarations, hostile, profiles, updates, uploads
 from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
@@ -238,6 +238,9 @@ class Handler(BaseHTTPRequestHandler):
     def _download(self, name):
         if not re.fullmatch(r"[A-Za-z0-9._-]+", name) or name.startswith("."):
             return self._send(404, b"")
+        served = updates.serve(self, name)
+        if served is not None:
+            return served
         try:
             with open(os.path.join(self.server.downloads, name), "rb") as f:
                 data = f.read()
@@ -369,6 +372,8 @@ CONTROL = {
     "server": _ctl_server,
     "update": _ctl_update,
     **declarations.CONTROL,
+    **profiles.CONTROL,
+    **updates.CONTROL,
     **uploads.CONTROL,
     "recipient": control_recipient,
     "recipientkeys": control_recipient_keys,
