@@ -103,6 +103,8 @@ public:
     int profileID() const;
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
+    // One profile load at a time: a screen may start one while another runs.
+    QMutex m_oProfileMutex;
 
     // Password and content-key cryptography (vornkeycrypto.h holds the details).
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;

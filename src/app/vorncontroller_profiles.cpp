@@ -6,6 +6,8 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_profile.h"
 
+#include <QMutexLocker>
+
 namespace kestrane {
 
 void VornController::getProfileDatas(QMap<QString, QString>& a_oDatas)
@@ -45,6 +47,7 @@ void VornController::postProfileLoad()
 
 void VornController::loadProfileThread(const QString& a_sName, int a_nId)
 {
+    QMutexLocker oLock(&m_oProfileMutex);
     const bool bSame = m_pProfile ? m_pProfile->m_nId == a_nId : a_nId == -1;
     if (!bSame && a_nId == -1) {
         resetConfiguration();

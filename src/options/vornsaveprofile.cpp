@@ -51,6 +51,7 @@ VornSaveProfile::~VornSaveProfile()
 
 void VornSaveProfile::deleteMode()
 {
+    hideInfo();
     m_pUi->nameContainer->hide();
     m_pUi->overwriteContainer->hide();
     m_pUi->deleteContainer->show();
@@ -89,6 +90,9 @@ void VornSaveProfile::validate()
 
 void VornSaveProfile::overwriteProfileSlot()
 {
+    // The icon goes with the name page: its bubble would never get the
+    // pointer's leaving.
+    hideInfo();
     m_pUi->overwriteContainer->show();
     m_pUi->nameContainer->hide();
     m_pUi->yesOverwrite->setFocus();
