@@ -134,6 +134,22 @@ private slots:
         QDir(oFolder.filePath()).removeRecursively();
     }
 
+    void downloadWithoutALengthCompletes()
+    {
+        offer("nolength.pkg", {{"mode", "pieces"}, {"count", 3}, {"pause", 0.1}, {"length", false}});
+        vorntest::TestController oController;
+        KSFileDownloader oDownloader;
+        QSignalSpy oProgress(&oDownloader, &KSFileDownloader::progress);
+        QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
+        oDownloader.download(oController.m_oConfiguration, downloadUrl("nolength.pkg"));
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
+        // Nothing to measure against until the end.
+        for (const QList<QVariant>& oValue : oProgress)
+            QCOMPARE(oValue.at(0).toInt(), 100);
+        QCOMPARE(vorntest::readFile(oDownloader.m_sTargetPath), m_oFile);
+        QDir(QFileInfo(oDownloader.m_sTargetPath).absolutePath()).removeRecursively();
+    }
+
     void failuresAreReportedOnce_data()
     {
         QTest::addColumn<QString>("address");
