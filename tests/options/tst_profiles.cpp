@@ -5,6 +5,7 @@
 // members have the wrong JSON kind, numbers out of range or roots that are no
 // object, each falling back to the current values.
 #include "app/vornprinterconfiguration.h"
+#include "app/vornprinterwindow.h"
 #include "options/vornprinterprofile.h"
 #include "options/vornsaveprofile.h"
 #include "protection/vornprintercontroller.h"
@@ -19,6 +20,7 @@
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
+#include "signin/dialogdriver.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -451,12 +453,35 @@ private slots:
         QVERIFY(oProfile.m_lContacts.isEmpty());
     }
 
+    void savedFromTheWindowButton()
+    {
+        VornPrinterController& c = controller();
+        if (!c.m_pWindow)
+            c.launch();
+        setCurrentOptions(true);
+        emit c.saveProfileVisible(true);
+        QSignalSpy oShow(&c, &VornController::showSaveProfile);
+        QSignalSpy oHide(&c, &VornController::hideSaveProfile);
+        QSignalSpy oBand(&c, &VornController::showBandSuccess);
+        auto pWatch = vorntest::whenShown<VornSaveProfile>([](VornSaveProfile* a_pDialog) {
+            typeText(a_pDialog->findChild<QLineEdit*>("profileName"), QString::fromUtf8("Fenêtre"));
+            QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(c.m_pWindow->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
+        QVERIFY(*pWatch);
+        QCOMPARE(oShow.count(), 1);
+        QCOMPARE(oHide.count(), 1);
+        QCOMPARE(oBand.count(), 1);
+        QVERIFY(storedProfiles().contains(QString::fromUtf8("Fenêtre")));
+    }
+
     void signingOutDropsTheProfile()
     {
         VornPrinterController& c = controller();
         c.m_pProfile = new VornPrinterProfile("P", 77);
         QCOMPARE(c.profileID(), 77);
-        c.launch();
+        if (!c.m_pWindow)
+            c.launch();
         c.showLoginAfterSignOut();
         QCOMPARE(c.profileID(), -1);
     }
