@@ -59,7 +59,8 @@ def _same(a, b):
 
 class Service:
     def __init__(self, store: Store, service_key, master_key):
-        from . import declarations
+        from . import declarations, directory
+        from . import declarations, documents
         from . import profiles
         self.store = store
         self.key = service_key
@@ -90,6 +91,8 @@ class Service:
             ("POST", r"/printer/configuration/([^/]*)", self.configuration, True),
             ("GET", r"/printer/updatePrinter", self.update_check, True),
             *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
+            *[(m, p, functools.partial(f, self), True) for m, p, f in directory.ROUTES],
+            *[(m, p, functools.partial(f, self), True) for m, p, f in documents.ROUTES],
             *[(m, p, functools.partial(f, self), True) for m, p, f in profiles.ROUTES],
             ("PUT", r"/printer/uploadvornchunked/([^/]*)", uploads.route(self), True),
             ("POST", r"/printer/enlistmentuserkeys",

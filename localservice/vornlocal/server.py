@@ -11,7 +11,9 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto, declarations, hostile, profiles, updates, uploads
+from . import crypto, declarations, directory, hostile, uploads
+from . import crypto, declarations, documents, hostile, uploads
+from . import profiles, updates
 from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
@@ -372,9 +374,11 @@ CONTROL = {
     "server": _ctl_server,
     "update": _ctl_update,
     **declarations.CONTROL,
+    **documents.CONTROL,
     **profiles.CONTROL,
     **updates.CONTROL,
     **uploads.CONTROL,
+    **directory.CONTROL,
     "recipient": control_recipient,
     "recipientkeys": control_recipient_keys,
     "forge": hostile.control_forge,

@@ -22,6 +22,7 @@ bool VornController::alternateSecurity(VornAlternateSecurity*& a_rpScreen)
         KSMessageBoxYN oQuestion(tr("Une erreur est survenue lors d'une communication avec le serveur VornFiles. Si le "
                                     "problème persiste veuillez contacter le support."),
                                  tr("Réessayer"), tr("Quitter"), m_pWindow);
+        oQuestion.setAnswerOnlyByButtons();
         if (oQuestion.exec() != QDialog::Accepted) {
             closeVornPrinter(true);
             return false;

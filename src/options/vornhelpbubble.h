@@ -19,6 +19,12 @@ public:
     // a_oTopLeft (parent coordinates). Lengths are in 72 dpi units.
     void show(QWidget* a_pParent, const QString& a_sText, const QPoint& a_oTopLeft, Qt::Alignment a_eAlign,
               float a_fMinimumWidth = 256.0f, const char* a_sColour = COLOUR);
+    // The option editors' bubble: a fixed width of 256 units, text at 12 units
+    // (a_sText may be rich text), right edge flush with the anchor's right edge
+    // and 4 pixels below it. The anchor lies in a_pContainer, itself a child of
+    // a_pParent.
+    void showUnder(QWidget* a_pParent, QWidget* a_pContainer, QWidget* a_pAnchor, const QString& a_sText,
+                   const char* a_sColour);
     void hide();
 
     QLabel* label() const { return m_pLabel; }

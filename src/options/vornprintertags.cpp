@@ -47,7 +47,7 @@ QStringList VornPrinterTags::parseSuggestions(const QString& a_sJson)
     // letters that Latin-1 cannot hold.
     const QByteArray oBytes = a_sJson.toUtf8();
     rapidjson::Document oDocument;
-    oDocument.Parse(oBytes.constData(), size_t(oBytes.size()));
+    oDocument.Parse<rapidjson::kParseIterativeFlag>(oBytes.constData(), size_t(oBytes.size()));
     if (oDocument.HasParseError() || !oDocument.IsArray())
         return {};
     QStringList lSuggestions;

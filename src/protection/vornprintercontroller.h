@@ -60,6 +60,8 @@ public:
     sPrintTextProperties& getPrintTextProperties() { return m_oPrintTextProperties; }
     sInfoFilterProperties& getInfoFilterProperties() { return m_oInfoFilterProperties; }
     const sWatermarkProperties& getDefaultWatermarkProperties() const { return m_oDefaultWatermarkProperties; }
+    const sPrintTextProperties& getDefaultPrintTextProperties() const { return m_oDefaultPrintTextProperties; }
+    const sInfoFilterProperties& getDefaultInfoFilterProperties() const { return m_oDefaultInfoFilterProperties; }
 
     void loadWatermarkConfiguration();
     void loadPrintTextConfiguration();
@@ -67,6 +69,12 @@ public:
     void loadConfiguration();
 
     void openModifyDocument(const QString& a_sDocumentName);
+
+    // The document step's profile choice and deletion, answered by
+    // profileLoaded() / loadProfileError(QString) and deleteProfileDone() /
+    // deleteProfileError(QString) (vornprintercontroller_profilesteps.cpp).
+    void startProfileLoad(const QString& a_sName, int a_nId);
+    void startProfileDelete(const QString& a_sName, int a_nId);
 
     // Whether choosing a document drops the recipients and options in hand for
     // the profile's and prepares the document again (a new reservation or the

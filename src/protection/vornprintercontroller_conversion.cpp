@@ -75,6 +75,7 @@ bool VornPrinterController::askLocalCopyPath()
             return true;
         KSMessageBoxYN oQuestion(tr("Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."),
                                  tr("Indiquer le chemin du fichier"), tr("Quitter l'application"), m_pWindow);
+        oQuestion.setAnswerOnlyByButtons();
         if (oQuestion.exec() != QDialog::Accepted) {
             closeVornPrinter(true);
             return false;

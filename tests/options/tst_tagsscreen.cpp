@@ -133,6 +133,9 @@ private slots:
         QTest::newRow("a number") << QByteArray("\"DocumentKeyWords\":\"12\"") << QStringList();
         QTest::newRow("numbers in the array") << QByteArray("\"DocumentKeyWords\":\"[\\\"a\\\", 3]\"") << QStringList();
         QTest::newRow("not a text") << QByteArray("\"DocumentKeyWords\":[\"a\"]") << QStringList();
+        // Nesting that a recursive parser would follow until the stack runs out.
+        QTest::newRow("deeply nested")
+            << QByteArray("\"DocumentKeyWords\":\"" + QByteArray(200000, '[') + "\"") << QStringList();
     }
 
     void suggestions()

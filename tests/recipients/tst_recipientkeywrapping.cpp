@@ -146,8 +146,13 @@ private slots:
         QCOMPARE(unwrapKey(m_oGuestTempKey, 0, pGuest->m_sAesKeyTemp), bytesOf(oSession.m_oAesKey));
         QCOMPARE(unwrapKey(m_oGuestTempKey, 0, pGuest->m_sHmacKeyTemp), bytesOf(oSession.m_oHmacKey));
         QVERIFY(pAccount->m_sAesKeyTemp.isEmpty());
-        // The other padding does not open it.
-        QVERIFY(unwrapKey(m_oAccountKey, padding == QLatin1String("PKCS1") ? 0 : 1, pAccount->m_sAesKey).isEmpty());
+        // The other padding does not open it. A PKCS#1 v1.5 reading of an OAEP
+        // block can pass its padding check by chance (about once in 256), so
+        // what counts is that it never yields the wrapped key.
+        const int nPadding = padding == QLatin1String("PKCS1") ? 1 : 0;
+        const QByteArray oWrapped = unwrapKey(m_oAccountKey, nPadding, pAccount->m_sAesKey);
+        QVERIFY(!oWrapped.isEmpty());
+        QVERIFY(unwrapKey(m_oAccountKey, 1 - nPadding, pAccount->m_sAesKey) != oWrapped);
     }
 
     void paddingWords_data()

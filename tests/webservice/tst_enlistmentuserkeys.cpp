@@ -19,7 +19,9 @@
 #include "common/wrappedkeys.h"
 
 #include <QJsonArray>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -504,6 +506,38 @@ private slots:
         QVERIFY(!pController->m_pAlternateSecurity);
         QCOMPARE(pController->m_lCloses, QList<bool>{true});
         QCOMPARE(oErrors.count(), 2);
+    }
+
+    // Escape and the window's close leave the retry question open: only its
+    // "Quitter" button ends the program.
+    void protectionCheckQuitsOnlyByItsButton()
+    {
+        recipient({{"username", "escape.guest@exemple.fr"}, {"account", false}});
+        auto pController = session();
+        pController->m_oConfiguration.setServerConfiguration(Config::KEY_IS_FREE_ACCOUNT, false);
+        pController->m_lContacts.append(record("escape.guest@exemple.fr"));
+        m_oService.control("fail", {{"path", kPath}, {"status", 500}, {"times", 1}});
+
+        bool bStayed = false;
+        QTimer oPoll;
+        oPoll.setInterval(10);
+        connect(&oPoll, &QTimer::timeout, [&] {
+            auto* pDialog = qobject_cast<KSMessageBoxYN*>(QApplication::activeModalWidget());
+            if (!pDialog || !pDialog->isVisible())
+                return;
+            oPoll.stop();
+            QTest::keyClick(pDialog, Qt::Key_Escape);
+            bStayed = !pDialog->close() && pDialog->isVisible();
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        oPoll.start();
+        VornAlternateSecurity* pScreen = nullptr;
+        QVERIFY(pController->alternateSecurity(pScreen));
+        QVERIFY(bStayed);
+        QVERIFY(pScreen);
+        QVERIFY(pController->m_lCloses.isEmpty());
+        QCOMPARE(keyRequests().size(), 2);
+        delete pScreen;
     }
 };
 

@@ -141,11 +141,18 @@ private slots:
         QString sChanged = sSigned;
         sChanged.replace("\"status\":0", "\"status\":1");
         QTest::newRow("one changed byte") << sChanged << false;
-        QString sUnescaped = sSigned;
-        sUnescaped.replace(sEscaped, sSignature);
-        QTest::newRow("signature without the \\/ escaping") << sUnescaped << false;
+        // Only a signature holding a "/" has an escaped form to take away
+        // (about one signature in 200 holds none).
+        if (sEscaped != sSignature) {
+            QString sUnescaped = sSigned;
+            sUnescaped.replace(sEscaped, sSignature);
+            QTest::newRow("signature without the \\/ escaping") << sUnescaped << false;
+        }
         QString sShort = sSigned;
-        sShort.replace(sEscaped, sEscaped.left(sEscaped.size() - 4));
+        // Cut before escaping, so that the cut never splits an escaped "/".
+        QString sCut = sSignature.left(sSignature.size() - 4);
+        sCut.replace("/", "\\/");
+        sShort.replace(sEscaped, sCut);
         QTest::newRow("signature cut short") << sShort << false;
         QString sLong = sSigned;
         sLong.replace(sEscaped, sEscaped + "AAAA");
