@@ -933,6 +933,14 @@ Please try again or contact your support.</translation>
             <source>Adresses des destinataires, séparées par des points-virgules</source>
             <translation>Recipients' addresses, separated by semicolons</translation>
         </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>You typed a contact without adding it to the list. Do you really want to continue?</translation>
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>You have not chosen anyone to share the document with. Do you really want to continue?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
@@ -2624,6 +2632,543 @@ SETTINGS</translation>
         <message>
             <source>Version</source>
             <translation>Version</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlternateSecurity</name>
+        <message>
+            <source>Afficher / cacher les explications</source>
+            <translation>Show / hide the explanations</translation>
+        </message>
+        <message>
+            <source>Générer un mot de passe</source>
+            <translation>Generate a password</translation>
+        </message>
+        <message>
+            <source>Force du mot de passe</source>
+            <translation>Password strength</translation>
+        </message>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation>Copy to the clipboard</translation>
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation>Send by e-mail</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation>See the recipients concerned</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRM</translation>
+        </message>
+    </context>
+    <context>
+        <name>TempUserListScreen</name>
+        <message>
+            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
+            <translation>Below are the recipients of your content who do not have a VornPass account yet:</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornAlternateSecurity</name>
+        <message>
+            <source>[VornFiles] Mot de passe du contenu : </source>
+            <translation>[VornFiles] Content password: </translation>
+        </message>
+        <message>
+            <source>Bonjour,</source>
+            <translation>Hello,</translation>
+        </message>
+        <message>
+            <source>Le mot de passe pour accéder au contenu </source>
+            <translation>The password to access the content </translation>
+        </message>
+        <message>
+            <source> est le suivant:</source>
+            <translation> is:</translation>
+        </message>
+    </context>
+    <context>
+        <name>acknowledgeactions</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation>Enable for everyone</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation>Enable for everyone but members of my company</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation>Enable for everyone but members of my team</translation>
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation>Disable for everyone</translation>
+        </message>
+    </context>
+    <context>
+        <name>alternateSecurityAlert</name>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation>Copy to the clipboard</translation>
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation>Send by e-mail</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation>See the recipients concerned</translation>
+        </message>
+        <message>
+            <source>Ne plus afficher automatiquement cette alerte</source>
+            <translation>Do not show this alert automatically any more</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>enlistmentScreen</name>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation>Your recipients</translation>
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation>E-mail, Group</translation>
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation> ADD</translation>
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation>DIRECTORY</translation>
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation>REMOVE ALL</translation>
+        </message>
+        <message>
+            <source>Important</source>
+            <translation>Important</translation>
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation>Add a message (optional)</translation>
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>BACK</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>NEXT</translation>
+        </message>
+        <message>
+            <source>ENVOYER MAINTENANT</source>
+            <translation>SEND NOW</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurity</name>
+        <message>
+            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+            <translation>Some of the recipients you authorised on this content do not have a VornPass account yet.</translation>
+        </message>
+        <message>
+            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+            <translation>To make access to the content easier for them and spare them creating a VornPass account, you can protect this content differently for these users. </translation>
+        </message>
+        <message>
+            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
+            <translation>Note that the ownership of a content cannot be transferred to a user without a VornPass account, nor can such a user be allowed to share the content with others.</translation>
+        </message>
+        <message>
+            <source>Vos choix sont les suivants (</source>
+            <translation>Your choices are (</translation>
+        </message>
+        <message>
+            <source>par ordre décroissant de sécurité</source>
+            <translation>from the most to the least secure</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe :</source>
+            <translation>Protect with a VornPass account + password:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+            <translation> users will have to create their VornPass account and enter a password to access my content.</translation>
+        </message>
+        <message>
+            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+            <translation> I will have to give them this password by my own means</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe</source>
+            <translation>Protect with a VornPass account + password</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass :</source>
+            <translation>Protect with a VornPass account:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+            <translation> users will have to create their VornPass account to access my content.</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass</source>
+            <translation>Protect with a VornPass account</translation>
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe :</source>
+            <translation>Protect my content with a password:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
+            <translation> users will be able to access my content with this password, which </translation>
+        </message>
+        <message>
+            <source>je devrai leur fournir par mes propres moyens</source>
+            <translation>I will have to give them by my own means</translation>
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe</source>
+            <translation>Protect my content with a password</translation>
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire :</source>
+            <translation>Apply no further protection:</translation>
+        </message>
+        <message>
+            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+            <translation> knowing the link to the content, which users will receive by e-mail, will be enough to access it.</translation>
+        </message>
+        <message>
+            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+            <translation>This protection mode is not recommended, as it is less secure than the others.</translation>
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire</source>
+            <translation>Apply no further protection</translation>
+        </message>
+        <message>
+            <source> (Non recommandé)</source>
+            <translation> (Not recommended)</translation>
+        </message>
+        <message>
+            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+            <translation>Enter a password of your choice (8 characters min.), or generate a random one:</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation>Show</translation>
+        </message>
+        <message>
+            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+            <translation>For a strong enough password, choose one of at least 8 characters mixing different kinds of characters (upper case, lower case, digits, symbols): the more varied the characters, the better the password. The gauge here shows the strength of your password.
+
+For an optimal password, you can also use random generation.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurityAlert</name>
+        <message>
+            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
+            <translation>Note: a particular protection was applied to this content for the recipients who do not have a VornPass account (yet):</translation>
+        </message>
+        <message>
+            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+            <translation>The recipients will have to create their VornPass account and then enter the password applied to this content to access it.</translation>
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+            <translation>The recipients will not need to create a VornPass account to access their content; they will however be asked for the password protecting it.</translation>
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
+            <translation>The recipients will not need to create a VornPass account; they will access their content directly with the link they receive by e-mail. </translation>
+        </message>
+        <message>
+            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+            <translation>(This protection mode is not recommended for the most sensitive contents)</translation>
+        </message>
+        <message>
+            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+            <translation>You will have to give them the password of this content by your own means. The password set for this content is:</translation>
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
+            <translation>You can open this window again with the button </translation>
+        </message>
+        <message>
+            <source> présent sur l'écran de sélection des destinataires</source>
+            <translation> on the recipients screen</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation>Show</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornEnlistment</name>
+        <message>
+            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+            <translation>If you click “YES”, your recipients will be able to share the document with other recipients.
+As the owner of the document, you keep full rights over the sharing permissions and can revoke them at any time.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+            <translation>You can gather users into groups in the "Directory" section of your back office. You can then add all the contacts of a group directly here by typing the group's name.</translation>
+        </message>
+        <message>
+            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+            <translation>By default, new contacts you add to your contents are then listed in your team's directory. With this option they are not listed there (unless they already are): they are added only to your personal directory, which the other users of your team cannot see. You can also enable this option for some of the contacts only in the list below.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
+            <translation>You can set an acknowledgement of receipt for your recipients, to be notified by e-mail when they open what you sent. You will also get an e-mail alert if recipients with an acknowledgement have not yet opened a content close to its expiry date; they will get this alert too.</translation>
+        </message>
+        <message>
+            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+            <translation>People have a right of access to the information in this text box. What you write there must be RELEVANT to the context. It must contain no subjective judgement and must not reveal, directly or indirectly, health data, racial origins, political, philosophical or religious opinions, trade-union membership or the private life of the person concerned.
+
+Please also note that this message is not protected when sent: it goes unencrypted in the e-mail your recipients receive.</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Personal directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Team directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Company directory)</translation>
+        </message>
+        <message>
+            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
+            <translation>No group of that name was found in the given directory</translation>
+        </message>
+        <message>
+            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+            <translation>Several groups of the directories you can see have this name.
+Please choose the group you want in the drop-down list, or use the directory button to choose it there.</translation>
+        </message>
+        <message>
+            <source>Aucun contact ne correspond à ce tag</source>
+            <translation>No contact matches this tag</translation>
+        </message>
+        <message>
+            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+            <translation>The owner of the document may always read it.</translation>
+        </message>
+        <message>
+            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+            <translation>The contact is already among the authorised readers.</translation>
+        </message>
+        <message>
+            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation>The contacts are already among the authorised readers.</translation>
+        </message>
+        <message>
+            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation>Some of these contacts are already among the authorised readers.</translation>
+        </message>
+        <message>
+            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
+%1</source>
+            <translation>These are not valid e-mail addresses and were not added:
+%1</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
+            <translation>If you remove this contact, everyone this contact added will lose the right to read.</translation>
+        </message>
+        <message>
+            <source>Poursuivre</source>
+            <translation>Continue</translation>
+        </message>
+        <message>
+            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
+            <translation>If you withdraw this contact's rights, everyone this contact added will lose them too.</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPassStrength</name>
+        <message>
+            <source>Faible</source>
+            <translation>Weak</translation>
+        </message>
+        <message>
+            <source>Moyenne</source>
+            <translation>Fair</translation>
+        </message>
+        <message>
+            <source>Passable</source>
+            <translation>Acceptable</translation>
+        </message>
+        <message>
+            <source>Bonne</source>
+            <translation>Good</translation>
+        </message>
+        <message>
+            <source>Très bonne</source>
+            <translation>Very good</translation>
+        </message>
+        <message>
+            <source>Parfaite</source>
+            <translation>Perfect</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterContactCell</name>
+        <message>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <translation>This contact is already listed in a directory other than yours, so you cannot make it private.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (You are the owner)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (The user deleted their account)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
+            <translation>You cannot allow this contact to share the content, as it has no VornPass account</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferEnlistment</name>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
+            <translation>You typed a contact without adding it to the list. Do you really want to go on with the sending?</translation>
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>You have not chosen anyone to share this transfer with. Do you really want to continue?</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferEnlistment</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transfer</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation>Your recipients</translation>
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation>E-mail, Group</translation>
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation> ADD</translation>
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation>DIRECTORY</translation>
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation>REMOVE ALL</translation>
+        </message>
+        <message>
+            <source>Important</source>
+            <translation>Important</translation>
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation>Add a message (optional)</translation>
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>BACK</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>SEND</translation>
         </message>
     </context>
 </TS>

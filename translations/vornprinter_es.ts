@@ -933,6 +933,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Adresses des destinataires, séparées par des points-virgules</source>
             <translation>Direcciones de los destinatarios, separadas por punto y coma</translation>
         </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>Ha escrito un contacto sin confirmar su adición a la lista. ¿Seguro que desea continuar?</translation>
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>No ha indicado ningún contacto con quien compartir el documento. ¿Seguro que desea continuar?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
@@ -2624,6 +2632,543 @@ PREDETERMINADA</translation>
         <message>
             <source>Version</source>
             <translation>Versión</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlternateSecurity</name>
+        <message>
+            <source>Afficher / cacher les explications</source>
+            <translation>Mostrar / ocultar las explicaciones</translation>
+        </message>
+        <message>
+            <source>Générer un mot de passe</source>
+            <translation>Generar una contraseña</translation>
+        </message>
+        <message>
+            <source>Force du mot de passe</source>
+            <translation>Seguridad de la contraseña</translation>
+        </message>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation>Copiar al portapapeles</translation>
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation>Enviar por correo</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation>Ver los destinatarios afectados</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>TempUserListScreen</name>
+        <message>
+            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
+            <translation>A continuación figuran los destinatarios de su contenido que aún no tienen una cuenta VornPass:</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>Aceptar</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornAlternateSecurity</name>
+        <message>
+            <source>[VornFiles] Mot de passe du contenu : </source>
+            <translation>[VornFiles] Contraseña del contenido: </translation>
+        </message>
+        <message>
+            <source>Bonjour,</source>
+            <translation>Hola:</translation>
+        </message>
+        <message>
+            <source>Le mot de passe pour accéder au contenu </source>
+            <translation>La contraseña para acceder al contenido </translation>
+        </message>
+        <message>
+            <source> est le suivant:</source>
+            <translation> es la siguiente:</translation>
+        </message>
+    </context>
+    <context>
+        <name>acknowledgeactions</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation>Activar para todos</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation>Activar para todos salvo los miembros de mi empresa</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation>Activar para todos salvo los miembros de mi equipo</translation>
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation>Desactivar para todos</translation>
+        </message>
+    </context>
+    <context>
+        <name>alternateSecurityAlert</name>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation>Copiar al portapapeles</translation>
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation>Enviar por correo</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation>Ver los destinatarios afectados</translation>
+        </message>
+        <message>
+            <source>Ne plus afficher automatiquement cette alerte</source>
+            <translation>No volver a mostrar automáticamente esta alerta</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>Aceptar</translation>
+        </message>
+    </context>
+    <context>
+        <name>enlistmentScreen</name>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation>Sus destinatarios</translation>
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation>Correo, Grupo</translation>
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation> AÑADIR</translation>
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation>DIRECTORIO</translation>
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation>ELIMINAR TODO</translation>
+        </message>
+        <message>
+            <source>Important</source>
+            <translation>Importante</translation>
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation>Añadir un mensaje (opcional)</translation>
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation>Borrar</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>ANTERIOR</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SIGUIENTE</translation>
+        </message>
+        <message>
+            <source>ENVOYER MAINTENANT</source>
+            <translation>ENVIAR AHORA</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurity</name>
+        <message>
+            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+            <translation>Algunos de los destinatarios que ha autorizado en este contenido aún no tienen una cuenta VornPass.</translation>
+        </message>
+        <message>
+            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+            <translation>Para facilitarles el acceso al contenido y evitarles crear una cuenta VornPass, puede proteger este contenido de otra forma para estos usuarios. </translation>
+        </message>
+        <message>
+            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
+            <translation>Tenga en cuenta que no es posible transferir la propiedad de un contenido a un usuario sin cuenta VornPass, ni autorizarle a compartir él mismo este contenido con otros.</translation>
+        </message>
+        <message>
+            <source>Vos choix sont les suivants (</source>
+            <translation>Sus opciones son (</translation>
+        </message>
+        <message>
+            <source>par ordre décroissant de sécurité</source>
+            <translation>de mayor a menor seguridad</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe :</source>
+            <translation>Proteger con cuenta VornPass + contraseña:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+            <translation> los usuarios deberán crear su cuenta VornPass e introducir una contraseña para acceder a mi contenido.</translation>
+        </message>
+        <message>
+            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+            <translation> Deberé proporcionarles esta contraseña por mis propios medios</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe</source>
+            <translation>Proteger con cuenta VornPass + contraseña</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass :</source>
+            <translation>Proteger con cuenta VornPass:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+            <translation> los usuarios deberán crear su cuenta VornPass para acceder a mi contenido.</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass</source>
+            <translation>Proteger con cuenta VornPass</translation>
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe :</source>
+            <translation>Proteger mi contenido con una contraseña:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
+            <translation> los usuarios podrán acceder a mi contenido con esta contraseña, que </translation>
+        </message>
+        <message>
+            <source>je devrai leur fournir par mes propres moyens</source>
+            <translation>deberé proporcionarles por mis propios medios</translation>
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe</source>
+            <translation>Proteger mi contenido con una contraseña</translation>
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire :</source>
+            <translation>No aplicar protección adicional:</translation>
+        </message>
+        <message>
+            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+            <translation> bastará con conocer el enlace al contenido, que los usuarios recibirán por correo, para acceder a él.</translation>
+        </message>
+        <message>
+            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+            <translation>No se recomienda este modo de protección, ya que es menos seguro que los demás.</translation>
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire</source>
+            <translation>No aplicar protección adicional</translation>
+        </message>
+        <message>
+            <source> (Non recommandé)</source>
+            <translation> (No recomendado)</translation>
+        </message>
+        <message>
+            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+            <translation>Introduzca la contraseña que desee (8 caracteres mín.) o genere una al azar:</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation>Mostrar</translation>
+        </message>
+        <message>
+            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+            <translation>Para obtener una contraseña suficientemente robusta, elija una de al menos 8 caracteres que combine distintos tipos de caracteres (mayúsculas, minúsculas, números, símbolos): cuanto más variados sean, mejor será la contraseña. El indicador muestra la seguridad de su contraseña.
+
+Para una contraseña óptima, también puede usar la generación aleatoria.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurityAlert</name>
+        <message>
+            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
+            <translation>Atención: se ha aplicado una seguridad particular a este contenido para los destinatarios que (aún) no tienen una cuenta VornPass:</translation>
+        </message>
+        <message>
+            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+            <translation>Los destinatarios deberán crear su cuenta VornPass y después introducir la contraseña aplicada a este contenido para poder acceder a él.</translation>
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+            <translation>Los destinatarios no necesitarán crear una cuenta VornPass para acceder a su contenido; sin embargo, se les pedirá la contraseña que lo protege.</translation>
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
+            <translation>Los destinatarios no necesitarán crear una cuenta VornPass; accederán a su contenido directamente con el enlace que recibirán por correo. </translation>
+        </message>
+        <message>
+            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+            <translation>(Este modo de protección no se recomienda para los contenidos más sensibles)</translation>
+        </message>
+        <message>
+            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+            <translation>Deberá proporcionarles la contraseña de este contenido por sus propios medios. La contraseña definida para este contenido es:</translation>
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
+            <translation>Podrá volver a abrir esta ventana con el botón </translation>
+        </message>
+        <message>
+            <source> présent sur l'écran de sélection des destinataires</source>
+            <translation> de la pantalla de selección de destinatarios</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation>Mostrar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornEnlistment</name>
+        <message>
+            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+            <translation>Si hace clic en «SÍ», sus destinatarios podrán compartir el documento con otros destinatarios.
+Como propietario del documento, conserva todos los derechos sobre los permisos de uso compartido y puede revocarlos en cualquier momento.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+            <translation>Puede agrupar usuarios en grupos desde la sección "Directorio" de su back-office. Después puede añadir aquí todos los contactos de un grupo escribiendo el nombre del grupo.</translation>
+        </message>
+        <message>
+            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+            <translation>De forma predeterminada, los nuevos contactos que añade a sus contenidos quedan registrados en el directorio de su equipo. Con esta opción no se registran en él (salvo si ya figuran): solo se añaden a su directorio personal, que los demás usuarios de su equipo no ven. También puede activar esta opción solo para algunos contactos de la lista siguiente.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
+            <translation>Puede activar un acuse de recibo para sus destinatarios y recibir un aviso por correo cuando accedan a su envío. También recibirá una alerta por correo si los destinatarios con acuse de recibo aún no han accedido a un contenido próximo a su fecha de caducidad; ellos también recibirán esta alerta.</translation>
+        </message>
+        <message>
+            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+            <translation>Las personas tienen derecho de acceso a la información de este cuadro de texto. Lo que escriba debe ser PERTINENTE para el contexto. No debe contener juicios subjetivos ni revelar, directa o indirectamente, datos de salud, orígenes raciales, opiniones políticas, filosóficas o religiosas, afiliación sindical o la vida privada de la persona afectada.
+
+Tenga en cuenta también que este mensaje no está protegido en el envío: se transmite sin cifrar en el correo que reciben sus destinatarios.</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Directorio personal)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Directorio del equipo)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Directorio de la empresa)</translation>
+        </message>
+        <message>
+            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
+            <translation>No se ha encontrado ningún grupo con ese nombre en el directorio indicado</translation>
+        </message>
+        <message>
+            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+            <translation>Varios grupos de los directorios a los que tiene acceso tienen este nombre.
+Seleccione el grupo deseado en la lista desplegable o utilice el botón de directorio para seleccionarlo.</translation>
+        </message>
+        <message>
+            <source>Aucun contact ne correspond à ce tag</source>
+            <translation>Ningún contacto corresponde a esta etiqueta</translation>
+        </message>
+        <message>
+            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+            <translation>El propietario del documento siempre está autorizado a leerlo.</translation>
+        </message>
+        <message>
+            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+            <translation>El contacto ya figura entre los lectores autorizados.</translation>
+        </message>
+        <message>
+            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation>Los contactos ya figuran entre los lectores autorizados.</translation>
+        </message>
+        <message>
+            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation>Algunos de los contactos indicados ya figuran entre los lectores autorizados.</translation>
+        </message>
+        <message>
+            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
+%1</source>
+            <translation>Estas direcciones no son direcciones de correo válidas y no se han añadido:
+%1</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
+            <translation>Si elimina este contacto, todas las personas que haya añadido perderán el derecho de lectura.</translation>
+        </message>
+        <message>
+            <source>Poursuivre</source>
+            <translation>Continuar</translation>
+        </message>
+        <message>
+            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
+            <translation>Si desactiva los derechos de este contacto, todas las personas que haya añadido también los perderán.</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPassStrength</name>
+        <message>
+            <source>Faible</source>
+            <translation>Débil</translation>
+        </message>
+        <message>
+            <source>Moyenne</source>
+            <translation>Media</translation>
+        </message>
+        <message>
+            <source>Passable</source>
+            <translation>Aceptable</translation>
+        </message>
+        <message>
+            <source>Bonne</source>
+            <translation>Buena</translation>
+        </message>
+        <message>
+            <source>Très bonne</source>
+            <translation>Muy buena</translation>
+        </message>
+        <message>
+            <source>Parfaite</source>
+            <translation>Perfecta</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterContactCell</name>
+        <message>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <translation>Este contacto ya figura en un directorio distinto del suyo, por lo que no puede hacerlo privado.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Usted es el propietario)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (El usuario ha eliminado su cuenta)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
+            <translation>No puede autorizar a este contacto a compartir el contenido, ya que no tiene cuenta VornPass</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferEnlistment</name>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
+            <translation>Ha escrito un contacto sin confirmar su adición a la lista. ¿Seguro que desea continuar con el envío?</translation>
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>No ha indicado ningún contacto con quien compartir esta transferencia. ¿Seguro que desea continuar?</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferEnlistment</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transferencia</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation>Sus destinatarios</translation>
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation>Correo, Grupo</translation>
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation> AÑADIR</translation>
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation>DIRECTORIO</translation>
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation>ELIMINAR TODO</translation>
+        </message>
+        <message>
+            <source>Important</source>
+            <translation>Importante</translation>
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation>Añadir un mensaje (opcional)</translation>
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation>Borrar</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>ANTERIOR</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVIAR</translation>
         </message>
     </context>
 </TS>

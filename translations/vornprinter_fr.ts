@@ -927,6 +927,14 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Adresses des destinataires, séparées par des points-virgules</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
@@ -2618,6 +2626,536 @@ PAR DÉFAUT</translation>
         <message>
             <source>Version</source>
             <translation>Version</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlternateSecurity</name>
+        <message>
+            <source>Afficher / cacher les explications</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Générer un mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Force du mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TempUserListScreen</name>
+        <message>
+            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>OK</source>
+            <translation type="unfinished">OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornAlternateSecurity</name>
+        <message>
+            <source>[VornFiles] Mot de passe du contenu : </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bonjour,</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le mot de passe pour accéder au contenu </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> est le suivant:</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>acknowledgeactions</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>alternateSecurityAlert</name>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ne plus afficher automatiquement cette alerte</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>OK</source>
+            <translation type="unfinished">OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>enlistmentScreen</name>
+        <message>
+            <source>Document</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Options</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Important</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ENVOYER MAINTENANT</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurity</name>
+        <message>
+            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vos choix sont les suivants (</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>par ordre décroissant de sécurité</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger par compte VornPass :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger par compte VornPass</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>je devrai leur fournir par mes propres moyens</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> (Non recommandé)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurityAlert</name>
+        <message>
+            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> présent sur l'écran de sélection des destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornEnlistment</name>
+        <message>
+            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation type="unfinished"> (Annuaire personnel)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation type="unfinished"> (Annuaire de l'équipe)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation type="unfinished"> (Annuaire de la société)</translation>
+        </message>
+        <message>
+            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Aucun contact ne correspond à ce tag</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation type="unfinished">Réessayer</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation type="unfinished">Annuler</translation>
+        </message>
+        <message>
+            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Poursuivre</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation type="unfinished">Confirmer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPassStrength</name>
+        <message>
+            <source>Faible</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Moyenne</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Passable</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bonne</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Très bonne</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Parfaite</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterContactCell</name>
+        <message>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferEnlistment</name>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>transferEnlistment</name>
+        <message>
+            <source>Transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Important</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation type="unfinished" />
         </message>
     </context>
 </TS>

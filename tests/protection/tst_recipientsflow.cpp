@@ -1,0 +1,240 @@
+// A printed document sent through the real screens: the recipients screen
+// takes a directory group and an address without an account, the protection
+// screen a generated content password, and the sending declares the
+// document. What the local service keeps opens the content for each of them.
+#include "app/vornprinterwindow.h"
+#include "printwizard/vornprinterselectfile.h"
+#include "protection/vornprintercontroller.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprinterenlistment.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+#include "protection/containerreader.h"
+#include "signin/dialogdriver.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cryptopp/oaep.h>
+#include <cryptopp/osrng.h>
+#include <cryptopp/pwdbased.h>
+#include <cryptopp/rsa.h>
+
+using namespace kestrane;
+using vorntest::child;
+
+namespace {
+
+const char* const kPassword = "Sender-Password-1";
+const QString kSender = QStringLiteral("sender@vornfiles.test");
+const QString kGuest = QStringLiteral("invite@ailleurs.test");
+const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
+                               "72 700 moveto (Rapport annuel) show showpage\n";
+
+QByteArray fromBase64(const QJsonValue& a_oValue)
+{
+    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
+}
+
+// The content keys of a declared user: RSA (OAEP, SHA-256) with the user's
+// key, then, with a password, AES-GCM under the password's key.
+bool openKeys(const QJsonObject& a_oUser, const CryptoPP::RSA::PrivateKey& a_oKey, const QJsonObject& a_oParams,
+              const QString& a_sPassword, QByteArray& a_oAes, QByteArray& a_oHmac)
+{
+    CryptoPP::AutoSeededRandomPool oRng;
+    CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oRsa(a_oKey);
+    const auto unwrap = [&](const QByteArray& a_oWrapped, QByteArray& a_oPlain) {
+        try {
+            std::string sPlain;
+            CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(a_oWrapped.constData()),
+                                   size_t(a_oWrapped.size()), true,
+                                   new CryptoPP::PK_DecryptorFilter(oRng, oRsa, new CryptoPP::StringSink(sPlain)));
+            a_oPlain = QByteArray(sPlain.data(), int(sPlain.size()));
+            return true;
+        } catch (const CryptoPP::Exception&) {
+            return false;
+        }
+    };
+    if (!unwrap(fromBase64(a_oUser.value("aeskey")), a_oAes) || !unwrap(fromBase64(a_oUser.value("hmackey")), a_oHmac))
+        return false;
+    if (a_sPassword.isEmpty())
+        return a_oAes.size() == 32 && a_oHmac.size() == 32;
+    const QByteArray oSalt = fromBase64(a_oParams.value("content_password_salt"));
+    const QByteArray oIV = fromBase64(a_oParams.value("content_password_iv"));
+    const QByteArray oAAD = fromBase64(a_oParams.value("content_password_tag"));
+    const QByteArray oPassword = a_sPassword.toUtf8();
+    QByteArray oKey(32, '\0');
+    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256>().DeriveKey(
+        reinterpret_cast<CryptoPP::byte*>(oKey.data()), 32, 0, reinterpret_cast<const CryptoPP::byte*>(oPassword.data()),
+        size_t(oPassword.size()), reinterpret_cast<const CryptoPP::byte*>(oSalt.data()), size_t(oSalt.size()), 10000);
+    QByteArray oAes;
+    QByteArray oHmac;
+    if (!vorntest::decryptPart(oAAD + a_oAes, oKey, oIV, oAes) || !vorntest::decryptPart(oAAD + a_oHmac, oKey, oIV, oHmac))
+        return false;
+    a_oAes = oAes;
+    a_oHmac = oHmac;
+    return a_oAes.size() == 32 && a_oHmac.size() == 32;
+}
+
+} // namespace
+
+class TestRecipientsFlow : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+
+    CryptoPP::RSA::PrivateKey recipientKey(const QString& a_sName)
+    {
+        const QJsonObject oRecord =
+            m_oService.control("recipient", {{"username", a_sName}}).value("recipient").toObject();
+        QString sFile = oRecord.value("private_key_file").toString();
+        if (QFileInfo(sFile).isRelative())
+            sFile = m_oService.dataFolder() + "/recipient_keys/" + sFile;
+        QByteArray oPem = vorntest::readFile(sFile);
+        oPem.replace("-----BEGIN PRIVATE KEY-----", "").replace("-----END PRIVATE KEY-----", "");
+        const QByteArray oDer = QByteArray::fromBase64(oPem.simplified().replace(" ", ""));
+        CryptoPP::RSA::PrivateKey oKey;
+        try {
+            CryptoPP::ArraySource oSource(reinterpret_cast<const CryptoPP::byte*>(oDer.constData()),
+                                          size_t(oDer.size()), true);
+            oKey.BERDecode(oSource);
+        } catch (const CryptoPP::Exception&) {
+        }
+        return oKey;
+    }
+
+    static void waitForTasks()
+    {
+        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
+            QFuture<void> oFuture = VornController::g_oFutures.at(i);
+            oFuture.waitForFinished();
+        }
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
+        QVERIFY(m_oService.control("account", {{"login", kSender}, {"password", QString(kPassword)}})
+                    .value("ok")
+                    .toBool());
+    }
+
+    void groupAndGuestWithAPassword()
+    {
+        vorntest::PrintJob oJob("job1", kPostScript);
+        QDir(oJob.folder.path()).mkpath("working");
+        vorntest::writeFile(oJob.folder.path() + "/working/job1.lock", QByteArray(8, '\0'));
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        oController.launch();
+        QSignalSpy oSignedIn(&oController, &VornController::connectUserDoneSig);
+        QByteArray oPassword(kPassword);
+        oController.connectUser(kSender, oPassword.data(), false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.m_pWindow->currentScreen), 30000);
+
+        // The document step, then the recipients once its name is reserved.
+        vorntest::click(oController.m_pWindow->currentScreen, "validateButton");
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(oController.m_pWindow->currentScreen), 20000);
+        auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(oController.m_pWindow->currentScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pRecipients, "screenContainer")->isEnabled(), 20000);
+        auto* pEdit = child<QLineEdit>(pRecipients, "contactEdit");
+
+        // A group of the team's directory by its name, then a guest's address.
+        QTest::keyClicks(pEdit, "Projet Alpha");
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(pRecipients->contacts().first()->m_lChildren.size(), 10, 20000);
+        QTRY_VERIFY(pEdit->isEnabled());
+        QTest::keyClicks(pEdit, kGuest);
+        vorntest::click(pRecipients, "addContactButton");
+        QTRY_COMPARE_WITH_TIMEOUT(pRecipients->contacts().first()->m_lChildren.size(), 11, 20000);
+        QStringList lRecipients;
+        for (const VornEnlistmentContact* pChild : pRecipients->contacts().first()->m_lChildren)
+            lRecipients << pChild->m_sUserName;
+        QVERIFY(lRecipients.contains(kGuest));
+
+        // Sending at once: none of them has an account, so the protection
+        // screen comes first; a generated password protects the content.
+        QTRY_VERIFY(child<QWidget>(pRecipients, "sendNow")->isEnabled());
+        vorntest::click(pRecipients, "sendNow");
+        auto* pProtection = qobject_cast<VornAlternateSecurity*>(oController.m_pWindow->currentScreen);
+        QVERIFY(pProtection);
+        auto* pMode = child<QRadioButton>(pProtection, "protectPassword");
+        QTest::mouseClick(pMode, Qt::LeftButton, Qt::NoModifier, QPoint(10, pMode->height() / 2));
+        vorntest::click(pProtection, "generatePass");
+        const QString sContentPassword = child<QLineEdit>(pProtection, "passEdit")->text();
+        QCOMPARE(sContentPassword.size(), 20);
+        QSignalSpy oDone(&oController, &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(&oController, &VornPrinterController::vornFinalizationError);
+        vorntest::click(pProtection, "validate");
+        QCOMPARE(oController.m_nSecurityMode, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, 120000);
+        QCOMPARE(oErrors.count(), 0);
+
+        // What the service keeps opens the content for the group's members
+        // and the guest, with the password, as it does for the sender.
+        const QJsonArray lDeclarations = m_oService.control("declarations", {{"contentname", oController.m_sContentName}})
+                                             .value("document")
+                                             .toObject()
+                                             .value("declarations")
+                                             .toArray();
+        QCOMPARE(lDeclarations.size(), 1);
+        const QJsonObject oParams = lDeclarations.at(0).toObject().value("params").toObject();
+        QCOMPARE(oParams.value("securitymode").toString(), QString("2"));
+        QJsonObject oOwner;
+        QMap<QString, QJsonObject> mUsers;
+        for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array()) {
+            if (oUser.toObject().value("username").toString() == kSender)
+                oOwner = oUser.toObject();
+            for (const QJsonValue& oChild : oUser.toObject().value("children").toArray())
+                mUsers.insert(oChild.toObject().value("username").toString(), oChild.toObject());
+        }
+        QCOMPARE(QStringList(mUsers.keys()), [&] {
+            QStringList lSorted = lRecipients;
+            lSorted.sort();
+            return lSorted;
+        }());
+        QByteArray oAes;
+        QByteArray oHmac;
+        QVERIFY(openKeys(oOwner, oController.m_oUserKey, oParams, QString(), oAes, oHmac));
+        for (auto it = mUsers.cbegin(); it != mUsers.cend(); ++it) {
+            QByteArray oTheirAes;
+            QByteArray oTheirHmac;
+            QVERIFY2(openKeys(it.value(), recipientKey(it.key()), oParams, sContentPassword, oTheirAes, oTheirHmac),
+                     qPrintable(it.key()));
+            QCOMPARE(oTheirAes, oAes);
+            QCOMPARE(oTheirHmac, oHmac);
+            // Without the password the wrapped key is no content key.
+            QByteArray oNoPassword;
+            QByteArray oNoPasswordHmac;
+            openKeys(it.value(), recipientKey(it.key()), oParams, QString(), oNoPassword, oNoPasswordHmac);
+            QVERIFY(oNoPassword != oAes);
+        }
+
+        // And the content key opens the document itself.
+        const QByteArray oContainer = vorntest::readFile(m_oService.control("declarations", {{"contentname", oController.m_sContentName}})
+                                                             .value("document")
+                                                             .toObject()
+                                                             .value("container")
+                                                             .toString());
+        QCOMPARE(vorntest::hmacSha256Base64(oHmac, oContainer), oParams.value("hmac").toString().toLatin1());
+        waitForTasks();
+    }
+};
+
+QTEST_MAIN(TestRecipientsFlow)
+#include "tst_recipientsflow.moc"

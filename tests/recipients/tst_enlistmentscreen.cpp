@@ -1,0 +1,559 @@
+// The recipients screen driven with clicks and keys against the local
+// service: addresses, tags and groups looked up there, duplicates refused,
+// each row's rights, private and acknowledgement, the note, and the way out.
+#include "recipients/vornalternatesecurityalert.h"
+#include "recipients/vorndirectory.h"
+#include "recipients/vorndirectorymodel.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprintercontactcell.h"
+#include "recipients/vornprinterenlistment.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksswitchbutton.h"
+
+#include "common/signedinsession.h"
+#include "common/testsupport.h"
+#include "signin/dialogdriver.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QtTest>
+
+#include <rapidjson/document.h>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::whenShown;
+
+namespace {
+
+const QString kLogin = QStringLiteral("me@vornfiles.test");
+const char* const kPassword = "Sender-Password-1";
+// Members of the team group "Projet Alpha" (contacts 0, 6, ..., 54).
+const int kAlphaMembers = 10;
+
+// Types a text as keys; letters outside ASCII go as text events.
+void typeText(QWidget* a_pWidget, const QString& a_sText)
+{
+    for (const QChar cChar : a_sText) {
+        if (cChar.unicode() < 128)
+            QTest::keyClick(a_pWidget, cChar.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, a_pWidget, Qt::Key_unknown, QString(cChar), Qt::NoModifier);
+    }
+}
+
+void pushConfiguration(VornController& a_oController, const QByteArray& a_oOptions)
+{
+    rapidjson::Document oAnswer;
+    const QByteArray oText = "{\"configuration\":{\"Options\":{" + a_oOptions + "}}}";
+    oAnswer.Parse(oText.constData());
+    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+}
+
+} // namespace
+
+class TestEnlistmentScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    vorntest::SessionController m_oController;
+    VornPrinterEnlistment* m_pScreen = nullptr;
+    VornEnlistmentContactList m_lHandedOver;
+
+    QLineEdit* edit() { return child<QLineEdit>(m_pScreen, "contactEdit"); }
+    QTreeWidget* tree() { return child<QTreeWidget>(m_pScreen, "contactList"); }
+    VornEnlistmentContact* owner() { return m_pScreen->contacts().first(); }
+
+    QStringList childNames(const VornEnlistmentContact* a_pContact)
+    {
+        QStringList lNames;
+        for (const VornEnlistmentContact* pChild : a_pContact->m_lChildren)
+            lNames << pChild->m_sUserName;
+        return lNames;
+    }
+
+    // The row showing an address, at any depth.
+    VornPrinterContactCell* rowOf(const QString& a_sMail)
+    {
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+            auto* pRow = qobject_cast<VornPrinterContactCell*>(tree()->itemWidget(*it, 0));
+            if (pRow && pRow->mail() == a_sMail)
+                return pRow;
+        }
+        return nullptr;
+    }
+
+    int rowCount()
+    {
+        int nCount = 0;
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+            nCount += tree()->itemWidget(*it, 0) != nullptr;
+        return nCount;
+    }
+
+    // Types a text, presses the add button (or Return), and waits for the
+    // look-up to end; the notice shown on the way, if any.
+    QString add(const QString& a_sText, bool a_bReturn = false)
+    {
+        QString sNotice;
+        auto pWatch = whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
+            sNotice = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        QSignalSpy oLooked(&m_oController, &VornController::addContacts);
+        typeText(edit(), a_sText);
+        if (a_bReturn)
+            QTest::keyClick(edit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
+        // The controls come back once the answer is in (and any notice read).
+        for (int i = 0; i < 400 && (!edit()->isEnabled() || !edit()->text().isEmpty()); ++i)
+            QTest::qWait(25);
+        QTest::qWait(60);
+        return sNotice;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oService.start());
+        QVERIFY(vorntest::signInSession(m_oService, m_oController, kLogin, kPassword));
+        pushConfiguration(m_oController, "\"IsFreeAccount\":false");
+    }
+
+    void init()
+    {
+        m_pScreen = new VornPrinterEnlistment(m_oController, true);
+        m_pScreen->addContactMail({new VornEnlistmentContact(kLogin, true)});
+        m_pScreen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pScreen));
+        // The directories are in: the directory button and the private option show.
+        QTRY_VERIFY(child<QWidget>(m_pScreen, "screenContainer")->isEnabled());
+        QVERIFY(child<QWidget>(m_pScreen, "dirBtn")->isVisible());
+        QVERIFY(child<QWidget>(m_pScreen, "privateTopContainer")->isVisible());
+    }
+
+    void cleanup()
+    {
+        // The records belong to whoever the screen handed them to.
+        const VornEnlistmentContactList lRecords = m_pScreen->contacts();
+        delete m_pScreen;
+        m_pScreen = nullptr;
+        qDeleteAll(lRecords);
+        m_oService.control("fail/clear");
+    }
+
+    void addsByAddressTagAndGroup()
+    {
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(add("Alice.Test@Example.FR"), QString());
+        QCOMPARE(childNames(owner()), QStringList{"Alice.Test@Example.FR"});
+        QVERIFY(rowOf("Alice.Test@Example.FR"));
+        QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromtag").value("tagorusername").toString(),
+                 QString("Alice.Test@Example.FR"));
+
+        // A tag of the directory brings its six members.
+        QCOMPARE(add("juristes", true), QString());
+        QCOMPARE(owner()->m_lChildren.size(), 7);
+        QCOMPARE(rowCount(), 8);
+
+        // A group name known to one directory is looked up as that group.
+        QCOMPARE(add("projet alpha"), QString());
+        QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromgroup").value("groupid").toString(),
+                 QString("202"));
+        QCOMPARE(owner()->m_lChildren.size(), 7 + kAlphaMembers);
+        QCOMPARE(rowCount(), 8 + kAlphaMembers);
+        for (const VornEnlistmentContact* pChild : owner()->m_lChildren)
+            QVERIFY(rowOf(pChild->m_sUserName));
+
+        // Deleting a row takes its record away.
+        VornPrinterContactCell* pRow = rowOf("Alice.Test@Example.FR");
+        QTest::mouseClick(pRow->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+        QTRY_VERIFY(!rowOf("Alice.Test@Example.FR"));
+        QVERIFY(!childNames(owner()).contains("Alice.Test@Example.FR"));
+        QCOMPARE(rowCount(), 7 + kAlphaMembers);
+    }
+
+    void groupsByDirectory_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("added");
+        QTest::newRow("label and its directory") << "Projet Alpha (Annuaire de l'équipe)" << "" << kAlphaMembers;
+        QTest::newRow("label in another directory")
+            << "Projet Alpha (Annuaire personnel)" << "Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué"
+            << 0;
+        QTest::newRow("unknown text") << "personne" << "" << 0;
+    }
+
+    void groupsByDirectory()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        QFETCH(int, added);
+        // A text that is neither address, tag nor group is refused by the
+        // service: the user cancels.
+        auto pQuestion = whenShown<KSMessageBoxYN>(
+            [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
+        QCOMPARE(add(text), notice);
+        QCOMPARE(owner()->m_lChildren.size(), added);
+        QVERIFY(edit()->isEnabled());
+        QVERIFY(edit()->text().isEmpty());
+    }
+
+    void duplicatesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("children");
+        QTest::newRow("the sender") << QStringList() << kLogin
+                                    << "Le propriétaire du document est toujours autorisé pour la lecture du document."
+                                    << 0;
+        QTest::newRow("an address in another case")
+            << QStringList{"bob@exemple.fr"} << "bob@exemple.fr"
+            << "Le contact est déjà présent parmi les lecteurs autorisés." << 1;
+        QTest::newRow("a whole tag") << QStringList{"comité"} << "comité"
+                                     << "Les contacts sont déjà présents parmi les lecteurs autorisés." << 3;
+        QTest::newRow("part of a tag")
+            << QStringList{"zoe.bertrand2@vornfiles-local.test"} << "comité"
+            << "Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés." << 3;
+    }
+
+    void duplicatesAreRefused()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QString, again);
+        QFETCH(QString, notice);
+        QFETCH(int, children);
+        for (const QString& sText : first)
+            QCOMPARE(add(sText), QString());
+        QCOMPARE(add(again), notice);
+        QCOMPARE(owner()->m_lChildren.size(), children);
+        QCOMPARE(rowCount(), 1 + children);
+    }
+
+    // A group look-up that fails is asked again for that same group, never
+    // as an empty look-up.
+    void failedGroupIsRetried()
+    {
+        m_oService.control("fail", {{"path", "/v1/printer/userfromgroup"}, {"status", 500}, {"times", 1}});
+        auto pRetry = whenShown<KSMessageBoxYN>([](KSMessageBoxYN* a_pBox) {
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        const int nTagLookUps = m_oService.control("log").value("requests").toArray().size();
+        QCOMPARE(add("Projet Alpha"), QString());
+        QVERIFY(*pRetry);
+        QCOMPARE(owner()->m_lChildren.size(), kAlphaMembers);
+        int nGroupRequests = 0;
+        int nTagRequests = 0;
+        const QJsonArray lRequests = m_oService.control("log").value("requests").toArray();
+        for (int i = nTagLookUps; i < lRequests.size(); ++i) {
+            const QString sPath = lRequests.at(i).toObject().value("path").toString();
+            nGroupRequests += sPath == "/v1/printer/userfromgroup";
+            nTagRequests += sPath == "/v1/printer/userfromtag";
+        }
+        QCOMPARE(nGroupRequests, 2);
+        QCOMPARE(nTagRequests, 0);
+        QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromgroup").value("groupid").toString(),
+                 QString("202"));
+    }
+
+    void rowsSetRightsPrivateAndAcknowledgement()
+    {
+        // One recipient that may be private (as a record of the directory
+        // may), one from the service.
+        auto* pAnaIncoming = new VornEnlistmentContact("ana@exemple.fr", false);
+        pAnaIncoming->m_bPrivateSettable = true;
+        m_pScreen->addContactMail({pAnaIncoming});
+        QCOMPARE(add("ben@exemple.fr"), QString());
+        VornPrinterContactCell* pAna = rowOf("ana@exemple.fr");
+        VornPrinterContactCell* pBen = rowOf("ben@exemple.fr");
+        VornEnlistmentContact* pAnaRecord = pAna->contact();
+        VornEnlistmentContact* pBenRecord = pBen->contact();
+        auto* pAll = child<KSSwitchButton>(m_pScreen, "rightsAll");
+
+        // Rights: the row's switch asks, the editor sets the record and the switch.
+        QVERIFY(!pAnaRecord->getCanAddRights());
+        QTest::mouseClick(pAna->findChild<KSSwitchButton*>("rights"), Qt::LeftButton);
+        QVERIFY(pAnaRecord->getCanAddRights());
+        QVERIFY(pAna->findChild<KSSwitchButton*>("rights")->isSwitchOn());
+        QVERIFY(!pBenRecord->getCanAddRights());
+        QVERIFY(!pAll->isSwitchOn());
+        // The switch for all gives everyone the right, then takes it back.
+        QTest::mouseClick(pAll, Qt::LeftButton);
+        QVERIFY(pBenRecord->getCanAddRights() && pAnaRecord->getCanAddRights());
+        QVERIFY(pAll->isSwitchOn());
+        QTest::mouseClick(pBen->findChild<KSSwitchButton*>("rights"), Qt::LeftButton);
+        QVERIFY(!pBenRecord->getCanAddRights());
+        QVERIFY(pAnaRecord->getCanAddRights());
+        QVERIFY(!pAll->isSwitchOn());
+
+        // Private, on a recipient that may be private.
+        auto* pPrivate = pAna->findChild<QCheckBox*>("privateContact");
+        QVERIFY(pPrivate->isVisible());
+        QTest::mouseClick(pPrivate, Qt::LeftButton, Qt::NoModifier, QPoint(8, pPrivate->height() / 2));
+        QVERIFY(pAnaRecord->m_bPrivate);
+        QVERIFY(!pBenRecord->m_bPrivate);
+        // One that may not stays as it is.
+        auto* pBenPrivate = pBen->findChild<QCheckBox*>("privateContact");
+        QTest::mouseClick(pBenPrivate, Qt::LeftButton, Qt::NoModifier, QPoint(8, pBenPrivate->height() / 2));
+        QVERIFY(!pBenRecord->m_bPrivate);
+        QVERIFY(!pBenPrivate->isChecked());
+
+        // Acknowledgement of one row, then off for everyone from the menu.
+        auto* pAck = pBen->findChild<QCheckBox*>("ackState");
+        QVERIFY(pAck->isVisible());
+        QTest::mouseClick(pAck, Qt::LeftButton, Qt::NoModifier, QPoint(8, pAck->height() / 2));
+        QVERIFY(pBenRecord->m_bAcknowledge);
+        QVERIFY(!pAnaRecord->m_bAcknowledge);
+        auto* pMenuButton = child<QPushButton>(m_pScreen, "ackMenuBtn");
+        QTimer::singleShot(100, [] {
+            auto* pChoice = vorntest::visibleTopLevel<QMenu>()->findChild<QPushButton*>("ackAll");
+            QTest::mouseClick(pChoice, Qt::LeftButton);
+        });
+        QTest::mouseClick(pMenuButton, Qt::LeftButton);
+        QTRY_VERIFY(pAnaRecord->m_bAcknowledge);
+        QVERIFY(pBenRecord->m_bAcknowledge);
+        QVERIFY(pAna->findChild<QCheckBox*>("ackState")->isChecked());
+        QVERIFY(!owner()->m_lChildren.isEmpty());
+    }
+
+    // Validating asks about an address typed but not added and about a list
+    // with the sender alone; a second click sends nothing more.
+    void validatesOnce()
+    {
+        QSignalSpy oValidated(m_pScreen, &VornPrinterEnlistment::validateEnlistment);
+        QTest::keyClicks(edit(), "typed@exemple.fr");
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "validateButton"), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 0);
+        QCOMPARE(edit()->text(), QString("typed@exemple.fr"));
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::keyClicks(child<QPlainTextEdit>(m_pScreen, "mailNote"), "Bonjour");
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "validateButton"), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 1);
+        QCOMPARE(oValidated.first().at(1).toString(), QString("Bonjour"));
+        QCOMPARE(oValidated.first().at(2).toBool(), false);
+        QCOMPARE(owner()->m_lChildren.size(), 0);
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "validateButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "sendNow"), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 1);
+    }
+
+    void noteIsCutAtItsLimit()
+    {
+        auto* pNote = child<QPlainTextEdit>(m_pScreen, "mailNote");
+        auto* pLeft = child<QLabel>(m_pScreen, "mailNoteLength");
+        QVERIFY(!child<QWidget>(m_pScreen, "clearMailNote")->isVisibleTo(m_pScreen));
+        pNote->setFocus();
+        QTest::keyClicks(pNote, QString(1005, QLatin1Char('a')));
+        QCOMPARE(pNote->toPlainText().size(), 1000);
+        QCOMPARE(pLeft->text(), QString("0"));
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "clearMailNote"), Qt::LeftButton);
+        QCOMPARE(pNote->toPlainText(), QString());
+        QCOMPARE(pLeft->text(), QString("1000"));
+    }
+
+    // Addresses that come from elsewhere (a profile, an earlier document)
+    // become recipients only when they are e-mail addresses.
+    void invalidAddressesAreDropped()
+    {
+        auto* pIncoming = new VornEnlistmentContact("good@exemple.fr", false);
+        pIncoming->m_lChildren.append(new VornEnlistmentContact("<b>bad</b>", false));
+        QString sNotice;
+        auto pWatch = whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
+            sNotice = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        m_pScreen->addContactMail({pIncoming, new VornEnlistmentContact("not an address", false)});
+        QVERIFY(sNotice.contains("<b>bad</b>"));
+        QVERIFY(sNotice.contains("not an address"));
+        QCOMPARE(childNames(owner()), QStringList{"good@exemple.fr"});
+        QVERIFY(pIncoming->m_lChildren.isEmpty());
+        QCOMPARE(rowCount(), 2);
+    }
+
+    // A recipient who added others: withdrawing its right and deleting it
+    // ask first, and reach the people below it; "SUPPRIMER TOUT" leaves the
+    // sender alone.
+    void recipientsWhoAddedOthers()
+    {
+        auto* pSharer = new VornEnlistmentContact("sharer@exemple.fr", false);
+        pSharer->setCanAddRights(true);
+        auto* pAdded = new VornEnlistmentContact("added@exemple.fr", false);
+        pAdded->setCanAddRights(true);
+        pSharer->m_lChildren.append(pAdded);
+        m_pScreen->addContactMail({pSharer, new VornEnlistmentContact("other@exemple.fr", false)});
+        QCOMPARE(rowCount(), 4);
+        VornPrinterContactCell* pRow = rowOf("sharer@exemple.fr");
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(pRow->findChild<KSSwitchButton*>("rights"), Qt::LeftButton);
+        QVERIFY(pSharer->getCanAddRights() && pAdded->getCanAddRights());
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(pRow->findChild<KSSwitchButton*>("rights"), Qt::LeftButton);
+        QVERIFY(!pSharer->getCanAddRights());
+        QVERIFY(!pAdded->getCanAddRights());
+        QVERIFY(!rowOf("added@exemple.fr")->findChild<KSSwitchButton*>("rights")->isSwitchOn());
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        QTest::mouseClick(pRow->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+        QCOMPARE(rowCount(), 4);
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(pRow->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+        QCOMPARE(rowCount(), 2);
+        QCOMPARE(childNames(owner()), QStringList{"other@exemple.fr"});
+
+        QTest::mouseClick(child<QPushButton>(m_pScreen, "deleteAll"), Qt::LeftButton);
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(m_pScreen->contacts().size(), 1);
+        QVERIFY(owner()->m_bOwner);
+        QVERIFY(owner()->m_lChildren.isEmpty());
+        QVERIFY(child<KSSwitchButton>(m_pScreen, "rightsAll")->isSwitchOn());
+    }
+
+    // The directory button opens the directory once; what is ticked there
+    // and added becomes recipients of the screen, and a group added there
+    // is looked up.
+    void addsFromTheDirectory()
+    {
+        auto* pButton = child<QPushButton>(m_pScreen, "dirBtn");
+        QTest::mouseClick(pButton, Qt::LeftButton);
+        auto* pDialog = m_pScreen->findChild<VornDirectory*>();
+        QVERIFY(pDialog);
+        QVERIFY(!pButton->isEnabled());
+        QVERIFY(QTest::qWaitFor([pDialog] { return !pDialog->isLoading(); }, 20000));
+        auto* pList = pDialog->findChild<QAbstractItemView*>("contactList");
+        VornDirectoryModel* pModel = pDialog->directoryModel();
+        QVERIFY(pModel->rowCount() > 2);
+        const QStringList lPicked{pModel->getEntry(pModel->index(0, 0))->identifier,
+                                  pModel->getEntry(pModel->index(1, 0))->identifier};
+        for (int nRow : {0, 1}) {
+            QStyleOptionViewItem oOption;
+            oOption.initFrom(pList);
+            oOption.rect = pList->visualRect(pModel->index(nRow, 0));
+            oOption.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const QRect oCheck = pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &oOption, pList);
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, oCheck.center());
+        }
+        QTest::mouseClick(child<QPushButton>(pDialog, "addBtn"), Qt::LeftButton);
+        QTRY_COMPARE(childNames(owner()), lPicked);
+        QVERIFY(rowOf(lPicked.first()) && rowOf(lPicked.last()));
+
+        // Closing it gives the button back.
+        pDialog->close();
+        QTRY_VERIFY(!m_pScreen->findChild<VornDirectory*>());
+        QVERIFY(pButton->isEnabled());
+    }
+
+    // A pause in typing brings suggestions; one picked in the list is put in
+    // the input and added like a typed address.
+    void addsFromTheSuggestions()
+    {
+        QTest::keyClicks(edit(), "dupont");
+        QCompleter* pCompleter = edit()->completer();
+        QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
+        QVERIFY(vorntest::lastRequestParams(m_oService, "/v1/printer/completeuser").value("input").toString() == "dupont");
+        QAbstractItemView* pPopup = pCompleter->popup();
+        const QModelIndex oFirst = pPopup->model()->index(0, 0);
+        const QString sPicked = oFirst.data(Qt::DisplayRole).toString();
+        QVERIFY(VornEnlistment::isMailAddress(sPicked));
+        QTest::mouseClick(pPopup->viewport(), Qt::LeftButton, {}, pPopup->visualRect(oFirst).center());
+        QTRY_COMPARE(edit()->text(), sPicked);
+        QCOMPARE(add(QString()), QString());
+        QCOMPARE(childNames(owner()), QStringList{sPicked});
+    }
+
+    // In the management screen: no wizard header nor buttons, the protection
+    // reminder once shown (unless turned off), and the protection mode
+    // applied to rows at every depth.
+    void managementScreen()
+    {
+        auto* pOwner = new VornEnlistmentContact(kLogin, true);
+        auto* pReader = new VornEnlistmentContact("reader@exemple.fr", false);
+        auto* pGuest = new VornEnlistmentContact("guest@exemple.fr", false);
+        pGuest->m_bTempIdentity = true;
+        pGuest->m_nSecurityMode = 2;
+        pGuest->setCanAddRights(true);
+        pReader->m_lChildren.append(pGuest);
+        pOwner->m_lChildren.append(pReader);
+        m_oController.setSecurityMode(0, QString());
+        VornPrinterEnlistment oScreen(m_oController, true);
+        oScreen.setForManagement();
+        oScreen.addContactMail({pOwner});
+        oScreen.unfoldFirstLevel();
+        QVERIFY(!child<QWidget>(&oScreen, "alternateSecurityTopContainer")->isVisibleTo(&oScreen));
+        QVERIFY(!child<QWidget>(&oScreen, "header")->isVisibleTo(&oScreen));
+        QVERIFY(!child<QWidget>(&oScreen, "validateContainer")->isVisibleTo(&oScreen));
+        QCOMPARE(oScreen.maximumHeight(), oScreen.minimumHeight());
+
+        // The document is protected by a password now: the button shows and
+        // the guest, two levels down, may not share.
+        m_oController.setSecurityMode(2, QStringLiteral("Secret-Pass-42!"));
+        oScreen.updateSecurityMode();
+        QVERIFY(child<QWidget>(&oScreen, "alternateSecurityTopContainer")->isVisibleTo(&oScreen));
+        QTreeWidget* pTree = child<QTreeWidget>(&oScreen, "contactList");
+        VornPrinterContactCell* pGuestRow = nullptr;
+        for (QTreeWidgetItemIterator it(pTree); *it; ++it) {
+            auto* pRow = qobject_cast<VornPrinterContactCell*>(pTree->itemWidget(*it, 0));
+            if (pRow && pRow->mail() == "guest@exemple.fr")
+                pGuestRow = pRow;
+        }
+        QVERIFY(pGuestRow);
+        auto* pSwitch = pGuestRow->findChild<KSSwitchButton*>("rights");
+        QVERIFY(!pSwitch->isEnabled());
+        QVERIFY(!pSwitch->isSwitchOn());
+        QVERIFY(pGuest->getCanAddRights());
+
+        // Shown with a protection mode: the reminder opens by itself, with
+        // its box; ticked, it stays closed the next time.
+        auto pWatch = whenShown<VornAlternateSecurityAlert>([](VornAlternateSecurityAlert* a_pAlert) {
+            auto* pBox = a_pAlert->findChild<QCheckBox*>("doNotShowAgain");
+            QVERIFY(pBox->isVisible());
+            QTest::mouseClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(8, pBox->height() / 2));
+            QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        oScreen.show();
+        QTRY_VERIFY(*pWatch);
+        QVERIFY(QSettings().value("AlternateSecurityWarning").toBool());
+        oScreen.hide();
+        auto pAgain = whenShown<VornAlternateSecurityAlert>([](VornAlternateSecurityAlert* a_pAlert) { a_pAlert->reject(); },
+                                                            300);
+        oScreen.show();
+        QTest::qWait(400);
+        QVERIFY(!*pAgain);
+        QSettings().remove("AlternateSecurityWarning");
+        m_oController.setSecurityMode(0, QString());
+        QTRY_VERIFY(child<QWidget>(&oScreen, "screenContainer")->isEnabled());
+        delete pOwner;
+    }
+
+    // An address is text in the row's label, never markup.
+    void rowTextIsEscaped()
+    {
+        auto* pContact = new VornEnlistmentContact("x<i>y</i>@exemple.fr", false);
+        VornPrinterContactCell oRow(pContact, true, false, false);
+        const QString sText = oRow.findChild<QLabel*>("contactMail")->text();
+        QVERIFY(sText.contains("x&lt;i&gt;y&lt;/i&gt;@exemple.fr"));
+        delete pContact;
+    }
+};
+
+QTEST_MAIN(TestEnlistmentScreen)
+#include "tst_enlistmentscreen.moc"

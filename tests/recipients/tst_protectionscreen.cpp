@@ -1,0 +1,325 @@
+// The protection screen for recipients without an account, the protection
+// alert and the list of those recipients, driven with clicks and keys.
+#include "app/vorncontroller.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornalternatesecurityalert.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornpasswordshare.h"
+
+#include "common/testsupport.h"
+#include "signin/dialogdriver.h"
+
+#include <QClipboard>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include <rapidjson/document.h>
+
+#include <memory>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::whenShown;
+
+namespace {
+
+class Controller : public VornController
+{
+public:
+    void saveProfile() override {}
+};
+
+void pushOptions(VornController& a_oController, const QByteArray& a_oOptions)
+{
+    rapidjson::Document oAnswer;
+    const QByteArray oText = "{\"configuration\":{\"Options\":{" + a_oOptions + "}}}";
+    oAnswer.Parse(oText.constData());
+    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+}
+
+// The owner, a recipient with an account and, one level down, two without.
+VornEnlistmentContactList recipients()
+{
+    auto* pOwner = new VornEnlistmentContact(QStringLiteral("me@vornfiles.test"), true);
+    auto* pReader = new VornEnlistmentContact(QStringLiteral("reader@vornfiles.test"), false);
+    auto* pGuest = new VornEnlistmentContact(QStringLiteral("guest@ailleurs.test"), false);
+    auto* pDeep = new VornEnlistmentContact(QStringLiteral("x<b>y</b>&z@ailleurs.test"), false);
+    pGuest->m_bTempIdentity = true;
+    pDeep->m_bTempIdentity = true;
+    pReader->m_lChildren.append(pDeep);
+    pOwner->m_lChildren = {pReader, pGuest};
+    return {pOwner};
+}
+
+bool shown(QWidget* a_pRoot, const char* a_sName)
+{
+    return child<QWidget>(a_pRoot, a_sName)->isVisibleTo(a_pRoot);
+}
+
+} // namespace
+
+class TestProtectionScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Controller> m_pController;
+    std::unique_ptr<VornAlternateSecurity> m_pScreen;
+
+    void build(const QString& a_sVersion, const QByteArray& a_oOptions)
+    {
+        m_pController.reset(new Controller);
+        m_pController->m_sServerVersion = a_sVersion;
+        m_pController->m_sTitle = QStringLiteral("Plan & budget? #2");
+        m_pController->m_lContacts = recipients();
+        pushOptions(*m_pController, a_oOptions);
+        m_pScreen.reset(new VornAlternateSecurity(m_pController.get()));
+        m_pScreen->show();
+    }
+
+    QLineEdit* pass() { return child<QLineEdit>(m_pScreen.get(), "passEdit"); }
+    QPushButton* confirm() { return child<QPushButton>(m_pScreen.get(), "validate"); }
+
+    void choose(const char* a_sRadio)
+    {
+        auto* pRadio = child<QRadioButton>(m_pScreen.get(), a_sRadio);
+        QTest::mouseClick(pRadio, Qt::LeftButton, Qt::NoModifier, QPoint(10, pRadio->height() / 2));
+        QVERIFY(pRadio->isChecked());
+    }
+
+private slots:
+    void initTestCase() { vorntest::setProgramIdentity(); }
+
+    void cleanup()
+    {
+        // The controller releases its recipients.
+        m_pScreen.reset();
+        m_pController.reset();
+        QSettings().clear();
+    }
+
+    void modesOfferedByTheConfiguration_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QString>("modes"); // shown radio buttons, in screen order 1 0 2 3
+        QTest::newRow("old service, nothing allowed") << "2.2.1" << QByteArray() << "0";
+        QTest::newRow("old service, passwords allowed")
+            << "2.2.0" << QByteArray("\"AllowPassProtection\":true") << "102";
+        QTest::newRow("old service, link allowed") << "2.1.9" << QByteArray("\"AllowLinkProtection\":true") << "03";
+        QTest::newRow("newer service") << "2.3" << QByteArray() << "102";
+        QTest::newRow("newer service, link") << "2.4.0" << QByteArray("\"AllowLinkProtection\":true") << "1023";
+        QTest::newRow("forced password") << "2.4.0" << QByteArray("\"ForceVornPassword\":true") << "";
+    }
+
+    void modesOfferedByTheConfiguration()
+    {
+        QFETCH(QString, version);
+        QFETCH(QByteArray, options);
+        QFETCH(QString, modes);
+        build(version, options);
+        QString sShown;
+        const std::pair<char, const char*> aModes[] = {
+            {'1', "protectVPPass"}, {'0', "protectVornPass"}, {'2', "protectPassword"}, {'3', "protectLink"}};
+        for (const auto& oMode : aModes)
+            if (shown(m_pScreen.get(), oMode.second))
+                sShown += QLatin1Char(oMode.first);
+        QCOMPARE(sShown, modes);
+        if (modes.isEmpty()) {
+            // Only the password box: mode 1, and no confirmation before a valid password.
+            QVERIFY(shown(m_pScreen.get(), "passContainer"));
+            QVERIFY(!shown(m_pScreen.get(), "descLabelContainer"));
+            QVERIFY(!confirm()->isEnabled());
+        } else {
+            QVERIFY(!shown(m_pScreen.get(), "passContainer"));
+            QVERIFY(confirm()->isEnabled());
+        }
+    }
+
+    void passwordIsCheckedOrGenerated()
+    {
+        build("2.4.0", "\"AllowLinkProtection\":true");
+        QSignalSpy oValidated(m_pScreen.get(), &VornAlternateSecurity::validate);
+        choose("protectPassword");
+        QVERIFY(shown(m_pScreen.get(), "passContainer"));
+        QVERIFY(!confirm()->isEnabled());
+
+        // Nine bytes, four kinds, a score of 70: "Bonne", not enough.
+        QTest::keyClicks(pass(), "Abcdefg1!");
+        QCOMPARE(child<VornPassStrength>(m_pScreen.get(), "passGauge")->score, 70);
+        QCOMPARE(VornPassStrength::rating(70), QString("Bonne"));
+        QVERIFY(!confirm()->isEnabled());
+        QTest::keyClicks(pass(), "Xy7#Qm");
+        QVERIFY(child<VornPassStrength>(m_pScreen.get(), "passGauge")->score > 79);
+        QVERIFY(confirm()->isEnabled());
+
+        // The link mode needs no password; the typed one survives the switch.
+        choose("protectLink");
+        QVERIFY(!shown(m_pScreen.get(), "passContainer"));
+        QVERIFY(confirm()->isEnabled());
+        choose("protectVPPass");
+        QCOMPARE(pass()->text(), QString("Abcdefg1!Xy7#Qm"));
+
+        // A generated password: twenty characters of the alphabet, always accepted.
+        pass()->clear();
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "generatePass"), Qt::LeftButton);
+        const QString sGenerated = pass()->text();
+        QCOMPARE(sGenerated.size(), 20);
+        QVERIFY(QRegularExpression("^[0-9A-Za-z!#$%&()*+\\-;<=>?@\\[_\\]{|},]{20}$").match(sGenerated).hasMatch());
+        QVERIFY(confirm()->isEnabled());
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "generatePass"), Qt::LeftButton);
+        QVERIFY(pass()->text() != sGenerated);
+
+        // The password can be hidden and shown again.
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "hidePassword"), Qt::LeftButton);
+        QCOMPARE(pass()->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "hidePassword"), Qt::LeftButton);
+        QCOMPARE(pass()->echoMode(), QLineEdit::Normal);
+
+        // Confirming stores mode and password, once.
+        const QString sPassword = pass()->text();
+        QTest::mouseClick(confirm(), Qt::LeftButton);
+        QTest::mouseClick(confirm(), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 1);
+        QCOMPARE(m_pController->m_nSecurityMode, 1);
+        QCOMPARE(m_pController->m_sContentPassword, sPassword);
+    }
+
+    void clickingALabelChoosesItsMode()
+    {
+        build("2.4.0", "\"AllowLinkProtection\":true");
+        QTest::mouseClick(child<QWidget>(m_pScreen.get(), "protectLinkLabel"), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>(m_pScreen.get(), "protectLink")->isChecked());
+        QSignalSpy oValidated(m_pScreen.get(), &VornAlternateSecurity::validate);
+        QTest::mouseClick(confirm(), Qt::LeftButton);
+        QCOMPARE(m_pController->m_nSecurityMode, 3);
+        QCOMPARE(oValidated.count(), 1);
+
+        // The explanations toggle is remembered.
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "explanations"), Qt::LeftButton);
+        QVERIFY(shown(m_pScreen.get(), "protectLinkLabelLight"));
+        QVERIFY(!shown(m_pScreen.get(), "protectLinkLabel"));
+        QCOMPARE(QSettings().value("AlternateSecurityExplanations").toBool(), false);
+    }
+
+    // The mail draft carries each part percent-encoded: a title or a
+    // password with "&", "?" or "#" adds no field of its own.
+    void mailDraftAndClipboard()
+    {
+        build("2.4.0", QByteArray());
+        vorntest::UrlCatcher oCatcher;
+        QDesktopServices::setUrlHandler("mailto", &oCatcher, "open");
+        choose("protectPassword");
+        QTest::keyClicks(pass(), "Pa&ss=wo?rd#1%");
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "mailPassword"), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler("mailto");
+        QCOMPARE(oCatcher.m_oUrls.size(), 1);
+        const QUrl oUrl = oCatcher.m_oUrls.first();
+        QCOMPARE(oUrl.scheme(), QString("mailto"));
+        QCOMPARE(oUrl.path(QUrl::FullyDecoded), QString("x<b>y</b>&z@ailleurs.test,guest@ailleurs.test"));
+        const QUrlQuery oQuery(oUrl);
+        QCOMPARE(oQuery.queryItems().size(), 2);
+        QCOMPARE(oQuery.queryItemValue("subject", QUrl::FullyDecoded),
+                 QString("[VornFiles] Mot de passe du contenu : \"Plan & budget? #2\""));
+        QCOMPARE(oQuery.queryItemValue("body", QUrl::FullyDecoded),
+                 QString("Bonjour,\n\nLe mot de passe pour accéder au contenu \"Plan & budget? #2\" est le "
+                         "suivant:\n\nPa&ss=wo?rd#1%\n"));
+
+        // A copy is cleared at the end while the clipboard still holds it,
+        // and left alone once something else was copied.
+        QClipboard* pClipboard = QGuiApplication::clipboard();
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "copyPassword"), Qt::LeftButton);
+        QCOMPARE(pClipboard->text(), QString("Pa&ss=wo?rd#1%"));
+        VornPasswordShare::clearClipboardCopy();
+        QCOMPARE(pClipboard->text(), QString());
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "copyPassword"), Qt::LeftButton);
+        pClipboard->setText("autre chose");
+        VornPasswordShare::clearClipboardCopy();
+        QCOMPARE(pClipboard->text(), QString("autre chose"));
+    }
+
+    // The recipients without an account, at any depth, in tree order, as text.
+    void listOfRecipientsWithoutAnAccount()
+    {
+        build("2.4.0", QByteArray());
+        QString sList;
+        auto pWatch = whenShown<VornTempUserList>([&sList](VornTempUserList* a_pList) {
+            sList = a_pList->findChild<QTextEdit*>("userlist")->toPlainText();
+            QTest::mouseClick(a_pList->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        choose("protectPassword");
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "showRecipients"), Qt::LeftButton);
+        QVERIFY(*pWatch);
+        QCOMPARE(sList.split('\n', Qt::SkipEmptyParts),
+                 (QStringList{"x<b>y</b>&z@ailleurs.test", "guest@ailleurs.test"}));
+    }
+
+    void alertShowsTheModeAndItsPassword_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("visible");
+        QTest::newRow("account and password") << 1 << "securityVornPassPasswordLabel passwordContainer";
+        QTest::newRow("password only") << 2 << "securityPassword passwordContainer";
+        QTest::newRow("link only") << 3 << "securityLink";
+    }
+
+    void alertShowsTheModeAndItsPassword()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, visible);
+        Controller oController;
+        oController.m_lContacts = recipients();
+        oController.setSecurityMode(mode, QStringLiteral("Secret-Pass-42!"));
+        VornAlternateSecurityAlert oAlert(oController);
+        QStringList lVisible;
+        for (const char* sName : {"securityVornPassPasswordLabel", "securityPassword", "securityLink",
+                                  "passwordContainer", "doNotShowAgain"})
+            if (child<QWidget>(&oAlert, sName)->isVisibleTo(&oAlert))
+                lVisible << sName;
+        QCOMPARE(lVisible.join(' '), visible);
+        if (mode != 3)
+            QCOMPARE(child<QLineEdit>(&oAlert, "password")->text(), QString("Secret-Pass-42!"));
+    }
+
+    // Offered by the screen itself, the box stores the choice however the
+    // alert closes; opened from the button, nothing is stored.
+    void alertPreference_data()
+    {
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("offered, ticked, escape") << true << true;
+        QTest::newRow("from the button") << false << false;
+    }
+
+    void alertPreference()
+    {
+        QFETCH(bool, offered);
+        QFETCH(bool, stored);
+        Controller oController;
+        oController.setSecurityMode(2, QStringLiteral("Secret-Pass-42!"));
+        VornAlternateSecurityAlert oAlert(oController);
+        oAlert.showPref(offered);
+        auto pWatch = whenShown<VornAlternateSecurityAlert>([offered](VornAlternateSecurityAlert* a_pAlert) {
+            if (offered) {
+                auto* pBox = a_pAlert->findChild<QCheckBox*>("doNotShowAgain");
+                QTest::mouseClick(pBox, Qt::LeftButton, Qt::NoModifier, QPoint(8, pBox->height() / 2));
+            }
+            QTest::keyClick(a_pAlert, Qt::Key_Escape);
+        });
+        oAlert.exec();
+        QVERIFY(*pWatch);
+        QCOMPARE(QSettings().value("AlternateSecurityWarning", false).toBool(), stored);
+    }
+};
+
+QTEST_MAIN(TestProtectionScreen)
+#include "tst_protectionscreen.moc"
