@@ -32,6 +32,8 @@ VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool
     pLayout->addWidget(pSendNow);
     pLayout->addWidget(pValidate);
 
+    // An address typed and confirmed with Return joins the list at once.
+    connect(m_pRecipients, &QLineEdit::returnPressed, this, &VornPrinterEnlistment::takeTypedRecipients);
     connect(pBack, &QPushButton::clicked, this, [this] { emit backToFileSelection(m_lContacts, mailNote()); });
     connect(pSendNow, &QPushButton::clicked, this, [this] {
         takeTypedRecipients();

@@ -24,10 +24,17 @@ public:
     void updateController();
     QList<VornEnlistmentContact*> contacts() const { return m_lContacts; }
     QString mailNote() const;
+    // The management screen's form of the editor.
+    void setForManagement() {}
+    void unfoldFirstLevel() {}
+    void updateSecurityMode() {}
 
 Q_SIGNALS:
     void validateEnlistment(const kestrane::VornEnlistmentContactList&, const QString&, bool);
     void backToFileSelection(const kestrane::VornEnlistmentContactList&, const QString&);
+    // A recipient look-up has started; the controller answers with
+    // addContacts or addContactsError.
+    void addContactSig(QString a_sContact);
 
 private:
     // The typed addresses become the owner's children (once each, never the
