@@ -1,1644 +1,1905 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
-<context>
-    <name>AuthTwoFactor</name>
-    <message>
-        <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
-        <translation>TWO-FACTOR AUTHENTICATION</translation>
-    </message>
-    <message>
-        <source>Vous avez activé l&apos;authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
-        <translation>You have enabled two-factor authentication with a TOTP code. Please enter below the code currently shown in your TOTP mobile application for VornPass to sign in. </translation>
-    </message>
-    <message>
-        <source>Perte de votre accès par TOTP ?</source>
-        <translation>Lost your TOTP access?</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>EnterTOTP</name>
-    <message>
-        <source>VALIDATION DU POINT D&apos;ACCES PAR TOTP</source>
-        <translation>ACCESS POINT VALIDATION BY TOTP</translation>
-    </message>
-    <message>
-        <source>Vous devez valider le point d&apos;accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
-        <translation>You must validate this access point before you can sign in. Please enter the code currently shown in your TOTP mobile application for VornPass.</translation>
-    </message>
-    <message>
-        <source>Perte de votre accès par TOTP ?</source>
-        <translation>Lost your TOTP access?</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>exceedScreen</name>
-    <message>
-        <source>Taille maximale de l&apos;envoi dépassée</source>
-        <translation>Maximum sending size exceeded</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
-        <translation>You are limited to 25 MB with the free plan.</translation>
-    </message>
-    <message>
-        <source>PASSEZ A 2 GO MAINTENANT</source>
-        <translation>UPGRADE TO 2 GB NOW</translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation>QUIT</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 2 Go maximum par envoi</source>
-        <translation>You are limited to 2 GB per sending</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferController</name>
-    <message>
-        <source>VornFiles Transfer</source>
-        <translation>VornFiles Transfer</translation>
-    </message>
-    <message>
-        <source>VornFiles Transfer - </source>
-        <translation>VornFiles Transfer - </translation>
-    </message>
-    <message>
-        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
-        <translation>Sending a transfer is not available in this version yet.</translation>
-    </message>
-    <message>
-        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation>Loading profiles is not available in this version yet.</translation>
-    </message>
-    <message>
-        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation>Deleting profiles is not available in this version yet.</translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation>Are you sure you want to sign out?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation>Are you sure you want to quit?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
-        <translation>The file to include in the transfer cannot be accessed.</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-        <translation>One or more files to include in the transfer cannot be accessed.</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation>One or more files to include exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+    <context>
+        <name>AuthTwoFactor</name>
+        <message>
+            <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
+            <translation>TWO-FACTOR AUTHENTICATION</translation>
+        </message>
+        <message>
+            <source>Vous avez activé l'authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
+            <translation>You have enabled two-factor authentication with a TOTP code. Please enter below the code currently shown in your TOTP mobile application for VornPass to sign in. </translation>
+        </message>
+        <message>
+            <source>Perte de votre accès par TOTP ?</source>
+            <translation>Lost your TOTP access?</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>EnterTOTP</name>
+        <message>
+            <source>VALIDATION DU POINT D'ACCES PAR TOTP</source>
+            <translation>ACCESS POINT VALIDATION BY TOTP</translation>
+        </message>
+        <message>
+            <source>Vous devez valider le point d'accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
+            <translation>You must validate this access point before you can sign in. Please enter the code currently shown in your TOTP mobile application for VornPass.</translation>
+        </message>
+        <message>
+            <source>Perte de votre accès par TOTP ?</source>
+            <translation>Lost your TOTP access?</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>exceedScreen</name>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Maximum sending size exceeded</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to 25 MB with the free plan.</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>UPGRADE TO 2 GB NOW</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation>You are limited to 2 GB per sending</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferController</name>
+        <message>
+            <source>VornFiles Transfer</source>
+            <translation>VornFiles Transfer</translation>
+        </message>
+        <message>
+            <source>VornFiles Transfer - </source>
+            <translation>VornFiles Transfer - </translation>
+        </message>
+        <message>
+            <source>L'envoi d'un transfert n'est pas encore disponible dans cette version.</source>
+            <translation>Sending a transfer is not available in this version yet.</translation>
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation>Loading profiles is not available in this version yet.</translation>
+        </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation>Deleting profiles is not available in this version yet.</translation>
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Are you sure you want to sign out?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Are you sure you want to quit?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
+            <translation>The file to include in the transfer cannot be accessed.</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+            <translation>One or more files to include in the transfer cannot be accessed.</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation>One or more files to include exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
 %1</source>
-        <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
+            <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
 %1</translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+        </message>
+        <message>
+            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
 %1</source>
-        <translation>These links lead outside the chosen folders or back into them; they are not part of the transfer:
+            <translation>These links lead outside the chosen folders or back into them; they are not part of the transfer:
 %1</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferDetails</name>
-    <message>
-        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-        <translation>Select the files to add to your transfer</translation>
-    </message>
-    <message>
-        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-        <translation>Select the folder to add to your transfer</translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetails</name>
+        <message>
+            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+            <translation>Select the files to add to your transfer</translation>
+        </message>
+        <message>
+            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+            <translation>Select the folder to add to your transfer</translation>
+        </message>
+        <message>
+            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
 %1</source>
-        <translation>These links lead outside the chosen folder or back into it; they are not added:
+            <translation>These links lead outside the chosen folder or back into it; they are not added:
 %1</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation>One or more of the selected files exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
-    </message>
-    <message>
-        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-        <translation>The size of the transfer exceeds the limit allowed by your type of account (limited to %1 MB).</translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+        </message>
+        <message>
+            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation>One or more of the selected files exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
+        </message>
+        <message>
+            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+            <translation>The size of the transfer exceeds the limit allowed by your type of account (limited to %1 MB).</translation>
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
 %1</source>
-        <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
+            <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
 %1</translation>
-    </message>
-    <message>
-        <source>répertoire</source>
-        <translation>folder</translation>
-    </message>
-    <message>
-        <source>fichier</source>
-        <translation>file</translation>
-    </message>
-    <message>
-        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-        <translation>You cannot delete this %1: nothing would be left in your transfer.</translation>
-    </message>
-    <message>
-        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
-        <translation>Do you confirm the deletion of the %1 &quot;%2&quot;?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferExceed</name>
-    <message>
-        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
-        <translation>You are limited to %1 with the free plan.</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à %1 maximum par envoi.</source>
-        <translation>You are limited to %1 per sending.</translation>
-    </message>
-    <message>
-        <source>0 ko</source>
-        <translation>0 KB</translation>
-    </message>
-    <message>
-        <source>https://%1/fr/offers</source>
-        <translation>https://%1/en/offers</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferPres</name>
-    <message>
-        <source>https://%1/fr/use</source>
-        <translation>https://%1/fr/use</translation>
-    </message>
-    <message>
-        <source>https://%1/en/use</source>
-        <translation>https://%1/en/use</translation>
-    </message>
-    <message>
-        <source>https://%1/fr/use#how-transfer</source>
-        <translation>https://%1/fr/use#how-transfer</translation>
-    </message>
-    <message>
-        <source>https://%1/en/use#how-transfer</source>
-        <translation>https://%1/en/use#how-transfer</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferSelectFile</name>
-    <message>
-        <source>Votre transfert inclut 1 fichier (%1).</source>
-        <translation>Your transfer includes 1 file (%1).</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-        <translation>Your transfer includes %1 files spread over one or more folders (%2).</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers (%2).</source>
-        <translation>Your transfer includes %1 files (%2).</translation>
-    </message>
-    <message>
-        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-        <translation>This option compresses the files of your transfer into one ZIP archive. Your recipients then only have this ZIP file to download. The ZIP file is named after the transfer, without the characters that file names do not allow.</translation>
-    </message>
-    <message>
-        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-        <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
-    </message>
-    <message>
-        <source>Sélectionner un profil</source>
-        <translation>Select a profile</translation>
-    </message>
-    <message>
-        <source>Aucun profil</source>
-        <translation>No profile</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chargement du profil :
+        </message>
+        <message>
+            <source>répertoire</source>
+            <translation>folder</translation>
+        </message>
+        <message>
+            <source>fichier</source>
+            <translation>file</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+            <translation>You cannot delete this %1: nothing would be left in your transfer.</translation>
+        </message>
+        <message>
+            <source>Confirmez-vous la suppression du %1 "%2" ?</source>
+            <translation>Do you confirm the deletion of the %1 "%2"?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferExceed</name>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>You are limited to %1 per sending.</translation>
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferPres</name>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferSelectFile</name>
+        <message>
+            <source>Votre transfert inclut 1 fichier (%1).</source>
+            <translation>Your transfer includes 1 file (%1).</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+            <translation>Your transfer includes %1 files spread over one or more folders (%2).</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers (%2).</source>
+            <translation>Your transfer includes %1 files (%2).</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+            <translation>This option compresses the files of your transfer into one ZIP archive. Your recipients then only have this ZIP file to download. The ZIP file is named after the transfer, without the characters that file names do not allow.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Select a profile</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>No profile</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
 </source>
-        <translation>An error occurred while loading the profile:
+            <translation>An error occurred while loading the profile:
 </translation>
-    </message>
-    <message>
-        <source>La suppression du profil a été effectuée</source>
-        <translation>The profile has been deleted</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de la suppression du profil :
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>The profile has been deleted</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
 </source>
-        <translation>An error occurred while deleting the profile:
+            <translation>An error occurred while deleting the profile:
 </translation>
-    </message>
-</context>
-<context>
-    <name>KSWebServiceUtilities</name>
-    <message>
-        <source>Erreur : la réponse du serveur est mal formattée</source>
-        <translation>Error: the server answer is badly formatted</translation>
-    </message>
-    <message>
-        <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
-        <translation>Error: data is missing from the server answer</translation>
-    </message>
-    <message>
-        <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
-        <translation>Error: a problem occurred while checking the signature of the answer sent by the server</translation>
-    </message>
-    <message>
-        <source>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</source>
-        <translation>Error: a problem occurred while signing the request</translation>
-    </message>
-    <message>
-        <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
-        <translation>Error: the server answer is corrupted (invalid signature)</translation>
-    </message>
-    <message>
-        <source>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</source>
-        <translation>Error: the server answered with error code: %1</translation>
-    </message>
-    <message>
-        <source>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
+        </message>
+    </context>
+    <context>
+        <name>KSWebServiceUtilities</name>
+        <message>
+            <source>Erreur : la réponse du serveur est mal formattée</source>
+            <translation>Error: the server answer is badly formatted</translation>
+        </message>
+        <message>
+            <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
+            <translation>Error: data is missing from the server answer</translation>
+        </message>
+        <message>
+            <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
+            <translation>Error: a problem occurred while checking the signature of the answer sent by the server</translation>
+        </message>
+        <message>
+            <source>Erreur : un problème est survenu lors de l'établissement de la signature sur la requête</source>
+            <translation>Error: a problem occurred while signing the request</translation>
+        </message>
+        <message>
+            <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
+            <translation>Error: the server answer is corrupted (invalid signature)</translation>
+        </message>
+        <message>
+            <source>Erreur : le serveur a répondu avec le code d'erreur : %1</source>
+            <translation>Error: the server answered with error code: %1</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la création de demande d'authentification (Code d'erreur: %1).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Error while creating the authentication request (error code: %1).
+            <translation>Error while creating the authentication request (error code: %1).
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</source>
-        <translation>Error: authentication failed. Please check your credentials.</translation>
-    </message>
-    <message>
-        <source>Le serveur est inaccessible,
+        </message>
+        <message>
+            <source>Erreur : l'authentification a échoué. Veuillez vérifier vos identifiants.</source>
+            <translation>Error: authentication failed. Please check your credentials.</translation>
+        </message>
+        <message>
+            <source>Le serveur est inaccessible,
 veuillez vérifier vos paramètres réseaux.</source>
-        <translation>The server cannot be reached,
+            <translation>The server cannot be reached,
 please check your network settings.</translation>
-    </message>
-    <message>
-        <source>L&apos;accès au serveur est interdit,
+        </message>
+        <message>
+            <source>L'accès au serveur est interdit,
 veuillez réessayer ou contacter votre support.</source>
-        <translation>Access to the server is forbidden,
+            <translation>Access to the server is forbidden,
 please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
+        </message>
+        <message>
+            <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The connection failed (the request timed out).
+            <translation>The connection failed (the request timed out).
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Une erreur réseau est survenue.
+        </message>
+        <message>
+            <source>Une erreur réseau est survenue.
 Veuillez vérifier votre accès internet.</source>
-        <translation>A network error occurred.
+            <translation>A network error occurred.
 Please check your internet access.</translation>
-    </message>
-    <message>
-        <source>La sécurisation de la connexion a échoué.
+        </message>
+        <message>
+            <source>La sécurisation de la connexion a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Securing the connection failed.
+            <translation>Securing the connection failed.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Les paramètres du serveur proxy définis sont erronés.
+        </message>
+        <message>
+            <source>Les paramètres du serveur proxy définis sont erronés.
 Veuillez les vérifier ou contacter votre support.</source>
-        <translation>The proxy server settings are wrong.
+            <translation>The proxy server settings are wrong.
 Please check them or contact your support.</translation>
-    </message>
-    <message>
-        <source>Une erreur inconnue est survenue.
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>An unknown error occurred.
+            <translation>An unknown error occurred.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Aucune session ne correspond à celle indiquée.
+        </message>
+        <message>
+            <source>Aucune session ne correspond à celle indiquée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>No session matches the one given.
+            <translation>No session matches the one given.
 Please try again or contact your support.</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Erreur de chargement de la configuration de l&apos;utilisateur.
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>Erreur de chargement de la configuration de l'utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
-        <translation>Error while loading the user&apos;s configuration.
+            <translation>Error while loading the user's configuration.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+        </message>
+        <message>
+            <source>Une erreur est survenue à l'étape d'impression du fichier.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>An error occurred while printing the file.
+            <translation>An error occurred while printing the file.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement du contenu.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement du contenu.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>An error occurred while encrypting the content.
+            <translation>An error occurred while encrypting the content.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du calcul de l'intégrité du document vorn.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>An error occurred while computing the integrity of the vorn document.
+            <translation>An error occurred while computing the integrity of the vorn document.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du calcul de l'intégrité du document vorn (un fichier est introuvable).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>An error occurred while computing the integrity of the vorn document (a file cannot be found).
+            <translation>An error occurred while computing the integrity of the vorn document (a file cannot be found).
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement du document vorn.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement du document vorn.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>An error occurred while encrypting the vorn document.
+            <translation>An error occurred while encrypting the vorn document.
 Please try again or contact your support.</translation>
-    </message>
-</context>
-<context>
-    <name>SharedAccountLogin</name>
-    <message>
-        <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
-        <translation>You have signed in to a shared account. Please select below the user who is going to use this account.</translation>
-    </message>
-    <message>
-        <source>Utilisateur :</source>
-        <translation>User:</translation>
-    </message>
-    <message>
-        <source>Mot de passe :</source>
-        <translation>Password:</translation>
-    </message>
-    <message>
-        <source>Se connecter</source>
-        <translation>Sign in</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>transferDetails</name>
-    <message>
-        <source>Contenu de votre transfert VornFiles</source>
-        <translation>Contents of your VornFiles transfer</translation>
-    </message>
-    <message>
-        <source>Ajouter des fichiers</source>
-        <translation>Add files</translation>
-    </message>
-    <message>
-        <source>Ajouter un répertoire</source>
-        <translation>Add a folder</translation>
-    </message>
-    <message>
-        <source>RETOUR</source>
-        <translation>BACK</translation>
-    </message>
-</context>
-<context>
-    <name>transferFile</name>
-    <message>
-        <source>Transfert</source>
-        <translation>Transfer</translation>
-    </message>
-    <message>
-        <source>Destinataires</source>
-        <translation>Recipients</translation>
-    </message>
-    <message>
-        <source>Envoi</source>
-        <translation>Sending</translation>
-    </message>
-    <message>
-        <source>NOM DU TRANSFERT</source>
-        <translation>TRANSFER NAME</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut X fichiers.</source>
-        <translation>Your transfer includes X files.</translation>
-    </message>
-    <message>
-        <source>Visualiser / Modifier le contenu du transfert</source>
-        <translation>View / Modify the contents of the transfer</translation>
-    </message>
-    <message>
-        <source>Compresser les fichiers dans une archive ZIP ?</source>
-        <translation>Compress the files into a ZIP archive?</translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>Do not send the content to the server</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Send an e-mail to the recipients</translation>
-    </message>
-    <message>
-        <source>CONTINUER</source>
-        <translation>CONTINUE</translation>
-    </message>
-</context>
-<context>
-    <name>transferPresentation</name>
-    <message>
-        <source>Vous avez choisi l&apos;option</source>
-        <translation>You have chosen the option</translation>
-    </message>
-    <message>
-        <source>TRANSFERT SECURISE</source>
-        <translation>SECURE TRANSFER</translation>
-    </message>
-    <message>
-        <source>Envoi chiffré</source>
-        <translation>Encrypted sending</translation>
-    </message>
-    <message>
-        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
-        <translation>The recipient downloads the original file in clear after signing in</translation>
-    </message>
-    <message>
-        <source>Accès au fichier en clair, au format d&apos;origine</source>
-        <translation>Access to the file in clear, in its original format</translation>
-    </message>
-    <message>
-        <source>En savoir plus &gt;</source>
-        <translation>Learn more &gt;</translation>
-    </message>
-    <message>
-        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-        <translation>Print with VornFiles Printer to keep control of your files:</translation>
-    </message>
-    <message>
-        <source>Contrôle distant de mon fichier</source>
-        <translation>Remote control of my file</translation>
-    </message>
-    <message>
-        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-        <translation>File always encrypted, read-only (.vorn)</translation>
-    </message>
-    <message>
-        <source>Consultation web sécurisée</source>
-        <translation>Secure web viewing</translation>
-    </message>
-    <message>
-        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-        <translation>Understood. I do not want to see this screen every time.</translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>SKIP THIS STEP</translation>
-    </message>
-</context>
-<context>
-    <name>VornIODevice</name>
-    <message>
-        <source>Le document chiffré n&apos;a pas pu être lu.
+        </message>
+    </context>
+    <context>
+        <name>SharedAccountLogin</name>
+        <message>
+            <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l'utilisateur qui va utiliser ce compte.</source>
+            <translation>You have signed in to a shared account. Please select below the user who is going to use this account.</translation>
+        </message>
+        <message>
+            <source>Utilisateur :</source>
+            <translation>User:</translation>
+        </message>
+        <message>
+            <source>Mot de passe :</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>Se connecter</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferDetails</name>
+        <message>
+            <source>Contenu de votre transfert VornFiles</source>
+            <translation>Contents of your VornFiles transfer</translation>
+        </message>
+        <message>
+            <source>Ajouter des fichiers</source>
+            <translation>Add files</translation>
+        </message>
+        <message>
+            <source>Ajouter un répertoire</source>
+            <translation>Add a folder</translation>
+        </message>
+        <message>
+            <source>RETOUR</source>
+            <translation>BACK</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferFile</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transfer</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>NOM DU TRANSFERT</source>
+            <translation>TRANSFER NAME</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut X fichiers.</source>
+            <translation>Your transfer includes X files.</translation>
+        </message>
+        <message>
+            <source>Visualiser / Modifier le contenu du transfert</source>
+            <translation>View / Modify the contents of the transfer</translation>
+        </message>
+        <message>
+            <source>Compresser les fichiers dans une archive ZIP ?</source>
+            <translation>Compress the files into a ZIP archive?</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Do not send the content to the server</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Send an e-mail to the recipients</translation>
+        </message>
+        <message>
+            <source>CONTINUER</source>
+            <translation>CONTINUE</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferPresentation</name>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>You have chosen the option</translation>
+        </message>
+        <message>
+            <source>TRANSFERT SECURISE</source>
+            <translation>SECURE TRANSFER</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Encrypted sending</translation>
+        </message>
+        <message>
+            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
+            <translation>The recipient downloads the original file in clear after signing in</translation>
+        </message>
+        <message>
+            <source>Accès au fichier en clair, au format d'origine</source>
+            <translation>Access to the file in clear, in its original format</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Learn more &gt;</translation>
+        </message>
+        <message>
+            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+            <translation>Print with VornFiles Printer to keep control of your files:</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Remote control of my file</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>File always encrypted, read-only (.vorn)</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée</source>
+            <translation>Secure web viewing</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Understood. I do not want to see this screen every time.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>SKIP THIS STEP</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornIODevice</name>
+        <message>
+            <source>Le document chiffré n'a pas pu être lu.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The encrypted document could not be read.
+            <translation>The encrypted document could not be read.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
+        </message>
+        <message>
+            <source>Le document n'a pas pu être signé : la clé de l'utilisateur n'est pas chargée.
 Veuillez vous reconnecter.</source>
-        <translation>The document could not be signed: the user&apos;s key is not loaded.
+            <translation>The document could not be signed: the user's key is not loaded.
 Please sign in again.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrinterFileUploader</name>
-    <message>
-        <source>La connexion au serveur a été refusée.
+        </message>
+    </context>
+    <context>
+        <name>VornPrinterFileUploader</name>
+        <message>
+            <source>La connexion au serveur a été refusée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The connection to the server was refused.
+            <translation>The connection to the server was refused.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>La connexion a été fermée par le serveur.
+        </message>
+        <message>
+            <source>La connexion a été fermée par le serveur.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The connection was closed by the server.
+            <translation>The connection was closed by the server.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
-        <translation>Server not found. Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Le temps alloué pour la requête de connexion au serveur a expiré.
+        </message>
+        <message>
+            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+            <translation>Server not found. Please try again or contact your support.</translation>
+        </message>
+        <message>
+            <source>Le temps alloué pour la requête de connexion au serveur a expiré.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The time allowed for the connection to the server has run out.
+            <translation>The time allowed for the connection to the server has run out.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
-        <translation>Please check your connection settings or contact your support.</translation>
-    </message>
-    <message>
-        <source>Une erreur d&apos;autentification est survenue.
-Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
-        <translation>An authentication error occurred.
+        </message>
+        <message>
+            <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
+            <translation>Please check your connection settings or contact your support.</translation>
+        </message>
+        <message>
+            <source>Une erreur d'autentification est survenue.
+Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
+            <translation>An authentication error occurred.
 Please check the upload settings or contact your support.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrintJobLaunch</name>
-    <message>
-        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+        </message>
+    </context>
+    <context>
+        <name>VornPrintJobLaunch</name>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
 Vérifiez ce dossier ou contactez votre support.</source>
-        <translation>The document to print cannot be handled: the folder “%1” cannot be used.
+            <translation>The document to print cannot be handled: the folder “%1” cannot be used.
 Please check this folder or contact your support.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_DocumentOptions</name>
-    <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_EnlistmentUserKeys</name>
-    <message>
-        <source>La récupération des clés publiques a échoué.
+        </message>
+    </context>
+    <context>
+        <name>VornServices_DocumentOptions</name>
+        <message>
+            <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
+            <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error while decrypting some data</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_EnlistmentUserKeys</name>
+        <message>
+            <source>La récupération des clés publiques a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Retrieving the public keys failed.
+            <translation>Retrieving the public keys failed.
 Please try again or contact your support.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_UpdateDocument</name>
-    <message>
-        <source>Erreur lors du chiffrement de certaines données</source>
-        <translation>An error occurred while encrypting some data</translation>
-    </message>
-</context>
-<context>
-    <name>accountValScreen</name>
-    <message>
-        <source>Veuillez patienter...</source>
-        <translation>Please wait...</translation>
-    </message>
-    <message>
-        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
-        <translation>Once the validation is done, you will be redirected automatically.</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Did not receive this e-mail?&lt;/span&gt; Remember to check your spam folder.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>contentPassword</name>
-    <message>
-        <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
-        <translation>This content is protected by a password; please enter it to continue managing the rights.</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::KSSwitchButton</name>
-    <message>
-        <source>Oui</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornAccessPointTOTP</name>
-    <message>
-        <source>Le code saisi est invalide. Veuillez réessayer.</source>
-        <translation>The code entered is invalid. Please try again.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornController</name>
-    <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Retry</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quit</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornLostPassword</name>
-    <message>
-        <source>Réinitialisation du mode d&apos;authentification</source>
-        <translation>Authentication mode reset</translation>
-    </message>
-    <message>
-        <source>Votre demande de changement de mot de passe a été effectuée avec succès.
+        </message>
+    </context>
+    <context>
+        <name>VornServices_UpdateDocument</name>
+        <message>
+            <source>Erreur lors du chiffrement de certaines données</source>
+            <translation>An error occurred while encrypting some data</translation>
+        </message>
+    </context>
+    <context>
+        <name>accountValScreen</name>
+        <message>
+            <source>Veuillez patienter...</source>
+            <translation>Please wait...</translation>
+        </message>
+        <message>
+            <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+            <translation>Once the validation is done, you will be redirected automatically.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Did not receive this e-mail?&lt;/span&gt; Remember to check your spam folder.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>contentPassword</name>
+        <message>
+            <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
+            <translation>This content is protected by a password; please enter it to continue managing the rights.</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSSwitchButton</name>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAccessPointTOTP</name>
+        <message>
+            <source>Le code saisi est invalide. Veuillez réessayer.</source>
+            <translation>The code entered is invalid. Please try again.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornController</name>
+        <message>
+            <source>Une erreur est survenue lors d'une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+            <translation>An error occurred while communicating with the VornFiles server. If the problem persists, please contact support.</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornLostPassword</name>
+        <message>
+            <source>Réinitialisation du mode d'authentification</source>
+            <translation>Authentication mode reset</translation>
+        </message>
+        <message>
+            <source>Votre demande de changement de mot de passe a été effectuée avec succès.
 Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe.</source>
-        <translation>Your password change request has been made successfully.
+            <translation>Your password change request has been made successfully.
 An e-mail has been sent to you to create your new password.</translation>
-    </message>
-    <message>
-        <source>L&apos;erreur suivante est survenue lors de votre demande de changement de mot de passe :
+        </message>
+        <message>
+            <source>L'erreur suivante est survenue lors de votre demande de changement de mot de passe :
 
 %1
 
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The following error occurred during your password change request:
+            <translation>The following error occurred during your password change request:
 
 %1
 
 Please try again or contact your support.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornOptionEditor</name>
-    <message>
-        <source>Réinitialiser la configuration par défaut</source>
-        <translation>Restore the default settings</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPasswordMsgBox</name>
-    <message>
-        <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornOptionEditor</name>
+        <message>
+            <source>Réinitialiser la configuration par défaut</source>
+            <translation>Restore the default settings</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPasswordMsgBox</name>
+        <message>
+            <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
 Veuillez contacter votre support.</source>
-        <translation>The service sent an invalid password verification parameter.
+            <translation>The service sent an invalid password verification parameter.
 Please contact your support.</translation>
-    </message>
-    <message>
-        <source>Le mot de passe n&apos;a pas pu être vérifié.
+        </message>
+        <message>
+            <source>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The password could not be checked.
+            <translation>The password could not be checked.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>La clé du mot de passe n&apos;a pas pu être calculée.
+        </message>
+        <message>
+            <source>La clé du mot de passe n'a pas pu être calculée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The password&apos;s key could not be computed.
+            <translation>The password's key could not be computed.
 Please try again or contact your support.</translation>
-    </message>
-    <message>
-        <source>L&apos;erreur suivante a été rencontrée:
+        </message>
+        <message>
+            <source>L'erreur suivante a été rencontrée:
 
 %1</source>
-        <translation>The following error occurred:
+            <translation>The following error occurred:
 
 %1</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterAccessPoint</name>
-    <message>
-        <source>&lt;b&gt;%1&lt;/b&gt;</source>
-        <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterAccountVal</name>
-    <message>
-        <source>Vous n&apos;avez pas encore validé votre identité VornPass</source>
-        <translation>You have not validated your VornPass identity yet</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
-        <translation>An e-mail has been sent to you to validate your VornPass identity</translation>
-    </message>
-    <message>
-        <source>Vous n&apos;avez pas encore finalisé la création de votre compte VornFiles</source>
-        <translation>You have not finished creating your VornFiles account yet</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été transmis pour valider votre compte</source>
-        <translation>An e-mail has been sent to you to validate your account</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterController</name>
-    <message>
-        <source>VornFiles Printer</source>
-        <translation>VornFiles Printer</translation>
-    </message>
-    <message>
-        <source>VornFiles Printer - </source>
-        <translation>VornFiles Printer - </translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Retry</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation>Are you sure you want to sign out?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-        <translation>Are you sure you want to quit (without printing the document)?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Imprimé par</source>
-        <translation>Printed by</translation>
-    </message>
-    <message>
-        <source>Le</source>
-        <translation>On</translation>
-    </message>
-    <message>
-        <source>Émis par</source>
-        <translation>Issued by</translation>
-    </message>
-    <message>
-        <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
-        <translation>You must choose where to save your VornFiles file to continue.</translation>
-    </message>
-    <message>
-        <source>Indiquer le chemin du fichier</source>
-        <translation>Choose the file location</translation>
-    </message>
-    <message>
-        <source>Quitter l&apos;application</source>
-        <translation>Quit the application</translation>
-    </message>
-    <message>
-        <source>Sauvegarde d&apos;un fichier VornFiles</source>
-        <translation>Save a VornFiles file</translation>
-    </message>
-    <message>
-        <source>Fichier VornFiles (*.vorn)</source>
-        <translation>VornFiles file (*.vorn)</translation>
-    </message>
-    <message>
-        <source>Erreur lors de la protection du document par mot de passe.</source>
-        <translation>An error occurred while protecting the document with the password.</translation>
-    </message>
-    <message>
-        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
-        <translation>Encryption with a recipient&apos;s key failed.</translation>
-    </message>
-    <message>
-        <source>Envoi du document chiffré sur la plateforme VornFiles</source>
-        <translation>Sending the encrypted document to the VornFiles platform</translation>
-    </message>
-    <message>
-        <source>Erreur lors de l&apos;écriture du fichier VornFiles</source>
-        <translation>An error occurred while writing the VornFiles file</translation>
-    </message>
-    <message>
-        <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
-        <translation>An unknown error occurred while transferring the file</translation>
-    </message>
-    <message>
-        <source>Envoi d&apos;un e-mail à vos destinataires</source>
-        <translation>Sending an e-mail to your recipients</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le fichier </source>
-        <translation>Unable to write the file </translation>
-    </message>
-    <message>
-        <source>Mise à jour des informations pour le nouveau contenu</source>
-        <translation>Updating the information for the new content</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterConverter</name>
-    <message>
-        <source>Conversion du document</source>
-        <translation>Converting the document</translation>
-    </message>
-    <message>
-        <source>Chiffrement local de votre document</source>
-        <translation>Encrypting your document locally</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterEnlistment</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>Envoyer</source>
-        <translation>Send</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>2 Destinataires</source>
-        <translation>2 Recipients</translation>
-    </message>
-    <message>
-        <source>Adresses des destinataires, séparées par des points-virgules</source>
-        <translation>Recipients&apos; addresses, separated by semicolons</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterInfoFilter</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterLogin</name>
-    <message>
-        <source>Veuillez saisir votre identifiant.</source>
-        <translation>Please enter your login.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
-        <translation>Please enter your login and your password.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir votre mot de passe.</source>
-        <translation>Please enter your password.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir une adresse e-mail valide.</source>
-        <translation>Please enter a valid e-mail address.</translation>
-    </message>
-    <message>
-        <source>avec votre compte vornPASS</source>
-        <translation>with your vornPASS account</translation>
-    </message>
-    <message>
-        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
-        <translation>Your settings will not be kept: the session's keyring is missing or locked.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterModify</name>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterOutputs</name>
-    <message>
-        <source>4 Envoi</source>
-        <translation>4 Sending</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Retry</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quit</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPeriod</name>
-    <message>
-        <source>La fin de la période de consultation doit suivre son début.</source>
-        <translation>The end of the viewing period must come after its start.</translation>
-    </message>
-    <message>
-        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterAccessPoint</name>
+        <message>
+            <source>&lt;b&gt;%1&lt;/b&gt;</source>
+            <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterAccountVal</name>
+        <message>
+            <source>Vous n'avez pas encore validé votre identité VornPass</source>
+            <translation>You have not validated your VornPass identity yet</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
+            <translation>An e-mail has been sent to you to validate your VornPass identity</translation>
+        </message>
+        <message>
+            <source>Vous n'avez pas encore finalisé la création de votre compte VornFiles</source>
+            <translation>You have not finished creating your VornFiles account yet</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été transmis pour valider votre compte</source>
+            <translation>An e-mail has been sent to you to validate your account</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterController</name>
+        <message>
+            <source>VornFiles Printer</source>
+            <translation>VornFiles Printer</translation>
+        </message>
+        <message>
+            <source>VornFiles Printer - </source>
+            <translation>VornFiles Printer - </translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Are you sure you want to sign out?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
+            <translation>Are you sure you want to quit (without printing the document)?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Imprimé par</source>
+            <translation>Printed by</translation>
+        </message>
+        <message>
+            <source>Le</source>
+            <translation>On</translation>
+        </message>
+        <message>
+            <source>Émis par</source>
+            <translation>Issued by</translation>
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation>You must choose where to save your VornFiles file to continue.</translation>
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation>Choose the file location</translation>
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation>Quit the application</translation>
+        </message>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation>Save a VornFiles file</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>VornFiles file (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation>An error occurred while protecting the document with the password.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Encryption with a recipient's key failed.</translation>
+        </message>
+        <message>
+            <source>Envoi du document chiffré sur la plateforme VornFiles</source>
+            <translation>Sending the encrypted document to the VornFiles platform</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation>An error occurred while writing the VornFiles file</translation>
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>An unknown error occurred while transferring the file</translation>
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation>Sending an e-mail to your recipients</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation>Unable to write the file </translation>
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation>Updating the information for the new content</translation>
+        </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation>Deleting profiles is not available in this version yet.</translation>
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation>Loading profiles is not available in this version yet.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterConverter</name>
+        <message>
+            <source>Conversion du document</source>
+            <translation>Converting the document</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre document</source>
+            <translation>Encrypting your document locally</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterEnlistment</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Back</translation>
+        </message>
+        <message>
+            <source>Envoyer</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>2 Destinataires</source>
+            <translation>2 Recipients</translation>
+        </message>
+        <message>
+            <source>Adresses des destinataires, séparées par des points-virgules</source>
+            <translation>Recipients' addresses, separated by semicolons</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterInfoFilter</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Back</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterLogin</name>
+        <message>
+            <source>Veuillez saisir votre identifiant.</source>
+            <translation>Please enter your login.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
+            <translation>Please enter your login and your password.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir votre mot de passe.</source>
+            <translation>Please enter your password.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir une adresse e-mail valide.</source>
+            <translation>Please enter a valid e-mail address.</translation>
+        </message>
+        <message>
+            <source>avec votre compte vornPASS</source>
+            <translation>with your vornPASS account</translation>
+        </message>
+        <message>
+            <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+            <translation>Your settings will not be kept: the session's keyring is missing or locked.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterModify</name>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterOutputs</name>
+        <message>
+            <source>4 Envoi</source>
+            <translation>4 Sending</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>VornFiles file (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Sauvegarde d'une copie</source>
+            <translation>Saving a copy</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+            <translation>An error occurred while saving the file</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise par l'offre gratuite.</source>
+            <translation>Your sending is larger than the free plan allows.</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+            <translation>Your sending is larger than your account allows.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+            <translation>You can save a copy of the encrypted file in the .vorn (VornFiles) format.
+
+Install VornFiles Reader to view it on your computer.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>You are limited to %1 per sending.</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterPeriod</name>
+        <message>
+            <source>La fin de la période de consultation doit suivre son début.</source>
+            <translation>The end of the viewing period must come after its start.</translation>
+        </message>
+        <message>
+            <source>La programmation de l’heure se fait manuellement après saisie de la date.
 Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
-        <translation>The time is set by hand once the date is entered.
+            <translation>The time is set by hand once the date is entered.
 Change it directly by placing your cursor on the figure to change.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPres</name>
-    <message>
-        <source>Ne plus afficher cette présentation</source>
-        <translation>Do not show this presentation again</translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>SKIP THIS STEP</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterProxy</name>
-    <message>
-        <source>HTTP</source>
-        <translation>HTTP</translation>
-    </message>
-    <message>
-        <source>SOCKS</source>
-        <translation>SOCKS</translation>
-    </message>
-    <message>
-        <source>Sélection du script de configuration</source>
-        <translation>Choose the configuration script</translation>
-    </message>
-    <message>
-        <source>Fichier PAC (*.pac)</source>
-        <translation>PAC file (*.pac)</translation>
-    </message>
-    <message>
-        <source>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
-Veuillez corriger l&apos;adresse.</source>
-        <translation>The VornFiles server address must begin with https:// (http:// is only accepted for a server on this computer).
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterPres</name>
+        <message>
+            <source>Ne plus afficher cette présentation</source>
+            <translation>Do not show this presentation again</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>SKIP THIS STEP</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterProxy</name>
+        <message>
+            <source>HTTP</source>
+            <translation>HTTP</translation>
+        </message>
+        <message>
+            <source>SOCKS</source>
+            <translation>SOCKS</translation>
+        </message>
+        <message>
+            <source>Sélection du script de configuration</source>
+            <translation>Choose the configuration script</translation>
+        </message>
+        <message>
+            <source>Fichier PAC (*.pac)</source>
+            <translation>PAC file (*.pac)</translation>
+        </message>
+        <message>
+            <source>L'adresse du serveur VornFiles doit commencer par https:// (http:// n'est accepté que pour un serveur de cet ordinateur).
+Veuillez corriger l'adresse.</source>
+            <translation>The VornFiles server address must begin with https:// (http:// is only accepted for a server on this computer).
 Please correct the address.</translation>
-    </message>
-    <message>
-        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
-        <translation>The proxy server requires a password: please also enter the user name.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterSecurity</name>
-    <message>
-        <source>Interdire l&apos;impression</source>
-        <translation>Forbid printing</translation>
-    </message>
-    <message>
-        <source>Interdire le téléchargement</source>
-        <translation>Forbid downloading</translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>Do not send the content to the server</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Send an e-mail to the recipients</translation>
-    </message>
-    <message>
-        <source>3 Options</source>
-        <translation>3 Options</translation>
-    </message>
-    <message>
-        <source>Filigrane</source>
-        <translation>Watermark</translation>
-    </message>
-    <message>
-        <source>Mentions imprimées</source>
-        <translation>Printed mentions</translation>
-    </message>
-    <message>
-        <source>Anti-capture d&apos;écran</source>
-        <translation>Screen-capture protection</translation>
-    </message>
-    <message>
-        <source>Période de consultation</source>
-        <translation>Consultation period</translation>
-    </message>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Keywords</translation>
-    </message>
-    <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterSelectFile</name>
-    <message>
-        <source>Valider</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>Modifier un document existant</source>
-        <translation>Modify an existing document</translation>
-    </message>
-    <message>
-        <source>1 Document</source>
-        <translation>1 Document</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterTextPrint</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Back</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterWatermark</name>
-    <message>
-        <source>Horizontale</source>
-        <translation>Horizontal</translation>
-    </message>
-    <message>
-        <source>Verticale</source>
-        <translation>Vertical</translation>
-    </message>
-    <message>
-        <source>Diagonale</source>
-        <translation>Diagonal</translation>
-    </message>
-    <message>
-        <source>Petit</source>
-        <translation>Small</translation>
-    </message>
-    <message>
-        <source>Moyen</source>
-        <translation>Medium</translation>
-    </message>
-    <message>
-        <source>Grand</source>
-        <translation>Large</translation>
-    </message>
-    <message>
-        <source>Image par défaut</source>
-        <translation>Default image</translation>
-    </message>
-    <message>
-        <source>Couleur du filigrane</source>
-        <translation>Watermark colour</translation>
-    </message>
-    <message>
-        <source>Sélection de l&apos;image pour le filigrane</source>
-        <translation>Choose the watermark image</translation>
-    </message>
-    <message>
-        <source>Fichier image (*.jpg *.png *.svg)</source>
-        <translation>Image file (*.jpg *.png *.svg)</translation>
-    </message>
-    <message>
-        <source>Ce fichier n&apos;est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
-        <translation>This file is not a usable image: choose a png, jpg or svg image of %1 at most.</translation>
-    </message>
-    <message>
-        <source>L&apos;image est obligatoire</source>
-        <translation>The image is required</translation>
-    </message>
-    <message>
-        <source>Le fichier indiqué pour l&apos;image n&apos;est pas accessible.</source>
-        <translation>The image file cannot be reached.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornSaveProfile</name>
-    <message>
-        <source>Fermer</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornSharedAccountLogin</name>
-    <message>
-        <source>Code TOTP :</source>
-        <translation>TOTP code:</translation>
-    </message>
-    <message>
-        <source>Mot de passe :</source>
-        <translation>Password:</translation>
-    </message>
-    <message>
-        <source>Veuillez choisir un utilisateur.</source>
-        <translation>Please choose a user.</translation>
-    </message>
-    <message>
-        <source>Le mot de passe n&apos;a pas pu être vérifié.
+        </message>
+        <message>
+            <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d'utilisateur.</source>
+            <translation>The proxy server requires a password: please also enter the user name.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterSecurity</name>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Forbid printing</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Forbid downloading</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Do not send the content to the server</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Send an e-mail to the recipients</translation>
+        </message>
+        <message>
+            <source>3 Options</source>
+            <translation>3 Options</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Watermark</translation>
+        </message>
+        <message>
+            <source>Mentions imprimées</source>
+            <translation>Printed mentions</translation>
+        </message>
+        <message>
+            <source>Anti-capture d'écran</source>
+            <translation>Screen-capture protection</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Consultation period</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Keywords</translation>
+        </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Back</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterSelectFile</name>
+        <message>
+            <source>Valider</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Modifier un document existant</source>
+            <translation>Modify an existing document</translation>
+        </message>
+        <message>
+            <source>1 Document</source>
+            <translation>1 Document</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>No profile</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>The profile has been deleted</translation>
+        </message>
+        <message>
+            <source>Modifier un autre document</source>
+            <translation>Modify another document</translation>
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Select a profile</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>An error occurred while deleting the profile:
+</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>An error occurred while loading the profile:
+</translation>
+        </message>
+        <message>
+            <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
+            <translation>Your recipients are notified by e-mail when a document is updated and can view the new version directly. You can also update the name of a document already sent.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterTextPrint</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Back</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterWatermark</name>
+        <message>
+            <source>Horizontale</source>
+            <translation>Horizontal</translation>
+        </message>
+        <message>
+            <source>Verticale</source>
+            <translation>Vertical</translation>
+        </message>
+        <message>
+            <source>Diagonale</source>
+            <translation>Diagonal</translation>
+        </message>
+        <message>
+            <source>Petit</source>
+            <translation>Small</translation>
+        </message>
+        <message>
+            <source>Moyen</source>
+            <translation>Medium</translation>
+        </message>
+        <message>
+            <source>Grand</source>
+            <translation>Large</translation>
+        </message>
+        <message>
+            <source>Image par défaut</source>
+            <translation>Default image</translation>
+        </message>
+        <message>
+            <source>Couleur du filigrane</source>
+            <translation>Watermark colour</translation>
+        </message>
+        <message>
+            <source>Sélection de l'image pour le filigrane</source>
+            <translation>Choose the watermark image</translation>
+        </message>
+        <message>
+            <source>Fichier image (*.jpg *.png *.svg)</source>
+            <translation>Image file (*.jpg *.png *.svg)</translation>
+        </message>
+        <message>
+            <source>Ce fichier n'est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
+            <translation>This file is not a usable image: choose a png, jpg or svg image of %1 at most.</translation>
+        </message>
+        <message>
+            <source>L'image est obligatoire</source>
+            <translation>The image is required</translation>
+        </message>
+        <message>
+            <source>Le fichier indiqué pour l'image n'est pas accessible.</source>
+            <translation>The image file cannot be reached.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSaveProfile</name>
+        <message>
+            <source>Fermer</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSharedAccountLogin</name>
+        <message>
+            <source>Code TOTP :</source>
+            <translation>TOTP code:</translation>
+        </message>
+        <message>
+            <source>Mot de passe :</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>Veuillez choisir un utilisateur.</source>
+            <translation>Please choose a user.</translation>
+        </message>
+        <message>
+            <source>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>The password could not be checked.
+            <translation>The password could not be checked.
 Please try again or contact your support.</translation>
-    </message>
-</context>
-<context>
-    <name>loaderConnexion</name>
-    <message>
-        <source>Connexion en cours</source>
-        <translation>Signing in</translation>
-    </message>
-</context>
-<context>
-    <name>loginScreen</name>
-    <message>
-        <source>Configurez le serveur proxy ?</source>
-        <translation>Set up the proxy server?</translation>
-    </message>
-    <message>
-        <source>Connectez-vous</source>
-        <translation>Sign in</translation>
-    </message>
-    <message>
-        <source>avec votre compte vornPASS</source>
-        <translation>with your vornPASS account</translation>
-    </message>
-    <message>
-        <source>E-mail</source>
-        <translation>E-mail</translation>
-    </message>
-    <message>
-        <source>Mot de passe</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>Mot de passe oublié ?</source>
-        <translation>Forgotten password?</translation>
-    </message>
-    <message>
-        <source>SE CONNECTER</source>
-        <translation>SIGN IN</translation>
-    </message>
-    <message>
-        <source>Se connecter automatiquement</source>
-        <translation>Sign in automatically</translation>
-    </message>
-    <message>
-        <source>CREER UN COMPTE</source>
-        <translation>CREATE AN ACCOUNT</translation>
-    </message>
-</context>
-<context>
-    <name>lostPwd</name>
-    <message>
-        <source>Mot de passe oublié</source>
-        <translation>Forgotten password</translation>
-    </message>
-    <message>
-        <source>Saisissez votre adresse mail :</source>
-        <translation>Enter your e-mail address:</translation>
-    </message>
-    <message>
-        <source>La réinitialisation de votre mode d&apos;authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d&apos;en redemander l&apos;accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de &quot;Rétablissement des droits d&apos;accès&quot; </source>
-        <translation>Resetting your authentication mode requires changing your password. As a result, the rights on your current contents will be blocked; you will need to ask their owner, or any other user able to do so, for access again through the &quot;Restore access rights&quot; function </translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>messageBox</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>messageBoxYN</name>
-    <message>
-        <source>Ne plus afficher cet avertissement.</source>
-        <translation>Do not show this warning again.</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Yes</translation>
-    </message>
-</context>
-<context>
-    <name>periodScreen</name>
-    <message>
-        <source>Ajouter une période de consultation</source>
-        <translation>Add a viewing period</translation>
-    </message>
-    <message>
-        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
-        <translation>Your recipients will be able to view the file in VornFiles Reader during the period you set.</translation>
-    </message>
-    <message>
-        <source>Ajouter une période</source>
-        <translation>Add a period</translation>
-    </message>
-    <message>
-        <source>Du</source>
-        <translation>From</translation>
-    </message>
-    <message>
-        <source>au</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p align=&quot;justify&quot;&gt;Note: the viewing period is the period during which your users are allowed to &amp;quot;open&amp;quot; the content, whether or not it is still on the server&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;Setting a viewing period has no effect on how long the content is kept on the server; that time is fixed by the type of account you hold and starts from the date the content was created.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Users can download the content at any time while it is available on the server, but they can open it only during the viewing period set.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Content that is no longer available on the server can still be viewed (during the period set) if the user downloaded it beforehand (or was given a copy).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;You can change the viewing period at any time, from the web platform or with VornFiles Printer (right-click the .vorn file, then &amp;quot;Rights management&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCEL</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>SAVE</translation>
-    </message>
-</context>
-<context>
-    <name>proxyScreen</name>
-    <message>
-        <source>Configuration du serveur proxy</source>
-        <translation>Proxy server settings</translation>
-    </message>
-    <message>
-        <source>Pas de proxy</source>
-        <translation>No proxy</translation>
-    </message>
-    <message>
-        <source>Script de configuration</source>
-        <translation>Configuration script</translation>
-    </message>
-    <message>
-        <source>Détecter automatiquement</source>
-        <translation>Detect automatically</translation>
-    </message>
-    <message>
-        <source>Adresse du script</source>
-        <translation>Script address</translation>
-    </message>
-    <message>
-        <source>Parcourir</source>
-        <translation>Browse</translation>
-    </message>
-    <message>
-        <source>Configuration manuelle</source>
-        <translation>Manual configuration</translation>
-    </message>
-    <message>
-        <source>Type de proxy</source>
-        <translation>Proxy type</translation>
-    </message>
-    <message>
-        <source>Serveur</source>
-        <translation>Server</translation>
-    </message>
-    <message>
-        <source>Le serveur proxy nécessite un mot de passe</source>
-        <translation>The proxy server requires a password</translation>
-    </message>
-    <message>
-        <source>Utilisateur</source>
-        <translation>User</translation>
-    </message>
-    <message>
-        <source>Mot de passe</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>Serveur VornFiles</source>
-        <translation>VornFiles server</translation>
-    </message>
-    <message>
-        <source>METTRE À JOUR LES RÉGLAGES</source>
-        <translation>UPDATE THE SETTINGS</translation>
-    </message>
-    <message>
-        <source>Mise à  jour effectuée</source>
-        <translation>Update done</translation>
-    </message>
-    <message>
-        <source>POURSUIVRE</source>
-        <translation>CONTINUE</translation>
-    </message>
-</context>
-<context>
-    <name>qualityScreen</name>
-    <message>
-        <source>Qualité d&apos;image</source>
-        <translation>Image quality</translation>
-    </message>
-    <message>
-        <source>Sélectionner une qualité d&apos;image</source>
-        <translation>Select an image quality</translation>
-    </message>
-    <message>
-        <source>Basse</source>
-        <translation>Low</translation>
-    </message>
-    <message>
-        <source>Elevée</source>
-        <translation>High</translation>
-    </message>
-    <message>
-        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
-        <translation>You can raise the rendering quality of the document&apos;s images. Note that this increases the document&apos;s size and its download time.</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCEL</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>SAVE</translation>
-    </message>
-</context>
-<context>
-    <name>tagCell</name>
-    <message>
-        <source>Supprimer</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>tagsScreen</name>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Keywords</translation>
-    </message>
-    <message>
-        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
-        <translation>These keywords will help you find your documents more easily with the search engine of your back-office.</translation>
-    </message>
-    <message>
-        <source>Mot-clé</source>
-        <translation>Keyword</translation>
-    </message>
-    <message>
-        <source>Liste de mots-clés</source>
-        <translation>List of keywords</translation>
-    </message>
-    <message>
-        <source>Ajouter un mot-clé</source>
-        <translation>Add a keyword</translation>
-    </message>
-    <message>
-        <source>AJOUTER</source>
-        <translation>ADD</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCEL</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>SAVE</translation>
-    </message>
-</context>
-<context>
-    <name>vornpassScreen</name>
-    <message>
-        <source>VornPass doit vérifier votre identité pour le compte :</source>
-        <translation>VornPass must check your identity for the account:</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été envoyé pour valider l&apos;accès depuis ce nouvel appareil</source>
-        <translation>An e-mail has been sent to you to validate access from this new device</translation>
-    </message>
-    <message>
-        <source>Veuillez patienter...</source>
-        <translation>Please wait...</translation>
-    </message>
-    <message>
-        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
-        <translation>Once the validation is done, you will be redirected automatically.</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Did not receive this e-mail?&lt;/span&gt; Remember to check your spam folder.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>vpwindow</name>
-    <message>
-        <source>VornFiles Printer</source>
-        <translation>VornFiles Printer</translation>
-    </message>
-    <message>
-        <source>Enregistrer un profil</source>
-        <translation>Save a profile</translation>
-    </message>
-</context>
-<context>
-    <name>watermarkForm</name>
-    <message>
-        <source>Apposer un filigrane sur votre document</source>
-        <translation>Put a watermark on your document</translation>
-    </message>
-    <message>
-        <source>Pas de filigrane</source>
-        <translation>No watermark</translation>
-    </message>
-    <message>
-        <source>Texte</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Image</translation>
-    </message>
-    <message>
-        <source>Texte prédéfini</source>
-        <translation>Preset text</translation>
-    </message>
-    <message>
-        <source>Votre texte</source>
-        <translation>Your text</translation>
-    </message>
-    <message>
-        <source>Insérez votre texte</source>
-        <translation>Type your text</translation>
-    </message>
-    <message>
-        <source>32 caractères max.</source>
-        <translation>32 characters max.</translation>
-    </message>
-    <message>
-        <source>Style de texte</source>
-        <translation>Text style</translation>
-    </message>
-    <message>
-        <source>Couleur</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>Sélectionnez une image</source>
-        <translation>Select an image</translation>
-    </message>
-    <message>
-        <source>Parcourir</source>
-        <translation>Browse</translation>
-    </message>
-    <message>
-        <source>Formats acceptés: png, jpg, svg.</source>
-        <translation>Accepted formats: png, jpg, svg.</translation>
-    </message>
-    <message>
-        <source>Opacité</source>
-        <translation>Opacity</translation>
-    </message>
-    <message>
-        <source>Echelle</source>
-        <translation>Scale</translation>
-    </message>
-    <message>
-        <source>Disposition</source>
-        <translation>Layout</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Position</translation>
-    </message>
-    <message>
-        <source>Répéter</source>
-        <translation>Repeat</translation>
-    </message>
-    <message>
-        <source>Espacement</source>
-        <translation>Spacing</translation>
-    </message>
-    <message>
-        <source>Marge page</source>
-        <translation>Page margin</translation>
-    </message>
-    <message>
-        <source>Aperçu</source>
-        <translation>Preview</translation>
-    </message>
-    <message>
-        <source>CONFIGURATION
+        </message>
+    </context>
+    <context>
+        <name>loaderConnexion</name>
+        <message>
+            <source>Connexion en cours</source>
+            <translation>Signing in</translation>
+        </message>
+    </context>
+    <context>
+        <name>loginScreen</name>
+        <message>
+            <source>Configurez le serveur proxy ?</source>
+            <translation>Set up the proxy server?</translation>
+        </message>
+        <message>
+            <source>Connectez-vous</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>avec votre compte vornPASS</source>
+            <translation>with your vornPASS account</translation>
+        </message>
+        <message>
+            <source>E-mail</source>
+            <translation>E-mail</translation>
+        </message>
+        <message>
+            <source>Mot de passe</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Mot de passe oublié ?</source>
+            <translation>Forgotten password?</translation>
+        </message>
+        <message>
+            <source>SE CONNECTER</source>
+            <translation>SIGN IN</translation>
+        </message>
+        <message>
+            <source>Se connecter automatiquement</source>
+            <translation>Sign in automatically</translation>
+        </message>
+        <message>
+            <source>CREER UN COMPTE</source>
+            <translation>CREATE AN ACCOUNT</translation>
+        </message>
+    </context>
+    <context>
+        <name>lostPwd</name>
+        <message>
+            <source>Mot de passe oublié</source>
+            <translation>Forgotten password</translation>
+        </message>
+        <message>
+            <source>Saisissez votre adresse mail :</source>
+            <translation>Enter your e-mail address:</translation>
+        </message>
+        <message>
+            <source>La réinitialisation de votre mode d'authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d'en redemander l'accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de "Rétablissement des droits d'accès" </source>
+            <translation>Resetting your authentication mode requires changing your password. As a result, the rights on your current contents will be blocked; you will need to ask their owner, or any other user able to do so, for access again through the "Restore access rights" function </translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+    </context>
+    <context>
+        <name>messageBox</name>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>messageBoxYN</name>
+        <message>
+            <source>Ne plus afficher cet avertissement.</source>
+            <translation>Do not show this warning again.</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+    </context>
+    <context>
+        <name>periodScreen</name>
+        <message>
+            <source>Ajouter une période de consultation</source>
+            <translation>Add a viewing period</translation>
+        </message>
+        <message>
+            <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+            <translation>Your recipients will be able to view the file in VornFiles Reader during the period you set.</translation>
+        </message>
+        <message>
+            <source>Ajouter une période</source>
+            <translation>Add a period</translation>
+        </message>
+        <message>
+            <source>Du</source>
+            <translation>From</translation>
+        </message>
+        <message>
+            <source>au</source>
+            <translation>to</translation>
+        </message>
+        <message>
+            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+            <translation>&lt;p align="justify"&gt;Note: the viewing period is the period during which your users are allowed to &amp;quot;open&amp;quot; the content, whether or not it is still on the server&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;Setting a viewing period has no effect on how long the content is kept on the server; that time is fixed by the type of account you hold and starts from the date the content was created.&lt;/li&gt;&lt;li align="justify"&gt;Users can download the content at any time while it is available on the server, but they can open it only during the viewing period set.&lt;/li&gt;&lt;li align="justify"&gt;Content that is no longer available on the server can still be viewed (during the period set) if the user downloaded it beforehand (or was given a copy).&lt;/li&gt;&lt;li align="justify"&gt;You can change the viewing period at any time, from the web platform or with VornFiles Printer (right-click the .vorn file, then &amp;quot;Rights management&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>SAVE</translation>
+        </message>
+    </context>
+    <context>
+        <name>proxyScreen</name>
+        <message>
+            <source>Configuration du serveur proxy</source>
+            <translation>Proxy server settings</translation>
+        </message>
+        <message>
+            <source>Pas de proxy</source>
+            <translation>No proxy</translation>
+        </message>
+        <message>
+            <source>Script de configuration</source>
+            <translation>Configuration script</translation>
+        </message>
+        <message>
+            <source>Détecter automatiquement</source>
+            <translation>Detect automatically</translation>
+        </message>
+        <message>
+            <source>Adresse du script</source>
+            <translation>Script address</translation>
+        </message>
+        <message>
+            <source>Parcourir</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>Configuration manuelle</source>
+            <translation>Manual configuration</translation>
+        </message>
+        <message>
+            <source>Type de proxy</source>
+            <translation>Proxy type</translation>
+        </message>
+        <message>
+            <source>Serveur</source>
+            <translation>Server</translation>
+        </message>
+        <message>
+            <source>Le serveur proxy nécessite un mot de passe</source>
+            <translation>The proxy server requires a password</translation>
+        </message>
+        <message>
+            <source>Utilisateur</source>
+            <translation>User</translation>
+        </message>
+        <message>
+            <source>Mot de passe</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Serveur VornFiles</source>
+            <translation>VornFiles server</translation>
+        </message>
+        <message>
+            <source>METTRE À JOUR LES RÉGLAGES</source>
+            <translation>UPDATE THE SETTINGS</translation>
+        </message>
+        <message>
+            <source>Mise à  jour effectuée</source>
+            <translation>Update done</translation>
+        </message>
+        <message>
+            <source>POURSUIVRE</source>
+            <translation>CONTINUE</translation>
+        </message>
+    </context>
+    <context>
+        <name>qualityScreen</name>
+        <message>
+            <source>Qualité d'image</source>
+            <translation>Image quality</translation>
+        </message>
+        <message>
+            <source>Sélectionner une qualité d'image</source>
+            <translation>Select an image quality</translation>
+        </message>
+        <message>
+            <source>Basse</source>
+            <translation>Low</translation>
+        </message>
+        <message>
+            <source>Elevée</source>
+            <translation>High</translation>
+        </message>
+        <message>
+            <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+            <translation>You can raise the rendering quality of the document's images. Note that this increases the document's size and its download time.</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>SAVE</translation>
+        </message>
+    </context>
+    <context>
+        <name>tagCell</name>
+        <message>
+            <source>Supprimer</source>
+            <translation>Delete</translation>
+        </message>
+    </context>
+    <context>
+        <name>tagsScreen</name>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Keywords</translation>
+        </message>
+        <message>
+            <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+            <translation>These keywords will help you find your documents more easily with the search engine of your back-office.</translation>
+        </message>
+        <message>
+            <source>Mot-clé</source>
+            <translation>Keyword</translation>
+        </message>
+        <message>
+            <source>Liste de mots-clés</source>
+            <translation>List of keywords</translation>
+        </message>
+        <message>
+            <source>Ajouter un mot-clé</source>
+            <translation>Add a keyword</translation>
+        </message>
+        <message>
+            <source>AJOUTER</source>
+            <translation>ADD</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>SAVE</translation>
+        </message>
+    </context>
+    <context>
+        <name>vornpassScreen</name>
+        <message>
+            <source>VornPass doit vérifier votre identité pour le compte :</source>
+            <translation>VornPass must check your identity for the account:</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été envoyé pour valider l'accès depuis ce nouvel appareil</source>
+            <translation>An e-mail has been sent to you to validate access from this new device</translation>
+        </message>
+        <message>
+            <source>Veuillez patienter...</source>
+            <translation>Please wait...</translation>
+        </message>
+        <message>
+            <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+            <translation>Once the validation is done, you will be redirected automatically.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Did not receive this e-mail?&lt;/span&gt; Remember to check your spam folder.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>vpwindow</name>
+        <message>
+            <source>VornFiles Printer</source>
+            <translation>VornFiles Printer</translation>
+        </message>
+        <message>
+            <source>Enregistrer un profil</source>
+            <translation>Save a profile</translation>
+        </message>
+    </context>
+    <context>
+        <name>watermarkForm</name>
+        <message>
+            <source>Apposer un filigrane sur votre document</source>
+            <translation>Put a watermark on your document</translation>
+        </message>
+        <message>
+            <source>Pas de filigrane</source>
+            <translation>No watermark</translation>
+        </message>
+        <message>
+            <source>Texte</source>
+            <translation>Text</translation>
+        </message>
+        <message>
+            <source>Image</source>
+            <translation>Image</translation>
+        </message>
+        <message>
+            <source>Texte prédéfini</source>
+            <translation>Preset text</translation>
+        </message>
+        <message>
+            <source>Votre texte</source>
+            <translation>Your text</translation>
+        </message>
+        <message>
+            <source>Insérez votre texte</source>
+            <translation>Type your text</translation>
+        </message>
+        <message>
+            <source>32 caractères max.</source>
+            <translation>32 characters max.</translation>
+        </message>
+        <message>
+            <source>Style de texte</source>
+            <translation>Text style</translation>
+        </message>
+        <message>
+            <source>Couleur</source>
+            <translation>Colour</translation>
+        </message>
+        <message>
+            <source>Sélectionnez une image</source>
+            <translation>Select an image</translation>
+        </message>
+        <message>
+            <source>Parcourir</source>
+            <translation>Browse</translation>
+        </message>
+        <message>
+            <source>Formats acceptés: png, jpg, svg.</source>
+            <translation>Accepted formats: png, jpg, svg.</translation>
+        </message>
+        <message>
+            <source>Opacité</source>
+            <translation>Opacity</translation>
+        </message>
+        <message>
+            <source>Echelle</source>
+            <translation>Scale</translation>
+        </message>
+        <message>
+            <source>Disposition</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>Position</source>
+            <translation>Position</translation>
+        </message>
+        <message>
+            <source>Répéter</source>
+            <translation>Repeat</translation>
+        </message>
+        <message>
+            <source>Espacement</source>
+            <translation>Spacing</translation>
+        </message>
+        <message>
+            <source>Marge page</source>
+            <translation>Page margin</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Preview</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
 PAR DÉFAUT</source>
-        <translation>DEFAULT
+            <translation>DEFAULT
 SETTINGS</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCEL</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>SAVE</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornManagerController</name>
-    <message>
-        <source>Format de fichier non supporté</source>
-        <translation>Unsupported file format</translation>
-    </message>
-    <message>
-        <source>« %1 » n&apos;est pas un document VornFiles que ce programme peut ouvrir. Rien n&apos;a été envoyé.</source>
-        <translation>“%1” is not a VornFiles document that this program can open. Nothing was sent.</translation>
-    </message>
-    <message>
-        <source>« %1 » est incomplet : le fichier s&apos;arrête avant la fin de son en-tête. Rien n&apos;a été envoyé.</source>
-        <translation>“%1” is incomplete: the file ends before the end of its header. Nothing was sent.</translation>
-    </message>
-    <message>
-        <source>Erreur lors du déchiffrement de certaines données</source>
-        <translation>Error while decrypting some data</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement des données.</source>
-        <translation>An error occurred while encrypting the data.</translation>
-    </message>
-    <message>
-        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
-        <translation>Encryption with a recipient&apos;s key failed.</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation>Are you sure you want to quit?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornManagerSecurity</name>
-    <message>
-        <source>Mise à jour en cours</source>
-        <translation>Updating</translation>
-    </message>
-    <message>
-        <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
-        <translation>OPTION(S) UPDATED SUCCESSFULLY</translation>
-    </message>
-</context>
-<context>
-    <name>managerSecurityScreen</name>
-    <message>
-        <source>Destinataires</source>
-        <translation>Recipients</translation>
-    </message>
-    <message>
-        <source>Options distantes</source>
-        <translation>Remote options</translation>
-    </message>
-    <message>
-        <source>METTRE A JOUR LES OPTIONS</source>
-        <translation>UPDATE THE OPTIONS</translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation>QUIT</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>SAVE</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Unsupported file format</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>“%1” is not a VornFiles document that this program can open. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>“%1” is incomplete: the file ends before the end of its header. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error while decrypting some data</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>An error occurred while encrypting the data.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Encryption with a recipient's key failed.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Are you sure you want to quit?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Updating</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPTION(S) UPDATED SUCCESSFULLY</translation>
+        </message>
+    </context>
+    <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Remote options</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>UPDATE THE OPTIONS</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>In progress</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>UPGRADE TO 2 GB NOW</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>SAVE A COPY</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Maximum sending size exceeded</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Your document was sent successfully!</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>You are limited to %1 per sending</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Access to the plain file in its original format</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Recipient authentication</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Secure web viewing (virtual data room)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Remote control of my file</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Learn more &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Encrypted sending</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>File always encrypted, read-only (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>VORNFILES PRINTING</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Got it. I do not want to see this screen every time.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>SKIP THIS STEP</translation>
+        </message>
+        <message>
+            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>A simple right click on a file lets you make a secure transfer with VornFiles</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>You have chosen the option</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Created on:</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Selected document:</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Update an existing document</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modified on:</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>DOCUMENT NAME</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>NEXT</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Delete this profile</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+    </context>
 </TS>

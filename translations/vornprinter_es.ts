@@ -1,1644 +1,1905 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="fr">
-<context>
-    <name>AuthTwoFactor</name>
-    <message>
-        <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
-        <translation>AUTENTICACIÓN DE DOBLE FACTOR</translation>
-    </message>
-    <message>
-        <source>Vous avez activé l&apos;authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
-        <translation>Ha activado la autenticación de doble factor con código TOTP. Introduzca a continuación el código que aparece actualmente en su aplicación móvil TOTP, para VornPass, para autenticarse. </translation>
-    </message>
-    <message>
-        <source>Perte de votre accès par TOTP ?</source>
-        <translation>¿Ha perdido su acceso TOTP?</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-</context>
-<context>
-    <name>EnterTOTP</name>
-    <message>
-        <source>VALIDATION DU POINT D&apos;ACCES PAR TOTP</source>
-        <translation>VALIDACIÓN DEL PUNTO DE ACCESO POR TOTP</translation>
-    </message>
-    <message>
-        <source>Vous devez valider le point d&apos;accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
-        <translation>Debe validar el punto de acceso antes de poder autenticarse. Introduzca el código que aparece actualmente en su aplicación móvil TOTP, para VornPass.</translation>
-    </message>
-    <message>
-        <source>Perte de votre accès par TOTP ?</source>
-        <translation>¿Ha perdido su acceso TOTP?</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-</context>
-<context>
-    <name>exceedScreen</name>
-    <message>
-        <source>Taille maximale de l&apos;envoi dépassée</source>
-        <translation>Tamaño máximo de envío superado</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
-        <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
-    </message>
-    <message>
-        <source>PASSEZ A 2 GO MAINTENANT</source>
-        <translation>PASE A 2 GB AHORA</translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation>SALIR</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 2 Go maximum par envoi</source>
-        <translation>Está limitado a 2 GB como máximo por envío</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferController</name>
-    <message>
-        <source>VornFiles Transfer</source>
-        <translation>VornFiles Transfer</translation>
-    </message>
-    <message>
-        <source>VornFiles Transfer - </source>
-        <translation>VornFiles Transfer - </translation>
-    </message>
-    <message>
-        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
-        <translation>El envío de una transferencia aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
-        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
-        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation>¿Seguro que desea cerrar la sesión?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirmar</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation>¿Seguro que desea salir?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
-        <translation>No se puede acceder al archivo que debe incluirse en la transferencia.</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-        <translation>No se puede acceder a uno o varios archivos que deben incluirse en la transferencia.</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation>Uno o varios archivos que deben incluirse superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+    <context>
+        <name>AuthTwoFactor</name>
+        <message>
+            <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
+            <translation>AUTENTICACIÓN DE DOBLE FACTOR</translation>
+        </message>
+        <message>
+            <source>Vous avez activé l'authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
+            <translation>Ha activado la autenticación de doble factor con código TOTP. Introduzca a continuación el código que aparece actualmente en su aplicación móvil TOTP, para VornPass, para autenticarse. </translation>
+        </message>
+        <message>
+            <source>Perte de votre accès par TOTP ?</source>
+            <translation>¿Ha perdido su acceso TOTP?</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>Aceptar</translation>
+        </message>
+    </context>
+    <context>
+        <name>EnterTOTP</name>
+        <message>
+            <source>VALIDATION DU POINT D'ACCES PAR TOTP</source>
+            <translation>VALIDACIÓN DEL PUNTO DE ACCESO POR TOTP</translation>
+        </message>
+        <message>
+            <source>Vous devez valider le point d'accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
+            <translation>Debe validar el punto de acceso antes de poder autenticarse. Introduzca el código que aparece actualmente en su aplicación móvil TOTP, para VornPass.</translation>
+        </message>
+        <message>
+            <source>Perte de votre accès par TOTP ?</source>
+            <translation>¿Ha perdido su acceso TOTP?</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>Aceptar</translation>
+        </message>
+    </context>
+    <context>
+        <name>exceedScreen</name>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Tamaño máximo de envío superado</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASE A 2 GB AHORA</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation>Está limitado a 2 GB como máximo por envío</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferController</name>
+        <message>
+            <source>VornFiles Transfer</source>
+            <translation>VornFiles Transfer</translation>
+        </message>
+        <message>
+            <source>VornFiles Transfer - </source>
+            <translation>VornFiles Transfer - </translation>
+        </message>
+        <message>
+            <source>L'envoi d'un transfert n'est pas encore disponible dans cette version.</source>
+            <translation>El envío de una transferencia aún no está disponible en esta versión.</translation>
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
+        </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>¿Seguro que desea cerrar la sesión?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>¿Seguro que desea salir?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
+            <translation>No se puede acceder al archivo que debe incluirse en la transferencia.</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+            <translation>No se puede acceder a uno o varios archivos que deben incluirse en la transferencia.</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation>Uno o varios archivos que deben incluirse superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
 %1</source>
-        <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
+            <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
 %1</translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+        </message>
+        <message>
+            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
 %1</source>
-        <translation>Estos enlaces llevan fuera de las carpetas elegidas o vuelven a ellas; no forman parte de la transferencia:
+            <translation>Estos enlaces llevan fuera de las carpetas elegidas o vuelven a ellas; no forman parte de la transferencia:
 %1</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferDetails</name>
-    <message>
-        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-        <translation>Seleccione los archivos que desea añadir a su transferencia</translation>
-    </message>
-    <message>
-        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-        <translation>Seleccione la carpeta que desea añadir a su transferencia</translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetails</name>
+        <message>
+            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+            <translation>Seleccione los archivos que desea añadir a su transferencia</translation>
+        </message>
+        <message>
+            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+            <translation>Seleccione la carpeta que desea añadir a su transferencia</translation>
+        </message>
+        <message>
+            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
 %1</source>
-        <translation>Estos enlaces llevan fuera de la carpeta elegida o vuelven a ella; no se añaden:
+            <translation>Estos enlaces llevan fuera de la carpeta elegida o vuelven a ella; no se añaden:
 %1</translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation>Uno o varios de los archivos seleccionados superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
-    </message>
-    <message>
-        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-        <translation>El tamaño de la transferencia supera el límite permitido por su tipo de cuenta (limitado a %1 MB).</translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+        </message>
+        <message>
+            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation>Uno o varios de los archivos seleccionados superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
+        </message>
+        <message>
+            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+            <translation>El tamaño de la transferencia supera el límite permitido por su tipo de cuenta (limitado a %1 MB).</translation>
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
 %1</source>
-        <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
+            <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
 %1</translation>
-    </message>
-    <message>
-        <source>répertoire</source>
-        <translation>la carpeta</translation>
-    </message>
-    <message>
-        <source>fichier</source>
-        <translation>el archivo</translation>
-    </message>
-    <message>
-        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-        <translation>No puede eliminar %1: su transferencia quedaría vacía.</translation>
-    </message>
-    <message>
-        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
-        <translation>¿Confirma que desea eliminar %1 &quot;%2&quot;?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferExceed</name>
-    <message>
-        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
-        <translation>Está limitado a %1 con la oferta gratuita.</translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à %1 maximum par envoi.</source>
-        <translation>Está limitado a %1 como máximo por envío.</translation>
-    </message>
-    <message>
-        <source>0 ko</source>
-        <translation>0 KB</translation>
-    </message>
-    <message>
-        <source>https://%1/fr/offers</source>
-        <translation>https://%1/en/offers</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferPres</name>
-    <message>
-        <source>https://%1/fr/use</source>
-        <translation>https://%1/fr/use</translation>
-    </message>
-    <message>
-        <source>https://%1/en/use</source>
-        <translation>https://%1/en/use</translation>
-    </message>
-    <message>
-        <source>https://%1/fr/use#how-transfer</source>
-        <translation>https://%1/fr/use#how-transfer</translation>
-    </message>
-    <message>
-        <source>https://%1/en/use#how-transfer</source>
-        <translation>https://%1/en/use#how-transfer</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferSelectFile</name>
-    <message>
-        <source>Votre transfert inclut 1 fichier (%1).</source>
-        <translation>Su transferencia incluye 1 archivo (%1).</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-        <translation>Su transferencia incluye %1 archivos repartidos en una o varias carpetas (%2).</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers (%2).</source>
-        <translation>Su transferencia incluye %1 archivos (%2).</translation>
-    </message>
-    <message>
-        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-        <translation>Esta opción comprime los archivos de su transferencia en un archivo ZIP. Sus destinatarios solo tendrán que descargar este archivo ZIP. El nombre del archivo ZIP se basa en el nombre de la transferencia, sin los caracteres no permitidos en los nombres de archivo.</translation>
-    </message>
-    <message>
-        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-        <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
-    </message>
-    <message>
-        <source>Sélectionner un profil</source>
-        <translation>Seleccionar un perfil</translation>
-    </message>
-    <message>
-        <source>Aucun profil</source>
-        <translation>Ningún perfil</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chargement du profil :
+        </message>
+        <message>
+            <source>répertoire</source>
+            <translation>la carpeta</translation>
+        </message>
+        <message>
+            <source>fichier</source>
+            <translation>el archivo</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+            <translation>No puede eliminar %1: su transferencia quedaría vacía.</translation>
+        </message>
+        <message>
+            <source>Confirmez-vous la suppression du %1 "%2" ?</source>
+            <translation>¿Confirma que desea eliminar %1 "%2"?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferExceed</name>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Está limitado a %1 como máximo por envío.</translation>
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferPres</name>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferSelectFile</name>
+        <message>
+            <source>Votre transfert inclut 1 fichier (%1).</source>
+            <translation>Su transferencia incluye 1 archivo (%1).</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+            <translation>Su transferencia incluye %1 archivos repartidos en una o varias carpetas (%2).</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers (%2).</source>
+            <translation>Su transferencia incluye %1 archivos (%2).</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+            <translation>Esta opción comprime los archivos de su transferencia en un archivo ZIP. Sus destinatarios solo tendrán que descargar este archivo ZIP. El nombre del archivo ZIP se basa en el nombre de la transferencia, sin los caracteres no permitidos en los nombres de archivo.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Seleccionar un perfil</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Ningún perfil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
 </source>
-        <translation>Se ha producido un error al cargar el perfil:
+            <translation>Se ha producido un error al cargar el perfil:
 </translation>
-    </message>
-    <message>
-        <source>La suppression du profil a été effectuée</source>
-        <translation>El perfil se ha eliminado</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de la suppression du profil :
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>El perfil se ha eliminado</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
 </source>
-        <translation>Se ha producido un error al eliminar el perfil:
+            <translation>Se ha producido un error al eliminar el perfil:
 </translation>
-    </message>
-</context>
-<context>
-    <name>KSWebServiceUtilities</name>
-    <message>
-        <source>Erreur : la réponse du serveur est mal formattée</source>
-        <translation>Error: la respuesta del servidor tiene un formato incorrecto</translation>
-    </message>
-    <message>
-        <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
-        <translation>Error: faltan datos en la respuesta del servidor</translation>
-    </message>
-    <message>
-        <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
-        <translation>Error: se produjo un problema al verificar la firma de la respuesta enviada por el servidor</translation>
-    </message>
-    <message>
-        <source>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</source>
-        <translation>Error: se produjo un problema al firmar la solicitud</translation>
-    </message>
-    <message>
-        <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
-        <translation>Error: la respuesta del servidor está dañada (firma no válida)</translation>
-    </message>
-    <message>
-        <source>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</source>
-        <translation>Error: el servidor respondió con el código de error: %1</translation>
-    </message>
-    <message>
-        <source>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
+        </message>
+    </context>
+    <context>
+        <name>KSWebServiceUtilities</name>
+        <message>
+            <source>Erreur : la réponse du serveur est mal formattée</source>
+            <translation>Error: la respuesta del servidor tiene un formato incorrecto</translation>
+        </message>
+        <message>
+            <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
+            <translation>Error: faltan datos en la respuesta del servidor</translation>
+        </message>
+        <message>
+            <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
+            <translation>Error: se produjo un problema al verificar la firma de la respuesta enviada por el servidor</translation>
+        </message>
+        <message>
+            <source>Erreur : un problème est survenu lors de l'établissement de la signature sur la requête</source>
+            <translation>Error: se produjo un problema al firmar la solicitud</translation>
+        </message>
+        <message>
+            <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
+            <translation>Error: la respuesta del servidor está dañada (firma no válida)</translation>
+        </message>
+        <message>
+            <source>Erreur : le serveur a répondu avec le code d'erreur : %1</source>
+            <translation>Error: el servidor respondió con el código de error: %1</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la création de demande d'authentification (Code d'erreur: %1).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Error al crear la solicitud de autenticación (código de error: %1).
+            <translation>Error al crear la solicitud de autenticación (código de error: %1).
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</source>
-        <translation>Error: la autenticación ha fallado. Compruebe sus credenciales.</translation>
-    </message>
-    <message>
-        <source>Le serveur est inaccessible,
+        </message>
+        <message>
+            <source>Erreur : l'authentification a échoué. Veuillez vérifier vos identifiants.</source>
+            <translation>Error: la autenticación ha fallado. Compruebe sus credenciales.</translation>
+        </message>
+        <message>
+            <source>Le serveur est inaccessible,
 veuillez vérifier vos paramètres réseaux.</source>
-        <translation>No se puede acceder al servidor,
+            <translation>No se puede acceder al servidor,
 compruebe sus parámetros de red.</translation>
-    </message>
-    <message>
-        <source>L&apos;accès au serveur est interdit,
+        </message>
+        <message>
+            <source>L'accès au serveur est interdit,
 veuillez réessayer ou contacter votre support.</source>
-        <translation>El acceso al servidor está prohibido,
+            <translation>El acceso al servidor está prohibido,
 vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
+        </message>
+        <message>
+            <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>La conexión ha fallado (se agotó el tiempo de la solicitud).
+            <translation>La conexión ha fallado (se agotó el tiempo de la solicitud).
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Une erreur réseau est survenue.
+        </message>
+        <message>
+            <source>Une erreur réseau est survenue.
 Veuillez vérifier votre accès internet.</source>
-        <translation>Se produjo un error de red.
+            <translation>Se produjo un error de red.
 Compruebe su acceso a internet.</translation>
-    </message>
-    <message>
-        <source>La sécurisation de la connexion a échoué.
+        </message>
+        <message>
+            <source>La sécurisation de la connexion a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>No se pudo proteger la conexión.
+            <translation>No se pudo proteger la conexión.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Les paramètres du serveur proxy définis sont erronés.
+        </message>
+        <message>
+            <source>Les paramètres du serveur proxy définis sont erronés.
 Veuillez les vérifier ou contacter votre support.</source>
-        <translation>Los parámetros del servidor proxy son incorrectos.
+            <translation>Los parámetros del servidor proxy son incorrectos.
 Compruébelos o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Une erreur inconnue est survenue.
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Se produjo un error desconocido.
+            <translation>Se produjo un error desconocido.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Aucune session ne correspond à celle indiquée.
+        </message>
+        <message>
+            <source>Aucune session ne correspond à celle indiquée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Ninguna sesión corresponde a la indicada.
+            <translation>Ninguna sesión corresponde a la indicada.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Erreur de chargement de la configuration de l&apos;utilisateur.
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>Erreur de chargement de la configuration de l'utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
-        <translation>Error al cargar la configuración del usuario.
+            <translation>Error al cargar la configuración del usuario.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+        </message>
+        <message>
+            <source>Une erreur est survenue à l'étape d'impression du fichier.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Se ha producido un error al imprimir el archivo.
+            <translation>Se ha producido un error al imprimir el archivo.
 Vuelva a intentarlo o contacte con su soporte.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement du contenu.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement du contenu.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Se ha producido un error al cifrar el contenido.
+            <translation>Se ha producido un error al cifrar el contenido.
 Vuelva a intentarlo o contacte con su soporte.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du calcul de l'intégrité du document vorn.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Se ha producido un error al calcular la integridad del documento vorn.
+            <translation>Se ha producido un error al calcular la integridad del documento vorn.
 Vuelva a intentarlo o contacte con su soporte.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du calcul de l'intégrité du document vorn (un fichier est introuvable).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Se ha producido un error al calcular la integridad del documento vorn (no se encuentra un archivo).
+            <translation>Se ha producido un error al calcular la integridad del documento vorn (no se encuentra un archivo).
 Vuelva a intentarlo o contacte con su soporte.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement du document vorn.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement du document vorn.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Se ha producido un error al cifrar el documento vorn.
+            <translation>Se ha producido un error al cifrar el documento vorn.
 Vuelva a intentarlo o contacte con su soporte.</translation>
-    </message>
-</context>
-<context>
-    <name>SharedAccountLogin</name>
-    <message>
-        <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
-        <translation>Se ha autenticado en una cuenta compartida. Seleccione a continuación el usuario que va a utilizar esta cuenta.</translation>
-    </message>
-    <message>
-        <source>Utilisateur :</source>
-        <translation>Usuario:</translation>
-    </message>
-    <message>
-        <source>Mot de passe :</source>
-        <translation>Contraseña:</translation>
-    </message>
-    <message>
-        <source>Se connecter</source>
-        <translation>Conectarse</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-</context>
-<context>
-    <name>transferDetails</name>
-    <message>
-        <source>Contenu de votre transfert VornFiles</source>
-        <translation>Contenido de su transferencia VornFiles</translation>
-    </message>
-    <message>
-        <source>Ajouter des fichiers</source>
-        <translation>Añadir archivos</translation>
-    </message>
-    <message>
-        <source>Ajouter un répertoire</source>
-        <translation>Añadir una carpeta</translation>
-    </message>
-    <message>
-        <source>RETOUR</source>
-        <translation>VOLVER</translation>
-    </message>
-</context>
-<context>
-    <name>transferFile</name>
-    <message>
-        <source>Transfert</source>
-        <translation>Transferencia</translation>
-    </message>
-    <message>
-        <source>Destinataires</source>
-        <translation>Destinatarios</translation>
-    </message>
-    <message>
-        <source>Envoi</source>
-        <translation>Envío</translation>
-    </message>
-    <message>
-        <source>NOM DU TRANSFERT</source>
-        <translation>NOMBRE DE LA TRANSFERENCIA</translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut X fichiers.</source>
-        <translation>Su transferencia incluye X archivos.</translation>
-    </message>
-    <message>
-        <source>Visualiser / Modifier le contenu du transfert</source>
-        <translation>Ver / Modificar el contenido de la transferencia</translation>
-    </message>
-    <message>
-        <source>Compresser les fichiers dans une archive ZIP ?</source>
-        <translation>¿Comprimir los archivos en un archivo ZIP?</translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>No enviar el contenido al servidor</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Enviar un correo a los destinatarios</translation>
-    </message>
-    <message>
-        <source>CONTINUER</source>
-        <translation>CONTINUAR</translation>
-    </message>
-</context>
-<context>
-    <name>transferPresentation</name>
-    <message>
-        <source>Vous avez choisi l&apos;option</source>
-        <translation>Ha elegido la opción</translation>
-    </message>
-    <message>
-        <source>TRANSFERT SECURISE</source>
-        <translation>TRANSFERENCIA SEGURA</translation>
-    </message>
-    <message>
-        <source>Envoi chiffré</source>
-        <translation>Envío cifrado</translation>
-    </message>
-    <message>
-        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
-        <translation>El destinatario descarga el archivo original sin cifrar tras autenticarse</translation>
-    </message>
-    <message>
-        <source>Accès au fichier en clair, au format d&apos;origine</source>
-        <translation>Acceso al archivo sin cifrar, en su formato original</translation>
-    </message>
-    <message>
-        <source>En savoir plus &gt;</source>
-        <translation>Más información &gt;</translation>
-    </message>
-    <message>
-        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-        <translation>Imprima con VornFiles Printer para conservar el control de sus archivos:</translation>
-    </message>
-    <message>
-        <source>Contrôle distant de mon fichier</source>
-        <translation>Control remoto de mi archivo</translation>
-    </message>
-    <message>
-        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-        <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
-    </message>
-    <message>
-        <source>Consultation web sécurisée</source>
-        <translation>Consulta web segura</translation>
-    </message>
-    <message>
-        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-        <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>OMITIR ESTE PASO</translation>
-    </message>
-</context>
-<context>
-    <name>VornIODevice</name>
-    <message>
-        <source>Le document chiffré n&apos;a pas pu être lu.
+        </message>
+    </context>
+    <context>
+        <name>SharedAccountLogin</name>
+        <message>
+            <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l'utilisateur qui va utiliser ce compte.</source>
+            <translation>Se ha autenticado en una cuenta compartida. Seleccione a continuación el usuario que va a utilizar esta cuenta.</translation>
+        </message>
+        <message>
+            <source>Utilisateur :</source>
+            <translation>Usuario:</translation>
+        </message>
+        <message>
+            <source>Mot de passe :</source>
+            <translation>Contraseña:</translation>
+        </message>
+        <message>
+            <source>Se connecter</source>
+            <translation>Conectarse</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferDetails</name>
+        <message>
+            <source>Contenu de votre transfert VornFiles</source>
+            <translation>Contenido de su transferencia VornFiles</translation>
+        </message>
+        <message>
+            <source>Ajouter des fichiers</source>
+            <translation>Añadir archivos</translation>
+        </message>
+        <message>
+            <source>Ajouter un répertoire</source>
+            <translation>Añadir una carpeta</translation>
+        </message>
+        <message>
+            <source>RETOUR</source>
+            <translation>VOLVER</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferFile</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transferencia</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>NOM DU TRANSFERT</source>
+            <translation>NOMBRE DE LA TRANSFERENCIA</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut X fichiers.</source>
+            <translation>Su transferencia incluye X archivos.</translation>
+        </message>
+        <message>
+            <source>Visualiser / Modifier le contenu du transfert</source>
+            <translation>Ver / Modificar el contenido de la transferencia</translation>
+        </message>
+        <message>
+            <source>Compresser les fichiers dans une archive ZIP ?</source>
+            <translation>¿Comprimir los archivos en un archivo ZIP?</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>No enviar el contenido al servidor</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Enviar un correo a los destinatarios</translation>
+        </message>
+        <message>
+            <source>CONTINUER</source>
+            <translation>CONTINUAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferPresentation</name>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Ha elegido la opción</translation>
+        </message>
+        <message>
+            <source>TRANSFERT SECURISE</source>
+            <translation>TRANSFERENCIA SEGURA</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envío cifrado</translation>
+        </message>
+        <message>
+            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
+            <translation>El destinatario descarga el archivo original sin cifrar tras autenticarse</translation>
+        </message>
+        <message>
+            <source>Accès au fichier en clair, au format d'origine</source>
+            <translation>Acceso al archivo sin cifrar, en su formato original</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Más información &gt;</translation>
+        </message>
+        <message>
+            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+            <translation>Imprima con VornFiles Printer para conservar el control de sus archivos:</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Control remoto de mi archivo</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée</source>
+            <translation>Consulta web segura</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>OMITIR ESTE PASO</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornIODevice</name>
+        <message>
+            <source>Le document chiffré n'a pas pu être lu.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>No se ha podido leer el documento cifrado.
+            <translation>No se ha podido leer el documento cifrado.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
+        </message>
+        <message>
+            <source>Le document n'a pas pu être signé : la clé de l'utilisateur n'est pas chargée.
 Veuillez vous reconnecter.</source>
-        <translation>No se ha podido firmar el documento: la clave del usuario no está cargada.
+            <translation>No se ha podido firmar el documento: la clave del usuario no está cargada.
 Vuelva a iniciar sesión.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrinterFileUploader</name>
-    <message>
-        <source>La connexion au serveur a été refusée.
+        </message>
+    </context>
+    <context>
+        <name>VornPrinterFileUploader</name>
+        <message>
+            <source>La connexion au serveur a été refusée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>El servidor ha rechazado la conexión.
+            <translation>El servidor ha rechazado la conexión.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>La connexion a été fermée par le serveur.
+        </message>
+        <message>
+            <source>La connexion a été fermée par le serveur.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>El servidor ha cerrado la conexión.
+            <translation>El servidor ha cerrado la conexión.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
-        <translation>Servidor no encontrado. Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Le temps alloué pour la requête de connexion au serveur a expiré.
+        </message>
+        <message>
+            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+            <translation>Servidor no encontrado. Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Le temps alloué pour la requête de connexion au serveur a expiré.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Se ha agotado el tiempo permitido para la conexión con el servidor.
+            <translation>Se ha agotado el tiempo permitido para la conexión con el servidor.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
-        <translation>Compruebe sus parámetros de conexión o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Une erreur d&apos;autentification est survenue.
-Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
-        <translation>Se ha producido un error de autenticación.
+        </message>
+        <message>
+            <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
+            <translation>Compruebe sus parámetros de conexión o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Une erreur d'autentification est survenue.
+Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
+            <translation>Se ha producido un error de autenticación.
 Compruebe los parámetros de envío o póngase en contacto con su soporte.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrintJobLaunch</name>
-    <message>
-        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+        </message>
+    </context>
+    <context>
+        <name>VornPrintJobLaunch</name>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
 Vérifiez ce dossier ou contactez votre support.</source>
-        <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
+            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
 Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_DocumentOptions</name>
-    <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_EnlistmentUserKeys</name>
-    <message>
-        <source>La récupération des clés publiques a échoué.
+        </message>
+    </context>
+    <context>
+        <name>VornServices_DocumentOptions</name>
+        <message>
+            <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
+            <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error al descifrar algunos datos</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_EnlistmentUserKeys</name>
+        <message>
+            <source>La récupération des clés publiques a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>No se han podido obtener las claves públicas.
+            <translation>No se han podido obtener las claves públicas.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_UpdateDocument</name>
-    <message>
-        <source>Erreur lors du chiffrement de certaines données</source>
-        <translation>Se produjo un error al cifrar algunos datos</translation>
-    </message>
-</context>
-<context>
-    <name>accountValScreen</name>
-    <message>
-        <source>Veuillez patienter...</source>
-        <translation>Espere, por favor...</translation>
-    </message>
-    <message>
-        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
-        <translation>Una vez realizada la validación, se le redirigirá automáticamente.</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;¿No recibe este correo electrónico?&lt;/span&gt; Compruebe la carpeta de correo no deseado.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>contentPassword</name>
-    <message>
-        <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
-        <translation>Este contenido está protegido por una contraseña; introdúzcala para continuar con la gestión de los derechos.</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Salir</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Validar</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::KSSwitchButton</name>
-    <message>
-        <source>Oui</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornAccessPointTOTP</name>
-    <message>
-        <source>Le code saisi est invalide. Veuillez réessayer.</source>
-        <translation>El código introducido no es válido. Vuelva a intentarlo.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornController</name>
-    <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>Se ha producido un error al comunicarse con el servidor VornFiles. Si el problema persiste, póngase en contacto con el soporte.</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Reintentar</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Salir</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornLostPassword</name>
-    <message>
-        <source>Réinitialisation du mode d&apos;authentification</source>
-        <translation>Restablecimiento del modo de autenticación</translation>
-    </message>
-    <message>
-        <source>Votre demande de changement de mot de passe a été effectuée avec succès.
+        </message>
+    </context>
+    <context>
+        <name>VornServices_UpdateDocument</name>
+        <message>
+            <source>Erreur lors du chiffrement de certaines données</source>
+            <translation>Se produjo un error al cifrar algunos datos</translation>
+        </message>
+    </context>
+    <context>
+        <name>accountValScreen</name>
+        <message>
+            <source>Veuillez patienter...</source>
+            <translation>Espere, por favor...</translation>
+        </message>
+        <message>
+            <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+            <translation>Una vez realizada la validación, se le redirigirá automáticamente.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;¿No recibe este correo electrónico?&lt;/span&gt; Compruebe la carpeta de correo no deseado.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>contentPassword</name>
+        <message>
+            <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
+            <translation>Este contenido está protegido por una contraseña; introdúzcala para continuar con la gestión de los derechos.</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Validar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSSwitchButton</name>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAccessPointTOTP</name>
+        <message>
+            <source>Le code saisi est invalide. Veuillez réessayer.</source>
+            <translation>El código introducido no es válido. Vuelva a intentarlo.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornController</name>
+        <message>
+            <source>Une erreur est survenue lors d'une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+            <translation>Se ha producido un error al comunicarse con el servidor VornFiles. Si el problema persiste, póngase en contacto con el soporte.</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornLostPassword</name>
+        <message>
+            <source>Réinitialisation du mode d'authentification</source>
+            <translation>Restablecimiento del modo de autenticación</translation>
+        </message>
+        <message>
+            <source>Votre demande de changement de mot de passe a été effectuée avec succès.
 Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe.</source>
-        <translation>Su solicitud de cambio de contraseña se ha realizado correctamente.
+            <translation>Su solicitud de cambio de contraseña se ha realizado correctamente.
 Se le ha enviado un correo electrónico para crear su nueva contraseña.</translation>
-    </message>
-    <message>
-        <source>L&apos;erreur suivante est survenue lors de votre demande de changement de mot de passe :
+        </message>
+        <message>
+            <source>L'erreur suivante est survenue lors de votre demande de changement de mot de passe :
 
 %1
 
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Se ha producido el siguiente error durante su solicitud de cambio de contraseña:
+            <translation>Se ha producido el siguiente error durante su solicitud de cambio de contraseña:
 
 %1
 
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornOptionEditor</name>
-    <message>
-        <source>Réinitialiser la configuration par défaut</source>
-        <translation>Restablecer la configuración predeterminada</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPasswordMsgBox</name>
-    <message>
-        <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornOptionEditor</name>
+        <message>
+            <source>Réinitialiser la configuration par défaut</source>
+            <translation>Restablecer la configuración predeterminada</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPasswordMsgBox</name>
+        <message>
+            <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
 Veuillez contacter votre support.</source>
-        <translation>El servicio ha enviado un parámetro de verificación de la contraseña no válido.
+            <translation>El servicio ha enviado un parámetro de verificación de la contraseña no válido.
 Póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>Le mot de passe n&apos;a pas pu être vérifié.
+        </message>
+        <message>
+            <source>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>No se ha podido verificar la contraseña.
+            <translation>No se ha podido verificar la contraseña.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>La clé du mot de passe n&apos;a pas pu être calculée.
+        </message>
+        <message>
+            <source>La clé du mot de passe n'a pas pu être calculée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>No se ha podido calcular la clave de la contraseña.
+            <translation>No se ha podido calcular la clave de la contraseña.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-    <message>
-        <source>L&apos;erreur suivante a été rencontrée:
+        </message>
+        <message>
+            <source>L'erreur suivante a été rencontrée:
 
 %1</source>
-        <translation>Se ha producido el siguiente error:
+            <translation>Se ha producido el siguiente error:
 
 %1</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterAccessPoint</name>
-    <message>
-        <source>&lt;b&gt;%1&lt;/b&gt;</source>
-        <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterAccountVal</name>
-    <message>
-        <source>Vous n&apos;avez pas encore validé votre identité VornPass</source>
-        <translation>Todavía no ha validado su identidad VornPass</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
-        <translation>Se le ha enviado un correo electrónico para validar su identidad VornPass</translation>
-    </message>
-    <message>
-        <source>Vous n&apos;avez pas encore finalisé la création de votre compte VornFiles</source>
-        <translation>Todavía no ha finalizado la creación de su cuenta VornFiles</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été transmis pour valider votre compte</source>
-        <translation>Se le ha enviado un correo electrónico para validar su cuenta</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterController</name>
-    <message>
-        <source>VornFiles Printer</source>
-        <translation>VornFiles Printer</translation>
-    </message>
-    <message>
-        <source>VornFiles Printer - </source>
-        <translation>VornFiles Printer - </translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Reintentar</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Salir</translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation>¿Está seguro de que desea cerrar la sesión?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirmar</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-        <translation>¿Está seguro de que desea salir (sin imprimir el documento)?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Imprimé par</source>
-        <translation>Impreso por</translation>
-    </message>
-    <message>
-        <source>Le</source>
-        <translation>El</translation>
-    </message>
-    <message>
-        <source>Émis par</source>
-        <translation>Emitido por</translation>
-    </message>
-    <message>
-        <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
-        <translation>Debe indicar dónde guardar su archivo VornFiles para continuar.</translation>
-    </message>
-    <message>
-        <source>Indiquer le chemin du fichier</source>
-        <translation>Indicar la ubicación del archivo</translation>
-    </message>
-    <message>
-        <source>Quitter l&apos;application</source>
-        <translation>Salir de la aplicación</translation>
-    </message>
-    <message>
-        <source>Sauvegarde d&apos;un fichier VornFiles</source>
-        <translation>Guardar un archivo VornFiles</translation>
-    </message>
-    <message>
-        <source>Fichier VornFiles (*.vorn)</source>
-        <translation>Archivo VornFiles (*.vorn)</translation>
-    </message>
-    <message>
-        <source>Erreur lors de la protection du document par mot de passe.</source>
-        <translation>Se produjo un error al proteger el documento con la contraseña.</translation>
-    </message>
-    <message>
-        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
-        <translation>Error de cifrado con la clave de un destinatario.</translation>
-    </message>
-    <message>
-        <source>Envoi du document chiffré sur la plateforme VornFiles</source>
-        <translation>Envío del documento cifrado a la plataforma VornFiles</translation>
-    </message>
-    <message>
-        <source>Erreur lors de l&apos;écriture du fichier VornFiles</source>
-        <translation>Se produjo un error al escribir el archivo VornFiles</translation>
-    </message>
-    <message>
-        <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
-        <translation>Se produjo un error desconocido durante la transferencia del archivo</translation>
-    </message>
-    <message>
-        <source>Envoi d&apos;un e-mail à vos destinataires</source>
-        <translation>Envío de un correo electrónico a sus destinatarios</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le fichier </source>
-        <translation>No se puede escribir el archivo </translation>
-    </message>
-    <message>
-        <source>Mise à jour des informations pour le nouveau contenu</source>
-        <translation>Actualización de la información del nuevo contenido</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterConverter</name>
-    <message>
-        <source>Conversion du document</source>
-        <translation>Conversión del documento</translation>
-    </message>
-    <message>
-        <source>Chiffrement local de votre document</source>
-        <translation>Cifrado local de su documento</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterEnlistment</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
-    </message>
-    <message>
-        <source>Envoyer</source>
-        <translation>Enviar</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Validar</translation>
-    </message>
-    <message>
-        <source>2 Destinataires</source>
-        <translation>2 Destinatarios</translation>
-    </message>
-    <message>
-        <source>Adresses des destinataires, séparées par des points-virgules</source>
-        <translation>Direcciones de los destinatarios, separadas por punto y coma</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterInfoFilter</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterLogin</name>
-    <message>
-        <source>Veuillez saisir votre identifiant.</source>
-        <translation>Introduzca su identificador.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
-        <translation>Introduzca su identificador y su contraseña.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir votre mot de passe.</source>
-        <translation>Introduzca su contraseña.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir une adresse e-mail valide.</source>
-        <translation>Introduzca una dirección de correo electrónico válida.</translation>
-    </message>
-    <message>
-        <source>avec votre compte vornPASS</source>
-        <translation>con su cuenta vornPASS</translation>
-    </message>
-    <message>
-        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
-        <translation>Su configuración no se conservará: el llavero de la sesión no está disponible o está bloqueado.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterModify</name>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterOutputs</name>
-    <message>
-        <source>4 Envoi</source>
-        <translation>4 Envío</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Reintentar</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Salir</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPeriod</name>
-    <message>
-        <source>La fin de la période de consultation doit suivre son début.</source>
-        <translation>El final del período de consulta debe ser posterior a su inicio.</translation>
-    </message>
-    <message>
-        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterAccessPoint</name>
+        <message>
+            <source>&lt;b&gt;%1&lt;/b&gt;</source>
+            <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterAccountVal</name>
+        <message>
+            <source>Vous n'avez pas encore validé votre identité VornPass</source>
+            <translation>Todavía no ha validado su identidad VornPass</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
+            <translation>Se le ha enviado un correo electrónico para validar su identidad VornPass</translation>
+        </message>
+        <message>
+            <source>Vous n'avez pas encore finalisé la création de votre compte VornFiles</source>
+            <translation>Todavía no ha finalizado la creación de su cuenta VornFiles</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été transmis pour valider votre compte</source>
+            <translation>Se le ha enviado un correo electrónico para validar su cuenta</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterController</name>
+        <message>
+            <source>VornFiles Printer</source>
+            <translation>VornFiles Printer</translation>
+        </message>
+        <message>
+            <source>VornFiles Printer - </source>
+            <translation>VornFiles Printer - </translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>¿Está seguro de que desea cerrar la sesión?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
+            <translation>¿Está seguro de que desea salir (sin imprimir el documento)?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Imprimé par</source>
+            <translation>Impreso por</translation>
+        </message>
+        <message>
+            <source>Le</source>
+            <translation>El</translation>
+        </message>
+        <message>
+            <source>Émis par</source>
+            <translation>Emitido por</translation>
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation>Debe indicar dónde guardar su archivo VornFiles para continuar.</translation>
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation>Indicar la ubicación del archivo</translation>
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation>Salir de la aplicación</translation>
+        </message>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation>Guardar un archivo VornFiles</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>Archivo VornFiles (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation>Se produjo un error al proteger el documento con la contraseña.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Error de cifrado con la clave de un destinatario.</translation>
+        </message>
+        <message>
+            <source>Envoi du document chiffré sur la plateforme VornFiles</source>
+            <translation>Envío del documento cifrado a la plataforma VornFiles</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation>Se produjo un error al escribir el archivo VornFiles</translation>
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>Se produjo un error desconocido durante la transferencia del archivo</translation>
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation>Envío de un correo electrónico a sus destinatarios</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation>No se puede escribir el archivo </translation>
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation>Actualización de la información del nuevo contenido</translation>
+        </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterConverter</name>
+        <message>
+            <source>Conversion du document</source>
+            <translation>Conversión del documento</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre document</source>
+            <translation>Cifrado local de su documento</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterEnlistment</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Anterior</translation>
+        </message>
+        <message>
+            <source>Envoyer</source>
+            <translation>Enviar</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Validar</translation>
+        </message>
+        <message>
+            <source>2 Destinataires</source>
+            <translation>2 Destinatarios</translation>
+        </message>
+        <message>
+            <source>Adresses des destinataires, séparées par des points-virgules</source>
+            <translation>Direcciones de los destinatarios, separadas por punto y coma</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterInfoFilter</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Anterior</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterLogin</name>
+        <message>
+            <source>Veuillez saisir votre identifiant.</source>
+            <translation>Introduzca su identificador.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
+            <translation>Introduzca su identificador y su contraseña.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir votre mot de passe.</source>
+            <translation>Introduzca su contraseña.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir une adresse e-mail valide.</source>
+            <translation>Introduzca una dirección de correo electrónico válida.</translation>
+        </message>
+        <message>
+            <source>avec votre compte vornPASS</source>
+            <translation>con su cuenta vornPASS</translation>
+        </message>
+        <message>
+            <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+            <translation>Su configuración no se conservará: el llavero de la sesión no está disponible o está bloqueado.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterModify</name>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterOutputs</name>
+        <message>
+            <source>4 Envoi</source>
+            <translation>4 Envío</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>Archivo VornFiles (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Sauvegarde d'une copie</source>
+            <translation>Guardar una copia</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+            <translation>Se produjo un error al guardar el archivo</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise par l'offre gratuite.</source>
+            <translation>Su envío supera el tamaño permitido por la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+            <translation>Su envío supera el tamaño permitido para su cuenta.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+            <translation>Puede guardar la copia del archivo cifrado en formato .vorn (VornFiles).
+
+Instale VornFiles Reader para consultarlo en su equipo.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Está limitado a %1 como máximo por envío.</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterPeriod</name>
+        <message>
+            <source>La fin de la période de consultation doit suivre son début.</source>
+            <translation>El final del período de consulta debe ser posterior a su inicio.</translation>
+        </message>
+        <message>
+            <source>La programmation de l’heure se fait manuellement après saisie de la date.
 Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
-        <translation>La hora se ajusta manualmente después de introducir la fecha.
+            <translation>La hora se ajusta manualmente después de introducir la fecha.
 Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPres</name>
-    <message>
-        <source>Ne plus afficher cette présentation</source>
-        <translation>No volver a mostrar esta presentación</translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>OMITIR ESTE PASO</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterProxy</name>
-    <message>
-        <source>HTTP</source>
-        <translation>HTTP</translation>
-    </message>
-    <message>
-        <source>SOCKS</source>
-        <translation>SOCKS</translation>
-    </message>
-    <message>
-        <source>Sélection du script de configuration</source>
-        <translation>Selección del script de configuración</translation>
-    </message>
-    <message>
-        <source>Fichier PAC (*.pac)</source>
-        <translation>Archivo PAC (*.pac)</translation>
-    </message>
-    <message>
-        <source>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
-Veuillez corriger l&apos;adresse.</source>
-        <translation>La dirección del servidor VornFiles debe empezar por https:// (http:// solo se acepta para un servidor de este ordenador).
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterPres</name>
+        <message>
+            <source>Ne plus afficher cette présentation</source>
+            <translation>No volver a mostrar esta presentación</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>OMITIR ESTE PASO</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterProxy</name>
+        <message>
+            <source>HTTP</source>
+            <translation>HTTP</translation>
+        </message>
+        <message>
+            <source>SOCKS</source>
+            <translation>SOCKS</translation>
+        </message>
+        <message>
+            <source>Sélection du script de configuration</source>
+            <translation>Selección del script de configuración</translation>
+        </message>
+        <message>
+            <source>Fichier PAC (*.pac)</source>
+            <translation>Archivo PAC (*.pac)</translation>
+        </message>
+        <message>
+            <source>L'adresse du serveur VornFiles doit commencer par https:// (http:// n'est accepté que pour un serveur de cet ordinateur).
+Veuillez corriger l'adresse.</source>
+            <translation>La dirección del servidor VornFiles debe empezar por https:// (http:// solo se acepta para un servidor de este ordenador).
 Corrija la dirección.</translation>
-    </message>
-    <message>
-        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
-        <translation>El servidor proxy requiere una contraseña: introduzca también el nombre de usuario.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterSecurity</name>
-    <message>
-        <source>Interdire l&apos;impression</source>
-        <translation>Prohibir la impresión</translation>
-    </message>
-    <message>
-        <source>Interdire le téléchargement</source>
-        <translation>Prohibir la descarga</translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>No enviar el contenido al servidor</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Enviar un correo a los destinatarios</translation>
-    </message>
-    <message>
-        <source>3 Options</source>
-        <translation>3 Opciones</translation>
-    </message>
-    <message>
-        <source>Filigrane</source>
-        <translation>Marca de agua</translation>
-    </message>
-    <message>
-        <source>Mentions imprimées</source>
-        <translation>Menciones impresas</translation>
-    </message>
-    <message>
-        <source>Anti-capture d&apos;écran</source>
-        <translation>Protección contra capturas de pantalla</translation>
-    </message>
-    <message>
-        <source>Période de consultation</source>
-        <translation>Período de consulta</translation>
-    </message>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Palabras clave</translation>
-    </message>
-    <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Validar</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterSelectFile</name>
-    <message>
-        <source>Valider</source>
-        <translation>Validar</translation>
-    </message>
-    <message>
-        <source>Modifier un document existant</source>
-        <translation>Modificar un documento existente</translation>
-    </message>
-    <message>
-        <source>1 Document</source>
-        <translation>1 Documento</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterTextPrint</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Anterior</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterWatermark</name>
-    <message>
-        <source>Horizontale</source>
-        <translation>Horizontal</translation>
-    </message>
-    <message>
-        <source>Verticale</source>
-        <translation>Vertical</translation>
-    </message>
-    <message>
-        <source>Diagonale</source>
-        <translation>Diagonal</translation>
-    </message>
-    <message>
-        <source>Petit</source>
-        <translation>Pequeño</translation>
-    </message>
-    <message>
-        <source>Moyen</source>
-        <translation>Mediano</translation>
-    </message>
-    <message>
-        <source>Grand</source>
-        <translation>Grande</translation>
-    </message>
-    <message>
-        <source>Image par défaut</source>
-        <translation>Imagen predeterminada</translation>
-    </message>
-    <message>
-        <source>Couleur du filigrane</source>
-        <translation>Color de la marca de agua</translation>
-    </message>
-    <message>
-        <source>Sélection de l&apos;image pour le filigrane</source>
-        <translation>Selección de la imagen de la marca de agua</translation>
-    </message>
-    <message>
-        <source>Fichier image (*.jpg *.png *.svg)</source>
-        <translation>Archivo de imagen (*.jpg *.png *.svg)</translation>
-    </message>
-    <message>
-        <source>Ce fichier n&apos;est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
-        <translation>Este archivo no es una imagen utilizable: elija una imagen png, jpg o svg de %1 como máximo.</translation>
-    </message>
-    <message>
-        <source>L&apos;image est obligatoire</source>
-        <translation>La imagen es obligatoria</translation>
-    </message>
-    <message>
-        <source>Le fichier indiqué pour l&apos;image n&apos;est pas accessible.</source>
-        <translation>No se puede acceder al archivo indicado para la imagen.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornSaveProfile</name>
-    <message>
-        <source>Fermer</source>
-        <translation>Cerrar</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornSharedAccountLogin</name>
-    <message>
-        <source>Code TOTP :</source>
-        <translation>Código TOTP:</translation>
-    </message>
-    <message>
-        <source>Mot de passe :</source>
-        <translation>Contraseña:</translation>
-    </message>
-    <message>
-        <source>Veuillez choisir un utilisateur.</source>
-        <translation>Elija un usuario.</translation>
-    </message>
-    <message>
-        <source>Le mot de passe n&apos;a pas pu être vérifié.
+        </message>
+        <message>
+            <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d'utilisateur.</source>
+            <translation>El servidor proxy requiere una contraseña: introduzca también el nombre de usuario.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterSecurity</name>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Prohibir la impresión</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Prohibir la descarga</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>No enviar el contenido al servidor</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Enviar un correo a los destinatarios</translation>
+        </message>
+        <message>
+            <source>3 Options</source>
+            <translation>3 Opciones</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Marca de agua</translation>
+        </message>
+        <message>
+            <source>Mentions imprimées</source>
+            <translation>Menciones impresas</translation>
+        </message>
+        <message>
+            <source>Anti-capture d'écran</source>
+            <translation>Protección contra capturas de pantalla</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Período de consulta</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Palabras clave</translation>
+        </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Anterior</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Validar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterSelectFile</name>
+        <message>
+            <source>Valider</source>
+            <translation>Validar</translation>
+        </message>
+        <message>
+            <source>Modifier un document existant</source>
+            <translation>Modificar un documento existente</translation>
+        </message>
+        <message>
+            <source>1 Document</source>
+            <translation>1 Documento</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Ningún perfil</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>El perfil se ha eliminado</translation>
+        </message>
+        <message>
+            <source>Modifier un autre document</source>
+            <translation>Modificar otro documento</translation>
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Seleccionar un perfil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Se ha producido un error al eliminar el perfil:
+</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Se ha producido un error al cargar el perfil:
+</translation>
+        </message>
+        <message>
+            <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
+            <translation>Sus destinatarios reciben un correo cuando se actualiza un documento y pueden consultar directamente la nueva versión. También puede actualizar el nombre de un documento enviado.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterTextPrint</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Anterior</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterWatermark</name>
+        <message>
+            <source>Horizontale</source>
+            <translation>Horizontal</translation>
+        </message>
+        <message>
+            <source>Verticale</source>
+            <translation>Vertical</translation>
+        </message>
+        <message>
+            <source>Diagonale</source>
+            <translation>Diagonal</translation>
+        </message>
+        <message>
+            <source>Petit</source>
+            <translation>Pequeño</translation>
+        </message>
+        <message>
+            <source>Moyen</source>
+            <translation>Mediano</translation>
+        </message>
+        <message>
+            <source>Grand</source>
+            <translation>Grande</translation>
+        </message>
+        <message>
+            <source>Image par défaut</source>
+            <translation>Imagen predeterminada</translation>
+        </message>
+        <message>
+            <source>Couleur du filigrane</source>
+            <translation>Color de la marca de agua</translation>
+        </message>
+        <message>
+            <source>Sélection de l'image pour le filigrane</source>
+            <translation>Selección de la imagen de la marca de agua</translation>
+        </message>
+        <message>
+            <source>Fichier image (*.jpg *.png *.svg)</source>
+            <translation>Archivo de imagen (*.jpg *.png *.svg)</translation>
+        </message>
+        <message>
+            <source>Ce fichier n'est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
+            <translation>Este archivo no es una imagen utilizable: elija una imagen png, jpg o svg de %1 como máximo.</translation>
+        </message>
+        <message>
+            <source>L'image est obligatoire</source>
+            <translation>La imagen es obligatoria</translation>
+        </message>
+        <message>
+            <source>Le fichier indiqué pour l'image n'est pas accessible.</source>
+            <translation>No se puede acceder al archivo indicado para la imagen.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSaveProfile</name>
+        <message>
+            <source>Fermer</source>
+            <translation>Cerrar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSharedAccountLogin</name>
+        <message>
+            <source>Code TOTP :</source>
+            <translation>Código TOTP:</translation>
+        </message>
+        <message>
+            <source>Mot de passe :</source>
+            <translation>Contraseña:</translation>
+        </message>
+        <message>
+            <source>Veuillez choisir un utilisateur.</source>
+            <translation>Elija un usuario.</translation>
+        </message>
+        <message>
+            <source>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>No se ha podido verificar la contraseña.
+            <translation>No se ha podido verificar la contraseña.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-    </message>
-</context>
-<context>
-    <name>loaderConnexion</name>
-    <message>
-        <source>Connexion en cours</source>
-        <translation>Conectando</translation>
-    </message>
-</context>
-<context>
-    <name>loginScreen</name>
-    <message>
-        <source>Configurez le serveur proxy ?</source>
-        <translation>¿Configurar el servidor proxy?</translation>
-    </message>
-    <message>
-        <source>Connectez-vous</source>
-        <translation>Conéctese</translation>
-    </message>
-    <message>
-        <source>avec votre compte vornPASS</source>
-        <translation>con su cuenta vornPASS</translation>
-    </message>
-    <message>
-        <source>E-mail</source>
-        <translation>Correo electrónico</translation>
-    </message>
-    <message>
-        <source>Mot de passe</source>
-        <translation>Contraseña</translation>
-    </message>
-    <message>
-        <source>Mot de passe oublié ?</source>
-        <translation>¿Ha olvidado la contraseña?</translation>
-    </message>
-    <message>
-        <source>SE CONNECTER</source>
-        <translation>CONECTARSE</translation>
-    </message>
-    <message>
-        <source>Se connecter automatiquement</source>
-        <translation>Conectarse automáticamente</translation>
-    </message>
-    <message>
-        <source>CREER UN COMPTE</source>
-        <translation>CREAR UNA CUENTA</translation>
-    </message>
-</context>
-<context>
-    <name>lostPwd</name>
-    <message>
-        <source>Mot de passe oublié</source>
-        <translation>Contraseña olvidada</translation>
-    </message>
-    <message>
-        <source>Saisissez votre adresse mail :</source>
-        <translation>Introduzca su dirección de correo electrónico:</translation>
-    </message>
-    <message>
-        <source>La réinitialisation de votre mode d&apos;authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d&apos;en redemander l&apos;accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de &quot;Rétablissement des droits d&apos;accès&quot; </source>
-        <translation>El restablecimiento de su modo de autenticación requiere cambiar su contraseña. Por ello, los permisos sobre sus contenidos actuales quedarán bloqueados; deberá volver a solicitar el acceso a su propietario, o a cualquier otro usuario habilitado para ello, mediante la función &quot;Restablecimiento de los derechos de acceso&quot; </translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirmar</translation>
-    </message>
-</context>
-<context>
-    <name>messageBox</name>
-    <message>
-        <source>OK</source>
-        <translation>Aceptar</translation>
-    </message>
-</context>
-<context>
-    <name>messageBoxYN</name>
-    <message>
-        <source>Ne plus afficher cet avertissement.</source>
-        <translation>No volver a mostrar este aviso.</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Sí</translation>
-    </message>
-</context>
-<context>
-    <name>periodScreen</name>
-    <message>
-        <source>Ajouter une période de consultation</source>
-        <translation>Añadir un período de consulta</translation>
-    </message>
-    <message>
-        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
-        <translation>Sus destinatarios podrán consultar el archivo en VornFiles Reader durante el período que usted defina.</translation>
-    </message>
-    <message>
-        <source>Ajouter une période</source>
-        <translation>Añadir un período</translation>
-    </message>
-    <message>
-        <source>Du</source>
-        <translation>Del</translation>
-    </message>
-    <message>
-        <source>au</source>
-        <translation>al</translation>
-    </message>
-    <message>
-        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p align=&quot;justify&quot;&gt;Atención: el período de consulta es el período durante el cual sus usuarios podrán &amp;quot;abrir&amp;quot; el contenido, esté o no todavía en el servidor&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;Definir un período de consulta no influye en el tiempo durante el cual el contenido se conserva en el servidor; ese plazo depende del tipo de cuenta que usted tiene y empieza en la fecha de creación del contenido.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Los usuarios podrán descargar el contenido en cualquier momento mientras esté disponible en el servidor, pero solo podrán abrirlo durante el período de consulta definido.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenido que ya no está disponible en el servidor puede seguir consultándose (durante el período definido) si el usuario lo descargó antes (o recibió una copia).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Puede modificar el período de consulta en cualquier momento, desde la plataforma web o con VornFiles Printer (clic derecho en el archivo .vorn y luego &amp;quot;Gestión de derechos&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCELAR</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>GUARDAR</translation>
-    </message>
-</context>
-<context>
-    <name>proxyScreen</name>
-    <message>
-        <source>Configuration du serveur proxy</source>
-        <translation>Configuración del servidor proxy</translation>
-    </message>
-    <message>
-        <source>Pas de proxy</source>
-        <translation>Sin proxy</translation>
-    </message>
-    <message>
-        <source>Script de configuration</source>
-        <translation>Script de configuración</translation>
-    </message>
-    <message>
-        <source>Détecter automatiquement</source>
-        <translation>Detectar automáticamente</translation>
-    </message>
-    <message>
-        <source>Adresse du script</source>
-        <translation>Dirección del script</translation>
-    </message>
-    <message>
-        <source>Parcourir</source>
-        <translation>Examinar</translation>
-    </message>
-    <message>
-        <source>Configuration manuelle</source>
-        <translation>Configuración manual</translation>
-    </message>
-    <message>
-        <source>Type de proxy</source>
-        <translation>Tipo de proxy</translation>
-    </message>
-    <message>
-        <source>Serveur</source>
-        <translation>Servidor</translation>
-    </message>
-    <message>
-        <source>Le serveur proxy nécessite un mot de passe</source>
-        <translation>El servidor proxy requiere una contraseña</translation>
-    </message>
-    <message>
-        <source>Utilisateur</source>
-        <translation>Usuario</translation>
-    </message>
-    <message>
-        <source>Mot de passe</source>
-        <translation>Contraseña</translation>
-    </message>
-    <message>
-        <source>Serveur VornFiles</source>
-        <translation>Servidor VornFiles</translation>
-    </message>
-    <message>
-        <source>METTRE À JOUR LES RÉGLAGES</source>
-        <translation>ACTUALIZAR LA CONFIGURACIÓN</translation>
-    </message>
-    <message>
-        <source>Mise à  jour effectuée</source>
-        <translation>Actualización realizada</translation>
-    </message>
-    <message>
-        <source>POURSUIVRE</source>
-        <translation>CONTINUAR</translation>
-    </message>
-</context>
-<context>
-    <name>qualityScreen</name>
-    <message>
-        <source>Qualité d&apos;image</source>
-        <translation>Calidad de imagen</translation>
-    </message>
-    <message>
-        <source>Sélectionner une qualité d&apos;image</source>
-        <translation>Seleccione una calidad de imagen</translation>
-    </message>
-    <message>
-        <source>Basse</source>
-        <translation>Baja</translation>
-    </message>
-    <message>
-        <source>Elevée</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
-        <translation>Puede aumentar la calidad de las imágenes del documento. Tenga en cuenta que esto aumentará el tamaño del documento y su tiempo de descarga.</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCELAR</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>GUARDAR</translation>
-    </message>
-</context>
-<context>
-    <name>tagCell</name>
-    <message>
-        <source>Supprimer</source>
-        <translation>Eliminar</translation>
-    </message>
-</context>
-<context>
-    <name>tagsScreen</name>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Palabras clave</translation>
-    </message>
-    <message>
-        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
-        <translation>Estas palabras clave le permitirán encontrar sus documentos más fácilmente con el buscador de su back-office.</translation>
-    </message>
-    <message>
-        <source>Mot-clé</source>
-        <translation>Palabra clave</translation>
-    </message>
-    <message>
-        <source>Liste de mots-clés</source>
-        <translation>Lista de palabras clave</translation>
-    </message>
-    <message>
-        <source>Ajouter un mot-clé</source>
-        <translation>Añadir una palabra clave</translation>
-    </message>
-    <message>
-        <source>AJOUTER</source>
-        <translation>AÑADIR</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCELAR</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>GUARDAR</translation>
-    </message>
-</context>
-<context>
-    <name>vornpassScreen</name>
-    <message>
-        <source>VornPass doit vérifier votre identité pour le compte :</source>
-        <translation>VornPass debe verificar su identidad para la cuenta:</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été envoyé pour valider l&apos;accès depuis ce nouvel appareil</source>
-        <translation>Se le ha enviado un correo electrónico para validar el acceso desde este nuevo dispositivo</translation>
-    </message>
-    <message>
-        <source>Veuillez patienter...</source>
-        <translation>Espere, por favor...</translation>
-    </message>
-    <message>
-        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
-        <translation>Una vez realizada la validación, se le redirigirá automáticamente.</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;¿No recibe este correo electrónico?&lt;/span&gt; Compruebe la carpeta de correo no deseado.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>vpwindow</name>
-    <message>
-        <source>VornFiles Printer</source>
-        <translation>VornFiles Printer</translation>
-    </message>
-    <message>
-        <source>Enregistrer un profil</source>
-        <translation>Guardar un perfil</translation>
-    </message>
-</context>
-<context>
-    <name>watermarkForm</name>
-    <message>
-        <source>Apposer un filigrane sur votre document</source>
-        <translation>Añadir una marca de agua a su documento</translation>
-    </message>
-    <message>
-        <source>Pas de filigrane</source>
-        <translation>Sin marca de agua</translation>
-    </message>
-    <message>
-        <source>Texte</source>
-        <translation>Texto</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Imagen</translation>
-    </message>
-    <message>
-        <source>Texte prédéfini</source>
-        <translation>Texto predefinido</translation>
-    </message>
-    <message>
-        <source>Votre texte</source>
-        <translation>Su texto</translation>
-    </message>
-    <message>
-        <source>Insérez votre texte</source>
-        <translation>Escriba su texto</translation>
-    </message>
-    <message>
-        <source>32 caractères max.</source>
-        <translation>32 caracteres máx.</translation>
-    </message>
-    <message>
-        <source>Style de texte</source>
-        <translation>Estilo de texto</translation>
-    </message>
-    <message>
-        <source>Couleur</source>
-        <translation>Color</translation>
-    </message>
-    <message>
-        <source>Sélectionnez une image</source>
-        <translation>Seleccione una imagen</translation>
-    </message>
-    <message>
-        <source>Parcourir</source>
-        <translation>Examinar</translation>
-    </message>
-    <message>
-        <source>Formats acceptés: png, jpg, svg.</source>
-        <translation>Formatos aceptados: png, jpg, svg.</translation>
-    </message>
-    <message>
-        <source>Opacité</source>
-        <translation>Opacidad</translation>
-    </message>
-    <message>
-        <source>Echelle</source>
-        <translation>Escala</translation>
-    </message>
-    <message>
-        <source>Disposition</source>
-        <translation>Disposición</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Posición</translation>
-    </message>
-    <message>
-        <source>Répéter</source>
-        <translation>Repetir</translation>
-    </message>
-    <message>
-        <source>Espacement</source>
-        <translation>Espaciado</translation>
-    </message>
-    <message>
-        <source>Marge page</source>
-        <translation>Margen de página</translation>
-    </message>
-    <message>
-        <source>Aperçu</source>
-        <translation>Vista previa</translation>
-    </message>
-    <message>
-        <source>CONFIGURATION
+        </message>
+    </context>
+    <context>
+        <name>loaderConnexion</name>
+        <message>
+            <source>Connexion en cours</source>
+            <translation>Conectando</translation>
+        </message>
+    </context>
+    <context>
+        <name>loginScreen</name>
+        <message>
+            <source>Configurez le serveur proxy ?</source>
+            <translation>¿Configurar el servidor proxy?</translation>
+        </message>
+        <message>
+            <source>Connectez-vous</source>
+            <translation>Conéctese</translation>
+        </message>
+        <message>
+            <source>avec votre compte vornPASS</source>
+            <translation>con su cuenta vornPASS</translation>
+        </message>
+        <message>
+            <source>E-mail</source>
+            <translation>Correo electrónico</translation>
+        </message>
+        <message>
+            <source>Mot de passe</source>
+            <translation>Contraseña</translation>
+        </message>
+        <message>
+            <source>Mot de passe oublié ?</source>
+            <translation>¿Ha olvidado la contraseña?</translation>
+        </message>
+        <message>
+            <source>SE CONNECTER</source>
+            <translation>CONECTARSE</translation>
+        </message>
+        <message>
+            <source>Se connecter automatiquement</source>
+            <translation>Conectarse automáticamente</translation>
+        </message>
+        <message>
+            <source>CREER UN COMPTE</source>
+            <translation>CREAR UNA CUENTA</translation>
+        </message>
+    </context>
+    <context>
+        <name>lostPwd</name>
+        <message>
+            <source>Mot de passe oublié</source>
+            <translation>Contraseña olvidada</translation>
+        </message>
+        <message>
+            <source>Saisissez votre adresse mail :</source>
+            <translation>Introduzca su dirección de correo electrónico:</translation>
+        </message>
+        <message>
+            <source>La réinitialisation de votre mode d'authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d'en redemander l'accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de "Rétablissement des droits d'accès" </source>
+            <translation>El restablecimiento de su modo de autenticación requiere cambiar su contraseña. Por ello, los permisos sobre sus contenidos actuales quedarán bloqueados; deberá volver a solicitar el acceso a su propietario, o a cualquier otro usuario habilitado para ello, mediante la función "Restablecimiento de los derechos de acceso" </translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+    </context>
+    <context>
+        <name>messageBox</name>
+        <message>
+            <source>OK</source>
+            <translation>Aceptar</translation>
+        </message>
+    </context>
+    <context>
+        <name>messageBoxYN</name>
+        <message>
+            <source>Ne plus afficher cet avertissement.</source>
+            <translation>No volver a mostrar este aviso.</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+    </context>
+    <context>
+        <name>periodScreen</name>
+        <message>
+            <source>Ajouter une période de consultation</source>
+            <translation>Añadir un período de consulta</translation>
+        </message>
+        <message>
+            <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+            <translation>Sus destinatarios podrán consultar el archivo en VornFiles Reader durante el período que usted defina.</translation>
+        </message>
+        <message>
+            <source>Ajouter une période</source>
+            <translation>Añadir un período</translation>
+        </message>
+        <message>
+            <source>Du</source>
+            <translation>Del</translation>
+        </message>
+        <message>
+            <source>au</source>
+            <translation>al</translation>
+        </message>
+        <message>
+            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+            <translation>&lt;p align="justify"&gt;Atención: el período de consulta es el período durante el cual sus usuarios podrán &amp;quot;abrir&amp;quot; el contenido, esté o no todavía en el servidor&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;Definir un período de consulta no influye en el tiempo durante el cual el contenido se conserva en el servidor; ese plazo depende del tipo de cuenta que usted tiene y empieza en la fecha de creación del contenido.&lt;/li&gt;&lt;li align="justify"&gt;Los usuarios podrán descargar el contenido en cualquier momento mientras esté disponible en el servidor, pero solo podrán abrirlo durante el período de consulta definido.&lt;/li&gt;&lt;li align="justify"&gt;Un contenido que ya no está disponible en el servidor puede seguir consultándose (durante el período definido) si el usuario lo descargó antes (o recibió una copia).&lt;/li&gt;&lt;li align="justify"&gt;Puede modificar el período de consulta en cualquier momento, desde la plataforma web o con VornFiles Printer (clic derecho en el archivo .vorn y luego &amp;quot;Gestión de derechos&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>GUARDAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>proxyScreen</name>
+        <message>
+            <source>Configuration du serveur proxy</source>
+            <translation>Configuración del servidor proxy</translation>
+        </message>
+        <message>
+            <source>Pas de proxy</source>
+            <translation>Sin proxy</translation>
+        </message>
+        <message>
+            <source>Script de configuration</source>
+            <translation>Script de configuración</translation>
+        </message>
+        <message>
+            <source>Détecter automatiquement</source>
+            <translation>Detectar automáticamente</translation>
+        </message>
+        <message>
+            <source>Adresse du script</source>
+            <translation>Dirección del script</translation>
+        </message>
+        <message>
+            <source>Parcourir</source>
+            <translation>Examinar</translation>
+        </message>
+        <message>
+            <source>Configuration manuelle</source>
+            <translation>Configuración manual</translation>
+        </message>
+        <message>
+            <source>Type de proxy</source>
+            <translation>Tipo de proxy</translation>
+        </message>
+        <message>
+            <source>Serveur</source>
+            <translation>Servidor</translation>
+        </message>
+        <message>
+            <source>Le serveur proxy nécessite un mot de passe</source>
+            <translation>El servidor proxy requiere una contraseña</translation>
+        </message>
+        <message>
+            <source>Utilisateur</source>
+            <translation>Usuario</translation>
+        </message>
+        <message>
+            <source>Mot de passe</source>
+            <translation>Contraseña</translation>
+        </message>
+        <message>
+            <source>Serveur VornFiles</source>
+            <translation>Servidor VornFiles</translation>
+        </message>
+        <message>
+            <source>METTRE À JOUR LES RÉGLAGES</source>
+            <translation>ACTUALIZAR LA CONFIGURACIÓN</translation>
+        </message>
+        <message>
+            <source>Mise à  jour effectuée</source>
+            <translation>Actualización realizada</translation>
+        </message>
+        <message>
+            <source>POURSUIVRE</source>
+            <translation>CONTINUAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>qualityScreen</name>
+        <message>
+            <source>Qualité d'image</source>
+            <translation>Calidad de imagen</translation>
+        </message>
+        <message>
+            <source>Sélectionner une qualité d'image</source>
+            <translation>Seleccione una calidad de imagen</translation>
+        </message>
+        <message>
+            <source>Basse</source>
+            <translation>Baja</translation>
+        </message>
+        <message>
+            <source>Elevée</source>
+            <translation>Alta</translation>
+        </message>
+        <message>
+            <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+            <translation>Puede aumentar la calidad de las imágenes del documento. Tenga en cuenta que esto aumentará el tamaño del documento y su tiempo de descarga.</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>GUARDAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>tagCell</name>
+        <message>
+            <source>Supprimer</source>
+            <translation>Eliminar</translation>
+        </message>
+    </context>
+    <context>
+        <name>tagsScreen</name>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Palabras clave</translation>
+        </message>
+        <message>
+            <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+            <translation>Estas palabras clave le permitirán encontrar sus documentos más fácilmente con el buscador de su back-office.</translation>
+        </message>
+        <message>
+            <source>Mot-clé</source>
+            <translation>Palabra clave</translation>
+        </message>
+        <message>
+            <source>Liste de mots-clés</source>
+            <translation>Lista de palabras clave</translation>
+        </message>
+        <message>
+            <source>Ajouter un mot-clé</source>
+            <translation>Añadir una palabra clave</translation>
+        </message>
+        <message>
+            <source>AJOUTER</source>
+            <translation>AÑADIR</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>GUARDAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>vornpassScreen</name>
+        <message>
+            <source>VornPass doit vérifier votre identité pour le compte :</source>
+            <translation>VornPass debe verificar su identidad para la cuenta:</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été envoyé pour valider l'accès depuis ce nouvel appareil</source>
+            <translation>Se le ha enviado un correo electrónico para validar el acceso desde este nuevo dispositivo</translation>
+        </message>
+        <message>
+            <source>Veuillez patienter...</source>
+            <translation>Espere, por favor...</translation>
+        </message>
+        <message>
+            <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+            <translation>Una vez realizada la validación, se le redirigirá automáticamente.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;¿No recibe este correo electrónico?&lt;/span&gt; Compruebe la carpeta de correo no deseado.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>vpwindow</name>
+        <message>
+            <source>VornFiles Printer</source>
+            <translation>VornFiles Printer</translation>
+        </message>
+        <message>
+            <source>Enregistrer un profil</source>
+            <translation>Guardar un perfil</translation>
+        </message>
+    </context>
+    <context>
+        <name>watermarkForm</name>
+        <message>
+            <source>Apposer un filigrane sur votre document</source>
+            <translation>Añadir una marca de agua a su documento</translation>
+        </message>
+        <message>
+            <source>Pas de filigrane</source>
+            <translation>Sin marca de agua</translation>
+        </message>
+        <message>
+            <source>Texte</source>
+            <translation>Texto</translation>
+        </message>
+        <message>
+            <source>Image</source>
+            <translation>Imagen</translation>
+        </message>
+        <message>
+            <source>Texte prédéfini</source>
+            <translation>Texto predefinido</translation>
+        </message>
+        <message>
+            <source>Votre texte</source>
+            <translation>Su texto</translation>
+        </message>
+        <message>
+            <source>Insérez votre texte</source>
+            <translation>Escriba su texto</translation>
+        </message>
+        <message>
+            <source>32 caractères max.</source>
+            <translation>32 caracteres máx.</translation>
+        </message>
+        <message>
+            <source>Style de texte</source>
+            <translation>Estilo de texto</translation>
+        </message>
+        <message>
+            <source>Couleur</source>
+            <translation>Color</translation>
+        </message>
+        <message>
+            <source>Sélectionnez une image</source>
+            <translation>Seleccione una imagen</translation>
+        </message>
+        <message>
+            <source>Parcourir</source>
+            <translation>Examinar</translation>
+        </message>
+        <message>
+            <source>Formats acceptés: png, jpg, svg.</source>
+            <translation>Formatos aceptados: png, jpg, svg.</translation>
+        </message>
+        <message>
+            <source>Opacité</source>
+            <translation>Opacidad</translation>
+        </message>
+        <message>
+            <source>Echelle</source>
+            <translation>Escala</translation>
+        </message>
+        <message>
+            <source>Disposition</source>
+            <translation>Disposición</translation>
+        </message>
+        <message>
+            <source>Position</source>
+            <translation>Posición</translation>
+        </message>
+        <message>
+            <source>Répéter</source>
+            <translation>Repetir</translation>
+        </message>
+        <message>
+            <source>Espacement</source>
+            <translation>Espaciado</translation>
+        </message>
+        <message>
+            <source>Marge page</source>
+            <translation>Margen de página</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Vista previa</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
 PAR DÉFAUT</source>
-        <translation>CONFIGURACIÓN
+            <translation>CONFIGURACIÓN
 PREDETERMINADA</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>CANCELAR</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>GUARDAR</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornManagerController</name>
-    <message>
-        <source>Format de fichier non supporté</source>
-        <translation>Formato de archivo no compatible</translation>
-    </message>
-    <message>
-        <source>« %1 » n&apos;est pas un document VornFiles que ce programme peut ouvrir. Rien n&apos;a été envoyé.</source>
-        <translation>«%1» no es un documento VornFiles que este programa pueda abrir. No se ha enviado nada.</translation>
-    </message>
-    <message>
-        <source>« %1 » est incomplet : le fichier s&apos;arrête avant la fin de son en-tête. Rien n&apos;a été envoyé.</source>
-        <translation>«%1» está incompleto: el archivo termina antes del final de su encabezado. No se ha enviado nada.</translation>
-    </message>
-    <message>
-        <source>Erreur lors du déchiffrement de certaines données</source>
-        <translation>Error al descifrar algunos datos</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement des données.</source>
-        <translation>Se ha producido un error al cifrar los datos.</translation>
-    </message>
-    <message>
-        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
-        <translation>Error de cifrado con la clave de un destinatario.</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation>¿Seguro que desea salir?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Sí</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Cancelar</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornManagerSecurity</name>
-    <message>
-        <source>Mise à jour en cours</source>
-        <translation>Actualización en curso</translation>
-    </message>
-    <message>
-        <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
-        <translation>OPCIÓN(ES) ACTUALIZADA(S) CON ÉXITO</translation>
-    </message>
-</context>
-<context>
-    <name>managerSecurityScreen</name>
-    <message>
-        <source>Destinataires</source>
-        <translation>Destinatarios</translation>
-    </message>
-    <message>
-        <source>Options distantes</source>
-        <translation>Opciones remotas</translation>
-    </message>
-    <message>
-        <source>METTRE A JOUR LES OPTIONS</source>
-        <translation>ACTUALIZAR LAS OPCIONES</translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation>SALIR</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>GUARDAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Formato de archivo no compatible</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>«%1» no es un documento VornFiles que este programa pueda abrir. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>«%1» está incompleto: el archivo termina antes del final de su encabezado. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error al descifrar algunos datos</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>Se ha producido un error al cifrar los datos.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Error de cifrado con la clave de un destinatario.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>¿Seguro que desea salir?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Actualización en curso</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPCIÓN(ES) ACTUALIZADA(S) CON ÉXITO</translation>
+        </message>
+    </context>
+    <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Opciones remotas</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>ACTUALIZAR LAS OPCIONES</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En curso</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASE A 2 GB AHORA</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>GUARDAR UNA COPIA</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Tamaño máximo de envío superado</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>¡Su envío se ha realizado correctamente!</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>Está limitado a %1 como máximo por envío</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Acceso al archivo en claro en su formato original</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Autenticación del destinatario</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Consulta web segura (sala de datos virtual)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Control remoto de mi archivo</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Más información &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envío cifrado</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>IMPRESIÓN VORNFILES</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Entendido. No deseo volver a ver esta pantalla cada vez.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>OMITIR ESTE PASO</translation>
+        </message>
+        <message>
+            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>Un simple clic derecho en un archivo le permite realizar una transferencia segura con VornFiles</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Ha elegido la opción</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Creado el:</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Documento seleccionado:</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Actualizar un documento existente</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modificado el:</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>NOMBRE DEL DOCUMENTO</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SIGUIENTE</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Eliminar este perfil</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Versión</translation>
+        </message>
+    </context>
 </TS>

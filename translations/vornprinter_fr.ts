@@ -1,1638 +1,1899 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="fr">
-<context>
-    <name>AuthTwoFactor</name>
-    <message>
-        <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
-        <translation>AUTHENTIFICATION PAR DOUBLE FACTEUR</translation>
-    </message>
-    <message>
-        <source>Vous avez activé l&apos;authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
-        <translation>Vous avez activé l&apos;authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </translation>
-    </message>
-    <message>
-        <source>Perte de votre accès par TOTP ?</source>
-        <translation>Perte de votre accès par TOTP ?</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>EnterTOTP</name>
-    <message>
-        <source>VALIDATION DU POINT D&apos;ACCES PAR TOTP</source>
-        <translation>VALIDATION DU POINT D&apos;ACCES PAR TOTP</translation>
-    </message>
-    <message>
-        <source>Vous devez valider le point d&apos;accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
-        <translation>Vous devez valider le point d&apos;accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</translation>
-    </message>
-    <message>
-        <source>Perte de votre accès par TOTP ?</source>
-        <translation>Perte de votre accès par TOTP ?</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>exceedScreen</name>
-    <message>
-        <source>Taille maximale de l&apos;envoi dépassée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 25 Mo dans le cadre de l&apos;offre gratuite.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PASSEZ A 2 GO MAINTENANT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à 2 Go maximum par envoi</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferController</name>
-    <message>
-        <source>VornFiles Transfer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>VornFiles Transfer - </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>L&apos;envoi d&apos;un transfert n&apos;est pas encore disponible dans cette version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le chargement des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>La suppression des profils n&apos;est pas encore disponible dans cette version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation type="unfinished">Êtes-vous sûr de vouloir vous déconnecter ?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation type="unfinished">Confirmer</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation type="unfinished">Annuler</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation type="unfinished">Oui</translation>
-    </message>
-    <message>
-        <source>Le fichier à inclure dans le transfert n&apos;est pas accessible.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+    <context>
+        <name>AuthTwoFactor</name>
+        <message>
+            <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
+            <translation>AUTHENTIFICATION PAR DOUBLE FACTEUR</translation>
+        </message>
+        <message>
+            <source>Vous avez activé l'authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </source>
+            <translation>Vous avez activé l'authentification par double facteur, par code TOTP. Veuillez saisir ci-dessous le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass, pour vous authentifier. </translation>
+        </message>
+        <message>
+            <source>Perte de votre accès par TOTP ?</source>
+            <translation>Perte de votre accès par TOTP ?</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>EnterTOTP</name>
+        <message>
+            <source>VALIDATION DU POINT D'ACCES PAR TOTP</source>
+            <translation>VALIDATION DU POINT D'ACCES PAR TOTP</translation>
+        </message>
+        <message>
+            <source>Vous devez valider le point d'accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</source>
+            <translation>Vous devez valider le point d'accès avant de pouvoir vous authentifier. Veuillez saisir le code qui apparait actuellement dans votre application mobile TOTP, pour VornPass.</translation>
+        </message>
+        <message>
+            <source>Perte de votre accès par TOTP ?</source>
+            <translation>Perte de votre accès par TOTP ?</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>exceedScreen</name>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferController</name>
+        <message>
+            <source>VornFiles Transfer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>VornFiles Transfer - </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>L'envoi d'un transfert n'est pas encore disponible dans cette version.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation type="unfinished">Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation type="unfinished">Confirmer</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation type="unfinished">Annuler</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation type="unfinished">Oui</translation>
+        </message>
+        <message>
+            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
 %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
 %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferDetails</name>
-    <message>
-        <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetails</name>
+        <message>
+            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
 %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
 %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>répertoire</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>fichier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirmez-vous la suppression du %1 &quot;%2&quot; ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation type="unfinished">Oui</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation type="unfinished">Non</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferExceed</name>
-    <message>
-        <source>Vous êtes limité à %1 dans le cadre de l&apos;offre gratuite.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vous êtes limité à %1 maximum par envoi.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>0 ko</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://%1/fr/offers</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferPres</name>
-    <message>
-        <source>https://%1/fr/use</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://%1/en/use</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://%1/fr/use#how-transfer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://%1/en/use#how-transfer</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornTransferSelectFile</name>
-    <message>
-        <source>Votre transfert inclut 1 fichier (%1).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut %1 fichiers (%2).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d&apos;une archive ZIP. Vos destinataires n&apos;auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>En cochant cette option, vous empêcherez le contenu d&apos;être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sélectionner un profil</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Aucun profil</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chargement du profil :
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>répertoire</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Confirmez-vous la suppression du %1 "%2" ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation type="unfinished">Oui</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation type="unfinished">Non</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferExceed</name>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferPres</name>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferSelectFile</name>
+        <message>
+            <source>Votre transfert inclut 1 fichier (%1).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers (%2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>La suppression du profil a été effectuée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de la suppression du profil :
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>KSWebServiceUtilities</name>
-    <message>
-        <source>Erreur : la réponse du serveur est mal formattée</source>
-        <translation>Erreur : la réponse du serveur est mal formattée</translation>
-    </message>
-    <message>
-        <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
-        <translation>Erreur : des données sont manquantes dans la réponse du serveur</translation>
-    </message>
-    <message>
-        <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
-        <translation>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</translation>
-    </message>
-    <message>
-        <source>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</source>
-        <translation>Erreur : un problème est survenu lors de l&apos;établissement de la signature sur la requête</translation>
-    </message>
-    <message>
-        <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
-        <translation>Erreur : la réponse du serveur est corrompue (signature non valide)</translation>
-    </message>
-    <message>
-        <source>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</source>
-        <translation>Erreur : le serveur a répondu avec le code d&apos;erreur : %1</translation>
-    </message>
-    <message>
-        <source>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>KSWebServiceUtilities</name>
+        <message>
+            <source>Erreur : la réponse du serveur est mal formattée</source>
+            <translation>Erreur : la réponse du serveur est mal formattée</translation>
+        </message>
+        <message>
+            <source>Erreur : des données sont manquantes dans la réponse du serveur</source>
+            <translation>Erreur : des données sont manquantes dans la réponse du serveur</translation>
+        </message>
+        <message>
+            <source>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</source>
+            <translation>Erreur : un problème est survenu lors de la vérification de la signature sur la réponse envoyée par le serveur</translation>
+        </message>
+        <message>
+            <source>Erreur : un problème est survenu lors de l'établissement de la signature sur la requête</source>
+            <translation>Erreur : un problème est survenu lors de l'établissement de la signature sur la requête</translation>
+        </message>
+        <message>
+            <source>Erreur : la réponse du serveur est corrompue (signature non valide)</source>
+            <translation>Erreur : la réponse du serveur est corrompue (signature non valide)</translation>
+        </message>
+        <message>
+            <source>Erreur : le serveur a répondu avec le code d'erreur : %1</source>
+            <translation>Erreur : le serveur a répondu avec le code d'erreur : %1</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la création de demande d'authentification (Code d'erreur: %1).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Erreur lors de la création de demande d&apos;authentification (Code d&apos;erreur: %1).
+            <translation>Erreur lors de la création de demande d'authentification (Code d'erreur: %1).
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</source>
-        <translation>Erreur : l&apos;authentification a échoué. Veuillez vérifier vos identifiants.</translation>
-    </message>
-    <message>
-        <source>Le serveur est inaccessible,
+        </message>
+        <message>
+            <source>Erreur : l'authentification a échoué. Veuillez vérifier vos identifiants.</source>
+            <translation>Erreur : l'authentification a échoué. Veuillez vérifier vos identifiants.</translation>
+        </message>
+        <message>
+            <source>Le serveur est inaccessible,
 veuillez vérifier vos paramètres réseaux.</source>
-        <translation>Le serveur est inaccessible,
+            <translation>Le serveur est inaccessible,
 veuillez vérifier vos paramètres réseaux.</translation>
-    </message>
-    <message>
-        <source>L&apos;accès au serveur est interdit,
+        </message>
+        <message>
+            <source>L'accès au serveur est interdit,
 veuillez réessayer ou contacter votre support.</source>
-        <translation>L&apos;accès au serveur est interdit,
+            <translation>L'accès au serveur est interdit,
 veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
+        </message>
+        <message>
+            <source>La connexion a échoué (le délai autorisé pour la requête est écoulé).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>La connexion a échoué (le délai autorisé pour la requête est écoulé).
+            <translation>La connexion a échoué (le délai autorisé pour la requête est écoulé).
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Une erreur réseau est survenue.
+        </message>
+        <message>
+            <source>Une erreur réseau est survenue.
 Veuillez vérifier votre accès internet.</source>
-        <translation>Une erreur réseau est survenue.
+            <translation>Une erreur réseau est survenue.
 Veuillez vérifier votre accès internet.</translation>
-    </message>
-    <message>
-        <source>La sécurisation de la connexion a échoué.
+        </message>
+        <message>
+            <source>La sécurisation de la connexion a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>La sécurisation de la connexion a échoué.
+            <translation>La sécurisation de la connexion a échoué.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Les paramètres du serveur proxy définis sont erronés.
+        </message>
+        <message>
+            <source>Les paramètres du serveur proxy définis sont erronés.
 Veuillez les vérifier ou contacter votre support.</source>
-        <translation>Les paramètres du serveur proxy définis sont erronés.
+            <translation>Les paramètres du serveur proxy définis sont erronés.
 Veuillez les vérifier ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Une erreur inconnue est survenue.
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Une erreur inconnue est survenue.
+            <translation>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Aucune session ne correspond à celle indiquée.
+        </message>
+        <message>
+            <source>Aucune session ne correspond à celle indiquée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Aucune session ne correspond à celle indiquée.
+            <translation>Aucune session ne correspond à celle indiquée.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Erreur de chargement de la configuration de l&apos;utilisateur.
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>Erreur de chargement de la configuration de l'utilisateur.
 Veuilez réessayer ou contacter votre support.</source>
-        <translation>Erreur de chargement de la configuration de l&apos;utilisateur.
+            <translation>Erreur de chargement de la configuration de l'utilisateur.
 Veuilez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+        </message>
+        <message>
+            <source>Une erreur est survenue à l'étape d'impression du fichier.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Une erreur est survenue à l&apos;étape d&apos;impression du fichier.
+            <translation>Une erreur est survenue à l'étape d'impression du fichier.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement du contenu.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement du contenu.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Une erreur est survenue lors du chiffrement du contenu.
+            <translation>Une erreur est survenue lors du chiffrement du contenu.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du calcul de l'intégrité du document vorn.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn.
+            <translation>Une erreur est survenue lors du calcul de l'intégrité du document vorn.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du calcul de l'intégrité du document vorn (un fichier est introuvable).
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Une erreur est survenue lors du calcul de l&apos;intégrité du document vorn (un fichier est introuvable).
+            <translation>Une erreur est survenue lors du calcul de l'intégrité du document vorn (un fichier est introuvable).
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement du document vorn.
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement du document vorn.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Une erreur est survenue lors du chiffrement du document vorn.
+            <translation>Une erreur est survenue lors du chiffrement du document vorn.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-</context>
-<context>
-    <name>SharedAccountLogin</name>
-    <message>
-        <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</source>
-        <translation>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l&apos;utilisateur qui va utiliser ce compte.</translation>
-    </message>
-    <message>
-        <source>Utilisateur :</source>
-        <translation>Utilisateur :</translation>
-    </message>
-    <message>
-        <source>Mot de passe :</source>
-        <translation>Mot de passe :</translation>
-    </message>
-    <message>
-        <source>Se connecter</source>
-        <translation>Se connecter</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>transferDetails</name>
-    <message>
-        <source>Contenu de votre transfert VornFiles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ajouter des fichiers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ajouter un répertoire</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RETOUR</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>transferFile</name>
-    <message>
-        <source>Transfert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Destinataires</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Envoi</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NOM DU TRANSFERT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Votre transfert inclut X fichiers.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Visualiser / Modifier le contenu du transfert</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Compresser les fichiers dans une archive ZIP ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation type="unfinished">Ne pas envoyer le contenu sur le serveur</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation type="unfinished">Envoyer un mail aux destinataires</translation>
-    </message>
-    <message>
-        <source>CONTINUER</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>transferPresentation</name>
-    <message>
-        <source>Vous avez choisi l&apos;option</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TRANSFERT SECURISE</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Envoi chiffré</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le destinataire télécharge le fichier d&apos;origine en clair après authentification</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Accès au fichier en clair, au format d&apos;origine</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>En savoir plus &gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Passez par l&apos;impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Contrôle distant de mon fichier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Consultation web sécurisée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>J&apos;ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation type="unfinished">PASSER CETTE ETAPE</translation>
-    </message>
-</context>
-<context>
-    <name>VornIODevice</name>
-    <message>
-        <source>Le document chiffré n&apos;a pas pu être lu.
+        </message>
+    </context>
+    <context>
+        <name>SharedAccountLogin</name>
+        <message>
+            <source>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l'utilisateur qui va utiliser ce compte.</source>
+            <translation>Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous l'utilisateur qui va utiliser ce compte.</translation>
+        </message>
+        <message>
+            <source>Utilisateur :</source>
+            <translation>Utilisateur :</translation>
+        </message>
+        <message>
+            <source>Mot de passe :</source>
+            <translation>Mot de passe :</translation>
+        </message>
+        <message>
+            <source>Se connecter</source>
+            <translation>Se connecter</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferDetails</name>
+        <message>
+            <source>Contenu de votre transfert VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ajouter des fichiers</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ajouter un répertoire</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>RETOUR</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>transferFile</name>
+        <message>
+            <source>Transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>NOM DU TRANSFERT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Votre transfert inclut X fichiers.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Visualiser / Modifier le contenu du transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compresser les fichiers dans une archive ZIP ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation type="unfinished">Ne pas envoyer le contenu sur le serveur</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation type="unfinished">Envoyer un mail aux destinataires</translation>
+        </message>
+        <message>
+            <source>CONTINUER</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>transferPresentation</name>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>TRANSFERT SECURISE</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accès au fichier en clair, au format d'origine</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Consultation web sécurisée</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation type="unfinished">PASSER CETTE ETAPE</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornIODevice</name>
+        <message>
+            <source>Le document chiffré n'a pas pu être lu.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Le document chiffré n&apos;a pas pu être lu.
+            <translation>Le document chiffré n'a pas pu être lu.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
+        </message>
+        <message>
+            <source>Le document n'a pas pu être signé : la clé de l'utilisateur n'est pas chargée.
 Veuillez vous reconnecter.</source>
-        <translation>Le document n&apos;a pas pu être signé : la clé de l&apos;utilisateur n&apos;est pas chargée.
+            <translation>Le document n'a pas pu être signé : la clé de l'utilisateur n'est pas chargée.
 Veuillez vous reconnecter.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrinterFileUploader</name>
-    <message>
-        <source>La connexion au serveur a été refusée.
+        </message>
+    </context>
+    <context>
+        <name>VornPrinterFileUploader</name>
+        <message>
+            <source>La connexion au serveur a été refusée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>La connexion au serveur a été refusée.
+            <translation>La connexion au serveur a été refusée.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>La connexion a été fermée par le serveur.
+        </message>
+        <message>
+            <source>La connexion a été fermée par le serveur.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>La connexion a été fermée par le serveur.
+            <translation>La connexion a été fermée par le serveur.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
-        <translation>Serveur introuvable. Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Le temps alloué pour la requête de connexion au serveur a expiré.
+        </message>
+        <message>
+            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+            <translation>Serveur introuvable. Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+        <message>
+            <source>Le temps alloué pour la requête de connexion au serveur a expiré.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Le temps alloué pour la requête de connexion au serveur a expiré.
+            <translation>Le temps alloué pour la requête de connexion au serveur a expiré.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
-        <translation>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Une erreur d&apos;autentification est survenue.
-Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</source>
-        <translation>Une erreur d&apos;autentification est survenue.
-Veuillez vérifier les paramètres d&apos;upload ou contacter votre support.</translation>
-    </message>
-</context>
-<context>
-    <name>VornPrintJobLaunch</name>
-    <message>
-        <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+        </message>
+        <message>
+            <source>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</source>
+            <translation>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</translation>
+        </message>
+        <message>
+            <source>Une erreur d'autentification est survenue.
+Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
+            <translation>Une erreur d'autentification est survenue.
+Veuillez vérifier les paramètres d'upload ou contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornPrintJobLaunch</name>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
 Vérifiez ce dossier ou contactez votre support.</source>
-        <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
 Vérifiez ce dossier ou contactez votre support.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_DocumentOptions</name>
-    <message>
-        <source>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</source>
-        <translation>La préparation du document sur la plateforme VornFiles n&apos;est pas encore disponible.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_EnlistmentUserKeys</name>
-    <message>
-        <source>La récupération des clés publiques a échoué.
+        </message>
+    </context>
+    <context>
+        <name>VornServices_DocumentOptions</name>
+        <message>
+            <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
+            <translation>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Erreur lors du déchiffrement de certaines données</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_EnlistmentUserKeys</name>
+        <message>
+            <source>La récupération des clés publiques a échoué.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>La récupération des clés publiques a échoué.
+            <translation>La récupération des clés publiques a échoué.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-</context>
-<context>
-    <name>VornServices_UpdateDocument</name>
-    <message>
-        <source>Erreur lors du chiffrement de certaines données</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>accountValScreen</name>
-    <message>
-        <source>Veuillez patienter...</source>
-        <translation>Veuillez patienter...</translation>
-    </message>
-    <message>
-        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
-        <translation>Une fois la validation effectuée, vous serez redirigé automatiquement.</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>contentPassword</name>
-    <message>
-        <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
-        <translation>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Valider</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::KSSwitchButton</name>
-    <message>
-        <source>Oui</source>
-        <translation>Oui</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>Non</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornAccessPointTOTP</name>
-    <message>
-        <source>Le code saisi est invalide. Veuillez réessayer.</source>
-        <translation>Le code saisi est invalide. Veuillez réessayer.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornController</name>
-    <message>
-        <source>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
-        <translation>Une erreur est survenue lors d&apos;une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Réessayer</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quitter</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornLostPassword</name>
-    <message>
-        <source>Réinitialisation du mode d&apos;authentification</source>
-        <translation>Réinitialisation du mode d&apos;authentification</translation>
-    </message>
-    <message>
-        <source>Votre demande de changement de mot de passe a été effectuée avec succès.
+        </message>
+    </context>
+    <context>
+        <name>VornServices_UpdateDocument</name>
+        <message>
+            <source>Erreur lors du chiffrement de certaines données</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>accountValScreen</name>
+        <message>
+            <source>Veuillez patienter...</source>
+            <translation>Veuillez patienter...</translation>
+        </message>
+        <message>
+            <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+            <translation>Une fois la validation effectuée, vous serez redirigé automatiquement.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>contentPassword</name>
+        <message>
+            <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
+            <translation>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quitter</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Valider</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSSwitchButton</name>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>Non</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAccessPointTOTP</name>
+        <message>
+            <source>Le code saisi est invalide. Veuillez réessayer.</source>
+            <translation>Le code saisi est invalide. Veuillez réessayer.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornController</name>
+        <message>
+            <source>Une erreur est survenue lors d'une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</source>
+            <translation>Une erreur est survenue lors d'une communication avec le serveur VornFiles. Si le problème persiste veuillez contacter le support.</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Réessayer</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quitter</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornLostPassword</name>
+        <message>
+            <source>Réinitialisation du mode d'authentification</source>
+            <translation>Réinitialisation du mode d'authentification</translation>
+        </message>
+        <message>
+            <source>Votre demande de changement de mot de passe a été effectuée avec succès.
 Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe.</source>
-        <translation>Votre demande de changement de mot de passe a été effectuée avec succès.
+            <translation>Votre demande de changement de mot de passe a été effectuée avec succès.
 Un e-mail vous a été envoyé pour créer un nouveau votre mot de passe.</translation>
-    </message>
-    <message>
-        <source>L&apos;erreur suivante est survenue lors de votre demande de changement de mot de passe :
+        </message>
+        <message>
+            <source>L'erreur suivante est survenue lors de votre demande de changement de mot de passe :
 
 %1
 
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>L&apos;erreur suivante est survenue lors de votre demande de changement de mot de passe :
+            <translation>L'erreur suivante est survenue lors de votre demande de changement de mot de passe :
 
 %1
 
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornOptionEditor</name>
-    <message>
-        <source>Réinitialiser la configuration par défaut</source>
-        <translation>Réinitialiser la configuration par défaut</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPasswordMsgBox</name>
-    <message>
-        <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornOptionEditor</name>
+        <message>
+            <source>Réinitialiser la configuration par défaut</source>
+            <translation>Réinitialiser la configuration par défaut</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPasswordMsgBox</name>
+        <message>
+            <source>Le service a transmis un paramètre de vérification du mot de passe invalide.
 Veuillez contacter votre support.</source>
-        <translation>Le service a transmis un paramètre de vérification du mot de passe invalide.
+            <translation>Le service a transmis un paramètre de vérification du mot de passe invalide.
 Veuillez contacter votre support.</translation>
-    </message>
-    <message>
-        <source>Le mot de passe n&apos;a pas pu être vérifié.
+        </message>
+        <message>
+            <source>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Le mot de passe n&apos;a pas pu être vérifié.
+            <translation>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>La clé du mot de passe n&apos;a pas pu être calculée.
+        </message>
+        <message>
+            <source>La clé du mot de passe n'a pas pu être calculée.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>La clé du mot de passe n&apos;a pas pu être calculée.
+            <translation>La clé du mot de passe n'a pas pu être calculée.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-    <message>
-        <source>L&apos;erreur suivante a été rencontrée:
+        </message>
+        <message>
+            <source>L'erreur suivante a été rencontrée:
 
 %1</source>
-        <translation>L&apos;erreur suivante a été rencontrée:
+            <translation>L'erreur suivante a été rencontrée:
 
 %1</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterAccessPoint</name>
-    <message>
-        <source>&lt;b&gt;%1&lt;/b&gt;</source>
-        <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterAccountVal</name>
-    <message>
-        <source>Vous n&apos;avez pas encore validé votre identité VornPass</source>
-        <translation>Vous n&apos;avez pas encore validé votre identité VornPass</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
-        <translation>Un e-mail vous a été transmis pour valider votre identité VornPass</translation>
-    </message>
-    <message>
-        <source>Vous n&apos;avez pas encore finalisé la création de votre compte VornFiles</source>
-        <translation>Vous n&apos;avez pas encore finalisé la création de votre compte VornFiles</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été transmis pour valider votre compte</source>
-        <translation>Un e-mail vous a été transmis pour valider votre compte</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterController</name>
-    <message>
-        <source>VornFiles Printer</source>
-        <translation>VornFiles Printer</translation>
-    </message>
-    <message>
-        <source>VornFiles Printer - </source>
-        <translation>VornFiles Printer - </translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation>Réessayer</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
-        <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-        <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirmer</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-        <translation>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Oui</translation>
-    </message>
-    <message>
-        <source>Imprimé par</source>
-        <translation>Imprimé par</translation>
-    </message>
-    <message>
-        <source>Le</source>
-        <translation>Le</translation>
-    </message>
-    <message>
-        <source>Émis par</source>
-        <translation>Émis par</translation>
-    </message>
-    <message>
-        <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Indiquer le chemin du fichier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quitter l&apos;application</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sauvegarde d&apos;un fichier VornFiles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fichier VornFiles (*.vorn)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur lors de la protection du document par mot de passe.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Envoi du document chiffré sur la plateforme VornFiles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur lors de l&apos;écriture du fichier VornFiles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Envoi d&apos;un e-mail à vos destinataires</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le fichier </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mise à jour des informations pour le nouveau contenu</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterConverter</name>
-    <message>
-        <source>Conversion du document</source>
-        <translation>Conversion du document</translation>
-    </message>
-    <message>
-        <source>Chiffrement local de votre document</source>
-        <translation>Chiffrement local de votre document</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterEnlistment</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
-    </message>
-    <message>
-        <source>Envoyer</source>
-        <translation>Envoyer</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Valider</translation>
-    </message>
-    <message>
-        <source>2 Destinataires</source>
-        <translation>2 Destinataires</translation>
-    </message>
-    <message>
-        <source>Adresses des destinataires, séparées par des points-virgules</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterInfoFilter</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterLogin</name>
-    <message>
-        <source>Veuillez saisir votre identifiant.</source>
-        <translation>Veuillez saisir votre identifiant.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
-        <translation>Veuillez saisir votre identifiant et votre mot de passe.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir votre mot de passe.</source>
-        <translation>Veuillez saisir votre mot de passe.</translation>
-    </message>
-    <message>
-        <source>Veuillez saisir une adresse e-mail valide.</source>
-        <translation>Veuillez saisir une adresse e-mail valide.</translation>
-    </message>
-    <message>
-        <source>avec votre compte vornPASS</source>
-        <translation>avec votre compte vornPASS</translation>
-    </message>
-    <message>
-        <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
-        <translation>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterModify</name>
-    <message>
-        <source>Annuler</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterOutputs</name>
-    <message>
-        <source>4 Envoi</source>
-        <translation>4 Envoi</translation>
-    </message>
-    <message>
-        <source>Réessayer</source>
-        <translation type="unfinished">Réessayer</translation>
-    </message>
-    <message>
-        <source>Quitter</source>
-        <translation type="unfinished">Quitter</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPeriod</name>
-    <message>
-        <source>La fin de la période de consultation doit suivre son début.</source>
-        <translation>La fin de la période de consultation doit suivre son début.</translation>
-    </message>
-    <message>
-        <source>La programmation de l’heure se fait manuellement après saisie de la date.
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterAccessPoint</name>
+        <message>
+            <source>&lt;b&gt;%1&lt;/b&gt;</source>
+            <translation>&lt;b&gt;%1&lt;/b&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterAccountVal</name>
+        <message>
+            <source>Vous n'avez pas encore validé votre identité VornPass</source>
+            <translation>Vous n'avez pas encore validé votre identité VornPass</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été transmis pour valider votre identité VornPass</source>
+            <translation>Un e-mail vous a été transmis pour valider votre identité VornPass</translation>
+        </message>
+        <message>
+            <source>Vous n'avez pas encore finalisé la création de votre compte VornFiles</source>
+            <translation>Vous n'avez pas encore finalisé la création de votre compte VornFiles</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été transmis pour valider votre compte</source>
+            <translation>Un e-mail vous a été transmis pour valider votre compte</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterController</name>
+        <message>
+            <source>VornFiles Printer</source>
+            <translation>VornFiles Printer</translation>
+        </message>
+        <message>
+            <source>VornFiles Printer - </source>
+            <translation>VornFiles Printer - </translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Réessayer</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quitter</translation>
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
+            <translation>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Imprimé par</source>
+            <translation>Imprimé par</translation>
+        </message>
+        <message>
+            <source>Le</source>
+            <translation>Le</translation>
+        </message>
+        <message>
+            <source>Émis par</source>
+            <translation>Émis par</translation>
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi du document chiffré sur la plateforme VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
+            <translation>La suppression des profils n'est pas encore disponible dans cette version.</translation>
+        </message>
+        <message>
+            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
+            <translation>Le chargement des profils n'est pas encore disponible dans cette version.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterConverter</name>
+        <message>
+            <source>Conversion du document</source>
+            <translation>Conversion du document</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre document</source>
+            <translation>Chiffrement local de votre document</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterEnlistment</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Précédent</translation>
+        </message>
+        <message>
+            <source>Envoyer</source>
+            <translation>Envoyer</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Valider</translation>
+        </message>
+        <message>
+            <source>2 Destinataires</source>
+            <translation>2 Destinataires</translation>
+        </message>
+        <message>
+            <source>Adresses des destinataires, séparées par des points-virgules</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterInfoFilter</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Précédent</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterLogin</name>
+        <message>
+            <source>Veuillez saisir votre identifiant.</source>
+            <translation>Veuillez saisir votre identifiant.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir votre identifiant et votre mot de passe.</source>
+            <translation>Veuillez saisir votre identifiant et votre mot de passe.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir votre mot de passe.</source>
+            <translation>Veuillez saisir votre mot de passe.</translation>
+        </message>
+        <message>
+            <source>Veuillez saisir une adresse e-mail valide.</source>
+            <translation>Veuillez saisir une adresse e-mail valide.</translation>
+        </message>
+        <message>
+            <source>avec votre compte vornPASS</source>
+            <translation>avec votre compte vornPASS</translation>
+        </message>
+        <message>
+            <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
+            <translation>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterModify</name>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterOutputs</name>
+        <message>
+            <source>4 Envoi</source>
+            <translation>4 Envoi</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation type="unfinished">Réessayer</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation type="unfinished">Quitter</translation>
+        </message>
+        <message>
+            <source>0 ko</source>
+            <translation>0 ko</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>Fichier VornFiles (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Sauvegarde d'une copie</source>
+            <translation>Sauvegarde d'une copie</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la sauvegarde du fichier</source>
+            <translation>Une erreur est survenue lors de la sauvegarde du fichier</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise par l'offre gratuite.</source>
+            <translation>Votre envoi dépasse la taille permise par l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Votre envoi dépasse la taille permise pour votre compte.</source>
+            <translation>Votre envoi dépasse la taille permise pour votre compte.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</source>
+            <translation>Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).
+
+Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Vous êtes limité à %1 maximum par envoi.</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/fr/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterPeriod</name>
+        <message>
+            <source>La fin de la période de consultation doit suivre son début.</source>
+            <translation>La fin de la période de consultation doit suivre son début.</translation>
+        </message>
+        <message>
+            <source>La programmation de l’heure se fait manuellement après saisie de la date.
 Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
-        <translation>La programmation de l’heure se fait manuellement après saisie de la date.
+            <translation>La programmation de l’heure se fait manuellement après saisie de la date.
 Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterPres</name>
-    <message>
-        <source>Ne plus afficher cette présentation</source>
-        <translation>Ne plus afficher cette présentation</translation>
-    </message>
-    <message>
-        <source>PASSER CETTE ETAPE</source>
-        <translation>PASSER CETTE ETAPE</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterProxy</name>
-    <message>
-        <source>HTTP</source>
-        <translation>HTTP</translation>
-    </message>
-    <message>
-        <source>SOCKS</source>
-        <translation>SOCKS</translation>
-    </message>
-    <message>
-        <source>Sélection du script de configuration</source>
-        <translation>Sélection du script de configuration</translation>
-    </message>
-    <message>
-        <source>Fichier PAC (*.pac)</source>
-        <translation>Fichier PAC (*.pac)</translation>
-    </message>
-    <message>
-        <source>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
-Veuillez corriger l&apos;adresse.</source>
-        <translation>L&apos;adresse du serveur VornFiles doit commencer par https:// (http:// n&apos;est accepté que pour un serveur de cet ordinateur).
-Veuillez corriger l&apos;adresse.</translation>
-    </message>
-    <message>
-        <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</source>
-        <translation>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d&apos;utilisateur.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterSecurity</name>
-    <message>
-        <source>Interdire l&apos;impression</source>
-        <translation>Interdire l&apos;impression</translation>
-    </message>
-    <message>
-        <source>Interdire le téléchargement</source>
-        <translation>Interdire le téléchargement</translation>
-    </message>
-    <message>
-        <source>Ne pas envoyer le contenu sur le serveur</source>
-        <translation>Ne pas envoyer le contenu sur le serveur</translation>
-    </message>
-    <message>
-        <source>Envoyer un mail aux destinataires</source>
-        <translation>Envoyer un mail aux destinataires</translation>
-    </message>
-    <message>
-        <source>3 Options</source>
-        <translation>3 Options</translation>
-    </message>
-    <message>
-        <source>Filigrane</source>
-        <translation>Filigrane</translation>
-    </message>
-    <message>
-        <source>Mentions imprimées</source>
-        <translation>Mentions imprimées</translation>
-    </message>
-    <message>
-        <source>Anti-capture d&apos;écran</source>
-        <translation>Anti-capture d&apos;écran</translation>
-    </message>
-    <message>
-        <source>Période de consultation</source>
-        <translation>Période de consultation</translation>
-    </message>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Mots-clés</translation>
-    </message>
-    <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
-    </message>
-    <message>
-        <source>Valider</source>
-        <translation>Valider</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterSelectFile</name>
-    <message>
-        <source>Valider</source>
-        <translation>Valider</translation>
-    </message>
-    <message>
-        <source>Modifier un document existant</source>
-        <translation>Modifier un document existant</translation>
-    </message>
-    <message>
-        <source>1 Document</source>
-        <translation>1 Document</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterTextPrint</name>
-    <message>
-        <source>Précédent</source>
-        <translation>Précédent</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornPrinterWatermark</name>
-    <message>
-        <source>Horizontale</source>
-        <translation>Horizontale</translation>
-    </message>
-    <message>
-        <source>Verticale</source>
-        <translation>Verticale</translation>
-    </message>
-    <message>
-        <source>Diagonale</source>
-        <translation>Diagonale</translation>
-    </message>
-    <message>
-        <source>Petit</source>
-        <translation>Petit</translation>
-    </message>
-    <message>
-        <source>Moyen</source>
-        <translation>Moyen</translation>
-    </message>
-    <message>
-        <source>Grand</source>
-        <translation>Grand</translation>
-    </message>
-    <message>
-        <source>Image par défaut</source>
-        <translation>Image par défaut</translation>
-    </message>
-    <message>
-        <source>Couleur du filigrane</source>
-        <translation>Couleur du filigrane</translation>
-    </message>
-    <message>
-        <source>Sélection de l&apos;image pour le filigrane</source>
-        <translation>Sélection de l&apos;image pour le filigrane</translation>
-    </message>
-    <message>
-        <source>Fichier image (*.jpg *.png *.svg)</source>
-        <translation>Fichier image (*.jpg *.png *.svg)</translation>
-    </message>
-    <message>
-        <source>Ce fichier n&apos;est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
-        <translation>Ce fichier n&apos;est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</translation>
-    </message>
-    <message>
-        <source>L&apos;image est obligatoire</source>
-        <translation>L&apos;image est obligatoire</translation>
-    </message>
-    <message>
-        <source>Le fichier indiqué pour l&apos;image n&apos;est pas accessible.</source>
-        <translation>Le fichier indiqué pour l&apos;image n&apos;est pas accessible.</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornSaveProfile</name>
-    <message>
-        <source>Fermer</source>
-        <translation>Fermer</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornSharedAccountLogin</name>
-    <message>
-        <source>Code TOTP :</source>
-        <translation>Code TOTP :</translation>
-    </message>
-    <message>
-        <source>Mot de passe :</source>
-        <translation>Mot de passe :</translation>
-    </message>
-    <message>
-        <source>Veuillez choisir un utilisateur.</source>
-        <translation>Veuillez choisir un utilisateur.</translation>
-    </message>
-    <message>
-        <source>Le mot de passe n&apos;a pas pu être vérifié.
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterPres</name>
+        <message>
+            <source>Ne plus afficher cette présentation</source>
+            <translation>Ne plus afficher cette présentation</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>PASSER CETTE ETAPE</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterProxy</name>
+        <message>
+            <source>HTTP</source>
+            <translation>HTTP</translation>
+        </message>
+        <message>
+            <source>SOCKS</source>
+            <translation>SOCKS</translation>
+        </message>
+        <message>
+            <source>Sélection du script de configuration</source>
+            <translation>Sélection du script de configuration</translation>
+        </message>
+        <message>
+            <source>Fichier PAC (*.pac)</source>
+            <translation>Fichier PAC (*.pac)</translation>
+        </message>
+        <message>
+            <source>L'adresse du serveur VornFiles doit commencer par https:// (http:// n'est accepté que pour un serveur de cet ordinateur).
+Veuillez corriger l'adresse.</source>
+            <translation>L'adresse du serveur VornFiles doit commencer par https:// (http:// n'est accepté que pour un serveur de cet ordinateur).
+Veuillez corriger l'adresse.</translation>
+        </message>
+        <message>
+            <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d'utilisateur.</source>
+            <translation>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d'utilisateur.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterSecurity</name>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Interdire l'impression</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Interdire le téléchargement</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Ne pas envoyer le contenu sur le serveur</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Envoyer un mail aux destinataires</translation>
+        </message>
+        <message>
+            <source>3 Options</source>
+            <translation>3 Options</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Filigrane</translation>
+        </message>
+        <message>
+            <source>Mentions imprimées</source>
+            <translation>Mentions imprimées</translation>
+        </message>
+        <message>
+            <source>Anti-capture d'écran</source>
+            <translation>Anti-capture d'écran</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Période de consultation</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Mots-clés</translation>
+        </message>
+        <message>
+            <source>Précédent</source>
+            <translation>Précédent</translation>
+        </message>
+        <message>
+            <source>Valider</source>
+            <translation>Valider</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterSelectFile</name>
+        <message>
+            <source>Valider</source>
+            <translation>Valider</translation>
+        </message>
+        <message>
+            <source>Modifier un document existant</source>
+            <translation>Modifier un document existant</translation>
+        </message>
+        <message>
+            <source>1 Document</source>
+            <translation>1 Document</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Aucun profil</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>La suppression du profil a été effectuée</translation>
+        </message>
+        <message>
+            <source>Modifier un autre document</source>
+            <translation>Modifier un autre document</translation>
+        </message>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Sélectionner un profil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Une erreur est survenue lors de la suppression du profil :
+</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Une erreur est survenue lors du chargement du profil :
+</translation>
+        </message>
+        <message>
+            <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
+            <translation>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterTextPrint</name>
+        <message>
+            <source>Précédent</source>
+            <translation>Précédent</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterWatermark</name>
+        <message>
+            <source>Horizontale</source>
+            <translation>Horizontale</translation>
+        </message>
+        <message>
+            <source>Verticale</source>
+            <translation>Verticale</translation>
+        </message>
+        <message>
+            <source>Diagonale</source>
+            <translation>Diagonale</translation>
+        </message>
+        <message>
+            <source>Petit</source>
+            <translation>Petit</translation>
+        </message>
+        <message>
+            <source>Moyen</source>
+            <translation>Moyen</translation>
+        </message>
+        <message>
+            <source>Grand</source>
+            <translation>Grand</translation>
+        </message>
+        <message>
+            <source>Image par défaut</source>
+            <translation>Image par défaut</translation>
+        </message>
+        <message>
+            <source>Couleur du filigrane</source>
+            <translation>Couleur du filigrane</translation>
+        </message>
+        <message>
+            <source>Sélection de l'image pour le filigrane</source>
+            <translation>Sélection de l'image pour le filigrane</translation>
+        </message>
+        <message>
+            <source>Fichier image (*.jpg *.png *.svg)</source>
+            <translation>Fichier image (*.jpg *.png *.svg)</translation>
+        </message>
+        <message>
+            <source>Ce fichier n'est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</source>
+            <translation>Ce fichier n'est pas une image utilisable : choisissez une image png, jpg ou svg de %1 au plus.</translation>
+        </message>
+        <message>
+            <source>L'image est obligatoire</source>
+            <translation>L'image est obligatoire</translation>
+        </message>
+        <message>
+            <source>Le fichier indiqué pour l'image n'est pas accessible.</source>
+            <translation>Le fichier indiqué pour l'image n'est pas accessible.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSaveProfile</name>
+        <message>
+            <source>Fermer</source>
+            <translation>Fermer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSharedAccountLogin</name>
+        <message>
+            <source>Code TOTP :</source>
+            <translation>Code TOTP :</translation>
+        </message>
+        <message>
+            <source>Mot de passe :</source>
+            <translation>Mot de passe :</translation>
+        </message>
+        <message>
+            <source>Veuillez choisir un utilisateur.</source>
+            <translation>Veuillez choisir un utilisateur.</translation>
+        </message>
+        <message>
+            <source>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</source>
-        <translation>Le mot de passe n&apos;a pas pu être vérifié.
+            <translation>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</translation>
-    </message>
-</context>
-<context>
-    <name>loaderConnexion</name>
-    <message>
-        <source>Connexion en cours</source>
-        <translation>Connexion en cours</translation>
-    </message>
-</context>
-<context>
-    <name>loginScreen</name>
-    <message>
-        <source>Configurez le serveur proxy ?</source>
-        <translation>Configurez le serveur proxy ?</translation>
-    </message>
-    <message>
-        <source>Connectez-vous</source>
-        <translation>Connectez-vous</translation>
-    </message>
-    <message>
-        <source>avec votre compte vornPASS</source>
-        <translation>avec votre compte vornPASS</translation>
-    </message>
-    <message>
-        <source>E-mail</source>
-        <translation>E-mail</translation>
-    </message>
-    <message>
-        <source>Mot de passe</source>
-        <translation>Mot de passe</translation>
-    </message>
-    <message>
-        <source>Mot de passe oublié ?</source>
-        <translation>Mot de passe oublié ?</translation>
-    </message>
-    <message>
-        <source>SE CONNECTER</source>
-        <translation>SE CONNECTER</translation>
-    </message>
-    <message>
-        <source>Se connecter automatiquement</source>
-        <translation>Se connecter automatiquement</translation>
-    </message>
-    <message>
-        <source>CREER UN COMPTE</source>
-        <translation>CREER UN COMPTE</translation>
-    </message>
-</context>
-<context>
-    <name>lostPwd</name>
-    <message>
-        <source>Mot de passe oublié</source>
-        <translation>Mot de passe oublié</translation>
-    </message>
-    <message>
-        <source>Saisissez votre adresse mail :</source>
-        <translation>Saisissez votre adresse mail :</translation>
-    </message>
-    <message>
-        <source>La réinitialisation de votre mode d&apos;authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d&apos;en redemander l&apos;accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de &quot;Rétablissement des droits d&apos;accès&quot; </source>
-        <translation>La réinitialisation de votre mode d&apos;authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d&apos;en redemander l&apos;accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de &quot;Rétablissement des droits d&apos;accès&quot; </translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Confirmer</source>
-        <translation>Confirmer</translation>
-    </message>
-</context>
-<context>
-    <name>messageBox</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>messageBoxYN</name>
-    <message>
-        <source>Ne plus afficher cet avertissement.</source>
-        <translation>Ne plus afficher cet avertissement.</translation>
-    </message>
-    <message>
-        <source>Non</source>
-        <translation>Non</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Oui</translation>
-    </message>
-</context>
-<context>
-    <name>periodScreen</name>
-    <message>
-        <source>Ajouter une période de consultation</source>
-        <translation>Ajouter une période de consultation</translation>
-    </message>
-    <message>
-        <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
-        <translation>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</translation>
-    </message>
-    <message>
-        <source>Ajouter une période</source>
-        <translation>Ajouter une période</translation>
-    </message>
-    <message>
-        <source>Du</source>
-        <translation>Du</translation>
-    </message>
-    <message>
-        <source>au</source>
-        <translation>au</translation>
-    </message>
-    <message>
-        <source>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;p align=&quot;justify&quot;&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align=&quot;justify&quot;&gt;La mise en place d&apos;une période d&apos;une consultation n&apos;a pas d&apos;influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu&apos;il est disponible sur le serveur, mais ils ne pourront l&apos;ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Un contenu qui n&apos;est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l&apos;utilisateur l&apos;a téléchargé au préalable (ou qu&apos;une copie lui est fournie).&lt;/li&gt;&lt;li align=&quot;justify&quot;&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>ANNULER</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>ENREGISTRER</translation>
-    </message>
-</context>
-<context>
-    <name>proxyScreen</name>
-    <message>
-        <source>Configuration du serveur proxy</source>
-        <translation>Configuration du serveur proxy</translation>
-    </message>
-    <message>
-        <source>Pas de proxy</source>
-        <translation>Pas de proxy</translation>
-    </message>
-    <message>
-        <source>Script de configuration</source>
-        <translation>Script de configuration</translation>
-    </message>
-    <message>
-        <source>Détecter automatiquement</source>
-        <translation>Détecter automatiquement</translation>
-    </message>
-    <message>
-        <source>Adresse du script</source>
-        <translation>Adresse du script</translation>
-    </message>
-    <message>
-        <source>Parcourir</source>
-        <translation>Parcourir</translation>
-    </message>
-    <message>
-        <source>Configuration manuelle</source>
-        <translation>Configuration manuelle</translation>
-    </message>
-    <message>
-        <source>Type de proxy</source>
-        <translation>Type de proxy</translation>
-    </message>
-    <message>
-        <source>Serveur</source>
-        <translation>Serveur</translation>
-    </message>
-    <message>
-        <source>Le serveur proxy nécessite un mot de passe</source>
-        <translation>Le serveur proxy nécessite un mot de passe</translation>
-    </message>
-    <message>
-        <source>Utilisateur</source>
-        <translation>Utilisateur</translation>
-    </message>
-    <message>
-        <source>Mot de passe</source>
-        <translation>Mot de passe</translation>
-    </message>
-    <message>
-        <source>Serveur VornFiles</source>
-        <translation>Serveur VornFiles</translation>
-    </message>
-    <message>
-        <source>METTRE À JOUR LES RÉGLAGES</source>
-        <translation>METTRE À JOUR LES RÉGLAGES</translation>
-    </message>
-    <message>
-        <source>Mise à  jour effectuée</source>
-        <translation>Mise à  jour effectuée</translation>
-    </message>
-    <message>
-        <source>POURSUIVRE</source>
-        <translation>POURSUIVRE</translation>
-    </message>
-</context>
-<context>
-    <name>qualityScreen</name>
-    <message>
-        <source>Qualité d&apos;image</source>
-        <translation>Qualité d&apos;image</translation>
-    </message>
-    <message>
-        <source>Sélectionner une qualité d&apos;image</source>
-        <translation>Sélectionner une qualité d&apos;image</translation>
-    </message>
-    <message>
-        <source>Basse</source>
-        <translation>Basse</translation>
-    </message>
-    <message>
-        <source>Elevée</source>
-        <translation>Elevée</translation>
-    </message>
-    <message>
-        <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
-        <translation>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>ANNULER</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>ENREGISTRER</translation>
-    </message>
-</context>
-<context>
-    <name>tagCell</name>
-    <message>
-        <source>Supprimer</source>
-        <translation>Supprimer</translation>
-    </message>
-</context>
-<context>
-    <name>tagsScreen</name>
-    <message>
-        <source>Mots-clés</source>
-        <translation>Mots-clés</translation>
-    </message>
-    <message>
-        <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
-        <translation>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</translation>
-    </message>
-    <message>
-        <source>Mot-clé</source>
-        <translation>Mot-clé</translation>
-    </message>
-    <message>
-        <source>Liste de mots-clés</source>
-        <translation>Liste de mots-clés</translation>
-    </message>
-    <message>
-        <source>Ajouter un mot-clé</source>
-        <translation>Ajouter un mot-clé</translation>
-    </message>
-    <message>
-        <source>AJOUTER</source>
-        <translation>AJOUTER</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>ANNULER</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>ENREGISTRER</translation>
-    </message>
-</context>
-<context>
-    <name>vornpassScreen</name>
-    <message>
-        <source>VornPass doit vérifier votre identité pour le compte :</source>
-        <translation>VornPass doit vérifier votre identité pour le compte :</translation>
-    </message>
-    <message>
-        <source>Un e-mail vous a été envoyé pour valider l&apos;accès depuis ce nouvel appareil</source>
-        <translation>Un e-mail vous a été envoyé pour valider l&apos;accès depuis ce nouvel appareil</translation>
-    </message>
-    <message>
-        <source>Veuillez patienter...</source>
-        <translation>Veuillez patienter...</translation>
-    </message>
-    <message>
-        <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
-        <translation>Une fois la validation effectuée, vous serez redirigé automatiquement.</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>vpwindow</name>
-    <message>
-        <source>VornFiles Printer</source>
-        <translation>VornFiles Printer</translation>
-    </message>
-    <message>
-        <source>Enregistrer un profil</source>
-        <translation>Enregistrer un profil</translation>
-    </message>
-</context>
-<context>
-    <name>watermarkForm</name>
-    <message>
-        <source>Apposer un filigrane sur votre document</source>
-        <translation>Apposer un filigrane sur votre document</translation>
-    </message>
-    <message>
-        <source>Pas de filigrane</source>
-        <translation>Pas de filigrane</translation>
-    </message>
-    <message>
-        <source>Texte</source>
-        <translation>Texte</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Image</translation>
-    </message>
-    <message>
-        <source>Texte prédéfini</source>
-        <translation>Texte prédéfini</translation>
-    </message>
-    <message>
-        <source>Votre texte</source>
-        <translation>Votre texte</translation>
-    </message>
-    <message>
-        <source>Insérez votre texte</source>
-        <translation>Insérez votre texte</translation>
-    </message>
-    <message>
-        <source>32 caractères max.</source>
-        <translation>32 caractères max.</translation>
-    </message>
-    <message>
-        <source>Style de texte</source>
-        <translation>Style de texte</translation>
-    </message>
-    <message>
-        <source>Couleur</source>
-        <translation>Couleur</translation>
-    </message>
-    <message>
-        <source>Sélectionnez une image</source>
-        <translation>Sélectionnez une image</translation>
-    </message>
-    <message>
-        <source>Parcourir</source>
-        <translation>Parcourir</translation>
-    </message>
-    <message>
-        <source>Formats acceptés: png, jpg, svg.</source>
-        <translation>Formats acceptés: png, jpg, svg.</translation>
-    </message>
-    <message>
-        <source>Opacité</source>
-        <translation>Opacité</translation>
-    </message>
-    <message>
-        <source>Echelle</source>
-        <translation>Echelle</translation>
-    </message>
-    <message>
-        <source>Disposition</source>
-        <translation>Disposition</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Position</translation>
-    </message>
-    <message>
-        <source>Répéter</source>
-        <translation>Répéter</translation>
-    </message>
-    <message>
-        <source>Espacement</source>
-        <translation>Espacement</translation>
-    </message>
-    <message>
-        <source>Marge page</source>
-        <translation>Marge page</translation>
-    </message>
-    <message>
-        <source>Aperçu</source>
-        <translation>Aperçu</translation>
-    </message>
-    <message>
-        <source>CONFIGURATION
+        </message>
+    </context>
+    <context>
+        <name>loaderConnexion</name>
+        <message>
+            <source>Connexion en cours</source>
+            <translation>Connexion en cours</translation>
+        </message>
+    </context>
+    <context>
+        <name>loginScreen</name>
+        <message>
+            <source>Configurez le serveur proxy ?</source>
+            <translation>Configurez le serveur proxy ?</translation>
+        </message>
+        <message>
+            <source>Connectez-vous</source>
+            <translation>Connectez-vous</translation>
+        </message>
+        <message>
+            <source>avec votre compte vornPASS</source>
+            <translation>avec votre compte vornPASS</translation>
+        </message>
+        <message>
+            <source>E-mail</source>
+            <translation>E-mail</translation>
+        </message>
+        <message>
+            <source>Mot de passe</source>
+            <translation>Mot de passe</translation>
+        </message>
+        <message>
+            <source>Mot de passe oublié ?</source>
+            <translation>Mot de passe oublié ?</translation>
+        </message>
+        <message>
+            <source>SE CONNECTER</source>
+            <translation>SE CONNECTER</translation>
+        </message>
+        <message>
+            <source>Se connecter automatiquement</source>
+            <translation>Se connecter automatiquement</translation>
+        </message>
+        <message>
+            <source>CREER UN COMPTE</source>
+            <translation>CREER UN COMPTE</translation>
+        </message>
+    </context>
+    <context>
+        <name>lostPwd</name>
+        <message>
+            <source>Mot de passe oublié</source>
+            <translation>Mot de passe oublié</translation>
+        </message>
+        <message>
+            <source>Saisissez votre adresse mail :</source>
+            <translation>Saisissez votre adresse mail :</translation>
+        </message>
+        <message>
+            <source>La réinitialisation de votre mode d'authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d'en redemander l'accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de "Rétablissement des droits d'accès" </source>
+            <translation>La réinitialisation de votre mode d'authentification nécessite de changer votre mot de passe. De ce fait, les autorisations sur vos contenus actuels seront bloquées, il vous sera nécessaire d'en redemander l'accès à leur propriétaire, ou à tout autre utilisateur apte à le faire, par la fonction de "Rétablissement des droits d'accès" </translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
+        </message>
+    </context>
+    <context>
+        <name>messageBox</name>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>messageBoxYN</name>
+        <message>
+            <source>Ne plus afficher cet avertissement.</source>
+            <translation>Ne plus afficher cet avertissement.</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>Non</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+    </context>
+    <context>
+        <name>periodScreen</name>
+        <message>
+            <source>Ajouter une période de consultation</source>
+            <translation>Ajouter une période de consultation</translation>
+        </message>
+        <message>
+            <source>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</source>
+            <translation>Vos destinataires pourront consulter le fichier durant la période que vous aurez définie dans VornFiles Reader.</translation>
+        </message>
+        <message>
+            <source>Ajouter une période</source>
+            <translation>Ajouter une période</translation>
+        </message>
+        <message>
+            <source>Du</source>
+            <translation>Du</translation>
+        </message>
+        <message>
+            <source>au</source>
+            <translation>au</translation>
+        </message>
+        <message>
+            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+            <translation>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>ENREGISTRER</translation>
+        </message>
+    </context>
+    <context>
+        <name>proxyScreen</name>
+        <message>
+            <source>Configuration du serveur proxy</source>
+            <translation>Configuration du serveur proxy</translation>
+        </message>
+        <message>
+            <source>Pas de proxy</source>
+            <translation>Pas de proxy</translation>
+        </message>
+        <message>
+            <source>Script de configuration</source>
+            <translation>Script de configuration</translation>
+        </message>
+        <message>
+            <source>Détecter automatiquement</source>
+            <translation>Détecter automatiquement</translation>
+        </message>
+        <message>
+            <source>Adresse du script</source>
+            <translation>Adresse du script</translation>
+        </message>
+        <message>
+            <source>Parcourir</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>Configuration manuelle</source>
+            <translation>Configuration manuelle</translation>
+        </message>
+        <message>
+            <source>Type de proxy</source>
+            <translation>Type de proxy</translation>
+        </message>
+        <message>
+            <source>Serveur</source>
+            <translation>Serveur</translation>
+        </message>
+        <message>
+            <source>Le serveur proxy nécessite un mot de passe</source>
+            <translation>Le serveur proxy nécessite un mot de passe</translation>
+        </message>
+        <message>
+            <source>Utilisateur</source>
+            <translation>Utilisateur</translation>
+        </message>
+        <message>
+            <source>Mot de passe</source>
+            <translation>Mot de passe</translation>
+        </message>
+        <message>
+            <source>Serveur VornFiles</source>
+            <translation>Serveur VornFiles</translation>
+        </message>
+        <message>
+            <source>METTRE À JOUR LES RÉGLAGES</source>
+            <translation>METTRE À JOUR LES RÉGLAGES</translation>
+        </message>
+        <message>
+            <source>Mise à  jour effectuée</source>
+            <translation>Mise à  jour effectuée</translation>
+        </message>
+        <message>
+            <source>POURSUIVRE</source>
+            <translation>POURSUIVRE</translation>
+        </message>
+    </context>
+    <context>
+        <name>qualityScreen</name>
+        <message>
+            <source>Qualité d'image</source>
+            <translation>Qualité d'image</translation>
+        </message>
+        <message>
+            <source>Sélectionner une qualité d'image</source>
+            <translation>Sélectionner une qualité d'image</translation>
+        </message>
+        <message>
+            <source>Basse</source>
+            <translation>Basse</translation>
+        </message>
+        <message>
+            <source>Elevée</source>
+            <translation>Elevée</translation>
+        </message>
+        <message>
+            <source>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</source>
+            <translation>Vous pouvez augmenter la qualité du rendu des images du document. Sachez cependant que cela jouera sur le poids du document et le temps de téléchargement de ce dernier.</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>ENREGISTRER</translation>
+        </message>
+    </context>
+    <context>
+        <name>tagCell</name>
+        <message>
+            <source>Supprimer</source>
+            <translation>Supprimer</translation>
+        </message>
+    </context>
+    <context>
+        <name>tagsScreen</name>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Mots-clés</translation>
+        </message>
+        <message>
+            <source>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</source>
+            <translation>Ces mots-clés vous permettront de retrouver plus aisément vos documents dans votre back-office depuis le moteur de recherche.</translation>
+        </message>
+        <message>
+            <source>Mot-clé</source>
+            <translation>Mot-clé</translation>
+        </message>
+        <message>
+            <source>Liste de mots-clés</source>
+            <translation>Liste de mots-clés</translation>
+        </message>
+        <message>
+            <source>Ajouter un mot-clé</source>
+            <translation>Ajouter un mot-clé</translation>
+        </message>
+        <message>
+            <source>AJOUTER</source>
+            <translation>AJOUTER</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>ENREGISTRER</translation>
+        </message>
+    </context>
+    <context>
+        <name>vornpassScreen</name>
+        <message>
+            <source>VornPass doit vérifier votre identité pour le compte :</source>
+            <translation>VornPass doit vérifier votre identité pour le compte :</translation>
+        </message>
+        <message>
+            <source>Un e-mail vous a été envoyé pour valider l'accès depuis ce nouvel appareil</source>
+            <translation>Un e-mail vous a été envoyé pour valider l'accès depuis ce nouvel appareil</translation>
+        </message>
+        <message>
+            <source>Veuillez patienter...</source>
+            <translation>Veuillez patienter...</translation>
+        </message>
+        <message>
+            <source>Une fois la validation effectuée, vous serez redirigé automatiquement.</source>
+            <translation>Une fois la validation effectuée, vous serez redirigé automatiquement.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Vous ne recevez pas cet e-mail ?&lt;/span&gt; Pensez à vérifier les spams.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>vpwindow</name>
+        <message>
+            <source>VornFiles Printer</source>
+            <translation>VornFiles Printer</translation>
+        </message>
+        <message>
+            <source>Enregistrer un profil</source>
+            <translation>Enregistrer un profil</translation>
+        </message>
+    </context>
+    <context>
+        <name>watermarkForm</name>
+        <message>
+            <source>Apposer un filigrane sur votre document</source>
+            <translation>Apposer un filigrane sur votre document</translation>
+        </message>
+        <message>
+            <source>Pas de filigrane</source>
+            <translation>Pas de filigrane</translation>
+        </message>
+        <message>
+            <source>Texte</source>
+            <translation>Texte</translation>
+        </message>
+        <message>
+            <source>Image</source>
+            <translation>Image</translation>
+        </message>
+        <message>
+            <source>Texte prédéfini</source>
+            <translation>Texte prédéfini</translation>
+        </message>
+        <message>
+            <source>Votre texte</source>
+            <translation>Votre texte</translation>
+        </message>
+        <message>
+            <source>Insérez votre texte</source>
+            <translation>Insérez votre texte</translation>
+        </message>
+        <message>
+            <source>32 caractères max.</source>
+            <translation>32 caractères max.</translation>
+        </message>
+        <message>
+            <source>Style de texte</source>
+            <translation>Style de texte</translation>
+        </message>
+        <message>
+            <source>Couleur</source>
+            <translation>Couleur</translation>
+        </message>
+        <message>
+            <source>Sélectionnez une image</source>
+            <translation>Sélectionnez une image</translation>
+        </message>
+        <message>
+            <source>Parcourir</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>Formats acceptés: png, jpg, svg.</source>
+            <translation>Formats acceptés: png, jpg, svg.</translation>
+        </message>
+        <message>
+            <source>Opacité</source>
+            <translation>Opacité</translation>
+        </message>
+        <message>
+            <source>Echelle</source>
+            <translation>Echelle</translation>
+        </message>
+        <message>
+            <source>Disposition</source>
+            <translation>Disposition</translation>
+        </message>
+        <message>
+            <source>Position</source>
+            <translation>Position</translation>
+        </message>
+        <message>
+            <source>Répéter</source>
+            <translation>Répéter</translation>
+        </message>
+        <message>
+            <source>Espacement</source>
+            <translation>Espacement</translation>
+        </message>
+        <message>
+            <source>Marge page</source>
+            <translation>Marge page</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Aperçu</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
 PAR DÉFAUT</source>
-        <translation>CONFIGURATION
+            <translation>CONFIGURATION
 PAR DÉFAUT</translation>
-    </message>
-    <message>
-        <source>ANNULER</source>
-        <translation>ANNULER</translation>
-    </message>
-    <message>
-        <source>ENREGISTRER</source>
-        <translation>ENREGISTRER</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornManagerController</name>
-    <message>
-        <source>Format de fichier non supporté</source>
-        <translation>Format de fichier non supporté</translation>
-    </message>
-    <message>
-        <source>« %1 » n&apos;est pas un document VornFiles que ce programme peut ouvrir. Rien n&apos;a été envoyé.</source>
-        <translation>« %1 » n&apos;est pas un document VornFiles que ce programme peut ouvrir. Rien n&apos;a été envoyé.</translation>
-    </message>
-    <message>
-        <source>« %1 » est incomplet : le fichier s&apos;arrête avant la fin de son en-tête. Rien n&apos;a été envoyé.</source>
-        <translation>« %1 » est incomplet : le fichier s&apos;arrête avant la fin de son en-tête. Rien n&apos;a été envoyé.</translation>
-    </message>
-    <message>
-        <source>Erreur lors du déchiffrement de certaines données</source>
-        <translation>Erreur lors du déchiffrement de certaines données</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors du chiffrement des données.</source>
-        <translation>Une erreur est survenue lors du chiffrement des données.</translation>
-    </message>
-    <message>
-        <source>Erreur de chiffrement par la clé d&apos;un destinataire.</source>
-        <translation>Erreur de chiffrement par la clé d&apos;un destinataire.</translation>
-    </message>
-    <message>
-        <source>Etes-vous sûr de vouloir quitter ?</source>
-        <translation>Etes-vous sûr de vouloir quitter ?</translation>
-    </message>
-    <message>
-        <source>Oui</source>
-        <translation>Oui</translation>
-    </message>
-    <message>
-        <source>Annuler</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>kestrane::VornManagerSecurity</name>
-    <message>
-        <source>Mise à jour en cours</source>
-        <translation>Mise à jour en cours</translation>
-    </message>
-    <message>
-        <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
-        <translation>OPTION(S) MISE(S) A JOUR AVEC SUCCES</translation>
-    </message>
-</context>
-<context>
-    <name>managerSecurityScreen</name>
-    <message>
-        <source>Destinataires</source>
-        <translation>Destinataires</translation>
-    </message>
-    <message>
-        <source>Options distantes</source>
-        <translation>Options distantes</translation>
-    </message>
-    <message>
-        <source>METTRE A JOUR LES OPTIONS</source>
-        <translation>METTRE A JOUR LES OPTIONS</translation>
-    </message>
-    <message>
-        <source>QUITTER</source>
-        <translation>QUITTER</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>ENREGISTRER</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Format de fichier non supporté</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Erreur lors du déchiffrement de certaines données</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>Une erreur est survenue lors du chiffrement des données.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Mise à jour en cours</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPTION(S) MISE(S) A JOUR AVEC SUCCES</translation>
+        </message>
+    </context>
+    <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Options distantes</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>METTRE A JOUR LES OPTIONS</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En cours</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASSEZ A 2 GO MAINTENANT</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>SAUVEGARDER UNE COPIE</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Taille maximale de l'envoi dépassée</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Votre envoi a été effectué avec succès !</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>Vous êtes limité à %1 maximum par envoi</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Accès au fichier en clair au format d'origine</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Authentification du destinataire</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Consultation web sécurisée (data room virtuelle)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Contrôle distant de mon fichier</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>En savoir plus &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envoi chiffré</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Fichier toujours chiffré, en lecture seule (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>IMPRESSION VORNFILES</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>PASSER CETTE ETAPE</translation>
+        </message>
+        <message>
+            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Vous avez choisi l'option</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Créé le :</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Document sélectionné :</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Mettre à jour un document existant</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modifié le :</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>NOM DU DOCUMENT</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SUIVANT</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Supprimer ce profil</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+    </context>
 </TS>

@@ -1,77 +1,249 @@
 #include "vornprinteroutputs.h"
+#include "ui_vornprinteroutputs.h"
 
 #include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
+#include "transfer/vorntransferurl.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksutilities.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QVBoxLayout>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPropertyAnimation>
+#include <QStandardPaths>
 
 namespace kestrane {
 
-VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWidget* a_pParent)
-    : QWidget(a_pParent), m_oController(a_oController)
+const char VornPrinterOutputs::g_cUnits[] = " KMGTPE";
+
+namespace {
+
+QFont popupFont(int a_nPixels)
 {
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(new QLabel(tr("4 Envoi"), this));
-    m_pStep = new QLabel(this);
-    m_pStep->setObjectName(QStringLiteral("conversionStep"));
-    m_pStep->setTextFormat(Qt::PlainText);
-    pLayout->addWidget(m_pStep);
-    m_pProgress = new QProgressBar(this);
-    m_pProgress->setObjectName(QStringLiteral("conversionProgress"));
-    m_pProgress->setRange(0, 100);
-    m_pProgress->setValue(0);
-    pLayout->addWidget(m_pProgress);
-    pLayout->addStretch();
-    connect(&a_oController, &VornPrinterController::vornConversionStep, this, &VornPrinterOutputs::vornConversionStep);
-    connect(&a_oController, &VornPrinterController::vornConversionProgress, this,
-            &VornPrinterOutputs::vornConversionProgress);
-    connect(&a_oController, &VornPrinterController::vornConversionError, this, &VornPrinterOutputs::vornConversionError);
-    connect(&a_oController, &VornPrinterController::vornFinalizationError, this,
-            &VornPrinterOutputs::vornFinalizationError);
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(float(a_nPixels))));
+    return oFont;
 }
+
+} // namespace
+
+VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::outputScreen), m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+
+    const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    const bool bFrench = sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR");
+    for (int i = 1; i <= 4; ++i)
+        m_lImages.append(QStringLiteral(":/images/Resources/Envoi_vornfiles_0%1%2.png")
+                             .arg(i)
+                             .arg(bFrench ? QString() : QStringLiteral("_EN")));
+
+    connect(&m_oController, SIGNAL(vornConversionStep(QString)), this, SLOT(vornConversionStep(QString)));
+    connect(&m_oController, SIGNAL(vornConversionProgress(float)), this, SLOT(vornConversionProgress(float)));
+    connect(&m_oController, SIGNAL(vornConversionError(QString)), this, SLOT(vornConversionError(QString)));
+    connect(&m_oController, SIGNAL(vornFinalizationError(QString)), this, SLOT(vornFinalizationError(QString)));
+    connect(&m_oController, SIGNAL(vornFileTooBig(bool, qint64)), this, SLOT(vornFileTooBig(bool, qint64)));
+    connect(&m_oController, SIGNAL(vornFinalizationDone()), this, SLOT(vornConversionDone()));
+    connect(m_pUi->saveInfo, SIGNAL(enterSignal()), this, SLOT(showSaveInfo()));
+    connect(m_pUi->saveInfo, SIGNAL(leaveSignal()), this, SLOT(hideSaveInfo()));
+    connect(m_pUi->quitBtn, SIGNAL(clicked(bool)), this, SLOT(quit()));
+    connect(m_pUi->quitTooBig, SIGNAL(clicked(bool)), this, SLOT(quit()));
+    connect(m_pUi->quitFreeBtn, SIGNAL(clicked(bool)), this, SLOT(quit()));
+    connect(m_pUi->saveBtn, SIGNAL(clicked(bool)), this, SLOT(saveLocal()));
+
+    // Content kept off the server: the sender already chose where the copy went.
+    if (m_oController.m_bSaveLocal)
+        m_pUi->saveContainer->hide();
+
+    m_pUi->stepDetail->clear();
+    m_pUi->progressBar->setRange(0, 1000);
+    m_pUi->doneScreen->hide();
+    m_pUi->tooBigScreen->hide();
+    m_pUi->tooBigScreenFree->hide();
+
+    m_nCounter = 0;
+    changeImg();
+    connect(&m_oTimer, SIGNAL(timeout()), this, SLOT(changeImg()));
+    m_oTimer.start(6000);
+}
+
+VornPrinterOutputs::~VornPrinterOutputs() = default;
 
 void VornPrinterOutputs::showEvent(QShowEvent* a_pEvent)
 {
     QWidget::showEvent(a_pEvent);
+    // Only the first show starts the generation: a window restored from the
+    // task bar shows the screen again.
+    if (m_bStarted)
+        return;
+    m_bStarted = true;
     m_oController.generateVornFile();
+}
+
+void VornPrinterOutputs::changeImg()
+{
+    m_pUi->imageBack->setImage(m_lImages.at(m_nCounter % m_lImages.size()));
+    m_pUi->imageBack->repaint();
+    ++m_nCounter;
 }
 
 void VornPrinterOutputs::vornConversionStep(const QString& a_rsStep)
 {
-    m_pStep->setText(a_rsStep);
+    m_pUi->stepDetail->setText(m_pUi->stepDetail->text() + QLatin1String("<span>") + a_rsStep.toHtmlEscaped() +
+                               QLatin1String("</span><br/>"));
 }
 
 void VornPrinterOutputs::vornConversionProgress(float a_fPercent)
 {
-    if (a_fPercent < 0) {
-        m_pProgress->setRange(0, 0);
+    m_pUi->progressBar->setMinimum(0);
+    if (qAbs(a_fPercent + 1.0f) < 1e-12f) {
+        m_pUi->progressBar->setMaximum(0);
         return;
     }
-    m_pProgress->setRange(0, 100);
-    m_pProgress->setValue(qBound(0, qRound(a_fPercent * 100), 100));
+    m_pUi->progressBar->setMaximum(1000);
+    m_pUi->progressBar->setValue(int(a_fPercent * 1000));
 }
 
-void VornPrinterOutputs::vornConversionError(const QString& a_sMessage)
+void VornPrinterOutputs::vornConversionError(const QString& a_rsError)
 {
-    KSMessageBox oMessage(a_sMessage, this);
+    KSMessageBox oMessage(a_rsError, this);
     oMessage.exec();
+    // However the box was closed, nothing can go on without the document.
     m_oController.closeVornPrinter(true);
 }
 
-} // namespace kestrane
-
-namespace kestrane {
-
-void VornPrinterOutputs::vornFinalizationError(const QString& a_sMessage)
+void VornPrinterOutputs::vornFinalizationError(const QString& a_rsError)
 {
-    KSMessageBoxYN oQuestion(a_sMessage, tr("Réessayer"), tr("Quitter"), this);
+    KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Quitter"), this);
     if (oQuestion.exec() == QDialog::Accepted)
         m_oController.retryFinalization();
     else
         m_oController.closeVornPrinter(true);
+}
+
+void VornPrinterOutputs::vornConversionDone()
+{
+    m_oTimer.stop();
+    m_pUi->doneScreen->show();
+    m_pUi->uploadScreen->hide();
+}
+
+void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)
+{
+    const bool bKnown = a_nSize >= 0;
+    const QString sSize = formatMemorySize(quint64(a_nSize));
+    m_oTimer.stop();
+    m_pUi->uploadScreen->hide();
+
+    auto* pAnimation = new QPropertyAnimation(this, "opacityScreen", this);
+    pAnimation->setDuration(500);
+    pAnimation->setStartValue(0);
+    pAnimation->setEndValue(212);
+    connect(pAnimation, SIGNAL(valueChanged(QVariant)), this, SLOT(opacityChanged(QVariant)));
+
+    const QString sTransparent = QStringLiteral("background: rgba(0, 0, 0, 0);");
+    if (a_bBuyAccount) {
+        m_pUi->freeMaxSize->setText(bKnown
+                                        ? tr("Vous êtes limité à %1 dans le cadre de l'offre gratuite.").arg(sSize)
+                                        : tr("Votre envoi dépasse la taille permise par l'offre gratuite."));
+        m_pUi->tooBigScreenFree->setStyleSheet(sTransparent);
+        m_pUi->tooBigScreenFree->show();
+    } else {
+        m_pUi->nonfreeMaxSize->setText(bKnown ? tr("Vous êtes limité à %1 maximum par envoi.").arg(sSize)
+                                              : tr("Votre envoi dépasse la taille permise pour votre compte."));
+        m_pUi->tooBigScreen->setStyleSheet(sTransparent);
+        m_pUi->tooBigScreen->show();
+    }
+    pAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void VornPrinterOutputs::opacityChanged(const QVariant& a_oValue)
+{
+    const QString sStyle = QStringLiteral("background: rgba(0, 0, 0, %1);").arg(a_oValue.toInt());
+    if (!m_pUi->tooBigScreen->isHidden())
+        m_pUi->tooBigScreen->setStyleSheet(sStyle);
+    else if (!m_pUi->tooBigScreenFree->isHidden())
+        m_pUi->tooBigScreenFree->setStyleSheet(sStyle);
+}
+
+void VornPrinterOutputs::offer()
+{
+    VornTransferUrl::open(VornTransferUrl::sitePage(tr("https://%1/fr/offers")));
+}
+
+void VornPrinterOutputs::showSaveInfo()
+{
+    if (m_pSaveInfo)
+        return;
+    m_pSaveInfo = new QLabel(tr("Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).\n\n"
+                                "Installer VornFiles Reader pour pouvoir le consulter sur votre poste."),
+                             m_pUi->doneScreen);
+    m_pSaveInfo->setAlignment(Qt::AlignLeft);
+    m_pSaveInfo->setWordWrap(true);
+    m_pSaveInfo->setFont(popupFont(13));
+    m_pSaveInfo->setStyleSheet(
+        QStringLiteral("background: rgb(41, 162, 226); color: white; border-radius:2px; padding: %1px;")
+            .arg(int(KSUtilities::adjustSizeForCurrentDPI(13))));
+    m_pSaveInfo->setMinimumWidth(int(KSUtilities::adjustSizeForCurrentDPI(256)));
+    m_pSaveInfo->adjustSize();
+    const QPoint oInfo = m_pUi->saveInfo->mapTo(m_pUi->doneScreen, QPoint(0, 0));
+    m_pSaveInfo->move(oInfo.x() + m_pUi->saveInfo->minimumWidth() - m_pSaveInfo->minimumWidth(),
+                      oInfo.y() - m_pSaveInfo->height() - int(KSUtilities::adjustSizeForCurrentDPI(12)));
+    m_pSaveInfo->show();
+}
+
+void VornPrinterOutputs::hideSaveInfo()
+{
+    if (!m_pSaveInfo)
+        return;
+    m_pSaveInfo->deleteLater();
+    m_pSaveInfo = nullptr;
+}
+
+void VornPrinterOutputs::quit()
+{
+    m_oController.closeVornPrinter(true);
+}
+
+void VornPrinterOutputs::saveLocal()
+{
+    const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+    const QString sFolder = m_oController.m_oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), sDocuments,
+                                                                  VornPrinterConfiguration::Local);
+    const QString sProposal =
+        sFolder + QDir::separator() + m_oController.generateOutputFilename() + QLatin1String(".vorn");
+    QString sPath = QFileDialog::getSaveFileName(this, tr("Sauvegarde d'une copie"), sProposal,
+                                                 tr("Fichier VornFiles (*.vorn)"));
+    if (sPath.isEmpty())
+        return;
+    if (!sPath.endsWith(QLatin1String(".vorn"), Qt::CaseInsensitive))
+        sPath += QLatin1String(".vorn");
+    if (m_oController.m_pConverter && m_oController.m_pConverter->generateVorn(sPath)) {
+        VornPrinterConfiguration::setValue(QStringLiteral("LAST_SAVE_PATH"), QFileInfo(sPath).absolutePath());
+        return;
+    }
+    KSMessageBox oMessage(tr("Une erreur est survenue lors de la sauvegarde du fichier"), this);
+    oMessage.exec();
+}
+
+QString VornPrinterOutputs::formatMemorySize(quint64 a_nSize)
+{
+    quint64 nValue = a_nSize;
+    int nDivisions = 0;
+    while (nValue > 1000000) {
+        nValue /= 1000;
+        ++nDivisions;
+    }
+    if (nValue < 1000)
+        return tr("0 ko");
+    const float fNumber = float(nValue) / 1000.0f;
+    return QString::number(double(fNumber), 'f', 2) + QStringLiteral(" %1o").arg(QLatin1Char(g_cUnits[nDivisions + 1]));
 }
 
 } // namespace kestrane

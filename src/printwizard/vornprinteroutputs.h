@@ -1,38 +1,69 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
-class QProgressBar;
+
+namespace Ui {
+class outputScreen;
+}
 
 namespace kestrane {
 
 class VornPrinterController;
 
-// Stand-in until the real sending screen is built: it starts the sending when
-// it is shown, shows the step and progress of the sending, offers a retry
-// after a failure and, on a fatal error, tells the user and quits.
+// Step 4 of the print wizard. Showing it starts the generation; it follows
+// the controller's steps and progress over a slideshow, offers a retry or
+// quitting when the finalisation fails, shows the size-limit page when the
+// container is larger than the account allows, and ends on the success page,
+// where a copy of the container can be saved.
 class VornPrinterOutputs : public QWidget
 {
     Q_OBJECT
 
 public:
     VornPrinterOutputs(VornPrinterController& a_oController, QWidget* a_pParent = nullptr);
+    ~VornPrinterOutputs() override;
+
+    // A size in decimal units: "0 ko" under 1000 bytes, else two decimals and
+    // the unit ("1.50 Ko", "2.00 Go").
+    static QString formatMemorySize(quint64 a_nSize);
+    static const char g_cUnits[];
 
 public Q_SLOTS:
     void vornConversionStep(const QString& a_rsStep);
     // From 0 to 1; -1 while no value is known (the bar shows activity).
     void vornConversionProgress(float a_fPercent);
-    void vornConversionError(const QString& a_sMessage);
-    void vornFinalizationError(const QString& a_sMessage);
+    void vornConversionError(const QString& a_rsError);
+    void vornFinalizationError(const QString& a_rsError);
+    void vornConversionDone();
+    // a_nSize < 0: the service gave no limit, and none is shown.
+    void vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize);
+    void changeImg();
+    void showSaveInfo();
+    void hideSaveInfo();
+    void quit();
+    void saveLocal();
+    void opacityChanged(const QVariant& a_oValue);
+    void offer();
 
 protected:
     void showEvent(QShowEvent* a_pEvent) override;
 
 private:
+    std::unique_ptr<Ui::outputScreen> m_pUi;
     VornPrinterController& m_oController;
-    QLabel* m_pStep;
-    QProgressBar* m_pProgress;
+    QTimer m_oTimer;
+    QList<QString> m_lImages;
+    int m_nCounter = 0;
+    QLabel* m_pSaveInfo = nullptr;
+    bool m_bStarted = false;
 };
 
 } // namespace kestrane

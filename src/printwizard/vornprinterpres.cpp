@@ -1,29 +1,50 @@
 #include "vornprinterpres.h"
+#include "ui_vornprinterpres.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "transfer/vorntransferurl.h"
+#include "widgets/ksutilities.h"
 
-#include <QCheckBox>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QLocale>
 
 namespace kestrane {
 
-VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pParent) : QWidget(a_pParent)
-{
-    auto* pLayout = new QVBoxLayout(this);
-    auto* pDontShow = new QCheckBox(tr("Ne plus afficher cette présentation"), this);
-    pDontShow->setObjectName(QStringLiteral("dontShowAgain"));
-    auto* pSkip = new QPushButton(tr("PASSER CETTE ETAPE"), this);
-    pSkip->setObjectName(QStringLiteral("skipButton"));
-    pLayout->addStretch();
-    pLayout->addWidget(pDontShow);
-    pLayout->addWidget(pSkip);
+namespace {
 
-    connect(pDontShow, &QCheckBox::toggled, this, [](bool a_bChecked) {
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, a_bChecked);
-    });
-    connect(pSkip, SIGNAL(clicked()), &a_oController, SLOT(closePrinterRes()));
+bool frenchSystem()
+{
+    return VornTransferUrl::siteLanguage(QLocale::system().name()) == QLatin1String("fr");
+}
+
+} // namespace
+
+VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::printPresentation), m_oController(a_oController)
+{
+    m_pUi->setupUi(this);
+    connect(m_pUi->checkBox, SIGNAL(toggled(bool)), this, SLOT(checkScreen(bool)));
+    connect(m_pUi->nextStep, SIGNAL(clicked()), &m_oController, SLOT(closePrinterRes()));
+    connect(m_pUi->morePrinter, SIGNAL(clicked()), this, SLOT(morePrinterSlot()));
+    connect(m_pUi->moreTransfer, SIGNAL(clicked()), this, SLOT(moreTransferSlot()));
+    KSUtilities::adjust(this);
+}
+
+VornPrinterPres::~VornPrinterPres() = default;
+
+void VornPrinterPres::checkScreen(bool a_bState)
+{
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, a_bState);
+}
+
+void VornPrinterPres::morePrinterSlot()
+{
+    VornTransferUrl::open(VornTransferUrl::sitePage(frenchSystem() ? tr("https://%1/fr/use") : tr("https://%1/en/use")));
+}
+
+void VornPrinterPres::moreTransferSlot()
+{
+    VornTransferUrl::open(VornTransferUrl::sitePage(frenchSystem() ? tr("https://%1/fr/use#how-transfer")
+                                                                   : tr("https://%1/en/use#how-transfer")));
 }
 
 } // namespace kestrane

@@ -2,20 +2,35 @@
 
 #include <QWidget>
 
-class QCheckBox;
+#include <memory>
+
+namespace Ui {
+class printPresentation;
+}
 
 namespace kestrane {
 
 class VornController;
 
-// Stand-in until the real presentation screen is built: the skip button and
-// the do-not-show-again box, nothing more.
+// The print mode's introduction after sign-in: what printing with VornFiles
+// gives, a pointer to the transfer option, links to the web site, a box to
+// stop showing it, and the way on to the document step.
 class VornPrinterPres : public QWidget
 {
     Q_OBJECT
 
 public:
     VornPrinterPres(VornController& a_oController, QWidget* a_pParent = nullptr);
+    ~VornPrinterPres() override;
+
+public Q_SLOTS:
+    void checkScreen(bool a_bState);
+    void morePrinterSlot();
+    void moreTransferSlot();
+
+private:
+    std::unique_ptr<Ui::printPresentation> m_pUi;
+    VornController& m_oController;
 };
 
 } // namespace kestrane

@@ -1,30 +1,77 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/vornbasescreen.h"
+
+#include <memory>
 
 class QLabel;
-class QLineEdit;
+class QListView;
+
+namespace Ui {
+class selectFile;
+}
 
 namespace kestrane {
 
 class VornPrinterController;
 
-// Stand-in until the real document step is built: the title field, the
-// validation and the existing-document button, nothing more.
-class VornPrinterSelectFile : public QWidget
+// Step 1 of the print wizard: the document's title, an optional sending
+// profile (chosen or deleted), and the choice of an existing document of the
+// account to send a new version of. SUIVANT (or Return in the title) hands
+// the title and the document to the controller, once.
+class VornPrinterSelectFile : public VornBaseScreen
 {
     Q_OBJECT
 
 public:
     VornPrinterSelectFile(VornPrinterController& a_oController, QWidget* a_pParent = nullptr);
+    ~VornPrinterSelectFile() override;
 
-    void setDocumentTitle(const QString& a_sTitle);
+    // Called by the controller when the existing-document picker closes.
     void updateScreen();
 
+    void preShowBandError() override {}
+    void preShowBandSuccess() override {}
+
+public Q_SLOTS:
+    void setDocumentTitle(const QString& a_rsTitle);
+    void enableDocumentTitle(const QString&);
+    void validate();
+    void showInfo();
+    void hideInfo();
+    void selectProfile(int a_nIndex);
+    void profileLoadError(const QString& a_sErrorMsg);
+    void profileLoaded();
+    void cancelModification();
+    void deleteProfile();
+    void deleteProfileDone();
+    void deleteProfileError(const QString& a_sErrorMsg);
+    void modifyDocument();
+
+protected:
+    void showEvent(QShowEvent* a_pEvent) override;
+
 private:
+    // The existing document's panel, filled from the controller.
+    void showExistingDocument();
+    // While a profile loads or is deleted the four controls wait; afterwards
+    // SUIVANT follows the title again.
+    void setBusy(bool a_bBusy);
+    // Runs a change of the profile list without it reaching selectProfile.
+    template <typename Change>
+    void withoutProfileSelection(Change a_fChange);
+
+    std::unique_ptr<Ui::selectFile> m_pUi;
     VornPrinterController& m_oController;
-    QLineEdit* m_pTitle;
-    QLabel* m_pExisting;
+    bool m_bNewDocument = true;
+    QLabel* m_pInfo = nullptr;
+    int m_nProfileId = -1;
+    QString m_sDocumentId;
+    QListView* m_pProfileView = nullptr;
+    QLabel* m_pPlaceholder = nullptr;
+    bool m_bBusy = false;
+    // Set once the document is handed to the controller: nothing more is sent.
+    bool m_bSubmitted = false;
 };
 
 } // namespace kestrane

@@ -1,18 +1,192 @@
 #include "vornservices_documentoptions.h"
 
 #include "app/vorncontroller.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "webservice/ksjsonanswer.h"
+#include "webservice/kswebserviceutilities.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QDateTime>
 
 namespace kestrane {
 
-int VornServices_DocumentOptions::callService(VornController* a_pController, bool)
+namespace {
+
+const char* const kPasswordMembers[] = {"content_password_crypted", "content_password_crypted_iv",
+                                        "content_password_crypted_tag", "content_password_salt",
+                                        "content_password_iv", "content_password_tag"};
+
+void readBool(const rapidjson::Value& a_oAnswer, const char* a_sName, bool& a_rbField)
 {
-    const QString sError = QCoreApplication::translate(
-        "VornServices_DocumentOptions", "La préparation du document sur la plateforme VornFiles n'est pas encore disponible.");
-    QMetaObject::invokeMethod(a_pController, "documentPreparationError", Qt::QueuedConnection, Q_ARG(QString, sError));
-    return 1;
+    const rapidjson::Value* pValue = KSJsonAnswer::member(a_oAnswer, a_sName);
+    if (pValue && pValue->IsBool())
+        a_rbField = pValue->GetBool();
+}
+
+void readText(const rapidjson::Value& a_oAnswer, const char* a_sName, QString& a_rsField)
+{
+    if (KSJsonAnswer::hasString(a_oAnswer, a_sName))
+        a_rsField = KSJsonAnswer::string(a_oAnswer, a_sName);
+}
+
+CryptoPP::SecByteBlock fromBase64(const QString& a_sText)
+{
+    const QByteArray oBytes = QByteArray::fromBase64(a_sText.toLatin1());
+    return CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(oBytes.constData()),
+                                  static_cast<size_t>(oBytes.size()));
+}
+
+// A period bound: a text of decimal digits, or an integer taken by its low 32 bits.
+QDateTime periodBound(const rapidjson::Value& a_oValue)
+{
+    quint32 nSeconds = 0;
+    if (a_oValue.IsString()) {
+        bool bOk = false;
+        nSeconds = KSJsonAnswer::text(a_oValue).toUInt(&bOk, 10);
+        if (!bOk)
+            return QDateTime();
+    } else if (a_oValue.IsInt64()) {
+        nSeconds = static_cast<quint32>(a_oValue.GetInt64() & 0xFFFFFFFF);
+    } else if (a_oValue.IsUint64()) {
+        nSeconds = static_cast<quint32>(a_oValue.GetUint64() & 0xFFFFFFFF);
+    } else {
+        return QDateTime();
+    }
+    return QDateTime::fromSecsSinceEpoch(nSeconds, Qt::UTC);
+}
+
+} // namespace
+
+int VornServices_DocumentOptions::callService(VornController* a_pController, bool a_bRetrieveKey)
+{
+    VornServices_DocumentOptions oCall(a_pController, QStringLiteral("/printer/documentsecurity"), a_bRetrieveKey);
+    return oCall.callServiceImpl();
+}
+
+VornServices_DocumentOptions::VornServices_DocumentOptions(VornController* a_pController, QString a_sPath,
+                                                           bool a_bRetrieveKey)
+    : VornServices_Base(a_pController, a_sPath),
+      m_bRetrieveKey(a_bRetrieveKey)
+{
+}
+
+int VornServices_DocumentOptions::setPostParams(KSWebServiceUtilities& a_oRequest)
+{
+    a_oRequest.addPostParam(QStringLiteral("contentname"), m_pController->m_sContentName);
+    a_oRequest.addPostParam(QStringLiteral("retrievekey"),
+                            m_bRetrieveKey ? QStringLiteral("true") : QStringLiteral("false"));
+    return 0;
+}
+
+void VornServices_DocumentOptions::emitError(QString a_sMessage)
+{
+    emit m_pController->documentPreparationError(a_sMessage);
+}
+
+int VornServices_DocumentOptions::treatResponse(rapidjson::Document& a_oAnswer)
+{
+    VornController& oController = *m_pController;
+    bool bComplete = KSJsonAnswer::hasString(a_oAnswer, "company") && KSJsonAnswer::hasInt(a_oAnswer, "companyid");
+    if (m_bRetrieveKey)
+        bComplete = bComplete && KSJsonAnswer::hasString(a_oAnswer, "aeskey")
+                    && KSJsonAnswer::hasString(a_oAnswer, "hmackey") && KSJsonAnswer::hasString(a_oAnswer, "hmac");
+    if (!bComplete) {
+        emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
+        return 1;
+    }
+
+    oController.m_sCompany = KSJsonAnswer::string(a_oAnswer, "company");
+    oController.m_nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
+    // A print job's own title wins over the stored one.
+    if (oController.m_sTitle.isEmpty())
+        readText(a_oAnswer, "title", oController.m_sTitle);
+    readText(a_oAnswer, "version", oController.m_sVersion);
+    readText(a_oAnswer, "description", oController.m_sDescription);
+    if (const rapidjson::Value* pTags = KSJsonAnswer::member(a_oAnswer, "tags")) {
+        if (pTags->IsArray()) {
+            QStringList lTags;
+            for (const rapidjson::Value& oTag : pTags->GetArray()) {
+                if (oTag.IsString())
+                    lTags.append(KSJsonAnswer::text(oTag));
+            }
+            oController.m_lTags = lTags;
+        }
+    }
+    readBool(a_oAnswer, "downloadable", oController.m_bDownloadable);
+    readBool(a_oAnswer, "trackdata", oController.m_bTrackData);
+    readBool(a_oAnswer, "forbidreading", oController.m_bForbidReading);
+    readBool(a_oAnswer, "printable", oController.m_bPrintable);
+    oController.m_nSecurityMode = KSJsonAnswer::integer(a_oAnswer, "securitymode", 0);
+    oController.m_nStoredSecurityMode = oController.m_nSecurityMode;
+    if (const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users")) {
+        VornEnlistmentContactList lUsers = VornEnlistmentContact::fromJSON(*pUsers, oController.m_sLogin);
+        oController.m_lContacts.append(lUsers);
+        // Deep copies: the recipients as they were before this sending.
+        oController.setPreviousContacts(lUsers);
+    }
+    readPeriod(a_oAnswer);
+
+    if (m_bRetrieveKey && readKeys(a_oAnswer) != 0)
+        return 1;
+
+    oController.m_bStoredPrintable = oController.m_bPrintable;
+    oController.m_bStoredDownloadable = oController.m_bDownloadable;
+    oController.m_bStoredTrackData = oController.m_bTrackData;
+    oController.m_bStoredForbidReading = oController.m_bForbidReading;
+    emit oController.documentOptionsRetrieved();
+    return 0;
+}
+
+void VornServices_DocumentOptions::readPeriod(const rapidjson::Value& a_oAnswer)
+{
+    const rapidjson::Value* pPeriod = KSJsonAnswer::member(a_oAnswer, "period");
+    if (!pPeriod || !pPeriod->IsArray() || pPeriod->Size() != 2)
+        return;
+    const rapidjson::Value& oStart = (*pPeriod)[0];
+    const rapidjson::Value& oEnd = (*pPeriod)[1];
+    const bool bTexts = oStart.IsString() && oEnd.IsString();
+    const bool bNumbers = oStart.IsInt64() || oStart.IsUint64();
+    if (!bTexts && !(bNumbers && (oEnd.IsInt64() || oEnd.IsUint64())))
+        return;
+    const QDateTime oStartDate = periodBound(oStart);
+    const QDateTime oEndDate = periodBound(oEnd);
+    if (!oStartDate.isValid() || !oEndDate.isValid())
+        return;
+    m_pController->m_oPeriodStart = oStartDate;
+    m_pController->m_oPeriodEnd = oEndDate;
+}
+
+int VornServices_DocumentOptions::readKeys(const rapidjson::Value& a_oAnswer)
+{
+    VornController& oController = *m_pController;
+    oController.setAESKeyAndHMAC(fromBase64(KSJsonAnswer::string(a_oAnswer, "aeskey")),
+                                 fromBase64(KSJsonAnswer::string(a_oAnswer, "hmackey")));
+    oController.m_sHmac = KSJsonAnswer::string(a_oAnswer, "hmac");
+
+    if (!KSJsonAnswer::member(a_oAnswer, kPasswordMembers[0]))
+        return 0;
+    QStringList lStrings;
+    for (const char* sName : kPasswordMembers) {
+        if (!KSJsonAnswer::hasString(a_oAnswer, sName)) {
+            emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
+            return 1;
+        }
+        lStrings.append(KSJsonAnswer::string(a_oAnswer, sName));
+    }
+    // Keys that cannot be opened would make a document nobody can read: stop here.
+    bool bOk;
+    if (oController.m_bContentPasswordOk)
+        bOk = oController.uncryptContentKey()
+              && oController.encryptContentKeys(oController.m_oAesKey, oController.m_oHmacKey);
+    else
+        bOk = oController.uncryptPassword(lStrings)
+              && oController.encryptContentKeys(oController.m_oAesKey, oController.m_oHmacKey);
+    if (!bOk) {
+        emitError(QCoreApplication::translate("VornServices_DocumentOptions",
+                                              "Erreur lors du déchiffrement de certaines données"));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace kestrane

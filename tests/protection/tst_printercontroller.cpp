@@ -216,8 +216,8 @@ private slots:
         QCOMPARE(oController.m_oPeriodStart.daysTo(oController.m_oPeriodEnd), 30);
 
         // "Do not show again", then skip: the document step shows the job's title.
-        QVERIFY(click(oController, "dontShowAgain"));
-        QVERIFY(click(oController, "skipButton"));
+        QVERIFY(click(oController, "checkBox"));
+        QVERIFY(click(oController, "nextStep"));
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(oController)));
         QCOMPARE(screen(oController)->findChild<QLineEdit*>("documentTitle")->text(), QString("Rapport annuel"));
         QVERIFY(!oController.m_pPresScreen);
@@ -275,7 +275,7 @@ private slots:
         pTitle->clear();
         QTest::keyClicks(pTitle, QString("Budget Q3"));
         const QPointer<QWidget> pDocumentStep = screen(oController);
-        QVERIFY(click(oController, "validateButton"));
+        QVERIFY(click(oController, "validate"));
         QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen(oController)));
         QCOMPARE(oController.m_sTitle, QString("Budget Q3"));
         QCOMPARE(oController.m_pWindow->windowTitle(), QString("VornFiles Printer - Budget Q3"));
@@ -322,7 +322,7 @@ private slots:
         vorntest::LocalService oService;
         QVERIFY(oService.start({QStringLiteral("--demo")}));
         QVERIFY(realSession(oController, oService));
-        QVERIFY(click(oController, "validateButton"));
+        QVERIFY(click(oController, "validate"));
         QCOMPARE(oController.m_lContacts.size(), 1);
         QSignalSpy oTooBig(&oController, &VornPrinterController::vornFileTooBig);
         connect(&oController, &VornPrinterController::vornFileTooBig, &oController,
@@ -349,14 +349,14 @@ private slots:
         pOwner->m_lChildren.append(new VornEnlistmentContact("old@x.fr", false));
         auto* pLast = new VornEnlistmentContact("b@x.fr", false);
         oController.m_lContacts = {pOther, pOwner, pLast};
-        QVERIFY(click(oController, "validateButton"));
+        QVERIFY(click(oController, "validate"));
         QCOMPARE(oController.m_lContacts.size(), 1);
         QCOMPARE(oController.m_lContacts.first(), pOwner);
         QCOMPARE(pOwner->m_lChildren, (QList<VornEnlistmentContact*>{pOther, pLast}));
 
         // Coming back with the tree as it is changes nothing.
         QVERIFY(click(oController, "backButton"));
-        QVERIFY(click(oController, "validateButton"));
+        QVERIFY(click(oController, "validate"));
         QCOMPARE(oController.m_lContacts, QList<VornEnlistmentContact*>{pOwner});
         QCOMPARE(pOwner->m_lChildren.size(), 2);
     }
@@ -387,7 +387,7 @@ private slots:
         // "Quitter" then ends the program.
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
-        QTimer::singleShot(0, &oController, [&oController] { click(oController, "validateButton"); });
+        QTimer::singleShot(0, &oController, [&oController] { click(oController, "validate"); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(oErrors.count(), 2);
         QCOMPARE(oReady.count(), 0);
@@ -419,7 +419,7 @@ private slots:
             QTest::mouseClick(pDialog->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
         });
         oPoll.start();
-        QTimer::singleShot(0, &oController, [&oController] { click(oController, "validateButton"); });
+        QTimer::singleShot(0, &oController, [&oController] { click(oController, "validate"); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(bStayed);
         QCOMPARE(nFilesWhileAsked, 4);
@@ -518,7 +518,7 @@ private slots:
         atReservedDocumentStep(oController, "\"Options\":{\"PeriodDuration\":7}");
         oController.m_sSession = "S";
         oController.m_lTags = QStringList{"k"};
-        QVERIFY(click(oController, "validateButton"));
+        QVERIFY(click(oController, "validate"));
         QVERIFY(oController.m_pEnlistmentScreen);
 
         // "Annuler" keeps everything.
@@ -555,7 +555,7 @@ private slots:
         SpoolJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         atReservedDocumentStep(oController);
-        QVERIFY(click(oController, "validateButton"));
+        QVERIFY(click(oController, "validate"));
         oController.m_bPrintable = true;
         QVERIFY(click(oController, "validateButton"));
         QVERIFY(click(oController, "forbidPrint"));

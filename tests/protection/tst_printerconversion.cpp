@@ -78,11 +78,11 @@ private slots:
             VornPrinterOutputs* pScreen = showSending(oController);
             QTRY_VERIFY(oController.m_pConverter);
             sWorkFolder = oController.m_pConverter->workFolder();
-            auto* pBar = pScreen->findChild<QProgressBar*>("conversionProgress");
-            auto* pStep = pScreen->findChild<QLabel*>("conversionStep");
+            auto* pBar = pScreen->findChild<QProgressBar*>("progressBar");
+            auto* pStep = pScreen->findChild<QLabel*>("stepDetail");
 
             // Activity without a value while Ghostscript runs.
-            QTRY_COMPARE(pStep->text(), QString("Conversion du document"));
+            QTRY_COMPARE(pStep->text(), QString("<span>Conversion du document</span><br/>"));
             QTRY_COMPARE(pBar->maximum(), 0);
             // A second show starts nothing more.
             VornPrinterConverter* pConverter = oController.m_pConverter;
@@ -99,9 +99,11 @@ private slots:
             QCOMPARE(QCoreApplication::exec(), 0);
             QCOMPARE(oError.count(), 0);
             QCOMPARE(oTooBig.count(), 1);
-            QCOMPARE(pStep->text(), QString("Chiffrement local de votre document"));
-            QCOMPARE(pBar->maximum(), 100);
-            QCOMPARE(pBar->value(), 100);
+            // One line per step.
+            QVERIFY(pStep->text().startsWith("<span>Conversion du document</span><br/>"));
+            QVERIFY(pStep->text().endsWith("<span>Chiffrement local de votre document</span><br/>"));
+            QCOMPARE(pBar->maximum(), 1000);
+            QCOMPARE(pBar->value(), 1000);
             QList<float> lValues;
             for (const QList<QVariant>& rArguments : oProgress)
                 lValues << rArguments.first().toFloat();

@@ -1,0 +1,139 @@
+"""Documents already sent: the stored options of one and the account's
+list, both read from what the declarations left."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+from .serviceclient import Client, Server, make_keys
+from .test_declarations import PASSWORD_MATERIAL, declaration
+
+_tmp = _keys = _master = _server = None
+
+
+def setUpModule():
+    global _tmp, _keys, _master, _server
+    _tmp = tempfile.mkdtemp(prefix="vornservice-documents-")
+    _keys = os.path.join(_tmp, "keys")
+    _master = make_keys(_keys)
+    _server = Server(_keys, os.path.join(_tmp, "data"))
+
+
+def tearDownModule():
+    _server.stop()
+    shutil.rmtree(_tmp, ignore_errors=True)
+
+
+USERS = ('[{"username":"%s","id":-1,"aeskey":"QUVT","hmackey":"SE1B",'
+         '"children":[{"username":"r@vornfiles.test","id":4,'
+         '"aeskey":"eHg=","hmackey":"eXk=","children":[]}]}]')
+
+
+class Documents(unittest.TestCase):
+    def client(self, login):
+        _server.control("account", login=login, password="Pw-" + login)
+        c = Client(_server, _master)
+        c.sign_in(login, "Pw-" + login)
+        return c
+
+    def declared(self, client, login, **changes):
+        name = client.signed_call("/printer/reservedocument",
+                                  {"type": "0"})["contentname"]
+        params = declaration(name, users=USERS % login, **changes)
+        self.assertEqual(client.signed_call("/printer/updatedocument",
+                                            params)["status"], 0)
+        return name
+
+    def security(self, client, name, retrieve="false"):
+        return client.signed_call("/printer/documentsecurity",
+                                  {"contentname": name,
+                                   "retrievekey": retrieve})
+
+    def test_options_follow_the_latest_declaration(self):
+        login = "opt@vornfiles.test"
+        c = self.client(login)
+        name = self.declared(c, login)
+        self.assertEqual(c.signed_call("/printer/updatedocument", declaration(
+            name, users=USERS % login, version="2.0", printable="true",
+            securitymode="1", **PASSWORD_MATERIAL))["status"], 0)
+        answer = self.security(c, name)
+        self.assertEqual(answer["status"], 0, answer)
+        self.assertEqual((answer["title"], answer["version"],
+                          answer["tags"], answer["printable"],
+                          answer["downloadable"], answer["securitymode"],
+                          answer["period"]),
+                         ("Rapport été", "2.0", ["a", 'b"c'], True, True, 1,
+                          ["1700000000", "1700086400"]))
+        self.assertIsInstance(answer["companyid"], int)
+        # Keys stay out of the recipients and out of an answer not asking.
+        owner = answer["users"][0]
+        self.assertNotIn("aeskey", owner)
+        self.assertNotIn("aeskey", owner["children"][0])
+        self.assertNotIn("hmac", answer)
+        self.assertNotIn("content_password_crypted", answer)
+
+        keyed = self.security(c, name, "true")
+        self.assertEqual((keyed["aeskey"], keyed["hmackey"], keyed["hmac"]),
+                         ("QUVT", "SE1B", declaration(name)["hmac"]))
+        self.assertEqual(keyed["content_password_tag"], "eA==")
+
+    def test_refusals(self):
+        c = self.client("secno@vornfiles.test")
+        other = self.client("secother@vornfiles.test")
+        name = self.declared(c, "secno@vornfiles.test")
+        undeclared = c.signed_call("/printer/reservedocument",
+                                   {"type": "0"})["contentname"]
+        for client, params, status in [
+                (other, {"contentname": name, "retrievekey": "false"}, 30),
+                (c, {"contentname": undeclared, "retrievekey": "false"}, 30),
+                (c, {"contentname": name, "retrievekey": "yes"}, 2),
+                (c, {"contentname": name}, 2),
+                (c, {"contentname": "../x", "retrievekey": "true"}, 2)]:
+            with self.subTest(params=params):
+                answer = client.signed_call("/printer/documentsecurity",
+                                            params)
+                self.assertEqual(answer["status"], status, answer)
+        self.assertEqual(c.call("/printer/documentsecurity",
+                                {"contentname": name,
+                                 "retrievekey": "false"})["status"], 12)
+
+    def test_list_holds_the_accounts_declared_print_documents(self):
+        login = "list@vornfiles.test"
+        c = self.client(login)
+        empty = c.signed_call("/printer/documentlist")
+        self.assertEqual((empty["status"], empty["contents"]), (0, []))
+        first = self.declared(c, login)
+        c.signed_call("/printer/reservedocument", {"type": "0"})
+        transfer = c.signed_call("/printer/reservedocument",
+                                 {"type": "1"})["contentname"]
+        c.signed_call("/printer/updatedocument", declaration(transfer))
+        self.client("list2@vornfiles.test")
+        added = _server.control("documents/add", login=login, title="Ancien",
+                                version="3.0", created=1600000000,
+                                modified=1600003600)["contentname"]
+        _server.control("documents/add", login="list2@vornfiles.test",
+                        title="Autre")
+        contents = c.signed_call("/printer/documentlist")["contents"]
+        self.assertEqual([row["contentname"] for row in contents],
+                         [first, added])
+        self.assertEqual(sorted(contents[1]),
+                         ["contentname", "creation", "modification", "title",
+                          "version"])
+        self.assertEqual((contents[1]["title"], contents[1]["version"]),
+                         ("Ancien", "3.0"))
+        self.assertRegex(contents[1]["creation"],
+                         r"\A\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\Z")
+
+    def test_answer_override_applies_once(self):
+        c = self.client("dover@vornfiles.test")
+        _server.control("documents/answer", call="documentlist",
+                        set={"contents": {"x": 1}})
+        self.assertEqual(c.signed_call("/printer/documentlist")["contents"],
+                         {"x": 1})
+        self.assertEqual(c.signed_call("/printer/documentlist")["contents"],
+                         [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,269 @@
+// The sending step: sizes as it writes them, the steps and progress it
+// follows, its error boxes, and a real sending through it against the local
+// service: a failed declaration retried to the success page, a copy saved
+// from there, and the size-limit pages.
+#include "printwizard/vornprinteroutputs.h"
+#include "protection/vornprinterconverter.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_reservedocumentid.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "wizardfixture.h"
+
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace kestrane;
+using namespace vorntest;
+
+namespace {
+
+const QString kSender = QStringLiteral("sending@vornfiles.test");
+const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
+                               "72 700 moveto (Rapport annuel) show showpage\n";
+
+QWidget* page(VornPrinterOutputs* a_pScreen, const char* a_sName)
+{
+    return a_pScreen->findChild<QWidget*>(QString::fromLatin1(a_sName));
+}
+
+} // namespace
+
+class TestSendingScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    LocalService m_oService;
+
+    // A signed-in controller with one recipient and a reserved content name:
+    // where the sending screen takes over.
+    std::unique_ptr<WizardController> readyToSend(PrintJob& a_oJob)
+    {
+        auto pController = std::make_unique<WizardController>(a_oJob.folder.path(), a_oJob.name);
+        if (!signInQuietly(*pController, kSender))
+            return nullptr;
+        QObject::disconnect(pController.get(), SIGNAL(documentOptionsRetrieved()), pController.get(),
+                            SLOT(documentReadyToConfigure()));
+        auto* pOwner = new VornEnlistmentContact(kSender, true);
+        pOwner->m_lChildren.append(new VornEnlistmentContact("lecteur@vornfiles.test", false));
+        pController->m_lContacts = {pOwner};
+        if (VornServices_ReserveDocumentID::callService(pController.get()) != 0)
+            return nullptr;
+        VornAlternateSecurity* pProtection = nullptr;
+        if (!pController->alternateSecurity(pProtection) || pProtection)
+            return nullptr;
+        pController->launch();
+        return pController;
+    }
+
+    VornPrinterOutputs* showSending(VornPrinterController& a_oController)
+    {
+        auto* pScreen = new VornPrinterOutputs(a_oController, a_oController.m_pWindow);
+        a_oController.m_pOutputsScreen = pScreen;
+        a_oController.m_pWindow->setScreen(pScreen);
+        return pScreen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        for (const char* sLogin : {"sending@vornfiles.test", "lecteur@vornfiles.test"})
+            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", kWizardPassword}})
+                        .value("ok")
+                        .toBool());
+    }
+
+    void cleanup() { waitForTasks(); }
+
+    void sizes_data()
+    {
+        QTest::addColumn<quint64>("size");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << quint64(0) << "0 ko";
+        QTest::newRow("999") << quint64(999) << "0 ko";
+        QTest::newRow("1000") << quint64(1000) << "1.00 Ko";
+        QTest::newRow("1500") << quint64(1500) << "1.50 Ko";
+        QTest::newRow("999 999") << quint64(999999) << "1000.00 Ko";
+        QTest::newRow("1 000 000") << quint64(1000000) << "1000.00 Ko";
+        QTest::newRow("1 000 001") << quint64(1000001) << "1.00 Mo";
+        QTest::newRow("1 500 000") << quint64(1500000) << "1.50 Mo";
+        QTest::newRow("2 000 000 000") << quint64(2000000000) << "2.00 Go";
+        QTest::newRow("single precision") << quint64(999995) << "999.99 Ko";
+        QTest::newRow("largest") << quint64(18446744073709551615ULL) << "18.45 Eo";
+    }
+
+    void sizes()
+    {
+        QFETCH(quint64, size);
+        QTEST(VornPrinterOutputs::formatMemorySize(size), "text");
+    }
+
+    // The controller's reports on a screen that is not shown (so no sending starts).
+    void stepsProgressAndErrors()
+    {
+        PrintJob oJob("job1", kPostScript);
+        WizardController oController(oJob.folder.path(), oJob.name);
+        oController.m_bCountCloses = true;
+        VornPrinterOutputs oScreen(oController);
+        auto* pBar = oScreen.findChild<QProgressBar*>("progressBar");
+        auto* pSteps = oScreen.findChild<QLabel*>("stepDetail");
+        QVERIFY(pSteps->text().isEmpty());
+        QVERIFY(!page(&oScreen, "uploadScreen")->isHidden());
+        for (const char* sPage : {"doneScreen", "tooBigScreen", "tooBigScreenFree"})
+            QVERIFY(page(&oScreen, sPage)->isHidden());
+
+        emit oController.vornConversionStep("Conversion du document");
+        emit oController.vornConversionProgress(-1.0f);
+        QCOMPARE(pBar->maximum(), 0);
+        emit oController.vornConversionStep("Chiffrement <local>");
+        emit oController.vornConversionProgress(0.3f);
+        QCOMPARE(pBar->maximum(), 1000);
+        QCOMPARE(pBar->value(), 300);
+        emit oController.vornConversionProgress(1.0f);
+        QCOMPARE(pBar->value(), 1000);
+        QCOMPARE(pSteps->text(),
+                 QString("<span>Conversion du document</span><br/><span>Chiffrement &lt;local&gt;</span><br/>"));
+
+        // The conversion-error box leads to quitting however it is closed.
+        KSMessageBox::setNextAnswer(QDialog::Rejected);
+        emit oController.vornConversionError("Le document n'a pas pu être converti.");
+        QCOMPARE(oController.m_nCloses, 1);
+        KSMessageBox::setNextAnswer(QDialog::Accepted);
+        emit oController.vornConversionError("Le document n'a pas pu être converti.");
+        QCOMPARE(oController.m_nCloses, 2);
+
+        // "Quitter" after a failed finalisation quits too.
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        emit oController.vornFinalizationError("Erreur");
+        QCOMPARE(oController.m_nCloses, 3);
+
+        // Success: the page with the copy button and QUITTER.
+        emit oController.vornFinalizationDone();
+        QVERIFY(!page(&oScreen, "doneScreen")->isHidden());
+        QVERIFY(page(&oScreen, "uploadScreen")->isHidden());
+        QVERIFY(!page(&oScreen, "saveContainer")->isHidden());
+        QTest::mouseClick(child<QPushButton>(&oScreen, "quitBtn"), Qt::LeftButton);
+        QCOMPARE(oController.m_nCloses, 4);
+
+        // Content kept off the server: the copy is already made, nothing to offer.
+        oController.m_bSaveLocal = true;
+        VornPrinterOutputs oLocal(oController);
+        emit oController.vornFinalizationDone();
+        QVERIFY(page(&oLocal, "saveContainer")->isHidden());
+    }
+
+    void limitPages_data()
+    {
+        QTest::addColumn<bool>("free");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("paid") << false << qint64(2000000000) << "tooBigScreen"
+                              << "Vous êtes limité à 2.00 Go maximum par envoi.";
+        QTest::newRow("free") << true << qint64(25000000) << "tooBigScreenFree"
+                              << "Vous êtes limité à 25.00 Mo dans le cadre de l'offre gratuite.";
+        QTest::newRow("paid, no limit given") << false << qint64(-1) << "tooBigScreen"
+                                              << "Votre envoi dépasse la taille permise pour votre compte.";
+        QTest::newRow("free, no limit given") << true << qint64(-1) << "tooBigScreenFree"
+                                              << "Votre envoi dépasse la taille permise par l'offre gratuite.";
+    }
+
+    void limitPages()
+    {
+        QFETCH(bool, free);
+        QFETCH(qint64, limit);
+        QFETCH(QString, pageName);
+        QFETCH(QString, text);
+        PrintJob oJob("job1", kPostScript);
+        WizardController oController(oJob.folder.path(), oJob.name);
+        oController.m_bCountCloses = true;
+        VornPrinterOutputs oScreen(oController);
+        emit oController.vornFileTooBig(free, limit);
+        QWidget* pPage = oScreen.findChild<QWidget*>(pageName);
+        QVERIFY(!pPage->isHidden());
+        QVERIFY(page(&oScreen, "uploadScreen")->isHidden());
+        QCOMPARE(pPage->findChild<QLabel*>(free ? "freeMaxSize" : "nonfreeMaxSize")->text(), text);
+        // The page darkens behind its texts.
+        QTRY_COMPARE(pPage->styleSheet(), QString("background: rgba(0, 0, 0, 212);"));
+        QTest::mouseClick(child<QPushButton>(pPage, free ? "quitFreeBtn" : "quitTooBig"), Qt::LeftButton);
+        QCOMPARE(oController.m_nCloses, 1);
+    }
+
+    // A declaration refused once, retried from the screen to success; then a
+    // copy of the container saved from the success page.
+    void sendingRetriedToSuccess()
+    {
+        PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob);
+        QVERIFY(pController);
+        pushConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}");
+        m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
+        QSignalSpy oFailed(pController.get(), &VornPrinterController::vornFinalizationError);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        DialogAction<KSMessageBoxYN> oRetry([](KSMessageBoxYN* a_pBox) {
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        VornPrinterOutputs* pScreen = showSending(*pController);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+        QCOMPARE(oFailed.count(), 1);
+        QCOMPARE(oRetry.m_nSeen, 1);
+        QVERIFY(pController->m_bSent);
+        QVERIFY(page(pScreen, "doneScreen")->isVisible());
+        QVERIFY(!page(pScreen, "uploadScreen")->isVisible());
+        const QJsonObject oDocument =
+            m_oService.control("declarations", {{"contentname", pController->m_sContentName}}).value("document").toObject();
+        QCOMPARE(oDocument.value("declarations").toArray().size(), 1);
+        const QByteArray oUploaded = readFile(oDocument.value("container").toString());
+        QVERIFY(!oUploaded.isEmpty());
+
+        // The copy: a name without the extension gets it.
+        QTemporaryDir oCopies;
+        DialogAction<QFileDialog> oSave([&oCopies](QFileDialog* a_pDialog) {
+            auto* pName = a_pDialog->findChild<QLineEdit*>("fileNameEdit");
+            pName->clear();
+            QTest::keyClicks(pName, oCopies.filePath("copie"));
+            QTest::keyClick(pName, Qt::Key_Return);
+        });
+        QVERIFY(clickOn(pScreen, "saveBtn"));
+        QCOMPARE(oSave.m_nSeen, 1);
+        QCOMPARE(readFile(oCopies.filePath("copie.vorn")), oUploaded);
+        QCOMPARE(VornPrinterConfiguration().valueS("LAST_SAVE_PATH", QString(), VornPrinterConfiguration::Local),
+                 QDir(oCopies.path()).absolutePath());
+
+        pController->m_bCountCloses = true;
+        QVERIFY(clickOn(pScreen, "quitBtn"));
+        QCOMPARE(pController->m_nCloses, 1);
+    }
+
+    void containerOverTheLimit()
+    {
+        PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob);
+        QVERIFY(pController);
+        pushConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"1000\",\"IsFreeAccount\":false}");
+        QSignalSpy oTooBig(pController.get(), &VornPrinterController::vornFileTooBig);
+        VornPrinterOutputs* pScreen = showSending(*pController);
+        QTRY_COMPARE_WITH_TIMEOUT(oTooBig.count(), 1, 60000);
+        QVERIFY(page(pScreen, "tooBigScreen")->isVisible());
+        QCOMPARE(pScreen->findChild<QLabel*>("nonfreeMaxSize")->text(),
+                 QString("Vous êtes limité à 1.00 Ko maximum par envoi."));
+        QVERIFY(!pController->m_bSent);
+        QTimer::singleShot(0, pScreen, [pScreen] { clickOn(pScreen, "quitTooBig"); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!QFile::exists(oJob.path(".ps")));
+    }
+};
+
+QTEST_MAIN(TestSendingScreen)
+#include "tst_sendingscreen.moc"
