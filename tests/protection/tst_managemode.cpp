@@ -1,0 +1,322 @@
+// The MANAGE mode as a user meets it: a document printed to the local service
+// with a local copy, then that copy opened with "MANAGE file.vorn", signed in
+// on the login screen, its recipients and rights changed on the management
+// screen with clicks and keys. What the service then holds is opened the way
+// the new recipient would: its wrapped keys, RSA-decrypted with its private
+// key, must open the content of the original copy.
+#include "app/vornprinterwindow.h"
+#include "app/vornstartup.h"
+#include "protection/vornmanagercontroller.h"
+#include "protection/vornmanagersecurity.h"
+#include "protection/vornprintercontroller.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "signin/vornprinterlogin.h"
+#include "webservice/vornservices_reservedocumentid.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+#include "common/wrappedkeys.h"
+#include "protection/containerreader.h"
+#include "signin/dialogdriver.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::click;
+using vorntest::whenShown;
+
+namespace {
+
+const char* const kPassword = "Sender-Password-1";
+const QString kSender = QStringLiteral("owner@vornfiles.test");
+const QString kReader = QStringLiteral("first@vornfiles.test");
+// Added on the management screen; the service keeps its private key.
+const QString kNewcomer = QStringLiteral("newcomer@vornfiles.test");
+
+const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
+                               "72 700 moveto (Budget 2027) show showpage\n";
+
+// The print mode with its local copy going where the test says.
+class CopyingController : public VornPrinterController
+{
+public:
+    using VornPrinterController::VornPrinterController;
+    QString m_sNextPath;
+
+protected:
+    QString localCopyPath(const QString&) override { return m_sNextPath; }
+};
+
+// The MANAGE controller with its notices recorded instead of shown.
+class ManageController : public VornManagerController
+{
+public:
+    using VornManagerController::VornManagerController;
+    QStringList m_lNotices;
+
+protected:
+    void tell(const QString& a_sText) override { m_lNotices << a_sText; }
+};
+
+QByteArray fromBase64(const QJsonValue& a_oValue)
+{
+    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
+}
+
+QJsonObject findUser(const QJsonArray& a_oUsers, const QString& a_sName)
+{
+    for (const QJsonValue& oValue : a_oUsers) {
+        const QJsonObject oUser = oValue.toObject();
+        if (oUser.value("username").toString() == a_sName)
+            return oUser;
+        const QJsonObject oFound = findUser(oUser.value("children").toArray(), a_sName);
+        if (!oFound.isEmpty())
+            return oFound;
+    }
+    return QJsonObject();
+}
+
+} // namespace
+
+class TestManageMode : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    QTemporaryDir m_oCopies;
+    QString m_sCopy;        // the print mode's local copy
+    QString m_sContentName; // of the printed document
+    QByteArray m_oContentKey;
+    QByteArray m_oPdf;      // the content the copy holds
+    std::unique_ptr<ManageController> m_pManager;
+
+    static void waitForTasks()
+    {
+        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
+            QFuture<void> oFuture = VornController::g_oFutures.at(i);
+            oFuture.waitForFinished();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QJsonArray declarations(const QString& a_sContentName)
+    {
+        return m_oService.control("declarations", {{"contentname", a_sContentName}})
+            .value("document")
+            .toObject()
+            .value("declarations")
+            .toArray();
+    }
+
+    CryptoPP::InvertibleRSAFunction recipientKey(const QString& a_sName)
+    {
+        const QJsonObject oRecord =
+            m_oService.control("recipient", {{"username", a_sName}}).value("recipient").toObject();
+        QString sFile = oRecord.value("private_key_file").toString();
+        if (QFileInfo(sFile).isRelative())
+            sFile = m_oService.dataFolder() + "/recipient_keys/" + sFile;
+        return vorntest::privateKeyFromPem(vorntest::readFile(sFile));
+    }
+
+    // The content part of the copy opened with a key: the copy's first part
+    // starts after its header, at the offset the first declaration's index gives.
+    bool openCopy(const QByteArray& a_oAesKey, QByteArray& a_oPdf)
+    {
+        QVector<vorntest::IndexRecord> lRecords;
+        const QJsonObject oFirst = declarations(m_sContentName).at(0).toObject().value("params").toObject();
+        if (!vorntest::readPrintIndex(fromBase64(oFirst.value("index")), lRecords) || lRecords.isEmpty())
+            return false;
+        const QByteArray oCopy = vorntest::readFile(m_sCopy);
+        return vorntest::decryptPart(oCopy.mid(int(lRecords.first().offset), int(lRecords.first().size)), a_oAesKey,
+                                     lRecords.first().iv, a_oPdf);
+    }
+
+    // Prints a document for the sender and the first recipient, keeping a
+    // local copy (no upload) and declaring it.
+    void printWithLocalCopy()
+    {
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pPrinter = std::make_unique<CopyingController>(oJob.folder.path(), oJob.name);
+        QObject::disconnect(pPrinter.get(), SIGNAL(connectUserDoneSig()), pPrinter.get(), SLOT(connectUserDone()));
+        QObject::disconnect(pPrinter.get(), SIGNAL(documentOptionsRetrieved()), pPrinter.get(),
+                            SLOT(documentReadyToConfigure()));
+        QSignalSpy oSignedIn(pPrinter.get(), &VornController::connectUserDoneSig);
+        QByteArray oPassword(kPassword);
+        pPrinter->connectUser(kSender, oPassword.data(), false, true);
+        QVERIFY(oSignedIn.wait(30000));
+        waitForTasks();
+
+        auto* pOwner = new VornEnlistmentContact(kSender, true);
+        pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
+        pPrinter->m_lContacts = {pOwner};
+        pPrinter->m_sTitle = QStringLiteral("Budget 2027");
+        pPrinter->m_bPrintable = true;
+        pPrinter->m_bDownloadable = true;
+        QCOMPARE(VornServices_ReserveDocumentID::callService(pPrinter.get()), 0);
+        VornAlternateSecurity* pScreen = nullptr;
+        QVERIFY(pPrinter->alternateSecurity(pScreen));
+        QVERIFY(!pScreen);
+        pPrinter->m_bSaveLocal = true;
+        pPrinter->m_sNextPath = m_sCopy;
+        QSignalSpy oDone(pPrinter.get(), &VornPrinterController::vornFinalizationDone);
+        pPrinter->generateVornFile();
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+        waitForTasks();
+        m_sContentName = pPrinter->m_sContentName;
+        m_oContentKey = vorntest::toBytes(pPrinter->m_oAesKey);
+        QVERIFY(openCopy(m_oContentKey, m_oPdf));
+        QVERIFY(m_oPdf.startsWith("%PDF"));
+    }
+
+    QWidget* screen() const { return m_pManager->m_pWindow->currentScreen; }
+
+    // "VornFilesPrinter MANAGE <path>" up to the login screen.
+    void startProgram(const QString& a_sPath)
+    {
+        const VornLaunchRequest oRequest =
+            VornStartup::parseCommandLine({"VornFilesPrinter", "-style", "x", "MANAGE", a_sPath});
+        QCOMPARE(oRequest.mode, VornLaunchRequest::Manage);
+        m_pManager = std::make_unique<ManageController>(oRequest.managePath, true);
+        QVERIFY(m_pManager->init());
+        m_pManager->launch();
+        QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
+        QCOMPARE(m_pManager->m_pWindow->windowTitle(), a_sPath);
+    }
+
+    void signIn()
+    {
+        QWidget* pLogin = screen();
+        QTest::keyClicks(child<QLineEdit>(pLogin, "username"), kSender);
+        QTest::keyClicks(child<QLineEdit>(pLogin, "password"), QString::fromLatin1(kPassword));
+        click(pLogin, "connectButton");
+    }
+
+    // Signs in and waits for the management screen (null when it did not come).
+    VornManagerSecurity* signInToTheScreen()
+    {
+        signIn();
+        QElapsedTimer oClock;
+        oClock.start();
+        while (!qobject_cast<VornManagerSecurity*>(screen()) && oClock.elapsed() < 30000)
+            QTest::qWait(20);
+        auto* pScreen = qobject_cast<VornManagerSecurity*>(screen());
+        if (pScreen)
+            pScreen->setBandDuration(100000);
+        return pScreen;
+    }
+
+    // Closes the program from the screen's quit button, answering yes.
+    void quitFromTheScreen()
+    {
+        auto pWatch = whenShown<KSMessageBoxYN>(
+            [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton); });
+        QVERIFY(vorntest::runUntilQuit([this] { click(child<QWidget>(screen(), "buttonContainer"), "quitButton"); }, 30000));
+        waitForTasks();
+        m_pManager.reset();
+    }
+
+    static QString bandText(QWidget* a_pScreen)
+    {
+        auto* pBand = a_pScreen->findChild<QLabel*>("band");
+        return pBand && pBand->isVisible() ? pBand->text() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        for (const QString& sLogin : {kSender, kReader})
+            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", QString(kPassword)}})
+                        .value("ok")
+                        .toBool());
+        // The newcomer has an account of its own (no protection screen),
+        // whose private key the test can read.
+        QVERIFY(m_oService.control("recipient", {{"username", kNewcomer}, {"account", true}}).value("ok").toBool());
+        m_sCopy = m_oCopies.filePath(QString::fromUtf8("Budget été.vorn"));
+        printWithLocalCopy();
+    }
+
+    // The printed copy opened in MANAGE mode: one recipient and the print
+    // right changed on the screen reach the service, and the newcomer's keys
+    // open the original content.
+    void changeRecipientsAndRights()
+    {
+        startProgram(m_sCopy);
+        QCOMPARE(m_pManager->m_sContentName, m_sContentName);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QCOMPARE(m_pManager->m_pWindow->windowTitle(), QStringLiteral("Budget 2027"));
+        QVERIFY(child<QAbstractButton>(pScreen, "contacts")->isChecked());
+        QVERIFY(child<QWidget>(pScreen, "optionsContainer")->isHidden());
+
+        QTest::keyClicks(child<QLineEdit>(pScreen, "recipientsEdit"), kNewcomer);
+        QTest::keyClick(child<QLineEdit>(pScreen, "recipientsEdit"), Qt::Key_Return);
+        click(pScreen, "options");
+        QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        auto* pForbidPrint = child<QCheckBox>(pScreen, "forbidPrint");
+        QVERIFY(!pForbidPrint->isChecked());
+        QTest::mouseClick(pForbidPrint, Qt::LeftButton, {}, QPoint(4, pForbidPrint->height() / 2));
+        QVERIFY(pForbidPrint->isChecked());
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QVERIFY2(!child<QWidget>(pScreen, "buttonContainer")->isEnabled(), qPrintable(bandText(pScreen)));
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QVERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+        QVERIFY(child<QWidget>(pScreen, "updateLoader")->isHidden());
+
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), 2);
+        const QJsonObject oFirst = oDeclarations.at(0).toObject().value("params").toObject();
+        const QJsonObject oUpdate = oDeclarations.at(1).toObject().value("params").toObject();
+        // Nothing new was encrypted: no index, the stored version and integrity value.
+        QVERIFY(!oUpdate.contains("index"));
+        QCOMPARE(oUpdate.value("version"), oFirst.value("version"));
+        QCOMPARE(oUpdate.value("hmac"), oFirst.value("hmac"));
+        QCOMPARE(oUpdate.value("printable").toString(), QStringLiteral("false"));
+        QCOMPARE(oUpdate.value("downloadable").toString(), QStringLiteral("true"));
+        QCOMPARE(oUpdate.value("title").toString(), QStringLiteral("Budget 2027"));
+
+        const QJsonArray oUsers = QJsonDocument::fromJson(oUpdate.value("users").toString().toUtf8()).array();
+        QCOMPARE(oUsers.size(), 1);
+        QCOMPARE(oUsers.at(0).toObject().value("username").toString(), kSender);
+        const QJsonObject oNewcomer = findUser(oUsers, kNewcomer);
+        QVERIFY(!findUser(oUsers, kReader).isEmpty());
+        QVERIFY(!oNewcomer.isEmpty());
+
+        // The newcomer opens the content of the copy with its own key.
+        const CryptoPP::InvertibleRSAFunction oKey = recipientKey(kNewcomer);
+        const QByteArray oAes = vorntest::unwrapKey(oKey, 0, oNewcomer.value("aeskey").toString());
+        const QByteArray oHmac = vorntest::unwrapKey(oKey, 0, oNewcomer.value("hmackey").toString());
+        QCOMPARE(oAes.size(), 32);
+        QCOMPARE(oAes, m_oContentKey);
+        QByteArray oPdf;
+        QVERIFY(openCopy(oAes, oPdf));
+        QCOMPARE(oPdf, m_oPdf);
+        QCOMPARE(vorntest::hmacSha256Base64(oHmac, vorntest::readFile(m_sCopy)),
+                 oFirst.value("hmac").toString().toLatin1());
+
+        QVERIFY(m_pManager->m_lNotices.isEmpty());
+        quitFromTheScreen();
+    }
+};
+
+QTEST_MAIN(TestManageMode)
+#include "tst_managemode.moc"
