@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -314,6 +315,158 @@ private slots:
                  oFirst.value("hmac").toString().toLatin1());
 
         QVERIFY(m_pManager->m_lNotices.isEmpty());
+        quitFromTheScreen();
+    }
+
+    // Files that are no usable copy end the program before any window, with
+    // nothing sent; a file that is there says why.
+    void unusableCopies_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("notice");
+        const QByteArray oCopy = vorntest::readFile(m_sCopy);
+        QTest::newRow("missing") << QByteArray() << QString();
+        QTest::newRow("not a container") << QByteArray("Budget 2027\nLigne 1;Ligne 2\n").repeated(20)
+                                         << QString::fromUtf8("n'est pas un document VornFiles");
+        QTest::newRow("format 10") << vorntest::le32(10) + oCopy.mid(4)
+                                   << QString::fromUtf8("n'est pas un document VornFiles");
+        QTest::newRow("cut in its header") << oCopy.left(40) << QString::fromUtf8("est incomplet");
+    }
+
+    void unusableCopies()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, notice);
+        const QString sPath = m_oCopies.filePath(QString::fromUtf8("abîmé.vorn"));
+        QFile::remove(sPath);
+        if (!notice.isEmpty())
+            QVERIFY(vorntest::writeFile(sPath, bytes));
+        const int nRequests = m_oService.control("log").value("requests").toArray().size();
+
+        ManageController oManager(sPath, true);
+        QVERIFY(!oManager.init());
+        QVERIFY(!oManager.m_pWindow);
+        if (notice.isEmpty()) {
+            QVERIFY(oManager.m_lNotices.isEmpty());
+        } else {
+            QCOMPARE(oManager.m_lNotices.size(), 1);
+            const QString sNotice = oManager.m_lNotices.first();
+            QVERIFY2(sNotice.startsWith(QString::fromUtf8("Format de fichier non supporté\n")), qPrintable(sNotice));
+            QVERIFY2(sNotice.contains(notice), qPrintable(sNotice));
+            QVERIFY2(sNotice.contains(QString::fromUtf8("« abîmé.vorn »")), qPrintable(sNotice));
+        }
+        QCOMPARE(m_oService.control("log").value("requests").toArray().size(), nRequests);
+    }
+
+    // A document the service does not know, or whose stored keys do not open
+    // with the user's key: the notice, then the program ends, nothing declared.
+    void documentThatCannotBeManaged_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("unknown document") << "unknown" << QString::fromUtf8("Document inconnu.");
+        QTest::newRow("stored keys that do not open") << "keys"
+                                                      << QString::fromUtf8("Erreur lors du déchiffrement de certaines données");
+    }
+
+    void documentThatCannotBeManaged()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, notice);
+        QString sPath = m_sCopy;
+        if (fault == "unknown") {
+            // The copy of a document nobody declared.
+            const QByteArray oHeader = vorntest::le32(14) + vorntest::le32(0) + vorntest::lenText("https://x.test")
+                                       + vorntest::le32(1) + vorntest::lenText(QByteArray(32, 'f'))
+                                       + vorntest::lenText("1.0");
+            sPath = m_oCopies.filePath("inconnu.vorn");
+            QVERIFY(vorntest::writeFile(sPath, oHeader + QByteArray(64, '\x11')));
+        } else {
+            const QByteArray oGarbage = QByteArray(256, '\x42').toBase64();
+            m_oService.control("documents/answer", {{"call", "documentsecurity"},
+                                                    {"set", QJsonObject{{"aeskey", QString(oGarbage)},
+                                                                        {"hmackey", QString(oGarbage)}}}});
+        }
+        const int nDeclarations = declarations(m_sContentName).size();
+        startProgram(sPath);
+        QVERIFY(vorntest::runUntilQuit([this] { signIn(); }, 30000));
+        waitForTasks();
+        QCOMPARE(m_pManager->m_lNotices, QStringList{notice});
+        QVERIFY(!m_pManager->m_pSecurityScreen);
+        QVERIFY(!m_pManager->m_pWindow->isVisible());
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
+        m_pManager.reset();
+    }
+
+    // A failed declaration shows its error and gives the screen back with the
+    // edits kept; the next update goes through, declared once.
+    void updateFailsThenSucceeds()
+    {
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        const int nDeclarations = declarations(m_sContentName).size();
+        click(pScreen, "options");
+        auto* pForbidDownload = child<QCheckBox>(pScreen, "forbidDownload");
+        QTest::mouseClick(pForbidDownload, Qt::LeftButton, {}, QPoint(4, pForbidDownload->height() / 2));
+        QVERIFY(pForbidDownload->isChecked());
+
+        m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
+        QVERIFY(bandText(pScreen) != QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"));
+        QVERIFY(child<QWidget>(pScreen, "screenContainer")->isEnabled());
+        QVERIFY(child<QWidget>(pScreen, "updateLoader")->isHidden());
+        QVERIFY(pForbidDownload->isChecked());
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
+
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        waitForTasks();
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), nDeclarations + 1);
+        QCOMPARE(oDeclarations.last().toObject().value("params").toObject().value("downloadable").toString(),
+                 QStringLiteral("false"));
+        quitFromTheScreen();
+    }
+
+    // The tabs, and quitting: the window's close button and "QUITTER" both
+    // ask, and "Annuler" keeps the program running.
+    void tabsAndQuitting()
+    {
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        auto* pContacts = child<QAbstractButton>(pScreen, "contacts");
+        auto* pOptions = child<QAbstractButton>(pScreen, "options");
+        click(pScreen, "options");
+        click(pScreen, "options");
+        QVERIFY(pOptions->isChecked());
+        QVERIFY(!pContacts->isChecked());
+        QVERIFY(!child<QWidget>(pScreen, "optionsContainer")->isHidden());
+        QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        click(pScreen, "contacts");
+        QVERIFY(pContacts->isChecked());
+        QVERIFY(!pOptions->isChecked());
+        QVERIFY(!child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+
+        QString sQuestion;
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>([&sQuestion](KSMessageBoxYN* a_pBox) {
+                sQuestion = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            });
+            click(child<QWidget>(pScreen, "buttonContainer"), "quitButton");
+        }
+        QCOMPARE(sQuestion, QString::fromUtf8("Etes-vous sûr de vouloir quitter ?"));
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>(
+                [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
+            m_pManager->m_pWindow->close();
+        }
+        QCOMPARE(screen(), pScreen);
+        QVERIFY(m_pManager->m_pWindow->isVisible());
+        QVERIFY(!m_pManager->m_bCancel);
         quitFromTheScreen();
     }
 };
