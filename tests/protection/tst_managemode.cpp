@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -468,6 +469,16 @@ private slots:
         QVERIFY(m_pManager->m_pWindow->isVisible());
         QVERIFY(!m_pManager->m_bCancel);
         quitFromTheScreen();
+    }
+
+    // The program itself: a copy that is not there ends it at once with 0.
+    void programWithoutItsCopy()
+    {
+        QProcess oProgram;
+        oProgram.start(QStringLiteral(VORN_PROGRAM), {"MANAGE", m_oCopies.filePath("absent.vorn")});
+        QVERIFY(oProgram.waitForFinished(30000));
+        QCOMPARE(oProgram.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(oProgram.exitCode(), 0);
     }
 };
 
