@@ -49,6 +49,10 @@ const QString kSender = QStringLiteral("owner@vornfiles.test");
 const QString kReader = QStringLiteral("first@vornfiles.test");
 // Added on the management screen; the service keeps its private key.
 const QString kNewcomer = QStringLiteral("newcomer@vornfiles.test");
+// Recipients without an account.
+const QString kGuest = QStringLiteral("invite@ailleurs.test");
+const QString kOtherGuest = QStringLiteral("autre@ailleurs.test");
+const QString kContentPassword = QStringLiteral("Mot-de-passe-contenu-1");
 
 const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
                                "72 700 moveto (Budget 2027) show showpage\n";
@@ -479,6 +483,89 @@ private slots:
         QVERIFY(oProgram.waitForFinished(30000));
         QCOMPARE(oProgram.exitStatus(), QProcess::NormalExit);
         QCOMPARE(oProgram.exitCode(), 0);
+    }
+
+    // A service at 2.2.1 whose organisation allows no protection mode: a
+    // recipient without an account is declared at once, with no protection screen.
+    void oldServiceWithoutProtection()
+    {
+        const QJsonObject oAccount = m_oService.control("account", {{"login", kSender}}).value("account").toObject();
+        const QJsonObject oConfiguration = oAccount.value("configuration").toObject();
+        QJsonObject oChanged = oConfiguration;
+        QJsonObject oOptions = oChanged.value("Options").toObject();
+        oOptions.insert("AllowPassProtection", false);
+        oOptions.insert("AllowLinkProtection", false);
+        oChanged.insert("Options", oOptions);
+        m_oService.control("account", {{"login", kSender}, {"configuration", oChanged}});
+        m_oService.control("server", {{"serverversion", "2.2.1"}});
+        // The service names the guest a temporary identity all the same.
+        m_oService.control("recipient", {{"username", kOtherGuest}, {"override", QJsonObject{{"istempidentity", true}}}});
+
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        const int nDeclarations = declarations(m_sContentName).size();
+        QTest::keyClicks(child<QLineEdit>(pScreen, "recipientsEdit"), kOtherGuest);
+        QTest::keyClick(child<QLineEdit>(pScreen, "recipientsEdit"), Qt::Key_Return);
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QVERIFY(!m_pManager->m_pAlternateSecurity);
+        QVERIFY(VornEnlistmentContact::hasTempIdentity(m_pManager->m_lContacts));
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), nDeclarations + 1);
+        const QJsonObject oParams = oDeclarations.last().toObject().value("params").toObject();
+        QCOMPARE(oParams.value("securitymode").toString(), QStringLiteral("0"));
+        const QJsonArray oUsers = QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array();
+        QVERIFY(!findUser(oUsers, kOtherGuest).isEmpty());
+        quitFromTheScreen();
+
+        m_oService.control("server", {{"serverversion", "2.4.0"}});
+        m_oService.control("account", {{"login", kSender}, {"configuration", oConfiguration}});
+    }
+
+    // A recipient without an account on a newer service: the protection
+    // screen comes first; with the password mode chosen there, the guest's
+    // keys are wrapped under the content password before the declaration.
+    // (Last: the document keeps its password mode.)
+    void protectionForARecipientWithoutAccount()
+    {
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QTest::keyClicks(child<QLineEdit>(pScreen, "recipientsEdit"), kGuest);
+        QTest::keyClick(child<QLineEdit>(pScreen, "recipientsEdit"), Qt::Key_Return);
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(screen()), 30000);
+        const int nDeclarations = declarations(m_sContentName).size();
+
+        // What the protection screen's confirmation does with the password mode.
+        m_pManager->setSecurityMode(2, kContentPassword);
+        emit m_pManager->m_pAlternateSecurity->validate();
+        QCOMPARE(screen(), pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QVERIFY(!m_pManager->m_pAlternateSecurity);
+
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), nDeclarations + 1);
+        const QJsonObject oParams = oDeclarations.last().toObject().value("params").toObject();
+        QCOMPARE(oParams.value("securitymode").toString(), QStringLiteral("2"));
+        const QJsonObject oGuest =
+            findUser(QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array(), kGuest);
+        QVERIFY(!oGuest.isEmpty());
+        const QByteArray oSealed = vorntest::unwrapKey(recipientKey(kGuest), 0, oGuest.value("aeskey").toString());
+        QVERIFY(!oSealed.isEmpty());
+        const auto block = [&oParams](const char* a_sName) {
+            const QByteArray oBytes = fromBase64(oParams.value(QLatin1String(a_sName)));
+            return CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(oBytes.constData()), size_t(oBytes.size()));
+        };
+        const QByteArray oAes = vorntest::openWithContentPassword(kContentPassword.toUtf8(), block("content_password_salt"),
+                                                                  block("content_password_iv"),
+                                                                  block("content_password_tag"), oSealed);
+        QCOMPARE(oAes, m_oContentKey);
+        QByteArray oPdf;
+        QVERIFY(openCopy(oAes, oPdf));
+        QCOMPARE(oPdf, m_oPdf);
+        quitFromTheScreen();
     }
 };
 
