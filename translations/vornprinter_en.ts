@@ -1902,4 +1902,229 @@ SETTINGS</translation>
             <translation>Version</translation>
         </message>
     </context>
+    <context>
+        <name>kestrane::VornDirectoryGroupsModel</name>
+        <message>
+            <source>Aucun groupe</source>
+            <translation>No group</translation>
+        </message>
+        <message>
+            <source>Membres (Equipe %1)</source>
+            <translation>Members (Team %1)</translation>
+        </message>
+        <message>
+            <source> (Equipe %1)</source>
+            <translation> (Team %1)</translation>
+        </message>
+        <message>
+            <source> (Personnel)</source>
+            <translation> (Personal)</translation>
+        </message>
+        <message>
+            <source>Equipe </source>
+            <translation>Team </translation>
+        </message>
+        <message>
+            <source> (Société)</source>
+            <translation> (Company)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornCompleterModel</name>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Company directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Team directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Personal directory)</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Members of team: %1</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Members of my team</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDirectoryDelegate</name>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Personal directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de mon équipe)</source>
+            <translation> (My team's directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire société)</source>
+            <translation> (Company directory)</translation>
+        </message>
+        <message>
+            <source>Ce contact n'est présent que dans votre annuaire personnel.
+Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+            <translation>This contact is only in your personal directory.
+If you add it, it will be marked as a private contact by default.
+
+</translation>
+        </message>
+        <message>
+            <source>Ce contact ne fait partie d'aucun groupe</source>
+            <translation>This contact belongs to no group</translation>
+        </message>
+        <message>
+            <source>Ce contact fait partie des groupes suivants :
+</source>
+            <translation>This contact belongs to the following groups:
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDirectory</name>
+        <message>
+            <source>Tout déselectionner</source>
+            <translation>Deselect all</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Select all</translation>
+        </message>
+        <message>
+            <source>Annuaire personnel</source>
+            <translation>Personal directory</translation>
+        </message>
+        <message>
+            <source>Annuaire équipe</source>
+            <translation>Team directory</translation>
+        </message>
+        <message>
+            <source>Annuaires pers. + équipe</source>
+            <translation>Personal + team directories</translation>
+        </message>
+        <message>
+            <source>Annuaire société</source>
+            <translation>Company directory</translation>
+        </message>
+        <message>
+            <source>Annuaires pers. + société</source>
+            <translation>Personal + company directories</translation>
+        </message>
+        <message>
+            <source>Annuaires équipe + société</source>
+            <translation>Team + company directories</translation>
+        </message>
+        <message>
+            <source>Tous les annuaires</source>
+            <translation>All directories</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Members of my team</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Members of team: %1</translation>
+        </message>
+        <message>
+            <source>Groupe : %1</source>
+            <translation>Group: %1</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Personal directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire équipe)</source>
+            <translation> (Team directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire société)</source>
+            <translation> (Company directory)</translation>
+        </message>
+        <message>
+            <source>Triés par Prénom</source>
+            <translation>Sorted by first name</translation>
+        </message>
+        <message>
+            <source>Triés par Nom</source>
+            <translation>Sorted by last name</translation>
+        </message>
+        <message>
+            <source>Triés par Email</source>
+            <translation>Sorted by e-mail</translation>
+        </message>
+        <message>
+            <source> (inverse)</source>
+            <translation> (reversed)</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirDialog</name>
+        <message>
+            <source>Annuaire</source>
+            <translation>Directory</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom, prénom, email</source>
+            <translation>Filter by last name, first name, e-mail</translation>
+        </message>
+        <message>
+            <source>Sélectionner un groupe :</source>
+            <translation>Select a group:</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Select all</translation>
+        </message>
+        <message>
+            <source>Page</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>Ajouter le groupe sélectionné</source>
+            <translation>Add the selected group</translation>
+        </message>
+        <message>
+            <source>Ajouter les contacts sélectionnés</source>
+            <translation>Add the selected contacts</translation>
+        </message>
+    </context>
+    <context>
+        <name>contactSrcMenu</name>
+        <message>
+            <source>Contacts connus de mon équipe</source>
+            <translation>Contacts known to my team</translation>
+        </message>
+        <message>
+            <source>Mes contacts personnels</source>
+            <translation>My personal contacts</translation>
+        </message>
+        <message>
+            <source>Utilisateurs de ma société</source>
+            <translation>Users of my company</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirSortMenu</name>
+        <message>
+            <source>Nom</source>
+            <translation>Last name</translation>
+        </message>
+        <message>
+            <source>Prénom</source>
+            <translation>First name</translation>
+        </message>
+        <message>
+            <source>Adresse e-mail</source>
+            <translation>E-mail address</translation>
+        </message>
+    </context>
 </TS>

@@ -1902,4 +1902,229 @@ PREDETERMINADA</translation>
             <translation>Versión</translation>
         </message>
     </context>
+    <context>
+        <name>kestrane::VornDirectoryGroupsModel</name>
+        <message>
+            <source>Aucun groupe</source>
+            <translation>Ningún grupo</translation>
+        </message>
+        <message>
+            <source>Membres (Equipe %1)</source>
+            <translation>Miembros (Equipo %1)</translation>
+        </message>
+        <message>
+            <source> (Equipe %1)</source>
+            <translation> (Equipo %1)</translation>
+        </message>
+        <message>
+            <source> (Personnel)</source>
+            <translation> (Personal)</translation>
+        </message>
+        <message>
+            <source>Equipe </source>
+            <translation>Equipo </translation>
+        </message>
+        <message>
+            <source> (Société)</source>
+            <translation> (Empresa)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornCompleterModel</name>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Directorio de la empresa)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Directorio del equipo)</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Directorio personal)</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Miembros del equipo: %1</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Miembros de mi equipo</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDirectoryDelegate</name>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Directorio personal)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de mon équipe)</source>
+            <translation> (Directorio de mi equipo)</translation>
+        </message>
+        <message>
+            <source> (Annuaire société)</source>
+            <translation> (Directorio de la empresa)</translation>
+        </message>
+        <message>
+            <source>Ce contact n'est présent que dans votre annuaire personnel.
+Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+            <translation>Este contacto solo está en su directorio personal.
+Si lo añade, se marcará como contacto privado por defecto.
+
+</translation>
+        </message>
+        <message>
+            <source>Ce contact ne fait partie d'aucun groupe</source>
+            <translation>Este contacto no pertenece a ningún grupo</translation>
+        </message>
+        <message>
+            <source>Ce contact fait partie des groupes suivants :
+</source>
+            <translation>Este contacto pertenece a los siguientes grupos:
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDirectory</name>
+        <message>
+            <source>Tout déselectionner</source>
+            <translation>Deseleccionar todo</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Seleccionar todo</translation>
+        </message>
+        <message>
+            <source>Annuaire personnel</source>
+            <translation>Directorio personal</translation>
+        </message>
+        <message>
+            <source>Annuaire équipe</source>
+            <translation>Directorio del equipo</translation>
+        </message>
+        <message>
+            <source>Annuaires pers. + équipe</source>
+            <translation>Directorios pers. + equipo</translation>
+        </message>
+        <message>
+            <source>Annuaire société</source>
+            <translation>Directorio de la empresa</translation>
+        </message>
+        <message>
+            <source>Annuaires pers. + société</source>
+            <translation>Directorios pers. + empresa</translation>
+        </message>
+        <message>
+            <source>Annuaires équipe + société</source>
+            <translation>Directorios equipo + empresa</translation>
+        </message>
+        <message>
+            <source>Tous les annuaires</source>
+            <translation>Todos los directorios</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Miembros de mi equipo</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Miembros del equipo: %1</translation>
+        </message>
+        <message>
+            <source>Groupe : %1</source>
+            <translation>Grupo: %1</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Directorio personal)</translation>
+        </message>
+        <message>
+            <source> (Annuaire équipe)</source>
+            <translation> (Directorio del equipo)</translation>
+        </message>
+        <message>
+            <source> (Annuaire société)</source>
+            <translation> (Directorio de la empresa)</translation>
+        </message>
+        <message>
+            <source>Triés par Prénom</source>
+            <translation>Ordenados por nombre</translation>
+        </message>
+        <message>
+            <source>Triés par Nom</source>
+            <translation>Ordenados por apellido</translation>
+        </message>
+        <message>
+            <source>Triés par Email</source>
+            <translation>Ordenados por correo electrónico</translation>
+        </message>
+        <message>
+            <source> (inverse)</source>
+            <translation> (inverso)</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirDialog</name>
+        <message>
+            <source>Annuaire</source>
+            <translation>Directorio</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom, prénom, email</source>
+            <translation>Filtrar por apellido, nombre, correo electrónico</translation>
+        </message>
+        <message>
+            <source>Sélectionner un groupe :</source>
+            <translation>Seleccione un grupo:</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Seleccionar todo</translation>
+        </message>
+        <message>
+            <source>Page</source>
+            <translation>Página</translation>
+        </message>
+        <message>
+            <source>Ajouter le groupe sélectionné</source>
+            <translation>Añadir el grupo seleccionado</translation>
+        </message>
+        <message>
+            <source>Ajouter les contacts sélectionnés</source>
+            <translation>Añadir los contactos seleccionados</translation>
+        </message>
+    </context>
+    <context>
+        <name>contactSrcMenu</name>
+        <message>
+            <source>Contacts connus de mon équipe</source>
+            <translation>Contactos conocidos por mi equipo</translation>
+        </message>
+        <message>
+            <source>Mes contacts personnels</source>
+            <translation>Mis contactos personales</translation>
+        </message>
+        <message>
+            <source>Utilisateurs de ma société</source>
+            <translation>Usuarios de mi empresa</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirSortMenu</name>
+        <message>
+            <source>Nom</source>
+            <translation>Apellido</translation>
+        </message>
+        <message>
+            <source>Prénom</source>
+            <translation>Nombre</translation>
+        </message>
+        <message>
+            <source>Adresse e-mail</source>
+            <translation>Correo electrónico</translation>
+        </message>
+    </context>
 </TS>

@@ -1896,4 +1896,229 @@ PAR DÉFAUT</translation>
             <translation>Version</translation>
         </message>
     </context>
+    <context>
+        <name>kestrane::VornDirectoryGroupsModel</name>
+        <message>
+            <source>Aucun groupe</source>
+            <translation>Aucun groupe</translation>
+        </message>
+        <message>
+            <source>Membres (Equipe %1)</source>
+            <translation>Membres (Equipe %1)</translation>
+        </message>
+        <message>
+            <source> (Equipe %1)</source>
+            <translation> (Equipe %1)</translation>
+        </message>
+        <message>
+            <source> (Personnel)</source>
+            <translation> (Personnel)</translation>
+        </message>
+        <message>
+            <source>Equipe </source>
+            <translation>Equipe </translation>
+        </message>
+        <message>
+            <source> (Société)</source>
+            <translation> (Société)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornCompleterModel</name>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Annuaire de la société)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Annuaire de l'équipe)</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Annuaire personnel)</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Membres de l'équipe : %1</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Membres de mon équipe</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDirectoryDelegate</name>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Annuaire personnel)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de mon équipe)</source>
+            <translation> (Annuaire de mon équipe)</translation>
+        </message>
+        <message>
+            <source> (Annuaire société)</source>
+            <translation> (Annuaire société)</translation>
+        </message>
+        <message>
+            <source>Ce contact n'est présent que dans votre annuaire personnel.
+Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+            <translation>Ce contact n'est présent que dans votre annuaire personnel.
+Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</translation>
+        </message>
+        <message>
+            <source>Ce contact ne fait partie d'aucun groupe</source>
+            <translation>Ce contact ne fait partie d'aucun groupe</translation>
+        </message>
+        <message>
+            <source>Ce contact fait partie des groupes suivants :
+</source>
+            <translation>Ce contact fait partie des groupes suivants :
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDirectory</name>
+        <message>
+            <source>Tout déselectionner</source>
+            <translation>Tout déselectionner</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Tout sélectionner</translation>
+        </message>
+        <message>
+            <source>Annuaire personnel</source>
+            <translation>Annuaire personnel</translation>
+        </message>
+        <message>
+            <source>Annuaire équipe</source>
+            <translation>Annuaire équipe</translation>
+        </message>
+        <message>
+            <source>Annuaires pers. + équipe</source>
+            <translation>Annuaires pers. + équipe</translation>
+        </message>
+        <message>
+            <source>Annuaire société</source>
+            <translation>Annuaire société</translation>
+        </message>
+        <message>
+            <source>Annuaires pers. + société</source>
+            <translation>Annuaires pers. + société</translation>
+        </message>
+        <message>
+            <source>Annuaires équipe + société</source>
+            <translation>Annuaires équipe + société</translation>
+        </message>
+        <message>
+            <source>Tous les annuaires</source>
+            <translation>Tous les annuaires</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Membres de mon équipe</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Membres de l'équipe : %1</translation>
+        </message>
+        <message>
+            <source>Groupe : %1</source>
+            <translation>Groupe : %1</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Annuaire personnel)</translation>
+        </message>
+        <message>
+            <source> (Annuaire équipe)</source>
+            <translation> (Annuaire équipe)</translation>
+        </message>
+        <message>
+            <source> (Annuaire société)</source>
+            <translation> (Annuaire société)</translation>
+        </message>
+        <message>
+            <source>Triés par Prénom</source>
+            <translation>Triés par Prénom</translation>
+        </message>
+        <message>
+            <source>Triés par Nom</source>
+            <translation>Triés par Nom</translation>
+        </message>
+        <message>
+            <source>Triés par Email</source>
+            <translation>Triés par Email</translation>
+        </message>
+        <message>
+            <source> (inverse)</source>
+            <translation> (inverse)</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirDialog</name>
+        <message>
+            <source>Annuaire</source>
+            <translation>Annuaire</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom, prénom, email</source>
+            <translation>Filtrer par nom, prénom, email</translation>
+        </message>
+        <message>
+            <source>Sélectionner un groupe :</source>
+            <translation>Sélectionner un groupe :</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Tout sélectionner</translation>
+        </message>
+        <message>
+            <source>Page</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>Ajouter le groupe sélectionné</source>
+            <translation>Ajouter le groupe sélectionné</translation>
+        </message>
+        <message>
+            <source>Ajouter les contacts sélectionnés</source>
+            <translation>Ajouter les contacts sélectionnés</translation>
+        </message>
+    </context>
+    <context>
+        <name>contactSrcMenu</name>
+        <message>
+            <source>Contacts connus de mon équipe</source>
+            <translation>Contacts connus de mon équipe</translation>
+        </message>
+        <message>
+            <source>Mes contacts personnels</source>
+            <translation>Mes contacts personnels</translation>
+        </message>
+        <message>
+            <source>Utilisateurs de ma société</source>
+            <translation>Utilisateurs de ma société</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirSortMenu</name>
+        <message>
+            <source>Nom</source>
+            <translation>Nom</translation>
+        </message>
+        <message>
+            <source>Prénom</source>
+            <translation>Prénom</translation>
+        </message>
+        <message>
+            <source>Adresse e-mail</source>
+            <translation>Adresse e-mail</translation>
+        </message>
+    </context>
 </TS>

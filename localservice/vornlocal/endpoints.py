@@ -59,7 +59,7 @@ def _same(a, b):
 
 class Service:
     def __init__(self, store: Store, service_key, master_key):
-        from . import declarations, documents
+        from . import declarations, directory, documents
         self.store = store
         self.key = service_key
         pub = crypto.b64(crypto.public_der(service_key))
@@ -90,6 +90,7 @@ class Service:
             ("GET", r"/printer/updatePrinter", self.update_check, True),
             *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
             *[(m, p, functools.partial(f, self), True) for m, p, f in documents.ROUTES],
+            *[(m, p, functools.partial(f, self), True) for m, p, f in directory.ROUTES],
             ("PUT", r"/printer/uploadvornchunked/([^/]*)", uploads.route(self), True),
             ("POST", r"/printer/enlistmentuserkeys",
              self.recipient_keys.enlistment_user_keys, True),

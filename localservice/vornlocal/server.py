@@ -11,7 +11,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
-from . import crypto, declarations, documents, hostile, uploads
+from . import crypto, declarations, directory, documents, hostile, uploads
 from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
@@ -371,6 +371,7 @@ CONTROL = {
     **declarations.CONTROL,
     **documents.CONTROL,
     **uploads.CONTROL,
+    **directory.CONTROL,
     "recipient": control_recipient,
     "recipientkeys": control_recipient_keys,
     "forge": hostile.control_forge,

@@ -10,10 +10,12 @@
 #include "signin/vornprinterproxy.h"
 #include "signin/vornsharedaccountlogin.h"
 #include "webservice/ksrunningrequests.h"
+#include "webservice/vornservices_directorycalls.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QMetaType>
+#include <QtConcurrent>
 
 namespace kestrane {
 
@@ -149,14 +151,16 @@ void VornController::closeProxyScreen()
 
 // --- Recipients -------------------------------------------------------------
 
-void VornController::addContactTag(const QString&)
+void VornController::addContactTag(const QString& a_sContact)
 {
-    // The directory look-ups arrive with the directory calls.
+    // The answer comes back as addContacts or addContactsError.
+    g_oFutures.append(
+        QtConcurrent::run([this, a_sContact] { VornServices_AddContact::callService(this, a_sContact); }));
 }
 
-void VornController::addGroup(int)
+void VornController::addGroup(int a_nGroup)
 {
-    // The directory look-ups arrive with the directory calls.
+    g_oFutures.append(QtConcurrent::run([this, a_nGroup] { VornServices_AddGroup::callService(this, a_nGroup); }));
 }
 
 void VornController::setContacts(const QList<VornEnlistmentContact*>& a_oContacts)

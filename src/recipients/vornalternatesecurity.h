@@ -2,21 +2,72 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class AlternateSecurity;
+}
+
 namespace kestrane {
 
 class VornController;
 
-// Stand-in until the real screen is built: holds the place of the screen in
-// the controller's sequence and nothing more.
+// The strength gauge of a content password: a colour ramp from red to green
+// around the score and its rating.
+class VornPassStrength : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VornPassStrength(QWidget* a_pParent = nullptr);
+
+    // Written by the protection screen; not clamped.
+    int score = 0;
+
+    // The rating shown for a score.
+    static QString rating(int a_nScore);
+
+protected:
+    void paintEvent(QPaintEvent* a_pEvent) override;
+};
+
+// How recipients who have no account yet reach the content: account only,
+// account and password, password only, or the link alone, as far as the
+// service's configuration offers them, with a typed or generated content
+// password. Confirming stores the mode and the password in the controller
+// and emits validate(), once.
 class VornAlternateSecurity : public QWidget
 {
     Q_OBJECT
 
 public:
     VornAlternateSecurity(VornController* a_pController, QWidget* a_pParent = nullptr);
+    ~VornAlternateSecurity() override;
+
+    void showPasswordContainer();
+    void showExplanations();
+    bool isPasswordValid() const;
+    void computePassStrength();
+
+    // The score of a password, by the rules of the gauge.
+    static int passwordScore(const QByteArray& a_oUtf8);
+    // Twenty characters from 16 random bytes.
+    static QString generatePassword();
 
 Q_SIGNALS:
     void validate();
+
+private:
+    bool passModesOffered() const;
+    bool linkModeOffered() const;
+    void generate();
+    void confirm();
+    void toggleExplanations();
+
+    std::unique_ptr<Ui::AlternateSecurity> m_pUi;
+    VornController* m_pController;
+    bool m_bExplanations = true;
+    bool m_bConfirmed = false;
 };
 
 } // namespace kestrane

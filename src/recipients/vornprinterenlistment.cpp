@@ -1,93 +1,147 @@
 #include "vornprinterenlistment.h"
+#include "ui_vornprinterenlistment.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpression>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "recipients/vornalternatesecurityalert.h"
+#include "recipients/vornprintercontactcell.h"
+#include "widgets/ksutilities.h"
+
+#include <QSettings>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 namespace kestrane {
 
 VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool a_bManage, QWidget* a_pParent)
-    : QWidget(a_pParent),
-      m_oController(a_oController),
-      m_pMailNote(new QPlainTextEdit(this)),
-      m_pRecipients(new QLineEdit(this))
+    : VornEnlistment(a_oController, a_pParent), m_pUi(new Ui::enlistmentScreen), m_bManage(a_bManage)
 {
-    m_pRecipients->setObjectName(QStringLiteral("recipientsEdit"));
-    m_pRecipients->setPlaceholderText(tr("Adresses des destinataires, séparées par des points-virgules"));
-    m_pMailNote->setObjectName(QStringLiteral("mailNote"));
-    auto* pBack = new QPushButton(tr("Précédent"), this);
-    pBack->setObjectName(QStringLiteral("backButton"));
-    auto* pSendNow = new QPushButton(tr("Envoyer"), this);
-    pSendNow->setObjectName(QStringLiteral("sendNowButton"));
-    auto* pValidate = new QPushButton(tr("Valider"), this);
-    pValidate->setObjectName(QStringLiteral("validateButton"));
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(new QLabel(tr("2 Destinataires"), this));
-    pLayout->addWidget(m_pRecipients);
-    pLayout->addWidget(m_pMailNote);
-    pLayout->addWidget(pBack);
-    pLayout->addWidget(pSendNow);
-    pLayout->addWidget(pValidate);
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
 
-    // An address typed and confirmed with Return joins the list at once.
-    connect(m_pRecipients, &QLineEdit::returnPressed, this, &VornPrinterEnlistment::takeTypedRecipients);
-    connect(pBack, &QPushButton::clicked, this, [this] { emit backToFileSelection(m_lContacts, mailNote()); });
-    connect(pSendNow, &QPushButton::clicked, this, [this] {
-        takeTypedRecipients();
-        emit validateEnlistment(m_lContacts, mailNote(), true);
-    });
-    connect(pValidate, &QPushButton::clicked, this, [this] {
-        takeTypedRecipients();
-        emit validateEnlistment(m_lContacts, mailNote(), false);
-    });
-    if (a_bManage)
-        return;
-    connect(this, SIGNAL(validateEnlistment(kestrane::VornEnlistmentContactList, QString, bool)), &a_oController,
-            SLOT(validateEnlistment(kestrane::VornEnlistmentContactList, QString, bool)));
-    connect(this, SIGNAL(backToFileSelection(kestrane::VornEnlistmentContactList, QString)), &a_oController,
-            SLOT(backToFileSelection(kestrane::VornEnlistmentContactList, QString)));
-}
-
-void VornPrinterEnlistment::addContactMail(const QList<VornEnlistmentContact*>& a_oList)
-{
-    m_lContacts += a_oList;
-}
-
-void VornPrinterEnlistment::takeTypedRecipients()
-{
-    VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_lContacts);
-    if (!pOwner)
-        return;
-    const QStringList lTyped =
-        m_pRecipients->text().split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts);
-    for (const QString& sAddress : lTyped) {
-        if (sAddress.compare(m_oController.m_sLogin, Qt::CaseInsensitive) == 0)
-            continue;
-        bool bKnown = false;
-        for (const VornEnlistmentContact* pChild : qAsConst(pOwner->m_lChildren))
-            bKnown = bKnown || pChild->m_sUserName.compare(sAddress, Qt::CaseInsensitive) == 0;
-        if (!bKnown)
-            pOwner->m_lChildren.append(new VornEnlistmentContact(sAddress, false));
+    if (!m_bManage) {
+        connect(&m_oController, SIGNAL(showSaveProfile()), this, SLOT(showWhiteBackground()));
+        connect(&m_oController, SIGNAL(hideSaveProfile()), this, SLOT(hideWhiteBackground()));
+        connect(&m_oController, SIGNAL(showBandSuccess(QString)), this, SLOT(showBandSuccess(QString)));
+        connect(&m_oController, SIGNAL(showBandError(QString)), this, SLOT(showBandError(QString)));
+        connect(this, SIGNAL(validateEnlistment(kestrane::VornEnlistmentContactList, QString, bool)),
+                &m_oController, SLOT(validateEnlistment(kestrane::VornEnlistmentContactList, QString, bool)));
+        connect(this, SIGNAL(backToFileSelection(kestrane::VornEnlistmentContactList, QString)), &m_oController,
+                SLOT(backToFileSelection(kestrane::VornEnlistmentContactList, QString)));
     }
-    m_pRecipients->clear();
+
+    m_mWidgets.insert(DirectoryButton, m_pUi->dirBtn);
+    m_mWidgets.insert(ScreenContainer, m_pUi->screenContainer);
+    m_mWidgets.insert(PrivateTopContainer, m_pUi->privateTopContainer);
+    m_mWidgets.insert(ContactEdit, m_pUi->contactEdit);
+    m_mWidgets.insert(ContactList, m_pUi->contactList);
+    m_mWidgets.insert(AddContactButton, m_pUi->addContactButton);
+    m_mWidgets.insert(ValidateButton, m_pUi->validateButton);
+    m_mWidgets.insert(BackButton, m_pUi->backButton);
+    m_mWidgets.insert(RightsAll, m_pUi->rightsAll);
+    m_mWidgets.insert(PrivateAll, m_pUi->privateAll);
+    m_mWidgets.insert(SendNow, m_pUi->sendNow);
+    m_mWidgets.insert(MailNote, m_pUi->mailNote);
+    m_mWidgets.insert(MailNoteLength, m_pUi->mailNoteLength);
+    m_mWidgets.insert(ClearMailNote, m_pUi->clearMailNote);
+    m_mWidgets.insert(AuthorizeRightsInfo, m_pUi->authorizeRightsInfo);
+    m_mWidgets.insert(TagsInfo, m_pUi->tagsInfo);
+    m_mWidgets.insert(PrivateContacts, m_pUi->privateContacts);
+    m_mWidgets.insert(NoteInfo, m_pUi->noteInfo);
+    m_mWidgets.insert(DeleteAll, m_pUi->deleteAll);
+    m_mWidgets.insert(AckTopContainer, m_pUi->ackTopContainer);
+    m_mWidgets.insert(AckMenuButton, m_pUi->ackMenuBtn);
+    m_mWidgets.insert(AckInfo, m_pUi->ackInfo);
+    setupUIComponents();
+
+    if (m_oController.m_nSecurityMode == 0)
+        m_pUi->alternateSecurityTopContainer->hide();
+    connect(m_pUi->alternateSecurity, &QPushButton::clicked, this, [this] { showProtectionAlert(false); });
 }
 
-void VornPrinterEnlistment::setMailNote(const QString& a_sNote)
+VornPrinterEnlistment::~VornPrinterEnlistment() = default;
+
+void VornPrinterEnlistment::showProtectionAlert(bool a_bOfferPreference)
 {
-    m_pMailNote->setPlainText(a_sNote);
+    QWidget* pWindow = window();
+    VornAlternateSecurityAlert oAlert(m_oController, pWindow);
+    oAlert.showPref(a_bOfferPreference);
+    oAlert.resize(pWindow->size());
+    oAlert.move(pWindow->mapToGlobal(QPoint(0, 0)));
+    oAlert.exec();
+}
+
+void VornPrinterEnlistment::showEvent(QShowEvent* a_pEvent)
+{
+    VornEnlistment::showEvent(a_pEvent);
+    if (!m_bManage || m_oController.m_nSecurityMode == 0)
+        return;
+    if (QSettings().value(QStringLiteral("AlternateSecurityWarning"), false).toBool())
+        return;
+    QTimer::singleShot(0, this, [this] { showProtectionAlert(true); });
+}
+
+void VornPrinterEnlistment::updateSecurityMode()
+{
+    const bool bProtected = m_oController.m_nSecurityMode != 0;
+    m_pUi->alternateSecurityTopContainer->setVisible(bProtected);
+    if (!bProtected)
+        return;
+    for (QTreeWidgetItemIterator it(m_pUi->contactList); *it; ++it) {
+        if (auto* pRow = qobject_cast<VornPrinterContactCell*>(m_pUi->contactList->itemWidget(*it, 0)))
+            pRow->setAlternateSecurity();
+    }
+}
+
+void VornPrinterEnlistment::setForManagement()
+{
+    const int nHeight = int(KSUtilities::adjustSizeForCurrentDPI(450));
+    setMinimumHeight(nHeight);
+    setMaximumHeight(nHeight);
+    m_pUi->screenContainer->setMinimumHeight(nHeight);
+    m_pUi->screenContainer->setMaximumHeight(nHeight);
+    m_pUi->managementGap->changeSize(1, 0, QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_pUi->header->hide();
+    m_pUi->validateContainer->hide();
 }
 
 QString VornPrinterEnlistment::mailNote() const
 {
-    return m_pMailNote->toPlainText();
+    return m_pUi->mailNote->toPlainText();
 }
 
-void VornPrinterEnlistment::updateController()
+void VornPrinterEnlistment::unfoldFirstLevel()
 {
-    m_oController.setContacts(m_lContacts);
+    m_pUi->contactList->expandToDepth(0);
+}
+
+void VornPrinterEnlistment::validate()
+{
+    if (!confirmSubmission(tr("Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir "
+                              "continuer ?"),
+                           tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "
+                              "continuer ?")))
+        return;
+    submit(false);
+}
+
+void VornPrinterEnlistment::sendNow()
+{
+    setEnabled(false);
+    if (!confirmSubmission(tr("Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir "
+                              "continuer ?"),
+                           tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "
+                              "continuer ?"))) {
+        setEnabled(true);
+        return;
+    }
+    submit(true);
+}
+
+void VornPrinterEnlistment::submit(bool a_bSendNow)
+{
+    // A second click before the controller has moved on changes nothing.
+    if (!takeSubmission())
+        return;
+    emit validateEnlistment(m_lRecipients, mailNote(), a_bSendNow);
 }
 
 } // namespace kestrane

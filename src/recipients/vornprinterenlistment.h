@@ -1,50 +1,53 @@
 #pragma once
 
-#include "app/vorncontroller.h"
+#include "recipients/vornenlistment.h"
 
-#include <QWidget>
+#include <memory>
 
-class QLineEdit;
-class QPlainTextEdit;
+namespace Ui {
+class enlistmentScreen;
+}
 
 namespace kestrane {
 
-// Stand-in until the real recipients screen is built: it keeps the records it
-// is given, takes further recipients typed as addresses, the mail note, and
-// the wizard's three ways out.
-class VornPrinterEnlistment : public QWidget
+// Step 2 "Destinataires" of the print wizard, and, in manage mode, the
+// recipients part of the management screen (which drives it itself: no
+// wizard buttons, no link to the controller's navigation).
+class VornPrinterEnlistment : public VornEnlistment
 {
     Q_OBJECT
 
 public:
     VornPrinterEnlistment(VornController& a_oController, bool a_bManage, QWidget* a_pParent = nullptr);
+    ~VornPrinterEnlistment() override;
 
-    void addContactMail(const QList<VornEnlistmentContact*>& a_oList);
-    void setMailNote(const QString& a_sNote);
-    void updateController();
-    QList<VornEnlistmentContact*> contacts() const { return m_lContacts; }
+    // Shows the protection button for a protection mode other than 0 and
+    // applies the mode to every row.
+    void updateSecurityMode();
+    void setForManagement();
+    const VornEnlistmentContactList& contacts() const { return m_lRecipients; }
     QString mailNote() const;
-    // The management screen's form of the editor.
-    void setForManagement() {}
-    void unfoldFirstLevel() {}
-    void updateSecurityMode() {}
+    void unfoldFirstLevel();
 
 Q_SIGNALS:
-    void validateEnlistment(const kestrane::VornEnlistmentContactList&, const QString&, bool);
-    void backToFileSelection(const kestrane::VornEnlistmentContactList&, const QString&);
-    // A recipient look-up has started; the controller answers with
-    // addContacts or addContactsError.
-    void addContactSig(QString a_sContact);
+    void validateEnlistment(const kestrane::VornEnlistmentContactList& a_roEnlistmentList,
+                            const QString& a_rsMailNote, bool a_bSendNow);
+
+public Q_SLOTS:
+    void validate() override;
+    void sendNow();
+
+protected:
+    void showEvent(QShowEvent* a_pEvent) override;
 
 private:
-    // The typed addresses become the owner's children (once each, never the
-    // sender's own address).
-    void takeTypedRecipients();
+    // The reminder of the protection chosen for recipients without an
+    // account, over the whole window.
+    void showProtectionAlert(bool a_bOfferPreference);
+    void submit(bool a_bSendNow);
 
-    VornController& m_oController;
-    QList<VornEnlistmentContact*> m_lContacts; // shared with the controller
-    QPlainTextEdit* m_pMailNote;
-    QLineEdit* m_pRecipients;
+    std::unique_ptr<Ui::enlistmentScreen> m_pUi;
+    bool m_bManage;
 };
 
 } // namespace kestrane

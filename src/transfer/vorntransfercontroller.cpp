@@ -6,7 +6,7 @@
 #include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
-#include "recipients/vornprinterenlistment.h"
+#include "recipients/vorntransferenlistment.h"
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransferdetails.h"
@@ -133,15 +133,7 @@ void VornTransferController::setFilename(const QString& a_rsFilename)
 
 void VornTransferController::showEnlistment()
 {
-    // The recipients screen of this mode is the print wizard's for now; its
-    // "send now" choice means nothing here, so both ways forward validate.
-    m_pEnlistmentScreen = new VornPrinterEnlistment(*this, true, m_pWindow);
-    connect(m_pEnlistmentScreen, &VornPrinterEnlistment::validateEnlistment, this,
-            [this](const VornEnlistmentContactList& a_lList, const QString& a_sNote, bool) {
-                validateEnlistment(a_lList, a_sNote);
-            });
-    connect(m_pEnlistmentScreen, &VornPrinterEnlistment::backToFileSelection, this,
-            &VornTransferController::backToFileSelection);
+    m_pEnlistmentScreen = new VornTransferEnlistment(*this, m_pWindow);
     m_pWindow->setScreen(m_pEnlistmentScreen);
     m_pEnlistmentScreen->setMailNote(m_sMailNote);
     m_pEnlistmentScreen->addContactMail(m_lContacts);
@@ -184,8 +176,10 @@ void VornTransferController::startTransfer()
     // they exist the user stays on the recipients step with nothing lost.
     tell(tr("L'envoi d'un transfert n'est pas encore disponible dans cette version."));
     emit saveProfileVisible(true);
-    if (m_pEnlistmentScreen)
+    if (m_pEnlistmentScreen) {
         m_pWindow->setScreen(m_pEnlistmentScreen);
+        m_pEnlistmentScreen->allowSubmitAgain();
+    }
 }
 
 void VornTransferController::validateOptions(bool, bool)

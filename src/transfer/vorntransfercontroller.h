@@ -8,7 +8,7 @@
 
 namespace kestrane {
 
-class VornPrinterEnlistment;
+class VornTransferEnlistment;
 class VornTransferDetails;
 class VornTransferEntry;
 class VornTransferExceed;
@@ -66,7 +66,7 @@ public:
     QStringList m_lPaths;
     VornTransferSelectFile* m_pSelectFileScreen = nullptr;
     VornTransferDetails* m_pDetailsScreen = nullptr;
-    VornPrinterEnlistment* m_pEnlistmentScreen = nullptr;
+    VornTransferEnlistment* m_pEnlistmentScreen = nullptr;
     VornTransferPres* m_pPresScreen = nullptr;
     VornTransferExceed* m_pExceedScreen = nullptr;
     int m_nStep = 0;

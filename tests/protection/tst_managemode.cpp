@@ -10,6 +10,7 @@
 #include "protection/vornmanagersecurity.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornalternatesecurity.h"
+#include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_reservedocumentid.h"
@@ -227,6 +228,20 @@ private:
         return pScreen;
     }
 
+    // Types an address in the recipients tab and adds it; the update button
+    // waits for the look-up.
+    void addRecipient(QWidget* a_pScreen, const QString& a_sAddress)
+    {
+        auto* pValidate = child<QWidget>(child<QWidget>(a_pScreen, "buttonContainer"), "validateButton");
+        // The editor waits for the account's directories first.
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(a_pScreen, "contactEdit")->isEnabled(), 30000);
+        QTest::keyClicks(child<QLineEdit>(a_pScreen, "contactEdit"), a_sAddress);
+        click(a_pScreen, "addContactButton");
+        QVERIFY(!pValidate->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(pValidate->isEnabled(), 30000);
+        QVERIFY(child<QLineEdit>(a_pScreen, "contactEdit")->text().isEmpty());
+    }
+
     // Closes the program from the screen's quit button, answering yes.
     void quitFromTheScreen()
     {
@@ -274,8 +289,7 @@ private slots:
         QVERIFY(child<QAbstractButton>(pScreen, "contacts")->isChecked());
         QVERIFY(child<QWidget>(pScreen, "optionsContainer")->isHidden());
 
-        QTest::keyClicks(child<QLineEdit>(pScreen, "recipientsEdit"), kNewcomer);
-        QTest::keyClick(child<QLineEdit>(pScreen, "recipientsEdit"), Qt::Key_Return);
+        addRecipient(pScreen, kNewcomer);
         click(pScreen, "options");
         QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
         auto* pForbidPrint = child<QCheckBox>(pScreen, "forbidPrint");
@@ -505,8 +519,7 @@ private slots:
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
         const int nDeclarations = declarations(m_sContentName).size();
-        QTest::keyClicks(child<QLineEdit>(pScreen, "recipientsEdit"), kOtherGuest);
-        QTest::keyClick(child<QLineEdit>(pScreen, "recipientsEdit"), Qt::Key_Return);
+        addRecipient(pScreen, kOtherGuest);
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
         QVERIFY(!m_pManager->m_pAlternateSecurity);
@@ -532,16 +545,26 @@ private slots:
         startProgram(m_sCopy);
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
-        QTest::keyClicks(child<QLineEdit>(pScreen, "recipientsEdit"), kGuest);
-        QTest::keyClick(child<QLineEdit>(pScreen, "recipientsEdit"), Qt::Key_Return);
+        addRecipient(pScreen, kGuest);
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(screen()), 30000);
         const int nDeclarations = declarations(m_sContentName).size();
 
-        // What the protection screen's confirmation does with the password mode.
-        m_pManager->setSecurityMode(2, kContentPassword);
-        emit m_pManager->m_pAlternateSecurity->validate();
+        // The password mode, chosen on the protection screen.
+        QWidget* pProtection = screen();
+        QTest::mouseClick(child<QAbstractButton>(pProtection, "protectPassword"), Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(child<QAbstractButton>(pProtection, "protectPassword")->isChecked());
+        QTest::keyClicks(child<QLineEdit>(pProtection, "passEdit"), kContentPassword);
+        // Back on the management screen, the recipients tab reminds the
+        // sender of the protection chosen.
+        bool bReminded = false;
+        auto pWatch = whenShown<VornAlternateSecurityAlert>([&bReminded](VornAlternateSecurityAlert* a_pAlert) {
+            bReminded = true;
+            QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        click(pProtection, "validate");
         QCOMPARE(screen(), pScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(bReminded, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
         QVERIFY(!m_pManager->m_pAlternateSecurity);
 

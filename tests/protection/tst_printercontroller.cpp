@@ -288,6 +288,8 @@ private slots:
         oController.m_bPrintable = false;
         oController.m_bDownloadable = true;
         QTest::keyClicks(screen(oController)->findChild<QWidget*>("mailNote"), "Bonjour");
+        // The sender alone: the screen asks before going on.
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QVERIFY(click(oController, "validateButton"));
         auto* pOptions = qobject_cast<VornPrinterSecurity*>(screen(oController));
         QVERIFY(pOptions);
@@ -327,7 +329,8 @@ private slots:
         QSignalSpy oTooBig(&oController, &VornPrinterController::vornFileTooBig);
         connect(&oController, &VornPrinterController::vornFileTooBig, &oController,
                 [&oController] { oController.closeVornPrinter(true); });
-        QTimer::singleShot(0, &oController, [&oController] { click(oController, "sendNowButton"); });
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTimer::singleShot(0, &oController, [&oController] { click(oController, "sendNow"); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(oController.m_pOutputsScreen);
         QCOMPARE(oTooBig.count(), 1);
@@ -557,6 +560,7 @@ private slots:
         atReservedDocumentStep(oController);
         QVERIFY(click(oController, "validate"));
         oController.m_bPrintable = true;
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QVERIFY(click(oController, "validateButton"));
         QVERIFY(click(oController, "forbidPrint"));
         QVERIFY(oController.m_bPrintable);

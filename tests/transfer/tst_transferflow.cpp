@@ -4,7 +4,7 @@
 #include "app/vornprinterwindow.h"
 #include "app/vornstartup.h"
 #include "recipients/vornenlistmentcontact.h"
-#include "recipients/vornprinterenlistment.h"
+#include "recipients/vorntransferenlistment.h"
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetailmodel.h"
@@ -334,7 +334,7 @@ private slots:
 
         // The recipients step shows the address of the command line under the sender.
         click(screen(), "validate");
-        auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(screen());
+        auto* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
         QVERIFY(pRecipients);
         QCOMPARE(m_pController->m_pWindow->windowTitle(), QString("VornFiles Transfer - S 2"));
         QCOMPARE(pRecipients->contacts().size(), 1);
@@ -343,6 +343,8 @@ private slots:
         QCOMPARE(pOwner->m_sUserName, kLogin);
         QCOMPARE(pOwner->m_lChildren.size(), 1);
         QCOMPARE(pOwner->m_lChildren.first()->m_sUserName, QString("a@x.test"));
+        // The screen takes input once it knows the account's directories.
+        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
         QTest::keyClicks(child<QPlainTextEdit>(pRecipients, "mailNote"), "Bonjour");
 
         // Going back keeps the recipients and the note.
@@ -351,7 +353,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(screen(), "contentName")->text(), QString("S 2"));
         QCOMPARE(m_pController->m_sMailNote, QString("Bonjour"));
         click(screen(), "validate");
-        pRecipients = qobject_cast<VornPrinterEnlistment*>(screen());
+        pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
         QVERIFY(pRecipients);
         QCOMPARE(pRecipients->mailNote(), QString("Bonjour"));
         QCOMPARE(pRecipients->contacts().size(), 1);

@@ -1,7 +1,7 @@
 // The transfer's file step on its own: the name field and its button, the
 // summary of the chosen files, the three options and the profile list.
 #include "app/vornprinterwindow.h"
-#include "recipients/vornprinterenlistment.h"
+#include "recipients/vorntransferenlistment.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferselectfile.h"
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(m_pController->m_bCompress);
         QVERIFY(QSettings().value("CompressTransfer").toBool());
         QCOMPARE(m_pController->m_sTitle, QString("Bilan"));
-        QVERIFY(qobject_cast<VornPrinterEnlistment*>(m_pController->m_pWindow->currentScreen));
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(m_pController->m_pWindow->currentScreen));
         QVERIFY(!m_pController->m_pSelectFileScreen);
     }
 

@@ -1,0 +1,621 @@
+// The directory browser. A page is fetched on the global thread pool:
+//
+//   updateData (controls off) -> task: directory-contacts request
+//     -> under the load's mutex: dialog still attached? post pageLoaded
+//   pageLoaded -> updateDataService -> setData (page shown, controls on)
+//              -> errorGettingData -> showError (error shown, controls on)
+//
+// The task never touches the dialog: it fills its own load record, which the
+// dialog detaches when it closes or dies, so a page that arrives late is
+// dropped with its entries.
+#include "vorndirectory.h"
+
+#include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "recipients/vorndirectorydelegate.h"
+#include "recipients/vorndirectorymodel.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "signin/vornprinterlogin.h"
+#include "webservice/vornservices_directorycalls.h"
+#include "widgets/ksutilities.h"
+
+#include "ui_vorndirectory.h"
+#include "ui_vorndirectorysortmenu.h"
+#include "ui_vorndirectorysrcmenu.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMutex>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWidgetAction>
+#include <QtConcurrent>
+
+namespace kestrane {
+
+namespace {
+
+const int kPageSize = VornServices_DirectoryContacts::PAGE_SIZE;
+
+} // namespace
+
+struct VornDirectoryPageLoad
+{
+    ~VornDirectoryPageLoad() { qDeleteAll(entries); }
+
+    QMutex mutex;
+    VornDirectory* dialog = nullptr; // null once the dialog closed
+    QList<VornDirectoryEntry*> entries;
+    int total = 0;
+    QString error;
+    int result = 1;
+};
+
+// --- source menu ----------------------------------------------------------------------
+
+VornDirectorySrcMenu::VornDirectorySrcMenu(QWidget* a_pParent) : QWidget(a_pParent), m_pUi(new Ui_contactSrcMenu)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    m_pUi->company->setChecked(true);
+    m_pUi->team->setChecked(true);
+    m_pUi->personal->setChecked(true);
+    for (QCheckBox* pBox : {m_pUi->team, m_pUi->personal, m_pUi->company})
+        connect(pBox, &QCheckBox::stateChanged, this, &VornDirectorySrcMenu::updateStates);
+}
+
+VornDirectorySrcMenu::~VornDirectorySrcMenu() = default;
+
+int VornDirectorySrcMenu::getSrc() const
+{
+    return (m_pUi->company->isChecked() ? DirectoryCompany : 0) | (m_pUi->team->isChecked() ? DirectoryTeam : 0)
+           | (m_pUi->personal->isChecked() ? DirectoryPersonal : 0);
+}
+
+void VornDirectorySrcMenu::disableSrc(int a_nSource)
+{
+    QCheckBox* pBox = a_nSource == DirectoryPersonal ? m_pUi->personal
+                      : a_nSource == DirectoryTeam   ? m_pUi->team
+                      : a_nSource == DirectoryCompany ? m_pUi->company
+                                                      : nullptr;
+    if (!pBox)
+        return;
+    pBox->setEnabled(false);
+    pBox->setChecked(false);
+}
+
+void VornDirectorySrcMenu::hideTeam()
+{
+    m_pUi->team->hide();
+}
+
+void VornDirectorySrcMenu::updateStates()
+{
+    const QList<QCheckBox*> lBoxes{m_pUi->team, m_pUi->personal, m_pUi->company};
+    int nChecked = 0;
+    for (QCheckBox* pBox : lBoxes)
+        nChecked += pBox->isChecked() ? 1 : 0;
+    for (QCheckBox* pBox : lBoxes)
+        pBox->setEnabled(nChecked != 1 || !pBox->isChecked());
+    Q_EMIT updateData();
+}
+
+// --- sort menu --------------------------------------------------------------------------
+
+VornDirectorySortMenu::VornDirectorySortMenu(QWidget* a_pParent) : QWidget(a_pParent), m_pUi(new Ui_dirSortMenu)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    m_oDownOn = QIcon(QStringLiteral(":/images/Resources/arrow_sort_down.png"));
+    m_oDownOff = QIcon(QStringLiteral(":/images/Resources/arrow_sort_down_off.png"));
+    m_oUpOn = QIcon(QStringLiteral(":/images/Resources/arrow_sort_up.png"));
+    m_oUpOff = QIcon(QStringLiteral(":/images/Resources/arrow_sort_up_off.png"));
+    m_pUi->lastnameAsc->setIcon(m_oDownOn);
+    m_pUi->lastnameAsc->setChecked(true);
+    const QList<QPair<QPushButton*, bool>> lButtons{
+        {m_pUi->lastnameAsc, true}, {m_pUi->lastnameDesc, false}, {m_pUi->firstnameAsc, true},
+        {m_pUi->firstnameDesc, false}, {m_pUi->mailAsc, true}, {m_pUi->mailDesc, false}};
+    for (const auto& oButton : lButtons) {
+        QPushButton* pButton = oButton.first;
+        const bool bAscending = oButton.second;
+        connect(pButton, &QPushButton::clicked, this, [this, pButton, bAscending] {
+            allOff();
+            pButton->setIcon(bAscending ? m_oDownOn : m_oUpOn);
+            pButton->setChecked(true);
+            Q_EMIT updateData();
+        });
+    }
+}
+
+VornDirectorySortMenu::~VornDirectorySortMenu() = default;
+
+int VornDirectorySortMenu::getSortType(bool& a_bAscending) const
+{
+    if (m_pUi->firstnameAsc->isChecked() || m_pUi->firstnameDesc->isChecked()) {
+        a_bAscending = m_pUi->firstnameAsc->isChecked();
+        return 0;
+    }
+    if (m_pUi->lastnameAsc->isChecked() || m_pUi->lastnameDesc->isChecked()) {
+        a_bAscending = m_pUi->lastnameAsc->isChecked();
+        return 1;
+    }
+    a_bAscending = m_pUi->mailAsc->isChecked();
+    return 2;
+}
+
+QString VornDirectorySortMenu::getSort(bool& a_bAscending) const
+{
+    if (m_pUi->firstnameAsc->isChecked() || m_pUi->firstnameDesc->isChecked()) {
+        a_bAscending = m_pUi->firstnameAsc->isChecked();
+        return QStringLiteral("firstname");
+    }
+    if (m_pUi->lastnameAsc->isChecked() || m_pUi->lastnameDesc->isChecked()) {
+        a_bAscending = m_pUi->lastnameAsc->isChecked();
+        return QStringLiteral("lastname");
+    }
+    if (m_pUi->mailAsc->isChecked() || m_pUi->mailDesc->isChecked()) {
+        a_bAscending = m_pUi->mailAsc->isChecked();
+        return QStringLiteral("identifier");
+    }
+    return QString();
+}
+
+void VornDirectorySortMenu::allOff()
+{
+    for (QPushButton* pButton : {m_pUi->lastnameAsc, m_pUi->firstnameAsc, m_pUi->mailAsc}) {
+        pButton->setIcon(m_oDownOff);
+        pButton->setChecked(false);
+    }
+    for (QPushButton* pButton : {m_pUi->lastnameDesc, m_pUi->firstnameDesc, m_pUi->mailDesc}) {
+        pButton->setIcon(m_oUpOff);
+        pButton->setChecked(false);
+    }
+}
+
+// --- dialog ------------------------------------------------------------------------------
+
+VornDirectory::VornDirectory(VornController& a_oController, const VornDirectories& a_mDirectories,
+                             QWidget* a_pParent)
+    : QDialog(a_pParent), m_pUi(new Ui_dirDialog), controller(&a_oController), directories(a_mDirectories)
+{
+    qRegisterMetaType<QList<VornDirectoryEntry*>>("QList<kestrane::VornDirectoryEntry*>");
+    qRegisterMetaType<QList<VornEnlistmentContact*>>("QList<kestrane::VornEnlistmentContact*>");
+    m_pUi->setupUi(this);
+    KSUtilities::adjustWidget(this);
+
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (a_pParent) {
+        QWidget* pWindow = a_pParent->window();
+        setWindowIcon(pWindow->windowIcon());
+        const QPoint oOrigin = pWindow->pos();
+        QScreen* pScreen = QGuiApplication::screenAt(oOrigin);
+        if (!pScreen)
+            pScreen = QGuiApplication::primaryScreen();
+        if (pScreen) {
+            const QRect oAvailable = pScreen->availableGeometry();
+            int x = oOrigin.x() + pWindow->width() + 1;
+            if (x + width() + 8 > oAvailable.width())
+                x = oAvailable.width() - width() - 8;
+            int y = oOrigin.y();
+            if (y + height() > oAvailable.height())
+                y = oAvailable.height() - height();
+            move(x, y);
+        }
+    }
+
+    model = new VornDirectoryModel(this);
+    m_pUi->contactList->setModel(model);
+    m_pUi->contactList->setItemDelegate(new VornDirectoryDelegate(*model, directories, m_pUi->contactList));
+
+    auto* pGroups = new VornDirectoryGroupsModel(directories, this);
+    m_pUi->groupCombo->setModel(pGroups);
+    if (pGroups->rowCount() == 0) {
+        m_pUi->groupContainer->hide();
+        m_pUi->addGrpContainer->hide();
+    }
+    m_pUi->groupCombo->setStyleSheet(QString());
+
+    auto* pSrcMenu = new QMenu(m_pUi->srcBtn);
+    auto* pSrcAction = new QWidgetAction(pSrcMenu);
+    srcMenu = new VornDirectorySrcMenu(pSrcMenu);
+    pSrcAction->setDefaultWidget(srcMenu);
+    pSrcMenu->addAction(pSrcAction);
+    pSrcMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
+    m_pUi->srcBtn->setMenu(pSrcMenu);
+    for (int nKey : {int(DirectoryPersonal), int(DirectoryTeam), int(DirectoryCompany)}) {
+        if (!directories.contains(nKey))
+            srcMenu->disableSrc(nKey);
+    }
+
+    auto* pSortMenu = new QMenu(m_pUi->sortBtn);
+    auto* pSortAction = new QWidgetAction(pSortMenu);
+    sortMenu = new VornDirectorySortMenu(pSortMenu);
+    pSortAction->setDefaultWidget(sortMenu);
+    pSortMenu->addAction(pSortAction);
+    pSortMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
+    m_pUi->sortBtn->setMenu(pSortMenu);
+
+    connect(model, &VornDirectoryModel::selectionChanged, this, &VornDirectory::selectionChanged);
+    connect(srcMenu, &VornDirectorySrcMenu::updateData, this, &VornDirectory::sourceOrSortChanged);
+    connect(sortMenu, &VornDirectorySortMenu::updateData, this, &VornDirectory::sourceOrSortChanged);
+    connect(this, &VornDirectory::updateDataService, this, &VornDirectory::setData);
+    connect(this, &VornDirectory::errorGettingData, this, &VornDirectory::showError);
+    connect(m_pUi->currentPage, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &VornDirectory::pageChanged);
+    connect(m_pUi->filter, &QLineEdit::returnPressed, this, &VornDirectory::applySearch);
+    connect(m_pUi->addFilter, &QPushButton::clicked, this, &VornDirectory::applySearch);
+    connect(m_pUi->previousPage, &QPushButton::clicked, this, &VornDirectory::previousPage);
+    connect(m_pUi->nextPage, &QPushButton::clicked, this, &VornDirectory::nextPage);
+    connect(m_pUi->groupCombo, &QComboBox::currentTextChanged, this, &VornDirectory::groupChanged);
+    connect(m_pUi->selectAll, &QCheckBox::clicked, this, &VornDirectory::updateSelectAll);
+    connect(m_pUi->addBtn, &QPushButton::clicked, this, &VornDirectory::addSelectedContacts);
+    connect(m_pUi->addGrp, &QPushButton::clicked, this, &VornDirectory::addSelectedGroup);
+
+    m_pUi->nextPage->setIcon(QIcon(QStringLiteral(":/images/Resources/suivant.png")));
+    m_pUi->nextPage->setIcons(QIcon(QStringLiteral(":/images/Resources/suivant.png")),
+                              QIcon(QStringLiteral(":/images/Resources/suivant blanc.png")));
+    m_pUi->previousPage->setIcon(QIcon(QStringLiteral(":/images/Resources/precedent.png")));
+    m_pUi->previousPage->setIcons(QIcon(QStringLiteral(":/images/Resources/precedent.png")),
+                                  QIcon(QStringLiteral(":/images/Resources/precedent blanc.png")));
+
+    m_pUi->addGrp->setEnabled(false);
+    m_pUi->groupDesc->hide();
+    m_pUi->pagingContainer->hide();
+    m_pUi->pageError->hide();
+
+    using Config = VornPrinterConfiguration;
+    if (controller->m_oConfiguration.valueB(Config::KEY_INFO_DEFAULT_TEAM, true, Config::Service))
+        srcMenu->hideTeam();
+
+    updateSrcSortText();
+}
+
+VornDirectory::~VornDirectory()
+{
+    detachLoad();
+}
+
+void VornDirectory::detachLoad()
+{
+    if (!m_pLoad)
+        return;
+    QMutexLocker oLock(&m_pLoad->mutex);
+    m_pLoad->dialog = nullptr;
+    oLock.unlock();
+    m_pLoad.reset();
+    loading = false;
+}
+
+void VornDirectory::done(int a_nResult)
+{
+    // Whatever closes the dialog (close button, Escape), a page still on its
+    // way is dropped rather than written into a closed dialog.
+    detachLoad();
+    QDialog::done(a_nResult);
+}
+
+void VornDirectory::closeEvent(QCloseEvent* a_pEvent)
+{
+    detachLoad();
+    QDialog::closeEvent(a_pEvent);
+}
+
+void VornDirectory::showEvent(QShowEvent* a_pEvent)
+{
+    QDialog::showEvent(a_pEvent);
+    if (!a_pEvent->spontaneous() && !loading)
+        updateData();
+}
+
+void VornDirectory::setControlsEnabled(bool a_bEnabled)
+{
+    for (QWidget* pWidget : {static_cast<QWidget*>(m_pUi->sortBtn), static_cast<QWidget*>(m_pUi->srcBtn),
+                             static_cast<QWidget*>(m_pUi->contactList), static_cast<QWidget*>(m_pUi->filter),
+                             static_cast<QWidget*>(m_pUi->addBtn), static_cast<QWidget*>(m_pUi->groupCombo),
+                             static_cast<QWidget*>(m_pUi->addFilter), static_cast<QWidget*>(m_pUi->addGrp),
+                             static_cast<QWidget*>(m_pUi->selectAll), static_cast<QWidget*>(m_pUi->currentPage),
+                             static_cast<QWidget*>(m_pUi->previousPage), static_cast<QWidget*>(m_pUi->nextPage)})
+        pWidget->setEnabled(a_bEnabled);
+}
+
+void VornDirectory::updateData()
+{
+    setControlsEnabled(false);
+    bool bAscending = true;
+    model->sortType = sortMenu->getSortType(bAscending);
+
+    int nGroup = -1;
+    const int nRow = m_pUi->groupCombo->currentIndex();
+    if (nRow >= 0) {
+        auto* pGroup = m_pUi->groupCombo->itemData(nRow, Qt::UserRole).value<VornDirectoryGroup*>();
+        if (pGroup)
+            nGroup = pGroup->value;
+    }
+    const int nMask = srcMenu->getSrc();
+    const QString sSort = sortMenu->getSort(bAscending);
+    const QList<QVariant> lQuery{search, nMask, nGroup, sSort, bAscending, start};
+
+    loading = true;
+    auto pLoad = std::make_shared<VornDirectoryPageLoad>();
+    pLoad->dialog = this;
+    pLoad->total = total;
+    m_pLoad = pLoad;
+    VornController* pController = controller;
+    // Quitting cancels the request and waits for the task, which uses the
+    // controller.
+    VornController::g_oFutures.append(QtConcurrent::run([pLoad, pController, lQuery] {
+        QList<VornDirectoryEntry*> lEntries;
+        int nTotal = 0;
+        QString sError;
+        {
+            QMutexLocker oLock(&pLoad->mutex);
+            nTotal = pLoad->total;
+        }
+        const int nResult = VornServices_DirectoryContacts::callService(pController, lQuery, lEntries, nTotal, sError);
+        QMutexLocker oLock(&pLoad->mutex);
+        pLoad->entries = lEntries;
+        pLoad->total = nTotal;
+        pLoad->error = sError;
+        pLoad->result = nResult;
+        if (pLoad->dialog) {
+            VornDirectory* pDialog = pLoad->dialog;
+            QMetaObject::invokeMethod(
+                pDialog, [pDialog, pLoad] { pDialog->pageLoaded(pLoad); }, Qt::QueuedConnection);
+        }
+    }));
+}
+
+void VornDirectory::pageLoaded(const std::shared_ptr<VornDirectoryPageLoad>& a_pLoad)
+{
+    if (a_pLoad != m_pLoad)
+        return; // a load the dialog gave up
+    m_pLoad.reset();
+    loading = false;
+    if (a_pLoad->result != 0) {
+        Q_EMIT errorGettingData(a_pLoad->error);
+        return;
+    }
+    pageEntries = a_pLoad->entries;
+    a_pLoad->entries.clear(); // they go to the model
+    total = a_pLoad->total;
+    Q_EMIT updateDataService();
+}
+
+void VornDirectory::rebuildPageSelector(int a_nPages)
+{
+    const QSignalBlocker oBlock(m_pUi->currentPage);
+    m_pUi->currentPage->clear();
+    for (int i = 1; i <= a_nPages; ++i)
+        m_pUi->currentPage->addItem(QString::number(i));
+    m_pUi->currentPage->setCurrentIndex(0);
+}
+
+void VornDirectory::setData()
+{
+    model->updateData(pageEntries);
+    m_pUi->pageError->hide();
+    if (total >= kPageSize + 1) {
+        const int nPages = (total + kPageSize - 1) / kPageSize;
+        if (m_pUi->currentPage->count() != nPages) {
+            start = 0;
+            rebuildPageSelector(nPages);
+        }
+        m_pUi->previousPage->setVisible(start > 0);
+        m_pUi->nextPage->setVisible(start + kPageSize < total);
+        m_pUi->pageCount->setText(QStringLiteral("/ %1").arg(nPages));
+        m_pUi->pagingContainer->show();
+    } else {
+        m_pUi->pagingContainer->hide();
+    }
+    m_nShownStart = start;
+
+    setControlsEnabled(true);
+    m_pUi->addBtn->setEnabled(false);
+    m_pUi->addGrp->setEnabled(m_pUi->groupCombo->currentIndex() > 0);
+    updateGroupComboFont();
+}
+
+void VornDirectory::showError(const QString& a_sError)
+{
+    m_pUi->pageError->setText(a_sError);
+    m_pUi->pageError->show();
+    // The page shown stays, and so do its position and the page selector.
+    start = m_nShownStart;
+    if (m_pUi->currentPage->count() > start / kPageSize) {
+        const QSignalBlocker oBlock(m_pUi->currentPage);
+        m_pUi->currentPage->setCurrentIndex(start / kPageSize);
+    }
+    m_pUi->previousPage->setVisible(start > 0);
+    m_pUi->nextPage->setVisible(start + kPageSize < total);
+    setControlsEnabled(true);
+    m_pUi->addBtn->setEnabled(model->countSelected() > 0);
+    m_pUi->addGrp->setEnabled(m_pUi->groupCombo->currentIndex() > 0);
+    updateGroupComboFont();
+}
+
+void VornDirectory::updateGroupComboFont()
+{
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(13.0f)));
+    oFont.setItalic(m_pUi->groupCombo->currentIndex() == 0);
+    m_pUi->groupCombo->setFont(oFont);
+}
+
+void VornDirectory::pageChanged(int a_nPage)
+{
+    start = a_nPage * kPageSize;
+    m_pUi->previousPage->setVisible(a_nPage > 0);
+    m_pUi->nextPage->setVisible(a_nPage < m_pUi->currentPage->count() - 1);
+    updateData();
+}
+
+void VornDirectory::previousPage()
+{
+    const int i = m_pUi->currentPage->currentIndex();
+    if (i < 1)
+        return;
+    m_pUi->currentPage->setCurrentIndex(i - 1);
+}
+
+void VornDirectory::nextPage()
+{
+    const int i = m_pUi->currentPage->currentIndex();
+    if (i + 1 >= m_pUi->currentPage->count())
+        return;
+    m_pUi->currentPage->setCurrentIndex(i + 1);
+}
+
+void VornDirectory::applySearch()
+{
+    start = 0;
+    if (m_pUi->currentPage->count() > 0) {
+        const QSignalBlocker oBlock(m_pUi->currentPage);
+        m_pUi->currentPage->setCurrentIndex(0);
+    }
+    search = m_pUi->filter->text();
+    m_pUi->selectAll->setChecked(false);
+    updateData();
+}
+
+void VornDirectory::groupChanged()
+{
+    updateGroupComboFont();
+    start = 0;
+    if (m_pUi->currentPage->count() > 0) {
+        const QSignalBlocker oBlock(m_pUi->currentPage);
+        m_pUi->currentPage->setCurrentIndex(0);
+    }
+    m_pUi->selectAll->setChecked(false);
+    updateSrcSortText();
+    updateData();
+}
+
+void VornDirectory::sourceOrSortChanged()
+{
+    updateSrcSortText();
+    // Another source or order is another list: it starts at its first page.
+    start = 0;
+    if (m_pUi->currentPage->count() > 0) {
+        const QSignalBlocker oBlock(m_pUi->currentPage);
+        m_pUi->currentPage->setCurrentIndex(0);
+    }
+    updateData();
+}
+
+void VornDirectory::selectionChanged()
+{
+    const int nSelected = model->countSelected();
+    m_pUi->addBtn->setEnabled(nSelected > 0);
+    const bool bAll = nSelected == model->rowCount();
+    m_pUi->selectAll->setChecked(bAll);
+    m_pUi->selectAll->setText(bAll ? tr("Tout déselectionner") : tr("Tout sélectionner"));
+}
+
+void VornDirectory::updateSelectAll()
+{
+    const bool bChecked = m_pUi->selectAll->isChecked();
+    m_pUi->selectAll->setText(bChecked ? tr("Tout déselectionner") : tr("Tout sélectionner"));
+    model->selectAll(bChecked);
+}
+
+void VornDirectory::addSelectedContacts()
+{
+    QList<VornEnlistmentContact*> lContacts;
+    for (const VornDirectoryEntry* pEntry : model->getSelection()) {
+        // Only an address becomes a recipient.
+        if (!VornPrinterLogin::isValidEmail(pEntry->identifier))
+            continue;
+        auto* pContact = new VornEnlistmentContact(pEntry->identifier, pEntry->id, false);
+        pContact->m_bPrivate = pEntry->isPersonalOnly();
+        pContact->m_bPrivateSettable = pEntry->isPersonalOnly();
+        pContact->m_bSameTeam = pEntry->sameteam;
+        pContact->m_bSameCompany = pEntry->samecompany;
+        lContacts.append(pContact);
+    }
+    Q_EMIT addContacts(lContacts);
+    model->selectAll(false);
+}
+
+void VornDirectory::addSelectedGroup()
+{
+    auto* pGroup = m_pUi->groupCombo->currentData(Qt::UserRole).value<VornDirectoryGroup*>();
+    if (pGroup)
+        Q_EMIT addGroup(pGroup->value);
+}
+
+void VornDirectory::updateSrcSortText()
+{
+    QString sSource;
+    if (m_pUi->groupCombo->currentIndex() < 1) {
+        switch (srcMenu->getSrc()) {
+        case 1:
+            sSource = tr("Annuaire personnel");
+            break;
+        case 2:
+            sSource = tr("Annuaire équipe");
+            break;
+        case 3:
+            sSource = tr("Annuaires pers. + équipe");
+            break;
+        case 4:
+            sSource = tr("Annuaire société");
+            break;
+        case 5:
+            sSource = tr("Annuaires pers. + société");
+            break;
+        case 6:
+            sSource = tr("Annuaires équipe + société");
+            break;
+        case 7:
+            sSource = tr("Tous les annuaires");
+            break;
+        default:
+            break;
+        }
+        m_pUi->groupDesc->hide();
+    } else {
+        QString sGroup;
+        auto* pGroup = m_pUi->groupCombo->currentData(Qt::UserRole).value<VornDirectoryGroup*>();
+        if (pGroup) {
+            const QString& sLabel = pGroup->label;
+            bool bSuffix = true;
+            if (sLabel.trimmed().isEmpty()) {
+                sGroup = tr("Membres de mon équipe");
+                bSuffix = false;
+            } else if (sLabel.startsWith(QLatin1Char('_'))) {
+                sGroup = tr("Membres de l'équipe : %1").arg(sLabel.mid(1));
+            } else {
+                sGroup = tr("Groupe : %1").arg(sLabel);
+            }
+            if (bSuffix) {
+                if (directories.value(DirectoryPersonal).second.contains(pGroup))
+                    sGroup += tr(" (Annuaire personnel)");
+                else if (directories.value(DirectoryTeam).second.contains(pGroup))
+                    sGroup += tr(" (Annuaire équipe)");
+                else if (directories.value(DirectoryCompany).second.contains(pGroup))
+                    sGroup += tr(" (Annuaire société)");
+            }
+        }
+        m_pUi->groupDesc->setText(sGroup);
+        m_pUi->groupDesc->show();
+    }
+    bool bAscending = true;
+    QString sSort;
+    switch (sortMenu->getSortType(bAscending)) {
+    case 0:
+        sSort = tr("Triés par Prénom");
+        break;
+    case 1:
+        sSort = tr("Triés par Nom");
+        break;
+    default:
+        sSort = tr("Triés par Email");
+        break;
+    }
+    if (!bAscending)
+        sSort += tr(" (inverse)");
+    m_pUi->srcSortDesc->setText(sSource + (sSource.isEmpty() ? QString() : QStringLiteral(". ")) + sSort);
+}
+
+} // namespace kestrane

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "recipients/vorndirectoryentry.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QWidget>
+
+#include <memory>
+
+class Ui_dirDialog;
+class Ui_contactSrcMenu;
+class Ui_dirSortMenu;
+
+namespace kestrane {
+
+class VornController;
+class VornDirectoryModel;
+class VornEnlistmentContact;
+struct VornDirectoryPageLoad;
+
+// The sources searched: personal, team and company directories.
+class VornDirectorySrcMenu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VornDirectorySrcMenu(QWidget* a_pParent = nullptr);
+    ~VornDirectorySrcMenu() override;
+
+    // The mask of the checked sources (1 personal, 2 team, 4 company).
+    int getSrc() const;
+    // Disables and unchecks the box of a source the user cannot see.
+    void disableSrc(int a_nSource);
+    // Hides the team box; it keeps its state.
+    void hideTeam();
+    // The last checked box cannot be unchecked.
+    void updateStates();
+
+Q_SIGNALS:
+    void updateData();
+
+private:
+    std::unique_ptr<Ui_contactSrcMenu> m_pUi;
+};
+
+// The sort key and direction: one of six buttons is checked at any time.
+class VornDirectorySortMenu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VornDirectorySortMenu(QWidget* a_pParent = nullptr);
+    ~VornDirectorySortMenu() override;
+
+    // 0 first name, 1 last name, 2 e-mail address.
+    int getSortType(bool& a_bAscending) const;
+    // "firstname", "lastname", "identifier", or empty (a_bAscending untouched).
+    QString getSort(bool& a_bAscending) const;
+    void allOff();
+
+Q_SIGNALS:
+    void updateData();
+
+private:
+    std::unique_ptr<Ui_dirSortMenu> m_pUi;
+    QIcon m_oDownOn;
+    QIcon m_oDownOff;
+    QIcon m_oUpOn;
+    QIcon m_oUpOff;
+};
+
+// The directory browser: searches the user's directories page by page (50
+// contacts a page), ticks contacts and adds them as recipients, or adds a
+// whole group. Not modal; it stays open after each addition. The directories
+// map belongs to the caller and must outlive the dialog.
+class VornDirectory : public QDialog
+{
+    Q_OBJECT
+
+public:
+    VornDirectory(VornController& a_oController, const VornDirectories& a_mDirectories, QWidget* a_pParent = nullptr);
+    ~VornDirectory() override;
+
+    void done(int a_nResult) override;
+
+    // For the tests and the recipients screen: the contacts of the page shown.
+    VornDirectoryModel* directoryModel() const { return model; }
+    bool isLoading() const { return loading; }
+
+Q_SIGNALS:
+    void updateDataService();
+    void errorGettingData(QString a_sError);
+    void addContacts(QList<kestrane::VornEnlistmentContact*> a_lContacts);
+    void addGroup(int a_nValue);
+
+public Q_SLOTS:
+    void pageChanged(int a_nPage);
+    void previousPage();
+    void nextPage();
+    void updateSelectAll();
+
+protected:
+    void closeEvent(QCloseEvent* a_pEvent) override;
+    void showEvent(QShowEvent* a_pEvent) override;
+
+private:
+    void setData();
+    void showError(const QString& a_sError);
+    void updateSrcSortText();
+    void updateData();
+
+    void setControlsEnabled(bool a_bEnabled);
+    void updateGroupComboFont();
+    void applySearch();
+    void groupChanged();
+    void sourceOrSortChanged();
+    void selectionChanged();
+    void addSelectedContacts();
+    void addSelectedGroup();
+    void pageLoaded(const std::shared_ptr<VornDirectoryPageLoad>& a_pLoad);
+    void detachLoad();
+    void rebuildPageSelector(int a_nPages);
+
+    std::unique_ptr<Ui_dirDialog> m_pUi;
+    VornDirectorySrcMenu* srcMenu = nullptr;
+    VornDirectorySortMenu* sortMenu = nullptr;
+    VornDirectoryModel* model = nullptr;
+    VornController* controller;
+    int start = 0;
+    int total = 0;
+    QString search;
+    QList<VornDirectoryEntry*> pageEntries; // the model owns them
+    bool loading = false;
+    const VornDirectories& directories;
+    // The load in flight, if any; detached when the dialog closes.
+    std::shared_ptr<VornDirectoryPageLoad> m_pLoad;
+    // Index of the first contact of the page shown.
+    int m_nShownStart = 0;
+    bool m_bLoadedOnce = false;
+};
+
+} // namespace kestrane

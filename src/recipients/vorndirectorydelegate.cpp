@@ -1,0 +1,218 @@
+#include "vorndirectorydelegate.h"
+
+#include "recipients/vorndirectorymodel.h"
+#include "widgets/ksutilities.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace kestrane {
+
+namespace {
+
+int s(float a_fLength)
+{
+    return int(KSUtilities::adjustSizeForCurrentDPI(a_fLength));
+}
+
+} // namespace
+
+VornDirectoryDelegate::VornDirectoryDelegate(VornDirectoryModel& a_oModel, const VornDirectories& a_mDirectories,
+                                             QWidget* a_pParent)
+    : QStyledItemDelegate(a_pParent),
+      model(a_oModel),
+      m_oInfoPixmap(QPixmap(QStringLiteral(":/images/Resources/icon_infos_vorn.png"))
+                        .scaled(s(21), s(21), Qt::KeepAspectRatio, Qt::SmoothTransformation)),
+      directories(a_mDirectories)
+{
+}
+
+void VornDirectoryDelegate::paint(QPainter* a_pPainter, const QStyleOptionViewItem& a_oOption,
+                                  const QModelIndex& a_oIndex) const
+{
+    QStyleOptionViewItem oOption(a_oOption);
+    const VornDirectoryEntry& oEntry = *model.getEntry(a_oIndex);
+    const QRect oRow = a_oOption.rect;
+    const int w = oRow.width();
+    const int h = oRow.height();
+
+    a_pPainter->save();
+    a_pPainter->translate(oRow.topLeft());
+    if (oEntry.selected) {
+        if (oOption.features & QStyleOptionViewItem::Alternate) {
+            a_pPainter->fillRect(QRect(0, 0, w - 1, h - 1), QColor(144, 255, 144, 64));
+            oOption.features &= ~QStyleOptionViewItem::Alternate;
+        } else {
+            a_pPainter->fillRect(QRect(0, 0, w - 1, h - 1), QColor(192, 255, 192, 128));
+        }
+    }
+    a_pPainter->restore();
+
+    QStyledItemDelegate::paint(a_pPainter, oOption, a_oIndex);
+
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(s(13));
+    a_pPainter->save();
+    a_pPainter->translate(oRow.topLeft());
+    a_pPainter->drawPixmap(QRect(w - s(25), int((h - s(21)) * 0.5), s(21), s(21)), m_oInfoPixmap);
+    a_pPainter->setPen(QColor(0, 0, 0));
+
+    const int x = s(24);
+    const int nWidth = w - s(56);
+    const int nHalf = h / 2;
+    const QRect oTop(x, 0, nWidth, nHalf);
+    const QRect oBottom(x, nHalf, nWidth, nHalf);
+    const auto weight = [&](int a_nWeight) {
+        oFont.setWeight(a_nWeight);
+        a_pPainter->setFont(oFont);
+    };
+    if (oEntry.firstname.isEmpty() && oEntry.lastname.isEmpty()) {
+        weight(model.sortType == 2 ? QFont::Bold : QFont::Normal);
+        a_pPainter->drawText(QRect(x, 0, nWidth, h), Qt::AlignLeft | Qt::AlignVCenter, oEntry.identifier);
+    } else if (model.sortType == 0 || model.sortType == 1) {
+        QString sPrimary = model.sortType == 0 ? oEntry.firstname : oEntry.lastname;
+        const QString sSecondary = model.sortType == 0 ? oEntry.lastname : oEntry.firstname;
+        if (!sPrimary.isEmpty() && !sSecondary.isEmpty())
+            sPrimary += QLatin1Char(' ');
+        weight(QFont::Bold);
+        QRect oDrawn;
+        a_pPainter->drawText(oTop, Qt::AlignLeft | Qt::AlignBottom, sPrimary, &oDrawn);
+        const int nUsed = sPrimary.isEmpty() ? 0 : oDrawn.width();
+        weight(QFont::Normal);
+        a_pPainter->drawText(QRect(x + nUsed, 0, nWidth - nUsed, nHalf), Qt::AlignLeft | Qt::AlignBottom, sSecondary);
+        a_pPainter->drawText(oBottom, Qt::AlignLeft | Qt::AlignTop, oEntry.identifier);
+    } else {
+        weight(QFont::Bold);
+        a_pPainter->drawText(oTop, Qt::AlignLeft | Qt::AlignBottom, oEntry.identifier);
+        weight(QFont::Normal);
+        a_pPainter->drawText(oBottom, Qt::AlignLeft | Qt::AlignTop,
+                             (oEntry.lastname + QLatin1Char(' ') + oEntry.firstname).trimmed());
+    }
+    a_pPainter->restore();
+}
+
+QSize VornDirectoryDelegate::sizeHint(const QStyleOptionViewItem& a_oOption, const QModelIndex& a_oIndex) const
+{
+    return QSize(QStyledItemDelegate::sizeHint(a_oOption, a_oIndex).width(), s(42));
+}
+
+QString VornDirectoryDelegate::toolTipText(const VornDirectoryEntry& a_oEntry) const
+{
+    QString sName = (a_oEntry.firstname + QLatin1Char(' ') + a_oEntry.lastname).trimmed();
+    if (sName.isEmpty())
+        sName = a_oEntry.identifier;
+    else
+        sName += QStringLiteral(" <") + a_oEntry.identifier + QLatin1Char('>');
+
+    QString sGroups;
+    for (int nValue : a_oEntry.groups) {
+        for (int nKey : {int(DirectoryPersonal), int(DirectoryTeam), int(DirectoryCompany)}) {
+            if (!directories.contains(nKey))
+                continue;
+            const VornDirectoryGroup* pFound = nullptr;
+            for (const VornDirectoryGroup* pGroup : directories.value(nKey).second) {
+                if (pGroup->value == nValue) {
+                    pFound = pGroup;
+                    break;
+                }
+            }
+            if (!pFound)
+                continue;
+            const QString sSuffix = nKey == DirectoryPersonal ? tr(" (Annuaire personnel)")
+                                    : nKey == DirectoryTeam   ? tr(" (Annuaire de mon équipe)")
+                                                              : tr(" (Annuaire société)");
+            sGroups += QStringLiteral("● %1%2").arg(pFound->label, sSuffix) + QLatin1Char('\n');
+            break;
+        }
+    }
+    if (!sGroups.isEmpty())
+        sGroups.chop(1);
+
+    const QString sPrivate =
+        a_oEntry.isPersonalOnly()
+            ? tr("Ce contact n'est présent que dans votre annuaire personnel.\nSi vous l'ajoutez, il sera indiqué "
+                 "comme étant un contact privé par défaut.\n\n")
+            : QString();
+    return sName + QStringLiteral("\n\n") + sPrivate
+           + (sGroups.isEmpty() ? tr("Ce contact ne fait partie d'aucun groupe")
+                                : tr("Ce contact fait partie des groupes suivants :\n") + sGroups);
+}
+
+QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOptionViewItem& a_oOption,
+                                             const QModelIndex& a_oIndex) const
+{
+    const int w = a_oOption.rect.width();
+    const int h = a_oOption.rect.height();
+    auto* pOverlay = new QWidget(a_pParent);
+    pOverlay->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
+    pOverlay->setFocusPolicy(Qt::NoFocus);
+
+    auto* pToggle = new QPushButton(pOverlay);
+    pToggle->setObjectName(QStringLiteral("toggleContact"));
+    pToggle->setFixedWidth(w - s(52));
+    pToggle->setFixedHeight(h);
+    pToggle->setFocusPolicy(Qt::NoFocus);
+    pToggle->setFlat(true);
+    pToggle->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    VornDirectoryEntry* pEntry = model.getEntry(a_oIndex);
+    const QPersistentModelIndex oIndex(a_oIndex);
+    VornDirectoryModel* pModel = &model;
+    connect(pToggle, &QPushButton::clicked, this, [pEntry, oIndex, pModel] {
+        // A page replaced since closes this overlay first (the model resets).
+        if (!oIndex.isValid())
+            return;
+        pEntry->selected = !pEntry->selected;
+        pModel->refresh(oIndex);
+        Q_EMIT pModel->selectionChanged();
+    });
+
+    auto* pInfo = new QLabel(pOverlay);
+    pInfo->setObjectName(QStringLiteral("contactInfo"));
+    pInfo->setFixedSize(s(21), s(21));
+    pInfo->move(w - s(41), int((h - s(21)) * 0.5));
+    pInfo->setStyleSheet(QStringLiteral("QToolTip { color: white; background: rgb(41, 162, 226); border: 1px solid "
+                                        "white; opacity: 255; font-size: 14px; }"));
+    pInfo->setToolTipDuration(1000000);
+    // Names and addresses come from the service: shown as text, never as
+    // markup.
+    pInfo->setToolTip(QStringLiteral("<qt>")
+                      + toolTipText(*pEntry).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                      + QStringLiteral("</qt>"));
+    return pOverlay;
+}
+
+} // namespace kestrane
+
+VornDirectoryListView::VornDirectoryListView(QWidget* a_pParent) : QListView(a_pParent)
+{
+    setMouseTracking(true);
+}
+
+void VornDirectoryListView::mouseMoveEvent(QMouseEvent* a_pEvent)
+{
+    if (model()) {
+        const QPoint oPos = a_pEvent->pos();
+        QModelIndex oIndex = indexAt(oPos);
+        if (oPos.x() < int(kestrane::KSUtilities::adjustSizeForCurrentDPI(20.0f)))
+            oIndex = QModelIndex();
+        if (oIndex != QModelIndex(m_oHovered)) {
+            if (m_oHovered.isValid())
+                closePersistentEditor(m_oHovered);
+            if (oIndex.isValid())
+                openPersistentEditor(oIndex);
+            m_oHovered = oIndex;
+        }
+    }
+    QListView::mouseMoveEvent(a_pEvent);
+}
+
+void VornDirectoryListView::leaveEvent(QEvent* a_pEvent)
+{
+    if (m_oHovered.isValid())
+        closePersistentEditor(m_oHovered);
+    m_oHovered = QPersistentModelIndex();
+    QWidget::leaveEvent(a_pEvent);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "recipients/vorndirectoryentry.h"
+
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+namespace kestrane {
+
+class VornDirectoryModel;
+
+// Draws a directory contact: names and address on two lines laid out after
+// the sort key, an information icon at the right. The editor it opens over
+// the row under the mouse is a transparent toggle button and an information
+// spot whose tooltip names the contact and lists its groups.
+class VornDirectoryDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    VornDirectoryDelegate(VornDirectoryModel& a_oModel, const VornDirectories& a_mDirectories,
+                          QWidget* a_pParent = nullptr);
+
+    void paint(QPainter* a_pPainter, const QStyleOptionViewItem& a_oOption, const QModelIndex& a_oIndex) const override;
+    QSize sizeHint(const QStyleOptionViewItem& a_oOption, const QModelIndex& a_oIndex) const override;
+    QWidget* createEditor(QWidget* a_pParent, const QStyleOptionViewItem& a_oOption,
+                          const QModelIndex& a_oIndex) const override;
+
+    // The information spot's tooltip, as plain text.
+    QString toolTipText(const VornDirectoryEntry& a_oEntry) const;
+
+private:
+    VornDirectoryModel& model;
+    QPixmap m_oInfoPixmap;
+    const VornDirectories& directories;
+};
+
+} // namespace kestrane
+
+// The directory's contact list: it opens the overlay of the row under the
+// mouse (right of the check boxes) and closes it when the mouse leaves.
+class VornDirectoryListView : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit VornDirectoryListView(QWidget* a_pParent = nullptr);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* a_pEvent) override;
+    void leaveEvent(QEvent* a_pEvent) override;
+
+private:
+    QPersistentModelIndex m_oHovered;
+};

@@ -1,0 +1,709 @@
+#include "vornenlistment.h"
+#include "ui_vornacknowledgeactions.h"
+
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprintercontactcell.h"
+#include "widgets/kshoverlabel.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksswitchbutton.h"
+#include "widgets/ksutilities.h"
+
+#include <QCheckBox>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QWidgetAction>
+
+namespace kestrane {
+
+namespace {
+int adj(float a_fLength)
+{
+    return int(KSUtilities::adjustSizeForCurrentDPI(a_fLength));
+}
+} // namespace
+
+// --- Acknowledgement menu ----------------------------------------------------
+
+VornAcknowledgeActionMenu::VornAcknowledgeActionMenu(QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::acknowledgeactions)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    connect(m_pUi->ackAll, &QPushButton::clicked, this, [this] { choose(0); });
+    connect(m_pUi->ackButCompany, &QPushButton::clicked, this, [this] { choose(1); });
+    connect(m_pUi->ackButTeam, &QPushButton::clicked, this, [this] { choose(2); });
+    connect(m_pUi->unackAll, &QPushButton::clicked, this, [this] { choose(3); });
+}
+
+VornAcknowledgeActionMenu::~VornAcknowledgeActionMenu() = default;
+
+void VornAcknowledgeActionMenu::choose(int a_nChoice)
+{
+    if (parentWidget())
+        parentWidget()->close();
+    emit acknowledge(a_nChoice);
+}
+
+// --- Editor ------------------------------------------------------------------
+
+bool VornEnlistment::isMailAddress(const QString& a_sText)
+{
+    static const QRegularExpression s_oAddress(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\b[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}\\b")),
+        QRegularExpression::CaseInsensitiveOption);
+    return s_oAddress.match(a_sText).hasMatch();
+}
+
+VornEnlistment::VornEnlistment(VornController& a_oController, QWidget* a_pParent)
+    : VornBaseScreen(a_pParent), m_oController(a_oController)
+{
+    qRegisterMetaType<VornEnlistmentContactList>("kestrane::VornEnlistmentContactList");
+    KSUtilities::adjust(this);
+    m_bFreeAccount = m_oController.m_oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
+                                                            VornPrinterConfiguration::Service);
+
+    connect(&m_oCompletionTimer, &QTimer::timeout, this, &VornEnlistment::autocompleteService);
+    connect(&m_oController, SIGNAL(updateCompleter(QStringList, bool)), this,
+            SLOT(updateCompleterSlot(QStringList, bool)));
+    connect(this, SIGNAL(addContactSig(QString)), &m_oController, SLOT(addContactTag(QString)));
+    connect(this, SIGNAL(addGroupSig(int)), &m_oController, SLOT(addGroup(int)));
+    connect(&m_oController, SIGNAL(addContacts(kestrane::VornEnlistmentContactList)), this,
+            SLOT(addContactMail(kestrane::VornEnlistmentContactList)));
+    connect(&m_oController, SIGNAL(addContactsError(QString, QString)), this,
+            SLOT(addContactsError(QString, QString)));
+    connect(this, &VornEnlistment::directoryLoaded, this, &VornEnlistment::directoriesLoaded);
+}
+
+VornEnlistment::~VornEnlistment()
+{
+    // The request writes into the map: it ends before the map goes.
+    m_oDirectoriesTask.waitForFinished();
+    releaseDirectories();
+}
+
+void VornEnlistment::setupUIComponents()
+{
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    auto* pList = widget<QTreeWidget>(ContactList);
+    auto* pRightsAll = widget<KSSwitchButton>(RightsAll);
+    auto* pNote = widget<QPlainTextEdit>(MailNote);
+
+    if (!m_bFreeAccount)
+        connect(widget<QPushButton>(DirectoryButton), &QPushButton::clicked, this, &VornEnlistment::openDirectory);
+    connect(widget<QPushButton>(BackButton), SIGNAL(clicked(bool)), this, SLOT(backToFileSelection()));
+    connect(widget<QPushButton>(ValidateButton), SIGNAL(clicked(bool)), this, SLOT(validate()));
+
+    connect(widget<QCheckBox>(PrivateAll), &QCheckBox::toggled, this, &VornEnlistment::switchAllPrivate);
+    connect(pRightsAll, &QPushButton::clicked, this, &VornEnlistment::switchAllRights);
+    connect(pEdit, &QLineEdit::returnPressed, this, &VornEnlistment::addContact);
+    connect(widget<QPushButton>(DeleteAll), &QPushButton::clicked, this, &VornEnlistment::clearContactList);
+    connect(pNote, &QPlainTextEdit::textChanged, this, &VornEnlistment::mailNoteChanged);
+    connect(widget<QPushButton>(AddContactButton), &QPushButton::clicked, this, &VornEnlistment::addContact);
+    connect(pEdit, &QLineEdit::textEdited, this, &VornEnlistment::contactInputChanged);
+
+    pRightsAll->setImages(QStringLiteral("://images/Resources/btn_tous_lecteurs.png"),
+                          QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_non.png"),
+                          QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_oui.png"));
+    pList->setIndentation(adj(32));
+
+    setUpCompleter();
+
+    pList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    pList->setAlternatingRowColors(true);
+
+    auto* pClear = widget<QPushButton>(ClearMailNote);
+    pClear->hide();
+    connect(pClear, SIGNAL(clicked(bool)), pNote, SLOT(clear()));
+
+    if (m_bFreeAccount) {
+        widget(AckTopContainer)->hide();
+    } else {
+        auto* pMenuButton = widget<QPushButton>(AckMenuButton);
+        auto* pMenu = new QMenu(pMenuButton);
+        auto* pAction = new QWidgetAction(pMenu);
+        auto* pPanel = new VornAcknowledgeActionMenu(this);
+        pAction->setDefaultWidget(pPanel);
+        connect(pPanel, &VornAcknowledgeActionMenu::acknowledge, this, &VornEnlistment::acknowledge);
+        pMenu->addAction(pAction);
+        pMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
+        pMenu->adjustSize();
+        pMenuButton->setMenu(pMenu);
+    }
+
+    pList->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { border: 2px solid transparent; background: rgb(144, 150, 154); width: 16px; margin: "
+        "2px 4px 2px 4px;} QScrollBar::handle:vertical { background: rgb(59, 60, 61); min-height: 20px; } "
+        "QScrollBar::add-line:vertical { background: transparent; } QScrollBar::sub-line:vertical { background: "
+        "transparent; } QScrollBar::add-page:vertical { background: transparent; } QScrollBar::sub-page:vertical { "
+        "background: transparent; } "));
+
+    QWidget* pContainer = widget(ScreenContainer);
+    const auto hover = [&](Role a_nRole, const QString& a_sText, bool a_bRight, bool a_bBelow, int a_nMinWidth) {
+        auto* pLabel = widget<KSHoverLabel>(a_nRole);
+        if (!pLabel)
+            return;
+        pLabel->m_sText = a_sText;
+        pLabel->m_poPopupParent = pContainer;
+        pLabel->m_nHorizontal = a_bRight ? 1 : 0;
+        pLabel->m_nVertical = a_bBelow ? 3 : 1;
+        pLabel->m_nOffsetX = 0;
+        pLabel->m_nOffsetY = adj(4);
+        if (a_nMinWidth > 0)
+            pLabel->m_nPopupWidth = adj(float(a_nMinWidth));
+    };
+    hover(AuthorizeRightsInfo,
+          tr("Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres "
+             "destinataires.\nEn tant que propriétaire du document, vous conservez les pleins droits sur les "
+             "autorisations de partage et pouvez à tout moment les révoquer."),
+          true, true, 0);
+    hover(TagsInfo,
+          tr("Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique \"Annuaire\" de "
+             "votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en "
+             "entrant le nom du groupe."),
+          false, true, 0);
+    hover(PrivateContacts,
+          tr("Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés "
+             "dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet "
+             "annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire "
+             "personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer "
+             "cette option pour certains des contacts seulement dans la liste ci-dessous."),
+          true, true, 320);
+    hover(AckInfo,
+          tr("Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email "
+             "lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des "
+             "destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un "
+             "contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte."),
+          true, true, 320);
+    hover(NoteInfo,
+          tr("Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les "
+             "informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas "
+             "comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de "
+             "santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances "
+             "syndicales ou les mœurs de la personne concernée.\n\nVeuillez noter également que ce message n'est pas "
+             "sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos "
+             "destinataires."),
+          false, false, 320);
+
+    changeBandParent(pContainer);
+    widget(DirectoryButton)->hide();
+    widget(PrivateTopContainer)->hide();
+    pEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void VornEnlistment::showEvent(QShowEvent*)
+{
+    // A screen shown again (the controller kept the user here) takes a new
+    // submission.
+    widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
+    if (m_bFreeAccount || m_bDirectoriesRequested)
+        return;
+    // The directories are asked once per screen; the body waits for them so
+    // that nothing reads the map while the request writes it.
+    m_bDirectoriesRequested = true;
+    widget(ScreenContainer)->setEnabled(false);
+    startDirectoriesRequest();
+}
+
+void VornEnlistment::directoriesLoaded(bool a_bOk)
+{
+    widget(ScreenContainer)->setEnabled(true);
+    if (!a_bOk || m_bFreeAccount)
+        return;
+    widget(PrivateTopContainer)->show();
+    widget(DirectoryButton)->show();
+    auto* pList = widget<QTreeWidget>(ContactList);
+    for (int i = 0; i < pList->topLevelItemCount(); ++i) {
+        if (VornPrinterContactCell* pRow = rowOf(pList->topLevelItem(i)))
+            pRow->showPrivate(pList);
+    }
+}
+
+VornPrinterContactCell* VornEnlistment::rowOf(QTreeWidgetItem* a_pItem) const
+{
+    return qobject_cast<VornPrinterContactCell*>(widget<QTreeWidget>(ContactList)->itemWidget(a_pItem, 0));
+}
+
+// --- Completion --------------------------------------------------------------
+
+void VornEnlistment::contactInputChanged()
+{
+    const QString sText = widget<QLineEdit>(ContactEdit)->text();
+    widget(AddContactButton)->setEnabled(!sText.isEmpty());
+    if (sText.isEmpty())
+        return;
+    // Only a text that no longer extends the last search asks the service:
+    // the completer filters what it already holds.
+    if (!m_sLastSearch.isEmpty() && sText.startsWith(m_sLastSearch))
+        return;
+    m_oCompletionTimer.stop();
+    m_oCompletionTimer.start(COMPLETION_PAUSE_MS);
+}
+
+void VornEnlistment::autocompleteService()
+{
+    m_oCompletionTimer.stop();
+    m_sLastSearch = widget<QLineEdit>(ContactEdit)->text();
+    startCompletionRequest(m_sLastSearch);
+}
+
+void VornEnlistment::updateCompleterSlot(QStringList a_sList, bool a_bAddGroup)
+{
+    if (a_bAddGroup) {
+        QStringList lGroups;
+        for (auto it = m_mDirectories.cbegin(); it != m_mDirectories.cend(); ++it) {
+            for (const VornDirectoryGroup* pGroup : it.value().second)
+                lGroups.append(groupLabel(pGroup) + QStringLiteral("[%1]").arg(it.key()));
+        }
+        a_sList = lGroups + a_sList;
+    }
+    setSuggestions(a_sList);
+    if (m_pCompleter)
+        m_pCompleter->complete();
+}
+
+void VornEnlistment::completeContact(QModelIndex index)
+{
+    if (!m_pCompleter)
+        return;
+    const QString sText = m_pCompleter->completionModel()->data(index, Qt::DisplayRole).toString();
+    QPointer<QLineEdit> pEdit = widget<QLineEdit>(ContactEdit);
+    // After the completer has put its own text in.
+    QTimer::singleShot(5, this, [pEdit, sText] {
+        if (pEdit)
+            pEdit->setText(sText);
+    });
+}
+
+// --- Adding ------------------------------------------------------------------
+
+void VornEnlistment::addContact()
+{
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    if (pEdit->text().isEmpty()) {
+        if (!m_lRecipients.isEmpty() && !m_lRecipients.first()->m_lChildren.isEmpty())
+            validate();
+        return;
+    }
+    enableComponents(false);
+    addContactOrGroup(pEdit->text());
+}
+
+void VornEnlistment::addContactOrGroup(const QString& a_sText)
+{
+    QString sText = a_sText.trimmed();
+    if (isMailAddress(sText)) {
+        m_nPendingGroup = -1;
+        emit addContactSig(sText);
+        return;
+    }
+
+    const QPair<QString, int> aSuffixes[] = {{tr(" (Annuaire personnel)"), 1},
+                                             {tr(" (Annuaire de l'équipe)"), 2},
+                                             {tr(" (Annuaire de la société)"), 4}};
+    int nSource = 0;
+    for (const auto& oSuffix : aSuffixes) {
+        if (sText.endsWith(oSuffix.first)) {
+            nSource = oSuffix.second;
+            sText = sText.left(sText.size() - oSuffix.first.size()).trimmed();
+            break;
+        }
+    }
+
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    if (nSource != 0) {
+        if (const VornDirectoryGroup* pGroup = findGroup(nSource, sText)) {
+            lookUpGroup(groupValue(pGroup));
+            return;
+        }
+        KSMessageBox(tr("Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué"), this).exec();
+        pEdit->clear();
+        enableComponents(true);
+        return;
+    }
+
+    QList<const VornDirectoryGroup*> lFound;
+    for (auto it = m_mDirectories.cbegin(); it != m_mDirectories.cend(); ++it) {
+        if (const VornDirectoryGroup* pGroup = findGroup(it.key(), sText))
+            lFound.append(pGroup);
+    }
+    if (lFound.isEmpty()) {
+        // A tag or a user name: the service resolves it.
+        m_nPendingGroup = -1;
+        emit addContactSig(sText);
+    } else if (lFound.size() == 1) {
+        lookUpGroup(groupValue(lFound.first()));
+    } else {
+        KSMessageBox(tr("Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce "
+                        "nom.\nVeuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez "
+                        "passer par le bouton annuaire pour y sélectionner le groupe souhaité."),
+                     this)
+            .exec();
+        enableComponents(true);
+        pEdit->setFocus(Qt::OtherFocusReason);
+        if (m_pCompleter)
+            QTimer::singleShot(50, m_pCompleter, SLOT(complete()));
+    }
+}
+
+VornDirectoryGroup* VornEnlistment::findGroup(int a_nKey, const QString& a_sLabel) const
+{
+    const auto it = m_mDirectories.constFind(a_nKey);
+    if (it == m_mDirectories.cend())
+        return nullptr;
+    for (VornDirectoryGroup* pGroup : it.value().second) {
+        if (groupLabel(pGroup).compare(a_sLabel, Qt::CaseInsensitive) == 0)
+            return pGroup;
+    }
+    return nullptr;
+}
+
+void VornEnlistment::lookUpGroup(int a_nGroup)
+{
+    enableComponents(false);
+    m_nPendingGroup = a_nGroup;
+    emit addGroupSig(a_nGroup);
+}
+
+void VornEnlistment::addGroup(int a_nGroup)
+{
+    lookUpGroup(a_nGroup);
+}
+
+QStringList VornEnlistment::dropInvalidAddresses(VornEnlistmentContactList& a_lContacts)
+{
+    QStringList lRefused;
+    for (int i = a_lContacts.size() - 1; i >= 0; --i) {
+        VornEnlistmentContact* pContact = a_lContacts.at(i);
+        if (!pContact->m_bOwner && !isMailAddress(pContact->m_sUserName.trimmed())) {
+            lRefused.prepend(pContact->m_sUserName);
+            a_lContacts.removeAt(i);
+            delete pContact;
+            continue;
+        }
+        lRefused = dropInvalidAddresses(pContact->m_lChildren) + lRefused;
+    }
+    return lRefused;
+}
+
+void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts)
+{
+    m_nPendingGroup = -1;
+    VornEnlistmentContactList lIncoming = a_oContacts;
+    // Whatever comes from the service, a profile or an earlier document
+    // becomes a recipient only with a valid address.
+    const QStringList lRefused = dropInvalidAddresses(lIncoming);
+
+    int nDuplicates = 0;
+    bool bOwnerDuplicate = false;
+    VornEnlistmentContactList lKept;
+    if (a_oContacts.isEmpty()) {
+        KSMessageBox(tr("Aucun contact ne correspond à ce tag"), this).exec();
+    } else {
+        for (VornEnlistmentContact* pContact : qAsConst(lIncoming)) {
+            if (m_lRecipients.isEmpty()) {
+                m_lRecipients.append(pContact);
+                lKept.append(pContact);
+                continue;
+            }
+            VornEnlistmentContact* pHolder = nullptr;
+            for (VornEnlistmentContact* pTop : qAsConst(m_lRecipients)) {
+                if (pTop->contains(pContact)) {
+                    pHolder = pTop;
+                    break;
+                }
+            }
+            if (pHolder) {
+                ++nDuplicates;
+                if (pHolder->m_bOwner && pHolder->m_sUserName == pContact->m_sUserName)
+                    bOwnerDuplicate = true;
+                if (pHolder != pContact)
+                    delete pContact;
+                continue;
+            }
+            m_lRecipients.first()->m_lChildren.append(pContact);
+            lKept.append(pContact);
+        }
+        for (VornEnlistmentContact* pContact : qAsConst(lKept))
+            addRow(pContact, m_lRecipients.contains(pContact));
+    }
+
+    checkContactList();
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    pEdit->clear();
+    enableComponents(true);
+
+    if (nDuplicates > 0) {
+        const int nCount = a_oContacts.size();
+        QString sMessage;
+        if (nCount == 1)
+            sMessage = bOwnerDuplicate
+                           ? tr("Le propriétaire du document est toujours autorisé pour la lecture du document.")
+                           : tr("Le contact est déjà présent parmi les lecteurs autorisés.");
+        else if (nDuplicates == nCount)
+            sMessage = tr("Les contacts sont déjà présents parmi les lecteurs autorisés.");
+        else
+            sMessage = tr("Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.");
+        KSMessageBox(sMessage, this).exec();
+    }
+    if (!lRefused.isEmpty())
+        KSMessageBox(tr("Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :\n%1")
+                         .arg(lRefused.join(QLatin1Char('\n'))),
+                     this)
+            .exec();
+    widget<QTreeWidget>(ContactList)->expandAll();
+    pEdit->setFocus(Qt::OtherFocusReason);
+}
+
+VornPrinterContactCell* VornEnlistment::addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel)
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
+    const bool bShowPrivate = m_bFreeAccount ? false : widget(PrivateAll)->isVisibleTo(this) &&
+                                                           widget(PrivateTopContainer)->isVisibleTo(this);
+    auto* pRow = new VornPrinterContactCell(a_pContact, true, bShowPrivate, m_bFreeAccount);
+    connect(pRow, &VornPrinterContactCell::deleteContact, this, &VornEnlistment::deleteContact);
+    connect(pRow, &VornPrinterContactCell::toggleRights, this, &VornEnlistment::toggleRights);
+    connect(pRow, &VornPrinterContactCell::togglePrivate, this, &VornEnlistment::togglePrivate);
+    // The item is in the tree before the row builds the rows of its
+    // children, which need their items placed to receive them.
+    auto* pItem = new QTreeWidgetItem;
+    if (a_bTopLevel) {
+        pList->addTopLevelItem(pItem);
+    } else {
+        pRow->adjustSize();
+        pList->topLevelItem(0)->addChild(pItem);
+    }
+    pList->setItemWidget(pItem, 0, pRow);
+    pRow->setWidgetItem(pList, pItem, 1);
+    return pRow;
+}
+
+void VornEnlistment::addContactsError(const QString& a_rsError, const QString& a_rsContact)
+{
+    const int nGroup = m_nPendingGroup;
+    KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Annuler"), this);
+    if (oQuestion.exec() == QDialog::Accepted) {
+        // A group is asked again by its value: its failure carries no text,
+        // and an empty look-up must never reach the service.
+        if (nGroup >= 0 && a_rsContact.isEmpty())
+            lookUpGroup(nGroup);
+        else if (!a_rsContact.trimmed().isEmpty())
+            addContactOrGroup(a_rsContact);
+        else {
+            widget<QLineEdit>(ContactEdit)->clear();
+            enableComponents(true);
+        }
+        return;
+    }
+    m_nPendingGroup = -1;
+    widget<QLineEdit>(ContactEdit)->clear();
+    enableComponents(true);
+}
+
+// --- Removing and the bulk controls -----------------------------------------
+
+void VornEnlistment::deleteContact(VornPrinterContactCell* a_poContactCell)
+{
+    VornEnlistmentContact* pContact = a_poContactCell->contact();
+    if (!pContact->m_lChildren.isEmpty()) {
+        KSMessageBoxYN oQuestion(tr("Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus "
+                                    "les droits de lecture."),
+                                 tr("Poursuivre"), tr("Annuler"), this);
+        if (oQuestion.exec() != QDialog::Accepted)
+            return;
+    }
+    auto* pList = widget<QTreeWidget>(ContactList);
+    QTreeWidgetItem* pItem = a_poContactCell->widgetItem();
+    if (pItem) {
+        if (QTreeWidgetItem* pParent = pItem->parent())
+            pParent->removeChild(pItem);
+        else
+            pList->takeTopLevelItem(pList->indexOfTopLevelItem(pItem));
+    }
+    VornEnlistmentContact::removeContact(pContact, m_lRecipients);
+    delete pItem;
+    a_poContactCell->deleteLater();
+    checkContactList();
+}
+
+void VornEnlistment::toggleRights(VornPrinterContactCell* a_poContactCell, bool a_bChecked)
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
+    if (a_bChecked) {
+        a_poContactCell->setRightsState(pList, true, false);
+    } else {
+        if (a_poContactCell->contact()->childrenHasRights()) {
+            KSMessageBoxYN oQuestion(tr("Si vous désactivez les droits de ce contact, toutes les personnes ajoutées "
+                                        "par lui n'auront plus les droits."),
+                                     tr("Poursuivre"), tr("Annuler"), this);
+            if (oQuestion.exec() != QDialog::Accepted) {
+                checkContactList();
+                return;
+            }
+        }
+        a_poContactCell->setRightsState(pList, false, true);
+    }
+    checkContactList();
+}
+
+void VornEnlistment::togglePrivate()
+{
+    checkContactList();
+}
+
+void VornEnlistment::switchAllRights()
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
+    const bool bWanted = !widget<KSSwitchButton>(RightsAll)->isSwitchOn();
+    for (int i = 0; i < pList->topLevelItemCount(); ++i) {
+        if (VornPrinterContactCell* pRow = rowOf(pList->topLevelItem(i)))
+            pRow->setRightsState(pList, bWanted, true);
+    }
+    checkContactList();
+}
+
+void VornEnlistment::switchAllPrivate()
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
+    const bool bPrivate = widget<QCheckBox>(PrivateAll)->isChecked();
+    for (int i = 0; i < pList->topLevelItemCount(); ++i) {
+        if (VornPrinterContactCell* pRow = rowOf(pList->topLevelItem(i)))
+            pRow->setPrivateState(pList, bPrivate, true);
+    }
+    checkContactList();
+}
+
+void VornEnlistment::checkContactList()
+{
+    bool bAllRights = true;
+    bool bAllPrivate = true;
+    for (const VornEnlistmentContact* pTop : qAsConst(m_lRecipients)) {
+        bAllRights = bAllRights && pTop->everyoneHasRights();
+        bAllPrivate = bAllPrivate && pTop->everyoneIsPrivate();
+    }
+    widget<KSSwitchButton>(RightsAll)->setSwitchOn(bAllRights);
+    auto* pPrivateAll = widget<QCheckBox>(PrivateAll);
+    const QSignalBlocker oBlock(pPrivateAll);
+    pPrivateAll->setChecked(bAllPrivate);
+}
+
+void VornEnlistment::acknowledge(int a_nChoice)
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
+    for (int i = 0; i < pList->topLevelItemCount(); ++i) {
+        if (VornPrinterContactCell* pRow = rowOf(pList->topLevelItem(i)))
+            pRow->acknowledge(pList, a_nChoice);
+    }
+}
+
+void VornEnlistment::clearContactList()
+{
+    VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_lRecipients);
+    for (VornEnlistmentContact* pTop : qAsConst(m_lRecipients)) {
+        if (pTop != pOwner)
+            delete pTop;
+    }
+    if (pOwner)
+        pOwner->removeChildren();
+    m_lRecipients.clear();
+    widget<QTreeWidget>(ContactList)->clear();
+    if (!pOwner)
+        pOwner = new VornEnlistmentContact(m_oController.m_sLogin, true);
+    addContactMail({pOwner});
+    checkContactList();
+}
+
+// --- Note, band, navigation --------------------------------------------------
+
+void VornEnlistment::setMailNote(const QString& a_sText)
+{
+    widget<QPlainTextEdit>(MailNote)->setPlainText(a_sText);
+}
+
+void VornEnlistment::mailNoteChanged()
+{
+    auto* pNote = widget<QPlainTextEdit>(MailNote);
+    QString sNote = pNote->toPlainText();
+    if (sNote.size() > MAX_NOTE_LENGTH) {
+        sNote = sNote.left(MAX_NOTE_LENGTH);
+        const QSignalBlocker oBlock(pNote);
+        pNote->setPlainText(sNote);
+        pNote->moveCursor(QTextCursor::End);
+    }
+    widget<QLabel>(MailNoteLength)->setText(QString::number(MAX_NOTE_LENGTH - sNote.size()));
+    widget(ClearMailNote)->setVisible(!sNote.isEmpty());
+}
+
+void VornEnlistment::updateController()
+{
+    m_oController.setContacts(m_lRecipients);
+}
+
+void VornEnlistment::showBandSuccess(const QString& a_sMsg)
+{
+    showBand(BAND_SUCCESS, a_sMsg);
+}
+
+void VornEnlistment::showBandError(const QString& a_sMsg)
+{
+    showBand(BAND_ERROR, a_sMsg);
+}
+
+void VornEnlistment::backToFileSelection()
+{
+    if (!takeSubmission())
+        return;
+    emit backToFileSelection(m_lRecipients, widget<QPlainTextEdit>(MailNote)->toPlainText());
+}
+
+bool VornEnlistment::confirmSubmission(const QString& a_sTypedQuestion, const QString& a_sEmptyQuestion)
+{
+    if (!widget<QLineEdit>(ContactEdit)->text().trimmed().isEmpty()) {
+        KSMessageBoxYN oQuestion(a_sTypedQuestion, tr("Confirmer"), tr("Annuler"), this);
+        if (oQuestion.exec() != QDialog::Accepted)
+            return false;
+    }
+    if (m_lRecipients.isEmpty() || (m_lRecipients.size() == 1 && m_lRecipients.first()->m_lChildren.isEmpty())) {
+        KSMessageBoxYN oQuestion(a_sEmptyQuestion, tr("Confirmer"), tr("Annuler"), this);
+        if (oQuestion.exec() != QDialog::Accepted)
+            return false;
+    }
+    return true;
+}
+
+bool VornEnlistment::takeSubmission()
+{
+    if (m_bSubmitted)
+        return false;
+    m_bSubmitted = true;
+    return true;
+}
+
+void VornEnlistment::allowSubmitAgain()
+{
+    m_bSubmitted = false;
+    setEnabled(true);
+    enableComponents(true);
+}
+
+void VornEnlistment::enableComponents(bool a_bOn)
+{
+    const Role aRoles[] = {ValidateButton, BackButton, ContactEdit, AddContactButton, RightsAll, PrivateAll,
+                           SendNow,        MailNote,   ClearMailNote, ContactList, DirectoryButton};
+    for (Role nRole : aRoles) {
+        if (QWidget* pWidget = widget(nRole))
+            pWidget->setEnabled(a_bOn);
+    }
+    if (m_pDirectoryDialog)
+        m_pDirectoryDialog->setEnabled(a_bOn);
+}
+
+} // namespace kestrane

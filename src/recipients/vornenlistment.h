@@ -1,0 +1,201 @@
+#pragma once
+
+#include "app/vorncontroller.h"
+#include "recipients/vorndirectoryentry.h"
+#include "widgets/vornbasescreen.h"
+
+#include <QFuture>
+#include <QMap>
+#include <QModelIndex>
+#include <QPair>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class QCompleter;
+class QTreeWidgetItem;
+
+namespace Ui {
+class acknowledgeactions;
+}
+
+namespace kestrane {
+
+class VornCompleterDelegate;
+class VornCompleterModel;
+class VornDirectory;
+class VornPrinterContactCell;
+
+// The panel of the acknowledgement menu: four choices, 0 on for all, 1 on
+// but the sender's company, 2 on but the sender's team, 3 off for all.
+class VornAcknowledgeActionMenu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VornAcknowledgeActionMenu(QWidget* a_pParent = nullptr);
+    ~VornAcknowledgeActionMenu() override;
+
+Q_SIGNALS:
+    void acknowledge(int);
+
+private:
+    void choose(int a_nChoice);
+
+    std::unique_ptr<Ui::acknowledgeactions> m_pUi;
+};
+
+// The screen on which the sender builds the recipients of a document or
+// transfer, shown as a tree of recipient rows: addresses, tags and groups are
+// typed (with suggestions from the service) or taken from the directory;
+// rights, private and acknowledgement are set per row or for everyone; the
+// note mailed with the document is edited here. The concrete screens own the
+// form: they register its widgets under the roles below, then call
+// setupUIComponents.
+//
+// Look-ups go through the controller (addContactSig, addGroupSig) and come
+// back as its addContacts or addContactsError; the controls stay disabled
+// meanwhile. The records belong to the controller's list once handed over:
+// the editor deletes only those the user removes or that it refuses.
+class VornEnlistment : public VornBaseScreen
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        DirectoryButton = 0,
+        ScreenContainer = 1,
+        PrivateTopContainer = 2,
+        ContactEdit = 3,
+        ContactList = 4,
+        AddContactButton = 5,
+        ValidateButton = 6,
+        BackButton = 7,
+        RightsAll = 8,
+        PrivateAll = 9,
+        SendNow = 10,
+        MailNote = 11,
+        MailNoteLength = 12,
+        ClearMailNote = 13,
+        AuthorizeRightsInfo = 14,
+        TagsInfo = 15,
+        PrivateContacts = 16,
+        NoteInfo = 17,
+        DeleteAll = 18,
+        AckTopContainer = 19,
+        AckMenuButton = 20,
+        AckInfo = 21
+    };
+    static const int MAX_NOTE_LENGTH = 1000;
+    static const int COMPLETION_PAUSE_MS = 500;
+
+    VornEnlistment(VornController& a_oController, QWidget* a_pParent = nullptr);
+    ~VornEnlistment() override;
+
+    void setupUIComponents();
+    void setMailNote(const QString& a_sText);
+    void updateController();
+    void acknowledge(int a_nChoice);
+    void enableComponents(bool a_bOn);
+    void checkContactList();
+    void addContactOrGroup(const QString& a_sText);
+    // The controller kept the user on this screen after a submission (a step
+    // that is not available): the screen takes a submission again.
+    void allowSubmitAgain();
+
+    void preShowBandError() override {}
+    void preShowBandSuccess() override {}
+
+    // The pattern every recipient address must match as a whole.
+    static bool isMailAddress(const QString& a_sText);
+
+Q_SIGNALS:
+    void directoryLoaded(bool);
+    void addContactSig(const QString& a_sContact);
+    void addGroupSig(int a_nGroup);
+    void backToFileSelection(const kestrane::VornEnlistmentContactList& a_roEnlistmentList,
+                             const QString& a_rsMailNote);
+
+public Q_SLOTS:
+    void completeContact(QModelIndex index);
+    void addContact();
+    void addGroup(int a_nGroup);
+    void addContactMail(const kestrane::VornEnlistmentContactList& a_oContacts);
+    void addContactsError(const QString& a_rsError, const QString& a_rsContact);
+    void contactInputChanged();
+    void autocompleteService();
+    void updateCompleterSlot(QStringList a_sList, bool a_bAddGroup);
+    void deleteContact(VornPrinterContactCell* a_poContactCell);
+    void clearContactList();
+    void toggleRights(VornPrinterContactCell* a_poContactCell, bool a_bChecked);
+    void togglePrivate();
+    void switchAllRights();
+    void switchAllPrivate();
+    virtual void validate() = 0;
+    void showBandSuccess(const QString& a_sMsg);
+    void showBandError(const QString& a_sMsg);
+    void mailNoteChanged();
+    void backToFileSelection();
+
+protected:
+    void showEvent(QShowEvent* a_pEvent) override;
+
+    template <class Widget = QWidget>
+    Widget* widget(Role a_nRole) const
+    {
+        return qobject_cast<Widget*>(m_mWidgets.value(a_nRole));
+    }
+    // The two questions every screen asks before it submits: an address
+    // typed but not added, and a list with the sender alone. False when the
+    // user answered "Annuler".
+    bool confirmSubmission(const QString& a_sTypedQuestion, const QString& a_sEmptyQuestion);
+    // Once per showing: true the first time, false for a second click that
+    // came before the controller moved on.
+    bool takeSubmission();
+
+    bool m_bFreeAccount = true;
+    VornEnlistmentContactList m_lRecipients;
+    VornController& m_oController;
+    QMap<int, QWidget*> m_mWidgets;
+    QPointer<QWidget> m_pDirectoryDialog; // a VornDirectory
+    VornDirectories m_mDirectories;
+
+private:
+    void openDirectory();
+    void directoriesLoaded(bool a_bOk);
+    // The row of a tree item, or null.
+    VornPrinterContactCell* rowOf(QTreeWidgetItem* a_pItem) const;
+    VornPrinterContactCell* addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel);
+    // Drops, below and including the given records, every one whose address
+    // fails the e-mail check (the owner's record is always kept); the
+    // refused addresses.
+    static QStringList dropInvalidAddresses(VornEnlistmentContactList& a_lContacts);
+    // The first group with this label in the directory of the key, or null.
+    VornDirectoryGroup* findGroup(int a_nKey, const QString& a_sLabel) const;
+    void lookUpGroup(int a_nGroup);
+
+    // What touches the directory and completion classes
+    // (vornenlistment_directory.cpp).
+    void setUpCompleter();
+    void setSuggestions(const QStringList& a_lSuggestions);
+    void startDirectoriesRequest();
+    void startCompletionRequest(const QString& a_sText);
+    static QString groupLabel(const VornDirectoryGroup* a_pGroup);
+    static int groupValue(const VornDirectoryGroup* a_pGroup);
+    void releaseDirectories();
+
+    QTimer m_oCompletionTimer;
+    QCompleter* m_pCompleter = nullptr;
+    VornCompleterModel* m_pCompleterModel = nullptr;
+    VornCompleterDelegate* m_pCompleterDelegate = nullptr;
+    QString m_sLastSearch;
+    QFuture<void> m_oDirectoriesTask;
+    bool m_bDirectoriesRequested = false;
+    // The group of the look-up in flight, -1 for an address or tag: a failed
+    // group look-up is retried for that group.
+    int m_nPendingGroup = -1;
+    bool m_bSubmitted = false;
+};
+
+} // namespace kestrane

@@ -1,0 +1,89 @@
+// The editor's side of the directory and of the completion: the requests,
+// the suggestion model and the directory dialog.
+#include "vornenlistment.h"
+
+#include "recipients/vorncompletermodel.h"
+#include "recipients/vorndirectory.h"
+#include "webservice/vornservices_directorycalls.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtConcurrent>
+
+namespace kestrane {
+
+void VornEnlistment::setUpCompleter()
+{
+    m_pCompleter = new QCompleter(this);
+    m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    m_pCompleter->setFilterMode(Qt::MatchContains);
+    m_pCompleter->setCompletionMode(QCompleter::PopupCompletion);
+    m_pCompleter->setCompletionRole(VornCompleterModel::CompletionRole);
+    connect(m_pCompleter, SIGNAL(activated(QModelIndex)), this, SLOT(completeContact(QModelIndex)));
+    m_pCompleterModel = new VornCompleterModel(this);
+    m_pCompleter->setModel(m_pCompleterModel);
+    m_pCompleterDelegate = new VornCompleterDelegate(this);
+    m_pCompleter->popup()->setItemDelegate(m_pCompleterDelegate);
+    widget<QLineEdit>(ContactEdit)->setCompleter(m_pCompleter);
+}
+
+void VornEnlistment::setSuggestions(const QStringList& a_lSuggestions)
+{
+    m_pCompleterModel->setDatas(a_lSuggestions);
+}
+
+void VornEnlistment::startDirectoriesRequest()
+{
+    VornController* pController = &m_oController;
+    VornDirectories* pDirectories = &m_mDirectories;
+    // The screen waits for this task before it goes, so the pointers hold.
+    m_oDirectoriesTask = QtConcurrent::run([this, pController, pDirectories] {
+        QString sError;
+        const int nResult = VornServices_Directories::callService(pController, *pDirectories, sError);
+        emit directoryLoaded(nResult == 0);
+    });
+}
+
+void VornEnlistment::startCompletionRequest(const QString& a_sText)
+{
+    VornController* pController = &m_oController;
+    VornController::g_oFutures.append(QtConcurrent::run(
+        [pController, a_sText] { VornServices_AutoCompleteEnlistment::callService(pController, a_sText); }));
+}
+
+QString VornEnlistment::groupLabel(const VornDirectoryGroup* a_pGroup)
+{
+    return a_pGroup->label;
+}
+
+int VornEnlistment::groupValue(const VornDirectoryGroup* a_pGroup)
+{
+    return a_pGroup->value;
+}
+
+void VornEnlistment::releaseDirectories()
+{
+    deleteDirectoryGroups(m_mDirectories);
+}
+
+void VornEnlistment::openDirectory()
+{
+    if (m_pDirectoryDialog)
+        return;
+    auto* pDialog = new VornDirectory(m_oController, m_mDirectories, this);
+    m_pDirectoryDialog = pDialog;
+    auto* pButton = widget<QPushButton>(DirectoryButton);
+    connect(pDialog, &QDialog::finished, this, [this, pDialog, pButton] {
+        pDialog->deleteLater();
+        m_pDirectoryDialog = nullptr;
+        pButton->setEnabled(true);
+    });
+    connect(pDialog, &VornDirectory::addContacts, this, &VornEnlistment::addContactMail);
+    connect(pDialog, &VornDirectory::addGroup, this, &VornEnlistment::addGroup);
+    pDialog->show();
+    pButton->setEnabled(false);
+}
+
+} // namespace kestrane

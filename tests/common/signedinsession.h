@@ -1,0 +1,59 @@
+#pragma once
+
+// A controller signed in to a local service with an account of its own, for
+// tests of the calls made once signed in.
+#include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_serverpublickey.h"
+#include "webservice/vornservices_useridentity.h"
+
+#include "common/localservice.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace vorntest {
+
+class SessionController : public kestrane::VornController
+{
+public:
+    void saveProfile() override {}
+};
+
+// Creates the account, points the settings at the service and signs in.
+inline bool signInSession(LocalService& a_oService, kestrane::VornController& a_oController, const QString& a_sLogin,
+                          const char* a_sPassword)
+{
+    using kestrane::VornPrinterConfiguration;
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, a_oService.baseUrl());
+    if (!a_oService.control("account", {{"login", a_sLogin}, {"password", QString::fromUtf8(a_sPassword)}})
+             .value("ok")
+             .toBool())
+        return false;
+    a_oController.m_sLogin = a_sLogin;
+    if (kestrane::VornServices_ServerPublicKey::callService(&a_oController, a_oService.baseUrl(), QString()))
+        return false;
+    QString sError;
+    if (kestrane::VornServices_UserIdentity::callService(&a_oController, a_oService.baseUrl(), QString(), a_sPassword,
+                                                         true, sError, QString())
+        != 0)
+        return false;
+    return kestrane::VornServices_AuthenticateUser::callService(&a_oController, a_oController.m_bSharedAccount,
+                                                                a_oController.m_vSharedUsers, a_sPassword)
+           == 0;
+}
+
+// The form parameters of the last request the service logged on a path.
+inline QJsonObject lastRequestParams(LocalService& a_oService, const QString& a_sPath)
+{
+    const QJsonArray lRequests = a_oService.control("log").value("requests").toArray();
+    for (int i = lRequests.size() - 1; i >= 0; --i) {
+        const QJsonObject oEntry = lRequests.at(i).toObject();
+        if (oEntry.value("path").toString() == a_sPath)
+            return oEntry.value("params").toObject();
+    }
+    return {};
+}
+
+} // namespace vorntest

@@ -1,0 +1,468 @@
+// The directory dialog against the local service's generated directory,
+// driven with clicks and keys: pages of 50 with the page selector, search,
+// sort and sources (each starting again at the first page), groups, ticking
+// and adding contacts, a failed page, and a dialog closed while its page
+// loads.
+#include "recipients/vorndirectory.h"
+#include "recipients/vorndirectorydelegate.h"
+#include "recipients/vorndirectorymodel.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_directorycalls.h"
+
+#include "common/localservice.h"
+#include "common/signedinsession.h"
+#include "common/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+
+namespace {
+
+const char* const kPassword = "Annuaire-Password-2";
+const QString kLogin = QStringLiteral("annuaire.dialog@vornfiles.test");
+const QString kPagePath = QStringLiteral("/v1/printer/directorycontacts");
+
+} // namespace
+
+class TestDirectoryDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    vorntest::SessionController m_oController;
+    VornDirectories m_mDirectories;
+    std::unique_ptr<VornDirectory> m_pDialog;
+
+    template <class T>
+    T* child(const char* a_sName)
+    {
+        T* pChild = m_pDialog->findChild<T*>(QString::fromLatin1(a_sName));
+        if (!pChild)
+            qWarning() << "no child" << a_sName;
+        return pChild;
+    }
+
+    QJsonObject lastPage() { return vorntest::lastRequestParams(m_oService, kPagePath); }
+
+    // Waits until the page requested has been shown (or its failure).
+    bool waitLoaded()
+    {
+        return QTest::qWaitFor([this] { return !m_pDialog->isLoading() && child<QLineEdit>("filter")->isEnabled(); },
+                               20000);
+    }
+
+    QStringList shownAddresses()
+    {
+        QStringList lAddresses;
+        VornDirectoryModel* pModel = m_pDialog->directoryModel();
+        for (int i = 0; i < pModel->rowCount(); ++i)
+            lAddresses.append(pModel->getEntry(pModel->index(i, 0))->identifier);
+        return lAddresses;
+    }
+
+    void openDialog()
+    {
+        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+    }
+
+    // Opens a button's menu and clicks one of the menu's widgets, then closes
+    // the menu.
+    void clickInMenu(const char* a_sButton, const char* a_sWidget)
+    {
+        auto* pButton = child<QPushButton>(a_sButton);
+        QAbstractButton* pTarget = pButton->menu()->findChild<QAbstractButton*>(QString::fromLatin1(a_sWidget));
+        QVERIFY(pTarget);
+        bool bClicked = false;
+        QTimer::singleShot(50, this, [&] {
+            QVERIFY(pButton->menu()->isVisible());
+            QTest::mouseClick(pTarget, Qt::LeftButton, {}, QPoint(6, pTarget->height() / 2));
+            bClicked = true;
+            pButton->menu()->close();
+        });
+        QTest::mouseClick(pButton, Qt::LeftButton);
+        QTRY_VERIFY(bClicked);
+    }
+
+    QRect checkRect(int a_nRow)
+    {
+        auto* pList = child<VornDirectoryListView>("contactList");
+        const QModelIndex oIndex = m_pDialog->directoryModel()->index(a_nRow, 0);
+        QStyleOptionViewItem oOption;
+        oOption.initFrom(pList);
+        oOption.rect = pList->visualRect(oIndex);
+        oOption.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &oOption, pList);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oService.start());
+        QVERIFY(vorntest::signInSession(m_oService, m_oController, kLogin, kPassword));
+        QString sError;
+        QCOMPARE(VornServices_Directories::callService(&m_oController, m_mDirectories, sError), 0);
+    }
+
+    void cleanupTestCase() { deleteDirectoryGroups(m_mDirectories); }
+
+    void init()
+    {
+        m_oService.control("log/clear");
+        openDialog();
+    }
+
+    void cleanup()
+    {
+        m_pDialog.reset();
+        m_oService.control("fail/clear");
+        m_oService.control("forge/clear");
+    }
+
+    void firstPageAndPaging()
+    {
+        QCOMPARE(m_pDialog->directoryModel()->rowCount(), 50);
+        QJsonObject oParams = lastPage();
+        QCOMPARE(oParams.value("start").toString(), QString("0"));
+        QCOMPARE(oParams.value("limit").toString(), QString("50"));
+        QCOMPARE(oParams.value("sort").toString(), QString("lastname"));
+        QCOMPARE(oParams.value("direction").toString(), QString("asc"));
+        QCOMPARE(oParams.value("source").toString(), QString("7"));
+        QCOMPARE(oParams.value("group").toString(), QString("-1"));
+        QCOMPARE(child<QLabel>("srcSortDesc")->text(), QString("Tous les annuaires. Triés par Nom"));
+        QVERIFY(child<QWidget>("pagingContainer")->isVisible());
+        QCOMPARE(child<QLabel>("pageCount")->text(), QString("/ 7")); // 320 contacts
+        QCOMPARE(child<QComboBox>("currentPage")->count(), 7);
+        QVERIFY(!child<QPushButton>("previousPage")->isVisible());
+        QVERIFY(child<QPushButton>("nextPage")->isVisible());
+        QVERIFY(!child<QPushButton>("addBtn")->isEnabled());
+        const QStringList lFirst = shownAddresses();
+
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("start").toString(), QString("50"));
+        QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 1);
+        QVERIFY(child<QPushButton>("previousPage")->isVisible());
+        QVERIFY(shownAddresses() != lFirst);
+
+        // The last page through the selector, with the keyboard.
+        auto* pPages = child<QComboBox>("currentPage");
+        pPages->setFocus();
+        QTest::keyClick(pPages, Qt::Key_End);
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("start").toString(), QString("300"));
+        QCOMPARE(m_pDialog->directoryModel()->rowCount(), 20);
+        QVERIFY(!child<QPushButton>("nextPage")->isVisible());
+
+        QTest::mouseClick(child<QPushButton>("previousPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("start").toString(), QString("250"));
+        QVERIFY(child<QPushButton>("nextPage")->isVisible());
+    }
+
+    void searchStartsAtTheFirstPage()
+    {
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 2);
+
+        // A search that still has several pages.
+        QTest::keyClicks(child<QLineEdit>("filter"), "vornfiles-local");
+        QTest::keyClick(child<QLineEdit>("filter"), Qt::Key_Return);
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("search").toString(), QString("vornfiles-local"));
+        QCOMPARE(lastPage().value("start").toString(), QString("0"));
+        QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 0);
+        QCOMPARE(child<QLabel>("pageCount")->text(), QString("/ 5")); // 240 company addresses
+        QVERIFY(!child<QPushButton>("previousPage")->isVisible());
+
+        // A narrow search: one page, no paging row.
+        child<QLineEdit>("filter")->clear();
+        QTest::keyClicks(child<QLineEdit>("filter"), "dupont");
+        QTest::mouseClick(child<QPushButton>("addFilter"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        QVERIFY(!child<QWidget>("pagingContainer")->isVisible());
+        const QStringList lShown = shownAddresses();
+        QVERIFY(!lShown.isEmpty());
+        for (const QString& sAddress : lShown)
+            QVERIFY2(sAddress.contains("dupont"), qPrintable(sAddress));
+    }
+
+    void sortAndSourcesStartAtTheFirstPage()
+    {
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        clickInMenu("sortBtn", "mailDesc");
+        QVERIFY(waitLoaded());
+        QJsonObject oParams = lastPage();
+        QCOMPARE(oParams.value("sort").toString(), QString("identifier"));
+        QCOMPARE(oParams.value("direction").toString(), QString("desc"));
+        QCOMPARE(oParams.value("start").toString(), QString("0"));
+        QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 0);
+        QCOMPARE(child<QLabel>("srcSortDesc")->text(), QString("Tous les annuaires. Triés par Email (inverse)"));
+        const QStringList lShown = shownAddresses();
+        QStringList lSorted = lShown;
+        std::sort(lSorted.begin(), lSorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
+        QCOMPARE(lShown, lSorted);
+
+        clickInMenu("sortBtn", "firstnameAsc");
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("sort").toString(), QString("firstname"));
+        QCOMPARE(m_pDialog->directoryModel()->sortType, 0);
+
+        // Sources: the team box is hidden (team by default) but counts.
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        QMenu* pMenu = child<QPushButton>("srcBtn")->menu();
+        QVERIFY(!pMenu->findChild<QCheckBox*>("team")->isVisibleTo(pMenu));
+        clickInMenu("srcBtn", "company");
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("source").toString(), QString("3"));
+        QCOMPARE(lastPage().value("start").toString(), QString("0"));
+        QCOMPARE(child<QLabel>("srcSortDesc")->text(), QString("Annuaires pers. + équipe. Triés par Prénom"));
+        for (const QString& sAddress : shownAddresses())
+            QVERIFY(!sAddress.isEmpty());
+        clickInMenu("srcBtn", "personal");
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("source").toString(), QString("2"));
+        QCOMPARE(child<QLabel>("pageCount")->text(), QString("/ 2")); // the team: 60
+        // The last box left cannot be unchecked.
+        QVERIFY(!pMenu->findChild<QCheckBox*>("team")->isEnabled());
+        QVERIFY(pMenu->findChild<QCheckBox*>("company")->isEnabled());
+    }
+
+    void tickAndAddContacts()
+    {
+        QSignalSpy oAdded(m_pDialog.get(), &VornDirectory::addContacts);
+        auto* pList = child<VornDirectoryListView>("contactList");
+        // Two check boxes, then the row overlay of a third row.
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(0).center());
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(2).center());
+        QVERIFY(child<QPushButton>("addBtn")->isEnabled());
+        const QRect oRow = pList->visualRect(m_pDialog->directoryModel()->index(4, 0));
+        QMouseEvent oMove(QEvent::MouseMove, oRow.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pList->viewport(), &oMove);
+        QPushButton* pToggle = nullptr;
+        QTRY_VERIFY((pToggle = pList->viewport()->findChild<QPushButton*>("toggleContact")) != nullptr);
+        QTest::mouseClick(pToggle, Qt::LeftButton);
+        QCOMPARE(m_pDialog->directoryModel()->countSelected(), 3);
+
+        const QStringList lShown = shownAddresses();
+        QTest::mouseClick(child<QPushButton>("addBtn"), Qt::LeftButton);
+        QCOMPARE(oAdded.count(), 1);
+        const VornEnlistmentContactList lContacts = oAdded.at(0).at(0).value<VornEnlistmentContactList>();
+        QCOMPARE(lContacts.size(), 3);
+        QCOMPARE(lContacts.at(0)->m_sUserName, lShown.at(0));
+        QCOMPARE(lContacts.at(1)->m_sUserName, lShown.at(2));
+        QCOMPARE(lContacts.at(2)->m_sUserName, lShown.at(4));
+        for (VornEnlistmentContact* pContact : lContacts) {
+            QVERIFY(pContact->m_nId >= 5000);
+            delete pContact;
+        }
+        QCOMPARE(m_pDialog->directoryModel()->countSelected(), 0);
+        QVERIFY(!child<QPushButton>("addBtn")->isEnabled());
+
+        // Select all, then a personal-only contact arrives private.
+        auto* pAll = child<QCheckBox>("selectAll");
+        QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
+        QCOMPARE(m_pDialog->directoryModel()->countSelected(), 50);
+        QCOMPARE(pAll->text(), QString("Tout déselectionner"));
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(1).center());
+        QVERIFY(!pAll->isChecked());
+        QCOMPARE(pAll->text(), QString("Tout sélectionner"));
+        QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
+        QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
+        QCOMPARE(m_pDialog->directoryModel()->countSelected(), 0);
+
+        clickInMenu("srcBtn", "company");
+        QVERIFY(waitLoaded());
+        QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
+        QTest::mouseClick(child<QPushButton>("addBtn"), Qt::LeftButton);
+        QCOMPARE(oAdded.count(), 2);
+        const VornEnlistmentContactList lPersonal = oAdded.at(1).at(0).value<VornEnlistmentContactList>();
+        QCOMPARE(lPersonal.size(), 50);
+        int nPrivate = 0;
+        for (VornEnlistmentContact* pContact : lPersonal) {
+            nPrivate += pContact->m_bPrivate && pContact->m_bPrivateSettable ? 1 : 0;
+            delete pContact;
+        }
+        QVERIFY(nPrivate > 0);
+    }
+
+    void groups()
+    {
+        auto* pCombo = child<QComboBox>("groupCombo");
+        QVERIFY(pCombo->isVisible());
+        // "Aucun groupe", 2 personal, 2 team, 3 company (the team's copy gone).
+        QCOMPARE(pCombo->count(), 8);
+        QVERIFY(!child<QPushButton>("addGrp")->isEnabled());
+        QVERIFY(pCombo->font().italic());
+        pCombo->setFocus();
+        QTest::keyClick(pCombo, Qt::Key_Down); // "Clients (Personnel)"
+        QVERIFY(waitLoaded());
+        QCOMPARE(pCombo->currentText(), QString("Clients (Personnel)"));
+        QCOMPARE(lastPage().value("group").toString(), QString("101"));
+        QVERIFY(child<QLabel>("groupDesc")->isVisible());
+        QCOMPARE(child<QLabel>("groupDesc")->text(), QString("Groupe : Clients (Annuaire personnel)"));
+        QCOMPARE(child<QLabel>("srcSortDesc")->text(), QString("Triés par Nom"));
+        QVERIFY(!pCombo->font().italic());
+        QVERIFY(child<QPushButton>("addGrp")->isEnabled());
+
+        QSignalSpy oGroup(m_pDialog.get(), &VornDirectory::addGroup);
+        QTest::mouseClick(child<QPushButton>("addGrp"), Qt::LeftButton);
+        QCOMPARE(oGroup.count(), 1);
+        QCOMPARE(oGroup.at(0).at(0).toInt(), 101);
+
+        QTest::keyClick(pCombo, Qt::Key_Down);
+        QVERIFY(waitLoaded());
+        QTest::keyClick(pCombo, Qt::Key_Down); // the team's members group
+        QVERIFY(waitLoaded());
+        QCOMPARE(pCombo->currentText(), QString("_Ventes (Equipe Ventes)"));
+        QCOMPARE(child<QLabel>("groupDesc")->text(), QString("Membres de l'équipe : Ventes (Annuaire équipe)"));
+        QCOMPARE(lastPage().value("group").toString(), QString("201"));
+        QCOMPARE(child<QLabel>("pageCount")->text(), QString("/ 2"));
+        QTest::keyClick(pCombo, Qt::Key_End); // "_Support", as the company lists it
+        QVERIFY(waitLoaded());
+        QCOMPARE(pCombo->currentText(), QString("Equipe Support (Société)"));
+        QCOMPARE(child<QLabel>("groupDesc")->text(), QString("Membres de l'équipe : Support (Annuaire société)"));
+
+        QTest::keyClick(pCombo, Qt::Key_Home);
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("group").toString(), QString("-1"));
+        QVERIFY(!child<QLabel>("groupDesc")->isVisible());
+        QVERIFY(!child<QPushButton>("addGrp")->isEnabled());
+    }
+
+    void failedPageGivesTheControlsBack()
+    {
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        const QStringList lShown = shownAddresses();
+        m_oService.control("fail", {{"path", kPagePath}, {"status", 500}});
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(!child<QLineEdit>("filter")->isEnabled());
+        QVERIFY(waitLoaded());
+        auto* pError = child<QLabel>("pageError");
+        QVERIFY(pError->isVisible());
+        QVERIFY(!pError->text().isEmpty());
+        for (const char* sName : {"filter", "addFilter", "sortBtn", "srcBtn", "contactList", "selectAll",
+                                  "groupCombo", "currentPage", "nextPage", "previousPage"})
+            QVERIFY2(child<QWidget>(sName)->isEnabled(), sName);
+        // The page shown stays, and the selector says which it is.
+        QCOMPARE(shownAddresses(), lShown);
+        QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 1);
+
+        m_oService.control("fail/clear");
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        QVERIFY(!pError->isVisible());
+        QCOMPARE(lastPage().value("start").toString(), QString("100"));
+        QCOMPARE(child<QComboBox>("currentPage")->currentIndex(), 2);
+        QVERIFY(shownAddresses() != lShown);
+    }
+
+    void closedWhileLoadingIsLeftAlone()
+    {
+        const QStringList lShown = shownAddresses();
+        m_oService.control("fail", {{"path", kPagePath}, {"delay", 1.5}});
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(m_pDialog->isLoading());
+        QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
+        QVERIFY(!m_pDialog->isVisible());
+        // The answer comes and is dropped: the closed dialog keeps its page.
+        QTest::qWait(2500);
+        QCOMPARE(shownAddresses(), lShown);
+        QVERIFY(!m_pDialog->isLoading());
+
+        // Destroyed while a page loads: the late answer reaches nothing.
+        m_pDialog->show();
+        QVERIFY(m_pDialog->isLoading());
+        m_pDialog.reset();
+        QTest::qWait(2500);
+    }
+
+    void directoriesTheUserCannotSee()
+    {
+        m_pDialog.reset();
+        m_oService.control("directory", {{"visible", QJsonArray{1, 4}}});
+        VornDirectories mDirectories;
+        QString sError;
+        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 0);
+        m_oService.control("directory", {{"reset", true}});
+        m_pDialog.reset(new VornDirectory(m_oController, mDirectories));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+        // No team: its box starts unchecked, and the company keeps its
+        // listing of the team.
+        QCOMPARE(lastPage().value("source").toString(), QString("5"));
+        QCOMPARE(child<QLabel>("srcSortDesc")->text(), QString("Annuaires pers. + société. Triés par Nom"));
+        QCOMPARE(child<QComboBox>("groupCombo")->count(), 7);
+        m_pDialog.reset();
+        deleteDirectoryGroups(mDirectories);
+
+        // No group at all: no group row, no add-group row.
+        VornDirectories mEmpty;
+        mEmpty.insert(4, qMakePair(QString(), QList<VornDirectoryGroup*>{}));
+        m_pDialog.reset(new VornDirectory(m_oController, mEmpty));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+        QVERIFY(!child<QWidget>("groupContainer")->isVisible());
+        QVERIFY(!child<QWidget>("addGrpContainer")->isVisible());
+        QCOMPARE(lastPage().value("group").toString(), QString("-1"));
+        m_pDialog.reset();
+    }
+
+    void toolTipShowsNamesAsText()
+    {
+        m_oService.control(
+            "forge", {{"path", "/v1" + QString("/printer/directorycontacts")},
+                      {"times", 1},
+                      {"answer", QJsonObject{{"status", 0},
+                                             {"total", 1},
+                                             {"data", QJsonArray{QJsonObject{{"EnlistmentUserID", "7"},
+                                                                             {"Identifier", "b@x.fr"},
+                                                                             {"FirstName", "<b>Eve</b>"},
+                                                                             {"Groups", "302,999"},
+                                                                             {"Sources", "-1"}}}}}}});
+        QTest::keyClick(child<QLineEdit>("filter"), Qt::Key_Return);
+        QVERIFY(waitLoaded());
+        QCOMPARE(shownAddresses(), QStringList{"b@x.fr"});
+        QVERIFY(!child<QWidget>("pagingContainer")->isVisible());
+        auto* pList = child<VornDirectoryListView>("contactList");
+        const QRect oRow = pList->visualRect(m_pDialog->directoryModel()->index(0, 0));
+        QMouseEvent oMove(QEvent::MouseMove, oRow.center(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pList->viewport(), &oMove);
+        QLabel* pInfo = nullptr;
+        QTRY_VERIFY((pInfo = pList->viewport()->findChild<QLabel*>("contactInfo")) != nullptr);
+        const QString sTip = pInfo->toolTip();
+        QVERIFY2(sTip.contains("&lt;b&gt;Eve&lt;/b&gt; &lt;b@x.fr&gt;"), qPrintable(sTip));
+        QVERIFY(!sTip.contains("<b>"));
+        QVERIFY2(sTip.contains(QString::fromUtf8("● Direction (Annuaire société)")), qPrintable(sTip));
+        QVERIFY(sTip.contains("contact privé"));
+
+        // Leaving the list closes the overlay.
+        QEvent oLeave(QEvent::Leave);
+        QApplication::sendEvent(pList, &oLeave);
+        QTRY_VERIFY(!pList->viewport()->findChild<QLabel*>("contactInfo"));
+    }
+};
+
+QTEST_MAIN(TestDirectoryDialog)
+#include "tst_directorydialog.moc"
