@@ -958,6 +958,10 @@ Please try again or contact your support.</translation>
             <source>Annuler</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>Aucun document n'est associé à votre compte.</source>
+            <translation>No document is linked to your account.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -1136,6 +1140,46 @@ Please correct the address.</translation>
         <message>
             <source>Valider</source>
             <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Ces options sont accessibles uniquement à la création du document</source>
+            <translation>These options are only available when the document is created</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la consultation du document afin de gêner d'éventuelles captures d'écran</source>
+            <translation>This option shows a user's details on screen while the document is viewed, to hinder screenshots</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran comme à l'impression</source>
+            <translation>This option puts an image or text watermark on your documents, visible on screen and in print</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement à l'impression du document</source>
+            <translation>This option adds a custom text and a timestamp that only appear when the document is printed</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+            <translation>This option restricts viewing of your file to a given period</translation>
+        </message>
+        <message>
+            <source>Contactez votre administrateur pour gérer cette option</source>
+            <translation>Contact your administrator to manage this option</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
+        </message>
+        <message>
+            <source>L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+            <translation>Keywords help you find your documents more easily with the search engine of the back office</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+            <translation>Your recipients will not be able to print the file from VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+            <translation>Your recipients will not be able to download the file from VornFiles Reader</translation>
         </message>
     </context>
     <context>
@@ -2125,6 +2169,108 @@ If you add it, it will be marked as a private contact by default.
         <message>
             <source>Adresse e-mail</source>
             <translation>E-mail address</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>SEND</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Send an e-mail to the recipients</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Watermark</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Hinder screenshots</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Forbid printing</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Forbid downloading</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Printed mentions</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Keywords</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Do not send the content to the server</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>BACK</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Customise</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Consultation period</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRM</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Created on</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filter by document name</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modified on</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Document name</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Select the document to modify</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
         </message>
     </context>
 </TS>

@@ -958,6 +958,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Annuler</source>
             <translation>Cancelar</translation>
         </message>
+        <message>
+            <source>Aucun document n'est associé à votre compte.</source>
+            <translation>No hay ningún documento asociado a su cuenta.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -1136,6 +1140,46 @@ Corrija la dirección.</translation>
         <message>
             <source>Valider</source>
             <translation>Validar</translation>
+        </message>
+        <message>
+            <source>Ces options sont accessibles uniquement à la création du document</source>
+            <translation>Estas opciones solo están disponibles al crear el documento</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la consultation du document afin de gêner d'éventuelles captures d'écran</source>
+            <translation>Esta opción muestra en pantalla los datos del usuario durante la consulta del documento para dificultar posibles capturas de pantalla</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran comme à l'impression</source>
+            <translation>Esta opción añade una marca de agua de imagen o texto a sus documentos, visible en pantalla y al imprimir</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement à l'impression du document</source>
+            <translation>Esta opción añade un texto personalizado y una marca de tiempo visibles solo al imprimir el documento</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+            <translation>Esta opción limita la consulta de su archivo a un periodo determinado</translation>
+        </message>
+        <message>
+            <source>Contactez votre administrateur pour gérer cette option</source>
+            <translation>Póngase en contacto con su administrador para gestionar esta opción</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
+        </message>
+        <message>
+            <source>L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+            <translation>Las palabras clave le permitirán encontrar más fácilmente sus documentos en el back-office con el buscador dedicado</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+            <translation>Sus destinatarios no podrán imprimir el archivo desde VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+            <translation>Sus destinatarios no podrán descargar el archivo desde VornFiles Reader</translation>
         </message>
     </context>
     <context>
@@ -2125,6 +2169,108 @@ Si lo añade, se marcará como contacto privado por defecto.
         <message>
             <source>Adresse e-mail</source>
             <translation>Correo electrónico</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVIAR</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Enviar un correo a los destinatarios</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Marca de agua</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Dificultar capturas</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Prohibir la impresión</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Prohibir la descarga</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Menciones al imprimir</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Palabras clave</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>No enviar el contenido al servidor</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>ANTERIOR</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Personalizar</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Período de consulta</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMAR</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Creado el</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filtrar por nombre de documento</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modificado el</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Nombre del documento</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Seleccione el documento que desea modificar</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Versión</translation>
         </message>
     </context>
 </TS>

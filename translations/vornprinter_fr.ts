@@ -952,6 +952,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Annuler</source>
             <translation>Annuler</translation>
         </message>
+        <message>
+            <source>Aucun document n'est associé à votre compte.</source>
+            <translation>Aucun document n'est associé à votre compte.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
@@ -1130,6 +1134,46 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Valider</source>
             <translation>Valider</translation>
+        </message>
+        <message>
+            <source>Ces options sont accessibles uniquement à la création du document</source>
+            <translation>Ces options sont accessibles uniquement à la création du document</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la consultation du document afin de gêner d'éventuelles captures d'écran</source>
+            <translation>Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la consultation du document afin de gêner d'éventuelles captures d'écran</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran comme à l'impression</source>
+            <translation>Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran comme à l'impression</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement à l'impression du document</source>
+            <translation>Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement à l'impression du document</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</source>
+            <translation>Cette option vous permet de restreindre la consultation de votre fichier à une période donnée</translation>
+        </message>
+        <message>
+            <source>Contactez votre administrateur pour gérer cette option</source>
+            <translation>Contactez votre administrateur pour gérer cette option</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</translation>
+        </message>
+        <message>
+            <source>L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</source>
+            <translation>L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office depuis le moteur de recherche dédié</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</source>
+            <translation>Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
+            <translation>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</translation>
         </message>
     </context>
     <context>
@@ -2119,6 +2163,108 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
         <message>
             <source>Adresse e-mail</source>
             <translation>Adresse e-mail</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVOYER</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Envoyer un mail aux destinataires</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Filigrane</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Gêner la capture</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Interdire l'impression</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Interdire le téléchargement</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Mentions à l'impression</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Mots-clés</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Ne pas envoyer le contenu sur le serveur</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>PRECEDENT</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Personnaliser</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Période de consultation</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMER</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Créé le</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filtrer par nom de document</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modifié le</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Nom du document</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Sélectionner le document à modifier</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
         </message>
     </context>
 </TS>

@@ -1,22 +1,164 @@
 #include "vornprintermodify.h"
+#include "ui_vornprintermodify.h"
 
 #include "protection/vornprintercontroller.h"
+#include "webservice/vornservices_documentlist.h"
+#include "widgets/ksutilities.h"
+#include "widgets/vorntablewidgetdateitem.h"
 
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QScrollBar>
+#include <QtConcurrent>
 
 namespace kestrane {
 
-VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const QString&, const QString&,
-                                     QWidget* a_pParent)
-    : QWidget(a_pParent)
+namespace {
+
+const char* const kDateFormat = "yyyy-MM-dd hh:mm:ss";
+
+// Stripes by the order in which the service listed the documents.
+QColor stripe(int a_nIndex, int a_nColumn)
 {
-    auto* pCancel = new QPushButton(tr("Annuler"), this);
-    pCancel->setObjectName(QStringLiteral("cancelButton"));
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->addStretch();
-    pLayout->addWidget(pCancel);
-    connect(pCancel, &QPushButton::clicked, &a_oController, &VornPrinterController::closeModifyDocument);
+    const bool bWide = a_nColumn == 0 || a_nColumn == 2;
+    if (a_nIndex % 2 == 0)
+        return bWide ? QColor(249, 249, 249) : QColor(243, 243, 243);
+    return bWide ? QColor(242, 242, 242) : QColor(231, 231, 231);
+}
+
+} // namespace
+
+VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const QString& a_sContentName,
+                                     const QString& a_sDocumentName, QWidget* a_pParent)
+    : VornBaseScreen(a_pParent), m_pUi(new Ui::modifyDocument), m_oController(a_oController),
+      m_sCurrentId(a_sContentName)
+{
+    m_pUi->setupUi(this);
+    KSUtilities::adjustWidget(this);
+
+    m_pUi->fileTable->setEnabled(false);
+    m_pUi->validateBtn->setEnabled(false);
+    m_pUi->filter->setEnabled(false);
+
+    QTableWidget* pTable = m_pUi->fileTable;
+    pTable->horizontalHeader()->setVisible(true);
+    const int aWidths[] = {376, 100, 134, 134};
+    for (int i = 0; i < 4; ++i)
+        pTable->setColumnWidth(i, int(KSUtilities::adjustSizeForCurrentDPI(float(aWidths[i]))));
+    pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pTable->setContentsMargins(int(KSUtilities::adjustSizeForCurrentDPI(8)), 0, 0, 0);
+    pTable->setAttribute(Qt::WA_MacShowFocusRect, false);
+    pTable->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { border: 2px solid transparent; background: rgb(144, 150, 154); width: 16px; margin: "
+        "2px 4px 2px 4px;} QScrollBar::handle:vertical { background: rgb(59, 60, 61); min-height: 20px; } "
+        "QScrollBar::add-line:vertical { background: transparent; } QScrollBar::sub-line:vertical { background: "
+        "transparent; } QScrollBar::add-page:vertical { background: transparent; } QScrollBar::sub-page:vertical { "
+        "background: transparent; } "));
+
+    connect(&m_oController, SIGNAL(documentSelectListDone(QListStringList)), this,
+            SLOT(documentSelectListDone(QListStringList)));
+    connect(&m_oController, SIGNAL(documentSelectListError(QString)), this, SLOT(documentSelectListError(QString)));
+    connect(pTable, SIGNAL(itemSelectionChanged()), this, SLOT(fileSelected()));
+    connect(m_pUi->filter, SIGNAL(textChanged(QString)), this, SLOT(filter(QString)));
+    connect(m_pUi->validateBtn, SIGNAL(clicked()), this, SLOT(validate()));
+    connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeModifyDocument()));
+
+    m_pUi->filter->setText(a_sDocumentName);
+
+    VornPrinterController* pController = &m_oController;
+    VornController::g_oFutures.append(
+        QtConcurrent::run([pController] { VornServices_DocumentList::callService(pController); }));
+
+    changeBandParent(m_pUi->container);
+}
+
+VornPrinterModify::~VornPrinterModify() = default;
+
+void VornPrinterModify::documentSelectListDone(QListStringList a_sDocumentList)
+{
+    QTableWidget* pTable = m_pUi->fileTable;
+    pTable->setEnabled(true);
+    m_pUi->filter->setEnabled(true);
+    if (a_sDocumentList.isEmpty()) {
+        showBand(BAND_SUCCESS, tr("Aucun document n'est associé à votre compte."));
+    } else {
+        pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // Filled unsorted, so that each row keeps the cells of its own document;
+        // sorted once full.
+        pTable->setSortingEnabled(false);
+        pTable->setRowCount(a_sDocumentList.size());
+        int nCurrent = -1;
+        for (int i = 0; i < a_sDocumentList.size(); ++i) {
+            const QStringList& lDocument = a_sDocumentList.at(i);
+            auto* pName = new QTableWidgetItem(QStringLiteral("  ") + lDocument.value(0));
+            pName->setData(Qt::UserRole, lDocument.value(4));
+            auto* pVersion = new QTableWidgetItem(lDocument.value(1));
+            pVersion->setTextAlignment(Qt::AlignCenter);
+            auto* pCreation = new VornTableWidgetDateItem(
+                QDateTime::fromString(lDocument.value(2), QLatin1String(kDateFormat)));
+            pCreation->setTextAlignment(Qt::AlignCenter);
+            auto* pModification = new VornTableWidgetDateItem(
+                QDateTime::fromString(lDocument.value(3), QLatin1String(kDateFormat)));
+            pModification->setTextAlignment(Qt::AlignCenter);
+            QTableWidgetItem* aItems[] = {pName, pVersion, pCreation, pModification};
+            for (int nColumn = 0; nColumn < 4; ++nColumn) {
+                aItems[nColumn]->setBackground(stripe(i, nColumn));
+                pTable->setItem(i, nColumn, aItems[nColumn]);
+            }
+            if (!m_sCurrentId.isEmpty() && m_sCurrentId == lDocument.value(4))
+                nCurrent = i;
+        }
+        QTableWidgetItem* pCurrent = nCurrent >= 0 ? pTable->item(nCurrent, 0) : nullptr;
+        pTable->setSortingEnabled(true);
+        pTable->sortItems(0, pTable->horizontalHeader()->sortIndicatorOrder());
+        if (pCurrent) {
+            // Shown as chosen already, which is no new choice to confirm.
+            disconnect(pTable, SIGNAL(itemSelectionChanged()), this, SLOT(fileSelected()));
+            pTable->selectRow(pCurrent->row());
+            connect(pTable, SIGNAL(itemSelectionChanged()), this, SLOT(fileSelected()));
+        }
+    }
+    filter(m_pUi->filter->text());
+    pTable->setEnabled(true);
+}
+
+void VornPrinterModify::documentSelectListError(QString a_sError)
+{
+    showBand(BAND_ERROR, a_sError);
+}
+
+void VornPrinterModify::filter(QString a_sText)
+{
+    QTableWidget* pTable = m_pUi->fileTable;
+    for (int i = 0; i < pTable->rowCount(); ++i) {
+        const QTableWidgetItem* pName = pTable->item(i, 0);
+        const bool bHide = !a_sText.isEmpty() && (!pName || !pName->text().contains(a_sText, Qt::CaseInsensitive));
+        pTable->setRowHidden(i, bHide);
+    }
+}
+
+void VornPrinterModify::fileSelected()
+{
+    m_pUi->validateBtn->setEnabled(!m_pUi->fileTable->selectedItems().isEmpty());
+}
+
+void VornPrinterModify::validate()
+{
+    QTableWidget* pTable = m_pUi->fileTable;
+    const QModelIndexList lSelected = pTable->selectionModel()->selectedIndexes();
+    if (lSelected.isEmpty())
+        return;
+    const int nRow = lSelected.first().row();
+    const QTableWidgetItem* pName = pTable->item(nRow, 0);
+    if (!pName)
+        return;
+    m_pUi->validateBtn->setEnabled(false);
+    const QString sName = pName->text().mid(2);
+    m_oController.m_sTitle = sName;
+    m_oController.m_sExistingDocumentName = sName;
+    m_oController.m_sContentName = pName->data(Qt::UserRole).toString();
+    m_oController.m_sVersion = pTable->item(nRow, 1)->text();
+    m_oController.m_sExistingDocumentCreation = pTable->item(nRow, 2)->text();
+    m_oController.m_sExistingDocumentModification = pTable->item(nRow, 3)->text();
+    m_oController.closeModifyDocument();
 }
 
 } // namespace kestrane

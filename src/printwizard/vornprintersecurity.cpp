@@ -1,93 +1,359 @@
 #include "vornprintersecurity.h"
+#include "ui_vornprintersecurity.h"
 
 #include "app/vorncontroller.h"
+#include "widgets/kshoverlabel.h"
+#include "widgets/ksutilities.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QKeyEvent>
+#include <QSpacerItem>
 
 namespace kestrane {
 
 namespace {
 
-QPushButton* addButton(QWidget* a_pParent, QLayout* a_pLayout, const QString& a_sText, const char* a_sName)
+const char* const kOverlayStyle = "background: rgba(255, 255, 255, 128);";
+
+QFont popupFont()
 {
-    auto* pButton = new QPushButton(a_sText, a_pParent);
-    pButton->setObjectName(QString::fromLatin1(a_sName));
-    a_pLayout->addWidget(pButton);
-    return pButton;
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(13)));
+    return oFont;
+}
+
+int scaled(int a_nValue)
+{
+    return int(KSUtilities::adjustSizeForCurrentDPI(float(a_nValue)));
 }
 
 } // namespace
 
 VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_bManage, QWidget* a_pParent)
-    : QWidget(a_pParent),
-      m_oController(a_oController),
-      m_pForbidPrint(new QCheckBox(tr("Interdire l'impression"), this)),
-      m_pForbidDownload(new QCheckBox(tr("Interdire le téléchargement"), this)),
-      m_pSaveLocal(new QCheckBox(tr("Ne pas envoyer le contenu sur le serveur"), this)),
-      m_pSendMail(new QCheckBox(tr("Envoyer un mail aux destinataires"), this))
+    : VornBaseScreen(a_pParent), m_pUi(new Ui::securityScreen), m_oController(a_oController)
 {
-    m_pForbidPrint->setObjectName(QStringLiteral("forbidPrint"));
-    m_pForbidDownload->setObjectName(QStringLiteral("forbidDownload"));
-    m_pSaveLocal->setObjectName(QStringLiteral("saveLocal"));
-    m_pSendMail->setObjectName(QStringLiteral("sendMail"));
-    m_pSendMail->setChecked(true);
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
 
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(new QLabel(tr("3 Options"), this));
-    pLayout->addWidget(m_pForbidPrint);
-    pLayout->addWidget(m_pForbidDownload);
-    QPushButton* pWatermark = addButton(this, pLayout, tr("Filigrane"), "watermarkTile");
-    QPushButton* pTextPrint = addButton(this, pLayout, tr("Mentions imprimées"), "textPrintTile");
-    QPushButton* pInfoFilter = addButton(this, pLayout, tr("Anti-capture d'écran"), "infoFilterTile");
-    QPushButton* pPeriod = addButton(this, pLayout, tr("Période de consultation"), "periodTile");
-    QPushButton* pTags = addButton(this, pLayout, tr("Mots-clés"), "tagsTile");
-    pLayout->addWidget(m_pSaveLocal);
-    pLayout->addWidget(m_pSendMail);
-    QPushButton* pBack = addButton(this, pLayout, tr("Précédent"), "backButton");
-    QPushButton* pValidate = addButton(this, pLayout, tr("Valider"), "validateButton");
+    if (!a_bManage) {
+        connect(&m_oController, SIGNAL(showSaveProfile()), this, SLOT(showWhiteBackground()));
+        connect(&m_oController, SIGNAL(hideSaveProfile()), this, SLOT(hideWhiteBackground()));
+        connect(&m_oController, SIGNAL(showBandSuccess(QString)), this, SLOT(showBandSuccess(QString)));
+        connect(&m_oController, SIGNAL(showBandError(QString)), this, SLOT(showBandError(QString)));
+        connect(this, SIGNAL(validateOptions(bool, bool)), &m_oController, SLOT(validateOptions(bool, bool)));
+        connect(this, SIGNAL(backToEnlistment(bool, bool)), &m_oController, SLOT(backToEnlistment(bool, bool)));
+        connect(m_pUi->watermarkBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openWatermark()));
+        connect(m_pUi->printTextBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openTextPrint()));
+        connect(m_pUi->infoFilterBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openInfoFilter()));
+    }
+    connect(m_pUi->periodBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openPeriod()));
+    connect(m_pUi->descTagsBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openTags()));
+    connect(m_pUi->validateButton, SIGNAL(clicked(bool)), this, SLOT(validate()));
+    connect(m_pUi->backButton, SIGNAL(clicked(bool)), this, SLOT(backToEnlistment()));
+    for (KSHoverLabel* pInfo : {m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
+                                m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover}) {
+        connect(pInfo, SIGNAL(enterSignal()), this, SLOT(showInfo()));
+        connect(pInfo, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
+    }
 
-    connect(pValidate, &QPushButton::clicked, this, [this] {
-        m_oController.m_bSaveLocal = m_pSaveLocal->isChecked();
-        m_oController.m_bSendMail = m_pSendMail->isChecked();
-        emit validateOptions(printable(), downloadable());
+    m_pUi->downloadCheck->setChecked(!m_oController.m_bDownloadable);
+    m_pUi->printCheck->setChecked(!m_oController.m_bPrintable);
+
+    m_pUi->saveLocalInfo->m_sText =
+        tr("En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le "
+           "fournir à vos destinataires par vos propres moyens.");
+    m_pUi->saveLocalInfo->m_poPopupParent = m_pUi->securityContainer;
+    m_pUi->saveLocalInfo->m_nHorizontal = 1;
+    m_pUi->saveLocalInfo->m_nVertical = 2;
+    m_pUi->saveLocalInfo->m_nOffsetX = 0;
+    m_pUi->saveLocalInfo->m_nOffsetY = scaled(4);
+    m_pUi->saveLocalInfo->m_nPopupWidth = scaled(320);
+
+    m_pUi->saveLocal->setChecked(m_oController.m_bSaveLocal);
+    m_pUi->sendMailIfLocal->setVisible(m_oController.m_bSaveLocal);
+    m_pUi->sendMailIfLocalInfo->setVisible(m_oController.m_bSaveLocal);
+    m_pUi->sendMailIfLocal->setChecked(m_oController.m_bSendMail);
+    connect(m_pUi->saveLocal, &QCheckBox::stateChanged, this, [this](int a_nState) {
+        m_pUi->sendMailIfLocal->setVisible(a_nState == Qt::Checked);
+        m_pUi->sendMailIfLocalInfo->setVisible(a_nState == Qt::Checked);
     });
-    connect(pBack, &QPushButton::clicked, this, [this] { emit backToEnlistment(printable(), downloadable()); });
-    if (a_bManage)
-        return;
-    connect(this, SIGNAL(validateOptions(bool, bool)), &a_oController, SLOT(validateOptions(bool, bool)));
-    connect(this, SIGNAL(backToEnlistment(bool, bool)), &a_oController, SLOT(backToEnlistment(bool, bool)));
-    connect(pWatermark, SIGNAL(clicked()), &a_oController, SLOT(openWatermark()));
-    connect(pTextPrint, SIGNAL(clicked()), &a_oController, SLOT(openTextPrint()));
-    connect(pInfoFilter, SIGNAL(clicked()), &a_oController, SLOT(openInfoFilter()));
-    connect(pPeriod, SIGNAL(clicked()), &a_oController, SLOT(openPeriod()));
-    connect(pTags, SIGNAL(clicked()), &a_oController, SLOT(openTags()));
+
+    changeBandParent(m_pUi->securityContainer);
 }
+
+VornPrinterSecurity::~VornPrinterSecurity() = default;
 
 void VornPrinterSecurity::loadOptions(bool a_bPrintable, bool a_bDownloadable, bool, bool)
 {
-    m_pForbidPrint->setChecked(!a_bPrintable);
-    m_pForbidDownload->setChecked(!a_bDownloadable);
+    if (!a_bPrintable)
+        m_pUi->printCheck->setChecked(true);
+    if (!a_bDownloadable)
+        m_pUi->downloadCheck->setChecked(true);
 }
 
 bool VornPrinterSecurity::printable() const
 {
-    return !m_pForbidPrint->isChecked();
+    return !m_pUi->printCheck->isChecked();
 }
 
 bool VornPrinterSecurity::downloadable() const
 {
-    return !m_pForbidDownload->isChecked();
+    return !m_pUi->downloadCheck->isChecked();
 }
-
-void VornPrinterSecurity::setForManagement() {}
 
 void VornPrinterSecurity::updateController()
 {
-    m_oController.m_bPrintable = printable();
     m_oController.m_bDownloadable = downloadable();
+    m_oController.m_bPrintable = printable();
+}
+
+void VornPrinterSecurity::setForManagement()
+{
+    m_bManagement = true;
+    const int nHeight = scaled(450);
+    setMinimumHeight(nHeight);
+    setMaximumHeight(nHeight);
+    m_pUi->securityContainer->setMinimumHeight(nHeight);
+    m_pUi->securityContainer->setMaximumHeight(nHeight);
+    m_pUi->header->hide();
+    m_pUi->validateContainer->hide();
+    m_pUi->securityTop->changeSize(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pUi->securityMiddle->changeSize(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pUi->securityLayout->invalidate();
+}
+
+bool VornPrinterSecurity::submit()
+{
+    if (m_bSubmitted || !m_pUi->validateButton->isEnabled())
+        return false;
+    m_bSubmitted = true;
+    m_pUi->securityContainer->setEnabled(false);
+    m_pUi->validateButton->setEnabled(false);
+    return true;
+}
+
+void VornPrinterSecurity::validate()
+{
+    if (!submit())
+        return;
+    m_oController.m_bSaveLocal = m_pUi->saveLocal->isChecked();
+    m_oController.m_bSendMail = m_pUi->sendMailIfLocal->isChecked();
+    emit validateOptions(printable(), downloadable());
+}
+
+void VornPrinterSecurity::backToEnlistment()
+{
+    if (!submit())
+        return;
+    emit backToEnlistment(printable(), downloadable());
+}
+
+bool VornPrinterSecurity::event(QEvent* a_pEvent)
+{
+    if (a_pEvent->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(a_pEvent)->key() == Qt::Key_Return) {
+        a_pEvent->accept();
+        validate();
+        return true;
+    }
+    return VornBaseScreen::event(a_pEvent);
+}
+
+void VornPrinterSecurity::showBandSuccess(QString a_sMsg)
+{
+    showBand(BAND_SUCCESS, a_sMsg);
+}
+
+void VornPrinterSecurity::showBandError(QString a_sMsg)
+{
+    showBand(BAND_ERROR, a_sMsg);
+}
+
+// --- Locks ------------------------------------------------------------------------
+
+QWidget* VornPrinterSecurity::lockedTile(int a_nLock) const
+{
+    switch (a_nLock) {
+    case LockPeriod:
+        return m_pUi->periodThumb;
+    case LockPrint:
+        return m_pUi->printThumb;
+    case LockDownload:
+        return m_pUi->downloadThumb;
+    case LockWatermark:
+        return m_pUi->watermarkThumb;
+    case LockPrintText:
+        return m_pUi->printTextThumb;
+    case LockScreenshot:
+        return m_pUi->screenshotThumb;
+    default:
+        return m_pUi->qualityThumb;
+    }
+}
+
+void VornPrinterSecurity::showEvent(QShowEvent* a_pEvent)
+{
+    VornBaseScreen::showEvent(a_pEvent);
+    buildLocks();
+}
+
+void VornPrinterSecurity::buildLocks()
+{
+    using Config = VornPrinterConfiguration;
+    const VornPrinterConfiguration& oConfiguration = m_oController.m_oConfiguration;
+    bool aLocked[LockCount];
+    aLocked[LockPeriod] = !oConfiguration.valueB(Config::KEY_PERIOD_EDITABLE, true, Config::Service);
+    aLocked[LockPrint] = !oConfiguration.valueB(Config::KEY_PRINTABLE_EDITABLE, true, Config::Service);
+    aLocked[LockDownload] = !oConfiguration.valueB(Config::KEY_DOWNLOADABLE_EDITABLE, true, Config::Service);
+    aLocked[LockWatermark] =
+        m_bManagement || oConfiguration.valueI(Config::KEY_WATERMARK_OVERRIDE, 0, Config::Service) == 0;
+    aLocked[LockPrintText] =
+        m_bManagement || oConfiguration.valueI(Config::KEY_PRINTTEXT_OVERRIDE, 0, Config::Service) == 0;
+    aLocked[LockScreenshot] =
+        m_bManagement || oConfiguration.valueI(Config::KEY_INFOFILTER_OVERRIDE, 0, Config::Service) == 0;
+    aLocked[LockLocal] = m_bManagement;
+
+    // Each show builds the overlays anew; the earlier ones go with their pop-ups.
+    for (int i = 0; i < LockCount; ++i) {
+        if (KSHoverLabel* pOld = m_aLocks[i]) {
+            if (QLabel* pPopup = m_mPopups.take(pOld))
+                pPopup->deleteLater();
+            pOld->deleteLater();
+            m_aLocks[i] = nullptr;
+        }
+        QWidget* pTile = lockedTile(i);
+        // A locked option cannot be changed, not only not be reached.
+        pTile->setEnabled(!aLocked[i]);
+        if (!aLocked[i])
+            continue;
+        auto* pOverlay = new KSHoverLabel(pTile->parentWidget());
+        pOverlay->setStyleSheet(QLatin1String(kOverlayStyle));
+        pOverlay->setMinimumSize(pTile->minimumSize());
+        pOverlay->setMaximumSize(pTile->minimumSize());
+        pOverlay->move(pTile->pos());
+        pOverlay->show();
+        pOverlay->raise();
+        connect(pOverlay, SIGNAL(enterSignal()), this, SLOT(showUnavailable()));
+        connect(pOverlay, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
+        m_aLocks[i] = pOverlay;
+    }
+}
+
+QString VornPrinterSecurity::unavailableText(int a_nLock) const
+{
+    using Config = VornPrinterConfiguration;
+    const QString sDefault = tr("Contactez votre administrateur pour gérer cette option");
+    const VornPrinterConfiguration& oConfiguration = m_oController.m_oConfiguration;
+    switch (a_nLock) {
+    case LockPeriod:
+        return oConfiguration.valueS(Config::KEY_PERIOD_ACCESS, sDefault, Config::Service);
+    case LockPrint:
+        return oConfiguration.valueS(Config::KEY_PRINT_ACCESS, sDefault, Config::Service);
+    case LockDownload:
+        return oConfiguration.valueS(Config::KEY_DOWNLOAD_ACCESS, sDefault, Config::Service);
+    default:
+        break;
+    }
+    if (m_bManagement)
+        return tr("Ces options sont accessibles uniquement à la création du document");
+    switch (a_nLock) {
+    case LockWatermark:
+        return oConfiguration.valueS(Config::KEY_WATERMARK_ACCESS, sDefault, Config::Service);
+    case LockPrintText:
+        return oConfiguration.valueS(Config::KEY_PRINTTEXT_ACCESS, sDefault, Config::Service);
+    case LockScreenshot:
+        return oConfiguration.valueS(Config::KEY_INFOFILTER_ACCESS, sDefault, Config::Service);
+    default:
+        return sDefault;
+    }
+}
+
+// --- Pop-ups ------------------------------------------------------------------------
+
+void VornPrinterSecurity::showInfo()
+{
+    QObject* pSender = sender();
+    auto* pIcon = qobject_cast<QWidget*>(pSender);
+    if (!pIcon || !m_pUi->validateButton->isEnabled() || m_bSubmitted || m_mPopups.contains(pSender))
+        return;
+    QString sText;
+    if (pIcon == m_pUi->periodHover)
+        sText = tr("Cette option vous permet de restreindre la consultation de votre fichier à une période donnée");
+    else if (pIcon == m_pUi->printHover)
+        sText = tr("Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader");
+    else if (pIcon == m_pUi->downloadHover)
+        sText = tr("Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader");
+    else if (pIcon == m_pUi->watermarkHover)
+        sText = tr("Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran "
+                   "comme à l'impression");
+    else if (pIcon == m_pUi->printTextHover)
+        sText = tr("Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement "
+                   "à l'impression du document");
+    else if (pIcon == m_pUi->screenshotHover)
+        sText = tr("Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la "
+                   "consultation du document afin de gêner d'éventuelles captures d'écran");
+    else
+        sText = tr("L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office "
+                   "depuis le moteur de recherche dédié");
+    const bool bTags = pIcon == m_pUi->tagsHover;
+
+    auto* pPopup = new QLabel(sText, this);
+    m_mPopups.insert(pSender, pPopup);
+    pPopup->setFont(popupFont());
+    pPopup->setAlignment(Qt::AlignCenter);
+    pPopup->setWordWrap(true);
+    pPopup->setStyleSheet(
+        QStringLiteral("background: rgba(41, 162, 226, 220); color: white; border-radius:2px; padding: %1px;")
+            .arg(scaled(13)));
+    pPopup->setMinimumWidth(scaled(bTags ? 256 : 216));
+    pPopup->adjustSize();
+    const QPoint oIcon = pIcon->mapTo(this, QPoint(0, 0));
+    if (bTags)
+        pPopup->move(oIcon.x() - scaled(8) - pPopup->width(), oIcon.y() - scaled(4));
+    else
+        pPopup->move(oIcon.x() + pIcon->width() - pPopup->width(), oIcon.y() + pIcon->height() + scaled(8));
+    pPopup->show();
+    pPopup->raise();
+}
+
+void VornPrinterSecurity::showUnavailable()
+{
+    QObject* pSender = sender();
+    auto* pOverlay = qobject_cast<KSHoverLabel*>(pSender);
+    if (!pOverlay || !m_pUi->validateButton->isEnabled() || m_bSubmitted || m_mPopups.contains(pSender))
+        return;
+    int nLock = LockCount;
+    for (int i = 0; i < LockCount; ++i)
+        if (m_aLocks[i] == pOverlay)
+            nLock = i;
+    if (nLock == LockCount)
+        return;
+    auto* pPopup = new QLabel(unavailableText(nLock), pOverlay->parentWidget());
+    m_mPopups.insert(pSender, pPopup);
+    pPopup->setFocusPolicy(Qt::NoFocus);
+    pPopup->setAlignment(Qt::AlignCenter);
+    pPopup->setWordWrap(true);
+    pPopup->setEnabled(false);
+    pPopup->setFont(popupFont());
+    pPopup->setStyleSheet(
+        QStringLiteral("background: rgba(41, 162, 226, 220); color: white; padding: %1px;").arg(scaled(13)));
+    pPopup->setMinimumSize(pOverlay->minimumSize());
+    pPopup->setMaximumSize(pOverlay->minimumSize());
+    pPopup->move(pOverlay->pos());
+    pPopup->show();
+    pOverlay->raise();
+    pOverlay->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 0);"));
+}
+
+void VornPrinterSecurity::hideInfo()
+{
+    QObject* pSender = sender();
+    for (KSHoverLabel* pLock : m_aLocks)
+        if (pLock && pLock == pSender)
+            pLock->setStyleSheet(QLatin1String(kOverlayStyle));
+    if (QLabel* pPopup = m_mPopups.take(pSender)) {
+        pPopup->hide();
+        pPopup->deleteLater();
+    }
 }
 
 } // namespace kestrane

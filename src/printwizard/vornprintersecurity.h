@@ -1,38 +1,77 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/vornbasescreen.h"
 
-class QCheckBox;
+#include <QMap>
+
+#include <memory>
+
+class QLabel;
+
+namespace Ui {
+class securityScreen;
+}
 
 namespace kestrane {
 
+class KSHoverLabel;
 class VornController;
 
-// Stand-in until the real options step is built: the two rights, the two
-// sending flags, the option tiles and the navigation, nothing more.
-class VornPrinterSecurity : public QWidget
+// Step 3 of the print wizard, and the options page of the MANAGE screen: the
+// document's options as tiles. The two rights are boxes on the screen; the
+// other options open their editors. A tile the organisation locks is
+// disabled and covered by an overlay whose hover says why.
+class VornPrinterSecurity : public VornBaseScreen
 {
     Q_OBJECT
 
 public:
     VornPrinterSecurity(VornController& a_oController, bool a_bManage, QWidget* a_pParent = nullptr);
+    ~VornPrinterSecurity() override;
 
-    void loadOptions(bool a_bPrintable, bool a_bDownloadable, bool a_bTracking, bool a_bForbidReading);
+    // Ticks the boxes of the rights that are refused; never unticks one.
+    void loadOptions(bool a_bPrintable, bool a_bDownloadable, bool, bool);
     bool printable() const;
     bool downloadable() const;
     void setForManagement();
+    // The rights on screen into the controller (before a profile is saved).
     void updateController();
+
+    void preShowBandError() override {}
+    void preShowBandSuccess() override {}
 
 Q_SIGNALS:
     void validateOptions(bool a_bPrintable, bool a_bDownloadable);
     void backToEnlistment(bool a_bPrintable, bool a_bDownloadable);
 
+public Q_SLOTS:
+    void validate();
+    void backToEnlistment();
+    void showInfo();
+    void hideInfo();
+    void showUnavailable();
+    void showBandSuccess(QString a_sMsg);
+    void showBandError(QString a_sMsg);
+
+protected:
+    bool event(QEvent* a_pEvent) override;
+    void showEvent(QShowEvent* a_pEvent) override;
+
 private:
+    enum Lock { LockPeriod, LockPrint, LockDownload, LockWatermark, LockPrintText, LockScreenshot, LockLocal, LockCount };
+    // Disables the screen for good once the choice is handed over; false when
+    // it already was.
+    bool submit();
+    void buildLocks();
+    QWidget* lockedTile(int a_nLock) const;
+    QString unavailableText(int a_nLock) const;
+
+    std::unique_ptr<Ui::securityScreen> m_pUi;
     VornController& m_oController;
-    QCheckBox* m_pForbidPrint;
-    QCheckBox* m_pForbidDownload;
-    QCheckBox* m_pSaveLocal;
-    QCheckBox* m_pSendMail;
+    QMap<QObject*, QLabel*> m_mPopups;
+    KSHoverLabel* m_aLocks[LockCount] = {};
+    bool m_bManagement = false;
+    bool m_bSubmitted = false;
 };
 
 } // namespace kestrane

@@ -298,7 +298,7 @@ private slots:
         QVERIFY(pOptions->downloadable());
 
         // An option editor replaces the options step and gives it back.
-        QVERIFY(click(oController, "watermarkTile"));
+        QVERIFY(click(oController, "watermarkBtn"));
         const QPointer<QWidget> pEditor = screen(oController);
         QVERIFY(qobject_cast<VornPrinterWatermark*>(pEditor));
         QVERIFY(click(oController, "cancelBtn"));
@@ -306,7 +306,7 @@ private slots:
         QTRY_VERIFY(!pEditor);
 
         // Back to the recipients with the rights as ticked, then to the document.
-        QVERIFY(click(oController, "forbidDownload"));
+        QVERIFY(click(oController, "downloadCheck"));
         QVERIFY(click(oController, "backButton"));
         QVERIFY(!oController.m_bDownloadable);
         QVERIFY(qobject_cast<VornPrinterEnlistment*>(screen(oController)));
@@ -562,7 +562,7 @@ private slots:
         oController.m_bPrintable = true;
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QVERIFY(click(oController, "validateButton"));
-        QVERIFY(click(oController, "forbidPrint"));
+        QVERIFY(click(oController, "printCheck"));
         QVERIFY(oController.m_bPrintable);
 
         QSignalSpy oShow(&oController, &VornController::showSaveProfile);

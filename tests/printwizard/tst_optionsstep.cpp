@@ -1,0 +1,204 @@
+// The options step: locks from the organisation's configuration (disabled
+// and covered, with their texts), the rights and the local-copy choice as
+// they reach the controller, the help pop-ups, one submission.
+#include "printwizard/vornprintersecurity.h"
+#include "widgets/kshoverlabel.h"
+
+#include "wizardfixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace kestrane;
+using namespace vorntest;
+
+namespace {
+
+void hover(QWidget* a_pWidget, bool a_bEnter)
+{
+    QEvent oEvent(a_bEnter ? QEvent::Enter : QEvent::Leave);
+    QApplication::sendEvent(a_pWidget, &oEvent);
+}
+
+// The overlay covering a tile, if any.
+KSHoverLabel* overlayOf(QWidget* a_pTile)
+{
+    for (auto* pLabel : a_pTile->parentWidget()->findChildren<KSHoverLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (pLabel->isVisible() && pLabel->geometry().topLeft() == a_pTile->geometry().topLeft())
+            return pLabel;
+    return nullptr;
+}
+
+QStringList popupTexts(QWidget* a_pScreen)
+{
+    QStringList lTexts;
+    for (QLabel* pLabel : a_pScreen->findChildren<QLabel*>())
+        if (pLabel->isVisible() && pLabel->wordWrap() && !qobject_cast<KSHoverLabel*>(pLabel)
+            && pLabel->styleSheet().startsWith("background: rgba(41, 162, 226, 220)"))
+            lTexts << pLabel->text();
+    return lTexts;
+}
+
+} // namespace
+
+class TestOptionsStep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+    }
+
+    void locks_data()
+    {
+        QTest::addColumn<QByteArray>("configuration");
+        QTest::addColumn<bool>("management");
+        QTest::addColumn<QStringList>("locked");
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("text");
+        const QStringList lEditors{"watermarkThumb", "printTextThumb", "screenshotThumb"};
+        QTest::newRow("nothing from the service") << QByteArray("\"Options\":{}") << false << lEditors << "watermarkThumb"
+                                                  << "Contactez votre administrateur pour gérer cette option";
+        QTest::newRow("print right locked, with its text")
+            << QByteArray("\"Options\":{\"PrintableEditable\":false,\"Printable_Access\":\"Réglé par le service juridique\"},"
+                          "\"Watermark\":{\"UserCanOverride\":1},\"TextPrint\":{\"UserCanOverride\":1},"
+                          "\"InfoFilter\":{\"UserCanOverride\":1}")
+            << false << QStringList{"printThumb"} << "printThumb" << "Réglé par le service juridique";
+        QTest::newRow("period locked, no text")
+            << QByteArray("\"Options\":{\"PeriodEditable\":false},\"Watermark\":{\"UserCanOverride\":1}")
+            << false << QStringList{"periodThumb", "printTextThumb", "screenshotThumb"} << "periodThumb"
+            << "Contactez votre administrateur pour gérer cette option";
+        QTest::newRow("management")
+            << QByteArray("\"Options\":{\"DownloadableEditable\":false},\"Watermark\":{\"UserCanOverride\":1}") << true
+            << QStringList{"downloadThumb", "watermarkThumb", "printTextThumb", "screenshotThumb", "qualityThumb"}
+            << "watermarkThumb" << "Ces options sont accessibles uniquement à la création du document";
+    }
+
+    void locks()
+    {
+        QFETCH(QByteArray, configuration);
+        QFETCH(bool, management);
+        QFETCH(QStringList, locked);
+        QFETCH(QString, tile);
+        QFETCH(QString, text);
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        pushConfiguration(oController, configuration);
+        oController.m_bPrintable = true;
+        VornPrinterSecurity oScreen(oController, true);
+        if (management)
+            oScreen.setForManagement();
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        // Shown twice (as the MANAGE screen does): still one overlay per locked tile.
+        oScreen.hide();
+        oScreen.show();
+        QCoreApplication::processEvents();
+
+        for (const char* sTile : {"periodThumb", "printThumb", "downloadThumb", "watermarkThumb", "printTextThumb",
+                                  "screenshotThumb", "qualityThumb"}) {
+            QWidget* pTile = oScreen.findChild<QWidget*>(sTile);
+            const bool bLocked = locked.contains(QString::fromLatin1(sTile));
+            QVERIFY2(pTile->isEnabled() == !bLocked, sTile);
+            QVERIFY2(bool(overlayOf(pTile)) == bLocked, sTile);
+        }
+        // A locked box cannot be ticked.
+        if (locked.contains("printThumb")) {
+            QVERIFY(clickOn(&oScreen, "printCheck"));
+            QVERIFY(oScreen.printable());
+        }
+        KSHoverLabel* pOverlay = overlayOf(oScreen.findChild<QWidget*>(tile));
+        hover(pOverlay, true);
+        hover(pOverlay, true);
+        QCOMPARE(popupTexts(&oScreen), QStringList{text});
+        hover(pOverlay, false);
+        QCoreApplication::processEvents();
+        QVERIFY(popupTexts(&oScreen).isEmpty());
+    }
+
+    void rightsAndLocalCopy()
+    {
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        pushConfiguration(oController, "\"Options\":{}");
+        oController.m_bPrintable = false;
+        oController.m_bDownloadable = true;
+        oController.m_bSaveLocal = false;
+        oController.m_bSendMail = false;
+        VornPrinterSecurity oScreen(oController, true);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        auto* pPrint = child<QCheckBox>(&oScreen, "printCheck");
+        auto* pDownload = child<QCheckBox>(&oScreen, "downloadCheck");
+        auto* pLocal = child<QCheckBox>(&oScreen, "saveLocal");
+        auto* pMail = child<QCheckBox>(&oScreen, "sendMailIfLocal");
+        QVERIFY(pPrint->isChecked() && !pDownload->isChecked());
+        oScreen.loadOptions(true, true, false, false);
+        QVERIFY(pPrint->isChecked());
+        QVERIFY(pMail->isHidden());
+
+        // The mail line follows the local copy; hiding it keeps its tick.
+        QVERIFY(clickOn(&oScreen, "saveLocal"));
+        QVERIFY(!pMail->isHidden());
+        QVERIFY(clickOn(&oScreen, "sendMailIfLocal"));
+        QVERIFY(clickOn(&oScreen, "saveLocal"));
+        QVERIFY(pMail->isHidden() && pMail->isChecked());
+        QVERIFY(clickOn(&oScreen, "saveLocal"));
+        QVERIFY(clickOn(&oScreen, "printCheck"));
+        QVERIFY(clickOn(&oScreen, "downloadCheck"));
+
+        // Help pop-ups: one per icon.
+        auto* pInfo = child<QWidget>(&oScreen, "printHover");
+        hover(pInfo, true);
+        hover(pInfo, true);
+        QCOMPARE(popupTexts(&oScreen),
+                 QStringList{"Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader"});
+        hover(pInfo, false);
+
+        // ENVOYER by the Return key, then nothing more: once.
+        QSignalSpy oValidated(&oScreen, &VornPrinterSecurity::validateOptions);
+        QSignalSpy oBack(&oScreen, SIGNAL(backToEnlistment(bool, bool)));
+        QTest::keyClick(&oScreen, Qt::Key_Return);
+        QTest::keyClick(&oScreen, Qt::Key_Return);
+        QVERIFY(clickOn(&oScreen, "validateButton"));
+        QVERIFY(clickOn(&oScreen, "backButton"));
+        QCOMPARE(oValidated.count(), 1);
+        QCOMPARE(oBack.count(), 0);
+        QCOMPARE(oValidated.first().at(0).toBool(), true);
+        QCOMPARE(oValidated.first().at(1).toBool(), false);
+        QVERIFY(oController.m_bSaveLocal);
+        QVERIFY(oController.m_bSendMail);
+        // No pop-up once the choice is handed over.
+        hover(pInfo, true);
+        QVERIFY(popupTexts(&oScreen).isEmpty());
+    }
+
+    // PRECEDENT hands the rights back but leaves the sending flags alone.
+    void backKeepsTheFlags()
+    {
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        pushConfiguration(oController, "\"Options\":{}");
+        oController.m_bPrintable = true;
+        oController.m_bDownloadable = true;
+        VornPrinterSecurity oScreen(oController, true);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        QSignalSpy oBack(&oScreen, SIGNAL(backToEnlistment(bool, bool)));
+        QVERIFY(clickOn(&oScreen, "saveLocal"));
+        QVERIFY(clickOn(&oScreen, "downloadCheck"));
+        QVERIFY(clickOn(&oScreen, "backButton"));
+        QCOMPARE(oBack.count(), 1);
+        QCOMPARE(oBack.first().at(1).toBool(), false);
+        QVERIFY(!oController.m_bSaveLocal);
+        oScreen.updateController();
+        QVERIFY(!oController.m_bDownloadable);
+    }
+};
+
+QTEST_MAIN(TestOptionsStep)
+#include "tst_optionsstep.moc"
