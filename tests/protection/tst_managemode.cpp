@@ -292,7 +292,7 @@ private slots:
         addRecipient(pScreen, kNewcomer);
         click(pScreen, "options");
         QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
-        auto* pForbidPrint = child<QCheckBox>(pScreen, "forbidPrint");
+        auto* pForbidPrint = child<QCheckBox>(pScreen, "printCheck");
         QVERIFY(!pForbidPrint->isChecked());
         QTest::mouseClick(pForbidPrint, Qt::LeftButton, {}, QPoint(4, pForbidPrint->height() / 2));
         QVERIFY(pForbidPrint->isChecked());
@@ -426,7 +426,7 @@ private slots:
         QVERIFY(pScreen);
         const int nDeclarations = declarations(m_sContentName).size();
         click(pScreen, "options");
-        auto* pForbidDownload = child<QCheckBox>(pScreen, "forbidDownload");
+        auto* pForbidDownload = child<QCheckBox>(pScreen, "downloadCheck");
         QTest::mouseClick(pForbidDownload, Qt::LeftButton, {}, QPoint(4, pForbidDownload->height() / 2));
         QVERIFY(pForbidDownload->isChecked());
 
