@@ -103,6 +103,9 @@ private slots:
             auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(oController));
             QVERIFY(pStep);
             QCOMPARE(child<QLineEdit>(pStep, "documentTitle")->text(), QString("Rapport annuel"));
+            // A second click on the leaving presentation builds no second step.
+            QVERIFY(clickOn(pPres, "nextStep"));
+            QCOMPARE(screen(oController), pStep);
         }
         {
             PrintJob oJob;

@@ -6,6 +6,7 @@
 #include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "transfer/vorntransferurl.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
@@ -196,6 +197,15 @@ private slots:
         QCOMPARE(pPage->findChild<QLabel*>(free ? "freeMaxSize" : "nonfreeMaxSize")->text(), text);
         // The page darkens behind its texts.
         QTRY_COMPARE(pPage->styleSheet(), QString("background: rgba(0, 0, 0, 212);"));
+        if (free) {
+            // The offer opens the plans page in the browser.
+            QList<QUrl> lOpened;
+            VornTransferUrl::setOpener([&lOpened](const QUrl& a_oUrl) { lOpened << a_oUrl; });
+            QTest::mouseClick(child<QPushButton>(pPage, "buyAccountBtn"), Qt::LeftButton);
+            VornTransferUrl::setOpener(nullptr);
+            QCOMPARE(lOpened.size(), 1);
+            QVERIFY(lOpened.first().toString().endsWith("/fr/offers"));
+        }
         QTest::mouseClick(child<QPushButton>(pPage, free ? "quitFreeBtn" : "quitTooBig"), Qt::LeftButton);
         QCOMPARE(oController.m_nCloses, 1);
     }

@@ -118,7 +118,7 @@ private slots:
         QVERIFY(oController.m_oPeriodStart.isValid());
         QCOMPARE(oController.m_oPeriodStart.daysTo(oController.m_oPeriodEnd), 30);
 
-        QTest::mouseClick(screen(oController)->findChild<QPushButton*>("skipButton"), Qt::LeftButton);
+        QTest::mouseClick(screen(oController)->findChild<QPushButton*>("nextStep"), Qt::LeftButton);
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(oController)));
         QCOMPARE(documentStepTitle(oController), kTitle);
 

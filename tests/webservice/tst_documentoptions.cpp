@@ -318,6 +318,46 @@ private slots:
         QCOMPARE(oRetrieved.count(), 1);
     }
 
+    // A sender who has already given the content password gets the keys
+    // through it: the keys stored for the sender are the password-wrapped ones.
+    void storedKeysThroughTheContentPassword()
+    {
+        VornPrinterController& oController = *m_pController;
+        const CryptoPP::SecByteBlock oAes = randomBlock(32);
+        const CryptoPP::SecByteBlock oHmac = randomBlock(32);
+        oController.m_sContentPassword = QStringLiteral("Autre-mot-de-passe");
+        QVERIFY(oController.protectContentByPassword(oAes, oHmac));
+        CryptoPP::AutoSeededRandomPool oRng;
+        CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Encryptor oRsa(
+            CryptoPP::RSAFunction(oController.m_oUserKey));
+        const auto wrap = [&](const CryptoPP::SecByteBlock& a_oPlain) {
+            CryptoPP::SecByteBlock oWrapped(oRsa.CiphertextLength(a_oPlain.size()));
+            oRsa.Encrypt(oRng, a_oPlain, a_oPlain.size(), oWrapped);
+            return toBase64(oWrapped);
+        };
+        QJsonObject oParams{{"users", users(wrap(oController.m_oWrappedAesKey), wrap(oController.m_oWrappedHmacKey))},
+                            {"hmac", "aG1hYw=="},
+                            {"securitymode", "2"}};
+        // Material that would not open: with the password already given it is not needed.
+        for (const char* sName : {"content_password_crypted", "content_password_crypted_iv",
+                                  "content_password_crypted_tag", "content_password_salt", "content_password_iv",
+                                  "content_password_tag"})
+            oParams.insert(sName, "eA==");
+        const QString sName = addDocument(oParams);
+
+        clearDocument(sName);
+        oController.m_sContentPassword = QStringLiteral("Autre-mot-de-passe");
+        oController.m_bContentPasswordOk = true;
+        QSignalSpy oErrors(&oController, &VornController::documentPreparationError);
+        const int nResult = VornServices_DocumentOptions::callService(&oController, true);
+        oController.m_bContentPasswordOk = false;
+        QCOMPARE(nResult, 0);
+        QCOMPARE(oErrors.count(), 0);
+        QVERIFY(oController.m_oAesKey == oAes);
+        QVERIFY(oController.m_oHmacKey == oHmac);
+        QCOMPARE(oController.m_nStoredSecurityMode, 2);
+    }
+
     void documentList()
     {
         const QString sFirst = addDocument({}, "Premier");
