@@ -3337,4 +3337,73 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <translation>Cancelar la descarga</translation>
         </message>
     </context>
+    <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Formato de archivo no compatible</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>«%1» no es un documento VornFiles que este programa pueda abrir. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>«%1» está incompleto: el archivo termina antes del final de su encabezado. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error al descifrar algunos datos</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>Se ha producido un error al cifrar los datos.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Error de cifrado con la clave de un destinatario.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>¿Seguro que desea salir?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Actualización en curso</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPCIÓN(ES) ACTUALIZADA(S) CON ÉXITO</translation>
+        </message>
+    </context>
+    <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Opciones remotas</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>ACTUALIZAR LAS OPCIONES</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+    </context>
 </TS>

@@ -3324,4 +3324,73 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <translation>Annuler le téléchargement</translation>
         </message>
     </context>
+    <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Format de fichier non supporté</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Erreur lors du déchiffrement de certaines données</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>Une erreur est survenue lors du chiffrement des données.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Mise à jour en cours</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPTION(S) MISE(S) A JOUR AVEC SUCCES</translation>
+        </message>
+    </context>
+    <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Options distantes</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>METTRE A JOUR LES OPTIONS</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
+        </message>
+    </context>
 </TS>

@@ -175,7 +175,11 @@ private slots:
             // The reservation, then the recipients.
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(screen(*pController)), 30000);
             QWidget* pRecipients = screen(*pController);
-            QTest::keyClicks(child<QLineEdit>(pRecipients, "recipientsEdit"), kReader);
+            // The recipients editor waits for the directories, then looks the address up.
+            QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pRecipients, "contactEdit")->isEnabled(), 30000);
+            QTest::keyClicks(child<QLineEdit>(pRecipients, "contactEdit"), kReader);
+            QVERIFY(clickOn(pRecipients, "addContactButton"));
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pRecipients, "validateButton")->isEnabled(), 30000);
             QVERIFY(clickOn(pRecipients, "validateButton"));
 
             // Options: printing forbidden, downloading left allowed.
@@ -230,6 +234,7 @@ private slots:
         QCOMPARE(pController->m_sContentName, sContentName);
         QCOMPARE(pController->m_sVersion, sFirstVersion);
         QVERIFY(findUserIn(pController->m_lContacts, kReader));
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(screen(*pController), "contactEdit")->isEnabled(), 30000);
         QVERIFY(clickOn(screen(*pController), "validateButton"));
         auto* pOptions = qobject_cast<VornPrinterSecurity*>(screen(*pController));
         QVERIFY(pOptions);
