@@ -757,6 +757,22 @@ Please try again or contact your support.</translation>
             <source>Quitter</source>
             <translation>Quit</translation>
         </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
+            <translation>An update to version %1 is available. %2Do you want to install it?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
+            <translation>An error occurred during the download.&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -1665,6 +1681,18 @@ Please correct the address.</translation>
         <message>
             <source>Fermer</source>
             <translation>Close</translation>
+        </message>
+        <message>
+            <source>(sans titre)</source>
+            <translation>(untitled)</translation>
+        </message>
+        <message>
+            <source>Le profil a été correctement enregistré</source>
+            <translation>The profile has been saved</translation>
+        </message>
+        <message>
+            <source>Un profil vous permet d'enregistrer une liste de correspondants et des options de document (téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les paramètres définis.</source>
+            <translation>A profile lets you save a list of recipients and document options (download, printing, watermark, printed mentions, capture hindrance). You can then select the profile for your next prints or transfers to reuse these settings.</translation>
         </message>
     </context>
     <context>
@@ -3170,6 +3198,212 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>Vous êtes limité à 2 Go maximum par envoi</source>
             <translation>You are limited to 2 GB at most per sending</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSFileDownloader</name>
+        <message>
+            <source>Connexion refusée</source>
+            <translation>Connection refused</translation>
+        </message>
+        <message>
+            <source>Connexion fermée par l'hôte</source>
+            <translation>Connection closed by the host</translation>
+        </message>
+        <message>
+            <source>Hôte non trouvé</source>
+            <translation>Host not found</translation>
+        </message>
+        <message>
+            <source>Le délai pour la requête de téléchargement a expiré.</source>
+            <translation>The download request timed out.</translation>
+        </message>
+        <message>
+            <source>Opération annulée</source>
+            <translation>Operation cancelled</translation>
+        </message>
+        <message>
+            <source>Erreur SSL</source>
+            <translation>SSL error</translation>
+        </message>
+        <message>
+            <source>Erreur réseau temporaire</source>
+            <translation>Temporary network error</translation>
+        </message>
+        <message>
+            <source>Erreur réseau</source>
+            <translation>Network error</translation>
+        </message>
+        <message>
+            <source>Requête non autorisée</source>
+            <translation>Request not allowed</translation>
+        </message>
+        <message>
+            <source>Redirection refusée</source>
+            <translation>Redirection refused</translation>
+        </message>
+        <message>
+            <source>Erreur proxy</source>
+            <translation>Proxy error</translation>
+        </message>
+        <message>
+            <source>Accès non autorisé</source>
+            <translation>Access denied</translation>
+        </message>
+        <message>
+            <source>Opération no autorisée</source>
+            <translation>Operation not allowed</translation>
+        </message>
+        <message>
+            <source>Contenu non trouvé</source>
+            <translation>Content not found</translation>
+        </message>
+        <message>
+            <source>Authentification requise</source>
+            <translation>Authentication required</translation>
+        </message>
+        <message>
+            <source>Erreur protocole</source>
+            <translation>Protocol error</translation>
+        </message>
+        <message>
+            <source>Erreur interne (serveur)</source>
+            <translation>Internal error (server)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue (server)</source>
+            <translation>Unknown error (server)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue</source>
+            <translation>Unknown error</translation>
+        </message>
+        <message>
+            <source>Adresse de téléchargement refusée</source>
+            <translation>Download address refused</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier téléchargé</source>
+            <translation>The downloaded file could not be written</translation>
+        </message>
+        <message>
+            <source>Réponse inattendue du serveur (%1)</source>
+            <translation>Unexpected answer from the server (%1)</translation>
+        </message>
+        <message>
+            <source>Le fichier téléchargé est incomplet</source>
+            <translation>The downloaded file is incomplete</translation>
+        </message>
+    </context>
+    <context>
+        <name>saveprofile</name>
+        <message>
+            <source>Nommez votre profil</source>
+            <translation>Name your profile</translation>
+        </message>
+        <message>
+            <source>Nom du profil (sans titre)</source>
+            <translation>Profile name (untitled)</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>SAVE</translation>
+        </message>
+        <message>
+            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
+            <translation>A profile with the same name already exists. Do you want to replace it?</translation>
+        </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
+            <translation>Are you sure you want to delete this profile?</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRM</translation>
+        </message>
+    </context>
+    <context>
+        <name>updateDownloadDialog</name>
+        <message>
+            <source>Téléchargement de la mise à jour en cours ...</source>
+            <translation>Downloading the update ...</translation>
+        </message>
+        <message>
+            <source>Annuler le téléchargement</source>
+            <translation>Cancel the download</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Unsupported file format</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>“%1” is not a VornFiles document that this program can open. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>“%1” is incomplete: the file ends before the end of its header. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error while decrypting some data</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>An error occurred while encrypting the data.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Encryption with a recipient's key failed.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Are you sure you want to quit?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Updating</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPTION(S) UPDATED SUCCESSFULLY</translation>
+        </message>
+    </context>
+    <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Remote options</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>UPDATE THE OPTIONS</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
         </message>
     </context>
 </TS>

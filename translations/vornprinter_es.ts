@@ -757,6 +757,22 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Quitter</source>
             <translation>Salir</translation>
         </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
+            <translation>Hay una actualización disponible a la versión %1. %2¿Desea instalarla?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
+            <translation>Se ha producido un error durante la descarga.&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -1665,6 +1681,18 @@ Corrija la dirección.</translation>
         <message>
             <source>Fermer</source>
             <translation>Cerrar</translation>
+        </message>
+        <message>
+            <source>(sans titre)</source>
+            <translation>(sin título)</translation>
+        </message>
+        <message>
+            <source>Le profil a été correctement enregistré</source>
+            <translation>El perfil se ha guardado correctamente</translation>
+        </message>
+        <message>
+            <source>Un profil vous permet d'enregistrer une liste de correspondants et des options de document (téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les paramètres définis.</source>
+            <translation>Un perfil le permite guardar una lista de destinatarios y opciones del documento (descarga, impresión, marca de agua, menciones impresas, dificultad de captura). Así podrá seleccionar el perfil en sus próximas impresiones o transferencias para reutilizar los ajustes definidos.</translation>
         </message>
     </context>
     <context>
@@ -3170,6 +3198,212 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Vous êtes limité à 2 Go maximum par envoi</source>
             <translation>Está limitado a 2 GB como máximo por envío</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSFileDownloader</name>
+        <message>
+            <source>Connexion refusée</source>
+            <translation>Conexión rechazada</translation>
+        </message>
+        <message>
+            <source>Connexion fermée par l'hôte</source>
+            <translation>Conexión cerrada por el host</translation>
+        </message>
+        <message>
+            <source>Hôte non trouvé</source>
+            <translation>Host no encontrado</translation>
+        </message>
+        <message>
+            <source>Le délai pour la requête de téléchargement a expiré.</source>
+            <translation>El tiempo de espera de la solicitud de descarga ha expirado.</translation>
+        </message>
+        <message>
+            <source>Opération annulée</source>
+            <translation>Operación cancelada</translation>
+        </message>
+        <message>
+            <source>Erreur SSL</source>
+            <translation>Error SSL</translation>
+        </message>
+        <message>
+            <source>Erreur réseau temporaire</source>
+            <translation>Error de red temporal</translation>
+        </message>
+        <message>
+            <source>Erreur réseau</source>
+            <translation>Error de red</translation>
+        </message>
+        <message>
+            <source>Requête non autorisée</source>
+            <translation>Solicitud no autorizada</translation>
+        </message>
+        <message>
+            <source>Redirection refusée</source>
+            <translation>Redirección rechazada</translation>
+        </message>
+        <message>
+            <source>Erreur proxy</source>
+            <translation>Error de proxy</translation>
+        </message>
+        <message>
+            <source>Accès non autorisé</source>
+            <translation>Acceso no autorizado</translation>
+        </message>
+        <message>
+            <source>Opération no autorisée</source>
+            <translation>Operación no autorizada</translation>
+        </message>
+        <message>
+            <source>Contenu non trouvé</source>
+            <translation>Contenido no encontrado</translation>
+        </message>
+        <message>
+            <source>Authentification requise</source>
+            <translation>Autenticación requerida</translation>
+        </message>
+        <message>
+            <source>Erreur protocole</source>
+            <translation>Error de protocolo</translation>
+        </message>
+        <message>
+            <source>Erreur interne (serveur)</source>
+            <translation>Error interno (servidor)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue (server)</source>
+            <translation>Error desconocido (servidor)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue</source>
+            <translation>Error desconocido</translation>
+        </message>
+        <message>
+            <source>Adresse de téléchargement refusée</source>
+            <translation>Dirección de descarga rechazada</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier téléchargé</source>
+            <translation>No se ha podido escribir el archivo descargado</translation>
+        </message>
+        <message>
+            <source>Réponse inattendue du serveur (%1)</source>
+            <translation>Respuesta inesperada del servidor (%1)</translation>
+        </message>
+        <message>
+            <source>Le fichier téléchargé est incomplet</source>
+            <translation>El archivo descargado está incompleto</translation>
+        </message>
+    </context>
+    <context>
+        <name>saveprofile</name>
+        <message>
+            <source>Nommez votre profil</source>
+            <translation>Asigne un nombre a su perfil</translation>
+        </message>
+        <message>
+            <source>Nom du profil (sans titre)</source>
+            <translation>Nombre del perfil (sin título)</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>GUARDAR</translation>
+        </message>
+        <message>
+            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
+            <translation>Ya existe un perfil con el mismo nombre. ¿Desea reemplazarlo?</translation>
+        </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
+            <translation>¿Está seguro de que desea eliminar este perfil?</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>updateDownloadDialog</name>
+        <message>
+            <source>Téléchargement de la mise à jour en cours ...</source>
+            <translation>Descargando la actualización ...</translation>
+        </message>
+        <message>
+            <source>Annuler le téléchargement</source>
+            <translation>Cancelar la descarga</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Formato de archivo no compatible</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>«%1» no es un documento VornFiles que este programa pueda abrir. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>«%1» está incompleto: el archivo termina antes del final de su encabezado. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error al descifrar algunos datos</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>Se ha producido un error al cifrar los datos.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Error de cifrado con la clave de un destinatario.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>¿Seguro que desea salir?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Actualización en curso</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPCIÓN(ES) ACTUALIZADA(S) CON ÉXITO</translation>
+        </message>
+    </context>
+    <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Opciones remotas</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>ACTUALIZAR LAS OPCIONES</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
         </message>
     </context>
 </TS>

@@ -751,6 +751,22 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Quitter</source>
             <translation>Quitter</translation>
         </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
+            <translation>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>Non</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
+            <translation>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -1659,6 +1675,18 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Fermer</source>
             <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>(sans titre)</source>
+            <translation>(sans titre)</translation>
+        </message>
+        <message>
+            <source>Le profil a été correctement enregistré</source>
+            <translation>Le profil a été correctement enregistré</translation>
+        </message>
+        <message>
+            <source>Un profil vous permet d'enregistrer une liste de correspondants et des options de document (téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les paramètres définis.</source>
+            <translation>Un profil vous permet d'enregistrer une liste de correspondants et des options de document (téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les paramètres définis.</translation>
         </message>
     </context>
     <context>
@@ -3157,6 +3185,212 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>Vous êtes limité à 2 Go maximum par envoi</source>
             <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSFileDownloader</name>
+        <message>
+            <source>Connexion refusée</source>
+            <translation>Connexion refusée</translation>
+        </message>
+        <message>
+            <source>Connexion fermée par l'hôte</source>
+            <translation>Connexion fermée par l'hôte</translation>
+        </message>
+        <message>
+            <source>Hôte non trouvé</source>
+            <translation>Hôte non trouvé</translation>
+        </message>
+        <message>
+            <source>Le délai pour la requête de téléchargement a expiré.</source>
+            <translation>Le délai pour la requête de téléchargement a expiré.</translation>
+        </message>
+        <message>
+            <source>Opération annulée</source>
+            <translation>Opération annulée</translation>
+        </message>
+        <message>
+            <source>Erreur SSL</source>
+            <translation>Erreur SSL</translation>
+        </message>
+        <message>
+            <source>Erreur réseau temporaire</source>
+            <translation>Erreur réseau temporaire</translation>
+        </message>
+        <message>
+            <source>Erreur réseau</source>
+            <translation>Erreur réseau</translation>
+        </message>
+        <message>
+            <source>Requête non autorisée</source>
+            <translation>Requête non autorisée</translation>
+        </message>
+        <message>
+            <source>Redirection refusée</source>
+            <translation>Redirection refusée</translation>
+        </message>
+        <message>
+            <source>Erreur proxy</source>
+            <translation>Erreur proxy</translation>
+        </message>
+        <message>
+            <source>Accès non autorisé</source>
+            <translation>Accès non autorisé</translation>
+        </message>
+        <message>
+            <source>Opération no autorisée</source>
+            <translation>Opération non autorisée</translation>
+        </message>
+        <message>
+            <source>Contenu non trouvé</source>
+            <translation>Contenu non trouvé</translation>
+        </message>
+        <message>
+            <source>Authentification requise</source>
+            <translation>Authentification requise</translation>
+        </message>
+        <message>
+            <source>Erreur protocole</source>
+            <translation>Erreur protocole</translation>
+        </message>
+        <message>
+            <source>Erreur interne (serveur)</source>
+            <translation>Erreur interne (serveur)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue (server)</source>
+            <translation>Erreur inconnue (serveur)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue</source>
+            <translation>Erreur inconnue</translation>
+        </message>
+        <message>
+            <source>Adresse de téléchargement refusée</source>
+            <translation>Adresse de téléchargement refusée</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier téléchargé</source>
+            <translation>Impossible d'écrire le fichier téléchargé</translation>
+        </message>
+        <message>
+            <source>Réponse inattendue du serveur (%1)</source>
+            <translation>Réponse inattendue du serveur (%1)</translation>
+        </message>
+        <message>
+            <source>Le fichier téléchargé est incomplet</source>
+            <translation>Le fichier téléchargé est incomplet</translation>
+        </message>
+    </context>
+    <context>
+        <name>saveprofile</name>
+        <message>
+            <source>Nommez votre profil</source>
+            <translation>Nommez votre profil</translation>
+        </message>
+        <message>
+            <source>Nom du profil (sans titre)</source>
+            <translation>Nom du profil (sans titre)</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>ENREGISTRER</translation>
+        </message>
+        <message>
+            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
+            <translation>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</translation>
+        </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
+            <translation>Êtes-vous certain de vouloir supprimer ce profil ?</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMER</translation>
+        </message>
+    </context>
+    <context>
+        <name>updateDownloadDialog</name>
+        <message>
+            <source>Téléchargement de la mise à jour en cours ...</source>
+            <translation>Téléchargement de la mise à jour en cours ...</translation>
+        </message>
+        <message>
+            <source>Annuler le téléchargement</source>
+            <translation>Annuler le téléchargement</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Format de fichier non supporté</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Erreur lors du déchiffrement de certaines données</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>Une erreur est survenue lors du chiffrement des données.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Mise à jour en cours</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPTION(S) MISE(S) A JOUR AVEC SUCCES</translation>
+        </message>
+    </context>
+    <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Options distantes</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>METTRE A JOUR LES OPTIONS</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
         </message>
     </context>
 </TS>

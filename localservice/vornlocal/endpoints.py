@@ -61,6 +61,7 @@ class Service:
     def __init__(self, store: Store, service_key, master_key):
         from . import declarations, directory
         from . import declarations, documents
+        from . import profiles
         self.store = store
         self.key = service_key
         pub = crypto.b64(crypto.public_der(service_key))
@@ -93,6 +94,7 @@ class Service:
             *[(m, p, functools.partial(f, self), True) for m, p, f in declarations.ROUTES],
             *[(m, p, functools.partial(f, self), True) for m, p, f in directory.ROUTES],
             *[(m, p, functools.partial(f, self), True) for m, p, f in documents.ROUTES],
+            *[(m, p, functools.partial(f, self), True) for m, p, f in profiles.ROUTES],
             ("PUT", r"/printer/uploadvornchunked/([^/]*)", uploads.route(self), True),
             ("POST", r"/printer/enlistmentuserkeys",
              self.recipient_keys.enlistment_user_keys, True),

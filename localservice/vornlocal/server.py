@@ -13,6 +13,7 @@ from urllib.parse import parse_qsl, urlsplit
 
 from . import crypto, declarations, directory, hostile, uploads
 from . import crypto, declarations, documents, hostile, uploads
+from . import profiles, updates
 from .authorities import ctl_authorities
 from .endpoints import Call, Service, ServiceError
 from .protocol import encode_answer, parse_form, signed_answer
@@ -239,6 +240,9 @@ class Handler(BaseHTTPRequestHandler):
     def _download(self, name):
         if not re.fullmatch(r"[A-Za-z0-9._-]+", name) or name.startswith("."):
             return self._send(404, b"")
+        served = updates.serve(self, name)
+        if served is not None:
+            return served
         try:
             with open(os.path.join(self.server.downloads, name), "rb") as f:
                 data = f.read()
@@ -371,6 +375,8 @@ CONTROL = {
     "update": _ctl_update,
     **declarations.CONTROL,
     **documents.CONTROL,
+    **profiles.CONTROL,
+    **updates.CONTROL,
     **uploads.CONTROL,
     **directory.CONTROL,
     "recipient": control_recipient,

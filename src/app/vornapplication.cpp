@@ -5,6 +5,7 @@
 #include "vornprintjoblaunch.h"
 #include "vornsettingsfile.h"
 #include "vornstartup.h"
+#include "protection/vornmanagercontroller.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "transfer/vorntransfercontroller.h"
@@ -32,12 +33,20 @@ int runTransfer(const VornLaunchRequest& a_oRequest)
     return QApplication::exec();
 }
 
+int runManage(const VornLaunchRequest& a_oRequest)
+{
+    VornManagerController oController(a_oRequest.managePath, true);
+    if (!oController.init())
+        return 0;
+    oController.launch();
+    return QApplication::exec();
+}
+
 int runMode(const VornLaunchRequest& a_oRequest)
 {
     switch (a_oRequest.mode) {
     case VornLaunchRequest::Manage:
-        // This mode's controller is not part of this build yet.
-        return 0;
+        return runManage(a_oRequest);
     case VornLaunchRequest::Transfer:
         return runTransfer(a_oRequest);
     case VornLaunchRequest::PrintJob:

@@ -220,13 +220,4 @@ QString VornController::generateOutputFilename() const
     return sName;
 }
 
-// --- Application update -----------------------------------------------------
-
-void VornController::updateApplicationSlot(const QString&, const QString&, const QString&)
-{
-    // Offering and downloading an update arrive with the update download; until
-    // then the program goes on with the installed version.
-    emit connectUserDoneSig();
-}
-
 } // namespace kestrane

@@ -94,9 +94,17 @@ public:
     // failure.
     int cryptEnlistmentUserKeys();
 
-    // Profiles
+    // Profiles (vorncontroller_profiles.cpp). Applies the profile of that name
+    // and identifier, fetched from the service, or no profile for -1; runs on
+    // a pool thread and ends with profileLoaded(), or with the fetch's
+    // loadProfileError(QString) and nothing changed.
+    void loadProfileThread(const QString& a_sName, int a_nId);
     void postProfileLoad();
     int profileID() const;
+    // Drops the current profile (a sign-out: the next user starts without it).
+    void clearProfile();
+    // One profile load at a time: a screen may start one while another runs.
+    QMutex m_oProfileMutex;
 
     // Password and content-key cryptography (vornkeycrypto.h holds the details).
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
@@ -255,7 +263,19 @@ public Q_SLOTS:
     void closePeriod();
     void openTags();
     void closeTags();
+    // The update offered at the end of the sign-in (vorncontroller_update.cpp).
     void updateApplicationSlot(const QString& a_sVersion, const QString& a_sUrl, const QString& a_sText);
+    void updateVornReaderDownloadComplete();
+    void updateDownloadError(const QString& a_sError);
+    void updateDownloadCancelled();
+
+public:
+    void download(const QString& a_sUrl);
+    // The product's download web page, named when a download failed.
+    QString downloadPageUrl() const;
+
+private:
+    void disconnectDownload();
 
 protected:
     // The dialogs that the sign-in worker waits for; a test can replace them.

@@ -4,6 +4,9 @@
 
 #include "options/vornprinterprofile.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_profile.h"
+
+#include <QMutexLocker>
 
 namespace kestrane {
 
@@ -40,6 +43,38 @@ void VornController::postProfileLoad()
     m_bDownloadable = m_bStoredDownloadable;
     m_bTrackData = m_bStoredTrackData;
     m_bForbidReading = m_bStoredForbidReading;
+}
+
+void VornController::loadProfileThread(const QString& a_sName, int a_nId)
+{
+    QMutexLocker oLock(&m_oProfileMutex);
+    const bool bSame = m_pProfile ? m_pProfile->m_nId == a_nId : a_nId == -1;
+    if (!bSame && a_nId == -1) {
+        resetConfiguration();
+        postProfileLoad();
+        clearProfile();
+    } else if (!bSame) {
+        auto* pProfile = new VornPrinterProfile(a_sName, a_nId);
+        // Released on the interface thread, like the profile it replaces.
+        pProfile->moveToThread(thread());
+        if (VornServices_Profile::callService(this, *pProfile) != 0) {
+            pProfile->deleteLater();
+            return;
+        }
+        clearProfile();
+        m_pProfile = pProfile;
+        resetConfiguration();
+        loadProfileData();
+        postProfileLoad();
+    }
+    emit profileLoaded();
+}
+
+void VornController::clearProfile()
+{
+    if (m_pProfile)
+        m_pProfile->deleteLater();
+    m_pProfile = nullptr;
 }
 
 int VornController::profileID() const

@@ -33,6 +33,7 @@ void VornController::startStoredSignIn()
 
 void VornController::showLoginAfterSignOut()
 {
+    clearProfile();
     m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
     m_pLoginScreen->disableAutoconnect();
     m_pWindow->setScreen(m_pLoginScreen);

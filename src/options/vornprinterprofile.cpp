@@ -3,6 +3,8 @@
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornenlistmentcontact.h"
 
+#include <rapidjson/document.h>
+
 namespace kestrane {
 
 VornPrinterProfile::VornPrinterProfile(const QString& a_sName, int a_nId, QObject* a_pParent)
@@ -17,10 +19,8 @@ VornPrinterProfile::~VornPrinterProfile()
 
 void VornPrinterProfile::watermark(const char* a_sJson, VornController* a_pController)
 {
-    if (auto* pPrinter = qobject_cast<VornPrinterController*>(a_pController)) {
-        m_oWatermark = pPrinter->getWatermarkProperties();
-        m_oWatermark.readProfileText(a_sJson);
-    }
+    watermark(a_pController);
+    m_oWatermark.readProfileText(a_sJson);
 }
 
 void VornPrinterProfile::watermark(VornController* a_pController)
@@ -42,10 +42,8 @@ void VornPrinterProfile::watermarkImage(VornController* a_pController)
 
 void VornPrinterProfile::printText(const char* a_sJson, VornController* a_pController)
 {
-    if (auto* pPrinter = qobject_cast<VornPrinterController*>(a_pController)) {
-        m_oPrintText = pPrinter->getPrintTextProperties();
-        m_oPrintText.readProfileText(a_sJson);
-    }
+    printText(a_pController);
+    m_oPrintText.readProfileText(a_sJson);
 }
 
 void VornPrinterProfile::printText(VornController* a_pController)
@@ -56,16 +54,39 @@ void VornPrinterProfile::printText(VornController* a_pController)
 
 void VornPrinterProfile::infoFilter(const char* a_sJson, VornController* a_pController)
 {
-    if (auto* pPrinter = qobject_cast<VornPrinterController*>(a_pController)) {
-        m_oInfoFilter = pPrinter->getInfoFilterProperties();
-        m_oInfoFilter.readProfileText(a_sJson);
-    }
+    infoFilter(a_pController);
+    m_oInfoFilter.readProfileText(a_sJson);
 }
 
 void VornPrinterProfile::infoFilter(VornController* a_pController)
 {
     if (auto* pPrinter = qobject_cast<VornPrinterController*>(a_pController))
         m_oInfoFilter = pPrinter->getInfoFilterProperties();
+}
+
+void VornPrinterProfile::enlistmentUsers(const char* a_sJson)
+{
+    qDeleteAll(m_lContacts);
+    m_lContacts.clear();
+    if (!a_sJson)
+        return;
+    rapidjson::Document oDocument;
+    oDocument.Parse<rapidjson::kParseIterativeFlag>(a_sJson);
+    if (oDocument.HasParseError() || !oDocument.IsArray())
+        return;
+    for (const rapidjson::Value& oElement : oDocument.GetArray()) {
+        if (!oElement.IsObject())
+            continue;
+        const auto oName = oElement.FindMember("username");
+        const auto oId = oElement.FindMember("id");
+        const auto oRights = oElement.FindMember("canAddRights");
+        if (oName == oElement.MemberEnd() || !oName->value.IsString() || oId == oElement.MemberEnd()
+            || !oId->value.IsInt() || oRights == oElement.MemberEnd() || !oRights->value.IsBool())
+            continue;
+        const QString sName = QString::fromUtf8(oName->value.GetString(),
+                                                static_cast<int>(oName->value.GetStringLength()));
+        m_lContacts.append(new VornEnlistmentContact(sName, oId->value.GetInt(), oRights->value.GetBool()));
+    }
 }
 
 } // namespace kestrane

@@ -25,7 +25,11 @@ public:
 
     // The option records come from the profile's texts, read on top of the print
     // controller's current records; without a text the profile takes the current
-    // record as it is. Outside print jobs they do nothing.
+    // record as it is. Outside print jobs there is no current record: a text
+    // gives only its own members, and no text changes nothing. A member of
+    // another JSON kind than its record member (a string for a number, a
+    // number outside 32 bits, a fraction), or a text that is not a JSON
+    // object, leaves the record member as it was.
     void watermark(const char* a_sJson, VornController* a_pController);
     void watermark(VornController* a_pController);
     void watermarkImage(const char* a_sBase64);
@@ -34,6 +38,11 @@ public:
     void printText(VornController* a_pController);
     void infoFilter(const char* a_sJson, VornController* a_pController);
     void infoFilter(VornController* a_pController);
+    // Rebuilds the recipients from a JSON array of objects with "username"
+    // (string), "id" (32-bit integer) and "canAddRights" (boolean); an element
+    // missing one of them, or of another kind, is skipped; a text that is not
+    // such an array gives no recipients.
+    void enlistmentUsers(const char* a_sJson);
 
     QString m_sName;
     int m_nId;

@@ -1,17 +1,167 @@
 #include "vornsaveprofile.h"
 
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "ui_vornsaveprofile.h"
+
+#include "app/vorncontroller.h"
+#include "webservice/vornservices_saveprofile.h"
+#include "widgets/ksutilities.h"
+
+#include <QCompleter>
+#include <QStringListModel>
+#include <QtConcurrent>
 
 namespace kestrane {
 
-VornSaveProfile::VornSaveProfile(VornController&, QWidget* a_pParent) : QDialog(a_pParent)
+VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pParent)
+    : QDialog(a_pParent), m_pUi(new Ui::saveprofile), m_oController(a_oController)
 {
-    auto* pClose = new QPushButton(tr("Fermer"), this);
-    pClose->setObjectName(QStringLiteral("closeButton"));
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(pClose);
-    connect(pClose, &QPushButton::clicked, this, &QDialog::reject);
+    m_pUi->setupUi(this);
+    KSUtilities::adjust(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    // The answers of the save request come from a pool thread.
+    connect(&m_oController, SIGNAL(saveProfileError(QString)), this, SLOT(showServiceError(QString)),
+            Qt::QueuedConnection);
+    connect(&m_oController, SIGNAL(saveProfileDone()), this, SLOT(showProfileDone()), Qt::QueuedConnection);
+    connect(&m_oController, SIGNAL(saveProfileDouble()), this, SLOT(overwriteProfileSlot()), Qt::QueuedConnection);
+    connect(m_pUi->profileName, SIGNAL(returnPressed()), this, SLOT(validate()));
+    connect(m_pUi->infoBulle, SIGNAL(enterSignal()), this, SLOT(showInfo()));
+    connect(m_pUi->infoBulle, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
+    connect(m_pUi->noOverwrite, SIGNAL(clicked(bool)), this, SLOT(dontOverwrite()));
+    connect(m_pUi->yesOverwrite, SIGNAL(clicked(bool)), this, SLOT(overwrite()));
+    connect(m_pUi->noBtn, SIGNAL(clicked(bool)), this, SLOT(reject()));
+    connect(m_pUi->yesBtn, SIGNAL(clicked(bool)), this, SLOT(validate()));
+    connect(m_pUi->noDelete, SIGNAL(clicked(bool)), this, SLOT(reject()));
+    connect(m_pUi->yesDelete, SIGNAL(clicked(bool)), this, SLOT(accept()));
+
+    m_pUi->overwriteContainer->hide();
+    m_pUi->deleteContainer->hide();
+
+    auto* pModel = new QStringListModel(m_oController.m_oConfiguration.getProfiles().keys(), this);
+    auto* pCompleter = new QCompleter(pModel, this);
+    pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    m_pUi->profileName->setCompleter(pCompleter);
+}
+
+VornSaveProfile::~VornSaveProfile()
+{
+    delete m_pUi;
+}
+
+void VornSaveProfile::deleteMode()
+{
+    hideInfo();
+    m_pUi->nameContainer->hide();
+    m_pUi->overwriteContainer->hide();
+    m_pUi->deleteContainer->show();
+}
+
+QString VornSaveProfile::profileName() const
+{
+    const QString sName = m_pUi->profileName->text();
+    return sName.isEmpty() ? tr("(sans titre)") : sName;
+}
+
+void VornSaveProfile::setNamePageEnabled(bool a_bEnabled)
+{
+    m_pUi->yesBtn->setEnabled(a_bEnabled);
+    m_pUi->noBtn->setEnabled(a_bEnabled);
+    m_pUi->profileName->setEnabled(a_bEnabled);
+}
+
+void VornSaveProfile::startSave(bool a_bOverwrite)
+{
+    VornController* pController = &m_oController;
+    const QString sName = profileName();
+    VornController::g_oFutures.append(QtConcurrent::run([pController, sName, a_bOverwrite] {
+        VornServices_SaveProfile::callService(pController, sName, a_bOverwrite);
+    }));
+}
+
+void VornSaveProfile::validate()
+{
+    // One request at a time: Return in a disabled field must not start another.
+    if (!m_pUi->yesBtn->isEnabled())
+        return;
+    setNamePageEnabled(false);
+    startSave(false);
+}
+
+void VornSaveProfile::overwriteProfileSlot()
+{
+    // The icon goes with the name page: its bubble would never get the
+    // pointer's leaving.
+    hideInfo();
+    m_pUi->overwriteContainer->show();
+    m_pUi->nameContainer->hide();
+    m_pUi->yesOverwrite->setFocus();
+}
+
+void VornSaveProfile::overwrite()
+{
+    m_pUi->yesOverwrite->setEnabled(false);
+    m_pUi->noOverwrite->setEnabled(false);
+    startSave(true);
+}
+
+void VornSaveProfile::dontOverwrite()
+{
+    m_pUi->overwriteContainer->hide();
+    m_pUi->nameContainer->show();
+    setNamePageEnabled(true);
+}
+
+void VornSaveProfile::showProfileDone()
+{
+    emit showBandSuccess(tr("Le profil a été correctement enregistré"));
+    accept();
+}
+
+void VornSaveProfile::showServiceError(QString a_sMsg)
+{
+    m_pUi->yesOverwrite->setEnabled(true);
+    m_pUi->noOverwrite->setEnabled(true);
+    setNamePageEnabled(true);
+    emit showBandError(a_sMsg);
+}
+
+void VornSaveProfile::showInfo()
+{
+    if (m_pInfo)
+        return;
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(13)));
+
+    m_pInfo = new QLabel(
+        tr("Un profil vous permet d'enregistrer une liste de correspondants et des options de document "
+           "(téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez "
+           "ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les "
+           "paramètres définis."),
+        this);
+    m_pInfo->setObjectName(QStringLiteral("infoBubble"));
+    m_pInfo->setAlignment(Qt::AlignLeft);
+    m_pInfo->setWordWrap(true);
+    m_pInfo->setFont(oFont);
+    m_pInfo->setStyleSheet(
+        QStringLiteral("background-color: #29a2e2; color: white; border-radius:2px; padding: %1px;")
+            .arg(int(KSUtilities::adjustSizeForCurrentDPI(13))));
+    m_pInfo->setMinimumWidth(int(KSUtilities::adjustSizeForCurrentDPI(355)));
+    m_pInfo->adjustSize();
+
+    const QRect oIcon(m_pUi->infoBulle->mapTo(this, QPoint(0, 0)), m_pUi->infoBulle->size());
+    m_pInfo->move(oIcon.x() + oIcon.width() - m_pInfo->width(),
+                  oIcon.y() + oIcon.height() + int(KSUtilities::adjustSizeForCurrentDPI(4)));
+    m_pInfo->show();
+}
+
+void VornSaveProfile::hideInfo()
+{
+    if (!m_pInfo)
+        return;
+    m_pInfo->deleteLater();
+    m_pInfo = nullptr;
 }
 
 } // namespace kestrane

@@ -266,6 +266,7 @@ void VornPrinterSelectFile::deleteProfile()
 {
     showWhiteBackground();
     VornSaveProfile oDialog(m_oController, m_oController.m_pWindow);
+    oDialog.deleteMode();
     if (m_oController.m_pWindow && m_oController.m_pWindow->currentScreen)
         oDialog.move(m_oController.m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
     if (oDialog.exec() == QDialog::Accepted) {

@@ -1,33 +1,22 @@
-// The document step's profile controls. Choosing "no profile" drops the
-// current one at once; fetching and deleting stored profiles come with the
-// sending profiles, and until then they answer that they are not available.
+// The document step's profile controls: a profile (or none) applied on the
+// thread pool, and a stored profile deleted there.
 #include "vornprintercontroller.h"
 
-#include "options/vornprinterprofile.h"
+#include "webservice/vornservices_deleteprofile.h"
 
 #include <QtConcurrent>
 
 namespace kestrane {
 
-void VornPrinterController::startProfileLoad(const QString&, int a_nId)
+void VornPrinterController::startProfileLoad(const QString& a_sName, int a_nId)
 {
-    if (a_nId < 0) {
-        delete m_pProfile;
-        m_pProfile = nullptr;
-    }
-    g_oFutures.append(QtConcurrent::run([this, a_nId] {
-        if (a_nId < 0)
-            emit profileLoaded();
-        else
-            emit loadProfileError(tr("Le chargement des profils n'est pas encore disponible dans cette version."));
-    }));
+    g_oFutures.append(QtConcurrent::run([this, a_sName, a_nId] { loadProfileThread(a_sName, a_nId); }));
 }
 
-void VornPrinterController::startProfileDelete(const QString&, int)
+void VornPrinterController::startProfileDelete(const QString& a_sName, int a_nId)
 {
-    g_oFutures.append(QtConcurrent::run([this] {
-        emit deleteProfileError(tr("La suppression des profils n'est pas encore disponible dans cette version."));
-    }));
+    g_oFutures.append(QtConcurrent::run(
+        [this, a_sName, a_nId] { VornServices_DeleteProfile::callService(this, a_sName, a_nId); }));
 }
 
 } // namespace kestrane

@@ -18,6 +18,7 @@
 #include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "widgets/ksmessagebox.h"
+#include "webservice/vornservices_deleteprofile.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include <QFile>
@@ -214,28 +215,15 @@ void VornTransferController::saveProfile()
     runSaveProfileDialog();
 }
 
-void VornTransferController::startProfileLoad(const QString&, int a_nId)
+void VornTransferController::startProfileLoad(const QString& a_sName, int a_nId)
 {
-    if (a_nId < 0) {
-        // "No profile": the current one is dropped.
-        delete m_pProfile;
-        m_pProfile = nullptr;
-    }
-    // Fetching a stored profile comes with the sending profiles; until then
-    // only "no profile" loads.
-    g_oFutures.append(QtConcurrent::run([this, a_nId] {
-        if (a_nId < 0)
-            emit profileLoaded();
-        else
-            emit loadProfileError(tr("Le chargement des profils n'est pas encore disponible dans cette version."));
-    }));
+    g_oFutures.append(QtConcurrent::run([this, a_sName, a_nId] { loadProfileThread(a_sName, a_nId); }));
 }
 
-void VornTransferController::startProfileDelete(const QString&, int)
+void VornTransferController::startProfileDelete(const QString& a_sName, int a_nId)
 {
-    g_oFutures.append(QtConcurrent::run([this] {
-        emit deleteProfileError(tr("La suppression des profils n'est pas encore disponible dans cette version."));
-    }));
+    g_oFutures.append(QtConcurrent::run(
+        [this, a_sName, a_nId] { VornServices_DeleteProfile::callService(this, a_sName, a_nId); }));
 }
 
 // --- Sign-out and quitting ------------------------------------------------------

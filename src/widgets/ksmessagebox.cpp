@@ -30,6 +30,15 @@ KSMessageBox::KSMessageBox(const QString& a_sText, QWidget* a_poParent)
 
 KSMessageBox::~KSMessageBox() = default;
 
+void KSMessageBox::setRichText()
+{
+    m_poUi->message->setTextFormat(Qt::RichText);
+    m_poUi->message->setOpenExternalLinks(true);
+    m_poUi->message->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    KSUtilities::fitLabelToText(m_poUi->message);
+    adjustSize();
+}
+
 int KSMessageBox::exec()
 {
     if (!g_oNextAnswers.isEmpty()) {

@@ -21,6 +21,9 @@ public:
     ~KSMessageBox() override;
 
     int exec() override;
+    // Shows the message as rich text with links that open in the browser; for
+    // texts the program builds itself, never for a text from outside.
+    void setRichText();
 
     // Test seam: the next exec() of any notice returns this answer at once,
     // without showing anything. Answers queue up in the order they are given.

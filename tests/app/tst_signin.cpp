@@ -12,6 +12,7 @@
 #include "webservice/vornservices_sharedaccountlogin.h"
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_verifytotp.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -342,6 +343,8 @@ private slots:
         QSignalSpy oOffer(pController.get(), &VornController::updateApplication);
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         sPasswordBuffer oPassword(kPassword);
+        // The offer is declined: the sign-in ends with the installed version.
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
         pController->connectUser(sLogin, oPassword.data(), false, true);
         QTRY_COMPARE_WITH_TIMEOUT(oOffer.count(), 1, 20000);
         VornController::g_oFutures.last().waitForFinished();
@@ -349,7 +352,6 @@ private slots:
         QCOMPARE(oOffer.at(0).at(0).toString(), QString("2.3.0"));
         QCOMPARE(oOffer.at(0).at(1).toString(), QString("http://127.0.0.1:1/setup.pkg"));
         QCOMPARE(oOffer.at(0).at(2).toString(), QString::fromUtf8("Nouveautés"));
-        // What is done with an offer comes later; for now the sign-in ends.
         QTRY_COMPARE(oDone.count(), 1);
     }
 

@@ -184,8 +184,9 @@ private slots:
         QCOMPARE(pPlaceholder->text(), QString::fromUtf8("Sélectionner un profil"));
 
         // Choosing one: the controls wait, "Aucun profil" joins the list, the
-        // delete button shows. Loading it fails here: the box, then the list
-        // goes back to no profile.
+        // delete button shows. Loading it fails here (nothing answers at the
+        // service address): the box, then the list goes back to no profile.
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, QStringLiteral("http://127.0.0.1:1"));
         KSMessageBox::setNextAnswer(QDialog::Accepted);
         QTest::keyClick(pCombo, Qt::Key_Down);
         QCOMPARE(pCombo->currentText(), QString::fromUtf8("Comptabilité"));
@@ -197,6 +198,7 @@ private slots:
         QCOMPARE(pCombo->currentIndex(), -1);
         QCOMPARE(pCombo->count(), 2);
         QVERIFY(pDelete->isHidden());
+        VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
 
         // After a load the empty title still keeps SUIVANT off.
         pTitle->clear();

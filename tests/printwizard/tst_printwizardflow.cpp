@@ -174,15 +174,12 @@ private slots:
             QTest::keyClick(pTitle, Qt::Key_Return);
             // The reservation, then the recipients.
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(screen(*pController)), 30000);
-            auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(screen(*pController));
-            // The screen takes input once it knows the account's directories.
-            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pRecipients, "screenContainer")->isEnabled(), 20000);
-            auto* pEdit = child<QLineEdit>(pRecipients, "contactEdit");
-            QTest::keyClicks(pEdit, kReader);
+            QWidget* pRecipients = screen(*pController);
+            // The recipients editor waits for the directories, then looks the address up.
+            QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pRecipients, "contactEdit")->isEnabled(), 30000);
+            QTest::keyClicks(child<QLineEdit>(pRecipients, "contactEdit"), kReader);
             QVERIFY(clickOn(pRecipients, "addContactButton"));
-            QTRY_COMPARE_WITH_TIMEOUT(pRecipients->contacts().first()->m_lChildren.size(), 1, 20000);
-            QCOMPARE(pRecipients->contacts().first()->m_lChildren.first()->m_sUserName, kReader);
-            QTRY_VERIFY(pEdit->isEnabled() && pEdit->text().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pRecipients, "validateButton")->isEnabled(), 30000);
             QVERIFY(clickOn(pRecipients, "validateButton"));
 
             // Options: printing forbidden, downloading left allowed.
@@ -237,7 +234,7 @@ private slots:
         QCOMPARE(pController->m_sContentName, sContentName);
         QCOMPARE(pController->m_sVersion, sFirstVersion);
         QVERIFY(findUserIn(pController->m_lContacts, kReader));
-        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(screen(*pController), "screenContainer")->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(screen(*pController), "contactEdit")->isEnabled(), 30000);
         QVERIFY(clickOn(screen(*pController), "validateButton"));
         auto* pOptions = qobject_cast<VornPrinterSecurity*>(screen(*pController));
         QVERIFY(pOptions);

@@ -16,6 +16,11 @@
 #include "transfer/vorntransferselectfile.h"
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksmessagebox.h"
+#include "options/vornsaveprofile.h"
+#include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_saveprofile.h"
+#include "webservice/vornservices_serverpublickey.h"
+#include "webservice/vornservices_useridentity.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/localservice.h"
@@ -415,6 +420,62 @@ private slots:
                                              .value("document").toObject().value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
+    }
+
+    void profileChosenAndDeletedOnTheFileStep()
+    {
+        // A profile of the account, saved by an earlier session.
+        {
+            vorntest::TestController oEarlier;
+            oEarlier.m_sLogin = kLogin;
+            QString sError;
+            const QByteArray oPassword = kPassword.toUtf8();
+            QVERIFY(!VornServices_ServerPublicKey::callService(&oEarlier, m_oService.baseUrl(), QString()));
+            QCOMPARE(VornServices_UserIdentity::callService(&oEarlier, m_oService.baseUrl(), QString(),
+                                                            oPassword.constData(), true, sError, QString()),
+                     0);
+            QCOMPARE(VornServices_AuthenticateUser::callService(&oEarlier, oEarlier.m_bSharedAccount,
+                                                                oEarlier.m_vSharedUsers, oPassword.constData()),
+                     0);
+            oEarlier.m_bPrintable = false;
+            oEarlier.m_bDownloadable = false;
+            oEarlier.m_lContacts << new VornEnlistmentContact("team@vornfiles.test", 31, true);
+            QCOMPARE(VornServices_SaveProfile::callService(&oEarlier, QString::fromUtf8("Équipe"), true), 0);
+        }
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-users", "a@x.test", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+
+        // Chosen: the profile's recipients and rights replace those in hand.
+        auto* pProfiles = child<QComboBox>(screen(), "profiles");
+        QVERIFY(pProfiles->isVisible());
+        QCOMPARE(pProfiles->count(), 1);
+        // The step's own load of "no profile", started when it was built, ends
+        // first.
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
+        pProfiles->setFocus();
+        QTest::keyClick(pProfiles, Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(m_pController->profileID() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
+        QCOMPARE(m_pController->m_lContacts.size(), 1);
+        QCOMPARE(m_pController->m_lContacts.first()->m_sUserName, QString("team@vornfiles.test"));
+        QVERIFY(m_pController->m_lContacts.first()->m_bCanAddRights);
+        QVERIFY(!m_pController->m_bPrintable);
+        QVERIFY(!m_pController->m_bDownloadable);
+
+        // Deleted after the confirmation: gone from the list and the service.
+        {
+            auto pWatch = whenShown<VornSaveProfile>(
+                [](VornSaveProfile* a_pDialog) { click(a_pDialog, "yesDelete"); });
+            click(screen(), "deleteProfile");
+            QVERIFY(*pWatch);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->findText(QString::fromUtf8("Équipe")) < 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pController->profileID(), -1, 20000);
+        QCOMPARE(m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject().size(), 0);
+        quitByTheWindow();
     }
 
     void overTheAccountLimit()

@@ -161,8 +161,9 @@ private slots:
         }
         QVERIFY(pPlaceholder && pPlaceholder->isVisible());
 
-        // Loading a stored profile is not available yet: the notice, then the
-        // list back as it was.
+        // A profile the service cannot give (nothing answers at the address):
+        // the notice, then the list back as it was.
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, QStringLiteral("http://127.0.0.1:1"));
         QString sNotice;
         auto pWatch = vorntest::whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
             sNotice = a_pBox->findChild<QLabel*>("message")->text();
@@ -181,6 +182,7 @@ private slots:
         QTRY_COMPARE(pProfiles->count(), 2);
         QCOMPARE(pProfiles->currentIndex(), -1);
         QVERIFY(pPlaceholder->isVisible());
+        VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 };
 

@@ -1,0 +1,141 @@
+// The application update offered at the end of the sign-in: the question, the
+// download with its progress window, and its three outcomes. On Linux the
+// downloaded file is never run: its folder is shown for the user to install
+// it, and the program ends.
+#include "vorncontroller.h"
+
+#include "app/vornprinterwindow.h"
+#include "signin/ksfiledownloader.h"
+#include "signin/ksupdatedownloaddialog.h"
+#include "signin/vornprinterlogin.h"
+#include "webservice/kswebserviceutilities.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "vornbuildsettings.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+
+namespace kestrane {
+
+void VornController::updateApplicationSlot(const QString& a_sVersion, const QString& a_sUrl, const QString& a_sText)
+{
+    // Only a newer version than this one is worth a question, and not one the
+    // user asked not to be offered again.
+    const QSettings oPlain;
+    if (!KSFileDownloader::isNewerVersion(a_sVersion, QLatin1String(buildsettings::kApplicationVersion))
+        || (oPlain.contains(QStringLiteral("WarnToUpdate"))
+            && oPlain.value(QStringLiteral("WarnToUpdate")).toString() == a_sVersion)) {
+        emit connectUserDoneSig();
+        return;
+    }
+
+    KSMessageBoxYN oQuestion(tr("Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?")
+                                 .arg(a_sVersion, a_sText),
+                             tr("Oui"), tr("Non"), m_pWindow);
+    oQuestion.linkToPreference(QStringLiteral("WarnToUpdate"), a_sVersion, false);
+    if (oQuestion.exec() != QDialog::Accepted) {
+        emit connectUserDoneSig();
+        return;
+    }
+    m_pDownloadDialog = new KSUpdateDownloadDialog(m_pWindow);
+    m_pDownloadDialog->show();
+    download(a_sUrl);
+}
+
+void VornController::download(const QString& a_sUrl)
+{
+    m_pDownloader = new KSFileDownloader(this);
+    connect(m_pDownloader, SIGNAL(downloadComplete()), this, SLOT(updateVornReaderDownloadComplete()));
+    connect(m_pDownloader, SIGNAL(error(QString)), this, SLOT(updateDownloadError(QString)));
+    if (m_pDownloadDialog) {
+        connect(m_pDownloader, SIGNAL(progress(int)), m_pDownloadDialog, SLOT(downloadProgress(int)));
+        connect(m_pDownloadDialog, SIGNAL(rejected()), this, SLOT(updateDownloadCancelled()));
+    }
+    m_pDownloader->download(m_oConfiguration, a_sUrl);
+}
+
+void VornController::disconnectDownload()
+{
+    if (m_pDownloader)
+        m_pDownloader->disconnect(this);
+    if (m_pDownloader && m_pDownloadDialog)
+        m_pDownloader->disconnect(m_pDownloadDialog);
+    if (m_pDownloadDialog)
+        m_pDownloadDialog->disconnect(this);
+}
+
+void VornController::updateVornReaderDownloadComplete()
+{
+    if (!m_pDownloader || m_pDownloader->m_bError)
+        return;
+    if (m_pDownloader->m_bCancelled) {
+        updateDownloadCancelled();
+        return;
+    }
+    const QString sTarget = m_pDownloader->m_sTargetPath;
+    disconnectDownload();
+    if (m_pDownloadDialog) {
+        m_pDownloadDialog->reject();
+        m_pDownloadDialog->deleteLater();
+        m_pDownloadDialog = nullptr;
+    }
+    m_pDownloader->deleteLater();
+    m_pDownloader = nullptr;
+
+    // The installer is not run from here: its folder opens for the user.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(sTarget).absolutePath()));
+
+    for (QFuture<void>& oFuture : g_oFutures)
+        oFuture.waitForFinished();
+    QCoreApplication::quit();
+}
+
+void VornController::updateDownloadCancelled()
+{
+    disconnectDownload();
+    if (m_pDownloadDialog) {
+        m_pDownloadDialog->reject();
+        m_pDownloadDialog->deleteLater();
+        m_pDownloadDialog = nullptr;
+    }
+    if (m_pDownloader) {
+        m_pDownloader->cancel();
+        m_pDownloader->deleteLater();
+        m_pDownloader = nullptr;
+    }
+    emit connectUserDoneSig();
+}
+
+QString VornController::downloadPageUrl() const
+{
+    return VornPrinterLogin::webSiteOf(KSWebServiceUtilities::serverUrl(m_oConfiguration)) + QStringLiteral("/download");
+}
+
+void VornController::updateDownloadError(const QString&)
+{
+    const QString sPage = downloadPageUrl().toHtmlEscaped();
+    KSMessageBox oMessage(tr("Une erreur est survenue pendant le téléchargement.<br/>Veuillez réessayer plus tard, ou "
+                             "rendez-vous sur <br/><br/> %1 <br/><br/> pour télécharger la mise à jour.")
+                              .arg(QStringLiteral("<a href=\"%1\">%1</a>").arg(sPage)),
+                          m_pWindow);
+    oMessage.setRichText();
+    disconnectDownload();
+    if (m_pDownloadDialog) {
+        m_pDownloadDialog->reject();
+        m_pDownloadDialog->deleteLater();
+        m_pDownloadDialog = nullptr;
+    }
+    if (m_pDownloader) {
+        m_pDownloader->deleteLater();
+        m_pDownloader = nullptr;
+    }
+    oMessage.exec();
+    emit connectUserDoneSig();
+}
+
+} // namespace kestrane

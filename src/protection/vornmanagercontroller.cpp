@@ -1,0 +1,205 @@
+#include "vornmanagercontroller.h"
+
+#include "app/vornkeycrypto.h"
+#include "app/vornprinterwindow.h"
+#include "protection/vorncontainerheader.h"
+#include "protection/vornmanagersecurity.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "signin/vornprinterlogin.h"
+#include "webservice/vornservices_documentoptions.h"
+#include "webservice/vornservices_enlistmentuserkeys.h"
+#include "webservice/vornservices_updatedocument.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include <QFileInfo>
+#include <QtConcurrent>
+
+namespace kestrane {
+
+VornManagerController::VornManagerController(QString a_sPath, bool a_bInteractive, QObject* a_pParent)
+    : VornController(a_pParent), m_sContainerPath(std::move(a_sPath)), m_bInteractive(a_bInteractive)
+{
+    connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
+    connect(this, SIGNAL(documentOptionsRetrieved()), this, SLOT(showSecurity()));
+    connect(this, SIGNAL(documentPreparationError(QString)), this, SLOT(documentPreparationErrorSlot(QString)));
+    // Emitted on a pool thread; the slot runs here, on the interface thread.
+    connect(this, &VornManagerController::keyRetrievedForManagement, this,
+            &VornManagerController::keyRetrievedForManagementSlot);
+}
+
+VornManagerController::~VornManagerController() = default;
+
+// --- Start -------------------------------------------------------------------
+
+bool VornManagerController::init()
+{
+    VornContainerHeader oHeader;
+    switch (VornContainerHeader::readFile(m_sContainerPath, oHeader)) {
+    case VornContainerHeader::Result::Ok:
+        m_nCompanyId = oHeader.companyId;
+        m_sContentName = oHeader.contentName;
+        return true;
+    case VornContainerHeader::Result::Unreadable:
+        return false;
+    case VornContainerHeader::Result::NotContainer:
+        tell(tr("Format de fichier non supporté") + QLatin1String("\n\n")
+             + tr("« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.")
+                   .arg(QFileInfo(m_sContainerPath).fileName()));
+        return false;
+    case VornContainerHeader::Result::Truncated:
+        tell(tr("Format de fichier non supporté") + QLatin1String("\n\n")
+             + tr("« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.")
+                   .arg(QFileInfo(m_sContainerPath).fileName()));
+        return false;
+    }
+    return false;
+}
+
+void VornManagerController::launch()
+{
+    m_bInteractive = true;
+    // No sign-out here: the document belongs to the account that signs in.
+    m_pWindow = new VornPrinterWindow(*this, false);
+    m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
+    m_pWindow->setScreen(m_pLoginScreen);
+    m_pWindow->setWindowTitle(m_sContainerPath);
+    connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
+
+    startStoredSignIn();
+
+    m_pWindow->show();
+    m_pWindow->setWindowState(m_pWindow->windowState() & ~Qt::WindowMinimized);
+    m_pWindow->raise();
+    m_pWindow->activateWindow();
+}
+
+void VornManagerController::tell(const QString& a_sText)
+{
+    KSMessageBox oMessage(a_sText, m_pWindow);
+    oMessage.exec();
+}
+
+void VornManagerController::runInPool(void (VornManagerController::*a_pStep)())
+{
+    // Every task is waited for by the close path: a declaration still running
+    // when the user quits must not outlive the controller it writes to.
+    g_oFutures.append(QtConcurrent::run(this, a_pStep));
+}
+
+// --- Signed in, document fetched ---------------------------------------------
+
+void VornManagerController::connectUserDone()
+{
+    if (!m_bInteractive)
+        return;
+    g_oFutures.append(QtConcurrent::run([this] { VornServices_DocumentOptions::callService(this, true); }));
+}
+
+void VornManagerController::showSecurity()
+{
+    if (!m_bInteractive)
+        return;
+    // Without the content keys no update can be declared: say so now rather
+    // than after the user has made changes.
+    if (m_oAesKey.empty() && !uncryptContentKey()) {
+        documentPreparationErrorSlot(tr("Erreur lors du déchiffrement de certaines données"));
+        return;
+    }
+    m_pWindow->setWindowTitle(m_sTitle);
+    m_pSecurityScreen = new VornManagerSecurity(*this, m_pWindow);
+    m_pWindow->setScreen(m_pSecurityScreen);
+    if (m_pLoginScreen) {
+        m_pLoginScreen->deleteLater();
+        m_pLoginScreen = nullptr;
+    }
+}
+
+void VornManagerController::documentPreparationErrorSlot(const QString& a_rsError)
+{
+    tell(a_rsError);
+    closeVornPrinter(true);
+}
+
+// --- Update ------------------------------------------------------------------
+
+void VornManagerController::validateOptions(bool a_bPrintable, bool a_bDownloadable,
+                                            QList<VornEnlistmentContact*> a_lContacts, QString a_sMailNote)
+{
+    m_bPrintable = a_bPrintable;
+    m_bDownloadable = a_bDownloadable;
+    // The records belong to the recipients editor, which shares them.
+    m_lContacts = a_lContacts;
+    m_sMailNote = a_sMailNote;
+    g_oFutures.append(QtConcurrent::run([this] {
+        if (!VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("updateError")))
+            emit keyRetrievedForManagement();
+    }));
+}
+
+void VornManagerController::keyRetrievedForManagementSlot()
+{
+    using Config = VornPrinterConfiguration;
+    const bool bOldService = VornKeyCrypto::compareVersion(m_sServerVersion, QStringLiteral("2.2.1")) <= 0;
+    const bool bProtectionAllowed = m_oConfiguration.valueB(Config::KEY_PROTECTION_LINK, false, Config::Service)
+                                    || m_oConfiguration.valueB(Config::KEY_PROTECTION_PASS, false, Config::Service);
+    if (m_nSecurityMode != 0 || (bOldService && !bProtectionAllowed)
+        || !VornEnlistmentContact::hasTempIdentity(m_lContacts)) {
+        runInPool(&VornManagerController::finalizeUpdate);
+        return;
+    }
+
+    // Recipients without an account: the sender chooses how they reach the
+    // content before anything is declared.
+    m_pAlternateSecurity = new VornAlternateSecurity(this, m_pWindow->currentScreen);
+    m_pWindow->setScreen(m_pAlternateSecurity);
+    connect(m_pAlternateSecurity, &VornAlternateSecurity::validate, this, &VornManagerController::protectionValidated);
+}
+
+void VornManagerController::protectionValidated()
+{
+    if (m_pAlternateSecurity) {
+        m_pAlternateSecurity->deleteLater();
+        m_pAlternateSecurity = nullptr;
+    }
+    if (m_pSecurityScreen)
+        m_pWindow->setScreen(m_pSecurityScreen);
+    g_oFutures.append(QtConcurrent::run([this] {
+        if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !protectContentByPassword(m_oAesKey, m_oHmacKey)) {
+            emit updateError(tr("Une erreur est survenue lors du chiffrement des données."));
+            return;
+        }
+        finalizeUpdate();
+    }));
+}
+
+void VornManagerController::finalizeUpdate()
+{
+    if (m_oAesKey.empty() && !uncryptContentKey()) {
+        emit updateError(tr("Une erreur est survenue lors du chiffrement des données."));
+        return;
+    }
+    if (cryptEnlistmentUserKeys() != 0) {
+        emit updateError(tr("Erreur de chiffrement par la clé d'un destinataire."));
+        return;
+    }
+    if (VornServices_UpdateDocument::callService(this, QStringLiteral("updateError"), nullptr) == 0)
+        emit updateDone();
+}
+
+// --- Quitting ------------------------------------------------------------------
+
+void VornManagerController::saveProfile() {}
+
+void VornManagerController::closeVornPrinter(bool a_bForce)
+{
+    if (m_pWindow && !a_bForce) {
+        KSMessageBoxYN oQuestion(tr("Etes-vous sûr de vouloir quitter ?"), tr("Oui"), tr("Annuler"), m_pWindow);
+        if (oQuestion.exec() != QDialog::Accepted)
+            return;
+    }
+    VornController::closeVornPrinter(a_bForce);
+}
+
+} // namespace kestrane

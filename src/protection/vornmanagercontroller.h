@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/vorncontroller.h"
+
+#include <QString>
+
+namespace kestrane {
+
+class VornManagerSecurity;
+
+// The controller of the MANAGE mode: the program is given the local copy of a
+// document already on the service and changes that document's recipients and
+// rights there. Nothing is encrypted or uploaded again: the content keys are
+// recovered from the service and wrapped anew for the recipients.
+//
+//   init: container header --unreadable / not a container--> the program ends
+//   launch --> login --connectUserDone--> options and keys fetched
+//     --fetch fails, or the stored keys do not open--> message, the program ends
+//     --documentOptionsRetrieved--> management screen
+//   management screen --validateOptions--> recipients' keys fetched
+//     --keyRetrievedForManagement--> [protection screen] --> declaration
+//     --> updateDone or updateError: the screen stays, the user may go again
+class VornManagerController : public VornController
+{
+    Q_OBJECT
+
+public:
+    VornManagerController(QString a_sPath, bool a_bInteractive, QObject* a_pParent = nullptr);
+    ~VornManagerController() override;
+
+    // Reads the content name and company identifier from the container's
+    // header; false means the program ends (with a message when the file is
+    // there but is no readable container).
+    bool init();
+    void launch();
+
+    // The management screen's update: the rights and recipients to declare.
+    void validateOptions(bool a_bPrintable, bool a_bDownloadable, QList<VornEnlistmentContact*> a_lContacts,
+                         QString a_sMailNote);
+    // On a pool thread: recover the content keys if needed, wrap them for the
+    // recipients, declare.
+    void finalizeUpdate();
+
+    QString m_sContainerPath;
+    bool m_bInteractive = false;
+    VornManagerSecurity* m_pSecurityScreen = nullptr;
+
+Q_SIGNALS:
+    void updateError(QString a_sErrorMsg);
+    void updateDone();
+    void updateCancel();
+    void keyRetrievedForManagement();
+
+public Q_SLOTS:
+    void connectUserDone();
+    void showSecurity();
+    void closeVornPrinter(bool a_bForce = false) override;
+    void documentPreparationErrorSlot(const QString& a_rsError);
+    void saveProfile() override;
+    void keyRetrievedForManagementSlot();
+
+protected:
+    // Shows a notice (over the window when there is one) and waits for it to
+    // be closed. Tests replace it.
+    virtual void tell(const QString& a_sText);
+
+private:
+    // The screen's update once the protection screen has been validated.
+    void protectionValidated();
+    void runInPool(void (VornManagerController::*a_pStep)());
+};
+
+} // namespace kestrane

@@ -1,0 +1,337 @@
+#include "ksfiledownloader.h"
+
+#include "app/vornprinterconfiguration.h"
+#include "webservice/kswebserviceutilities.h"
+
+#include "vornbuildsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace kestrane {
+
+namespace {
+
+const int kInactivityMs = 5000;
+
+} // namespace
+
+KSFileDownloader::KSFileDownloader(QObject* a_pParent) : QObject(a_pParent)
+{
+    m_oTimer.setSingleShot(true);
+    m_oTimer.setInterval(kInactivityMs);
+    connect(&m_oTimer, SIGNAL(timeout()), this, SLOT(timeout()));
+}
+
+KSFileDownloader::~KSFileDownloader()
+{
+    if (!ended() && m_pReply)
+        cancel();
+    releaseReply();
+    delete m_pFile;
+    delete m_pFolder;
+}
+
+bool KSFileDownloader::isAllowedUrl(const QUrl& a_oUrl)
+{
+    if (!a_oUrl.isValid() || a_oUrl.host().isEmpty())
+        return false;
+    const QString sScheme = a_oUrl.scheme().toLower();
+    if (sScheme == QLatin1String("https"))
+        return true;
+    if (sScheme != QLatin1String("http") || !buildsettings::kLoopbackUpdateDownloads)
+        return false;
+    const QString sHost = a_oUrl.host();
+    return sHost == QLatin1String("localhost") || QHostAddress(sHost).isLoopback();
+}
+
+QString KSFileDownloader::safeFileName(const QUrl& a_oUrl)
+{
+    QString sName = a_oUrl.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
+    sName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    if (sName.isEmpty() || sName.startsWith(QLatin1Char('.')))
+        return QStringLiteral("VornFilesPrinter-update");
+    return sName.left(200);
+}
+
+bool KSFileDownloader::isNewerVersion(const QString& a_sOffered, const QString& a_sInstalled)
+{
+    const QRegularExpression oForm(QStringLiteral("\\A[0-9]{1,9}(\\.[0-9]{1,9})*\\z"));
+    if (!oForm.match(a_sOffered).hasMatch() || !oForm.match(a_sInstalled).hasMatch())
+        return false;
+    const QStringList oOffered = a_sOffered.split(QLatin1Char('.'));
+    const QStringList oInstalled = a_sInstalled.split(QLatin1Char('.'));
+    for (int i = 0; i < qMax(oOffered.size(), oInstalled.size()); ++i) {
+        const int nOffered = i < oOffered.size() ? oOffered.at(i).toInt() : 0;
+        const int nInstalled = i < oInstalled.size() ? oInstalled.at(i).toInt() : 0;
+        if (nOffered != nInstalled)
+            return nOffered > nInstalled;
+    }
+    return false;
+}
+
+QString KSFileDownloader::errorText(QNetworkReply::NetworkError a_nCode)
+{
+    switch (a_nCode) {
+    case QNetworkReply::ConnectionRefusedError:
+        return tr("Connexion refusée");
+    case QNetworkReply::RemoteHostClosedError:
+        return tr("Connexion fermée par l'hôte");
+    case QNetworkReply::HostNotFoundError:
+        return tr("Hôte non trouvé");
+    case QNetworkReply::TimeoutError:
+        return tr("Le délai pour la requête de téléchargement a expiré.");
+    case QNetworkReply::OperationCanceledError:
+        return tr("Opération annulée");
+    case QNetworkReply::SslHandshakeFailedError:
+        return tr("Erreur SSL");
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return tr("Erreur réseau temporaire");
+    case QNetworkReply::NetworkSessionFailedError:
+        return tr("Erreur réseau");
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return tr("Requête non autorisée");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return tr("Redirection refusée");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return tr("Erreur proxy");
+    case QNetworkReply::ContentAccessDenied:
+        return tr("Accès non autorisé");
+    case QNetworkReply::ContentOperationNotPermittedError:
+        return tr("Opération no autorisée");
+    case QNetworkReply::ContentNotFoundError:
+        return tr("Contenu non trouvé");
+    case QNetworkReply::AuthenticationRequiredError:
+        return tr("Authentification requise");
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        return tr("Erreur protocole");
+    case QNetworkReply::InternalServerError:
+        return tr("Erreur interne (serveur)");
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return tr("Erreur inconnue (server)");
+    default:
+        return tr("Erreur inconnue");
+    }
+}
+
+void KSFileDownloader::download(VornPrinterConfiguration& a_oConfiguration, const QString& a_sUrl)
+{
+    const QUrl oUrl(a_sUrl);
+    if (!isAllowedUrl(oUrl)) {
+        // Reported once the caller has gone back to its event loop, like any
+        // other failure.
+        m_bError = true;
+        QMetaObject::invokeMethod(this, "error", Qt::QueuedConnection,
+                                  Q_ARG(QString, tr("Adresse de téléchargement refusée")));
+        return;
+    }
+
+    const QString sTemp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    m_pFolder = new QTemporaryDir(sTemp + QDir::separator() + QStringLiteral("VornFilesPrinter-update-XXXXXX"));
+    if (!m_pFolder->isValid()
+        || !QFile::setPermissions(m_pFolder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner)) {
+        m_bError = true;
+        QMetaObject::invokeMethod(this, "error", Qt::QueuedConnection,
+                                  Q_ARG(QString, tr("Impossible d'écrire le fichier téléchargé")));
+        return;
+    }
+    m_sTargetPath = m_pFolder->filePath(safeFileName(oUrl));
+
+    m_pManager = new QNetworkAccessManager(this);
+    KSWebServiceUtilities::setupProxy(a_oConfiguration, m_pManager, oUrl);
+    m_oRequest = QNetworkRequest(oUrl);
+    // Every redirection is checked like the address itself.
+    m_oRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_oRequest.setMaximumRedirectsAllowed(10);
+
+    m_pReply = m_pManager->head(m_oRequest);
+    connect(m_pReply, SIGNAL(finished()), this, SLOT(finishedHead()));
+    connect(m_pReply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
+            SLOT(error(QNetworkReply::NetworkError)));
+    connect(m_pReply, SIGNAL(redirected(QUrl)), this, SLOT(redirected(QUrl)));
+    m_oTimer.start();
+}
+
+void KSFileDownloader::redirected(const QUrl& a_oUrl)
+{
+    if (ended())
+        return;
+    auto* pReply = qobject_cast<QNetworkReply*>(sender());
+    if (!pReply || pReply != m_pReply)
+        return;
+    if (isAllowedUrl(a_oUrl))
+        emit pReply->redirectAllowed();
+    else
+        fail(errorText(QNetworkReply::InsecureRedirectError));
+}
+
+void KSFileDownloader::finishedHead()
+{
+    if (ended() || sender() != m_pReply)
+        return;
+    m_oTimer.stop();
+    if (m_pReply->error() != QNetworkReply::NoError) {
+        fail(errorText(m_pReply->error()));
+        return;
+    }
+    releaseReply();
+
+    m_oRequest.setRawHeader("Connection", "Keep-Alive");
+    m_oRequest.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, true);
+
+    m_pFile = new QFile(m_sTargetPath + QStringLiteral(".part"));
+    if (!m_pFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(tr("Impossible d'écrire le fichier téléchargé"));
+        return;
+    }
+
+    m_pReply = m_pManager->get(m_oRequest);
+    connect(m_pReply, SIGNAL(finished()), this, SLOT(finished()));
+    connect(m_pReply, SIGNAL(readyRead()), this, SLOT(readData()));
+    connect(m_pReply, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(downloadProgress(qint64, qint64)));
+    connect(m_pReply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
+            SLOT(error(QNetworkReply::NetworkError)));
+    connect(m_pReply, SIGNAL(redirected(QUrl)), this, SLOT(redirected(QUrl)));
+    m_oTimer.start();
+}
+
+void KSFileDownloader::readData()
+{
+    if (ended() || !m_pReply || !m_pFile)
+        return;
+    m_oTimer.start();
+    // Only the body of the final answer is the file.
+    const int nStatus = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (nStatus != 200)
+        return;
+    const QByteArray oData = m_pReply->readAll();
+    if (m_pFile->write(oData) != oData.size())
+        fail(tr("Impossible d'écrire le fichier téléchargé"));
+}
+
+void KSFileDownloader::downloadProgress(qint64 a_nBytesReceived, qint64 a_nBytesTotal)
+{
+    if (ended())
+        return;
+    m_oTimer.start();
+    if (a_nBytesTotal > 0)
+        emit progress(int(a_nBytesReceived * 100 / a_nBytesTotal));
+}
+
+void KSFileDownloader::finished()
+{
+    if (ended() || sender() != m_pReply)
+        return;
+    m_oTimer.stop();
+    if (m_pReply->error() != QNetworkReply::NoError) {
+        fail(errorText(m_pReply->error()));
+        return;
+    }
+    const int nStatus = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (nStatus != 200) {
+        fail(tr("Réponse inattendue du serveur (%1)").arg(nStatus));
+        return;
+    }
+    readData();
+    if (ended())
+        return;
+    const QVariant oLength = m_pReply->header(QNetworkRequest::ContentLengthHeader);
+    if (!m_pFile->flush() || (oLength.isValid() && m_pFile->size() != oLength.toLongLong())) {
+        fail(tr("Le fichier téléchargé est incomplet"));
+        return;
+    }
+    m_pFile->close();
+    if (QFile::exists(m_sTargetPath) && !QFile::remove(m_sTargetPath)) {
+        fail(tr("Impossible d'écrire le fichier téléchargé"));
+        return;
+    }
+    if (!m_pFile->rename(m_sTargetPath)) {
+        fail(tr("Impossible d'écrire le fichier téléchargé"));
+        return;
+    }
+    delete m_pFile;
+    m_pFile = nullptr;
+    releaseReply();
+    // The downloaded file stays for the user to install.
+    m_pFolder->setAutoRemove(false);
+    emit downloadComplete();
+}
+
+void KSFileDownloader::error(QNetworkReply::NetworkError a_nCode)
+{
+    if (ended() || sender() != m_pReply)
+        return;
+    fail(errorText(a_nCode));
+}
+
+void KSFileDownloader::timeout()
+{
+    if (ended())
+        return;
+    fail(tr("Le délai pour la requête de téléchargement a expiré."));
+}
+
+void KSFileDownloader::fail(const QString& a_sText)
+{
+    m_bError = true;
+    m_oTimer.stop();
+    releaseReply();
+    removeFiles();
+    emit error(a_sText);
+}
+
+void KSFileDownloader::cancel()
+{
+    if (m_bCancelled)
+        return;
+    m_bCancelled = true;
+    m_oTimer.stop();
+    releaseReply();
+    removeFiles();
+}
+
+void KSFileDownloader::releaseReply()
+{
+    if (!m_pReply)
+        return;
+    QNetworkReply* pReply = m_pReply;
+    m_pReply = nullptr;
+    pReply->disconnect(this);
+    // A reply that reported its error has ended already.
+    if (pReply->isRunning() && pReply->error() == QNetworkReply::NoError)
+        pReply->abort();
+    pReply->deleteLater();
+}
+
+void KSFileDownloader::removeFiles()
+{
+    if (m_pFile) {
+        m_pFile->close();
+        m_pFile->remove();
+        delete m_pFile;
+        m_pFile = nullptr;
+    }
+    if (m_pFolder) {
+        m_pFolder->remove();
+        delete m_pFolder;
+        m_pFolder = nullptr;
+    }
+}
+
+} // namespace kestrane

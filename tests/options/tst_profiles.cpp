@@ -1,0 +1,491 @@
+// Sending profiles against the local service: saved through the save-profile
+// dialog (and saved again under the same name: the question, then the
+// replacement), loaded into the print controller's rights, recipients and
+// option records, dropped, deleted; and a table of profile answers whose
+// members have the wrong JSON kind, numbers out of range or roots that are no
+// object, each falling back to the current values.
+#include "app/vornprinterconfiguration.h"
+#include "app/vornprinterwindow.h"
+#include "options/vornprinterprofile.h"
+#include "options/vornsaveprofile.h"
+#include "protection/vornprintercontroller.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_deleteprofile.h"
+#include "webservice/vornservices_profile.h"
+#include "webservice/vornservices_saveprofile.h"
+#include "webservice/vornservices_serverpublickey.h"
+#include "webservice/vornservices_userconfiguration.h"
+#include "webservice/vornservices_useridentity.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+#include "signin/dialogdriver.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+
+namespace {
+
+const char* const kLogin = "profiles@vornfiles.test";
+const char* const kPassword = "Profiles-Password-1";
+
+// A claimed print job, as the print controller needs one to exist.
+struct SpoolJob
+{
+    QTemporaryDir folder;
+    SpoolJob()
+    {
+        const QByteArray oTitle("Profils");
+        QByteArray oInfo(1, 'x');
+        const qint32 nLength = qToLittleEndian<qint32>(oTitle.size());
+        oInfo.append(reinterpret_cast<const char*>(&nLength), 4);
+        oInfo.append(oTitle);
+        QDir(folder.path()).mkpath(QStringLiteral("working"));
+        vorntest::writeFile(folder.path() + "/job.info", oInfo);
+        vorntest::writeFile(folder.path() + "/job.ps", "%!PS\n");
+    }
+};
+
+QStringList names(const QList<VornEnlistmentContact*>& a_lContacts)
+{
+    QStringList lNames;
+    for (const VornEnlistmentContact* pContact : a_lContacts)
+        lNames << QStringLiteral("%1/%2/%3").arg(pContact->m_sUserName).arg(pContact->m_nId).arg(
+                      pContact->m_bCanAddRights ? "add" : "-");
+    lNames.sort();
+    return lNames;
+}
+
+// Types the text key by key, accented letters included.
+void typeText(QWidget* a_pWidget, const QString& a_sText)
+{
+    for (const QChar cLetter : a_sText) {
+        if (cLetter.unicode() < 128)
+            QTest::keyClick(a_pWidget, cLetter.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, a_pWidget, Qt::Key_unknown, QString(cLetter), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestProfiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    SpoolJob m_oJob;
+    std::unique_ptr<VornPrinterController> m_pController;
+
+    VornPrinterController& controller() { return *m_pController; }
+
+    bool loadConfiguration()
+    {
+        return !VornServices_UserConfiguration::callService(m_pController.get(), m_oService.baseUrl(), QString());
+    }
+
+    QJsonObject storedProfiles()
+    {
+        return m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject();
+    }
+
+    // Options in hand that a profile will be saved from.
+    void setCurrentOptions(bool a_bPrintable)
+    {
+        VornPrinterController& c = controller();
+        c.resetConfiguration();
+        c.m_bPrintable = a_bPrintable;
+        c.m_bDownloadable = true;
+        c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true)
+                      << new VornEnlistmentContact("bob@vornfiles.test", 12, false);
+        c.getWatermarkProperties().Text = QString::fromUtf8("Secret été");
+        c.getWatermarkProperties().TextSize = 40;
+        c.getPrintTextProperties().Align = 2;
+        c.getPrintTextProperties().Text = "Copie";
+        c.getInfoFilterProperties().Enabled = true;
+        c.getInfoFilterProperties().Model = 2;
+        c.getInfoFilterProperties().BackColor = -16777216;
+    }
+
+    // Runs the dialog without blocking, types the name and saves.
+    void typeAndSave(VornSaveProfile& a_oDialog, const QString& a_sName, bool a_bReturn)
+    {
+        a_oDialog.show();
+        auto* pName = a_oDialog.findChild<QLineEdit*>("profileName");
+        typeText(pName, a_sName);
+        if (a_bReturn)
+            QTest::keyClick(pName, Qt::Key_Return);
+        else
+            QTest::mouseClick(a_oDialog.findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        QVERIFY(!pName->isEnabled());
+        QVERIFY(!a_oDialog.findChild<QPushButton*>("yesBtn")->isEnabled());
+        QVERIFY(!a_oDialog.findChild<QPushButton*>("noBtn")->isEnabled());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        QVERIFY(m_oService.control("account", {{"login", kLogin}, {"password", kPassword}}).value("ok").toBool());
+
+        m_pController = std::make_unique<VornPrinterController>(m_oJob.folder.path(), "job");
+        VornPrinterController& c = controller();
+        c.m_sLogin = kLogin;
+        QString sError;
+        QVERIFY(!VornServices_ServerPublicKey::callService(&c, m_oService.baseUrl(), QString()));
+        QCOMPARE(VornServices_UserIdentity::callService(&c, m_oService.baseUrl(), QString(), kPassword, true, sError,
+                                                        QString()),
+                 0);
+        QCOMPARE(VornServices_AuthenticateUser::callService(&c, c.m_bSharedAccount, c.m_vSharedUsers, kPassword), 0);
+        QVERIFY(loadConfiguration());
+    }
+
+    void cleanupTestCase()
+    {
+        VornController::g_oFutures.clear();
+        m_pController.reset();
+    }
+
+    void savedAskedReplacedLoadedDeleted()
+    {
+        VornPrinterController& c = controller();
+        const QString sName = QString::fromUtf8("Équipe été");
+        setCurrentOptions(false);
+        {
+            VornSaveProfile oDialog(c, nullptr);
+            QSignalSpy oSuccess(&oDialog, &VornSaveProfile::showBandSuccess);
+            typeAndSave(oDialog, sName, false);
+            QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
+            QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+            QCOMPARE(oSuccess.count(), 1);
+            QCOMPARE(oSuccess.at(0).at(0).toString(), QString("Le profil a été correctement enregistré"));
+        }
+        QJsonObject oParams = storedProfiles().value(sName).toObject().value("params").toObject();
+        QCOMPARE(oParams.value("canprint").toString(), QString("false"));
+        QCOMPARE(oParams.value("candownload").toString(), QString("true"));
+        QCOMPARE(QJsonDocument::fromJson(oParams.value("enlistmentusers").toString().toUtf8()).array().size(), 2);
+        const QJsonObject oWatermark =
+            QJsonDocument::fromJson(oParams.value("watermark").toString().toUtf8()).object();
+        QCOMPARE(oWatermark.value("Text").toString(), QString::fromUtf8("Secret été"));
+        QCOMPARE(QJsonDocument::fromJson(oParams.value("printtext").toString().toUtf8()).object().value("Align"),
+                 QJsonValue(2));
+
+        // The same name again: the question; ANNULER goes back to the name.
+        c.m_bPrintable = true;
+        {
+            VornSaveProfile oDialog(c, nullptr);
+            typeAndSave(oDialog, sName, true);
+            auto* pOverwrite = oDialog.findChild<QWidget*>("overwriteContainer");
+            QTRY_VERIFY_WITH_TIMEOUT(pOverwrite->isVisible(), 15000);
+            QVERIFY(!oDialog.findChild<QWidget*>("nameContainer")->isVisible());
+            QCOMPARE(oDialog.focusWidget(), oDialog.findChild<QWidget*>("yesOverwrite"));
+            QTest::mouseClick(oDialog.findChild<QPushButton*>("noOverwrite"), Qt::LeftButton);
+            QVERIFY(!pOverwrite->isVisible());
+            QVERIFY(oDialog.findChild<QWidget*>("nameContainer")->isVisible());
+            QVERIFY(oDialog.findChild<QLineEdit*>("profileName")->isEnabled());
+            QVERIFY(oDialog.findChild<QPushButton*>("yesBtn")->isEnabled());
+
+            // ENREGISTRER again, then the replacement.
+            QTest::mouseClick(oDialog.findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(pOverwrite->isVisible(), 15000);
+            QTest::mouseClick(oDialog.findChild<QPushButton*>("yesOverwrite"), Qt::LeftButton);
+            QVERIFY(!oDialog.findChild<QPushButton*>("yesOverwrite")->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
+            QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+        }
+        oParams = storedProfiles().value(sName).toObject().value("params").toObject();
+        QCOMPARE(oParams.value("canprint").toString(), QString("true"));
+        QCOMPARE(storedProfiles().size(), 1);
+
+        // Loaded on top of other options in hand.
+        QVERIFY(loadConfiguration());
+        const int nId = c.m_oConfiguration.getProfiles().value(sName).first;
+        QVERIFY(nId > 0);
+        c.resetConfiguration();
+        c.m_lContacts << new VornEnlistmentContact("zoe@vornfiles.test", 99, false);
+        c.getWatermarkProperties().Text = "autre";
+        c.getPrintTextProperties().Align = 0;
+        c.getInfoFilterProperties().BackColor = 5;
+        QSignalSpy oLoaded(&c, &VornController::profileLoaded);
+        c.loadProfileThread(sName, nId);
+        QCOMPARE(oLoaded.count(), 1);
+        QCOMPARE(c.profileID(), nId);
+        QCOMPARE(names(c.m_lContacts), QStringList({"ann@vornfiles.test/11/add", "bob@vornfiles.test/12/-"}));
+        QVERIFY(c.m_bPrintable);
+        QVERIFY(c.m_bDownloadable);
+        QCOMPARE(c.getWatermarkProperties().Text, QString::fromUtf8("Secret été"));
+        QCOMPARE(c.getWatermarkProperties().TextSize, 40);
+        QCOMPARE(c.getPrintTextProperties().Align, 2);
+        QCOMPARE(c.getPrintTextProperties().Text, QString("Copie"));
+        QCOMPARE(c.getInfoFilterProperties().Model, 2);
+        QCOMPARE(c.getInfoFilterProperties().BackColor, -16777216);
+
+        // The same profile again changes nothing; no profile drops it.
+        c.m_bPrintable = false;
+        c.loadProfileThread(sName, nId);
+        QCOMPARE(oLoaded.count(), 2);
+        QVERIFY(!c.m_bPrintable);
+        c.loadProfileThread(QString(), -1);
+        QCOMPARE(oLoaded.count(), 3);
+        QCOMPARE(c.profileID(), -1);
+        QVERIFY(c.m_lContacts.isEmpty());
+
+        // A profile that the service does not know: reported, nothing changed.
+        QSignalSpy oLoadError(&c, &VornController::loadProfileError);
+        c.loadProfileThread("Inconnu", 4242);
+        QCOMPARE(oLoadError.count(), 1);
+        QCOMPARE(oLoaded.count(), 3);
+        QCOMPARE(c.profileID(), -1);
+
+        // Deleted after the confirmation page.
+        {
+            VornSaveProfile oDialog(c, nullptr);
+            oDialog.deleteMode();
+            oDialog.show();
+            QVERIFY(!oDialog.findChild<QWidget*>("nameContainer")->isVisible());
+            QVERIFY(!oDialog.findChild<QWidget*>("overwriteContainer")->isVisible());
+            QVERIFY(oDialog.findChild<QWidget*>("deleteContainer")->isVisible());
+            QTest::mouseClick(oDialog.findChild<QPushButton*>("yesDelete"), Qt::LeftButton);
+            QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+        }
+        QSignalSpy oDeleted(&c, &VornController::deleteProfileDone);
+        QSignalSpy oDeleteError(&c, &VornController::deleteProfileError);
+        QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 0);
+        QCOMPARE(oDeleted.count(), 1);
+        QVERIFY(!c.m_oConfiguration.getProfiles().contains(sName));
+        QVERIFY(storedProfiles().isEmpty());
+        QCOMPARE(VornServices_DeleteProfile::callService(&c, sName, nId), 1);
+        QCOMPARE(oDeleteError.count(), 1);
+        QCOMPARE(oDeleteError.at(0).at(0).toString(), QString("Profil inconnu."));
+    }
+
+    void dialogDetails()
+    {
+        VornPrinterController& c = controller();
+        setCurrentOptions(true);
+        // An empty name is saved as "(sans titre)"; blanks as typed.
+        {
+            VornSaveProfile oDialog(c, nullptr);
+            QCOMPARE(oDialog.profileName(), QString("(sans titre)"));
+            typeAndSave(oDialog, QString(), false);
+            QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
+        }
+        {
+            VornSaveProfile oDialog(c, nullptr);
+            typeAndSave(oDialog, "  ", false);
+            QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
+        }
+        QCOMPARE(storedProfiles().keys(), QStringList({"  ", "(sans titre)"}));
+
+        // The names of the user's profiles are offered whatever the case.
+        QVERIFY(loadConfiguration());
+        VornSaveProfile oDialog(c, nullptr);
+        oDialog.show();
+        auto* pName = oDialog.findChild<QLineEdit*>("profileName");
+        QTest::keyClicks(pName, "(SANS");
+        QTRY_VERIFY(pName->completer()->popup()->isVisible());
+        QCOMPARE(pName->completer()->currentCompletion(), QString("(sans titre)"));
+        pName->completer()->popup()->hide();
+
+        // A failed save: the service's text in the band, everything enabled.
+        QSignalSpy oError(&oDialog, &VornSaveProfile::showBandError);
+        m_oService.control("fail", {{"path", "/v1/printer/saveprofile"}, {"status", 500}, {"times", 1}});
+        QTest::mouseClick(oDialog.findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 15000);
+        QVERIFY(oDialog.isVisible());
+        QVERIFY(pName->isEnabled());
+        QVERIFY(oDialog.findChild<QPushButton*>("yesBtn")->isEnabled());
+        QVERIFY(oDialog.findChild<QPushButton*>("noBtn")->isEnabled());
+        QVERIFY(!oError.at(0).at(0).toString().isEmpty());
+
+        // One help bubble however often the pointer enters.
+        auto* pIcon = oDialog.findChild<QWidget*>("infoBulle");
+        QEvent oEnter(QEvent::Enter);
+        QApplication::sendEvent(pIcon, &oEnter);
+        QApplication::sendEvent(pIcon, &oEnter);
+        QCOMPARE(oDialog.findChildren<QLabel*>("infoBubble").size(), 1);
+        QEvent oLeave(QEvent::Leave);
+        QApplication::sendEvent(pIcon, &oLeave);
+        QTRY_COMPARE(oDialog.findChildren<QLabel*>("infoBubble").size(), 0);
+        QTest::mouseClick(oDialog.findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+        QCOMPARE(oDialog.result(), int(QDialog::Rejected));
+    }
+
+    void profileAnswers_data()
+    {
+        QTest::addColumn<QJsonObject>("set");
+        QTest::addColumn<QStringList>("remove");
+        QTest::addColumn<bool>("printable");
+        QTest::addColumn<bool>("downloadable");
+        QTest::addColumn<QString>("watermarkText");
+        QTest::addColumn<int>("textSize");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<int>("backColor");
+        QTest::addColumn<QStringList>("recipients");
+
+        // Current values: not printable, not downloadable, watermark "courant"
+        // at 21, alignment 1, overlay colour 5. Saved: rights true, watermark
+        // "Profil" at 30, alignment 3, colour 7, one recipient.
+        const QStringList lAnn{"ann@vornfiles.test/11/add"};
+        QTest::newRow("as saved") << QJsonObject{} << QStringList() << true << true << "Profil" << 30 << 3 << 7 << lAnn;
+        QTest::newRow("rights as a text and a number")
+            << QJsonObject{{"canprint", "true"}, {"candownload", 1}} << QStringList() << false << false << "Profil" << 30
+            << 3 << 7 << lAnn;
+        QTest::newRow("rights absent") << QJsonObject{} << QStringList({"canprint", "candownload"}) << false << false
+                                       << "Profil" << 30 << 3 << 7 << lAnn;
+        QTest::newRow("size with a fraction") << QJsonObject{{"watermark", R"({"Text": "P2", "TextSize": 12.5})"}}
+                                              << QStringList() << true << true << "P2" << 21 << 3 << 7 << lAnn;
+        QTest::newRow("size as a string") << QJsonObject{{"watermark", R"({"TextSize": "12"})"}} << QStringList()
+                                          << true << true << "courant" << 21 << 3 << 7 << lAnn;
+        QTest::newRow("size beyond 32 bits") << QJsonObject{{"watermark", R"({"TextSize": 3000000000})"}}
+                                             << QStringList() << true << true << "courant" << 21 << 3 << 7 << lAnn;
+        QTest::newRow("size as a boolean") << QJsonObject{{"watermark", R"({"TextSize": true, "Text": 5})"}}
+                                           << QStringList() << true << true << "courant" << 21 << 3 << 7 << lAnn;
+        QTest::newRow("option text with an array root") << QJsonObject{{"watermark", R"([{"Text": "x"}])"}}
+                                                        << QStringList() << true << true << "courant" << 21 << 3 << 7
+                                                        << lAnn;
+        QTest::newRow("option text with a number root") << QJsonObject{{"printtext", "12"}} << QStringList() << true
+                                                        << true << "Profil" << 30 << 1 << 7 << lAnn;
+        QTest::newRow("option text not JSON") << QJsonObject{{"watermark", "Text=x"}} << QStringList() << true << true
+                                              << "courant" << 21 << 3 << 7 << lAnn;
+        QTest::newRow("option text sent as an object")
+            << QJsonObject{{"watermark", QJsonObject{{"Text", "x"}}}} << QStringList() << true << true << "courant" << 21
+            << 3 << 7 << lAnn;
+        QTest::newRow("alignment named Align") << QJsonObject{{"printtext", R"({"Align": 2})"}} << QStringList() << true
+                                               << true << "Profil" << 30 << 2 << 7 << lAnn;
+        QTest::newRow("alignment named TextAlign") << QJsonObject{{"printtext", R"({"TextAlign": 4})"}}
+                                                   << QStringList() << true << true << "Profil" << 30 << 4 << 7 << lAnn;
+        QTest::newRow("opaque colour, signed") << QJsonObject{{"screenshothinder", R"({"BackColor": -16777216})"}}
+                                               << QStringList() << true << true << "Profil" << 30 << 3 << -16777216
+                                               << lAnn;
+        QTest::newRow("opaque colour, unsigned") << QJsonObject{{"screenshothinder", R"({"BackColor": 4278190080})"}}
+                                                 << QStringList() << true << true << "Profil" << 30 << 3 << 5 << lAnn;
+        QTest::newRow("recipients with an object root")
+            << QJsonObject{{"enlistmentusers", R"({"username": "c@vornfiles.test", "id": 1, "canAddRights": true})"}}
+            << QStringList() << true << true << "Profil" << 30 << 3 << 7 << QStringList();
+        QTest::newRow("recipients of the wrong kinds")
+            << QJsonObject{{"enlistmentusers",
+                            R"([3, {"username": "a@vornfiles.test", "id": 1, "canaddrights": true},
+                                {"username": "b@vornfiles.test", "id": 4294967296, "canAddRights": true},
+                                {"username": "c@vornfiles.test", "id": "2", "canAddRights": true},
+                                {"username": "d@vornfiles.test", "id": -1, "canAddRights": false}])"}}
+            << QStringList() << true << true << "Profil" << 30 << 3 << 7 << QStringList({"d@vornfiles.test/-1/-"});
+        QTest::newRow("recipients sent as an array")
+            << QJsonObject{{"enlistmentusers", QJsonArray{QJsonObject{{"username", "c@vornfiles.test"}, {"id", 1},
+                                                                       {"canAddRights", true}}}}}
+            << QStringList() << true << true << "Profil" << 30 << 3 << 7 << QStringList();
+        QTest::newRow("recipients absent") << QJsonObject{} << QStringList({"enlistmentusers"}) << true << true
+                                           << "Profil" << 30 << 3 << 7 << QStringList();
+    }
+
+    void profileAnswers()
+    {
+        QFETCH(QJsonObject, set);
+        QFETCH(QStringList, remove);
+        VornPrinterController& c = controller();
+        if (!c.m_oConfiguration.getProfiles().contains("Table")) {
+            c.resetConfiguration();
+            c.m_bPrintable = true;
+            c.m_bDownloadable = true;
+            c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
+            c.getWatermarkProperties().Text = "Profil";
+            c.getWatermarkProperties().TextSize = 30;
+            c.getPrintTextProperties().Align = 3;
+            c.getInfoFilterProperties().Enabled = true;
+            c.getInfoFilterProperties().Model = 1;
+            c.getInfoFilterProperties().BackColor = 7;
+            QSignalSpy oSaved(&c, &VornController::saveProfileDone);
+            QCOMPARE(VornServices_SaveProfile::callService(&c, "Table", true), 0);
+            QCOMPARE(oSaved.count(), 1);
+            QVERIFY(loadConfiguration());
+        }
+        c.resetConfiguration();
+        c.m_bPrintable = false;
+        c.m_bDownloadable = false;
+        c.getWatermarkProperties().Text = "courant";
+        c.getWatermarkProperties().TextSize = 21;
+        c.getPrintTextProperties().Align = 1;
+        c.getInfoFilterProperties().BackColor = 5;
+
+        QJsonArray oRemove;
+        for (const QString& sName : remove)
+            oRemove.append(sName);
+        m_oService.control("profiles/answer", {{"login", kLogin}, {"set", set}, {"remove", oRemove}});
+        VornPrinterProfile oProfile("Table", c.m_oConfiguration.getProfiles().value("Table").first);
+        QCOMPARE(VornServices_Profile::callService(&c, oProfile), 0);
+
+        QTEST(oProfile.m_bPrintable, "printable");
+        QTEST(oProfile.m_bDownloadable, "downloadable");
+        QTEST(oProfile.m_oWatermark.Text, "watermarkText");
+        QTEST(oProfile.m_oWatermark.TextSize, "textSize");
+        QTEST(oProfile.m_oPrintText.Align, "align");
+        QTEST(oProfile.m_oInfoFilter.BackColor, "backColor");
+        QTEST(names(oProfile.m_lContacts), "recipients");
+    }
+
+    void transferProfilesOnlyTakeTheirOwnMembers()
+    {
+        // Outside print jobs there are no current records to start from.
+        VornPrinterProfile oProfile("T", 1);
+        oProfile.watermark(R"({"Text": "Seul", "TextSize": "x"})", nullptr);
+        QCOMPARE(oProfile.m_oWatermark.Text, QString("Seul"));
+        QCOMPARE(oProfile.m_oWatermark.TextSize, 0);
+        oProfile.watermark(nullptr);
+        QCOMPARE(oProfile.m_oWatermark.Text, QString("Seul"));
+        oProfile.enlistmentUsers("not json");
+        QVERIFY(oProfile.m_lContacts.isEmpty());
+    }
+
+    void savedFromTheWindowButton()
+    {
+        VornPrinterController& c = controller();
+        if (!c.m_pWindow)
+            c.launch();
+        setCurrentOptions(true);
+        emit c.saveProfileVisible(true);
+        QSignalSpy oShow(&c, &VornController::showSaveProfile);
+        QSignalSpy oHide(&c, &VornController::hideSaveProfile);
+        QSignalSpy oBand(&c, &VornController::showBandSuccess);
+        auto pWatch = vorntest::whenShown<VornSaveProfile>([](VornSaveProfile* a_pDialog) {
+            typeText(a_pDialog->findChild<QLineEdit*>("profileName"), QString::fromUtf8("Fenêtre"));
+            QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(c.m_pWindow->findChild<QPushButton*>("saveProfile"), Qt::LeftButton);
+        QVERIFY(*pWatch);
+        QCOMPARE(oShow.count(), 1);
+        QCOMPARE(oHide.count(), 1);
+        QCOMPARE(oBand.count(), 1);
+        QVERIFY(storedProfiles().contains(QString::fromUtf8("Fenêtre")));
+    }
+
+    void signingOutDropsTheProfile()
+    {
+        VornPrinterController& c = controller();
+        c.m_pProfile = new VornPrinterProfile("P", 77);
+        QCOMPARE(c.profileID(), 77);
+        if (!c.m_pWindow)
+            c.launch();
+        c.showLoginAfterSignOut();
+        QCOMPARE(c.profileID(), -1);
+    }
+};
+
+QTEST_MAIN(TestProfiles)
+#include "tst_profiles.moc"

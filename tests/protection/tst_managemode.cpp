@@ -1,0 +1,596 @@
+// The MANAGE mode as a user meets it: a document printed to the local service
+// with a local copy, then that copy opened with "MANAGE file.vorn", signed in
+// on the login screen, its recipients and rights changed on the management
+// screen with clicks and keys. What the service then holds is opened the way
+// the new recipient would: its wrapped keys, RSA-decrypted with its private
+// key, must open the content of the original copy.
+#include "app/vornprinterwindow.h"
+#include "app/vornstartup.h"
+#include "protection/vornmanagercontroller.h"
+#include "protection/vornmanagersecurity.h"
+#include "protection/vornprintercontroller.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornalternatesecurityalert.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "signin/vornprinterlogin.h"
+#include "webservice/vornservices_reservedocumentid.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+#include "common/wrappedkeys.h"
+#include "protection/containerreader.h"
+#include "signin/dialogdriver.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::click;
+using vorntest::whenShown;
+
+namespace {
+
+const char* const kPassword = "Sender-Password-1";
+const QString kSender = QStringLiteral("owner@vornfiles.test");
+const QString kReader = QStringLiteral("first@vornfiles.test");
+// Added on the management screen; the service keeps its private key.
+const QString kNewcomer = QStringLiteral("newcomer@vornfiles.test");
+// Recipients without an account.
+const QString kGuest = QStringLiteral("invite@ailleurs.test");
+const QString kOtherGuest = QStringLiteral("autre@ailleurs.test");
+const QString kContentPassword = QStringLiteral("Mot-de-passe-contenu-1");
+
+const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
+                               "72 700 moveto (Budget 2027) show showpage\n";
+
+// The print mode with its local copy going where the test says.
+class CopyingController : public VornPrinterController
+{
+public:
+    using VornPrinterController::VornPrinterController;
+    QString m_sNextPath;
+
+protected:
+    QString localCopyPath(const QString&) override { return m_sNextPath; }
+};
+
+// The MANAGE controller with its notices recorded instead of shown.
+class ManageController : public VornManagerController
+{
+public:
+    using VornManagerController::VornManagerController;
+    QStringList m_lNotices;
+
+protected:
+    void tell(const QString& a_sText) override { m_lNotices << a_sText; }
+};
+
+QByteArray fromBase64(const QJsonValue& a_oValue)
+{
+    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
+}
+
+QJsonObject findUser(const QJsonArray& a_oUsers, const QString& a_sName)
+{
+    for (const QJsonValue& oValue : a_oUsers) {
+        const QJsonObject oUser = oValue.toObject();
+        if (oUser.value("username").toString() == a_sName)
+            return oUser;
+        const QJsonObject oFound = findUser(oUser.value("children").toArray(), a_sName);
+        if (!oFound.isEmpty())
+            return oFound;
+    }
+    return QJsonObject();
+}
+
+} // namespace
+
+class TestManageMode : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    QTemporaryDir m_oCopies;
+    QString m_sCopy;        // the print mode's local copy
+    QString m_sContentName; // of the printed document
+    QByteArray m_oContentKey;
+    QByteArray m_oPdf;      // the content the copy holds
+    std::unique_ptr<ManageController> m_pManager;
+
+    static void waitForTasks()
+    {
+        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
+            QFuture<void> oFuture = VornController::g_oFutures.at(i);
+            oFuture.waitForFinished();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QJsonArray declarations(const QString& a_sContentName)
+    {
+        return m_oService.control("declarations", {{"contentname", a_sContentName}})
+            .value("document")
+            .toObject()
+            .value("declarations")
+            .toArray();
+    }
+
+    CryptoPP::InvertibleRSAFunction recipientKey(const QString& a_sName)
+    {
+        const QJsonObject oRecord =
+            m_oService.control("recipient", {{"username", a_sName}}).value("recipient").toObject();
+        QString sFile = oRecord.value("private_key_file").toString();
+        if (QFileInfo(sFile).isRelative())
+            sFile = m_oService.dataFolder() + "/recipient_keys/" + sFile;
+        return vorntest::privateKeyFromPem(vorntest::readFile(sFile));
+    }
+
+    // The content part of the copy opened with a key: the copy's first part
+    // starts after its header, at the offset the first declaration's index gives.
+    bool openCopy(const QByteArray& a_oAesKey, QByteArray& a_oPdf)
+    {
+        QVector<vorntest::IndexRecord> lRecords;
+        const QJsonObject oFirst = declarations(m_sContentName).at(0).toObject().value("params").toObject();
+        if (!vorntest::readPrintIndex(fromBase64(oFirst.value("index")), lRecords) || lRecords.isEmpty())
+            return false;
+        const QByteArray oCopy = vorntest::readFile(m_sCopy);
+        return vorntest::decryptPart(oCopy.mid(int(lRecords.first().offset), int(lRecords.first().size)), a_oAesKey,
+                                     lRecords.first().iv, a_oPdf);
+    }
+
+    // Prints a document for the sender and the first recipient, keeping a
+    // local copy (no upload) and declaring it.
+    void printWithLocalCopy()
+    {
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pPrinter = std::make_unique<CopyingController>(oJob.folder.path(), oJob.name);
+        QObject::disconnect(pPrinter.get(), SIGNAL(connectUserDoneSig()), pPrinter.get(), SLOT(connectUserDone()));
+        QObject::disconnect(pPrinter.get(), SIGNAL(documentOptionsRetrieved()), pPrinter.get(),
+                            SLOT(documentReadyToConfigure()));
+        QSignalSpy oSignedIn(pPrinter.get(), &VornController::connectUserDoneSig);
+        QByteArray oPassword(kPassword);
+        pPrinter->connectUser(kSender, oPassword.data(), false, true);
+        QVERIFY(oSignedIn.wait(30000));
+        waitForTasks();
+
+        auto* pOwner = new VornEnlistmentContact(kSender, true);
+        pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
+        pPrinter->m_lContacts = {pOwner};
+        pPrinter->m_sTitle = QStringLiteral("Budget 2027");
+        pPrinter->m_bPrintable = true;
+        pPrinter->m_bDownloadable = true;
+        QCOMPARE(VornServices_ReserveDocumentID::callService(pPrinter.get()), 0);
+        VornAlternateSecurity* pScreen = nullptr;
+        QVERIFY(pPrinter->alternateSecurity(pScreen));
+        QVERIFY(!pScreen);
+        pPrinter->m_bSaveLocal = true;
+        pPrinter->m_sNextPath = m_sCopy;
+        QSignalSpy oDone(pPrinter.get(), &VornPrinterController::vornFinalizationDone);
+        pPrinter->generateVornFile();
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+        waitForTasks();
+        m_sContentName = pPrinter->m_sContentName;
+        m_oContentKey = vorntest::toBytes(pPrinter->m_oAesKey);
+        QVERIFY(openCopy(m_oContentKey, m_oPdf));
+        QVERIFY(m_oPdf.startsWith("%PDF"));
+    }
+
+    QWidget* screen() const { return m_pManager->m_pWindow->currentScreen; }
+
+    // "VornFilesPrinter MANAGE <path>" up to the login screen.
+    void startProgram(const QString& a_sPath)
+    {
+        const VornLaunchRequest oRequest =
+            VornStartup::parseCommandLine({"VornFilesPrinter", "-style", "x", "MANAGE", a_sPath});
+        QCOMPARE(oRequest.mode, VornLaunchRequest::Manage);
+        m_pManager = std::make_unique<ManageController>(oRequest.managePath, true);
+        QVERIFY(m_pManager->init());
+        m_pManager->launch();
+        QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
+        QCOMPARE(m_pManager->m_pWindow->windowTitle(), a_sPath);
+    }
+
+    void signIn()
+    {
+        QWidget* pLogin = screen();
+        QTest::keyClicks(child<QLineEdit>(pLogin, "username"), kSender);
+        QTest::keyClicks(child<QLineEdit>(pLogin, "password"), QString::fromLatin1(kPassword));
+        click(pLogin, "connectButton");
+    }
+
+    // Signs in and waits for the management screen (null when it did not come).
+    VornManagerSecurity* signInToTheScreen()
+    {
+        signIn();
+        QElapsedTimer oClock;
+        oClock.start();
+        while (!qobject_cast<VornManagerSecurity*>(screen()) && oClock.elapsed() < 30000)
+            QTest::qWait(20);
+        auto* pScreen = qobject_cast<VornManagerSecurity*>(screen());
+        if (pScreen)
+            pScreen->setBandDuration(100000);
+        return pScreen;
+    }
+
+    // Types an address in the recipients tab and adds it; the update button
+    // waits for the look-up.
+    void addRecipient(QWidget* a_pScreen, const QString& a_sAddress)
+    {
+        auto* pValidate = child<QWidget>(child<QWidget>(a_pScreen, "buttonContainer"), "validateButton");
+        // The editor waits for the account's directories first.
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(a_pScreen, "contactEdit")->isEnabled(), 30000);
+        QTest::keyClicks(child<QLineEdit>(a_pScreen, "contactEdit"), a_sAddress);
+        click(a_pScreen, "addContactButton");
+        QVERIFY(!pValidate->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(pValidate->isEnabled(), 30000);
+        QVERIFY(child<QLineEdit>(a_pScreen, "contactEdit")->text().isEmpty());
+    }
+
+    // Closes the program from the screen's quit button, answering yes.
+    void quitFromTheScreen()
+    {
+        auto pWatch = whenShown<KSMessageBoxYN>(
+            [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton); });
+        QVERIFY(vorntest::runUntilQuit([this] { click(child<QWidget>(screen(), "buttonContainer"), "quitButton"); }, 30000));
+        waitForTasks();
+        m_pManager.reset();
+    }
+
+    static QString bandText(QWidget* a_pScreen)
+    {
+        auto* pBand = a_pScreen->findChild<QLabel*>("band");
+        return pBand && pBand->isVisible() ? pBand->text() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        for (const QString& sLogin : {kSender, kReader})
+            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", QString(kPassword)}})
+                        .value("ok")
+                        .toBool());
+        // The newcomer has an account of its own (no protection screen),
+        // whose private key the test can read.
+        QVERIFY(m_oService.control("recipient", {{"username", kNewcomer}, {"account", true}}).value("ok").toBool());
+        m_sCopy = m_oCopies.filePath(QString::fromUtf8("Budget été.vorn"));
+        printWithLocalCopy();
+    }
+
+    // The printed copy opened in MANAGE mode: one recipient and the print
+    // right changed on the screen reach the service, and the newcomer's keys
+    // open the original content.
+    void changeRecipientsAndRights()
+    {
+        startProgram(m_sCopy);
+        QCOMPARE(m_pManager->m_sContentName, m_sContentName);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QCOMPARE(m_pManager->m_pWindow->windowTitle(), QStringLiteral("Budget 2027"));
+        QVERIFY(child<QAbstractButton>(pScreen, "contacts")->isChecked());
+        QVERIFY(child<QWidget>(pScreen, "optionsContainer")->isHidden());
+
+        addRecipient(pScreen, kNewcomer);
+        click(pScreen, "options");
+        QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        auto* pForbidPrint = child<QCheckBox>(pScreen, "printCheck");
+        QVERIFY(!pForbidPrint->isChecked());
+        QTest::mouseClick(pForbidPrint, Qt::LeftButton, {}, QPoint(4, pForbidPrint->height() / 2));
+        QVERIFY(pForbidPrint->isChecked());
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QVERIFY2(!child<QWidget>(pScreen, "buttonContainer")->isEnabled(), qPrintable(bandText(pScreen)));
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QVERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+        QVERIFY(child<QWidget>(pScreen, "updateLoader")->isHidden());
+
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), 2);
+        const QJsonObject oFirst = oDeclarations.at(0).toObject().value("params").toObject();
+        const QJsonObject oUpdate = oDeclarations.at(1).toObject().value("params").toObject();
+        // Nothing new was encrypted: no index, the stored version and integrity value.
+        QVERIFY(!oUpdate.contains("index"));
+        QCOMPARE(oUpdate.value("version"), oFirst.value("version"));
+        QCOMPARE(oUpdate.value("hmac"), oFirst.value("hmac"));
+        QCOMPARE(oUpdate.value("printable").toString(), QStringLiteral("false"));
+        QCOMPARE(oUpdate.value("downloadable").toString(), QStringLiteral("true"));
+        QCOMPARE(oUpdate.value("title").toString(), QStringLiteral("Budget 2027"));
+
+        const QJsonArray oUsers = QJsonDocument::fromJson(oUpdate.value("users").toString().toUtf8()).array();
+        QCOMPARE(oUsers.size(), 1);
+        QCOMPARE(oUsers.at(0).toObject().value("username").toString(), kSender);
+        const QJsonObject oNewcomer = findUser(oUsers, kNewcomer);
+        QVERIFY(!findUser(oUsers, kReader).isEmpty());
+        QVERIFY(!oNewcomer.isEmpty());
+
+        // The newcomer opens the content of the copy with its own key.
+        const CryptoPP::InvertibleRSAFunction oKey = recipientKey(kNewcomer);
+        const QByteArray oAes = vorntest::unwrapKey(oKey, 0, oNewcomer.value("aeskey").toString());
+        const QByteArray oHmac = vorntest::unwrapKey(oKey, 0, oNewcomer.value("hmackey").toString());
+        QCOMPARE(oAes.size(), 32);
+        QCOMPARE(oAes, m_oContentKey);
+        QByteArray oPdf;
+        QVERIFY(openCopy(oAes, oPdf));
+        QCOMPARE(oPdf, m_oPdf);
+        QCOMPARE(vorntest::hmacSha256Base64(oHmac, vorntest::readFile(m_sCopy)),
+                 oFirst.value("hmac").toString().toLatin1());
+
+        QVERIFY(m_pManager->m_lNotices.isEmpty());
+        quitFromTheScreen();
+    }
+
+    // Files that are no usable copy end the program before any window, with
+    // nothing sent; a file that is there says why.
+    void unusableCopies_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("notice");
+        const QByteArray oCopy = vorntest::readFile(m_sCopy);
+        QTest::newRow("missing") << QByteArray() << QString();
+        QTest::newRow("not a container") << QByteArray("Budget 2027\nLigne 1;Ligne 2\n").repeated(20)
+                                         << QString::fromUtf8("n'est pas un document VornFiles");
+        QTest::newRow("format 10") << vorntest::le32(10) + oCopy.mid(4)
+                                   << QString::fromUtf8("n'est pas un document VornFiles");
+        QTest::newRow("cut in its header") << oCopy.left(40) << QString::fromUtf8("est incomplet");
+    }
+
+    void unusableCopies()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, notice);
+        const QString sPath = m_oCopies.filePath(QString::fromUtf8("abîmé.vorn"));
+        QFile::remove(sPath);
+        if (!notice.isEmpty())
+            QVERIFY(vorntest::writeFile(sPath, bytes));
+        const int nRequests = m_oService.control("log").value("requests").toArray().size();
+
+        ManageController oManager(sPath, true);
+        QVERIFY(!oManager.init());
+        QVERIFY(!oManager.m_pWindow);
+        if (notice.isEmpty()) {
+            QVERIFY(oManager.m_lNotices.isEmpty());
+        } else {
+            QCOMPARE(oManager.m_lNotices.size(), 1);
+            const QString sNotice = oManager.m_lNotices.first();
+            QVERIFY2(sNotice.startsWith(QString::fromUtf8("Format de fichier non supporté\n")), qPrintable(sNotice));
+            QVERIFY2(sNotice.contains(notice), qPrintable(sNotice));
+            QVERIFY2(sNotice.contains(QString::fromUtf8("« abîmé.vorn »")), qPrintable(sNotice));
+        }
+        QCOMPARE(m_oService.control("log").value("requests").toArray().size(), nRequests);
+    }
+
+    // A document the service does not know, or whose stored keys do not open
+    // with the user's key: the notice, then the program ends, nothing declared.
+    void documentThatCannotBeManaged_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("unknown document") << "unknown" << QString::fromUtf8("Document inconnu.");
+        QTest::newRow("stored keys that do not open") << "keys"
+                                                      << QString::fromUtf8("Erreur lors du déchiffrement de certaines données");
+    }
+
+    void documentThatCannotBeManaged()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, notice);
+        QString sPath = m_sCopy;
+        if (fault == "unknown") {
+            // The copy of a document nobody declared.
+            const QByteArray oHeader = vorntest::le32(14) + vorntest::le32(0) + vorntest::lenText("https://x.test")
+                                       + vorntest::le32(1) + vorntest::lenText(QByteArray(32, 'f'))
+                                       + vorntest::lenText("1.0");
+            sPath = m_oCopies.filePath("inconnu.vorn");
+            QVERIFY(vorntest::writeFile(sPath, oHeader + QByteArray(64, '\x11')));
+        } else {
+            const QByteArray oGarbage = QByteArray(256, '\x42').toBase64();
+            m_oService.control("documents/answer", {{"call", "documentsecurity"},
+                                                    {"set", QJsonObject{{"aeskey", QString(oGarbage)},
+                                                                        {"hmackey", QString(oGarbage)}}}});
+        }
+        const int nDeclarations = declarations(m_sContentName).size();
+        startProgram(sPath);
+        QVERIFY(vorntest::runUntilQuit([this] { signIn(); }, 30000));
+        waitForTasks();
+        QCOMPARE(m_pManager->m_lNotices, QStringList{notice});
+        QVERIFY(!m_pManager->m_pSecurityScreen);
+        QVERIFY(!m_pManager->m_pWindow->isVisible());
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
+        m_pManager.reset();
+    }
+
+    // A failed declaration shows its error and gives the screen back with the
+    // edits kept; the next update goes through, declared once.
+    void updateFailsThenSucceeds()
+    {
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        const int nDeclarations = declarations(m_sContentName).size();
+        click(pScreen, "options");
+        auto* pForbidDownload = child<QCheckBox>(pScreen, "downloadCheck");
+        QTest::mouseClick(pForbidDownload, Qt::LeftButton, {}, QPoint(4, pForbidDownload->height() / 2));
+        QVERIFY(pForbidDownload->isChecked());
+
+        m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
+        QVERIFY(bandText(pScreen) != QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"));
+        QVERIFY(child<QWidget>(pScreen, "screenContainer")->isEnabled());
+        QVERIFY(child<QWidget>(pScreen, "updateLoader")->isHidden());
+        QVERIFY(pForbidDownload->isChecked());
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
+
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        waitForTasks();
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), nDeclarations + 1);
+        QCOMPARE(oDeclarations.last().toObject().value("params").toObject().value("downloadable").toString(),
+                 QStringLiteral("false"));
+        quitFromTheScreen();
+    }
+
+    // The tabs, and quitting: the window's close button and "QUITTER" both
+    // ask, and "Annuler" keeps the program running.
+    void tabsAndQuitting()
+    {
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        auto* pContacts = child<QAbstractButton>(pScreen, "contacts");
+        auto* pOptions = child<QAbstractButton>(pScreen, "options");
+        click(pScreen, "options");
+        click(pScreen, "options");
+        QVERIFY(pOptions->isChecked());
+        QVERIFY(!pContacts->isChecked());
+        QVERIFY(!child<QWidget>(pScreen, "optionsContainer")->isHidden());
+        QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        click(pScreen, "contacts");
+        QVERIFY(pContacts->isChecked());
+        QVERIFY(!pOptions->isChecked());
+        QVERIFY(!child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+
+        QString sQuestion;
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>([&sQuestion](KSMessageBoxYN* a_pBox) {
+                sQuestion = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            });
+            click(child<QWidget>(pScreen, "buttonContainer"), "quitButton");
+        }
+        QCOMPARE(sQuestion, QString::fromUtf8("Etes-vous sûr de vouloir quitter ?"));
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>(
+                [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
+            m_pManager->m_pWindow->close();
+        }
+        QCOMPARE(screen(), pScreen);
+        QVERIFY(m_pManager->m_pWindow->isVisible());
+        QVERIFY(!m_pManager->m_bCancel);
+        quitFromTheScreen();
+    }
+
+    // The program itself: a copy that is not there ends it at once with 0.
+    void programWithoutItsCopy()
+    {
+        QProcess oProgram;
+        oProgram.start(QStringLiteral(VORN_PROGRAM), {"MANAGE", m_oCopies.filePath("absent.vorn")});
+        QVERIFY(oProgram.waitForFinished(30000));
+        QCOMPARE(oProgram.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(oProgram.exitCode(), 0);
+    }
+
+    // A service at 2.2.1 whose organisation allows no protection mode: a
+    // recipient without an account is declared at once, with no protection screen.
+    void oldServiceWithoutProtection()
+    {
+        const QJsonObject oAccount = m_oService.control("account", {{"login", kSender}}).value("account").toObject();
+        const QJsonObject oConfiguration = oAccount.value("configuration").toObject();
+        QJsonObject oChanged = oConfiguration;
+        QJsonObject oOptions = oChanged.value("Options").toObject();
+        oOptions.insert("AllowPassProtection", false);
+        oOptions.insert("AllowLinkProtection", false);
+        oChanged.insert("Options", oOptions);
+        m_oService.control("account", {{"login", kSender}, {"configuration", oChanged}});
+        m_oService.control("server", {{"serverversion", "2.2.1"}});
+        // The service names the guest a temporary identity all the same.
+        m_oService.control("recipient", {{"username", kOtherGuest}, {"override", QJsonObject{{"istempidentity", true}}}});
+
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        const int nDeclarations = declarations(m_sContentName).size();
+        addRecipient(pScreen, kOtherGuest);
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QVERIFY(!m_pManager->m_pAlternateSecurity);
+        QVERIFY(VornEnlistmentContact::hasTempIdentity(m_pManager->m_lContacts));
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), nDeclarations + 1);
+        const QJsonObject oParams = oDeclarations.last().toObject().value("params").toObject();
+        QCOMPARE(oParams.value("securitymode").toString(), QStringLiteral("0"));
+        const QJsonArray oUsers = QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array();
+        QVERIFY(!findUser(oUsers, kOtherGuest).isEmpty());
+        quitFromTheScreen();
+
+        m_oService.control("server", {{"serverversion", "2.4.0"}});
+        m_oService.control("account", {{"login", kSender}, {"configuration", oConfiguration}});
+    }
+
+    // A recipient without an account on a newer service: the protection
+    // screen comes first; with the password mode chosen there, the guest's
+    // keys are wrapped under the content password before the declaration.
+    // (Last: the document keeps its password mode.)
+    void protectionForARecipientWithoutAccount()
+    {
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        addRecipient(pScreen, kGuest);
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(screen()), 30000);
+        const int nDeclarations = declarations(m_sContentName).size();
+
+        // The password mode, chosen on the protection screen.
+        QWidget* pProtection = screen();
+        QTest::mouseClick(child<QAbstractButton>(pProtection, "protectPassword"), Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(child<QAbstractButton>(pProtection, "protectPassword")->isChecked());
+        QTest::keyClicks(child<QLineEdit>(pProtection, "passEdit"), kContentPassword);
+        // Back on the management screen, the recipients tab reminds the
+        // sender of the protection chosen.
+        bool bReminded = false;
+        auto pWatch = whenShown<VornAlternateSecurityAlert>([&bReminded](VornAlternateSecurityAlert* a_pAlert) {
+            bReminded = true;
+            QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        click(pProtection, "validate");
+        QCOMPARE(screen(), pScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(bReminded, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QVERIFY(!m_pManager->m_pAlternateSecurity);
+
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), nDeclarations + 1);
+        const QJsonObject oParams = oDeclarations.last().toObject().value("params").toObject();
+        QCOMPARE(oParams.value("securitymode").toString(), QStringLiteral("2"));
+        const QJsonObject oGuest =
+            findUser(QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array(), kGuest);
+        QVERIFY(!oGuest.isEmpty());
+        const QByteArray oSealed = vorntest::unwrapKey(recipientKey(kGuest), 0, oGuest.value("aeskey").toString());
+        QVERIFY(!oSealed.isEmpty());
+        const auto block = [&oParams](const char* a_sName) {
+            const QByteArray oBytes = fromBase64(oParams.value(QLatin1String(a_sName)));
+            return CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(oBytes.constData()), size_t(oBytes.size()));
+        };
+        const QByteArray oAes = vorntest::openWithContentPassword(kContentPassword.toUtf8(), block("content_password_salt"),
+                                                                  block("content_password_iv"),
+                                                                  block("content_password_tag"), oSealed);
+        QCOMPARE(oAes, m_oContentKey);
+        QByteArray oPdf;
+        QVERIFY(openCopy(oAes, oPdf));
+        QCOMPARE(oPdf, m_oPdf);
+        quitFromTheScreen();
+    }
+};
+
+QTEST_MAIN(TestManageMode)
+#include "tst_managemode.moc"

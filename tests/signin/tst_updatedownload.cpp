@@ -1,0 +1,315 @@
+// The application update offered after sign-in: the question, the download
+// from the local service with its progress window, cancelled, failed (missing
+// file, stalled transfer, redirection to plain HTTP, refused address) and
+// completed into a folder of its own that only the user can read, which the
+// program then shows instead of running the file.
+#include "app/vorncontroller.h"
+#include "signin/ksfiledownloader.h"
+#include "signin/ksupdatedownloaddialog.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "common/localservice.h"
+#include "common/testsupport.h"
+#include "dialogdriver.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace kestrane;
+
+namespace {
+
+// Distinct bytes, so that a file put together in the wrong order shows.
+QByteArray installerBytes(int a_nSize)
+{
+    QByteArray oData(a_nSize, '\0');
+    for (int i = 0; i < a_nSize; ++i)
+        oData[i] = char((i * 7 + i / 251) & 0xFF);
+    return oData;
+}
+
+} // namespace
+
+class TestUpdateDownload : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    const QByteArray m_oFile = installerBytes(600000);
+
+    QString downloadUrl(const QString& a_sName) const { return m_oService.baseUrl() + "/downloads/" + a_sName; }
+
+    // Offers the file under that name, served by the given rule.
+    void offer(const QString& a_sName, const QJsonObject& a_oRule = {})
+    {
+        m_oService.control("update", {{"version", "9.0.1"},
+                                      {"file_name", a_sName},
+                                      {"file_b64", QString::fromLatin1(m_oFile.toBase64())}});
+        QJsonObject oRule = a_oRule;
+        oRule.insert("name", a_sName);
+        m_oService.control("update/serve", oRule);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(m_oService.start());
+    }
+
+    void cleanup()
+    {
+        m_oService.control("update/serve/clear");
+        QSettings().remove("WarnToUpdate");
+    }
+
+    void addressesNamesAndVersions()
+    {
+        // Only HTTPS, and loopback HTTP in a build with the tests.
+        QVERIFY(KSFileDownloader::isAllowedUrl(QUrl("https://downloads.vornfiles.example/p.pkg")));
+        QVERIFY(KSFileDownloader::isAllowedUrl(QUrl("http://127.0.0.1:8480/downloads/p.pkg")));
+        QVERIFY(KSFileDownloader::isAllowedUrl(QUrl("http://localhost/p.pkg")));
+        QVERIFY(!KSFileDownloader::isAllowedUrl(QUrl("http://downloads.vornfiles.example/p.pkg")));
+        QVERIFY(!KSFileDownloader::isAllowedUrl(QUrl("ftp://127.0.0.1/p.pkg")));
+        QVERIFY(!KSFileDownloader::isAllowedUrl(QUrl("file:///tmp/p.pkg")));
+        QVERIFY(!KSFileDownloader::isAllowedUrl(QUrl("https:///p.pkg")));
+
+        QCOMPARE(KSFileDownloader::safeFileName(QUrl("https://h/a/VornFiles-2.3.pkg?x=1")),
+                 QString("VornFiles-2.3.pkg"));
+        QCOMPARE(KSFileDownloader::safeFileName(QUrl("https://h/a/..%2F..%2Fbashrc")), QString("bashrc"));
+        QCOMPARE(KSFileDownloader::safeFileName(QUrl("https://h/a/%2E%2E")), QString("VornFilesPrinter-update"));
+        QCOMPARE(KSFileDownloader::safeFileName(QUrl("https://h/")), QString("VornFilesPrinter-update"));
+        QCOMPARE(KSFileDownloader::safeFileName(QUrl("https://h/mise%20%C3%A0%20jour")), QString("mise___jour"));
+
+        QVERIFY(KSFileDownloader::isNewerVersion("2.2.10", "2.2.9"));
+        QVERIFY(KSFileDownloader::isNewerVersion("3", "2.2.9"));
+        QVERIFY(!KSFileDownloader::isNewerVersion("2.2.9", "2.2.9"));
+        QVERIFY(!KSFileDownloader::isNewerVersion("2.2.9.0", "2.2.9"));
+        QVERIFY(!KSFileDownloader::isNewerVersion("2.2.8", "2.2.9"));
+        QVERIFY(!KSFileDownloader::isNewerVersion("2.3.0-beta", "2.2.9"));
+        QVERIFY(!KSFileDownloader::isNewerVersion("", "2.2.9"));
+    }
+
+    void downloadCompletesWithProgress()
+    {
+        offer("VornFiles-9.0.1.pkg", {{"mode", "pieces"}, {"count", 5}, {"pause", 0.2}});
+        vorntest::TestController oController;
+        KSFileDownloader oDownloader;
+        QSignalSpy oProgress(&oDownloader, &KSFileDownloader::progress);
+        QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
+        QSignalSpy oError(&oDownloader, SIGNAL(error(QString)));
+        oDownloader.download(oController.m_oConfiguration, downloadUrl("VornFiles-9.0.1.pkg"));
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
+        QCOMPARE(oError.count(), 0);
+        QVERIFY(oProgress.count() >= 3);
+        QCOMPARE(oProgress.last().at(0).toInt(), 100);
+        for (int i = 1; i < oProgress.count(); ++i)
+            QVERIFY(oProgress.at(i).at(0).toInt() >= oProgress.at(i - 1).at(0).toInt());
+
+        const QFileInfo oTarget(oDownloader.m_sTargetPath);
+        QCOMPARE(oTarget.fileName(), QString("VornFiles-9.0.1.pkg"));
+        QCOMPARE(vorntest::readFile(oTarget.filePath()), m_oFile);
+        QVERIFY(!QFile::exists(oTarget.filePath() + ".part"));
+        // A folder of its own, under the temporary folder, for the user only.
+        const QFileInfo oFolder(oTarget.absolutePath());
+        QCOMPARE(QDir(oFolder.absolutePath()).canonicalPath(),
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).canonicalPath());
+        QVERIFY(oFolder.fileName().startsWith("VornFilesPrinter-update-"));
+        struct stat oStat;
+        QCOMPARE(::stat(QFile::encodeName(oFolder.filePath()).constData(), &oStat), 0);
+        QCOMPARE(int(oStat.st_mode & 0777), 0700);
+        QCOMPARE(QDir(oFolder.filePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"VornFiles-9.0.1.pkg"});
+        QDir(oFolder.filePath()).removeRecursively();
+    }
+
+    void downloadWithoutALengthCompletes()
+    {
+        offer("nolength.pkg", {{"mode", "pieces"}, {"count", 3}, {"pause", 0.1}, {"length", false}});
+        vorntest::TestController oController;
+        KSFileDownloader oDownloader;
+        QSignalSpy oProgress(&oDownloader, &KSFileDownloader::progress);
+        QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
+        oDownloader.download(oController.m_oConfiguration, downloadUrl("nolength.pkg"));
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
+        // Nothing to measure against until the end.
+        for (const QList<QVariant>& oValue : oProgress)
+            QCOMPARE(oValue.at(0).toInt(), 100);
+        QCOMPARE(vorntest::readFile(oDownloader.m_sTargetPath), m_oFile);
+        QDir(QFileInfo(oDownloader.m_sTargetPath).absolutePath()).removeRecursively();
+    }
+
+    void failuresAreReportedOnce_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QJsonObject>("rule");
+        QTest::newRow("missing file (404)") << "missing.pkg" << QJsonObject{};
+        QTest::newRow("stalled after half the file")
+            << "stall.pkg" << QJsonObject{{"mode", "stall"}, {"seconds", 20}};
+        QTest::newRow("redirected to plain HTTP")
+            << "moved.pkg" << QJsonObject{{"mode", "redirect"}, {"location", "http://downloads.vornfiles.example/p.pkg"}};
+        QTest::newRow("plain HTTP address") << "http://downloads.vornfiles.example/p.pkg" << QJsonObject{};
+        QTest::newRow("unreachable") << "http://127.0.0.1:1/p.pkg" << QJsonObject{};
+    }
+
+    void failuresAreReportedOnce()
+    {
+        QFETCH(QString, address);
+        QFETCH(QJsonObject, rule);
+        const bool bServed = !address.startsWith("http");
+        if (bServed && address != "missing.pkg")
+            offer(address, rule);
+        vorntest::TestController oController;
+        KSFileDownloader oDownloader;
+        QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
+        QSignalSpy oError(&oDownloader, SIGNAL(error(QString)));
+        oDownloader.download(oController.m_oConfiguration, bServed ? downloadUrl(address) : address);
+        QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 15000);
+        QVERIFY(oDownloader.m_bError);
+        QTest::qWait(300);
+        QCOMPARE(oError.count(), 1);
+        QCOMPARE(oDone.count(), 0);
+        if (!oDownloader.m_sTargetPath.isEmpty())
+            QVERIFY(!QFileInfo::exists(QFileInfo(oDownloader.m_sTargetPath).absolutePath()));
+        if (address == "stall.pkg")
+            QCOMPARE(oError.at(0).at(0).toString(), QString("Le délai pour la requête de téléchargement a expiré."));
+    }
+
+    void cancelledDownloadLeavesNothing()
+    {
+        offer("slow.pkg", {{"mode", "pieces"}, {"count", 6}, {"pause", 1.0}});
+        vorntest::TestController oController;
+        KSFileDownloader oDownloader;
+        QSignalSpy oProgress(&oDownloader, &KSFileDownloader::progress);
+        QSignalSpy oDone(&oDownloader, &KSFileDownloader::downloadComplete);
+        QSignalSpy oError(&oDownloader, SIGNAL(error(QString)));
+        oDownloader.download(oController.m_oConfiguration, downloadUrl("slow.pkg"));
+        QTRY_VERIFY_WITH_TIMEOUT(!oProgress.isEmpty(), 15000);
+        const QString sFolder = QFileInfo(oDownloader.m_sTargetPath).absolutePath();
+        QVERIFY(QFile::exists(oDownloader.m_sTargetPath + ".part"));
+        oDownloader.cancel();
+        QVERIFY(!QFileInfo::exists(sFolder));
+        QTest::qWait(1500);
+        QCOMPARE(oDone.count(), 0);
+        QCOMPARE(oError.count(), 0);
+    }
+
+    // --- The controller's side -------------------------------------------------
+
+    void offerOfThisOrAnOlderVersionIsNotShown()
+    {
+        vorntest::TestController oController;
+        QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
+        for (const char* sVersion : {"2.2.9", "2.2.8", "1.0", "not a version"}) {
+            emit oController.updateApplication(sVersion, downloadUrl("x.pkg"), QString());
+            QVERIFY(!vorntest::visibleTopLevel<KSMessageBoxYN>());
+        }
+        QCOMPARE(oDone.count(), 4);
+        QVERIFY(!oController.m_pDownloader);
+    }
+
+    void declinedOfferNotAskedAgainForThatVersion()
+    {
+        vorntest::TestController oController;
+        QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
+        QString sQuestion;
+        {
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sQuestion](KSMessageBoxYN* a_pBox) {
+                sQuestion = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QCheckBox*>("showPref"), Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(6, 8));
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            });
+            emit oController.updateApplication("9.0.1", downloadUrl("x.pkg"), "Nouveautés. ");
+            QVERIFY(*pWatch);
+        }
+        QCOMPARE(sQuestion, QString("Une mise à jour est disponible vers la version 9.0.1. Nouveautés. "
+                                    "Voulez-vous l'installer ?"));
+        QCOMPARE(oDone.count(), 1);
+        emit oController.updateApplication("9.0.1", downloadUrl("x.pkg"), QString());
+        QCOMPARE(oDone.count(), 2);
+        // A newer one is asked about again.
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected, true);
+        emit oController.updateApplication("9.0.2", downloadUrl("x.pkg"), QString());
+        QCOMPARE(oDone.count(), 3);
+        QCOMPARE(QSettings().value("WarnToUpdate").toString(), QString("9.0.2"));
+    }
+
+    void acceptedOfferDownloadsAndShowsTheFolder()
+    {
+        offer("VornFiles-9.0.1.pkg", {{"mode", "pieces"}, {"count", 5}, {"pause", 0.3}});
+        vorntest::TestController oController;
+        vorntest::UrlCatcher oCatcher;
+        QDesktopServices::setUrlHandler("file", &oCatcher, "open");
+        QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
+        QList<int> lValues;
+        const bool bQuit = vorntest::runUntilQuit([&] {
+            KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+            emit oController.updateApplication("9.0.1", downloadUrl("VornFiles-9.0.1.pkg"), QString());
+            QVERIFY(oController.m_pDownloadDialog && oController.m_pDownloadDialog->isVisible());
+            auto* pBar = oController.m_pDownloadDialog->findChild<QProgressBar*>("progressBar");
+            connect(pBar, &QProgressBar::valueChanged, [&lValues](int a_nValue) { lValues << a_nValue; });
+        });
+        QDesktopServices::unsetUrlHandler("file");
+        QVERIFY(bQuit);
+        QCOMPARE(oDone.count(), 0);
+        QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+        QVERIFY(lValues.size() >= 3);
+        QCOMPARE(lValues.last(), 100);
+        // The folder is shown; nothing is run.
+        QCOMPARE(oCatcher.m_oUrls.size(), 1);
+        const QString sFolder = oCatcher.m_oUrls.first().toLocalFile();
+        QCOMPARE(vorntest::readFile(sFolder + "/VornFiles-9.0.1.pkg"), m_oFile);
+        QDir(sFolder).removeRecursively();
+    }
+
+    void cancelButtonGoesOnWithTheInstalledVersion()
+    {
+        offer("slow.pkg", {{"mode", "pieces"}, {"count", 6}, {"pause", 1.0}});
+        vorntest::TestController oController;
+        QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        emit oController.updateApplication("9.0.1", downloadUrl("slow.pkg"), QString());
+        QVERIFY(oController.m_pDownloader);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(oController.m_pDownloader->m_sTargetPath + ".part"), 15000);
+        const QString sFolder = QFileInfo(oController.m_pDownloader->m_sTargetPath).absolutePath();
+        QTest::mouseClick(oController.m_pDownloadDialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        QCOMPARE(oDone.count(), 1);
+        QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+        QVERIFY(!QFileInfo::exists(sFolder));
+        QTest::qWait(1500);
+        QCOMPARE(oDone.count(), 1);
+    }
+
+    void failedDownloadNamesTheDownloadPage()
+    {
+        vorntest::TestController oController;
+        QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
+        QString sMessage;
+        auto pWatch = vorntest::whenShown<KSMessageBox>([&sMessage](KSMessageBox* a_pBox) {
+            sMessage = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        emit oController.updateApplication("9.0.1", downloadUrl("missing.pkg"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 15000);
+        QVERIFY(*pWatch);
+        QVERIFY(sMessage.startsWith("Une erreur est survenue pendant le téléchargement."));
+        QVERIFY(sMessage.contains(oController.downloadPageUrl()));
+        QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+    }
+};
+
+QTEST_MAIN(TestUpdateDownload)
+#include "tst_updatedownload.moc"
