@@ -15,6 +15,7 @@
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "protection/containerreader.h"
+#include "protection/declaredkeys.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -61,53 +62,8 @@ protected:
     }
 };
 
-QByteArray fromBase64(const QJsonValue& a_oValue)
-{
-    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
-}
-
-// The two content keys of a "users" entry, opened with the RSA key (OAEP with
-// SHA-256) and, for the password modes, with the password's key.
-bool openKeys(const QJsonObject& a_oUser, const CryptoPP::InvertibleRSAFunction& a_oKey, const QJsonObject& a_oParams,
-              const QString& a_sPassword, QByteArray& a_oAes, QByteArray& a_oHmac)
-{
-    CryptoPP::AutoSeededRandomPool oRng;
-    CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oRsa(a_oKey);
-    const auto unwrap = [&](const QByteArray& a_oWrapped, QByteArray& a_oPlain) {
-        try {
-            std::string sPlain;
-            CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(a_oWrapped.constData()),
-                                   size_t(a_oWrapped.size()), true,
-                                   new CryptoPP::PK_DecryptorFilter(oRng, oRsa, new CryptoPP::StringSink(sPlain)));
-            a_oPlain = QByteArray(sPlain.data(), int(sPlain.size()));
-            return true;
-        } catch (const CryptoPP::Exception&) {
-            return false;
-        }
-    };
-    if (!unwrap(fromBase64(a_oUser.value("aeskey")), a_oAes) || !unwrap(fromBase64(a_oUser.value("hmackey")), a_oHmac))
-        return false;
-    if (a_sPassword.isEmpty())
-        return a_oAes.size() == 32 && a_oHmac.size() == 32;
-
-    // Password modes: the RSA-wrapped blocks are the password-wrapped keys.
-    const QByteArray oSalt = fromBase64(a_oParams.value("content_password_salt"));
-    const QByteArray oIV = fromBase64(a_oParams.value("content_password_iv"));
-    const QByteArray oAAD = fromBase64(a_oParams.value("content_password_tag"));
-    const QByteArray oPassword = a_sPassword.toUtf8();
-    QByteArray oKey(32, '\0');
-    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256>().DeriveKey(
-        reinterpret_cast<CryptoPP::byte*>(oKey.data()), 32, 0, reinterpret_cast<const CryptoPP::byte*>(oPassword.data()),
-        size_t(oPassword.size()), reinterpret_cast<const CryptoPP::byte*>(oSalt.data()), size_t(oSalt.size()), 10000);
-    // The wrapped block is ciphertext then tag; decryptPart expects the AAD in front.
-    QByteArray oAes;
-    QByteArray oHmac;
-    if (!vorntest::decryptPart(oAAD + a_oAes, oKey, oIV, oAes) || !vorntest::decryptPart(oAAD + a_oHmac, oKey, oIV, oHmac))
-        return false;
-    a_oAes = oAes;
-    a_oHmac = oHmac;
-    return a_oAes.size() == 32 && a_oHmac.size() == 32;
-}
+using vorntest::fromBase64;
+using vorntest::openKeys;
 
 } // namespace
 
