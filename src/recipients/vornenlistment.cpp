@@ -118,7 +118,7 @@ void VornEnlistment::setupUIComponents()
 
     setUpCompleter();
 
-    pList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    pList->header()->setSectionResizeMode(QHeaderView::Stretch);
     pList->setAlternatingRowColors(true);
 
     auto* pClear = widget<QPushButton>(ClearMailNote);

@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(oFailed.count(), 1);
         QCOMPARE(oRetry.m_nSeen, 1);
         QVERIFY(pController->m_bSent);
-        QVERIFY(page(pScreen, "doneScreen")->isVisible());
+        QTRY_VERIFY(page(pScreen, "doneScreen")->isVisible());
         QVERIFY(!page(pScreen, "uploadScreen")->isVisible());
         const QJsonObject oDocument =
             m_oService.control("declarations", {{"contentname", pController->m_sContentName}}).value("document").toObject();
@@ -265,7 +265,8 @@ private slots:
         QSignalSpy oTooBig(pController.get(), &VornPrinterController::vornFileTooBig);
         VornPrinterOutputs* pScreen = showSending(*pController);
         QTRY_COMPARE_WITH_TIMEOUT(oTooBig.count(), 1, 60000);
-        QVERIFY(page(pScreen, "tooBigScreen")->isVisible());
+        // The screen hears of it through a queued connection.
+        QTRY_VERIFY(page(pScreen, "tooBigScreen")->isVisible());
         QCOMPARE(pScreen->findChild<QLabel*>("nonfreeMaxSize")->text(),
                  QString("Vous êtes limité à 1.00 Ko maximum par envoi."));
         QVERIFY(!pController->m_bSent);
