@@ -277,7 +277,8 @@ private slots:
             oController.m_sLocalPath = oFolder.filePath(target);
         QSignalSpy oErrors(&oController, &VornTransferController::generateTransferError);
         QVERIFY(oController.startBuild());
-        QVERIFY(oErrors.wait(20000));
+        // The build thread may report before a wait would begin: count instead.
+        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, 20000);
         QVERIFY2(oErrors.first().at(0).toString().startsWith(error), qPrintable(oErrors.first().at(0).toString()));
         QCOMPARE(oController.m_nStep, step);
         if (!target.isEmpty())
@@ -287,7 +288,7 @@ private slots:
         QCoreApplication::processEvents();
         // The failed run is over: a retry may start.
         QVERIFY(oController.startBuild());
-        QVERIFY(oErrors.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 2, 20000);
         for (QFuture<void>& oFuture : VornController::g_oFutures)
             oFuture.waitForFinished();
     }
