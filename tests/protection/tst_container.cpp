@@ -179,6 +179,9 @@ bool runPipeline(VornPrinterConverter& a_oConverter, const QByteArray& a_oPdf, Q
 
 } // namespace
 
+Q_DECLARE_METATYPE(Options)
+Q_DECLARE_METATYPE(Blobs)
+
 class TestContainer : public QObject
 {
     Q_OBJECT
@@ -650,8 +653,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(Options)
-Q_DECLARE_METATYPE(Blobs)
 
 QTEST_MAIN(TestContainer)
 #include "tst_container.moc"
