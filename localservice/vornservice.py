@@ -78,6 +78,9 @@ def main(argv=None):
     server = LocalService((args.host, args.port), store,
                           _load_key(args.keys, "service_private.pem"),
                           _load_key(args.keys, "master_private.pem"))
+    # The demo's colleagues hold accounts: only outside addresses need the
+    # protection screen.
+    server.service.recipient_keys.colleagues_have_accounts = args.demo
 
     stop = threading.Event()
     for sig in (signal.SIGTERM, signal.SIGINT):

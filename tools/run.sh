@@ -26,24 +26,36 @@ for _ in $(seq 1 50); do
 done
 echo "Local service on http://127.0.0.1:$port (demo account demo@vornfiles.test / Demo-Password-1)"
 
-# A sample print job in the user's spool folder, as the print back end leaves
-# one: the PostScript (made by Ghostscript) and its ".info" description (one
-# ignored byte, the title's length as a 32-bit little-endian integer, the UTF-8
-# title). The program claims the first unclaimed job when it starts.
-spool="${VORN_SPOOL_ROOT:-/var/spool/vorn}/$(id -un)"
-mkdir -p "$spool/working"
-job="sample-$(date +%Y%m%d-%H%M%S)"
-title="Rapport trimestriel été 2026"
-gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ps2write -sOutputFile="$spool/$job.ps" -c "
-  [ /Title (Rapport trimestriel) /DOCINFO pdfmark
-  /Helvetica-Bold findfont 28 scalefont setfont 72 700 moveto (Rapport trimestriel) show
-  /Helvetica findfont 14 scalefont setfont 72 660 moveto (Document d'essai pour VornFiles Printer.) show
-  showpage"
-"$python" -c 'import struct, sys
+# The program's mode, read from the arguments as the program reads them:
+# "TRANSFER ..." first, or "... MANAGE FILE" last; anything else is a print run.
+mode=print
+if [ $# -ge 2 ]; then
+  eval "penultimate=\${$(($# - 1))}"
+  if [ "$1" = TRANSFER ]; then mode=transfer; elif [ "$penultimate" = MANAGE ]; then mode=manage; fi
+fi
+
+# A print run gets a sample print job in the user's spool folder, as the print
+# back end leaves one: the PostScript (made by Ghostscript) and its ".info"
+# description (one ignored byte, the title's length as a 32-bit little-endian
+# integer, the UTF-8 title). The program claims the first unclaimed job when it
+# starts. Transfer and manage runs queue nothing: a job left there would be
+# claimed by a later print run.
+if [ "$mode" = print ]; then
+  spool="${VORN_SPOOL_ROOT:-/var/spool/vorn}/$(id -un)"
+  mkdir -p "$spool/working"
+  job="sample-$(date +%Y%m%d-%H%M%S)"
+  title="Rapport trimestriel été 2026"
+  gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ps2write -sOutputFile="$spool/$job.ps" -c "
+    [ /Title (Rapport trimestriel) /DOCINFO pdfmark
+    /Helvetica-Bold findfont 28 scalefont setfont 72 700 moveto (Rapport trimestriel) show
+    /Helvetica findfont 14 scalefont setfont 72 660 moveto (Document d'essai pour VornFiles Printer.) show
+    showpage"
+  "$python" -c 'import struct, sys
 title = sys.argv[2].encode("utf-8")
 with open(sys.argv[1], "wb") as f:
     f.write(b"\0" + struct.pack("<i", len(title)) + title)' "$spool/$job.info" "$title"
-echo "Queued the print job $spool/$job (\"$title\"); the window opens about 20 seconds after the start"
+  echo "Queued the print job $spool/$job (\"$title\"); the window opens about 20 seconds after the start"
+fi
 
 program="$build/VornFilesPrinter"
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then

@@ -75,6 +75,19 @@ class RecipientKeys(unittest.TestCase):
         self.assertEqual(again["publickey"], guest["publickey"])
         self.assertEqual(again["id"], guest["id"])
 
+    def test_demo_colleagues_hold_accounts(self):
+        # The demo's company colleagues answer as account holders; an
+        # address outside the company still gets a temporary identity.
+        from localservice.vornlocal import directory
+        colleague = next(c["address"] for c in directory.CONTACTS
+                         if directory.COMPANY in c["sources"])
+        outsider = next(c["address"] for c in directory.CONTACTS
+                        if directory.COMPANY not in c["sources"])
+        users = {u["username"]: u for u in self.ask([colleague, outsider])["users"]}
+        self.assertFalse(users[colleague]["istempidentity"])
+        self.assertNotIn("publickeytemp", users[colleague])
+        self.assertTrue(users[outsider]["istempidentity"])
+
     def test_omitted_and_overridden_members(self):
         _server.control("recipient", username="gone@x.fr", omit=True)
         _server.control("recipient", username="odd@x.fr",

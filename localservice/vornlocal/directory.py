@@ -122,6 +122,12 @@ CONTACTS, GROUPS, TAGS = _build()
 _BY_ADDRESS = {c["address"].lower(): c for c in CONTACTS}
 
 
+def is_colleague(address):
+    """Whether an address is one of the caller's company in the directory."""
+    contact = _BY_ADDRESS.get(address.lower())
+    return contact is not None and COMPANY in contact["sources"]
+
+
 def _visible():
     with _lock:
         return set(_settings.get("visible", (PERSONAL, TEAM, COMPANY)))

@@ -9,8 +9,11 @@ keys are PEM files (PKCS#8) in recipient_keys/, so tests can open what the
 client wrapped for each recipient.
 
 A name that is a login of accounts.json is a recipient with an account and
-answers with that account's public key. Any other name is a recipient
-without an account, unless the control interface said otherwise.
+answers with that account's public key. With the demo's colleagues switched on
+(`colleagues_have_accounts`, set by "--demo"), the company's colleagues of the
+generated directory are recipients with an account too, so that a demo sending
+to colleagues needs no protection. Any other name is a recipient without an
+account, unless the control interface said otherwise.
 """
 
 import hashlib
@@ -37,6 +40,7 @@ class RecipientKeys:
         self.keys_dir = os.path.join(self.store.dir, "recipient_keys")
         # Tests that need many recipients may ask for shorter keys.
         self.key_bits = DEFAULT_KEY_BITS
+        self.colleagues_have_accounts = False
         try:
             with open(self.path, "r", encoding="utf-8") as f:
                 self.records = json.load(f)
@@ -64,7 +68,13 @@ class RecipientKeys:
         with self.lock:
             rec = self.records.get(name)
             if rec is None:
-                has_account = name in self.store.accounts if account is None else bool(account)
+                from . import directory
+                if account is None:
+                    has_account = (name in self.store.accounts
+                                   or (self.colleagues_have_accounts
+                                       and directory.is_colleague(name)))
+                else:
+                    has_account = bool(account)
                 rec = {"username": name,
                        "id": 1000 + len(self.records),
                        "account": has_account,
