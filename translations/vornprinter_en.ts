@@ -696,6 +696,24 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>VornEnlistmentContact</name>
+        <message>
+            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
+Veuillez contacter votre support.</source>
+            <translation>The recipient list sent by the server goes beyond %1 sharing levels and cannot be read.
+Please contact your support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The server gave the document an invalid content name.
+Please try again or contact your support.</translation>
+        </message>
+    </context>
+    <context>
         <name>accountValScreen</name>
         <message>
             <source>Veuillez patienter...</source>

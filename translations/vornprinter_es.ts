@@ -696,6 +696,24 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>VornEnlistmentContact</name>
+        <message>
+            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
+Veuillez contacter votre support.</source>
+            <translation>La lista de destinatarios enviada por el servidor supera los %1 niveles de compartición y no se puede leer.
+Póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El servidor asignó al documento un nombre de contenido no válido.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
         <name>accountValScreen</name>
         <message>
             <source>Veuillez patienter...</source>

@@ -690,6 +690,24 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>VornEnlistmentContact</name>
+        <message>
+            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
+Veuillez contacter votre support.</source>
+            <translation>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
+Veuillez contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
         <name>accountValScreen</name>
         <message>
             <source>Veuillez patienter...</source>

@@ -1,3 +1,4 @@
+import json
 import os
 import shutil
 import tempfile
@@ -52,6 +53,18 @@ class Forgeries(unittest.TestCase):
         # The rule ran out: the service answers again.
         _, text = self.client.raw("/publickey")
         self.assertIn('"publickey"', text)
+
+    def test_nested_recipients_are_signed(self):
+        _server.control("forge", path="/v1/printer/userfromtag", users=3,
+                        answer={"status": 0, "company": "C"}, times=1)
+        _, text = self.client.raw("/printer/userfromtag")
+        self.assertTrue(answer_verifies(self.client.server_key, text))
+        users = json.loads(text)["users"]
+        for _ in range(3):
+            self.assertEqual(len(users), 1)
+            users = users[0]["children"]
+        self.assertEqual(users, [])
+        self.assertIn('"company":"C"', text)
 
     def test_sized_answer_is_streamed_whole(self):
         for declare in (True, False):

@@ -146,14 +146,14 @@ class Transfers(unittest.TestCase):
         self.assertEqual(self.put(name, bodies(container, self.sign(container),
                                                [1])[0]), 0)
 
-        def index(offsets, sizes):
+        def index(offsets, sizes, names=None):
             data = b"\xff" + struct.pack("<I", 2) + b"\x00"
             positions = []
             for i, (o, n) in enumerate(zip(offsets, sizes)):
                 data += b"\x00"
                 positions.append(len(data))
-                data += text("f%d" % i) + struct.pack("<II", n + 32, o) \
-                    + os.urandom(12)
+                data += text(names[i] if names else "f%d" % i) \
+                    + struct.pack("<II", n + 32, o) + os.urandom(12)
             return data, [{"offset": p, "hash": "0" * 64} for p in positions]
 
         at = len(header)
@@ -169,12 +169,37 @@ class Transfers(unittest.TestCase):
                                        base64.b64encode(archive).decode()}), 2)
         self.assertEqual(self.declare(reserved, good, infos,
                                       {"version": "2.0"}), 2)
+        # Optional parameters are left out rather than sent empty, and only
+        # an account whose configuration forces the password says so.
+        for extra in ({"mailnote": ""}, {"archive_files_infos": "[]"},
+                      {"forcepassword": "true"}, {"forcepassword": "false"}):
+            with self.subTest(extra=extra):
+                self.assertEqual(self.declare(reserved, good, infos, extra), 2)
+        # Two files are no archive.
         self.assertEqual(self.declare(
             reserved, good, infos,
             {"archive_index": base64.b64encode(archive).decode(),
-             "archive_files_infos": archive_infos}), 0)
+             "archive_files_infos": archive_infos}), 2)
+        self.assertEqual(self.declare(reserved, good, infos,
+                                      {"mailnote": "Bonjour"}), 0)
         doc = _server.control("declarations", contentname=name)["document"]
         self.assertEqual(len(doc["declarations"]), 1)
+
+        # An archive is the transfer's one file, named after the title.
+        reserved = self.reserve()
+        header, container = self.container(reserved, [5])
+        self.assertEqual(self.put(reserved["contentname"], bodies(
+            container, self.sign(container), [1])[0]), 0)
+        at = len(header)
+        archived = {"archive_index": base64.b64encode(archive).decode(),
+                    "archive_files_infos": archive_infos,
+                    "title": "Rapport 2024-03"}
+        for name, status in (("Rapport_2024-03.zip", 2),
+                             ("Rapport_2024_03.zip", 0)):
+            with self.subTest(name=name):
+                named, named_infos = index([at], [5], [name])
+                self.assertEqual(self.declare(reserved, named, named_infos,
+                                              archived), status)
 
 
 if __name__ == "__main__":

@@ -113,12 +113,29 @@ def _json_param(call, name, kind):
     return value
 
 
-def _check_declaration(call, doc, store):
+def _forced_password(acc):
+    options = (acc.get("configuration") or {}).get("Options") or {}
+    return options.get("ForceVornPassword") is True
+
+
+def _check_declaration(call, doc, store, acc):
     """Refuses a declaration the real service would refuse."""
     params = call.params
     mode = call.param("securitymode")
     if mode not in ("0", "1", "2", "3"):
         raise ServiceError(ST_BAD_REQUEST, "Mode de protection inconnu.")
+    # Only a transfer says whether the account forces the content password,
+    # and then exactly as its configuration does.
+    forced = doc.get("type") == 1 and _forced_password(acc)
+    if params.get("forcepassword") != ("true" if forced else None):
+        raise ServiceError(ST_BAD_REQUEST, "Paramètre forcepassword mal formé.")
+    # Optional texts and lists are left out rather than sent empty.
+    if params.get("mailnote") == "":
+        raise ServiceError(ST_BAD_REQUEST, "Paramètre mailnote mal formé.")
+    for name in ("files_infos", "archive_files_infos"):
+        if name in params and _json_param(call, name, list) == []:
+            raise ServiceError(ST_BAD_REQUEST,
+                               "Paramètre %s mal formé." % name)
     for name in ("downloadable", "printable", "trackdata", "forbidreading"):
         if name in params and params[name] not in BOOLEANS:
             raise ServiceError(ST_BAD_REQUEST,
@@ -179,7 +196,7 @@ def update_document(service, call, m):
         # Only the account that reserved a document may declare it.
         if doc is None or doc["owner"] != acc["login"]:
             raise ServiceError(ST_UNKNOWN_DOCUMENT, "Document inconnu.")
-        _check_declaration(call, doc, service.store)
+        _check_declaration(call, doc, service.store, acc)
         params = {k: v for k, v in call.params.items() if k != "signature"}
         doc["declarations"].append({"time": time.time(), "params": params})
         _save_document(service.store, contentname, doc)

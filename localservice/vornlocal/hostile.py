@@ -8,6 +8,10 @@ path starts with its "path" get, instead of the service's answer, one of:
 - "body": a raw text sent as it is;
 - "nest": a document nested that many arrays deep inside "member" of an
   otherwise plain answer (the parser's stack, not its input, is the target);
+- "users": a signed answer whose "users" is a chain of recipients that many
+  levels deep, each the only child of the one before, besides the members of
+  "answer" (default {"status": 0}): the readers of recipient lists are the
+  target;
 - "size": an answer of that many bytes, streamed out in pieces so that the
   service never holds it; "declare" (default true) sends its length first,
   false leaves it out and ends the answer by closing the connection.
@@ -39,6 +43,11 @@ _CREATE_LOCK = threading.Lock()
 def _nested(depth, member):
     head = '{"status":0,"%s":' % member
     return (head + "[" * depth + "]" * depth + "}").encode("ascii")
+
+
+def _nested_users(depth):
+    head = '{"username":"chain@vornfiles.test","id":1,"children":['
+    return '"users":[' + head * depth + "]}" * depth + "]"
 
 
 def _pieces(size):
@@ -93,6 +102,9 @@ def serve(handler, entry, path):
             body = encode_answer(rule["answer"])
     elif rule["kind"] == "nest":
         body = _nested(rule["nest"], rule["member"])
+    elif rule["kind"] == "users":
+        body = signed_answer(srv.service.key, rule["answer"],
+                             _nested_users(rule["users"]))
     else:
         body = rule["body"].encode("utf-8")
     entry["bytes_sent"] = len(body)
@@ -104,7 +116,12 @@ def control_forge(srv, args):
     if not isinstance(path, str) or not path.startswith("/"):
         raise ControlError("path must start with /")
     rule = {"path": path, "times": args.get("times")}
-    if isinstance(args.get("answer"), dict):
+    if "users" in args:
+        base = args.get("answer")
+        rule.update(kind="users", users=int(args["users"]),
+                    answer=dict(base) if isinstance(base, dict)
+                    else {"status": 0})
+    elif isinstance(args.get("answer"), dict):
         rule.update(kind="answer", answer=args["answer"],
                     sign=bool(args.get("sign", True)))
     elif isinstance(args.get("body"), str):
@@ -116,7 +133,7 @@ def control_forge(srv, args):
         rule.update(kind="size", size=int(args["size"]),
                     declare=bool(args.get("declare", True)))
     else:
-        raise ControlError("one of answer, body, nest or size is needed")
+        raise ControlError("one of answer, body, nest, users or size is needed")
     _forgeries(srv).add(rule)
     return {}
 

@@ -61,10 +61,14 @@ def encode_answer(obj: dict) -> bytes:
             + "}").encode("utf-8")
 
 
-def signed_answer(service_key, obj: dict) -> bytes:
+def signed_answer(service_key, obj: dict, raw_members: str = "") -> bytes:
     """JSON answer whose "signature" member signs the text in which that
-    member's value is empty; "/" in the Base64 value is written as "\\/"."""
+    member's value is empty; "/" in the Base64 value is written as "\\/".
+    raw_members, when given, is JSON text of further members ("name":value,
+    ...) put in as it is, for values too deep for the JSON encoder."""
     members = [_member(k, v) for k, v in obj.items() if k != "signature"]
+    if raw_members:
+        members.append(raw_members)
     head = "{" + "".join(m + "," for m in members) + '"signature":"'
     message = (head + '"}').encode("utf-8")
     sig = crypto.b64(crypto.pss_sign(service_key, message))

@@ -17,8 +17,10 @@ of every declaration, "version" is "1.0", "index" must parse and "files_infos"
 name exactly its file records with 64 hexadecimal hash characters; when the
 container was uploaded, its header must name the content and the records
 must follow the header without gap up to the container's end.
-"archive_index" (compact) and "archive_files_infos" come together or not at
-all, and parse alike. "hmac" is 32 bytes. Anything else: status 2.
+"archive_index" (compact) parses alike; "archive_files_infos" comes with it
+unless the archive has no file, and the transfer's one file record is then
+the archive, named after the title (archive_name). "hmac" is 32 bytes.
+Anything else: status 2.
 """
 
 import base64
@@ -199,6 +201,19 @@ def _b64(call, name):
         raise ServiceError(ST_BAD_REQUEST, "Paramètre %s mal formé." % name)
 
 
+def archive_name(title):
+    """The archive's file name a reader derives from the transfer's title:
+    lower-case letters and the characters from "." to "_" are kept, but for
+    those that cannot stand in a file name (/ : < > ? and the backslash);
+    everything else becomes "_". A name of at most one character, or of dots
+    only, is "Transfer"."""
+    name = "".join(c if ("a" <= c <= "z" or "." <= c <= "_")
+                   and c not in '/:<>?\\' else "_" for c in title)
+    if len(name) <= 1 or set(name) == {"."}:
+        name = "Transfer"
+    return name + ".zip"
+
+
 def container_header_length(path, contentname):
     """The header length of a transfer container naming that content."""
     with open(path, "rb") as f:
@@ -227,7 +242,7 @@ def _check_transfer(service, call, doc):
     if not files:
         raise ServiceError(ST_BAD_REQUEST, "Paramètre index mal formé.")
     _infos(call, "files_infos", files)
-    if ("archive_index" in params) != ("archive_files_infos" in params):
+    if "archive_files_infos" in params and "archive_index" not in params:
         raise ServiceError(ST_BAD_REQUEST, "Paramètre archive_index mal formé.")
     if "archive_index" in params:
         try:
@@ -235,7 +250,13 @@ def _check_transfer(service, call, doc):
         except (ValueError, UnicodeDecodeError):
             raise ServiceError(ST_BAD_REQUEST,
                                "Paramètre archive_index mal formé.")
-        _infos(call, "archive_files_infos", archived)
+        # The hash list of an archive without files is left out.
+        if archived or "archive_files_infos" in params:
+            _infos(call, "archive_files_infos", archived)
+        # The archive is the transfer's one file, named after the title.
+        if [f[1] for f in files] != [archive_name(call.param("title"))]:
+            raise ServiceError(ST_BAD_REQUEST,
+                               "Nom d'archive sans rapport avec le titre.")
     if len(_b64(call, "hmac")) != 32:
         raise ServiceError(ST_BAD_REQUEST, "Paramètre hmac mal formé.")
     path = declarations.container_path(service.store, doc["contentname"])

@@ -2,6 +2,7 @@
 #include "ui_vornacknowledgeactions.h"
 
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornmailaddress.h"
 #include "recipients/vornprintercontactcell.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QWidgetAction>
@@ -58,10 +58,7 @@ void VornAcknowledgeActionMenu::choose(int a_nChoice)
 
 bool VornEnlistment::isMailAddress(const QString& a_sText)
 {
-    static const QRegularExpression s_oAddress(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\b[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}\\b")),
-        QRegularExpression::CaseInsensitiveOption);
-    return s_oAddress.match(a_sText).hasMatch();
+    return VornMailAddress::isValid(a_sText);
 }
 
 VornEnlistment::VornEnlistment(VornController& a_oController, QWidget* a_pParent)

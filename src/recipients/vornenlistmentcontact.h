@@ -64,6 +64,17 @@ public:
     static QString toJSON(const VornEnlistmentContactList& a_oList, const VornEnlistmentContact* a_pParent);
     static QString toSimpleJSON(const VornEnlistmentContactList& a_oList);
     static VornEnlistmentContactList fromJSON(const rapidjson::Value& a_oValue, const QString& a_sLogin);
+    // The reading form, refusing a list that nests records more than
+    // kMaxDepth levels deep: a_bTooDeep is set and the list is empty. Every
+    // walk of a tree (copies, wrapping, the written forms, destruction) goes
+    // down it recursively, so only a bounded tree may come in from outside;
+    // no real chain of sharing comes near the bound.
+    static VornEnlistmentContactList fromJSON(const rapidjson::Value& a_oValue, const QString& a_sLogin,
+                                              bool& a_bTooDeep);
+    static constexpr int kMaxDepth = 100;
+    // What the user is told when a list from the service was refused for
+    // its depth.
+    static QString tooDeepError();
     // A JSON array of user names, "[" then the names separated by ", " then
     // "]": the "users" of the recipients' keys request.
     static QString namesToJSON(const QStringList& a_lNames);
@@ -109,6 +120,10 @@ public:
     QString m_sHmacKeyTemp;
     int m_nPadding = PaddingOaepSha256;
     bool m_bCanAddRights = false;
+
+private:
+    static VornEnlistmentContactList readLevel(const rapidjson::Value& a_oValue, const QString& a_sLogin, int a_nDepth,
+                                               bool& a_bTooDeep);
 };
 
 } // namespace kestrane

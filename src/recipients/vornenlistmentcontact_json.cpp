@@ -5,6 +5,7 @@
 #include "vornenlistmentcontact.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -170,9 +171,35 @@ QString VornEnlistmentContact::namesToJSON(const QStringList& a_lNames)
 
 VornEnlistmentContactList VornEnlistmentContact::fromJSON(const rapidjson::Value& a_oValue, const QString& a_sLogin)
 {
+    bool bTooDeep = false;
+    return fromJSON(a_oValue, a_sLogin, bTooDeep);
+}
+
+VornEnlistmentContactList VornEnlistmentContact::fromJSON(const rapidjson::Value& a_oValue, const QString& a_sLogin,
+                                                          bool& a_bTooDeep)
+{
+    a_bTooDeep = false;
+    return readLevel(a_oValue, a_sLogin, 1, a_bTooDeep);
+}
+
+QString VornEnlistmentContact::tooDeepError()
+{
+    return QCoreApplication::translate("VornEnlistmentContact",
+                                       "La liste des destinataires envoyée par le serveur dépasse %1 niveaux de "
+                                       "partage et ne peut pas être lue.\nVeuillez contacter votre support.")
+        .arg(kMaxDepth);
+}
+
+VornEnlistmentContactList VornEnlistmentContact::readLevel(const rapidjson::Value& a_oValue, const QString& a_sLogin,
+                                                           int a_nDepth, bool& a_bTooDeep)
+{
     VornEnlistmentContactList lResult;
     if (!a_oValue.IsArray())
         return lResult;
+    if (a_nDepth > kMaxDepth) {
+        a_bTooDeep = !a_oValue.Empty();
+        return lResult;
+    }
     for (const rapidjson::Value& oElement : a_oValue.GetArray()) {
         if (!oElement.IsObject())
             continue;
@@ -210,8 +237,12 @@ VornEnlistmentContactList VornEnlistmentContact::fromJSON(const rapidjson::Value
         readBool(oElement, "acknowledge", pRecord->m_bAcknowledge);
         const rapidjson::Value* pChildren = member(oElement, "children");
         if (pChildren && pChildren->IsArray())
-            pRecord->m_lChildren = fromJSON(*pChildren, a_sLogin);
+            pRecord->m_lChildren = readLevel(*pChildren, a_sLogin, a_nDepth + 1, a_bTooDeep);
         lResult.append(pRecord);
+        if (a_bTooDeep) {
+            qDeleteAll(lResult);
+            return VornEnlistmentContactList();
+        }
     }
     return lResult;
 }

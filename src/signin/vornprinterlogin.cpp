@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
+#include "recipients/vornmailaddress.h"
 #include "signin/vornlostpassword.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornprinterconnectloader.h"
@@ -12,7 +13,6 @@
 #include <QHostAddress>
 #include <QLocale>
 #include <QPropertyAnimation>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -87,10 +87,7 @@ VornPrinterLogin::~VornPrinterLogin() = default;
 
 bool VornPrinterLogin::isValidEmail(const QString& a_sText)
 {
-    static const QRegularExpression s_oEmail(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\b[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}\\b")),
-        QRegularExpression::CaseInsensitiveOption);
-    return s_oEmail.match(a_sText).hasMatch();
+    return VornMailAddress::isValid(a_sText);
 }
 
 void VornPrinterLogin::setInputsEnabled(bool a_bEnabled)

@@ -6,6 +6,7 @@
 #include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornmailaddress.h"
 #include "recipients/vorntransferenlistment.h"
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinterlogin.h"
@@ -22,7 +23,6 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QtConcurrent>
 
 
@@ -66,13 +66,10 @@ void VornTransferController::setAdditionalArgs(const QString& a_sNote, const QSt
         m_sMailNote = a_sNote.left(MAX_NOTE_LENGTH);
     if (!a_sSubject.isEmpty())
         m_sTitle = a_sSubject;
-    const QRegularExpression oAddress(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\b[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}\\b")),
-        QRegularExpression::CaseInsensitiveOption);
     for (const QString& sItem : a_lUsers) {
         // "a@x.test; b@y.test" is how people write lists.
         const QString sUser = sItem.trimmed();
-        if (!oAddress.match(sUser).hasMatch() || VornEnlistmentContact::findContact(m_lContacts, sUser))
+        if (!VornMailAddress::isValid(sUser) || VornEnlistmentContact::findContact(m_lContacts, sUser))
             continue;
         m_lContacts.append(new VornEnlistmentContact(sUser, false));
     }

@@ -78,8 +78,13 @@ QString VornTransferController::cacheFolder()
 
 QString VornTransferController::archiveName(const QString& a_sTitle)
 {
+    // The readers of a transfer derive the name from the title with the same
+    // rule: lower-case letters and the characters from "." to "_" stay,
+    // everything else (blanks, hyphens, accented letters) becomes "_". Of
+    // those, "/", ":", "<", ">", "?" and the backslash cannot stand in a file name on
+    // the recipients' systems (or would name a folder) and become "_" too.
     QString sName = a_sTitle;
-    static const QRegularExpression oRefused(QStringLiteral("[^a-zA-Z0-9._-]"));
+    static const QRegularExpression oRefused(QStringLiteral("[^a-z0-9A-Z.;=@\\[\\]^_]"));
     sName.replace(oRefused, QStringLiteral("_"));
     // Dots alone would name the folder itself or its parent.
     if (sName.size() <= 1 || sName.count(QLatin1Char('.')) == sName.size())

@@ -2,7 +2,6 @@
 
 #include "app/vorncontroller.h"
 #include "recipients/vornenlistmentcontact.h"
-#include "signin/vornprinterlogin.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 
@@ -12,29 +11,20 @@ namespace kestrane {
 
 namespace {
 
-// Drops, with their subtrees, the records whose user name is no e-mail
-// address: what the service names becomes a recipient only when it is one.
-void keepAddresses(VornEnlistmentContactList& a_lRecords)
-{
-    for (int i = a_lRecords.size() - 1; i >= 0; --i) {
-        VornEnlistmentContact* pRecord = a_lRecords.at(i);
-        if (!VornPrinterLogin::isValidEmail(pRecord->m_sUserName)) {
-            delete a_lRecords.takeAt(i);
-            continue;
-        }
-        keepAddresses(pRecord->m_lChildren);
-    }
-}
-
-VornEnlistmentContactList recipientsOf(const rapidjson::Value& a_oAnswer, const QString& a_sLogin)
+// The recipients an answer names, or false (nothing emitted) when the list
+// nests deeper than any real one.
+bool emitRecipients(VornController* a_pController, const rapidjson::Value& a_oAnswer)
 {
     VornEnlistmentContactList lRecords;
     const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users");
     if (pUsers && pUsers->IsArray()) {
-        lRecords = VornEnlistmentContact::fromJSON(*pUsers, a_sLogin);
-        keepAddresses(lRecords);
+        bool bTooDeep = false;
+        lRecords = VornEnlistmentContact::fromJSON(*pUsers, a_pController->m_sLogin, bTooDeep);
+        if (bTooDeep)
+            return false;
     }
-    return lRecords;
+    Q_EMIT a_pController->addContacts(lRecords);
+    return true;
 }
 
 } // namespace
@@ -136,7 +126,10 @@ void VornServices_AddContact::emitError(QString a_sMessage)
 
 int VornServices_AddContact::treatResponse(rapidjson::Document& a_oAnswer)
 {
-    Q_EMIT m_pController->addContacts(recipientsOf(a_oAnswer, m_pController->m_sLogin));
+    if (!emitRecipients(m_pController, a_oAnswer)) {
+        emitError(VornEnlistmentContact::tooDeepError());
+        return 1;
+    }
     return 0;
 }
 
@@ -166,7 +159,10 @@ void VornServices_AddGroup::emitError(QString a_sMessage)
 
 int VornServices_AddGroup::treatResponse(rapidjson::Document& a_oAnswer)
 {
-    Q_EMIT m_pController->addContacts(recipientsOf(a_oAnswer, m_pController->m_sLogin));
+    if (!emitRecipients(m_pController, a_oAnswer)) {
+        emitError(VornEnlistmentContact::tooDeepError());
+        return 1;
+    }
     return 0;
 }
 

@@ -95,6 +95,19 @@ int VornServices_DocumentOptions::treatResponse(rapidjson::Document& a_oAnswer)
         return 1;
     }
 
+    // A recipient list refused for its depth refuses the whole answer,
+    // before anything of it is kept.
+    const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users");
+    VornEnlistmentContactList lUsers;
+    if (pUsers) {
+        bool bTooDeep = false;
+        lUsers = VornEnlistmentContact::fromJSON(*pUsers, oController.m_sLogin, bTooDeep);
+        if (bTooDeep) {
+            emitError(VornEnlistmentContact::tooDeepError());
+            return 1;
+        }
+    }
+
     oController.m_sCompany = KSJsonAnswer::string(a_oAnswer, "company");
     oController.m_nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
     // A print job's own title wins over the stored one.
@@ -118,8 +131,7 @@ int VornServices_DocumentOptions::treatResponse(rapidjson::Document& a_oAnswer)
     readBool(a_oAnswer, "printable", oController.m_bPrintable);
     oController.m_nSecurityMode = KSJsonAnswer::integer(a_oAnswer, "securitymode", 0);
     oController.m_nStoredSecurityMode = oController.m_nSecurityMode;
-    if (const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users")) {
-        VornEnlistmentContactList lUsers = VornEnlistmentContact::fromJSON(*pUsers, oController.m_sLogin);
+    if (pUsers) {
         oController.m_lContacts.append(lUsers);
         // Deep copies: the recipients as they were before this sending.
         oController.setPreviousContacts(lUsers);

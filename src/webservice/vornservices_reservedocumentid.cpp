@@ -3,6 +3,9 @@
 #include "app/vorncontroller.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornprinterfileuploader.h"
+
+#include <QCoreApplication>
 
 namespace kestrane {
 
@@ -28,21 +31,28 @@ void VornServices_ReserveDocumentID::emitError(QString a_sMessage)
     emit m_pController->documentPreparationError(a_sMessage);
 }
 
-bool VornServices_ReserveDocumentID::storeReservation(VornController* a_pController, const rapidjson::Value& a_oAnswer)
+QString VornServices_ReserveDocumentID::storeReservation(VornController* a_pController,
+                                                        const rapidjson::Value& a_oAnswer)
 {
     if (!KSJsonAnswer::hasString(a_oAnswer, "contentname") || !KSJsonAnswer::hasString(a_oAnswer, "company")
         || !KSJsonAnswer::hasInt(a_oAnswer, "companyid"))
-        return false;
+        return KSWebServiceUtilities::ERROR_MISSING_DATA;
+    const QString sName = KSJsonAnswer::string(a_oAnswer, "contentname");
+    if (!VornPrinterFileUploader::isValidContentName(sName))
+        return QCoreApplication::translate("VornServices_ReserveDocumentID",
+                                           "Le serveur a attribué au document un nom de contenu invalide.\n"
+                                           "Veuillez réessayer ou contacter votre support.");
     a_pController->m_sCompany = KSJsonAnswer::string(a_oAnswer, "company");
     a_pController->m_nCompanyId = KSJsonAnswer::integer(a_oAnswer, "companyid", 0);
-    a_pController->m_sContentName = KSJsonAnswer::string(a_oAnswer, "contentname");
-    return true;
+    a_pController->m_sContentName = sName;
+    return QString();
 }
 
 int VornServices_ReserveDocumentID::treatResponse(rapidjson::Document& a_oAnswer)
 {
-    if (!storeReservation(m_pController, a_oAnswer)) {
-        emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
+    const QString sError = storeReservation(m_pController, a_oAnswer);
+    if (!sError.isEmpty()) {
+        emitError(sError);
         return 1;
     }
     m_pController->m_sVersion = QStringLiteral("0.0");

@@ -19,8 +19,12 @@ public:
     explicit VornServices_ReserveDocumentID(VornController* a_pController);
 
     // The three members of a reservation answer, checked before anything is
-    // stored: true when they were all there and are now in the controller.
-    static bool storeReservation(VornController* a_pController, const rapidjson::Value& a_oAnswer);
+    // stored: an empty text when they were all there and are now in the
+    // controller, else the error to report. The content name becomes part of
+    // the upload address and of a cache folder's path, so a name with other
+    // characters than those of the service's names fails the reservation
+    // here rather than the sending at its end.
+    static QString storeReservation(VornController* a_pController, const rapidjson::Value& a_oAnswer);
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;

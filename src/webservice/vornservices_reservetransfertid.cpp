@@ -31,8 +31,9 @@ void VornServices_ReserveTransfertID::emitError(QString a_sMessage)
 
 int VornServices_ReserveTransfertID::treatResponse(rapidjson::Document& a_oAnswer)
 {
-    if (!VornServices_ReserveDocumentID::storeReservation(m_pController, a_oAnswer)) {
-        emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
+    const QString sError = VornServices_ReserveDocumentID::storeReservation(m_pController, a_oAnswer);
+    if (!sError.isEmpty()) {
+        emitError(sError);
         return 1;
     }
     return 0;

@@ -13,18 +13,34 @@ namespace kestrane {
 
 namespace {
 
-QString boolText(bool a_bValue)
-{
-    return a_bValue ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 const char* const kPasswordParams[] = {
     "content_password_crypted", "content_password_crypted_iv", "content_password_crypted_tag",
     "content_password_salt",    "content_password_iv",         "content_password_tag",
     "content_password_hash",    "content_password_iterations",
 };
+constexpr int kPasswordParamCount = int(sizeof(kPasswordParams) / sizeof(kPasswordParams[0]));
 
 } // namespace
+
+QString VornServices_UpdateDocument::boolText(bool a_bValue)
+{
+    return a_bValue ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool VornServices_UpdateDocument::addContentPassword(VornController& a_oController, KSWebServiceUtilities& a_oRequest)
+{
+    QStringList lStrings;
+    if (!a_oController.cryptPassword(lStrings) || lStrings.size() != kPasswordParamCount)
+        return false;
+    for (int i = 0; i < kPasswordParamCount; ++i)
+        a_oRequest.addPostParam(QLatin1String(kPasswordParams[i]), lStrings.at(i));
+    return true;
+}
+
+QString VornServices_UpdateDocument::contentPasswordError()
+{
+    return QCoreApplication::translate("VornServices_UpdateDocument", "Erreur lors du chiffrement de certaines données");
+}
 
 int VornServices_UpdateDocument::callService(VornController* a_pController, const QString& a_sErrorMethod,
                                              const sContent* a_pContent)
@@ -89,14 +105,10 @@ int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest
     // keeps its content-password material there too.
     if ((oController.m_nSecurityMode == 1 || oController.m_nSecurityMode == 2)
         && oController.m_nSecurityMode != oController.m_nStoredSecurityMode) {
-        QStringList lStrings;
-        if (!oController.cryptPassword(lStrings) || lStrings.size() != 8) {
-            emitError(QCoreApplication::translate("VornServices_UpdateDocument",
-                                                  "Erreur lors du chiffrement de certaines données"));
+        if (!addContentPassword(oController, a_oRequest)) {
+            emitError(contentPasswordError());
             return 1;
         }
-        for (int i = 0; i < 8; ++i)
-            a_oRequest.addPostParam(QLatin1String(kPasswordParams[i]), lStrings.at(i));
     }
 
     a_oRequest.addPostParam(QStringLiteral("contentname"), oController.m_sContentName);

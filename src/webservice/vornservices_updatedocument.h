@@ -45,6 +45,15 @@ public:
     // The "period" text, or empty when one of the dates is not valid.
     static QString periodJson(const QDateTime& a_oStart, const QDateTime& a_oEnd);
 
+    // Parameters both declarations (print and transfer) share.
+    // "true" or "false".
+    static QString boolText(bool a_bValue);
+    // The eight "content_password_*" parameters made from the controller's
+    // content password; false, with nothing added, when it could not be
+    // encrypted (the caller reports contentPasswordError()).
+    static bool addContentPassword(VornController& a_oController, KSWebServiceUtilities& a_oRequest);
+    static QString contentPasswordError();
+
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
     void emitError(QString a_sMessage) override;

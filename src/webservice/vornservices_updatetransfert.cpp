@@ -1,29 +1,13 @@
 #include "webservice/vornservices_updatetransfert.h"
 
+#include "app/vornprinterconfiguration.h"
 #include "protection/s_index.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_updatedocument.h"
 
-#include <QCoreApplication>
-
 namespace kestrane {
-
-namespace {
-
-const char* const kPasswordParams[] = {
-    "content_password_crypted", "content_password_crypted_iv", "content_password_crypted_tag",
-    "content_password_salt",    "content_password_iv",         "content_password_tag",
-    "content_password_hash",    "content_password_iterations",
-};
-
-QString boolText(bool a_bValue)
-{
-    return a_bValue ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-} // namespace
 
 bool VornServices_UpdateTransfert::callService(VornTransferController* a_pController)
 {
@@ -54,39 +38,42 @@ int VornServices_UpdateTransfert::setPostParams(KSWebServiceUtilities& a_oReques
         return 1;
     }
     a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(c.m_nSecurityMode));
-    if (c.m_nSecurityMode == 1 || c.m_nSecurityMode == 2) {
-        QStringList lStrings;
-        if (!c.cryptPassword(lStrings) || lStrings.size() != 8) {
-            emitError(QCoreApplication::translate("VornServices_UpdateDocument",
-                                                  "Erreur lors du chiffrement de certaines données"));
-            return 1;
-        }
-        for (int i = 0; i < 8; ++i)
-            a_oRequest.addPostParam(QLatin1String(kPasswordParams[i]), lStrings.at(i));
+    // Only the service's own configuration may force the password on every
+    // recipient.
+    if (c.m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
+                                  VornPrinterConfiguration::Service))
+        a_oRequest.addPostParam(QStringLiteral("forcepassword"), QStringLiteral("true"));
+    if ((c.m_nSecurityMode == 1 || c.m_nSecurityMode == 2)
+        && !VornServices_UpdateDocument::addContentPassword(c, a_oRequest)) {
+        emitError(VornServices_UpdateDocument::contentPasswordError());
+        return 1;
     }
     a_oRequest.addPostParam(QStringLiteral("contentname"), c.m_sContentName);
-    a_oRequest.addPostParam(QStringLiteral("mailnote"), c.m_sMailNote);
+    if (!c.m_sMailNote.isEmpty())
+        a_oRequest.addPostParam(QStringLiteral("mailnote"), c.m_sMailNote);
     a_oRequest.addPostParam(QStringLiteral("title"), c.m_sTitle);
     a_oRequest.addPostParam(QStringLiteral("version"), QStringLiteral("1.0"));
     a_oRequest.addPostParam(QStringLiteral("users"),
                             VornEnlistmentContact::toJSON(c.m_lContacts, VornEnlistmentContact::getOwner(c.m_lContacts)));
     if (c.m_bSaveLocal) {
         a_oRequest.addPostParam(QStringLiteral("savelocal"), QStringLiteral("true"));
-        a_oRequest.addPostParam(QStringLiteral("sendmail"), boolText(c.m_bSendMail));
+        a_oRequest.addPostParam(QStringLiteral("sendmail"), VornServices_UpdateDocument::boolText(c.m_bSendMail));
     }
 
     std::map<unsigned int, std::string> mPositions;
     const QByteArray oIndex = indexData(c.m_pTransferIndex, c.m_bWide, false, mPositions);
+    if (!mPositions.empty())
+        a_oRequest.addPostParam(QStringLiteral("files_infos"),
+                                QString::fromUtf8(VornServices_UpdateDocument::getHashesList(mPositions)));
     a_oRequest.addPostParam(QStringLiteral("index"), QString::fromLatin1(oIndex.toBase64()));
-    a_oRequest.addPostParam(QStringLiteral("files_infos"),
-                            QString::fromUtf8(VornServices_UpdateDocument::getHashesList(mPositions)));
     // Only a transfer packed into an archive has an archive index.
     if (c.m_pArchiveIndex) {
         std::map<unsigned int, std::string> mArchivePositions;
         const QByteArray oArchive = indexData(c.m_pArchiveIndex, c.m_bWide, true, mArchivePositions);
         a_oRequest.addPostParam(QStringLiteral("archive_index"), QString::fromLatin1(oArchive.toBase64()));
-        a_oRequest.addPostParam(QStringLiteral("archive_files_infos"),
-                                QString::fromUtf8(VornServices_UpdateDocument::getHashesList(mArchivePositions)));
+        if (!mArchivePositions.empty())
+            a_oRequest.addPostParam(QStringLiteral("archive_files_infos"),
+                                    QString::fromUtf8(VornServices_UpdateDocument::getHashesList(mArchivePositions)));
     }
     const QByteArray oHmac(reinterpret_cast<const char*>(c.m_oIntegrity.data()), int(c.m_oIntegrity.size()));
     a_oRequest.addPostParam(QStringLiteral("hmac"), QString::fromLatin1(oHmac.toBase64()));

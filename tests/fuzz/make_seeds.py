@@ -43,6 +43,17 @@ def main():
     write("privatekey", "valid", der)
     write("privatekey", "cut", der[:len(der) // 2])
     deep_seeds()
+    deep_recipient_seeds()
+
+
+def deep_recipient_seeds():
+    """Seeds of fuzz_recipients that nest records: 0xFF N L and L bytes stand
+    for those bytes repeated N x 1024 times."""
+    def run(count, unit):
+        return b"\xff" + bytes([count, len(unit)]) + unit
+    record = b'{"username":"a@x.fr","id":1,"children":['
+    write("recipients", "deepchain", b"[" + run(50, record) + run(50, b"]}") + b"]")
+    write("recipients", "shallowchain", b"[" + record * 3 + b"]}" * 3 + b"]")
 
 
 def deep_seeds():

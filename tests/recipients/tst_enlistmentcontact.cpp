@@ -274,6 +274,53 @@ private slots:
         QVERIFY(VornEnlistmentContact::fromJSON(oObject, QString()).isEmpty());
     }
 
+    // A chain of records as deep as the bound is read whole and written back;
+    // one level more, or a hostile 50,000, refuses the whole list.
+    void nestingDepth_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the bound") << VornEnlistmentContact::kMaxDepth << false;
+        QTest::newRow("one past the bound") << VornEnlistmentContact::kMaxDepth + 1 << true;
+        QTest::newRow("50,000 levels") << 50000 << true;
+    }
+
+    void nestingDepth()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, refused);
+        QByteArray oJson;
+        for (int i = 0; i < depth; ++i)
+            oJson += "[{\"username\":\"u" + QByteArray::number(i) + "@x.fr\",\"id\":" + QByteArray::number(i)
+                     + ",\"children\":";
+        oJson += "[]";
+        for (int i = 0; i < depth; ++i)
+            oJson += "}]";
+        rapidjson::Document oDocument;
+        oDocument.Parse<rapidjson::kParseIterativeFlag>(oJson.constData(), static_cast<size_t>(oJson.size()));
+        QVERIFY(!oDocument.HasParseError());
+
+        bool bTooDeep = !refused;
+        OwnedList oList;
+        oList.m_lRecords = VornEnlistmentContact::fromJSON(oDocument, QStringLiteral("u0@x.fr"), bTooDeep);
+        QCOMPARE(bTooDeep, refused);
+        if (refused) {
+            QVERIFY(oList.m_lRecords.isEmpty());
+            QVERIFY(VornEnlistmentContact::fromJSON(oDocument, QStringLiteral("u0@x.fr")).isEmpty());
+            QVERIFY(VornEnlistmentContact::tooDeepError().contains(
+                QString::number(VornEnlistmentContact::kMaxDepth)));
+            return;
+        }
+        int nLevels = 0;
+        for (const VornEnlistmentContact* pRecord = oList.m_lRecords.value(0); pRecord;
+             pRecord = pRecord->m_lChildren.value(0))
+            ++nLevels;
+        QCOMPARE(nLevels, depth);
+        const QString sWritten =
+            VornEnlistmentContact::toJSON(oList.m_lRecords, VornEnlistmentContact::getOwner(oList.m_lRecords));
+        QVERIFY(sWritten.contains(QStringLiteral("\"u%1@x.fr\"").arg(depth - 1)));
+    }
+
     void copiesAndTree()
     {
         VornEnlistmentContact oOwner(QStringLiteral("o@x.fr"), true);

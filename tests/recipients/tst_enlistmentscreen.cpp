@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -387,6 +388,25 @@ private slots:
         QCOMPARE(childNames(owner()), QStringList{"good@exemple.fr"});
         QVERIFY(pIncoming->m_lChildren.isEmpty());
         QCOMPARE(rowCount(), 2);
+    }
+
+    // Addresses under the newer top-level domains, typed or named by a tag,
+    // become recipients like any other.
+    void newerTopLevelDomains()
+    {
+        QCOMPARE(add("bob@example.company"), QString());
+        QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromtag").value("tagorusername").toString(),
+                 QString("bob@example.company"));
+        QVERIFY(m_oService
+                    .control("directory", {{"tags", QJsonObject{{"ventes", QJsonArray{"x@y.solutions",
+                                                                                       "eve@example.xn--p1ai"}}}}})
+                    .value("ok")
+                    .toBool());
+        QCOMPARE(add("ventes"), QString());
+        m_oService.control("directory", {{"reset", true}});
+        QCOMPARE(childNames(owner()), (QStringList{"bob@example.company", "x@y.solutions", "eve@example.xn--p1ai"}));
+        for (const QString& sMail : childNames(owner()))
+            QVERIFY(rowOf(sMail));
     }
 
     // A recipient who added others: withdrawing its right and deleting it

@@ -142,8 +142,8 @@ private slots:
                                         << true << false;
         QTest::newRow("one-letter ending") << "user@example.c" << "secret"
                                            << "Veuillez saisir une adresse e-mail valide." << true << false;
-        QTest::newRow("seven-letter ending") << "user@example.abcdefg" << "secret"
-                                             << "Veuillez saisir une adresse e-mail valide." << true << false;
+        QTest::newRow("digits in the ending") << "user@example.c0m" << "secret"
+                                              << "Veuillez saisir une adresse e-mail valide." << true << false;
     }
 
     void fieldChecks()
@@ -249,7 +249,7 @@ private slots:
         QTest::newRow("capitals") << "USER@EXAMPLE.COM" << true;
         QTest::newRow("sub-domains and signs") << "first.last+tag%x@mail.example.co.uk" << true;
         QTest::newRow("six-letter ending") << "a@b.museum" << true;
-        QTest::newRow("seven-letter ending") << "a@b.abcdefg" << false;
+        QTest::newRow("seven-letter ending") << "bob@example.company" << true;
         QTest::newRow("one-letter ending") << "a@b.c" << false;
         QTest::newRow("leading blank") << " a@b.fr" << false;
         QTest::newRow("no at") << "ab.fr" << false;

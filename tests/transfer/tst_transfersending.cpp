@@ -10,6 +10,7 @@
 #include "protection/s_index.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_userconfiguration.h"
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -199,6 +200,19 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // The sender's configuration at the service forces the content password or not.
+    void setForcedPassword(bool a_bForced)
+    {
+        QJsonObject oConfiguration =
+            m_oService.control("account", {{"login", kSender}}).value("account").toObject().value("configuration").toObject();
+        QJsonObject oOptions = oConfiguration.value("Options").toObject();
+        oOptions.insert("ForceVornPassword", a_bForced);
+        oConfiguration.insert("Options", oOptions);
+        QVERIFY(m_oService.control("account", {{"login", kSender}, {"configuration", oConfiguration}})
+                    .value("ok")
+                    .toBool());
+    }
+
     QJsonObject declared(const QString& a_sContentName)
     {
         return m_oService.control("declarations", {{"contentname", a_sContentName}}).value("document").toObject();
@@ -366,13 +380,19 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
-        QTest::newRow("blanks") << "Rapport 2024-03" << "Rapport_2024-03.zip";
+        QTest::newRow("blank and hyphen") << "Rapport 2024-03" << "Rapport_2024_03.zip";
+        QTest::newRow("accents") << QString::fromUtf8("Résumé été") << "R_sum___t_.zip";
+        QTest::newRow("kept signs") << "A;B=C@D[E]F^G_H.v2" << "A;B=C@D[E]F^G_H.v2.zip";
+        QTest::newRow("signs outside the range") << "a+b,c!d(e)f{g}h|i*j\"k" << "a_b_c_d_e_f_g_h_i_j_k.zip";
         QTest::newRow("one letter left") << QString::fromUtf8("é") << "Transfer.zip";
         QTest::newRow("empty") << "" << "Transfer.zip";
         QTest::newRow("parent") << "../x" << ".._x.zip";
         QTest::newRow("dots only") << ".." << "Transfer.zip";
         QTest::newRow("three dots") << "..." << "Transfer.zip";
+        // Kept by the character rule, yet no file name on the recipients'
+        // systems may hold them.
         QTest::newRow("separators") << "a/b\\c:d" << "a_b_c_d.zip";
+        QTest::newRow("reserved signs") << "x<y>z?w" << "x_y_z_w.zip";
     }
 
     void archiveName()
@@ -443,6 +463,44 @@ private slots:
             declared(pController->m_sContentName).value("declarations").toArray().at(0).toObject().value("params").toObject();
         QCOMPARE(oParams.value("securitymode").toString(), QString::number(mode));
         QCOMPARE(oParams.contains("content_password_salt"), mode != 0);
+        waitForTasks();
+    }
+
+    // The transfer declaration's own parameters: "forcepassword" exactly
+    // when the service's configuration forces the content password, and no
+    // "mailnote" when the note is empty. The local service refuses a
+    // declaration that breaks either.
+    void declarationParameters_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("forced, no note") << true << QString();
+        QTest::newRow("not forced, a note") << false << QStringLiteral("Bonjour");
+    }
+
+    void declarationParameters()
+    {
+        QFETCH(bool, forced);
+        QFETCH(QString, note);
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pController);
+        setForcedPassword(forced);
+        const bool bConfigured =
+            !VornServices_UserConfiguration::callService(pController.get(), m_oService.baseUrl(), QString());
+        pController->m_sMailNote = note;
+        QStringList lErrors;
+        const bool bDone = bConfigured && run(*pController, 0, lErrors);
+        setForcedPassword(false);
+        QVERIFY(bConfigured);
+        QCOMPARE(lErrors, QStringList());
+        QVERIFY(bDone);
+        const QJsonObject oParams =
+            declared(pController->m_sContentName).value("declarations").toArray().at(0).toObject().value("params").toObject();
+        QCOMPARE(oParams.contains("forcepassword"), forced);
+        if (forced)
+            QCOMPARE(oParams.value("forcepassword").toString(), QString("true"));
+        QCOMPARE(oParams.contains("mailnote"), !note.isEmpty());
+        QCOMPARE(oParams.value("mailnote").toString(), note);
         waitForTasks();
     }
 

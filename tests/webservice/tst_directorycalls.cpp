@@ -200,23 +200,36 @@ private slots:
         qDeleteAll(lRecords);
     }
 
-    void addressesFromAnAnswerAreChecked()
+    void recordsOfAnAnswerAreKept()
     {
-        // A service that names something other than an address adds nobody
-        // under that name.
-        m_oService.control("directory", {{"tags", QJsonObject{{"mixte", QJsonArray{"ok@exemple.fr", "pas une adresse",
-                                                                                      "<b>x</b>@x.fr", "a@b.toolongtld",
-                                                                                      "ok2@exemple.fr"}}}}});
+        // Every element with a text name and a whole-number identifier is a
+        // recipient, whatever its top-level domain; deciding what may be
+        // added is the recipients editor's business.
+        m_oService.control("directory", {{"tags", QJsonObject{{"mixte", QJsonArray{"bob@example.company",
+                                                                                      "x@y.solutions", "pas une adresse",
+                                                                                      "ok@exemple.fr"}}}}});
         QSignalSpy oSpy(&m_oController, &VornController::addContacts);
         QVERIFY(!VornServices_AddContact::callService(&m_oController, "mixte"));
         VornEnlistmentContactList lRecords = takeRecords(oSpy);
-        QCOMPARE(namesOf(lRecords), (QStringList{"ok@exemple.fr", "ok2@exemple.fr"}));
+        QCOMPARE(namesOf(lRecords),
+                 (QStringList{"bob@example.company", "x@y.solutions", "pas une adresse", "ok@exemple.fr"}));
+        qDeleteAll(lRecords);
+
+        // Read as the service sends it, children included.
+        forge("/printer/userfromgroup",
+              json(R"({"status":0,"users":[{"username":"bob@example.company","id":201,"sources":"-2",)"
+                   R"("children":[{"username":"eve@example.solutions","id":202}]},{"username":"sans id"}]})"));
+        QVERIFY(!VornServices_AddGroup::callService(&m_oController, 5));
+        lRecords = takeRecords(oSpy, 1);
+        QCOMPARE(namesOf(lRecords), QStringList{"bob@example.company"});
+        QCOMPARE(lRecords.first()->m_nId, 201);
+        QCOMPARE(namesOf(lRecords.first()->m_lChildren), QStringList{"eve@example.solutions"});
         qDeleteAll(lRecords);
 
         forge("/printer/userfromtag", json(R"({"status":0,"users":"nobody"})"));
         QVERIFY(!VornServices_AddContact::callService(&m_oController, "x"));
-        QCOMPARE(oSpy.count(), 2);
-        QVERIFY(takeRecords(oSpy, 1).isEmpty());
+        QCOMPARE(oSpy.count(), 3);
+        QVERIFY(takeRecords(oSpy, 2).isEmpty());
     }
 
     void emptyTextIsNeverLookedUp()

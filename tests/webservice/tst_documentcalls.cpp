@@ -168,6 +168,15 @@ private slots:
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.first().first().toString(), KSWebServiceUtilities::ERROR_MISSING_DATA);
         QCOMPARE(oTransfer.m_sContentName, sName);
+
+        // A name the upload could not use fails the reservation itself.
+        m_oService.control("declarations/answer",
+                           {{"call", "reservedocument"}, {"set", QJsonObject{{"contentname", "a/../b"}}}});
+        QCOMPARE(VornServices_ReserveTransfertID::callService(&oTransfer), 1);
+        QCOMPARE(oErrors.count(), 2);
+        QVERIFY(oErrors.last().first().toString().startsWith(
+            QString::fromUtf8("Le serveur a attribué au document un nom de contenu invalide.")));
+        QCOMPARE(oTransfer.m_sContentName, sName);
     }
 
     void reservationFailures_data()
@@ -182,6 +191,15 @@ private slots:
         QTest::newRow("refused") << QJsonObject{{"set", QJsonObject{{"status", 40}, {"error", "Quota atteint."}}}} << 0
                                  << QString("Quota atteint.");
         QTest::newRow("server error") << QJsonObject{} << 500 << QString();
+        // The name goes into the upload address and a cache folder's path.
+        const QString sBadName = QString::fromUtf8("Le serveur a attribué au document un nom de contenu invalide.\n"
+                                                   "Veuillez réessayer ou contacter votre support.");
+        QTest::newRow("name with a parent folder")
+            << QJsonObject{{"set", QJsonObject{{"contentname", "../../x"}}}} << 0 << sBadName;
+        QTest::newRow("name with a blank") << QJsonObject{{"set", QJsonObject{{"contentname", "a b"}}}} << 0 << sBadName;
+        QTest::newRow("name with a query") << QJsonObject{{"set", QJsonObject{{"contentname", "a?b=c"}}}} << 0
+                                           << sBadName;
+        QTest::newRow("empty name") << QJsonObject{{"set", QJsonObject{{"contentname", ""}}}} << 0 << sBadName;
     }
 
     void reservationFailures()

@@ -3,10 +3,13 @@
 // back, and with proxy scripts that hang or loop.
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
+#include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksproxyscript.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_directorycalls.h"
+#include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_userconfiguration.h"
@@ -19,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtConcurrent>
 #include <QtTest>
 
 #include <memory>
@@ -234,6 +238,74 @@ private slots:
             QTRY_VERIFY(lastEntryOf(path).contains("bytes_sent"));
             QVERIFY(lastEntryOf(path).value("bytes_sent").toDouble() < forgery.value("size").toDouble());
         }
+    }
+
+    // A signed "users" list 50,000 recipients deep (each the only child of
+    // the one before) is refused with the look-up's own report instead of
+    // being walked down to the end of the thread's stack.
+    void deepRecipientLists_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("refused");
+        for (const char* sPath : {"/v1/printer/userfromtag", "/v1/printer/userfromgroup", "/v1/printer/documentsecurity"}) {
+            QTest::newRow(QByteArray(sPath + 12) + ", 50,000 levels") << sPath << 50000 << true;
+            QTest::newRow(QByteArray(sPath + 12) + ", as deep as allowed")
+                << sPath << VornEnlistmentContact::kMaxDepth << false;
+        }
+    }
+
+    void deepRecipientLists()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, depth);
+        QFETCH(bool, refused);
+        auto pController = signedIn();
+        QVERIFY(pController);
+        const QJsonObject oAnswer{{"status", 0}, {"company", "Hostile"}, {"companyid", 4}};
+        QVERIFY(m_oService.control("forge", {{"path", path}, {"users", depth}, {"answer", oAnswer}, {"times", 1}})
+                    .value("ok")
+                    .toBool());
+
+        QSignalSpy oContacts(pController.get(), &VornController::addContacts);
+        QSignalSpy oLookUpErrors(pController.get(), &VornController::addContactsError);
+        QSignalSpy oOptionsErrors(pController.get(), &VornController::documentPreparationError);
+        int nResult = -1;
+        VornEnlistmentContactList lRead;
+        // On a pool thread, as the program makes these calls.
+        QFuture<void> oCall = QtConcurrent::run([&] {
+            if (path.endsWith("userfromtag"))
+                nResult = VornServices_AddContact::callService(pController.get(), "chaine");
+            else if (path.endsWith("userfromgroup"))
+                nResult = VornServices_AddGroup::callService(pController.get(), 5);
+            else
+                nResult = VornServices_DocumentOptions::callService(pController.get(), false);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(oCall.isFinished(), 30000);
+        QCOMPARE(lastEntryOf(path).value("forged").toString(), QString("users"));
+        QCOMPARE(nResult, refused ? 1 : 0);
+        const QList<QVariant> oError =
+            oLookUpErrors.isEmpty() ? oOptionsErrors.value(0) : oLookUpErrors.value(0);
+        if (refused) {
+            QCOMPARE(oContacts.count(), 0);
+            QCOMPARE(oLookUpErrors.count() + oOptionsErrors.count(), 1);
+            QCOMPARE(oError.value(0).toString(), VornEnlistmentContact::tooDeepError());
+            QVERIFY(pController->m_lContacts.isEmpty());
+            QVERIFY(pController->m_sCompany.isEmpty());
+            return;
+        }
+        QCOMPARE(oLookUpErrors.count() + oOptionsErrors.count(), 0);
+        if (!oContacts.isEmpty())
+            lRead = oContacts.at(0).at(0).value<VornEnlistmentContactList>();
+        else
+            lRead = pController->m_lContacts;
+        QCOMPARE(lRead.size(), 1);
+        int nLevels = 0;
+        for (const VornEnlistmentContact* pRecord = lRead.value(0); pRecord; pRecord = pRecord->m_lChildren.value(0))
+            ++nLevels;
+        QCOMPARE(nLevels, depth);
+        if (!oContacts.isEmpty())
+            qDeleteAll(lRead);
     }
 
     // Quitting cancels every registered request; the nonce fetch is one of them.
