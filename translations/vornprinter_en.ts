@@ -1117,10 +1117,6 @@ Please try again or contact your support.</translation>
             <translation>Cancel</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-            <translation>Are you sure you want to quit (without printing the document)?</translation>
-        </message>
-        <message>
             <source>Oui</source>
             <translation>Yes</translation>
         </message>
@@ -1195,6 +1191,18 @@ Please try again or contact your support.</translation>
         <message>
             <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
             <translation>Loading profiles is not available in this version yet.</translation>
+        </message>
+        <message>
+            <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Your document has been sent. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>Your document is being sent. If you quit now, the sending stops, the document is not sent and the print job is deleted. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>If you quit now, the document is not sent and the print job is deleted. Do you want to quit?</translation>
         </message>
     </context>
     <context>

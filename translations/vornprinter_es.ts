@@ -1117,10 +1117,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Cancelar</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-            <translation>¿Está seguro de que desea salir (sin imprimir el documento)?</translation>
-        </message>
-        <message>
             <source>Oui</source>
             <translation>Sí</translation>
         </message>
@@ -1195,6 +1191,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
             <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
+        </message>
+        <message>
+            <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Su documento se ha enviado. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>Su documento se está enviando. Si sale ahora, el envío se interrumpirá, el documento no se enviará y el trabajo de impresión se eliminará. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>Si sale ahora, el documento no se enviará y el trabajo de impresión se eliminará. ¿Desea salir?</translation>
         </message>
     </context>
     <context>

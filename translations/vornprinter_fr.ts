@@ -1111,10 +1111,6 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Annuler</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-            <translation>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</translation>
-        </message>
-        <message>
             <source>Oui</source>
             <translation>Oui</translation>
         </message>
@@ -1189,6 +1185,18 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
             <translation>Le chargement des profils n'est pas encore disponible dans cette version.</translation>
+        </message>
+        <message>
+            <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Votre document a été envoyé. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</translation>
         </message>
     </context>
     <context>
