@@ -773,6 +773,10 @@ Please try again or contact your support.</translation>
             <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
             <translation>An error occurred during the download.&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
         </message>
+        <message>
+            <source>Récupération des clés de chiffrement des destinataires…</source>
+            <translation>Fetching the recipients' encryption keys…</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>

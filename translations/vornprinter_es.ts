@@ -773,6 +773,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
             <translation>Se ha producido un error durante la descarga.&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
         </message>
+        <message>
+            <source>Récupération des clés de chiffrement des destinataires…</source>
+            <translation>Obteniendo las claves de cifrado de los destinatarios…</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
