@@ -941,6 +941,22 @@ If you add it, it will be marked as a private contact by default.
             <source> (inverse)</source>
             <translation> (reversed)</translation>
         </message>
+        <message>
+            <source>Ce contact est déjà parmi vos destinataires.</source>
+            <translation>This contact is already among your recipients.</translation>
+        </message>
+        <message>
+            <source>Ces contacts sont déjà parmi vos destinataires.</source>
+            <translation>These contacts are already among your recipients.</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Added to your recipients: %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contacts added to your recipients: %2</translation>
+        </message>
     </context>
     <context>
         <name>dirDialog</name>
@@ -3008,6 +3024,10 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>Confirmer</source>
             <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>All recipients will be removed from the list. Do you want to continue?</translation>
         </message>
     </context>
     <context>

@@ -941,6 +941,22 @@ Si lo añade, se marcará como contacto privado por defecto.
             <source> (inverse)</source>
             <translation> (inverso)</translation>
         </message>
+        <message>
+            <source>Ce contact est déjà parmi vos destinataires.</source>
+            <translation>Este contacto ya está entre sus destinatarios.</translation>
+        </message>
+        <message>
+            <source>Ces contacts sont déjà parmi vos destinataires.</source>
+            <translation>Estos contactos ya están entre sus destinatarios.</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Añadido a sus destinatarios: %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contactos añadidos a sus destinatarios: %2</translation>
+        </message>
     </context>
     <context>
         <name>dirDialog</name>
@@ -3008,6 +3024,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Confirmer</source>
             <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>Todos los destinatarios se quitarán de la lista. ¿Desea continuar?</translation>
         </message>
     </context>
     <context>

@@ -935,6 +935,22 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
             <source> (inverse)</source>
             <translation> (inverse)</translation>
         </message>
+        <message>
+            <source>Ce contact est déjà parmi vos destinataires.</source>
+            <translation>Ce contact est déjà parmi vos destinataires.</translation>
+        </message>
+        <message>
+            <source>Ces contacts sont déjà parmi vos destinataires.</source>
+            <translation>Ces contacts sont déjà parmi vos destinataires.</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Ajouté à vos destinataires : %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contacts ajoutés à vos destinataires : %2</translation>
+        </message>
     </context>
     <context>
         <name>dirDialog</name>
@@ -2995,6 +3011,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>Confirmer</source>
             <translation type="unfinished">Confirmer</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</translation>
         </message>
     </context>
     <context>

@@ -24,6 +24,7 @@
 #include "ui_vorndirectorysrcmenu.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMutex>
 #include <QScreen>
@@ -257,6 +258,14 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pUi->previousPage->setIcon(QIcon(QStringLiteral(":/images/Resources/precedent.png")));
     m_pUi->previousPage->setIcons(QIcon(QStringLiteral(":/images/Resources/precedent.png")),
                                   QIcon(QStringLiteral(":/images/Resources/precedent blanc.png")));
+
+    // The line that reports each addition, under the add button.
+    m_pAdded = new QLabel(m_pUi->widget);
+    m_pAdded->setObjectName(QStringLiteral("addedInfo"));
+    m_pAdded->setWordWrap(true);
+    m_pAdded->setStyleSheet(QStringLiteral("color: rgb(37, 146, 203); font-size: 12px; background: transparent;"));
+    m_pAdded->hide();
+    m_pUi->widget->layout()->addWidget(m_pAdded);
 
     m_pUi->addGrp->setEnabled(false);
     m_pUi->groupDesc->hide();
@@ -535,6 +544,23 @@ void VornDirectory::addSelectedContacts()
     }
     Q_EMIT addContacts(lContacts);
     model->selectAll(false);
+}
+
+void VornDirectory::showAdded(const QStringList& a_lAdded, int a_nAsked)
+{
+    QString sText;
+    if (a_lAdded.isEmpty())
+        sText = a_nAsked == 1 ? tr("Ce contact est déjà parmi vos destinataires.")
+                              : tr("Ces contacts sont déjà parmi vos destinataires.");
+    else if (a_lAdded.size() == 1)
+        sText = tr("Ajouté à vos destinataires : %1").arg(a_lAdded.first());
+    else
+        sText = tr("%1 contacts ajoutés à vos destinataires : %2")
+                    .arg(a_lAdded.size())
+                    .arg(a_lAdded.join(QStringLiteral(", ")));
+    m_pAdded->setText(sText);
+    m_pAdded->setToolTip(a_lAdded.join(QLatin1Char('\n')));
+    m_pAdded->show();
 }
 
 void VornDirectory::addSelectedGroup()
