@@ -185,24 +185,6 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     KSUtilities::adjustWidget(this);
 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    if (a_pParent) {
-        QWidget* pWindow = a_pParent->window();
-        setWindowIcon(pWindow->windowIcon());
-        const QPoint oOrigin = pWindow->pos();
-        QScreen* pScreen = QGuiApplication::screenAt(oOrigin);
-        if (!pScreen)
-            pScreen = QGuiApplication::primaryScreen();
-        if (pScreen) {
-            const QRect oAvailable = pScreen->availableGeometry();
-            int x = oOrigin.x() + pWindow->width() + 1;
-            if (x + width() + 8 > oAvailable.width())
-                x = oAvailable.width() - width() - 8;
-            int y = oOrigin.y();
-            if (y + height() > oAvailable.height())
-                y = oAvailable.height() - height();
-            move(x, y);
-        }
-    }
 
     model = new VornDirectoryModel(this);
     m_pUi->contactList->setModel(model);
@@ -277,6 +259,30 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
         srcMenu->hideTeam();
 
     updateSrcSortText();
+
+    // Beside the window when the screen has room, else against the screen's
+    // right edge: placed with the size the dialog will have once shown (its
+    // rows and texts make it wider than its form), so that none of it is
+    // off the screen.
+    if (a_pParent) {
+        QWidget* pWindow = a_pParent->window();
+        setWindowIcon(pWindow->windowIcon());
+        adjustSize();
+        const QRect oWindow = pWindow->frameGeometry();
+        QScreen* pScreen = QGuiApplication::screenAt(oWindow.topLeft());
+        if (!pScreen)
+            pScreen = QGuiApplication::primaryScreen();
+        if (pScreen) {
+            const QRect oAvailable = pScreen->availableGeometry();
+            int x = oWindow.right() + 2;
+            if (x + width() + 8 > oAvailable.right())
+                x = oAvailable.right() - width() - 8;
+            int y = oWindow.top();
+            if (y + height() > oAvailable.bottom())
+                y = oAvailable.bottom() - height();
+            move(qMax(oAvailable.left(), x), qMax(oAvailable.top(), y));
+        }
+    }
 }
 
 VornDirectory::~VornDirectory()
