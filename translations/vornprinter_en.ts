@@ -791,6 +791,10 @@ Please try again or contact your support.</translation>
             <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
             <translation>An error occurred during the download.&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
         </message>
+        <message>
+            <source>Récupération des clés de chiffrement des destinataires…</source>
+            <translation>Fetching the recipients' encryption keys…</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -954,6 +958,22 @@ If you add it, it will be marked as a private contact by default.
         <message>
             <source> (inverse)</source>
             <translation> (reversed)</translation>
+        </message>
+        <message>
+            <source>Ce contact est déjà parmi vos destinataires.</source>
+            <translation>This contact is already among your recipients.</translation>
+        </message>
+        <message>
+            <source>Ces contacts sont déjà parmi vos destinataires.</source>
+            <translation>These contacts are already among your recipients.</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Added to your recipients: %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contacts added to your recipients: %2</translation>
         </message>
     </context>
     <context>
@@ -1135,10 +1155,6 @@ Please try again or contact your support.</translation>
             <translation>Cancel</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-            <translation>Are you sure you want to quit (without printing the document)?</translation>
-        </message>
-        <message>
             <source>Oui</source>
             <translation>Yes</translation>
         </message>
@@ -1213,6 +1229,18 @@ Please try again or contact your support.</translation>
         <message>
             <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
             <translation>Loading profiles is not available in this version yet.</translation>
+        </message>
+        <message>
+            <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Your document has been sent. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>Your document is being sent. If you quit now, the sending stops, the document is not sent and the print job is deleted. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>If you quit now, the document is not sent and the print job is deleted. Do you want to quit?</translation>
         </message>
     </context>
     <context>
@@ -3014,6 +3042,10 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>Confirmer</source>
             <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>All recipients will be removed from the list. Do you want to continue?</translation>
         </message>
     </context>
     <context>

@@ -791,6 +791,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
             <translation>Se ha producido un error durante la descarga.&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
         </message>
+        <message>
+            <source>Récupération des clés de chiffrement des destinataires…</source>
+            <translation>Obteniendo las claves de cifrado de los destinatarios…</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -954,6 +958,22 @@ Si lo añade, se marcará como contacto privado por defecto.
         <message>
             <source> (inverse)</source>
             <translation> (inverso)</translation>
+        </message>
+        <message>
+            <source>Ce contact est déjà parmi vos destinataires.</source>
+            <translation>Este contacto ya está entre sus destinatarios.</translation>
+        </message>
+        <message>
+            <source>Ces contacts sont déjà parmi vos destinataires.</source>
+            <translation>Estos contactos ya están entre sus destinatarios.</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Añadido a sus destinatarios: %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contactos añadidos a sus destinatarios: %2</translation>
         </message>
     </context>
     <context>
@@ -1135,10 +1155,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Cancelar</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-            <translation>¿Está seguro de que desea salir (sin imprimir el documento)?</translation>
-        </message>
-        <message>
             <source>Oui</source>
             <translation>Sí</translation>
         </message>
@@ -1213,6 +1229,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
             <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
+        </message>
+        <message>
+            <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Su documento se ha enviado. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>Su documento se está enviando. Si sale ahora, el envío se interrumpirá, el documento no se enviará y el trabajo de impresión se eliminará. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>Si sale ahora, el documento no se enviará y el trabajo de impresión se eliminará. ¿Desea salir?</translation>
         </message>
     </context>
     <context>
@@ -3014,6 +3042,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Confirmer</source>
             <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>Todos los destinatarios se quitarán de la lista. ¿Desea continuar?</translation>
         </message>
     </context>
     <context>

@@ -785,6 +785,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
             <translation>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</translation>
         </message>
+        <message>
+            <source>Récupération des clés de chiffrement des destinataires…</source>
+            <translation>Récupération des clés de chiffrement des destinataires…</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -948,6 +952,22 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
         <message>
             <source> (inverse)</source>
             <translation> (inverse)</translation>
+        </message>
+        <message>
+            <source>Ce contact est déjà parmi vos destinataires.</source>
+            <translation>Ce contact est déjà parmi vos destinataires.</translation>
+        </message>
+        <message>
+            <source>Ces contacts sont déjà parmi vos destinataires.</source>
+            <translation>Ces contacts sont déjà parmi vos destinataires.</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Ajouté à vos destinataires : %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contacts ajoutés à vos destinataires : %2</translation>
         </message>
     </context>
     <context>
@@ -1129,10 +1149,6 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Annuler</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</source>
-            <translation>Etes-vous sûr de vouloir quitter (sans imprimer le document) ?</translation>
-        </message>
-        <message>
             <source>Oui</source>
             <translation>Oui</translation>
         </message>
@@ -1207,6 +1223,18 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
             <translation>Le chargement des profils n'est pas encore disponible dans cette version.</translation>
+        </message>
+        <message>
+            <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Votre document a été envoyé. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
+            <source>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
+            <translation>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</translation>
         </message>
     </context>
     <context>
@@ -3001,6 +3029,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>Confirmer</source>
             <translation type="unfinished">Confirmer</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</translation>
         </message>
     </context>
     <context>

@@ -90,6 +90,9 @@ public:
     // Recipients' keys: false when the user chose to quit; a screen in the out
     // parameter means the caller waits for its validate().
     bool alternateSecurity(VornAlternateSecurity*& a_rpScreen);
+    // One attempt at every recipient's public key, waited for with the
+    // window live; false when it failed or the user quit meanwhile.
+    bool fetchRecipientKeys();
     // Wraps the content keys for every recipient tree; 0, or 1 at the first
     // failure.
     int cryptEnlistmentUserKeys();

@@ -1,7 +1,7 @@
 // Recipients' keys and the protection mode for recipients without an account.
 //
-//   alternateSecurity: fetch every recipient's public key (retry or quit
-//   while it fails) -> decide whether the sender must choose how recipients
+//   alternateSecurity: fetch every recipient's public key on a worker,
+//   with the waiting indicator shown (retry or quit while it fails) -> decide whether the sender must choose how recipients
 //   without an account reach the content -> maybe install that screen.
 //   cryptEnlistmentUserKeys: later, once the content keys exist, wrap them
 //   for every recipient tree.
@@ -12,13 +12,23 @@
 #include "recipients/vornalternatesecurity.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/vornprinterconnectloader.h"
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent>
 
 namespace kestrane {
 
 bool VornController::alternateSecurity(VornAlternateSecurity*& a_rpScreen)
 {
     using Config = VornPrinterConfiguration;
-    while (VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("vornFinalizationError"))) {
+    while (!fetchRecipientKeys()) {
+        // Quitting while the keys were fetched.
+        if (m_bCancel)
+            return false;
         KSMessageBoxYN oQuestion(tr("Une erreur est survenue lors d'une communication avec le serveur VornFiles. Si le "
                                     "problème persiste veuillez contacter le support."),
                                  tr("Réessayer"), tr("Quitter"), m_pWindow);
@@ -46,6 +56,55 @@ bool VornController::alternateSecurity(VornAlternateSecurity*& a_rpScreen)
         a_rpScreen = m_pAlternateSecurity;
     }
     return true;
+}
+
+bool VornController::fetchRecipientKeys()
+{
+    // The look-up takes seconds for many new addresses: it runs on a worker,
+    // so that the window says what it waits for and can still be closed
+    // (quitting cancels the request and waits for the worker).
+    QPointer<VornPrinterConnectLoader> pLoader;
+    // The records take their keys on the worker meanwhile: the window's own
+    // buttons (profile, sign-out) that would read or replace them wait too.
+    QList<QPointer<QAbstractButton>> lHeld;
+    if (m_pWindow) {
+        for (QAbstractButton* pButton : m_pWindow->findChildren<QAbstractButton*>()) {
+            if (pButton->isEnabled() && !(m_pWindow->currentScreen && m_pWindow->currentScreen->isAncestorOf(pButton))) {
+                pButton->setEnabled(false);
+                lHeld << pButton;
+            }
+        }
+    }
+    if (m_pWindow && m_pWindow->currentScreen) {
+        // Over the screen, not in it: the screen that submitted is disabled
+        // and would grey the indicator out.
+        QWidget* pScreen = m_pWindow->currentScreen;
+        QWidget* pArea = pScreen->parentWidget() ? pScreen->parentWidget() : pScreen;
+        pLoader = new VornPrinterConnectLoader(pArea);
+        pLoader->setObjectName(QStringLiteral("recipientKeysLoader"));
+        pLoader->setMessage(tr("Récupération des clés de chiffrement des destinataires…"));
+        const QPoint oOrigin = pScreen->mapTo(pArea->window(), QPoint(0, 0)) - pArea->mapTo(pArea->window(), QPoint(0, 0));
+        pLoader->move(oOrigin.x() + qMax(0, (pScreen->width() - pLoader->width()) / 2),
+                      oOrigin.y() + qMax(0, (pScreen->height() - pLoader->height()) / 2));
+        pLoader->show();
+        pLoader->raise();
+    }
+    QFuture<bool> oFetch = QtConcurrent::run(
+        [this] { return VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("vornFinalizationError")); });
+    g_oFutures.append(QFuture<void>(oFetch));
+    QFutureWatcher<bool> oWatcher;
+    QEventLoop oLoop;
+    connect(&oWatcher, &QFutureWatcher<bool>::finished, &oLoop, &QEventLoop::quit);
+    oWatcher.setFuture(oFetch);
+    if (!oFetch.isFinished())
+        oLoop.exec();
+    oFetch.waitForFinished();
+    delete pLoader;
+    for (const QPointer<QAbstractButton>& pButton : qAsConst(lHeld)) {
+        if (pButton)
+            pButton->setEnabled(true);
+    }
+    return !m_bCancel && !oFetch.result();
 }
 
 int VornController::cryptEnlistmentUserKeys()

@@ -5,6 +5,8 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
 
+#include <QCalendarWidget>
+
 namespace kestrane {
 
 VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_pParent)
@@ -20,6 +22,17 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
     connect(m_pUi->periodInfo, &KSHoverLabel::enterSignal, this, &VornPrinterPeriod::showPeriodInfo);
     connect(m_pUi->periodInfo, &KSHoverLabel::leaveSignal, this, &VornPrinterPeriod::hidePeriodInfo);
     connect(m_pUi->startTime, &QDateTimeEdit::dateTimeChanged, this, &VornPrinterPeriod::periodChanged);
+
+    // The window paints every widget of its screens white unless told
+    // otherwise; the calendars' header would be white text on white.
+    for (QDateTimeEdit* pEdit : {m_pUi->startTime, m_pUi->endTime})
+        pEdit->calendarWidget()->setStyleSheet(QStringLiteral(
+            "#qt_calendar_navigationbar { background: rgb(37, 146, 203); }"
+            " #qt_calendar_navigationbar QToolButton { color: white; background: transparent; border: none; }"
+            " #qt_calendar_navigationbar QToolButton:hover { background: rgb(29, 116, 166); }"
+            " #qt_calendar_navigationbar QSpinBox { color: rgb(74, 74, 74); background: white; }"
+            " QMenu { color: rgb(74, 74, 74); background: white; }"
+            " QMenu::item:selected { color: white; background: rgb(41, 162, 226); }"));
 
     if (m_oController.m_oPeriodStart.isNull()) {
         m_pUi->calendarContainer->hide();

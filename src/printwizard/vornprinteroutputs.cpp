@@ -35,6 +35,12 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     : QWidget(a_pParent), m_pUi(new Ui::outputScreen), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    // QUITTER is a live button beside the copy: drawn in the grey of a
+    // disabled one it reads as out of use.
+    m_pUi->quitBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: rgb(59, 60, 61); background: rgb(202, 211, 214); border: none; "
+                       "border-radius: 2px; font-size: 15px; } QPushButton:hover { background: rgb(188, 198, 202); } "
+                       "QPushButton:pressed { background: rgb(176, 187, 191); }"));
     KSUtilities::adjust(this);
 
     const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
@@ -74,6 +80,11 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
 }
 
 VornPrinterOutputs::~VornPrinterOutputs() = default;
+
+bool VornPrinterOutputs::isSending() const
+{
+    return !m_pUi->uploadScreen->isHidden();
+}
 
 void VornPrinterOutputs::showEvent(QShowEvent* a_pEvent)
 {
@@ -131,6 +142,10 @@ void VornPrinterOutputs::vornFinalizationError(const QString& a_rsError)
 void VornPrinterOutputs::vornConversionDone()
 {
     m_oTimer.stop();
+    // The slides carry their captions low on the picture, where the page's
+    // buttons sit: the success page stands on a plain ground.
+    m_pUi->imageBack->setImage(QString());
+    m_pUi->imageBack->update();
     m_pUi->doneScreen->show();
     m_pUi->uploadScreen->hide();
 }

@@ -455,9 +455,13 @@ void VornPrinterController::disconnectUser()
 void VornPrinterController::closeVornPrinter(bool a_bForce)
 {
     if (m_pWindow && !m_bSent && !a_bForce) {
-        KSMessageBoxYN oQuestion(tr("Etes-vous sûr de vouloir quitter (sans imprimer le document) ?"), tr("Oui"),
-                                 tr("Annuler"), m_pWindow);
-        if (oQuestion.exec() != QDialog::Accepted)
+        KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
+        // The sending goes on behind the question and may end meanwhile.
+        const QMetaObject::Connection oEnded = connect(this, &VornPrinterController::vornFinalizationDone, &oQuestion,
+                                                       [this, &oQuestion] { oQuestion.setText(quitQuestion()); });
+        const int nAnswer = oQuestion.exec();
+        disconnect(oEnded);
+        if (nAnswer != QDialog::Accepted)
             return;
     }
     if (m_pConverter)
@@ -465,6 +469,17 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     removeJobFiles();
     cancelRunningRequests();
     VornController::closeVornPrinter(a_bForce);
+}
+
+QString VornPrinterController::quitQuestion() const
+{
+    if (m_bSent)
+        return tr("Votre document a été envoyé. Voulez-vous quitter ?");
+    if (m_pOutputsScreen && m_pOutputsScreen->isSending())
+        return tr("L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document "
+                  "ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?");
+    return tr("Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. "
+              "Voulez-vous quitter ?");
 }
 
 void VornPrinterController::removeJobFiles()

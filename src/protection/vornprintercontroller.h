@@ -204,6 +204,8 @@ private:
     void showOutputs();
     void updateWindowTitle();
     void removeJobFiles();
+    // What quitting means at this moment: before, during or after the sending.
+    QString quitQuestion() const;
     void cancelRunningRequests();
     template <typename Screen>
     void releaseScreen(Screen*& a_rpScreen);

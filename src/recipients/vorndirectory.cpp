@@ -24,6 +24,7 @@
 #include "ui_vorndirectorysrcmenu.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMutex>
 #include <QScreen>
@@ -184,24 +185,6 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     KSUtilities::adjustWidget(this);
 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    if (a_pParent) {
-        QWidget* pWindow = a_pParent->window();
-        setWindowIcon(pWindow->windowIcon());
-        const QPoint oOrigin = pWindow->pos();
-        QScreen* pScreen = QGuiApplication::screenAt(oOrigin);
-        if (!pScreen)
-            pScreen = QGuiApplication::primaryScreen();
-        if (pScreen) {
-            const QRect oAvailable = pScreen->availableGeometry();
-            int x = oOrigin.x() + pWindow->width() + 1;
-            if (x + width() + 8 > oAvailable.width())
-                x = oAvailable.width() - width() - 8;
-            int y = oOrigin.y();
-            if (y + height() > oAvailable.height())
-                y = oAvailable.height() - height();
-            move(x, y);
-        }
-    }
 
     model = new VornDirectoryModel(this);
     m_pUi->contactList->setModel(model);
@@ -258,6 +241,14 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pUi->previousPage->setIcons(QIcon(QStringLiteral(":/images/Resources/precedent.png")),
                                   QIcon(QStringLiteral(":/images/Resources/precedent blanc.png")));
 
+    // The line that reports each addition, under the add button.
+    m_pAdded = new QLabel(m_pUi->widget);
+    m_pAdded->setObjectName(QStringLiteral("addedInfo"));
+    m_pAdded->setWordWrap(true);
+    m_pAdded->setStyleSheet(QStringLiteral("color: rgb(37, 146, 203); font-size: 12px; background: transparent;"));
+    m_pAdded->hide();
+    m_pUi->widget->layout()->addWidget(m_pAdded);
+
     m_pUi->addGrp->setEnabled(false);
     m_pUi->groupDesc->hide();
     m_pUi->pagingContainer->hide();
@@ -268,6 +259,30 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
         srcMenu->hideTeam();
 
     updateSrcSortText();
+
+    // Beside the window when the screen has room, else against the screen's
+    // right edge: placed with the size the dialog will have once shown (its
+    // rows and texts make it wider than its form), so that none of it is
+    // off the screen.
+    if (a_pParent) {
+        QWidget* pWindow = a_pParent->window();
+        setWindowIcon(pWindow->windowIcon());
+        adjustSize();
+        const QRect oWindow = pWindow->frameGeometry();
+        QScreen* pScreen = QGuiApplication::screenAt(oWindow.topLeft());
+        if (!pScreen)
+            pScreen = QGuiApplication::primaryScreen();
+        if (pScreen) {
+            const QRect oAvailable = pScreen->availableGeometry();
+            int x = oWindow.right() + 2;
+            if (x + width() + 8 > oAvailable.right())
+                x = oAvailable.right() - width() - 8;
+            int y = oWindow.top();
+            if (y + height() > oAvailable.bottom())
+                y = oAvailable.bottom() - height();
+            move(qMax(oAvailable.left(), x), qMax(oAvailable.top(), y));
+        }
+    }
 }
 
 VornDirectory::~VornDirectory()
@@ -535,6 +550,23 @@ void VornDirectory::addSelectedContacts()
     }
     Q_EMIT addContacts(lContacts);
     model->selectAll(false);
+}
+
+void VornDirectory::showAdded(const QStringList& a_lAdded, int a_nAsked)
+{
+    QString sText;
+    if (a_lAdded.isEmpty())
+        sText = a_nAsked == 1 ? tr("Ce contact est déjà parmi vos destinataires.")
+                              : tr("Ces contacts sont déjà parmi vos destinataires.");
+    else if (a_lAdded.size() == 1)
+        sText = tr("Ajouté à vos destinataires : %1").arg(a_lAdded.first());
+    else
+        sText = tr("%1 contacts ajoutés à vos destinataires : %2")
+                    .arg(a_lAdded.size())
+                    .arg(a_lAdded.join(QStringLiteral(", ")));
+    m_pAdded->setText(sText);
+    m_pAdded->setToolTip(a_lAdded.join(QLatin1Char('\n')));
+    m_pAdded->show();
 }
 
 void VornDirectory::addSelectedGroup()

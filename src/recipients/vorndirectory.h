@@ -12,6 +12,8 @@ class Ui_dirDialog;
 class Ui_contactSrcMenu;
 class Ui_dirSortMenu;
 
+class QLabel;
+
 namespace kestrane {
 
 class VornController;
@@ -88,6 +90,10 @@ public:
     VornDirectoryModel* directoryModel() const { return model; }
     bool isLoading() const { return loading; }
 
+    // Says under the add button what the last addition did to the list behind
+    // the dialog: how many recipients came, or that they were all there.
+    void showAdded(const QStringList& a_lAdded, int a_nAsked);
+
 Q_SIGNALS:
     void updateDataService();
     void errorGettingData(QString a_sError);
@@ -138,6 +144,7 @@ private:
     // Index of the first contact of the page shown.
     int m_nShownStart = 0;
     bool m_bLoadedOnce = false;
+    QLabel* m_pAdded = nullptr;
 };
 
 } // namespace kestrane

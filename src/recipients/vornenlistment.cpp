@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace kestrane {
 
 namespace {
@@ -103,7 +105,7 @@ void VornEnlistment::setupUIComponents()
     connect(widget<QCheckBox>(PrivateAll), &QCheckBox::toggled, this, &VornEnlistment::switchAllPrivate);
     connect(pRightsAll, &QPushButton::clicked, this, &VornEnlistment::switchAllRights);
     connect(pEdit, &QLineEdit::returnPressed, this, &VornEnlistment::addContact);
-    connect(widget<QPushButton>(DeleteAll), &QPushButton::clicked, this, &VornEnlistment::clearContactList);
+    connect(widget<QPushButton>(DeleteAll), &QPushButton::clicked, this, &VornEnlistment::askClearContactList);
     connect(pNote, &QPlainTextEdit::textChanged, this, &VornEnlistment::mailNoteChanged);
     connect(widget<QPushButton>(AddContactButton), &QPushButton::clicked, this, &VornEnlistment::addContact);
     connect(pEdit, &QLineEdit::textEdited, this, &VornEnlistment::contactInputChanged);
@@ -628,6 +630,22 @@ void VornEnlistment::acknowledge(int a_nChoice)
         if (VornPrinterContactCell* pRow = rowOf(pList->topLevelItem(i)))
             pRow->acknowledge(pList, a_nChoice);
     }
+}
+
+void VornEnlistment::askClearContactList()
+{
+    const VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_lRecipients);
+    const bool bOthers = std::any_of(m_lRecipients.cbegin(), m_lRecipients.cend(), [pOwner](const VornEnlistmentContact* p) {
+        return p != pOwner || !p->m_lChildren.isEmpty();
+    });
+    // A list with the sender alone has nobody to lose.
+    if (bOthers) {
+        KSMessageBoxYN oQuestion(tr("Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?"),
+                                 tr("Poursuivre"), tr("Annuler"), this);
+        if (oQuestion.exec() != QDialog::Accepted)
+            return;
+    }
+    clearContactList();
 }
 
 void VornEnlistment::clearContactList()

@@ -163,6 +163,10 @@ protected:
     VornDirectories m_mDirectories;
 
 private:
+    // The list's "remove all" button: asks before the recipients go.
+    void askClearContactList();
+    // The recipients the sender added (the owner's children).
+    VornEnlistmentContactList recipientsBelowOwner() const;
     void openDirectory();
     void directoriesLoaded(bool a_bOk);
     void showDirectoryControls();

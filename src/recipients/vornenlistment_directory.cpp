@@ -4,12 +4,14 @@
 
 #include "recipients/vorncompletermodel.h"
 #include "recipients/vorndirectory.h"
+#include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_directorycalls.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtConcurrent>
 
 namespace kestrane {
@@ -68,6 +70,11 @@ void VornEnlistment::releaseDirectories()
     deleteDirectoryGroups(m_mDirectories);
 }
 
+VornEnlistmentContactList VornEnlistment::recipientsBelowOwner() const
+{
+    return m_lRecipients.isEmpty() ? VornEnlistmentContactList() : m_lRecipients.first()->m_lChildren;
+}
+
 void VornEnlistment::openDirectory()
 {
     if (m_pDirectoryDialog)
@@ -80,7 +87,27 @@ void VornEnlistment::openDirectory()
         m_pDirectoryDialog = nullptr;
         pButton->setEnabled(true);
     });
-    connect(pDialog, &VornDirectory::addContacts, this, &VornEnlistment::addContactMail);
+    connect(pDialog, &VornDirectory::addContacts, this, [this, pDialog](const VornEnlistmentContactList& a_lContacts) {
+        // The dialog stands over the list: it says what the list gained, and
+        // the list shows the last of the new rows.
+        QStringList lAsked;
+        for (const VornEnlistmentContact* pContact : a_lContacts)
+            lAsked << pContact->m_sUserName;
+        const VornEnlistmentContactList lBefore = recipientsBelowOwner();
+        addContactMail(a_lContacts);
+        QStringList lAdded;
+        for (VornEnlistmentContact* pContact : recipientsBelowOwner()) {
+            if (!lBefore.contains(pContact))
+                lAdded << pContact->m_sUserName;
+        }
+        if (!lAdded.isEmpty()) {
+            auto* pList = widget<QTreeWidget>(ContactList);
+            if (QTreeWidgetItem* pTop = pList->topLevelItem(0))
+                pList->scrollToItem(pTop->childCount() > 0 ? pTop->child(pTop->childCount() - 1) : pTop);
+        }
+        if (m_pDirectoryDialog == pDialog)
+            pDialog->showAdded(lAdded, lAsked.size());
+    });
     connect(pDialog, &VornDirectory::addGroup, this, &VornEnlistment::addGroup);
     pDialog->show();
     pButton->setEnabled(false);

@@ -141,6 +141,9 @@ void VornTransferOutput::transferError(const QString& a_rsError)
 void VornTransferOutput::transferDone()
 {
     m_oTimer.stop();
+    // The slide's caption would show through the page's veil, pale on pale.
+    m_pUi->imageBack->setImage(QString());
+    m_pUi->imageBack->update();
     m_pUi->doneScreen->show();
     m_pUi->uploadScreen->hide();
 }

@@ -93,6 +93,13 @@ int KSMessageBoxYN::exec()
     return result();
 }
 
+void KSMessageBoxYN::setText(const QString& a_sText)
+{
+    m_poUi->message->setText(a_sText);
+    KSUtilities::fitLabelToText(m_poUi->message);
+    adjustSize();
+}
+
 void KSMessageBoxYN::setNextAnswer(int a_nAnswer, bool a_bDontShowAgain)
 {
     g_oNextAnswers.enqueue({a_nAnswer, a_bDontShowAgain});

@@ -37,6 +37,9 @@ public:
 
     int exec() override;
 
+    // A question whose subject changes while it is open says so at once.
+    void setText(const QString& a_sText);
+
     // Test seam: the next exec() of any question presses the yes button
     // (QDialog::Accepted) or the no button (anything else) at once, with the box
     // checked when a_bDontShowAgain is set, without showing the dialog. Answers

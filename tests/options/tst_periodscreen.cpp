@@ -1,9 +1,12 @@
 #include "options/vornprinterperiod.h"
 
 #include "editorfixture.h"
+#include "common/colours.h"
 #include "common/testsupport.h"
 
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QToolButton>
 #include <QEnterEvent>
 
 using namespace kestrane;
@@ -58,6 +61,30 @@ private slots:
         QVERIFY(s.fixture.controller->m_oPeriodEnd.isNull());
         QCOMPARE(s.fixture.current(), s.fixture.previous);
         QTRY_VERIFY(s.screen.isNull());
+    }
+
+    // Each editor's calendar opens, from its arrow, with the month and the
+    // year readable on its header: the window's white ground does not reach it.
+    void calendarHeaderIsReadable()
+    {
+        Screen s;
+        s.open();
+        click(s.add);
+        for (QDateTimeEdit* pEdit : {s.start, s.end}) {
+            QTest::mouseClick(pEdit, Qt::LeftButton, Qt::NoModifier, QPoint(pEdit->width() - 6, pEdit->height() / 2));
+            QCalendarWidget* pCalendar = pEdit->calendarWidget();
+            QTRY_VERIFY(pCalendar->isVisible());
+            auto* pBar = pCalendar->findChild<QWidget*>("qt_calendar_navigationbar");
+            QVERIFY(pBar);
+            const QImage oBar = pBar->grab().toImage();
+            for (const char* sButton : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
+                auto* pButton = pCalendar->findChild<QToolButton*>(sButton);
+                QVERIFY2(pButton && !pButton->text().isEmpty(), sButton);
+                const double fContrast = vorntest::contrastWithin(oBar, pButton->geometry());
+                QVERIFY2(fContrast >= 3.0, qPrintable(QString("%1 %2").arg(sButton).arg(fContrast)));
+            }
+            pCalendar->window()->hide();
+        }
     }
 
     void addedPeriodRunsOneDayFromNow()

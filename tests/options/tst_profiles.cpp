@@ -299,6 +299,22 @@ private slots:
         VornSaveProfile oDialog(c, nullptr);
         oDialog.show();
         auto* pName = oDialog.findChild<QLineEdit*>("profileName");
+        // The name field shows whole in its band, border included, between
+        // the title and the buttons.
+        QVERIFY(QTest::qWaitForWindowExposed(&oDialog));
+        {
+            auto* pBand = oDialog.findChild<QWidget*>("nameContainer");
+            const auto rectOf = [pBand](const char* a_sName) {
+                auto* pWidget = pBand->findChild<QWidget*>(QString::fromLatin1(a_sName));
+                return QRect(pWidget->mapTo(pBand, QPoint(0, 0)), pWidget->size());
+            };
+            const QRect oField = rectOf("profileName");
+            QCOMPARE(oField.height(), pName->minimumHeight());
+            QVERIFY(pBand->rect().contains(oField));
+            QVERIFY(!oField.intersects(rectOf("label")));
+            QVERIFY(!oField.intersects(rectOf("nameButtons")));
+            QVERIFY(pBand->rect().contains(rectOf("nameButtons")));
+        }
         QTest::keyClicks(pName, "(SANS");
         QTRY_VERIFY(pName->completer()->popup()->isVisible());
         QCOMPARE(pName->completer()->currentCompletion(), QString("(sans titre)"));

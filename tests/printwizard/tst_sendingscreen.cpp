@@ -12,6 +12,8 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include "wizardfixture.h"
+#include "common/colours.h"
+#include "widgets/ksutilities.h"
 
 #include <QFileDialog>
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -208,6 +211,116 @@ private slots:
         }
         QTest::mouseClick(child<QPushButton>(pPage, free ? "quitFreeBtn" : "quitTooBig"), Qt::LeftButton);
         QCOMPARE(oController.m_nCloses, 1);
+    }
+
+    // The success page at the scale factors the window takes: the message,
+    // SAUVEGARDER UNE COPIE, its info icon and QUITTER clear of one another,
+    // each text inside its button, on a plain ground (no slide caption shows
+    // through the page), and QUITTER drawn as a button that works.
+    void successPageLayout_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::newRow("small screen") << QSize(800, 600);
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("large screen") << QSize(3840, 2160);
+    }
+
+    void successPageLayout()
+    {
+        QFETCH(QSize, area);
+        KSUtilities::setAvailableAreaOverride(area);
+        const auto restore = qScopeGuard([] { KSUtilities::setAvailableAreaOverride(QSize()); });
+        PrintJob oJob("job1", kPostScript);
+        WizardController oController(oJob.folder.path(), oJob.name);
+        oController.m_bCountCloses = true;
+        // Showing the screen starts no sending.
+        oController.m_bSendingStarted = true;
+        VornPrinterOutputs oScreen(oController);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        emit oController.vornFinalizationDone();
+        QWidget* pPage = page(&oScreen, "doneScreen");
+        QTRY_VERIFY(pPage->isVisible());
+        QCoreApplication::processEvents();
+
+        const auto rectOf = [pPage](const char* a_sName) {
+            auto* pWidget = pPage->findChild<QWidget*>(QString::fromLatin1(a_sName));
+            return QRect(pWidget->mapTo(pPage, QPoint(0, 0)), pWidget->size());
+        };
+        const QList<QRect> lParts{rectOf("label"), rectOf("label_10"), rectOf("saveBtn"), rectOf("saveInfo"),
+                                  rectOf("quitBtn")};
+        for (int i = 0; i < lParts.size(); ++i) {
+            QVERIFY2(pPage->rect().contains(lParts.at(i)), qPrintable(QString::number(i)));
+            for (int j = i + 1; j < lParts.size(); ++j)
+                QVERIFY2(!lParts.at(i).intersects(lParts.at(j)), qPrintable(QString("%1 %2").arg(i).arg(j)));
+        }
+        for (const char* sButton : {"saveBtn", "quitBtn"}) {
+            auto* pButton = child<QPushButton>(pPage, sButton);
+            QVERIFY2(pButton->fontMetrics().horizontalAdvance(pButton->text()) < pButton->width(), sButton);
+        }
+
+        // Below the message, away from the buttons, the page is one colour.
+        const QImage oImage = oScreen.grab(QRect(pPage->mapTo(&oScreen, QPoint(0, 0)), pPage->size())).toImage();
+        const int nTop = lParts.at(1).bottom() + 4;
+        const int nButtonsTop = lParts.at(2).top() - 4;
+        QCOMPARE(vorntest::colourCount(oImage, QRect(0, nTop, oImage.width(), nButtonsTop - nTop)), 1);
+        QCOMPARE(vorntest::colourCount(oImage, QRect(0, nButtonsTop, lParts.at(2).left() - 4, oImage.height())), 1);
+
+        // QUITTER's text stands out from its ground as a working button's does.
+        const QImage oQuit = child<QPushButton>(pPage, "quitBtn")->grab().toImage();
+        QVERIFY2(vorntest::contrastWithin(oQuit, oQuit.rect()) >= 4.5,
+                 qPrintable(QString::number(vorntest::contrastWithin(oQuit, oQuit.rect()))));
+        QTest::mouseClick(child<QPushButton>(pPage, "quitBtn"), Qt::LeftButton);
+        QCOMPARE(oController.m_nCloses, 1);
+    }
+
+    // Closing the window asks what is true at that moment: before the
+    // sending, during it, or once it ended behind the open question; every
+    // question says that the print job goes. Declining keeps the job.
+    void quitQuestion_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("before the sending") << 0 << "Si vous quittez maintenant, le document ne sera pas envoyé"
+                                            << QString();
+        QTest::newRow("during the sending") << 1 << "L'envoi de votre document est en cours" << QString();
+        QTest::newRow("ended while asked") << 2 << "L'envoi de votre document est en cours"
+                                           << "Votre document a été envoyé.";
+    }
+
+    void quitQuestion()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, asked);
+        QFETCH(QString, then);
+        PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob);
+        QVERIFY(pController);
+        pController->m_bSendingStarted = true;
+        if (stage > 0)
+            showSending(*pController);
+        QString sAsked;
+        QString sThen;
+        VornPrinterController* pRaw = pController.get();
+        DialogAction<KSMessageBoxYN> oAnswer([&](KSMessageBoxYN* a_pBox) {
+            auto* pText = a_pBox->findChild<QLabel*>("message");
+            sAsked = pText->text();
+            if (stage == 2) {
+                pRaw->m_bSent = true;
+                emit pRaw->vornFinalizationDone();
+                sThen = pText->text();
+            }
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+        });
+        pController->closeVornPrinter(false);
+        QCOMPARE(oAnswer.m_nSeen, 1);
+        QVERIFY2(sAsked.startsWith(asked), qPrintable(sAsked));
+        QVERIFY2(sAsked.contains("la tâche d'impression sera supprimée"), qPrintable(sAsked));
+        if (!then.isEmpty())
+            QVERIFY2(sThen.startsWith(then), qPrintable(sThen));
+        QVERIFY(QFile::exists(oJob.path(".ps")));
+        QVERIFY(!pController->m_bCancel);
     }
 
     // A declaration refused once, retried from the screen to success; then a

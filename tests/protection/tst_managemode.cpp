@@ -464,6 +464,17 @@ private slots:
         QVERIFY(!pContacts->isChecked());
         QVERIFY(!child<QWidget>(pScreen, "optionsContainer")->isHidden());
         QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        // The options editor fills its tab from edge to edge, as the
+        // recipients editor does: its tiles are not pushed against the right.
+        for (const char* sTab : {"optionsContainer", "enlistmentContainer"}) {
+            QWidget* pTab = child<QWidget>(pScreen, sTab);
+            pTab->show();
+            QWidget* pEditor = pTab->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).value(0);
+            QVERIFY2(pEditor, sTab);
+            QTRY_COMPARE(pEditor->pos(), QPoint(0, 0));
+            QCOMPARE(pEditor->width(), pTab->width());
+        }
+        child<QWidget>(pScreen, "enlistmentContainer")->hide();
         click(pScreen, "contacts");
         QVERIFY(pContacts->isChecked());
         QVERIFY(!pOptions->isChecked());

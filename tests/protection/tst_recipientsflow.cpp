@@ -8,6 +8,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -15,11 +16,14 @@
 #include "protection/declaredkeys.h"
 #include "signin/dialogdriver.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -80,6 +84,38 @@ private:
             oFuture.waitForFinished();
         }
         QCoreApplication::processEvents();
+    }
+
+    // Signs the controller in and brings it to the recipients screen with a
+    // guest (no account) added; null when that failed.
+    VornPrinterEnlistment* guestOnRecipientsScreen(VornPrinterController& a_oController, const QString& a_sFolder,
+                                                   const QString& a_sJob)
+    {
+        vorntest::writeFile(a_sFolder + "/working/" + a_sJob + ".lock", QByteArray(8, '\0'));
+        a_oController.launch();
+        QByteArray oPassword(kPassword);
+        a_oController.connectUser(kSender, oPassword.data(), false, true);
+        if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterSelectFile*>(a_oController.m_pWindow->currentScreen); },
+                             30000))
+            return nullptr;
+        QTest::mouseClick(a_oController.m_pWindow->currentScreen->findChild<QAbstractButton*>("validate"), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterEnlistment*>(a_oController.m_pWindow->currentScreen); },
+                             20000))
+            return nullptr;
+        auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(a_oController.m_pWindow->currentScreen);
+        if (!QTest::qWaitFor([&] { return child<QWidget>(pRecipients, "screenContainer")->isEnabled(); }, 20000))
+            return nullptr;
+        auto* pEdit = child<QLineEdit>(pRecipients, "contactEdit");
+        QTest::keyClicks(pEdit, QStringLiteral("nouveau.venu@ailleurs.test"));
+        QTest::mouseClick(pRecipients->findChild<QPushButton*>("addContactButton"), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return pRecipients->contacts().first()->m_lChildren.size() == 1 && pEdit->isEnabled(); },
+                             20000))
+            return nullptr;
+        // The suggestions asked for while typing come back before the test
+        // goes on (they use the controller).
+        QTest::qWait(700);
+        waitForTasks();
+        return pRecipients;
     }
 
 private slots:
@@ -201,6 +237,71 @@ private slots:
                                                              .toString());
         QCOMPARE(vorntest::hmacSha256Base64(oHmac, oContainer), oParams.value("hmac").toString().toLatin1());
         waitForTasks();
+    }
+
+    // While the recipients' keys are fetched the screen shows the waiting
+    // indicator with its line of text; it goes when the keys are in.
+    void keysAreAwaitedVisibly()
+    {
+        vorntest::PrintJob oJob("job2", kPostScript);
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterEnlistment* pRecipients = guestOnRecipientsScreen(oController, oJob.folder.path(), oJob.name);
+        QVERIFY(pRecipients);
+        m_oService.control("fail", {{"path", "/v1/printer/enlistmentuserkeys"}, {"delay", 2}, {"times", 1}});
+        const auto clearRules = qScopeGuard([this] { m_oService.control("fail/clear"); });
+
+        QString sShown;
+        QTimer oLook;
+        connect(&oLook, &QTimer::timeout, &oLook, [&] {
+            auto* pLoader = oController.m_pWindow->findChild<QWidget*>("recipientKeysLoader");
+            if (!pLoader || !pLoader->isVisible())
+                return;
+            for (const QLabel* pLabel : pLoader->findChildren<QLabel*>())
+                sShown += pLabel->text();
+            oLook.stop();
+        });
+        oLook.start(50);
+        vorntest::click(pRecipients, "sendNow");
+        QVERIFY2(sShown.contains(QStringLiteral("clés de chiffrement des destinataires")), qPrintable(sShown));
+        QVERIFY(qobject_cast<VornAlternateSecurity*>(oController.m_pWindow->currentScreen));
+        QVERIFY(!oController.m_pWindow->findChild<QWidget*>("recipientKeysLoader"));
+        waitForTasks();
+    }
+
+    // Closing the window while the keys are fetched asks, then quits at
+    // once: the request is cancelled, no error and no protection screen
+    // follow, and the print job is gone. (It quits the application's loop:
+    // the last test.)
+    void quittingWhileKeysAreFetched()
+    {
+        vorntest::UnansweredDialogs oUnanswered(5000);
+        vorntest::PrintJob oJob("job3", kPostScript);
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterEnlistment* pRecipients = guestOnRecipientsScreen(oController, oJob.folder.path(), oJob.name);
+        QVERIFY(pRecipients);
+        m_oService.control("fail", {{"path", "/v1/printer/enlistmentuserkeys"}, {"delay", 40}, {"times", 1}});
+        const auto clearRules = qScopeGuard([this] { m_oService.control("fail/clear"); });
+
+        QElapsedTimer oClock;
+        QTimer oClose;
+        connect(&oClose, &QTimer::timeout, &oClose, [&] {
+            auto* pLoader = oController.m_pWindow->findChild<QWidget*>("recipientKeysLoader");
+            if (!pLoader || !pLoader->isVisible())
+                return;
+            oClose.stop();
+            KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+            oController.m_pWindow->close();
+        });
+        oClock.start();
+        QVERIFY(vorntest::runUntilQuit([&] {
+            oClose.start(50);
+            QTest::mouseClick(pRecipients->findChild<QPushButton*>("sendNow"), Qt::LeftButton);
+        }, 30000));
+        QVERIFY(oClock.elapsed() < 20000);
+        QVERIFY(oController.m_bCancel);
+        QVERIFY(!oController.m_pAlternateSecurity);
+        QVERIFY(!QFile::exists(oJob.path(".ps")));
+        QCOMPARE(oUnanswered.unanswered(), QStringList());
     }
 };
 

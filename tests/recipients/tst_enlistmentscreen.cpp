@@ -440,12 +440,58 @@ private slots:
         QCOMPARE(rowCount(), 2);
         QCOMPARE(childNames(owner()), QStringList{"other@exemple.fr"});
 
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QTest::mouseClick(child<QPushButton>(m_pScreen, "deleteAll"), Qt::LeftButton);
         QCOMPARE(rowCount(), 1);
         QCOMPARE(m_pScreen->contacts().size(), 1);
         QVERIFY(owner()->m_bOwner);
         QVERIFY(owner()->m_lChildren.isEmpty());
         QVERIFY(child<KSSwitchButton>(m_pScreen, "rightsAll")->isSwitchOn());
+    }
+
+    // Removing everyone is asked first, and only when there is someone to
+    // remove. The sharing switch tells whether every reader may share: the
+    // sender alone may, a new recipient may not until given the right.
+    void removeAllAsksFirst()
+    {
+        auto* pAll = child<KSSwitchButton>(m_pScreen, "rightsAll");
+        auto* pRemoveAll = child<QPushButton>(m_pScreen, "deleteAll");
+        QVERIFY(pAll->isSwitchOn());
+        m_pScreen->addContactMail(
+            {new VornEnlistmentContact("un@exemple.fr", false), new VornEnlistmentContact("deux@exemple.fr", false)});
+        QCOMPARE(rowCount(), 3);
+        QVERIFY(!pAll->isSwitchOn());
+
+        QString sQuestion;
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>([&sQuestion](KSMessageBoxYN* a_pBox) {
+                sQuestion = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            });
+            QTest::mouseClick(pRemoveAll, Qt::LeftButton);
+            QVERIFY(*pWatch);
+        }
+        QVERIFY2(sQuestion.contains(QStringLiteral("Tous les destinataires")), qPrintable(sQuestion));
+        QCOMPARE(rowCount(), 3);
+        QCOMPARE(childNames(owner()), (QStringList{"un@exemple.fr", "deux@exemple.fr"}));
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(pRemoveAll, Qt::LeftButton);
+        QCOMPARE(rowCount(), 1);
+        QVERIFY(owner()->m_lChildren.isEmpty());
+        QVERIFY(pAll->isSwitchOn());
+
+        // The sender alone: nothing to lose, nothing asked (a queued answer
+        // would be left over).
+        bool bAsked = false;
+        auto pWatch = whenShown<KSMessageBoxYN>([&bAsked](KSMessageBoxYN* a_pBox) {
+            bAsked = true;
+            a_pBox->done(QDialog::Rejected);
+        }, 500);
+        QTest::mouseClick(pRemoveAll, Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(!bAsked);
+        QCOMPARE(rowCount(), 1);
     }
 
     // The directory button opens the directory once; what is ticked there
@@ -475,6 +521,30 @@ private slots:
         QTest::mouseClick(child<QPushButton>(pDialog, "addBtn"), Qt::LeftButton);
         QTRY_COMPARE(childNames(owner()), lPicked);
         QVERIFY(rowOf(lPicked.first()) && rowOf(lPicked.last()));
+        // The dialog, which stands over the list, says what the list gained.
+        auto* pAdded = child<QLabel>(pDialog, "addedInfo");
+        QVERIFY(pAdded->isVisible());
+        QVERIFY2(pAdded->text().startsWith("2 contacts ajoutés") && pAdded->text().contains(lPicked.first())
+                     && pAdded->text().contains(lPicked.last()),
+                 qPrintable(pAdded->text()));
+
+        // The same contacts again: nothing is added, and the dialog says why.
+        for (int nRow : {0, 1}) {
+            QStyleOptionViewItem oOption;
+            oOption.initFrom(pList);
+            oOption.rect = pList->visualRect(pModel->index(nRow, 0));
+            oOption.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const QRect oCheck = pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &oOption, pList);
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, oCheck.center());
+        }
+        {
+            auto pNotice = whenShown<KSMessageBox>([](KSMessageBox* a_pBox) {
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            });
+            QTest::mouseClick(child<QPushButton>(pDialog, "addBtn"), Qt::LeftButton);
+        }
+        QCOMPARE(childNames(owner()), lPicked);
+        QCOMPARE(pAdded->text(), QString("Ces contacts sont déjà parmi vos destinataires."));
 
         // Closing it gives the button back.
         pDialog->close();

@@ -1,11 +1,13 @@
 // The protection screen for recipients without an account, the protection
 // alert and the list of those recipients, driven with clicks and keys.
 #include "app/vorncontroller.h"
+#include "app/vornprinterwindow.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornpasswordshare.h"
 
+#include "common/colours.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
@@ -192,6 +194,25 @@ private slots:
         QCOMPARE(oValidated.count(), 1);
         QCOMPARE(m_pController->m_nSecurityMode, 1);
         QCOMPARE(m_pController->m_sContentPassword, sPassword);
+    }
+
+    // In the window, which paints its screens' widgets white unless they say
+    // otherwise, the introduction stays white text on its blue band.
+    void introductionIsReadableInTheWindow()
+    {
+        build("2.3", QByteArray());
+        VornPrinterWindow oWindow(*m_pController, true);
+        oWindow.setScreen(m_pScreen.get());
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+        auto* pText = child<QLabel>(m_pScreen.get(), "descLabel");
+        QVERIFY(pText->isVisible());
+        const QImage oImage = oWindow.grab(QRect(pText->mapTo(&oWindow, QPoint(0, 0)), pText->size())).toImage();
+        const QColor oGround = oImage.pixelColor(1, 1);
+        QVERIFY2(vorntest::contrast(oGround, QColor(0x29, 0x9b, 0xe2)) < 1.1, qPrintable(oGround.name()));
+        QVERIFY(vorntest::contrastWithin(oImage, oImage.rect()) >= 2.5);
+        oWindow.setScreen(nullptr);
+        m_pScreen->setParent(nullptr);
     }
 
     void clickingALabelChoosesItsMode()
