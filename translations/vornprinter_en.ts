@@ -2754,6 +2754,10 @@ SETTINGS</translation>
             <translation>Some of the recipients you authorised on this content do not have a VornPass account yet.</translation>
         </message>
         <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protection of recipients without an account</translation>
+        </message>
+        <message>
             <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
             <translation>To make access to the content easier for them and spare them creating a VornPass account, you can protect this content differently for these users. </translation>
         </message>

@@ -2754,6 +2754,10 @@ PREDETERMINADA</translation>
             <translation>Algunos de los destinatarios que ha autorizado en este contenido aún no tienen una cuenta VornPass.</translation>
         </message>
         <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protección de los destinatarios sin cuenta</translation>
+        </message>
+        <message>
             <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
             <translation>Para facilitarles el acceso al contenido y evitarles crear una cuenta VornPass, puede proteger este contenido de otra forma para estos usuarios. </translation>
         </message>

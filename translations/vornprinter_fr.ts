@@ -2748,6 +2748,10 @@ PAR DÉFAUT</translation>
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
             <translation type="unfinished" />
         </message>
