@@ -117,6 +117,18 @@
             <translation>The file to include in the transfer cannot be accessed.</translation>
         </message>
         <message>
+            <source>Le fichier ou dossier à transférer est introuvable :
+%1</source>
+            <translation>The file or folder to transfer cannot be found:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ou dossiers à transférer sont introuvables :
+%1</source>
+            <translation>These files or folders to transfer cannot be found:
+%1</translation>
+        </message>
+        <message>
             <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
             <translation>One or more files to include in the transfer cannot be accessed.</translation>
         </message>
