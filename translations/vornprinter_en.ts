@@ -117,6 +117,18 @@
             <translation>The file to include in the transfer cannot be accessed.</translation>
         </message>
         <message>
+            <source>Le fichier ou dossier à transférer est introuvable :
+%1</source>
+            <translation>The file or folder to transfer cannot be found:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ou dossiers à transférer sont introuvables :
+%1</source>
+            <translation>These files or folders to transfer cannot be found:
+%1</translation>
+        </message>
+        <message>
             <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
             <translation>One or more files to include in the transfer cannot be accessed.</translation>
         </message>
@@ -2798,6 +2810,10 @@ SETTINGS</translation>
         <message>
             <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
             <translation>Some of the recipients you authorised on this content do not have a VornPass account yet.</translation>
+        </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protection of recipients without an account</translation>
         </message>
         <message>
             <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>

@@ -117,6 +117,18 @@
             <translation>No se puede acceder al archivo que debe incluirse en la transferencia.</translation>
         </message>
         <message>
+            <source>Le fichier ou dossier à transférer est introuvable :
+%1</source>
+            <translation>No se encuentra el archivo o la carpeta que se debe transferir:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ou dossiers à transférer sont introuvables :
+%1</source>
+            <translation>No se encuentran estos archivos o carpetas que se deben transferir:
+%1</translation>
+        </message>
+        <message>
             <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
             <translation>No se puede acceder a uno o varios archivos que deben incluirse en la transferencia.</translation>
         </message>
@@ -2798,6 +2810,10 @@ PREDETERMINADA</translation>
         <message>
             <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
             <translation>Algunos de los destinatarios que ha autorizado en este contenido aún no tienen una cuenta VornPass.</translation>
+        </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protección de los destinatarios sin cuenta</translation>
         </message>
         <message>
             <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>

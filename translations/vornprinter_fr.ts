@@ -117,6 +117,16 @@
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Le fichier ou dossier à transférer est introuvable :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces fichiers ou dossiers à transférer sont introuvables :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
             <translation type="unfinished" />
         </message>
@@ -2791,6 +2801,10 @@ PAR DÉFAUT</translation>
         <name>kestrane::VornAlternateSecurity</name>
         <message>
             <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
             <translation type="unfinished" />
         </message>
         <message>

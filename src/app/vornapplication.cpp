@@ -27,6 +27,8 @@ void disableMsgOutput(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 int runTransfer(const VornLaunchRequest& a_oRequest)
 {
+    if (!VornTransferController::checkPaths(a_oRequest.paths))
+        return 1;
     VornTransferController oController(a_oRequest.paths);
     oController.setAdditionalArgs(a_oRequest.note, a_oRequest.subject, a_oRequest.users);
     oController.launch();

@@ -75,7 +75,11 @@ void VornPrinterWindow::focusScreen(QWidget* a_pScreen)
 {
     // The first field of the new screen that takes keys, else the screen
     // itself (which takes none): typed text never lands in a screen that is
-    // gone, hidden or disabled.
+    // gone, hidden or disabled. A screen that chose its field as it showed
+    // keeps that choice.
+    QWidget* pFocus = a_pScreen->window()->focusWidget();
+    if (pFocus && a_pScreen->isAncestorOf(pFocus) && pFocus->isVisible() && pFocus->isEnabled())
+        return;
     for (QWidget* pNext = a_pScreen->nextInFocusChain(); pNext && pNext != a_pScreen;
          pNext = pNext->nextInFocusChain()) {
         if (!a_pScreen->isAncestorOf(pNext))

@@ -1,5 +1,6 @@
 #include "vornoptioneditor.h"
 
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@ void VornOptionEditor::setupEditor(QPushButton* a_pSave, QPushButton* a_pCancel,
     connect(a_pCancel, &QPushButton::clicked, this, &VornOptionEditor::cancel);
     connect(a_pDefault, &QPushButton::clicked, this, &VornOptionEditor::resetToDefault);
     a_pDefault->setToolTip(tr("Réinitialiser la configuration par défaut"));
+    KSKeyboard::install(this, a_pSave, a_pCancel);
 }
 
 void VornOptionEditor::preparePopup(QComboBox* a_pCombo)

@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QCalendarWidget>
@@ -17,6 +18,7 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
 
     connect(m_pUi->backButton, &QPushButton::clicked, &m_oController, &VornController::closePeriod);
     connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterPeriod::validate);
+    KSKeyboard::install(this, m_pUi->validateButton, m_pUi->backButton);
     connect(m_pUi->addBtn, &QPushButton::clicked, this, &VornPrinterPeriod::addPeriod);
     connect(m_pUi->deleteBtn, &QPushButton::clicked, this, &VornPrinterPeriod::deletePeriod);
     connect(m_pUi->periodInfo, &KSHoverLabel::enterSignal, this, &VornPrinterPeriod::showPeriodInfo);

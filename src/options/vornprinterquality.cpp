@@ -2,6 +2,7 @@
 #include "ui_vornprinterquality.h"
 
 #include "protection/vornprintercontroller.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 namespace kestrane {
@@ -14,6 +15,7 @@ VornPrinterQuality::VornPrinterQuality(VornPrinterController& a_oController, QWi
 
     connect(m_pUi->backButton, &QPushButton::clicked, &m_oController, &VornPrinterController::closeQuality);
     connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterQuality::validate);
+    KSKeyboard::install(this, m_pUi->validateButton, m_pUi->backButton);
     connect(m_pUi->qualitySlider, &QSlider::valueChanged, this, &VornPrinterQuality::updateValue);
     // The slider keeps a value outside its range at the nearest end.
     m_pUi->qualitySlider->setValue(m_oController.m_nImageResolution);

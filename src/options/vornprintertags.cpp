@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "options/vornprintertagcell.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QCompleter>
@@ -34,6 +35,7 @@ VornPrinterTags::VornPrinterTags(VornController& a_oController, QWidget* a_pPare
     connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterTags::validate);
     connect(m_pUi->addBtn, &QPushButton::clicked, this, qOverload<>(&VornPrinterTags::addTag));
     connect(m_pUi->tagEnter, &QLineEdit::returnPressed, this, qOverload<>(&VornPrinterTags::addTag));
+    KSKeyboard::install(this, m_pUi->validateButton, m_pUi->backButton)->keepReturn(m_pUi->tagEnter);
 
     for (const QString& sTag : qAsConst(m_oController.m_lTags))
         addTag(sTag);

@@ -4,6 +4,7 @@
 
 #include "app/vorncontroller.h"
 #include "webservice/vornservices_saveprofile.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QCompleter>
@@ -37,6 +38,12 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
 
     m_pUi->overwriteContainer->hide();
     m_pUi->deleteContainer->hide();
+
+    // Return answers yes on whichever page shows; in the name field it saves.
+    KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->yesBtn);
+    pKeys->addMainButton(m_pUi->yesOverwrite);
+    pKeys->addMainButton(m_pUi->yesDelete);
+    pKeys->keepReturn(m_pUi->profileName);
 
     auto* pModel = new QStringListModel(m_oController.m_oConfiguration.getProfiles().keys(), this);
     auto* pCompleter = new QCompleter(pModel, this);

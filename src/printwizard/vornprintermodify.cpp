@@ -3,6 +3,7 @@
 
 #include "protection/vornprintercontroller.h"
 #include "webservice/vornservices_documentlist.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vorntablewidgetdateitem.h"
 
@@ -60,6 +61,7 @@ VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const
     connect(m_pUi->filter, SIGNAL(textChanged(QString)), this, SLOT(filter(QString)));
     connect(m_pUi->validateBtn, SIGNAL(clicked()), this, SLOT(validate()));
     connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeModifyDocument()));
+    KSKeyboard::install(this, m_pUi->validateBtn, m_pUi->cancelBtn);
 
     m_pUi->filter->setText(a_sDocumentName);
 

@@ -6,6 +6,7 @@
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QDir>
@@ -62,6 +63,9 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     connect(m_pUi->quitTooBig, SIGNAL(clicked(bool)), this, SLOT(quit()));
     connect(m_pUi->quitFreeBtn, SIGNAL(clicked(bool)), this, SLOT(quit()));
     connect(m_pUi->saveBtn, SIGNAL(clicked(bool)), this, SLOT(saveLocal()));
+    KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->quitBtn);
+    pKeys->addMainButton(m_pUi->quitTooBig);
+    pKeys->addMainButton(m_pUi->quitFreeBtn);
 
     // Content kept off the server: the sender already chose where the copy went.
     if (m_oController.m_bSaveLocal)

@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QLocale>
@@ -28,6 +29,7 @@ VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pPare
     connect(m_pUi->nextStep, SIGNAL(clicked()), &m_oController, SLOT(closePrinterRes()));
     connect(m_pUi->morePrinter, SIGNAL(clicked()), this, SLOT(morePrinterSlot()));
     connect(m_pUi->moreTransfer, SIGNAL(clicked()), this, SLOT(moreTransferSlot()));
+    KSKeyboard::install(this, m_pUi->nextStep);
     KSUtilities::adjust(this);
 }
 

@@ -3,9 +3,9 @@
 
 #include "app/vorncontroller.h"
 #include "widgets/kshoverlabel.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
-#include <QKeyEvent>
 #include <QSpacerItem>
 
 namespace kestrane {
@@ -50,6 +50,7 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     connect(m_pUi->descTagsBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openTags()));
     connect(m_pUi->validateButton, SIGNAL(clicked(bool)), this, SLOT(validate()));
     connect(m_pUi->backButton, SIGNAL(clicked(bool)), this, SLOT(backToEnlistment()));
+    KSKeyboard::install(this, m_pUi->validateButton);
     for (KSHoverLabel* pInfo : {m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
                                 m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover}) {
         connect(pInfo, SIGNAL(enterSignal()), this, SLOT(showInfo()));
@@ -146,16 +147,6 @@ void VornPrinterSecurity::backToEnlistment()
     if (!submit())
         return;
     emit backToEnlistment(printable(), downloadable());
-}
-
-bool VornPrinterSecurity::event(QEvent* a_pEvent)
-{
-    if (a_pEvent->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(a_pEvent)->key() == Qt::Key_Return) {
-        a_pEvent->accept();
-        validate();
-        return true;
-    }
-    return VornBaseScreen::event(a_pEvent);
 }
 
 void VornPrinterSecurity::showBandSuccess(QString a_sMsg)

@@ -54,7 +54,6 @@ public Q_SLOTS:
     void showBandError(QString a_sMsg);
 
 protected:
-    bool event(QEvent* a_pEvent) override;
     void showEvent(QShowEvent* a_pEvent) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "options/vornsaveprofile.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QListView>
@@ -47,6 +48,7 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     connect(m_pUi->infoBtn, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
     connect(m_pUi->cancelModification, SIGNAL(clicked(bool)), this, SLOT(cancelModification()));
     connect(m_pUi->documentTitle, SIGNAL(returnPressed()), this, SLOT(validate()));
+    KSKeyboard::install(this, m_pUi->validate)->keepReturn(m_pUi->documentTitle);
 
     m_pProfileView = new QListView(this);
     m_pProfileView->setStyleSheet(QStringLiteral("background-color: white;"));

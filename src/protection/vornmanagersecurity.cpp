@@ -4,6 +4,7 @@
 #include "printwizard/vornprintersecurity.h"
 #include "protection/vornmanagercontroller.h"
 #include "recipients/vornprinterenlistment.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornprinterconnectloader.h"
 
@@ -21,6 +22,7 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     m_pLoader->setMessage(tr("Mise à jour en cours"));
 
     connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornManagerSecurity::validate);
+    KSKeyboard::install(this, m_pUi->validateButton);
     // Not forced: the controller asks before it quits.
     connect(m_pUi->quitButton, &QPushButton::clicked, &m_oController, [this] { m_oController.closeVornPrinter(); });
     connect(m_pUi->contacts, &QPushButton::clicked, this, &VornManagerSecurity::showEnlistment);

@@ -5,9 +5,11 @@
 #include "app/vornkeycrypto.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornpasswordshare.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QPainter>
+#include <QTextDocument>
 #include <QSettings>
 
 #include <cryptopp/osrng.h>
@@ -135,6 +137,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     m_pUi->enterPassLabel->setText(
         tr("Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :"));
     m_pUi->hidePassword->setText(tr("Masquer"));
+    nameForAssistiveTechnology();
 
     KSUtilities::adjust(this);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -173,6 +176,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         oList.exec();
     });
     connect(m_pUi->explanations, &QPushButton::clicked, this, &VornAlternateSecurity::toggleExplanations);
+    KSKeyboard::install(this, m_pUi->validate);
 
     m_pUi->protectVPPassLabelLight->hide();
     m_pUi->protectVornPassLabelLight->hide();
@@ -228,6 +232,45 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
 }
 
 VornAlternateSecurity::~VornAlternateSecurity() = default;
+
+// The modes are one stop for Tab, where the arrows choose: it starts on the
+// chosen one.
+void VornAlternateSecurity::showEvent(QShowEvent* a_pEvent)
+{
+    QWidget::showEvent(a_pEvent);
+    for (QRadioButton* pMode : {m_pUi->protectVPPass, m_pUi->protectVornPass, m_pUi->protectPassword,
+                                m_pUi->protectLink}) {
+        if (pMode->isChecked() && pMode->isVisibleTo(this)) {
+            pMode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+// The radio buttons carry no text of their own and the texts beside them are
+// rich text: a screen reader gets the plain words.
+void VornAlternateSecurity::nameForAssistiveTechnology()
+{
+    const auto plain = [](const QLabel* a_pLabel) {
+        QTextDocument oText;
+        oText.setHtml(a_pLabel->text());
+        return oText.toPlainText().simplified();
+    };
+    const std::pair<QRadioButton*, QLabel*> aModes[] = {{m_pUi->protectVPPass, m_pUi->protectVPPassLabelLight},
+                                                        {m_pUi->protectVornPass, m_pUi->protectVornPassLabelLight},
+                                                        {m_pUi->protectPassword, m_pUi->protectPasswordLabelLight},
+                                                        {m_pUi->protectLink, m_pUi->protectLinkLabelLight}};
+    for (const auto& oMode : aModes)
+        oMode.first->setAccessibleName(plain(oMode.second));
+    m_pUi->protectVPPass->setAccessibleDescription(plain(m_pUi->protectVPPassLabel));
+    m_pUi->protectVornPass->setAccessibleDescription(plain(m_pUi->protectVornPassLabel));
+    m_pUi->protectPassword->setAccessibleDescription(plain(m_pUi->protectPasswordLabel));
+    m_pUi->protectLink->setAccessibleDescription(plain(m_pUi->protectLinkLabel));
+    m_pUi->descLabelContainer->setAccessibleName(tr("Protection des destinataires sans compte"));
+    m_pUi->descLabel->setAccessibleName(plain(m_pUi->descLabel));
+    m_pUi->validate->setAccessibleName(m_pUi->validate->text());
+    m_pUi->passEdit->setAccessibleName(m_pUi->enterPassLabel->text());
+}
 
 bool VornAlternateSecurity::passModesOffered() const
 {

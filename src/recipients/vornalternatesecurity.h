@@ -57,7 +57,11 @@ public:
 Q_SIGNALS:
     void validate();
 
+protected:
+    void showEvent(QShowEvent* a_pEvent) override;
+
 private:
+    void nameForAssistiveTechnology();
     bool passModesOffered() const;
     bool linkModeOffered() const;
     void generate();

@@ -4,6 +4,7 @@
 
 #include "app/vorncontroller.h"
 #include "recipients/vornpasswordshare.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QSettings>
@@ -59,6 +60,7 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
     connect(this, &QDialog::accepted, this, &VornAlternateSecurityAlert::alertClosed);
     connect(this, &QDialog::rejected, this, &VornAlternateSecurityAlert::alertClosed);
     connect(m_pUi->okBtn, &QPushButton::clicked, this, &QDialog::accept);
+    KSKeyboard::install(this, m_pUi->okBtn);
     connect(m_pUi->copyPassword, &QPushButton::clicked, this,
             [this] { VornPasswordShare::copyToClipboard(m_pUi->password->text()); });
     connect(m_pUi->mailPassword, &QPushButton::clicked, this, [this] {
@@ -105,6 +107,7 @@ VornTempUserList::VornTempUserList(VornController* a_pController, QWidget* a_pPa
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     KSUtilities::adjust(this);
     connect(m_pUi->okBtn, &QPushButton::clicked, this, &QDialog::accept);
+    KSKeyboard::install(this, m_pUi->okBtn);
 
     // The addresses are text, never markup.
     QString sHtml = QStringLiteral("<div style='text-align: center; vertical-align: middle;'>");

@@ -6,6 +6,7 @@
 #include "recipients/vornprintercontactcell.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksswitchbutton.h"
 #include "widgets/ksutilities.h"
@@ -109,6 +110,11 @@ void VornEnlistment::setupUIComponents()
     connect(pNote, &QPlainTextEdit::textChanged, this, &VornEnlistment::mailNoteChanged);
     connect(widget<QPushButton>(AddContactButton), &QPushButton::clicked, this, &VornEnlistment::addContact);
     connect(pEdit, &QLineEdit::textEdited, this, &VornEnlistment::contactInputChanged);
+
+    // The note is one field among others: Tab goes on to the buttons under it.
+    pNote->setTabChangesFocus(true);
+    // Return in the address field adds the address; elsewhere it moves on.
+    KSKeyboard::install(this, widget<QPushButton>(ValidateButton))->keepReturn(pEdit);
 
     pRightsAll->setImages(QStringLiteral("://images/Resources/btn_tous_lecteurs.png"),
                           QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_non.png"),
@@ -225,6 +231,11 @@ void VornEnlistment::showEvent(QShowEvent*)
 void VornEnlistment::directoriesLoaded(bool a_bOk)
 {
     widget(ScreenContainer)->setEnabled(true);
+    // The address field was disabled when the screen showed, so the focus
+    // went to the screen, where typed keys are lost.
+    QWidget* pFocus = window()->focusWidget();
+    if (isVisible() && (!pFocus || pFocus == this))
+        widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
     if (!a_bOk || m_bFreeAccount)
         return;
     m_bDirectoriesKnown = true;

@@ -5,6 +5,7 @@
 #include "app/vorncryptoutil.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_checkcontentpassword.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
 
@@ -32,6 +33,8 @@ VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a
     connect(m_pUi->yesBtn, &QPushButton::clicked, this, &VornPasswordMsgBox::check);
     connect(&m_oWatcher, &QFutureWatcher<sResult>::finished, this, &VornPasswordMsgBox::checkFinished);
     m_pUi->yesBtn->setEnabled(false);
+    // Return in the field checks the password, as the button does.
+    KSKeyboard::install(this, m_pUi->yesBtn);
 }
 
 VornPasswordMsgBox::~VornPasswordMsgBox()

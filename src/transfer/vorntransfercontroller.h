@@ -64,6 +64,15 @@ public:
     bool isOverUploadLimit(qint64 a_nEstimate) const { return a_nEstimate >= maxUploadSize(); }
     static bool isWide(qint64 a_nEstimate);
 
+    // The command-line paths that name nothing on disk, in their order.
+    static QStringList missingPaths(const QStringList& a_lPaths);
+    // The notice naming them (at most ten, then an ellipsis).
+    static QString missingPathsText(const QStringList& a_lMissing);
+    // Checked before anything else, so the user is not asked to sign in for a
+    // transfer that cannot be made: false, once the notice is read, when a
+    // path is missing.
+    static bool checkPaths(const QStringList& a_lPaths, QWidget* a_pParent = nullptr);
+
     // The longest mail note kept from the command line.
     static const int MAX_NOTE_LENGTH = 1000;
     // Fixed part of the size estimate, added to the files and the address.

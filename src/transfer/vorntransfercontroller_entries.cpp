@@ -12,6 +12,7 @@
 #include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "transfer/vorntransferwalk.h"
+#include "widgets/ksmessagebox.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -67,6 +68,34 @@ qint64 VornTransferController::getTransferSize(const QStringList& a_lPaths, bool
     return nTotal;
 }
 
+QStringList VornTransferController::missingPaths(const QStringList& a_lPaths)
+{
+    QStringList lMissing;
+    for (const QString& sPath : a_lPaths) {
+        // A link to nothing is as missing as no file at all.
+        if (sPath.isEmpty() || !QFileInfo::exists(sPath))
+            lMissing.append(sPath);
+    }
+    return lMissing;
+}
+
+QString VornTransferController::missingPathsText(const QStringList& a_lMissing)
+{
+    if (a_lMissing.size() == 1)
+        return tr("Le fichier ou dossier à transférer est introuvable :\n%1").arg(a_lMissing.first());
+    return tr("Ces fichiers ou dossiers à transférer sont introuvables :\n%1").arg(listOf(a_lMissing));
+}
+
+bool VornTransferController::checkPaths(const QStringList& a_lPaths, QWidget* a_pParent)
+{
+    const QStringList lMissing = missingPaths(a_lPaths);
+    if (lMissing.isEmpty())
+        return true;
+    KSMessageBox oMessage(missingPathsText(lMissing), a_pParent);
+    oMessage.exec();
+    return false;
+}
+
 QString VornTransferController::getFirstFilename() const
 {
     if (m_lPaths.isEmpty())
@@ -93,8 +122,13 @@ void VornTransferController::connectUserDone()
     bool bTooLarge = false;
     const qint64 nTotal = getTransferSize(m_lPaths, bTooLarge, m_lEntries);
     if (nTotal < 0) {
-        tell(m_lPaths.size() < 2 ? tr("Le fichier à inclure dans le transfert n'est pas accessible.")
-                                 : tr("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
+        // Gone since the start: named, as at the start.
+        const QStringList lMissing = missingPaths(m_lPaths);
+        if (!lMissing.isEmpty())
+            tell(missingPathsText(lMissing));
+        else
+            tell(m_lPaths.size() < 2 ? tr("Le fichier à inclure dans le transfert n'est pas accessible.")
+                                     : tr("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
         closeVornPrinter(true);
         return;
     }

@@ -8,6 +8,7 @@
 #include "transfer/vorntransferwalk.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QDir>
@@ -69,6 +70,7 @@ VornTransferDetails::VornTransferDetails(VornTransferController& a_oController, 
     m_pUi->transferTreeView->setModel(m_pModel);
     m_pUi->transferTreeView->expandAll();
     connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeTransferDetails()));
+    KSKeyboard::install(this, m_pUi->cancelBtn, m_pUi->cancelBtn);
     m_pDelegate = new VornTransferDetailsDelegate(this);
     m_pUi->transferTreeView->setItemDelegate(m_pDelegate);
     connect(m_pDelegate, &VornTransferDetailsDelegate::deleteEntry, this, &VornTransferDetails::deleteEntry);

@@ -3,6 +3,7 @@
 
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 namespace kestrane {
@@ -19,6 +20,7 @@ VornTransferExceed::VornTransferExceed(VornTransferController& a_oController, bo
     setMinimumHeight(kPageHeight);
     setMaximumHeight(kPageHeight);
     KSUtilities::adjust(this);
+    KSKeyboard::install(this, m_pUi->quitTooBig)->addMainButton(m_pUi->quitFreeBtn);
 
     const QString sLimit = formatLimit(quint64(qMax<qint64>(a_nLimit, 0)));
     if (a_bFreeAccount)

@@ -6,6 +6,7 @@
 #include "transfer/vorntransferexceed.h"
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QDir>
@@ -39,6 +40,9 @@ VornTransferOutput::VornTransferOutput(VornTransferController& a_oController, QW
     connect(m_pUi->quitButton, &QPushButton::clicked, this, &VornTransferOutput::quit);
     connect(m_pUi->quitTooBig, &QPushButton::clicked, this, &VornTransferOutput::quit);
     connect(m_pUi->quitFreeBtn, &QPushButton::clicked, this, &VornTransferOutput::quit);
+    KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->quitButton);
+    pKeys->addMainButton(m_pUi->quitTooBig);
+    pKeys->addMainButton(m_pUi->quitFreeBtn);
 
     m_pUi->stepDetail->clear();
     m_pUi->progressBar->setRange(0, 1000);

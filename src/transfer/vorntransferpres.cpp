@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QLocale>
@@ -17,6 +18,7 @@ VornTransferPres::VornTransferPres(VornController& a_oController, QWidget* a_pPa
     connect(m_pUi->nextStep, SIGNAL(clicked(bool)), &m_oController, SLOT(closeTransferRes()));
     connect(m_pUi->morePrinter, SIGNAL(clicked(bool)), this, SLOT(morePrinterSlot()));
     connect(m_pUi->moreTransfer, SIGNAL(clicked(bool)), this, SLOT(moreTransferSlot()));
+    KSKeyboard::install(this, m_pUi->nextStep);
     KSUtilities::adjust(this);
 }
 

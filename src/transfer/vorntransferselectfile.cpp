@@ -6,6 +6,7 @@
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
 #include <QListView>
@@ -41,6 +42,7 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     connect(m_pUi->contentName, SIGNAL(textChanged(QString)), this, SLOT(enableButton(QString)));
     connect(this, SIGNAL(validate(QString)), &m_oController, SLOT(setFilename(QString)));
     connect(m_pUi->contentName, SIGNAL(returnPressed()), this, SLOT(validate()));
+    KSKeyboard::install(this, m_pUi->validate)->keepReturn(m_pUi->contentName);
 
     m_pUi->contentName->setText(m_oController.m_sTitle);
     m_pUi->contentName->setFocus();

@@ -1,0 +1,94 @@
+#include "kskeyboard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWidget>
+
+namespace kestrane {
+
+namespace {
+
+bool usable(const QAbstractButton* a_pButton)
+{
+    return a_pButton && a_pButton->isVisible() && a_pButton->isEnabled();
+}
+
+} // namespace
+
+KSKeyboard::KSKeyboard(QWidget* a_pScreen, QAbstractButton* a_pMain, QAbstractButton* a_pCancel)
+    : QObject(a_pScreen), m_pScreen(a_pScreen), m_pCancel(a_pCancel)
+{
+    addMainButton(a_pMain);
+    setObjectName(QStringLiteral("keyboard"));
+    a_pScreen->installEventFilter(this);
+}
+
+KSKeyboard* KSKeyboard::install(QWidget* a_pScreen, QAbstractButton* a_pMain, QAbstractButton* a_pCancel)
+{
+    return new KSKeyboard(a_pScreen, a_pMain, a_pCancel);
+}
+
+void KSKeyboard::keepReturn(QWidget* a_pField)
+{
+    m_lOwnReturn.insert(a_pField);
+    connect(a_pField, &QObject::destroyed, this, [this, a_pField] { m_lOwnReturn.remove(a_pField); });
+}
+
+void KSKeyboard::addMainButton(QAbstractButton* a_pMain)
+{
+    if (a_pMain)
+        m_lMain.append(a_pMain);
+}
+
+QAbstractButton* KSKeyboard::returnTarget() const
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    if (pFocus && m_lOwnReturn.contains(pFocus))
+        return nullptr;
+    // A button the user tabbed to is the one they mean.
+    auto* pFocusedButton = qobject_cast<QPushButton*>(pFocus);
+    if (pFocusedButton && m_pScreen->isAncestorOf(pFocusedButton) && usable(pFocusedButton))
+        return pFocusedButton;
+    for (const QPointer<QAbstractButton>& pMain : m_lMain) {
+        if (usable(pMain))
+            return pMain;
+    }
+    return nullptr;
+}
+
+bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
+{
+    if (a_pWatched != m_pScreen)
+        return false;
+    const QEvent::Type eType = a_pEvent->type();
+    if (eType != QEvent::KeyPress && eType != QEvent::KeyRelease)
+        return false;
+    auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+    const int nKey = pKey->key();
+    if (eType == QEvent::KeyRelease) {
+        if (nKey != m_nTakenKey || pKey->isAutoRepeat())
+            return false;
+        m_nTakenKey = 0;
+        return true;
+    }
+    // Held down, a key repeats nothing.
+    if (pKey->isAutoRepeat())
+        return nKey == m_nTakenKey;
+    if ((pKey->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QAbstractButton* pTarget = nullptr;
+    if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter)
+        pTarget = returnTarget();
+    else if (nKey == Qt::Key_Escape && usable(m_pCancel))
+        pTarget = m_pCancel;
+    if (!pTarget)
+        return false;
+    m_nTakenKey = nKey;
+    // Last: the click may close the screen and this filter with it.
+    pTarget->click();
+    return true;
+}
+
+} // namespace kestrane

@@ -1,0 +1,384 @@
+// Each wizard screen from the keyboard alone, in the main window as the
+// program shows it: where the focus starts, where Tab takes it, and which
+// button Return, Enter, Space and Escape press. Then a whole print job, with
+// a recipient without an account, finished from the keyboard against the
+// local service.
+#include "app/vornprinterwindow.h"
+#include "options/vornprinterperiod.h"
+#include "options/vornprinterquality.h"
+#include "options/vornprintertags.h"
+#include "options/vornprinterwatermark.h"
+#include "printwizard/vornprinteroutputs.h"
+#include "printwizard/vornprinterpres.h"
+#include "printwizard/vornprintersecurity.h"
+#include "printwizard/vornprinterselectfile.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprinterenlistment.h"
+
+#include "wizardfixture.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace kestrane;
+using namespace vorntest;
+
+namespace {
+
+const QString kSender = QStringLiteral("clavier@vornfiles.test");
+const QString kReader = QStringLiteral("lectrice.clavier@vornfiles.test");
+const QString kGuest = QStringLiteral("invite.clavier@ailleurs.test");
+const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
+                               "72 700 moveto (Rapport annuel) show showpage\n";
+
+QWidget* focused(QWidget* a_pWindow)
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    return pFocus ? pFocus : a_pWindow->focusWidget();
+}
+
+QString focusName(QWidget* a_pWindow)
+{
+    QWidget* pFocus = focused(a_pWindow);
+    return pFocus ? pFocus->objectName() : QString();
+}
+
+// Keys as a user types them, to whatever has the focus. "#name" puts the
+// focus on a widget first (as the user would have tabbed to it).
+void type(QWidget* a_pWindow, const QString& a_sKeys)
+{
+    static const QMap<QString, Qt::Key> s_mKeys{{"Tab", Qt::Key_Tab},       {"Backtab", Qt::Key_Backtab},
+                                               {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
+                                               {"Escape", Qt::Key_Escape}, {"Space", Qt::Key_Space},
+                                               {"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},
+                                               {"End", Qt::Key_End}};
+    for (const QString& sKey : a_sKeys.split(' ', Qt::SkipEmptyParts)) {
+        if (sKey.startsWith('#')) {
+            QWidget* pTarget = a_pWindow->findChild<QWidget*>(sKey.mid(1));
+            QVERIFY2(pTarget, qPrintable(sKey));
+            pTarget->setFocus(Qt::TabFocusReason);
+            continue;
+        }
+        QWidget* pFocus = focused(a_pWindow);
+        QVERIFY2(pFocus, qPrintable(sKey));
+        if (s_mKeys.contains(sKey))
+            QTest::keyClick(pFocus, s_mKeys.value(sKey), sKey == "Backtab" ? Qt::ShiftModifier : Qt::NoModifier);
+        else
+            QTest::keyClicks(pFocus, sKey);
+    }
+}
+
+void pushOptions(VornController& a_oController)
+{
+    pushConfiguration(a_oController, "\"Options\":{},\"Watermark\":{\"UserCanOverride\":1}");
+}
+
+} // namespace
+
+class TestKeyboardScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    LocalService m_oService;
+    QList<QByteArray> m_lPasswords;
+
+    static QWidget* build(const QString& a_sScreen, WizardController& a_oController)
+    {
+        if (a_sScreen == "presentation")
+            return new VornPrinterPres(a_oController);
+        if (a_sScreen == "document")
+            return new VornPrinterSelectFile(a_oController);
+        if (a_sScreen == "recipients")
+            return new VornPrinterEnlistment(a_oController, false);
+        if (a_sScreen == "options")
+            return new VornPrinterSecurity(a_oController, false);
+        if (a_sScreen == "protection")
+            return new VornAlternateSecurity(&a_oController);
+        if (a_sScreen == "sending")
+            return new VornPrinterOutputs(a_oController);
+        if (a_sScreen == "period")
+            return new VornPrinterPeriod(a_oController);
+        if (a_sScreen == "quality")
+            return new VornPrinterQuality(a_oController);
+        if (a_sScreen == "keywords")
+            return new VornPrinterTags(a_oController);
+        if (a_sScreen == "watermark")
+            return new VornPrinterWatermark(a_oController, 1);
+        return nullptr;
+    }
+
+    std::unique_ptr<WizardController> started(PrintJob& a_oJob)
+    {
+        auto pController = std::make_unique<WizardController>(a_oJob.folder.path(), a_oJob.name);
+        pController->launch();
+        m_lPasswords.append(QByteArray(kWizardPassword));
+        pController->connectUser(kSender, m_lPasswords.last().data(), false, true);
+        return pController;
+    }
+
+    // Presses Tab until a_sName has the focus; the fields passed on the way
+    // when it never does.
+    static QString tabTo(QWidget* a_pWindow, const char* a_sName)
+    {
+        QStringList lPassed;
+        for (int i = 0; i < 20; ++i) {
+            if (focusName(a_pWindow) == QLatin1String(a_sName))
+                return QString();
+            lPassed << focusName(a_pWindow);
+            QTest::keyClick(focused(a_pWindow), Qt::Key_Tab);
+        }
+        return lPassed.join(' ');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        QVERIFY(m_oService.start());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_PRINT_TUTO);
+        for (const QString& sLogin : {kSender, kReader})
+            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", kWizardPassword}})
+                        .value("ok")
+                        .toBool());
+    }
+
+    void cleanup()
+    {
+        waitForTasks();
+        VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_PRINT_TUTO);
+    }
+
+    void screenKeys_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("keys");
+        // The field that has the focus afterwards ("" when it does not matter).
+        QTest::addColumn<QString>("focus");
+        // The buttons pressed, each once; no other button is.
+        QTest::addColumn<QStringList>("pressed");
+
+        QTest::newRow("presentation: starts on its tick box") << "presentation" << "" << "checkBox" << QStringList();
+        QTest::newRow("presentation: Space ticks") << "presentation" << "Space" << "checkBox" << QStringList{"checkBox"};
+        QTest::newRow("presentation: Return moves on") << "presentation" << "Return" << "" << QStringList{"nextStep"};
+        QTest::newRow("presentation: keypad Enter too") << "presentation" << "Enter" << "" << QStringList{"nextStep"};
+        QTest::newRow("presentation: Tab then Space") << "presentation" << "Tab Space" << "" << QStringList{"nextStep"};
+
+        QTest::newRow("document: starts on the title") << "document" << "" << "documentTitle" << QStringList();
+        QTest::newRow("document: Tab reaches NEXT") << "document" << "Tab" << "validate" << QStringList();
+        QTest::newRow("document: Space on NEXT") << "document" << "Tab Space" << "" << QStringList{"validate"};
+
+        QTest::newRow("recipients: starts on the address")
+            << "recipients" << "" << "contactEdit" << QStringList();
+        QTest::newRow("recipients: Return in the address is its own")
+            << "recipients" << "Return" << "contactEdit" << QStringList();
+        QTest::newRow("recipients: ADD after the address") << "recipients" << "Tab" << "addContactButton" << QStringList();
+        QTest::newRow("recipients: Tab leaves the note")
+            << "recipients" << "#mailNote Bonjour Tab" << "clearMailNote" << QStringList();
+        QTest::newRow("recipients: the note, then BACK, NEXT, SEND NOW")
+            << "recipients" << "#mailNote Tab Tab Tab" << "sendNow" << QStringList();
+        QTest::newRow("recipients: Shift+Tab leaves the note backwards")
+            << "recipients" << "#mailNote Backtab" << "" << QStringList();
+        QTest::newRow("recipients: Return in the note is a new line")
+            << "recipients" << "#mailNote Return" << "mailNote" << QStringList();
+        QTest::newRow("recipients: Return on BACK goes back")
+            << "recipients" << "#backButton Return" << "" << QStringList{"backButton"};
+        QTest::newRow("recipients: Return on SEND NOW") << "recipients" << "#sendNow Return" << ""
+                                                        << QStringList{"sendNow"};
+
+        QTest::newRow("options: starts on the print right") << "options" << "" << "printCheck" << QStringList();
+        QTest::newRow("options: Space switches the right")
+            << "options" << "Space" << "printCheck" << QStringList{"printCheck"};
+        QTest::newRow("options: boxes, then BACK and SEND")
+            << "options" << "Tab Tab Tab Tab" << "validateButton" << QStringList();
+        QTest::newRow("options: Return sends") << "options" << "Tab Return" << "" << QStringList{"validateButton"};
+        QTest::newRow("options: Return on BACK goes back")
+            << "options" << "#backButton Return" << "" << QStringList{"backButton"};
+
+        QTest::newRow("protection: starts on the chosen mode")
+            << "protection" << "" << "protectVornPass" << QStringList();
+        QTest::newRow("protection: Tab reaches CONFIRM") << "protection" << "Tab" << "validate" << QStringList();
+        QTest::newRow("protection: Return confirms") << "protection" << "Return" << "" << QStringList{"validate"};
+        QTest::newRow("protection: the modes are one Tab stop")
+            << "protection" << "Tab Backtab" << "protectVornPass" << QStringList();
+
+        QTest::newRow("sending: Return quits nothing while it runs") << "sending" << "Return Escape" << ""
+                                                                     << QStringList();
+
+        QTest::newRow("period: Escape cancels") << "period" << "Escape" << "" << QStringList{"backButton"};
+        QTest::newRow("quality: Return saves") << "quality" << "Return" << "" << QStringList{"validateButton"};
+        QTest::newRow("quality: Escape cancels") << "quality" << "Escape" << "" << QStringList{"backButton"};
+        QTest::newRow("keywords: Return in the field adds, not more")
+            << "keywords" << "contrat Return" << "tagEnter" << QStringList();
+        QTest::newRow("keywords: ADD, CANCEL, SAVE") << "keywords" << "Tab Tab Tab" << "validateButton" << QStringList();
+        QTest::newRow("keywords: Escape cancels") << "keywords" << "Escape" << "" << QStringList{"backButton"};
+        QTest::newRow("watermark: Escape cancels") << "watermark" << "Escape" << "" << QStringList{"cancelBtn"};
+        QTest::newRow("watermark: Return saves") << "watermark" << "#filigraneOpacity Return" << ""
+                                                 << QStringList{"validateBtn"};
+    }
+
+    void screenKeys()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, keys);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, pressed);
+
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.m_sTitle = QStringLiteral("Rapport annuel");
+        if (screen == "protection") {
+            auto* pGuest = new VornEnlistmentContact(kGuest, false);
+            pGuest->m_bTempIdentity = true;
+            oController.m_lContacts.append(pGuest);
+        }
+        VornPrinterWindow oWindow(oController, true);
+        QWidget* pScreen = build(screen, oController);
+        QVERIFY(pScreen);
+        oWindow.show();
+        oWindow.setScreen(pScreen);
+        QApplication::setActiveWindow(&oWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+        if (screen == "document")
+            QTest::keyClicks(focused(&oWindow), " 2026");
+
+        // Buttons only report their presses: nothing behind them runs.
+        QMap<QString, QSharedPointer<QSignalSpy>> mPresses;
+        for (QAbstractButton* pButton : oWindow.findChildren<QAbstractButton*>()) {
+            QObject::disconnect(pButton, &QAbstractButton::clicked, nullptr, nullptr);
+            if (!pButton->objectName().isEmpty())
+                mPresses.insert(pButton->objectName(), QSharedPointer<QSignalSpy>::create(pButton, &QAbstractButton::clicked));
+        }
+
+        type(&oWindow, keys);
+        QCoreApplication::processEvents();
+
+        if (!focus.isEmpty())
+            QCOMPARE(focusName(&oWindow), focus);
+        for (auto it = mPresses.cbegin(); it != mPresses.cend(); ++it)
+            QVERIFY2(it.value()->count() == (pressed.contains(it.key()) ? 1 : 0), qPrintable(it.key()));
+        // The note never takes a Tab as text.
+        if (auto* pNote = pScreen->findChild<QPlainTextEdit*>("mailNote"))
+            QVERIFY(!pNote->toPlainText().contains('\t'));
+        if (keys.startsWith("#mailNote Backtab"))
+            QVERIFY(focusName(&oWindow) != "mailNote");
+    }
+
+    // What a screen reader is told of the protection screen.
+    void protectionScreenIsNamed()
+    {
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushConfiguration(oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true}");
+        oController.m_sServerVersion = QStringLiteral("3.0.0");
+        VornAlternateSecurity oScreen(&oController);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        for (const char* sName : {"protectVPPass", "protectVornPass", "protectPassword", "protectLink", "validate",
+                                  "descLabelContainer", "descLabel", "passEdit"}) {
+            QWidget* pWidget = oScreen.findChild<QWidget*>(sName);
+            QVERIFY2(pWidget, sName);
+            QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pWidget);
+            QVERIFY2(pAccessible, sName);
+            QVERIFY2(!pAccessible->text(QAccessible::Name).trimmed().isEmpty(), sName);
+        }
+        auto* pRadio = oScreen.findChild<QRadioButton*>("protectPassword");
+        QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pRadio);
+        QCOMPARE(pAccessible->role(), QAccessible::RadioButton);
+        QCOMPARE(pAccessible->text(QAccessible::Name), QString("Protéger mon contenu par un mot de passe"));
+        QVERIFY(!pAccessible->text(QAccessible::Description).contains('<'));
+        QVERIFY(QAccessible::queryAccessibleInterface(&oScreen)->childCount() > 0);
+    }
+
+    // From the presentation to the success page without the mouse: the
+    // reader has an account, the guest has none.
+    void printJobFromTheKeyboard()
+    {
+        PrintJob oJob("clavier", kPostScript);
+        auto pController = started(oJob);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(pController->m_pWindow->currentScreen), 30000);
+        QWidget* pWindow = pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+
+        type(pWindow, "Return");
+        QTRY_VERIFY(qobject_cast<VornPrinterSelectFile*>(pController->m_pWindow->currentScreen));
+        QCOMPARE(focusName(pWindow), QString("documentTitle"));
+        type(pWindow, "Tab");
+        QTRY_VERIFY(child<QWidget>(pController->m_pWindow->currentScreen, "validate")->isEnabled());
+        type(pWindow, "Backtab");
+        QCOMPARE(focusName(pWindow), QString("documentTitle"));
+        // Back in the title by Tab, its text is selected: End, then the words.
+        type(pWindow, "End Space 2026 Return");
+
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterEnlistment*>(pController->m_pWindow->currentScreen), 30000);
+        QWidget* pRecipients = pController->m_pWindow->currentScreen;
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pRecipients, "contactEdit")->isEnabled(), 30000);
+        QTRY_COMPARE(focusName(pWindow), QString("contactEdit"));
+        type(pWindow, kReader + " Return");
+        QTRY_VERIFY_WITH_TIMEOUT(VornEnlistmentContact::findContact(pController->m_lContacts, kReader)
+                                     || VornEnlistmentContact::findContact(
+                                         qobject_cast<VornPrinterEnlistment*>(pRecipients)->contacts(), kReader),
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pRecipients, "contactEdit")->isEnabled(), 30000);
+        QTRY_COMPARE(focusName(pWindow), QString("contactEdit"));
+        type(pWindow, kGuest + " Return");
+        QTRY_VERIFY_WITH_TIMEOUT(VornEnlistmentContact::findContact(
+                                     qobject_cast<VornPrinterEnlistment*>(pRecipients)->contacts(), kGuest),
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pRecipients, "contactEdit")->isEnabled(), 30000);
+        QCOMPARE(tabTo(pWindow, "mailNote"), QString());
+        type(pWindow, "Bonjour Tab");
+        QCOMPARE(child<QPlainTextEdit>(pRecipients, "mailNote")->toPlainText(), QString("Bonjour"));
+        QCOMPARE(tabTo(pWindow, "validateButton"), QString());
+        type(pWindow, "Return");
+
+        // Options: printing forbidden with Space, then SEND with Return.
+        QTRY_VERIFY(qobject_cast<VornPrinterSecurity*>(pController->m_pWindow->currentScreen));
+        auto* pOptions = qobject_cast<VornPrinterSecurity*>(pController->m_pWindow->currentScreen);
+        QCOMPARE(focusName(pWindow), QString("printCheck"));
+        const bool bPrintable = pOptions->printable();
+        type(pWindow, "Space");
+        QCOMPARE(pOptions->printable(), !bPrintable);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oFailed(pController.get(), &VornPrinterController::vornFinalizationError);
+        type(pWindow, "Return");
+
+        // The guest has no account: the protection screen starts on the
+        // chosen mode; the arrows choose the password, Tab goes to its field,
+        // Return confirms.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(pController->m_pWindow->currentScreen), 60000);
+        QTRY_COMPARE(focusName(pWindow), QString("protectVornPass"));
+        type(pWindow, "Down");
+        QCOMPARE(focusName(pWindow), QString("protectPassword"));
+        QVERIFY(child<QRadioButton>(pController->m_pWindow->currentScreen, "protectPassword")->isChecked());
+        type(pWindow, "Tab");
+        QCOMPARE(focusName(pWindow), QString("passEdit"));
+        type(pWindow, "Clavier-2026-Fort! Return");
+        QCOMPARE(pController->m_nSecurityMode, 2);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!oDone.isEmpty() || !oFailed.isEmpty(), 120000);
+        QVERIFY2(oFailed.isEmpty(), qPrintable(oFailed.value(0).value(0).toString()));
+        QVERIFY(pController->m_bSent);
+        QCOMPARE(pController->m_sTitle, QString("Rapport annuel 2026"));
+        QCOMPARE(pController->m_sMailNote, QString("Bonjour"));
+        // The success page: Return is QUIT.
+        auto* pSending = qobject_cast<VornPrinterOutputs*>(pController->m_pWindow->currentScreen);
+        QVERIFY(pSending);
+        QTRY_VERIFY(pSending->findChild<QWidget*>("doneScreen")->isVisible());
+        pController->m_bCountCloses = true;
+        QApplication::setActiveWindow(pWindow);
+        type(pWindow, "Return");
+        QTRY_COMPARE(pController->m_nCloses, 1);
+    }
+};
+
+QTEST_MAIN(TestKeyboardScreens)
+#include "tst_keyboardscreens.moc"
