@@ -58,6 +58,8 @@ Q_SIGNALS:
     void validate();
 
 private:
+    void startOnControllerMode();
+    bool passwordAccepted() const;
     bool passModesOffered() const;
     bool linkModeOffered() const;
     void generate();
@@ -68,6 +70,8 @@ private:
     VornController* m_pController;
     bool m_bExplanations = true;
     bool m_bConfirmed = false;
+    // The field holds the controller's password for the document, unedited.
+    bool m_bKeptPassword = false;
 };
 
 } // namespace kestrane
