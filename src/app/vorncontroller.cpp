@@ -1,5 +1,6 @@
 #include "vorncontroller.h"
 
+#include "app/vorncryptoutil.h"
 #include "app/vornprinterwindow.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterprofile.h"
@@ -180,6 +181,30 @@ void VornController::setSecurityMode(int a_nMode, const QString& a_sPassword)
 {
     m_nSecurityMode = a_nMode;
     m_sContentPassword = a_sPassword;
+}
+
+void VornController::resetDocument()
+{
+    m_nSecurityMode = 0;
+    m_nStoredSecurityMode = -1;
+    VornCryptoUtil::wipe(m_sContentPassword);
+    for (CryptoPP::SecByteBlock* pBlock : {&m_oPasswordKey, &m_oPasswordSalt, &m_oPasswordIV, &m_oPasswordAAD,
+                                           &m_oWrappedAesKey, &m_oWrappedHmacKey, &m_oAesKey, &m_oHmacKey,
+                                           &m_oRsaWrappedAesKey, &m_oRsaWrappedHmacKey})
+        pBlock->CleanNew(0);
+    m_sDescription.clear();
+    m_lTags.clear();
+    m_oPeriodStart = QDateTime();
+    m_oPeriodEnd = QDateTime();
+    m_bTrackData = false;
+    m_bForbidReading = false;
+    m_bStoredPrintable = false;
+    m_bStoredDownloadable = false;
+    m_bStoredTrackData = false;
+    m_bStoredForbidReading = false;
+    qDeleteAll(m_lPreviousContacts);
+    m_lPreviousContacts.clear();
+    m_sHmac.clear();
 }
 
 // --- Default name of a local copy -------------------------------------------

@@ -86,6 +86,12 @@ public:
     void setContacts(const QList<VornEnlistmentContact*>& a_oContacts);
     void setPreviousContacts(QList<VornEnlistmentContact*>& a_oContacts);
     void setSecurityMode(int a_nMode, const QString& a_sPassword);
+    // Every field that a stored document's options fill goes back to what a
+    // new document has: no protection mode, stored or chosen, no content
+    // password nor its key material, no description, keywords, period,
+    // tracking or reading restriction, nothing remembered of the stored
+    // document's rights, recipients, keys or integrity value.
+    void resetDocument();
 
     // Recipients' keys: false when the user chose to quit; a screen in the out
     // parameter means the caller waits for its validate().

@@ -127,6 +127,8 @@ void VornPrinterSelectFile::cancelModification()
     m_pUi->modifyDocument->setText(tr("Modifier un document existant"));
     m_oController.m_sContentName.clear();
     m_oController.m_sVersion.clear();
+    // What the chosen document's options brought goes with it.
+    m_oController.resetToNewDocument();
     m_bNewDocument = true;
 }
 

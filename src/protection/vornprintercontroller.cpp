@@ -23,6 +23,7 @@
 #include "signin/vornprinterlogin.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/vornservices_documentoptions.h"
+#include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -133,12 +134,7 @@ void VornPrinterController::connectUserDone()
     loadPrintTextConfiguration();
     loadInfoFilterConfiguration();
 
-    if (m_oConfiguration.hasValue(VornPrinterConfiguration::KEY_PERIOD_DURATION, VornPrinterConfiguration::Service)) {
-        const int nDays =
-            m_oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
-        m_oPeriodStart = QDateTime::currentDateTime();
-        m_oPeriodEnd = m_oPeriodStart.addDays(nDays);
-    }
+    applyDefaultPeriod();
 
     emit saveProfileVisible(false);
     if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PRINT_TUTO, false, VornPrinterConfiguration::Local)) {
@@ -151,6 +147,22 @@ void VornPrinterController::connectUserDone()
     releaseScreen(m_pAccessPointScreen);
     releaseScreen(m_pLoginScreen);
     emit disconnectVisible(true);
+}
+
+void VornPrinterController::applyDefaultPeriod()
+{
+    if (!m_oConfiguration.hasValue(VornPrinterConfiguration::KEY_PERIOD_DURATION, VornPrinterConfiguration::Service))
+        return;
+    const int nDays =
+        m_oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
+    m_oPeriodStart = QDateTime::currentDateTime();
+    m_oPeriodEnd = m_oPeriodStart.addDays(nDays);
+}
+
+void VornPrinterController::resetToNewDocument()
+{
+    resetDocument();
+    applyDefaultPeriod();
 }
 
 void VornPrinterController::showSelectFile()
@@ -187,6 +199,9 @@ void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, Q
     const bool bReset = documentNeedsReset(m_sContentName, m_sVersion, a_sDocumentId) || m_bPreparationFailed;
     m_bPreparationFailed = false;
     if (bReset) {
+        // Nothing of a document chosen before may reach this one: the fields
+        // the stored options fill start again from a new document's values.
+        resetToNewDocument();
         resetConfiguration();
         loadProfileData();
     }
@@ -196,8 +211,11 @@ void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, Q
         emit documentOptionsRetrieved();
         return;
     }
-    if (!m_sContentName.isEmpty() && m_sContentName != QLatin1String("0"))
-        g_oFutures.append(QtConcurrent::run([this] { VornServices_DocumentOptions::callService(this, false); }));
+    m_bRecipientKeysWanted = !m_sContentName.isEmpty() && m_sContentName != QLatin1String("0");
+    // A stored document's key material comes with its options: a new version
+    // keeps the document's content password, which only the owner's keys open.
+    if (m_bRecipientKeysWanted)
+        g_oFutures.append(QtConcurrent::run([this] { VornServices_DocumentOptions::callService(this, true); }));
     else
         g_oFutures.append(QtConcurrent::run([this] { VornServices_ReserveDocumentID::callService(this); }));
 }
@@ -211,6 +229,20 @@ void VornPrinterController::updateWindowTitle()
 
 void VornPrinterController::documentReadyToConfigure()
 {
+    // A stored document in a password mode: the recipients step reminds the
+    // sender of the password and drafts the mail to the recipients without an
+    // account, whom only their keys tell apart. Should that fetch fail, the
+    // sending fetches the keys again and reports it.
+    const bool bPasswordMode = m_nStoredSecurityMode == 1 || m_nStoredSecurityMode == 2;
+    if (m_bRecipientKeysWanted && bPasswordMode) {
+        m_bRecipientKeysWanted = false;
+        g_oFutures.append(QtConcurrent::run([this] {
+            VornServices_EnlistmentUserKeys::callService(this, QString());
+            QMetaObject::invokeMethod(this, "documentReadyToConfigure", Qt::QueuedConnection);
+        }));
+        return;
+    }
+    m_bRecipientKeysWanted = false;
     emit saveProfileVisible(true);
     m_pEnlistmentScreen = new VornPrinterEnlistment(*this, false, m_pWindow);
     m_pWindow->setScreen(m_pEnlistmentScreen);
@@ -436,17 +468,17 @@ void VornPrinterController::disconnectUser()
     qDeleteAll(m_lContacts);
     m_lContacts.clear();
 
-    m_sDescription.clear();
+    // The next user starts on a new document: nothing of this one's stored
+    // options, password or keys stays (the period comes with the next sign-in).
+    resetDocument();
+    m_bRecipientKeysWanted = false;
     m_sContentName.clear();
     m_sVersion.clear();
     m_sTitle = m_sJobTitle;
-    m_lTags.clear();
     m_sSession.clear();
     m_bServerKeyKnown = false;
     m_sIdentityNonce.clear();
     m_sCertificateThumbprint.clear();
-    m_oPeriodStart = QDateTime();
-    m_oPeriodEnd = QDateTime();
 
     emit disconnectVisible(false);
     updateWindowTitle();

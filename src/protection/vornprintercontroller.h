@@ -69,6 +69,9 @@ public:
     void loadConfiguration();
 
     void openModifyDocument(const QString& a_sDocumentName);
+    // The document fields as a new document has them: those of the session
+    // (resetDocument) and the consultation period the organisation sets.
+    void resetToNewDocument();
 
     // The document step's profile choice and deletion, answered by
     // profileLoaded() / loadProfileError(QString) and deleteProfileDone() /
@@ -142,6 +145,10 @@ public:
     // Set when preparing the chosen document failed: choosing it again must
     // prepare it again rather than go on without its options.
     bool m_bPreparationFailed = false;
+    // Set while the options of a stored document are fetched: when it keeps a
+    // password mode, the recipients' keys are fetched before the recipients
+    // step, which then knows who has no account.
+    bool m_bRecipientKeysWanted = false;
 
 Q_SIGNALS:
     void vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize);
@@ -203,6 +210,7 @@ private:
     bool goToSending();
     void showOutputs();
     void updateWindowTitle();
+    void applyDefaultPeriod();
     void removeJobFiles();
     // What quitting means at this moment: before, during or after the sending.
     QString quitQuestion() const;

@@ -156,6 +156,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     }
     connect(m_pUi->generatePass, &QPushButton::clicked, this, &VornAlternateSecurity::generate);
     connect(m_pUi->passEdit, &QLineEdit::textEdited, this, [this] {
+        m_bKeptPassword = false;
         computePassStrength();
         m_pUi->validate->setEnabled(isPasswordValid());
     });
@@ -211,6 +212,8 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     m_pUi->passInfo->m_nOffsetY = int(KSUtilities::adjustSizeForCurrentDPI(4));
     m_pUi->passInfo->m_nPopupWidth = int(KSUtilities::adjustSizeForCurrentDPI(320));
 
+    startOnControllerMode();
+
     if (m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
                                                VornPrinterConfiguration::Service)) {
         for (QWidget* pWidget : m_pUi->container->findChildren<QWidget*>()) {
@@ -227,8 +230,36 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     } else {
         m_bExplanations = QSettings().value(kExplanationsKey, true).toBool();
         showExplanations();
-        m_pUi->passContainer->hide();
+        showPasswordContainer();
     }
+}
+
+void VornAlternateSecurity::startOnControllerMode()
+{
+    // A document sent before keeps its protection unless the sender changes
+    // it here: the screen starts on its mode (when still offered) and with
+    // its password. A new document starts on the account alone.
+    const int nMode = m_pController->m_nSecurityMode;
+    QRadioButton* const aRadios[] = {m_pUi->protectVornPass, m_pUi->protectVPPass, m_pUi->protectPassword,
+                                     m_pUi->protectLink};
+    const bool bOffered = nMode > 0 && nMode < 4 && !aRadios[nMode]->isHidden();
+    if (bOffered)
+        aRadios[nMode]->setChecked(true);
+    const bool bForced = m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD,
+                                                                false, VornPrinterConfiguration::Service);
+    if ((nMode == 1 || nMode == 2) && (bOffered || bForced) && !m_pController->m_sContentPassword.isEmpty()) {
+        m_pUi->passEdit->setText(m_pController->m_sContentPassword);
+        m_bKeptPassword = true;
+    }
+}
+
+bool VornAlternateSecurity::passwordAccepted() const
+{
+    // The document's own password was accepted when it was set (a generated
+    // one may not meet the typing rules): it stays confirmable as it is.
+    if (m_bKeptPassword)
+        return m_pUi->passEdit->text().size() > 7;
+    return isPasswordValid();
 }
 
 VornAlternateSecurity::~VornAlternateSecurity() = default;
@@ -315,7 +346,7 @@ void VornAlternateSecurity::showPasswordContainer()
     m_pUi->passContainer->setVisible(bPassword);
     if (bPassword) {
         computePassStrength();
-        m_pUi->validate->setEnabled(isPasswordValid());
+        m_pUi->validate->setEnabled(passwordAccepted());
     } else {
         m_pUi->validate->setEnabled(true);
     }
@@ -411,6 +442,7 @@ QString VornAlternateSecurity::generatePassword()
 void VornAlternateSecurity::generate()
 {
     m_pUi->passEdit->setText(generatePassword());
+    m_bKeptPassword = false;
     computePassStrength();
     m_pUi->validate->setEnabled(m_pUi->passEdit->text().size() > 7);
 }

@@ -62,6 +62,8 @@ protected:
 
 private:
     void nameForAssistiveTechnology();
+    void startOnControllerMode();
+    bool passwordAccepted() const;
     bool passModesOffered() const;
     bool linkModeOffered() const;
     void generate();
@@ -72,6 +74,8 @@ private:
     VornController* m_pController;
     bool m_bExplanations = true;
     bool m_bConfirmed = false;
+    // The field holds the controller's password for the document, unedited.
+    bool m_bKeptPassword = false;
 };
 
 } // namespace kestrane

@@ -102,9 +102,11 @@ int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest
     a_oRequest.addPostParam(QStringLiteral("securitymode"), QString::number(oController.m_nSecurityMode));
 
     // A document that keeps the password mode it already has on the service
-    // keeps its content-password material there too.
+    // keeps its content-password material there too, unless its content is
+    // new: the material stored for the previous version opens only that
+    // version's keys.
     if ((oController.m_nSecurityMode == 1 || oController.m_nSecurityMode == 2)
-        && oController.m_nSecurityMode != oController.m_nStoredSecurityMode) {
+        && (oController.m_nSecurityMode != oController.m_nStoredSecurityMode || m_pContent)) {
         if (!addContentPassword(oController, a_oRequest)) {
             emitError(contentPasswordError());
             return 1;

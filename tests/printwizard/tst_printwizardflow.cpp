@@ -3,21 +3,29 @@
 // document chosen in the picker. Each time the container the service holds
 // is opened the way the recipient opens it: with the recipient's own key,
 // checked against the declared integrity value, read through the declared
-// index.
+// index. Recipients without an account open it with the content password.
 #include "printwizard/vornprintermodify.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprintersecurity.h"
 #include "printwizard/vornprinterselectfile.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprinterenlistment.h"
 
 #include "wizardfixture.h"
+#include "common/wrappedkeys.h"
+#include "protection/declaredkeys.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
+#include <QUrlQuery>
 
 #include <cryptopp/oaep.h>
 #include <cryptopp/osrng.h>
@@ -29,6 +37,10 @@ namespace {
 
 const QString kSender = QStringLiteral("auteur@vornfiles.test");
 const QString kReader = QStringLiteral("lectrice@vornfiles.test");
+// Without an account: the service gives them a temporary identity.
+const QString kGuest = QStringLiteral("invite@ailleurs.test");
+const QString kOtherGuest = QStringLiteral("autre-invite@ailleurs.test");
+const QString kContentPassword = QStringLiteral("Mot-de-passe-contenu-1");
 const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
                                "72 700 moveto (Rapport annuel) show showpage\n";
 
@@ -75,12 +87,16 @@ private:
     CryptoPP::InvertibleRSAFunction m_oReaderKey;
     QList<QByteArray> m_lPasswords;
 
+    QJsonObject declaredDocument(const QString& a_sContentName)
+    {
+        return m_oService.control("declarations", {{"contentname", a_sContentName}}).value("document").toObject();
+    }
+
     // The latest declaration of the document, and the recipient opening what
     // the service holds for it.
     QJsonObject checkReaderOpens(const QString& a_sContentName, int a_nDeclarations)
     {
-        const QJsonObject oDocument =
-            m_oService.control("declarations", {{"contentname", a_sContentName}}).value("document").toObject();
+        const QJsonObject oDocument = declaredDocument(a_sContentName);
         const QJsonArray oDeclarations = oDocument.value("declarations").toArray();
         if (oDeclarations.size() != a_nDeclarations)
             return QJsonObject();
@@ -89,21 +105,58 @@ private:
             findUser(QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array(), kReader);
         const QByteArray oAes = unwrap(oReader.value("aeskey"), m_oReaderKey);
         const QByteArray oHmac = unwrap(oReader.value("hmackey"), m_oReaderKey);
-        const QByteArray oContainer = readFile(oDocument.value("container").toString());
-        if (oAes.size() != 32 || oHmac.size() != 32 || oContainer.isEmpty())
+        return contentOpens(oDocument, oParams, oAes, oHmac) ? oParams : QJsonObject();
+    }
+
+    // A recipient without an account opens the latest declaration of the
+    // document with its own key and the content password; the declared
+    // password, read back with the content key, is that password too.
+    QJsonObject checkGuestOpens(const QString& a_sContentName, int a_nDeclarations, const QString& a_sGuest,
+                                const QString& a_sPassword)
+    {
+        const QJsonObject oDocument = declaredDocument(a_sContentName);
+        const QJsonArray oDeclarations = oDocument.value("declarations").toArray();
+        if (oDeclarations.size() != a_nDeclarations)
             return QJsonObject();
-        if (hmacSha256Base64(oHmac, oContainer) != oParams.value("hmac").toString().toLatin1())
+        const QJsonObject oParams = oDeclarations.last().toObject().value("params").toObject();
+        const QJsonObject oGuest =
+            findUser(QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array(), a_sGuest);
+        const QJsonObject oRecord =
+            m_oService.control("recipient", {{"username", a_sGuest}}).value("recipient").toObject();
+        QString sKeyFile = oRecord.value("private_key_file").toString();
+        if (QFileInfo(sKeyFile).isRelative())
+            sKeyFile = m_oService.dataFolder() + "/recipient_keys/" + sKeyFile;
+        QByteArray oAes;
+        QByteArray oHmac;
+        if (!openKeys(oGuest, privateKeyFromPem(readFile(sKeyFile)), oParams, a_sPassword, oAes, oHmac))
             return QJsonObject();
+        QByteArray oPassword;
+        if (!decryptPart(fromBase64(oParams.value("content_password_crypted_tag"))
+                             + fromBase64(oParams.value("content_password_crypted")),
+                         oAes, fromBase64(oParams.value("content_password_crypted_iv")), oPassword)
+            || oPassword != a_sPassword.toUtf8())
+            return QJsonObject();
+        return contentOpens(oDocument, oParams, oAes, oHmac) ? oParams : QJsonObject();
+    }
+
+    // The keys open the container the service holds: its integrity value is
+    // the declared one and the declared index leads to the PDF.
+    static bool contentOpens(const QJsonObject& a_oDocument, const QJsonObject& a_oParams, const QByteArray& a_oAes,
+                             const QByteArray& a_oHmac)
+    {
+        const QByteArray oContainer = readFile(a_oDocument.value("container").toString());
+        if (a_oAes.size() != 32 || a_oHmac.size() != 32 || oContainer.isEmpty())
+            return false;
+        if (hmacSha256Base64(a_oHmac, oContainer) != a_oParams.value("hmac").toString().toLatin1())
+            return false;
         QVector<IndexRecord> lRecords;
-        if (!readPrintIndex(QByteArray::fromBase64(oParams.value("index").toString().toLatin1()), lRecords)
+        if (!readPrintIndex(QByteArray::fromBase64(a_oParams.value("index").toString().toLatin1()), lRecords)
             || lRecords.isEmpty() || lRecords.first().name != "content.pdf")
-            return QJsonObject();
+            return false;
         QByteArray oPdf;
         const IndexRecord& oContent = lRecords.first();
-        if (!decryptPart(oContainer.mid(int(oContent.offset), int(oContent.size)), oAes, oContent.iv, oPdf)
-            || !oPdf.startsWith("%PDF"))
-            return QJsonObject();
-        return oParams;
+        return decryptPart(oContainer.mid(int(oContent.offset), int(oContent.size)), a_oAes, oContent.iv, oPdf)
+               && oPdf.startsWith("%PDF");
     }
 
     // Signs in as the login screen would, then the wizard goes on by itself.
@@ -116,6 +169,127 @@ private:
         m_lPasswords.append(QByteArray(kWizardPassword));
         pController->connectUser(kSender, m_lPasswords.last().data(), false, true);
         return pController;
+    }
+
+    // Signed in, on the document step (the presentation passed when shown).
+    std::unique_ptr<WizardController> atDocumentStep(PrintJob& a_oJob)
+    {
+        auto pController = started(a_oJob);
+        QSignalSpy oSignInError(pController.get(), &VornController::connectUserError);
+        for (int i = 0; i < 600 && oSignInError.isEmpty(); ++i) {
+            if (qobject_cast<VornPrinterPres*>(screen(*pController)))
+                clickOn(screen(*pController), "nextStep");
+            if (qobject_cast<VornPrinterSelectFile*>(screen(*pController)))
+                return pController;
+            QTest::qWait(50);
+        }
+        return nullptr;
+    }
+
+    // SUIVANT on the document step, then the recipients step once its editor
+    // is ready (null when it did not come).
+    QWidget* toRecipients(WizardController& a_oController)
+    {
+        if (!clickOn(screen(a_oController), "validate"))
+            return nullptr;
+        for (int i = 0; i < 600; ++i) {
+            QWidget* pScreen = screen(a_oController);
+            if (qobject_cast<VornPrinterEnlistment*>(pScreen) && child<QLineEdit>(pScreen, "contactEdit")->isEnabled())
+                return pScreen;
+            QTest::qWait(50);
+        }
+        return nullptr;
+    }
+
+    // The document of that content name, chosen in the picker from the
+    // document step.
+    bool chooseInPicker(WizardController& a_oController, const QString& a_sContentName)
+    {
+        if (!clickOn(screen(a_oController), "modifyDocument"))
+            return false;
+        auto* pPicker = qobject_cast<VornPrinterModify*>(screen(a_oController));
+        if (!pPicker)
+            return false;
+        auto* pTable = pPicker->findChild<QTableWidget*>("fileTable");
+        for (int i = 0; i < 600 && !pTable->isEnabled(); ++i)
+            QTest::qWait(50);
+        child<QLineEdit>(pPicker, "filter")->clear();
+        for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
+            if (pTable->item(nRow, 0)->data(Qt::UserRole).toString() != a_sContentName)
+                continue;
+            QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              pTable->visualItemRect(pTable->item(nRow, 1)).center());
+            return clickOn(pPicker, "validateBtn") && qobject_cast<VornPrinterSelectFile*>(screen(a_oController));
+        }
+        return false;
+    }
+
+    bool addRecipient(QWidget* a_pRecipients, const QString& a_sAddress)
+    {
+        QTest::keyClicks(child<QLineEdit>(a_pRecipients, "contactEdit"), a_sAddress);
+        if (!clickOn(a_pRecipients, "addContactButton"))
+            return false;
+        for (int i = 0; i < 600 && !child<QWidget>(a_pRecipients, "validateButton")->isEnabled(); ++i)
+            QTest::qWait(50);
+        return child<QWidget>(a_pRecipients, "validateButton")->isEnabled();
+    }
+
+    // Waits for the end of the sending started on the protection screen.
+    static bool sendingEnds(WizardController& a_oController, QString& a_rsError)
+    {
+        QSignalSpy oDone(&a_oController, &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oFailed(&a_oController, &VornPrinterController::vornFinalizationError);
+        QSignalSpy oFatal(&a_oController, &VornPrinterController::vornConversionError);
+        for (int i = 0; i < 1200 && oDone.isEmpty() && oFailed.isEmpty() && oFatal.isEmpty(); ++i)
+            QTest::qWait(50);
+        if (!oFailed.isEmpty())
+            a_rsError = oFailed.first().first().toString();
+        if (!oFatal.isEmpty())
+            a_rsError = oFatal.first().first().toString();
+        return oDone.count() == 1 && a_oController.m_bSent;
+    }
+
+    // From the options step through the protection screen, which asks for
+    // recipients without an account, to the success page.
+    void sendThroughProtection(WizardController& a_oController)
+    {
+        QVERIFY(qobject_cast<VornPrinterSecurity*>(screen(a_oController)));
+        QVERIFY(clickOn(screen(a_oController), "validateButton"));
+        QWidget* pProtection = screen(a_oController);
+        QVERIFY(qobject_cast<VornAlternateSecurity*>(pProtection));
+        QVERIFY(clickOn(pProtection, "validate"));
+        QVERIFY(qobject_cast<VornPrinterOutputs*>(screen(a_oController)));
+        QString sError;
+        QVERIFY2(sendingEnds(a_oController, sError), qPrintable(sError));
+    }
+
+    // A new document for the guest, protected on the protection screen by
+    // that mode's radio button and the content password; its content name.
+    QString sendNewProtectedDocument(const char* a_sMode, const QString& a_sTitle)
+    {
+        PrintJob oJob("job4", kPostScript);
+        auto pController = atDocumentStep(oJob);
+        if (!pController)
+            return QString();
+        auto* pTitle = child<QLineEdit>(screen(*pController), "documentTitle");
+        pTitle->clear();
+        QTest::keyClicks(pTitle, a_sTitle);
+        QWidget* pRecipients = toRecipients(*pController);
+        if (!pRecipients || !addRecipient(pRecipients, kGuest) || !clickOn(pRecipients, "validateButton")
+            || !clickOn(screen(*pController), "validateButton"))
+            return QString();
+        QWidget* pProtection = screen(*pController);
+        auto* pMode = child<QRadioButton>(pProtection, a_sMode);
+        if (!qobject_cast<VornAlternateSecurity*>(pProtection) || !pMode)
+            return QString();
+        QTest::mouseClick(pMode, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::keyClicks(child<QLineEdit>(pProtection, "passEdit"), kContentPassword);
+        QString sError;
+        if (!clickOn(pProtection, "validate") || !sendingEnds(*pController, sError))
+            return QString();
+        pController->m_bCountCloses = true;
+        clickOn(screen(*pController), "quitBtn");
+        return pController->m_sContentName;
     }
 
     // From the options step to the success page.
@@ -245,6 +419,139 @@ private slots:
         QVERIFY(!oParams.isEmpty());
         QVERIFY(oParams.value("version").toString() != sFirstVersion);
         QCOMPARE(oParams.value("printable").toString(), QString("false"));
+        pController->m_bCountCloses = true;
+        QVERIFY(clickOn(screen(*pController), "quitBtn"));
+    }
+
+    // A stored document chosen in the picker, then the choice cancelled
+    // (ANNULER on the document step): the new document takes nothing of the
+    // stored one's options, and its password mode declares its own
+    // content-password material.
+    void cancelledChoiceDeclaresANewDocument()
+    {
+        const QJsonObject oStoredOptions{{"securitymode", "1"},
+                                         {"description", QString::fromUtf8("Description de l'ancien dossier")},
+                                         {"tags", "[\"ancien\"]"},
+                                         {"trackdata", "true"},
+                                         {"forbidreading", "true"},
+                                         {"period", "[\"1600000000\", \"1600086400\"]"}};
+        const QString sStored = m_oService
+                                    .control("documents/add", {{"login", kSender},
+                                                               {"title", "Ancien dossier"},
+                                                               {"version", "3.0"},
+                                                               {"params", oStoredOptions}})
+                                    .value("contentname")
+                                    .toString();
+        QVERIFY(!sStored.isEmpty());
+        PrintJob oJob("job3", kPostScript);
+        auto pController = atDocumentStep(oJob);
+        QVERIFY(pController);
+        QVERIFY(chooseInPicker(*pController, sStored));
+        QWidget* pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QCOMPARE(pController->m_nSecurityMode, 1);
+        QCOMPARE(pController->m_lTags, QStringList{"ancien"});
+
+        QVERIFY(clickOn(pRecipients, "backButton"));
+        QWidget* pStep = screen(*pController);
+        QVERIFY(qobject_cast<VornPrinterSelectFile*>(pStep));
+        QVERIFY(!child<QWidget>(pStep, "lastDocContainer")->isHidden());
+        QVERIFY(clickOn(pStep, "cancelModification"));
+        QVERIFY(child<QWidget>(pStep, "lastDocContainer")->isHidden());
+        pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QVERIFY(pController->m_sContentName != sStored);
+        QVERIFY(addRecipient(pRecipients, kOtherGuest));
+        QVERIFY(clickOn(pRecipients, "validateButton"));
+        auto* pOptions = qobject_cast<VornPrinterSecurity*>(screen(*pController));
+        QVERIFY(pOptions);
+        QVERIFY(clickOn(pOptions, "validateButton"));
+        QWidget* pProtection = screen(*pController);
+        QVERIFY(qobject_cast<VornAlternateSecurity*>(pProtection));
+        QVERIFY(child<QRadioButton>(pProtection, "protectVornPass")->isChecked());
+        QVERIFY(child<QLineEdit>(pProtection, "passEdit")->text().isEmpty());
+        QTest::mouseClick(child<QRadioButton>(pProtection, "protectVPPass"), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::keyClicks(child<QLineEdit>(pProtection, "passEdit"), kContentPassword);
+        QVERIFY(clickOn(pProtection, "validate"));
+        QString sError;
+        QVERIFY2(sendingEnds(*pController, sError), qPrintable(sError));
+
+        const QJsonObject oParams = checkGuestOpens(pController->m_sContentName, 1, kOtherGuest, kContentPassword);
+        QVERIFY(!oParams.isEmpty());
+        QCOMPARE(oParams.value("securitymode").toString(), QString("1"));
+        for (const char* sName : {"content_password_crypted", "content_password_crypted_iv",
+                                  "content_password_crypted_tag", "content_password_salt", "content_password_iv",
+                                  "content_password_tag", "content_password_hash", "content_password_iterations"})
+            QVERIFY2(!oParams.value(sName).toString().isEmpty(), sName);
+        QCOMPARE(oParams.value("version").toString(), QString("1.0"));
+        QCOMPARE(oParams.value("description").toString(), QString());
+        QCOMPARE(oParams.value("tags").toString(), QString("[]"));
+        QCOMPARE(oParams.value("trackdata").toString(), QString("false"));
+        QCOMPARE(oParams.value("forbidreading").toString(), QString("false"));
+        QVERIFY(oParams.value("period") != oStoredOptions.value("period"));
+        // The stored document itself was left as it was.
+        QCOMPARE(declaredDocument(sStored).value("declarations").toArray().size(), 1);
+
+        pController->m_bCountCloses = true;
+        QVERIFY(clickOn(screen(*pController), "quitBtn"));
+    }
+
+    // A new version of a document protected by a content password keeps its
+    // mode and password: the recipients step reminds the sender of the
+    // password and drafts the mail to the recipient without an account, the
+    // protection screen starts on the stored mode and password, and that
+    // recipient opens the new version with the same password.
+    void newVersionKeepsItsPassword()
+    {
+        const QString sContentName = sendNewProtectedDocument("protectPassword", QStringLiteral("Budget 2027"));
+        waitForTasks();
+        QVERIFY(!sContentName.isEmpty());
+        const QJsonObject oFirst = checkGuestOpens(sContentName, 1, kGuest, kContentPassword);
+        QVERIFY(!oFirst.isEmpty());
+        QCOMPARE(oFirst.value("securitymode").toString(), QString("2"));
+
+        PrintJob oJob("job5", kPostScript);
+        auto pController = atDocumentStep(oJob);
+        QVERIFY(pController);
+        QVERIFY(chooseInPicker(*pController, sContentName));
+        QWidget* pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QCOMPARE(pController->m_nSecurityMode, 2);
+
+        UrlCatcher oCatcher;
+        QDesktopServices::setUrlHandler("mailto", &oCatcher, "open");
+        QString sShown;
+        DialogAction<VornAlternateSecurityAlert> oReminder([&sShown](VornAlternateSecurityAlert* a_pAlert) {
+            sShown = a_pAlert->findChild<QLineEdit*>("password")->text();
+            QTest::mouseClick(a_pAlert->findChild<QPushButton*>("mailPassword"), Qt::LeftButton);
+            QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        QVERIFY(clickOn(pRecipients, "alternateSecurity"));
+        QDesktopServices::unsetUrlHandler("mailto");
+        QCOMPARE(oReminder.m_nSeen, 1);
+        QCOMPARE(sShown, kContentPassword);
+        QCOMPARE(oCatcher.m_oUrls.size(), 1);
+        QCOMPARE(oCatcher.m_oUrls.first().path(QUrl::FullyDecoded), kGuest);
+        QVERIFY(QUrlQuery(oCatcher.m_oUrls.first()).queryItemValue("body", QUrl::FullyDecoded).contains(kContentPassword));
+
+        QVERIFY(clickOn(pRecipients, "validateButton"));
+        QVERIFY(qobject_cast<VornPrinterSecurity*>(screen(*pController)));
+        QVERIFY(clickOn(screen(*pController), "validateButton"));
+        QWidget* pProtection = screen(*pController);
+        QVERIFY(qobject_cast<VornAlternateSecurity*>(pProtection));
+        QVERIFY(child<QRadioButton>(pProtection, "protectPassword")->isChecked());
+        QCOMPARE(child<QLineEdit>(pProtection, "passEdit")->text(), kContentPassword);
+        QVERIFY(clickOn(pProtection, "validate"));
+        QString sError;
+        QVERIFY2(sendingEnds(*pController, sError), qPrintable(sError));
+
+        const QJsonObject oParams = checkGuestOpens(sContentName, 2, kGuest, kContentPassword);
+        QVERIFY(!oParams.isEmpty());
+        QCOMPARE(oParams.value("securitymode").toString(), QString("2"));
+        QCOMPARE(oParams.value("version").toString(), QString("2.0"));
+        // New content keys, hence new material: the first version's does not
+        // serve the new one.
+        QVERIFY(oParams.value("content_password_salt") != oFirst.value("content_password_salt"));
         pController->m_bCountCloses = true;
         QVERIFY(clickOn(screen(*pController), "quitBtn"));
     }

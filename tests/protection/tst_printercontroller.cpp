@@ -521,6 +521,13 @@ private slots:
         atReservedDocumentStep(oController, "\"Options\":{\"PeriodDuration\":7}");
         oController.m_sSession = "S";
         oController.m_lTags = QStringList{"k"};
+        // What the options of a stored document protected by a password bring.
+        oController.setSecurityMode(2, QStringLiteral("Mot-de-passe-1"));
+        oController.m_nStoredSecurityMode = 2;
+        oController.m_sDescription = "D";
+        oController.m_bTrackData = true;
+        oController.m_bForbidReading = true;
+        oController.m_sHmac = "aG1hYw==";
         QVERIFY(click(oController, "validate"));
         QVERIFY(oController.m_pEnlistmentScreen);
 
@@ -544,6 +551,12 @@ private slots:
         QVERIFY(oController.m_sSession.isEmpty());
         QVERIFY(oController.m_lTags.isEmpty());
         QVERIFY(oController.m_oPeriodStart.isNull());
+        QCOMPARE(oController.m_nSecurityMode, 0);
+        QCOMPARE(oController.m_nStoredSecurityMode, -1);
+        QVERIFY(oController.m_sContentPassword.isEmpty());
+        QVERIFY(oController.m_sDescription.isEmpty());
+        QVERIFY(!oController.m_bTrackData && !oController.m_bForbidReading);
+        QVERIFY(oController.m_sHmac.isEmpty());
         QCOMPARE(oController.m_sTitle, QString("Rapport annuel"));
         QCOMPARE(oController.m_pWindow->windowTitle(), QString("VornFiles Printer - Rapport annuel"));
         QVERIFY(!VornPrinterConfiguration().hasValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, 1));

@@ -77,12 +77,16 @@ private:
     std::unique_ptr<Controller> m_pController;
     std::unique_ptr<VornAlternateSecurity> m_pScreen;
 
-    void build(const QString& a_sVersion, const QByteArray& a_oOptions)
+    // a_nMode and a_sPassword: what the controller holds for the document
+    // when the screen opens (a new document: 0 and none).
+    void build(const QString& a_sVersion, const QByteArray& a_oOptions, int a_nMode = 0,
+               const QString& a_sPassword = QString())
     {
         m_pController.reset(new Controller);
         m_pController->m_sServerVersion = a_sVersion;
         m_pController->m_sTitle = QStringLiteral("Plan & budget? #2");
         m_pController->m_lContacts = recipients();
+        m_pController->setSecurityMode(a_nMode, a_sPassword);
         pushOptions(*m_pController, a_oOptions);
         m_pScreen.reset(new VornAlternateSecurity(m_pController.get()));
         m_pScreen->show();
@@ -145,6 +149,73 @@ private slots:
             QVERIFY(!shown(m_pScreen.get(), "passContainer"));
             QVERIFY(confirm()->isEnabled());
         }
+    }
+
+    // A document sent before opens the screen on its own mode and password;
+    // confirming unchanged keeps both. A kept password that the typing rules
+    // would refuse (as a generated one may be) stays confirmable until edited.
+    void startsOnTheDocumentsProtection_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<int>("confirmed"); // the mode confirming stores
+        const QString sStrong = QStringLiteral("Mot-de-passe-contenu-1");
+        const QString sGenerated = QStringLiteral("kQ7vbTzR2mWxHcLpN4ye"); // no sign: below the typing rules
+        QTest::newRow("new document") << "2.4.0" << QByteArray() << 0 << QString() << "protectVornPass" << 0;
+        QTest::newRow("password only") << "2.4.0" << QByteArray() << 2 << sStrong << "protectPassword" << 2;
+        QTest::newRow("account and password, generated")
+            << "2.4.0" << QByteArray() << 1 << sGenerated << "protectVPPass" << 1;
+        QTest::newRow("link only") << "2.4.0" << QByteArray("\"AllowLinkProtection\":true") << 3 << QString()
+                                   << "protectLink" << 3;
+        QTest::newRow("mode no longer offered")
+            << "2.2.1" << QByteArray() << 2 << sStrong << "protectVornPass" << 0;
+        QTest::newRow("forced password") << "2.4.0" << QByteArray("\"ForceVornPassword\":true") << 2 << sGenerated
+                                         << "protectVPPass" << 1;
+    }
+
+    void startsOnTheDocumentsProtection()
+    {
+        QFETCH(QString, version);
+        QFETCH(QByteArray, options);
+        QFETCH(int, mode);
+        QFETCH(QString, password);
+        QFETCH(QString, radio);
+        QFETCH(int, confirmed);
+        build(version, options, mode, password);
+        QVERIFY(child<QRadioButton>(m_pScreen.get(), radio.toLatin1().constData())->isChecked());
+        const bool bPasswordMode = confirmed == 1 || confirmed == 2;
+        QCOMPARE(shown(m_pScreen.get(), "passContainer"), bPasswordMode);
+        QCOMPARE(pass()->text(), bPasswordMode ? password : QString());
+        QVERIFY(confirm()->isEnabled());
+
+        if (bPasswordMode && shown(m_pScreen.get(), "protectVornPass")) {
+            // Leaving the mode and coming back keeps the password confirmable.
+            choose("protectVornPass");
+            choose(radio.toLatin1().constData());
+            QVERIFY(confirm()->isEnabled());
+        }
+        QSignalSpy oValidated(m_pScreen.get(), &VornAlternateSecurity::validate);
+        QTest::mouseClick(confirm(), Qt::LeftButton);
+        QCOMPARE(oValidated.count(), 1);
+        QCOMPARE(m_pController->m_nSecurityMode, confirmed);
+        if (bPasswordMode)
+            QCOMPARE(m_pController->m_sContentPassword, password);
+    }
+
+    // Once edited, the password meets the typing rules like any other.
+    void editedKeptPasswordMeetsTheRules()
+    {
+        build("2.4.0", QByteArray(), 1, QStringLiteral("kQ7vbTzR2mWxHcLpN4ye"));
+        QVERIFY(confirm()->isEnabled());
+        pass()->end(false);
+        QTest::keyClick(pass(), Qt::Key_Backspace);
+        QVERIFY(!confirm()->isEnabled());
+        QTest::keyClicks(pass(), "e!");
+        QVERIFY(m_pScreen->isPasswordValid());
+        QVERIFY(confirm()->isEnabled());
     }
 
     void passwordIsCheckedOrGenerated()

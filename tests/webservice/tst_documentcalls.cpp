@@ -358,20 +358,24 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("storedMode");
+        QTest::addColumn<bool>("newContent"); // a new version: new content keys
         QTest::addColumn<bool>("sent");
-        QTest::newRow("new document, mode 1") << 1 << -1 << true;
-        QTest::newRow("new document, mode 2") << 2 << -1 << true;
-        QTest::newRow("kept mode 1") << 1 << 1 << false;
-        QTest::newRow("mode 0 to 2") << 2 << 0 << true;
-        QTest::newRow("mode 1 to 2") << 2 << 1 << true;
-        QTest::newRow("mode 0") << 0 << -1 << false;
-        QTest::newRow("mode 3") << 3 << -1 << false;
+        QTest::newRow("new document, mode 1") << 1 << -1 << true << true;
+        QTest::newRow("new document, mode 2") << 2 << -1 << true << true;
+        QTest::newRow("kept mode 1") << 1 << 1 << false << false;
+        QTest::newRow("kept mode 2, new version") << 2 << 2 << true << true;
+        QTest::newRow("mode 0 to 2") << 2 << 0 << false << true;
+        QTest::newRow("mode 1 to 2") << 2 << 1 << false << true;
+        QTest::newRow("mode 0") << 0 << -1 << true << false;
+        QTest::newRow("kept mode 0, new version") << 0 << 0 << true << false;
+        QTest::newRow("mode 3") << 3 << -1 << true << false;
     }
 
     void contentPassword()
     {
         QFETCH(int, mode);
         QFETCH(int, storedMode);
+        QFETCH(bool, newContent);
         QFETCH(bool, sent);
         QVERIFY(!reserveFresh().isEmpty());
         const CryptoPP::SecByteBlock oAesKey = randomBlock(32);
@@ -386,7 +390,10 @@ private slots:
         }
         m_oController.m_nStoredSecurityMode = storedMode;
 
-        const QJsonObject oParams = declare(nullptr);
+        VornServices_UpdateDocument::sContent oContent;
+        oContent.oIndex = QByteArray::fromHex("ff0200000000");
+        oContent.sHmac = QStringLiteral("aG1hYw==");
+        const QJsonObject oParams = declare(newContent ? &oContent : nullptr);
         QCOMPARE(m_oController.m_lErrors, QStringList());
         QCOMPARE(oParams.value("securitymode").toString(), QString::number(mode));
         int nSent = 0;
