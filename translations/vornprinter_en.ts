@@ -208,6 +208,12 @@
             <source>Impossible d'écrire le fichier </source>
             <translation>Cannot write the file </translation>
         </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>These items are neither folders nor regular files (pipe, device, socket); they are not part of the transfer:
+%1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

@@ -208,6 +208,12 @@
             <source>Impossible d'écrire le fichier </source>
             <translation>No se puede escribir el archivo </translation>
         </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>Estos elementos no son ni carpetas ni archivos normales (tubería, dispositivo, socket); no forman parte de la transferencia:
+%1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

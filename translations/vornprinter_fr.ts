@@ -206,6 +206,12 @@
             <source>Impossible d'écrire le fichier </source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

@@ -182,10 +182,16 @@ QStringList VornTransferDetails::refusedNames(const QStringList& a_lPaths) const
 void VornTransferDetails::addFiles(QStringList a_lPaths)
 {
     QStringList lKept;
+    QStringList lSpecial;
     for (const QString& sPath : qAsConst(a_lPaths)) {
-        if (!isInTransfer(sPath))
+        const QFileInfo oInfo(sPath);
+        if (oInfo.exists() && !oInfo.isDir() && !oInfo.isFile())
+            lSpecial.append(sPath);
+        else if (!isInTransfer(sPath))
             lKept.append(sPath);
     }
+    if (!lSpecial.isEmpty())
+        tell(VornTransferController::specialFilesText(lSpecial));
     if (lKept.isEmpty())
         return;
     std::sort(lKept.begin(), lKept.end());

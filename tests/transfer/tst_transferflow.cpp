@@ -41,6 +41,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 using namespace kestrane;
@@ -498,6 +500,21 @@ private slots:
         startProgram({"--", at("DIR"), at("missing")});
         const QString sText = noticeBeforeTheEnd();
         QCOMPARE(sText, QString("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
+    }
+
+    // A FIFO handed over alone: named in a notice, then the program ends
+    // (before, the build waited for a writer for ever and quitting with it).
+    void fifoAloneEndsTheProgram()
+    {
+        setLimits(30, kHeadroom);
+        QTemporaryDir oFolder;
+        const QString sFifo = oFolder.filePath("tube");
+        QCOMPARE(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
+        startProgram({"--", sFifo});
+        const QString sText = noticeBeforeTheEnd();
+        QVERIFY2(sText.startsWith("Ces éléments ne sont ni des dossiers ni des fichiers ordinaires") &&
+                     sText.endsWith(":\n" + sFifo),
+                 qPrintable(sText));
     }
 
     void twoEntriesOfOneNameEndTheProgram()
