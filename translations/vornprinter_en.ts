@@ -220,6 +220,12 @@
             <source>Impossible d'écrire le fichier </source>
             <translation>Cannot write the file </translation>
         </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>These items are neither folders nor regular files (pipe, device, socket); they are not part of the transfer:
+%1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>
@@ -260,12 +266,12 @@
             <translation>file</translation>
         </message>
         <message>
-            <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-            <translation>You cannot delete this %1: nothing would be left in your transfer.</translation>
+            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
+            <translation>You cannot remove this %1 from the transfer: nothing would be left in it.</translation>
         </message>
         <message>
-            <source>Confirmez-vous la suppression du %1 "%2" ?</source>
-            <translation>Do you confirm the deletion of the %1 "%2"?</translation>
+            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
+            <translation>Remove the %1 "%2" from the transfer? It stays on your disk.</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -285,10 +291,6 @@
         <message>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>You are limited to %1 per sending.</translation>
-        </message>
-        <message>
-            <source>0 ko</source>
-            <translation>0 KB</translation>
         </message>
         <message>
             <source>https://%1/fr/offers</source>
@@ -1381,10 +1383,6 @@ Please try again or contact your support.</translation>
             <translation>Quit</translation>
         </message>
         <message>
-            <source>0 ko</source>
-            <translation>0 KB</translation>
-        </message>
-        <message>
             <source>Fichier VornFiles (*.vorn)</source>
             <translation>VornFiles file (*.vorn)</translation>
         </message>
@@ -1436,6 +1434,11 @@ Install VornFiles Reader to view it on your computer.</translation>
 Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
             <translation>The time is set by hand once the date is entered.
 Change it directly by placing your cursor on the figure to change.</translation>
+        </message>
+        <message>
+            <source>dd/MM/yyyy - HH'h'mm</source>
+            <comment>date and time format of the period fields</comment>
+            <translation>dd/MM/yyyy - HH:mm</translation>
         </message>
     </context>
     <context>
@@ -1888,8 +1891,8 @@ Please try again or contact your support.</translation>
             <translation>to</translation>
         </message>
         <message>
-            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-            <translation>&lt;p align="justify"&gt;Note: the viewing period is the period during which your users are allowed to &amp;quot;open&amp;quot; the content, whether or not it is still on the server&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;Setting a viewing period has no effect on how long the content is kept on the server; that time is fixed by the type of account you hold and starts from the date the content was created.&lt;/li&gt;&lt;li align="justify"&gt;Users can download the content at any time while it is available on the server, but they can open it only during the viewing period set.&lt;/li&gt;&lt;li align="justify"&gt;Content that is no longer available on the server can still be viewed (during the period set) if the user downloaded it beforehand (or was given a copy).&lt;/li&gt;&lt;li align="justify"&gt;You can change the viewing period at any time, from the web platform or with VornFiles Printer (right-click the .vorn file, then &amp;quot;Rights management&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (commande &amp;quot;VornFilesPrinter MANAGE fichier.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+            <translation>&lt;p align="justify"&gt;Note: the viewing period is the period during which your users are allowed to &amp;quot;open&amp;quot; the content, whether or not it is still on the server&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;Setting a viewing period has no effect on how long the content is kept on the server; that time is fixed by the type of account you hold and starts from the date the content was created.&lt;/li&gt;&lt;li align="justify"&gt;Users can download the content at any time while it is available on the server, but they can open it only during the viewing period set.&lt;/li&gt;&lt;li align="justify"&gt;Content that is no longer available on the server can still be viewed (during the period set) if the user downloaded it beforehand (or was given a copy).&lt;/li&gt;&lt;li align="justify"&gt;You can change the viewing period at any time, from the web platform or with VornFiles Printer (command &amp;quot;VornFilesPrinter MANAGE file.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
         </message>
         <message>
             <source>ANNULER</source>
@@ -2174,6 +2177,26 @@ SETTINGS</translation>
             <source>ENREGISTRER</source>
             <translation>SAVE</translation>
         </message>
+        <message>
+            <source>CONFIDENTIEL</source>
+            <translation>CONFIDENTIAL</translation>
+        </message>
+        <message>
+            <source>BROUILLON</source>
+            <translation>DRAFT</translation>
+        </message>
+        <message>
+            <source>PROJET</source>
+            <translation>PROJECT</translation>
+        </message>
+        <message>
+            <source>EN COURS</source>
+            <translation>IN PROGRESS</translation>
+        </message>
+        <message>
+            <source>DUPLICATA</source>
+            <translation>DUPLICATE</translation>
+        </message>
     </context>
     <context>
         <name>infofilter</name>
@@ -2302,8 +2325,8 @@ SETTINGS</translation>
     <context>
         <name>screenshot</name>
         <message>
-            <source>Informations capture écran</source>
-            <translation>Screen capture information</translation>
+            <source>Gêner la capture d'écran</source>
+            <translation>Hinder screenshots</translation>
         </message>
         <message>
             <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
@@ -2466,8 +2489,8 @@ SETTINGS</translation>
             <translation>SKIP THIS STEP</translation>
         </message>
         <message>
-            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
-            <translation>A simple right click on a file lets you make a secure transfer with VornFiles</translation>
+            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>The command "VornFilesPrinter TRANSFER" followed by the files to send lets you make a secure transfer with VornFiles</translation>
         </message>
         <message>
             <source>Vous avez choisi l'option</source>
@@ -3470,6 +3493,41 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>QUITTER</source>
             <translation>QUIT</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSUtilities</name>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>%1 o</source>
+            <translation>%1 B</translation>
+        </message>
+        <message>
+            <source>%1 Ko</source>
+            <translation>%1 KB</translation>
+        </message>
+        <message>
+            <source>%1 Mo</source>
+            <translation>%1 MB</translation>
+        </message>
+        <message>
+            <source>%1 Go</source>
+            <translation>%1 GB</translation>
+        </message>
+        <message>
+            <source>%1 To</source>
+            <translation>%1 TB</translation>
+        </message>
+        <message>
+            <source>%1 Po</source>
+            <translation>%1 PB</translation>
+        </message>
+        <message>
+            <source>%1 Eo</source>
+            <translation>%1 EB</translation>
         </message>
     </context>
 </TS>

@@ -220,6 +220,12 @@
             <source>Impossible d'écrire le fichier </source>
             <translation>No se puede escribir el archivo </translation>
         </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>Estos elementos no son ni carpetas ni archivos normales (tubería, dispositivo, socket); no forman parte de la transferencia:
+%1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>
@@ -260,12 +266,12 @@
             <translation>el archivo</translation>
         </message>
         <message>
-            <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-            <translation>No puede eliminar %1: su transferencia quedaría vacía.</translation>
+            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
+            <translation>No puede quitar %1 de la transferencia: ya no quedaría ningún elemento en ella.</translation>
         </message>
         <message>
-            <source>Confirmez-vous la suppression du %1 "%2" ?</source>
-            <translation>¿Confirma que desea eliminar %1 "%2"?</translation>
+            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
+            <translation>¿Quitar %1 «%2» de la transferencia? Permanece en su disco.</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -285,10 +291,6 @@
         <message>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>Está limitado a %1 como máximo por envío.</translation>
-        </message>
-        <message>
-            <source>0 ko</source>
-            <translation>0 KB</translation>
         </message>
         <message>
             <source>https://%1/fr/offers</source>
@@ -1381,10 +1383,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Salir</translation>
         </message>
         <message>
-            <source>0 ko</source>
-            <translation>0 KB</translation>
-        </message>
-        <message>
             <source>Fichier VornFiles (*.vorn)</source>
             <translation>Archivo VornFiles (*.vorn)</translation>
         </message>
@@ -1436,6 +1434,11 @@ Instale VornFiles Reader para consultarlo en su equipo.</translation>
 Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
             <translation>La hora se ajusta manualmente después de introducir la fecha.
 Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.</translation>
+        </message>
+        <message>
+            <source>dd/MM/yyyy - HH'h'mm</source>
+            <comment>date and time format of the period fields</comment>
+            <translation>dd/MM/yyyy - HH:mm</translation>
         </message>
     </context>
     <context>
@@ -1888,8 +1891,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>al</translation>
         </message>
         <message>
-            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-            <translation>&lt;p align="justify"&gt;Atención: el período de consulta es el período durante el cual sus usuarios podrán &amp;quot;abrir&amp;quot; el contenido, esté o no todavía en el servidor&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;Definir un período de consulta no influye en el tiempo durante el cual el contenido se conserva en el servidor; ese plazo depende del tipo de cuenta que usted tiene y empieza en la fecha de creación del contenido.&lt;/li&gt;&lt;li align="justify"&gt;Los usuarios podrán descargar el contenido en cualquier momento mientras esté disponible en el servidor, pero solo podrán abrirlo durante el período de consulta definido.&lt;/li&gt;&lt;li align="justify"&gt;Un contenido que ya no está disponible en el servidor puede seguir consultándose (durante el período definido) si el usuario lo descargó antes (o recibió una copia).&lt;/li&gt;&lt;li align="justify"&gt;Puede modificar el período de consulta en cualquier momento, desde la plataforma web o con VornFiles Printer (clic derecho en el archivo .vorn y luego &amp;quot;Gestión de derechos&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (commande &amp;quot;VornFilesPrinter MANAGE fichier.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+            <translation>&lt;p align="justify"&gt;Atención: el período de consulta es el período durante el cual sus usuarios podrán &amp;quot;abrir&amp;quot; el contenido, esté o no todavía en el servidor&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;Definir un período de consulta no influye en el tiempo durante el cual el contenido se conserva en el servidor; ese plazo depende del tipo de cuenta que usted tiene y empieza en la fecha de creación del contenido.&lt;/li&gt;&lt;li align="justify"&gt;Los usuarios podrán descargar el contenido en cualquier momento mientras esté disponible en el servidor, pero solo podrán abrirlo durante el período de consulta definido.&lt;/li&gt;&lt;li align="justify"&gt;Un contenido que ya no está disponible en el servidor puede seguir consultándose (durante el período definido) si el usuario lo descargó antes (o recibió una copia).&lt;/li&gt;&lt;li align="justify"&gt;Puede modificar el período de consulta en cualquier momento, desde la plataforma web o con VornFiles Printer (comando &amp;quot;VornFilesPrinter MANAGE archivo.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
         </message>
         <message>
             <source>ANNULER</source>
@@ -2174,6 +2177,26 @@ PREDETERMINADA</translation>
             <source>ENREGISTRER</source>
             <translation>GUARDAR</translation>
         </message>
+        <message>
+            <source>CONFIDENTIEL</source>
+            <translation>CONFIDENCIAL</translation>
+        </message>
+        <message>
+            <source>BROUILLON</source>
+            <translation>BORRADOR</translation>
+        </message>
+        <message>
+            <source>PROJET</source>
+            <translation>PROYECTO</translation>
+        </message>
+        <message>
+            <source>EN COURS</source>
+            <translation>EN CURSO</translation>
+        </message>
+        <message>
+            <source>DUPLICATA</source>
+            <translation>DUPLICADO</translation>
+        </message>
     </context>
     <context>
         <name>infofilter</name>
@@ -2302,8 +2325,8 @@ PREDETERMINADA</translation>
     <context>
         <name>screenshot</name>
         <message>
-            <source>Informations capture écran</source>
-            <translation>Información contra capturas de pantalla</translation>
+            <source>Gêner la capture d'écran</source>
+            <translation>Dificultar capturas de pantalla</translation>
         </message>
         <message>
             <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
@@ -2466,8 +2489,8 @@ PREDETERMINADA</translation>
             <translation>OMITIR ESTE PASO</translation>
         </message>
         <message>
-            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
-            <translation>Un simple clic derecho en un archivo le permite realizar una transferencia segura con VornFiles</translation>
+            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>El comando «VornFilesPrinter TRANSFER» seguido de los archivos que desea enviar le permite realizar una transferencia segura con VornFiles</translation>
         </message>
         <message>
             <source>Vous avez choisi l'option</source>
@@ -3470,6 +3493,41 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>QUITTER</source>
             <translation>SALIR</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSUtilities</name>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>%1 o</source>
+            <translation>%1 B</translation>
+        </message>
+        <message>
+            <source>%1 Ko</source>
+            <translation>%1 KB</translation>
+        </message>
+        <message>
+            <source>%1 Mo</source>
+            <translation>%1 MB</translation>
+        </message>
+        <message>
+            <source>%1 Go</source>
+            <translation>%1 GB</translation>
+        </message>
+        <message>
+            <source>%1 To</source>
+            <translation>%1 TB</translation>
+        </message>
+        <message>
+            <source>%1 Po</source>
+            <translation>%1 PB</translation>
+        </message>
+        <message>
+            <source>%1 Eo</source>
+            <translation>%1 EB</translation>
         </message>
     </context>
 </TS>

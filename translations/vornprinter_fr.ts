@@ -216,6 +216,12 @@
             <source>Impossible d'écrire le fichier </source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>
@@ -254,12 +260,12 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.</source>
-            <translation type="unfinished" />
+            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
+            <translation >Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</translation>
         </message>
         <message>
-            <source>Confirmez-vous la suppression du %1 "%2" ?</source>
-            <translation type="unfinished" />
+            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
+            <translation >Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -278,10 +284,6 @@
         </message>
         <message>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>0 ko</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1373,10 +1375,6 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation type="unfinished">Quitter</translation>
         </message>
         <message>
-            <source>0 ko</source>
-            <translation>0 ko</translation>
-        </message>
-        <message>
             <source>Fichier VornFiles (*.vorn)</source>
             <translation>Fichier VornFiles (*.vorn)</translation>
         </message>
@@ -1428,6 +1426,11 @@ Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</translati
 Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</source>
             <translation>La programmation de l’heure se fait manuellement après saisie de la date.
 Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier.</translation>
+        </message>
+        <message>
+            <source>dd/MM/yyyy - HH'h'mm</source>
+            <comment>date and time format of the period fields</comment>
+            <translation>dd/MM/yyyy - HH'h'mm</translation>
         </message>
     </context>
     <context>
@@ -1880,8 +1883,8 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>au</translation>
         </message>
         <message>
-            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
-            <translation>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (clic droit sur le fichier .vorn, puis &amp;quot;Gestion des droits&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+            <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (commande &amp;quot;VornFilesPrinter MANAGE fichier.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
+            <translation>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (commande &amp;quot;VornFilesPrinter MANAGE fichier.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
         </message>
         <message>
             <source>ANNULER</source>
@@ -2166,6 +2169,26 @@ PAR DÉFAUT</translation>
             <source>ENREGISTRER</source>
             <translation>ENREGISTRER</translation>
         </message>
+        <message>
+            <source>CONFIDENTIEL</source>
+            <translation>CONFIDENTIEL</translation>
+        </message>
+        <message>
+            <source>BROUILLON</source>
+            <translation>BROUILLON</translation>
+        </message>
+        <message>
+            <source>PROJET</source>
+            <translation>PROJET</translation>
+        </message>
+        <message>
+            <source>EN COURS</source>
+            <translation>EN COURS</translation>
+        </message>
+        <message>
+            <source>DUPLICATA</source>
+            <translation>DUPLICATA</translation>
+        </message>
     </context>
     <context>
         <name>infofilter</name>
@@ -2294,8 +2317,8 @@ PAR DÉFAUT</translation>
     <context>
         <name>screenshot</name>
         <message>
-            <source>Informations capture écran</source>
-            <translation>Informations capture écran</translation>
+            <source>Gêner la capture d'écran</source>
+            <translation>Gêner la capture d'écran</translation>
         </message>
         <message>
             <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
@@ -2458,8 +2481,8 @@ PAR DÉFAUT</translation>
             <translation>PASSER CETTE ETAPE</translation>
         </message>
         <message>
-            <source>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</source>
-            <translation>Un simple clic droit sur un fichier vous permet de réaliser un transfert sécurisé avec VornFiles</translation>
+            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</translation>
         </message>
         <message>
             <source>Vous avez choisi l'option</source>
@@ -3455,6 +3478,41 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>QUITTER</source>
             <translation>QUITTER</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSUtilities</name>
+        <message>
+            <source>0 ko</source>
+            <translation>0 ko</translation>
+        </message>
+        <message>
+            <source>%1 o</source>
+            <translation>%1 o</translation>
+        </message>
+        <message>
+            <source>%1 Ko</source>
+            <translation>%1 Ko</translation>
+        </message>
+        <message>
+            <source>%1 Mo</source>
+            <translation>%1 Mo</translation>
+        </message>
+        <message>
+            <source>%1 Go</source>
+            <translation>%1 Go</translation>
+        </message>
+        <message>
+            <source>%1 To</source>
+            <translation>%1 To</translation>
+        </message>
+        <message>
+            <source>%1 Po</source>
+            <translation>%1 Po</translation>
+        </message>
+        <message>
+            <source>%1 Eo</source>
+            <translation>%1 Eo</translation>
         </message>
     </context>
 </TS>

@@ -100,9 +100,13 @@ class Directory(unittest.TestCase):
         self.assertTrue(all({"username", "id"} <= set(u) for u in tag["users"]))
         one = self.c.signed_call("/printer/userfromtag", {"tagorusername": "x@exemple.fr"})
         self.assertEqual([u["username"] for u in one["users"]], ["x@exemple.fr"])
-        for text in ("", "   ", "personne"):
+        for text in ("", "   "):
             answer = self.c.signed_call("/printer/userfromtag", {"tagorusername": text})
             self.assertNotEqual(answer["status"], 0, text)
+        # An unknown tag is answered with nobody, not with a text of its own.
+        nobody = self.c.signed_call("/printer/userfromtag", {"tagorusername": "jean dupont"})
+        self.assertEqual((nobody["status"], nobody["users"]), (0, []), nobody)
+        self.assertNotIn("error", nobody)
         team = self.c.signed_call("/printer/userfromgroup", {"groupid": "201"})
         names = [u["username"] for u in team["users"]]
         self.assertEqual(len(names), 61)

@@ -30,7 +30,6 @@ import unicodedata
 from .endpoints import ST_BAD_REQUEST, ServiceError
 from .store import ControlError
 
-ST_NOBODY = 40           # a text that is neither an address nor a tag
 ST_UNKNOWN_GROUP = 41
 
 PERSONAL, TEAM, COMPANY = 1, 2, 4
@@ -230,8 +229,9 @@ def user_from_tag(service, call, m):
                     "users": [_recipient(a, acc["login"]) for a in members]}
     if "@" in text and " " not in text:
         return {"status": 0, "users": [_recipient(text, acc["login"])]}
-    raise ServiceError(ST_NOBODY,
-                       "Aucun destinataire ni tag ne correspond à « %s »." % text)
+    # Nobody of that name is no failure: the answer lists nobody, and the
+    # program tells the user in his own language.
+    return {"status": 0, "users": []}
 
 
 def user_from_group(service, call, m):

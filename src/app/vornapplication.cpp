@@ -5,6 +5,7 @@
 #include "vornprintjoblaunch.h"
 #include "vornsettingsfile.h"
 #include "vornstartup.h"
+#include "vornworkfiles.h"
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
@@ -29,6 +30,7 @@ int runTransfer(const VornLaunchRequest& a_oRequest)
 {
     if (!VornTransferController::checkPaths(a_oRequest.paths))
         return 1;
+    VornWorkFiles::removeOnTermination();
     VornTransferController oController(a_oRequest.paths);
     oController.setAdditionalArgs(a_oRequest.note, a_oRequest.subject, a_oRequest.users);
     oController.launch();

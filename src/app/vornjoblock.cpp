@@ -1,5 +1,7 @@
 #include "vornjoblock.h"
 
+#include "vornworkfiles.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +60,7 @@ void releaseAndEnd(int a_nSignal)
     qint64 nPid = 0;
     if (readPid(g_aReleasePath, nPid) && nPid == g_nOwnPid)
         ::unlink(g_aReleasePath);
+    VornWorkFiles::removeAll();
     ::signal(a_nSignal, SIG_DFL);
     ::raise(a_nSignal);
 }

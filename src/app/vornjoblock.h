@@ -29,8 +29,9 @@ bool takeOver(const QString& a_sLockPath);
 bool isRegularFile(const QString& a_sPath);
 
 // On SIGTERM (and SIGINT, SIGHUP) the process gives the job back: it removes
-// the lock, if the lock is still its own, and ends as the signal asks. The
-// job's files stay for the next instance.
+// the lock, if the lock is still its own, removes its work files (see
+// VornWorkFiles) and ends as the signal asks. The job's spool files stay for
+// the next instance.
 void releaseOnTermination(const QString& a_sLockPath);
 
 } // namespace VornJobLock

@@ -15,6 +15,10 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    // Each language writes dates and hours its own way ("22h31" is French).
+    const QString sFormat = tr("dd/MM/yyyy - HH'h'mm", "date and time format of the period fields");
+    m_pUi->startTime->setDisplayFormat(sFormat);
+    m_pUi->endTime->setDisplayFormat(sFormat);
 
     connect(m_pUi->backButton, &QPushButton::clicked, &m_oController, &VornController::closePeriod);
     connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterPeriod::validate);

@@ -18,7 +18,6 @@
 
 namespace kestrane {
 
-const char VornPrinterOutputs::g_cUnits[] = " KMGTPE";
 
 namespace {
 
@@ -157,7 +156,7 @@ void VornPrinterOutputs::vornConversionDone()
 void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)
 {
     const bool bKnown = a_nSize >= 0;
-    const QString sSize = formatMemorySize(quint64(a_nSize));
+    const QString sSize = KSUtilities::formatDecimalSize(quint64(a_nSize));
     m_oTimer.stop();
     m_pUi->uploadScreen->hide();
 
@@ -250,20 +249,6 @@ void VornPrinterOutputs::saveLocal()
     }
     KSMessageBox oMessage(tr("Une erreur est survenue lors de la sauvegarde du fichier"), this);
     oMessage.exec();
-}
-
-QString VornPrinterOutputs::formatMemorySize(quint64 a_nSize)
-{
-    quint64 nValue = a_nSize;
-    int nDivisions = 0;
-    while (nValue > 1000000) {
-        nValue /= 1000;
-        ++nDivisions;
-    }
-    if (nValue < 1000)
-        return tr("0 ko");
-    const float fNumber = float(nValue) / 1000.0f;
-    return QString::number(double(fNumber), 'f', 2) + QStringLiteral(" %1o").arg(QLatin1Char(g_cUnits[nDivisions + 1]));
 }
 
 } // namespace kestrane

@@ -31,13 +31,8 @@ public:
     VornPrinterOutputs(VornPrinterController& a_oController, QWidget* a_pParent = nullptr);
     ~VornPrinterOutputs() override;
 
-    // A size in decimal units: "0 ko" under 1000 bytes, else two decimals and
-    // the unit ("1.50 Ko", "2.00 Go").
-    static QString formatMemorySize(quint64 a_nSize);
-
     // The generation still runs: neither the success page nor a limit page shows.
     bool isSending() const;
-    static const char g_cUnits[];
 
 public Q_SLOTS:
     void vornConversionStep(const QString& a_rsStep);

@@ -71,7 +71,12 @@ struct s_index
     unsigned int childCount = 0;
     s_index* firstChild = nullptr;
     s_index* next = nullptr;
+    // The file the record is made of: the path shown to the user, and the
+    // real path, device and inode that must still be found when it is read.
     QString sourcePath;
+    QString sourceRealPath;
+    quint64 sourceDevice = 0;
+    quint64 sourceInode = 0;
     std::string hash;
     CryptoPP::SecByteBlock iv;
 

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kestrane {
 
 namespace {
@@ -86,9 +90,21 @@ VornContainerHeader::Result VornContainerHeader::read(QIODevice& a_oDevice, Vorn
 
 VornContainerHeader::Result VornContainerHeader::readFile(const QString& a_sPath, VornContainerHeader& a_oHeader)
 {
-    QFile oFile(a_sPath);
-    if (!oFile.open(QIODevice::ReadOnly))
+    // Any path can be handed over: a FIFO would block the open (and a device
+    // the read) before any window shows, so only a regular file is read.
+    const int nFd = ::open(QFile::encodeName(a_sPath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0)
         return Result::Unreadable;
+    struct stat oInfo {};
+    if (::fstat(nFd, &oInfo) != 0 || !S_ISREG(oInfo.st_mode)) {
+        ::close(nFd);
+        return S_ISDIR(oInfo.st_mode) ? Result::Unreadable : Result::NotContainer;
+    }
+    QFile oFile;
+    if (!oFile.open(nFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(nFd);
+        return Result::Unreadable;
+    }
     return read(oFile, a_oHeader);
 }
 

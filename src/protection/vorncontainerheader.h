@@ -20,7 +20,7 @@ struct VornContainerHeader
     enum class Result {
         Ok,
         Unreadable,   // the file could not be opened
-        NotContainer, // a field holds what no container holds
+        NotContainer, // not a regular file, or a field holds what no container holds
         Truncated,    // the file ends inside the header
     };
 

@@ -3,6 +3,7 @@
 // vornprinterconverter_container.cpp.
 #include "vornprinterconverter.h"
 
+#include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,9 @@ namespace kestrane {
 namespace {
 
 const char* const kContext = "QObject";
+
+// Every file the conversion and the container write in the work folder.
+const char* const kWorkFileNames[] = {"content_tmp_unc.pdf", "content_tmp.pdf", "content.pdf"};
 
 // Source texts of the constants; translateTexts() puts their translations in.
 const char* const kConversionPdf = QT_TRANSLATE_NOOP(
@@ -120,9 +124,12 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
     QDir oWorkFolder(m_sWorkFolder);
     if (oWorkFolder.exists())
         oWorkFolder.removeRecursively();
-    QDir().mkpath(cacheFolder());
+    VornWorkFiles::makePrivateFolder(cacheFolder());
     // The folder holds the plain document for a while: the user's alone.
     ::mkdir(QFile::encodeName(m_sWorkFolder).constData(), S_IRWXU);
+    for (const char* sName : kWorkFileNames)
+        VornWorkFiles::add(workFile(sName));
+    VornWorkFiles::add(m_sWorkFolder, true);
 
 }
 
@@ -136,8 +143,12 @@ VornPrinterConverter::~VornPrinterConverter()
     }
     for (QFuture<void>& rFuture : lFutures)
         rFuture.waitForFinished();
-    if (!m_sWorkFolder.isEmpty())
+    if (!m_sWorkFolder.isEmpty()) {
         QDir(m_sWorkFolder).removeRecursively();
+        for (const char* sName : kWorkFileNames)
+            VornWorkFiles::forget(workFile(sName));
+        VornWorkFiles::forget(m_sWorkFolder);
+    }
     qDeleteAll(m_lOptionBlobs);
     delete m_pIndexRoot;
 }

@@ -49,8 +49,7 @@ VornTransferController::~VornTransferController()
         m_pIODevice->close();
         delete m_pIODevice;
     }
-    if (!m_sWorkFile.isEmpty())
-        QFile::remove(m_sWorkFile);
+    removeWorkFile();
     removeArchive();
     m_mOffsets.clear();
     delete m_pTransferIndex;

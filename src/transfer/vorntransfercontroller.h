@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/vorncontroller.h"
+#include "transfer/vorntransfersource.h"
 
 #include <QList>
 #include <QMap>
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <functional>
 #include <ostream>
+
+class QFile;
 
 namespace kestrane {
 
@@ -53,6 +56,8 @@ public:
     // Entries and limits (vorntransfercontroller_entries.cpp).
     qint64 getTransferSize(const QStringList& a_lPaths, bool& a_rbTooLarge, QList<VornTransferEntry*>& a_rlEntries);
     QString getFirstFilename() const;
+    // The notice naming paths left out because they are not regular files.
+    static QString specialFilesText(const QStringList& a_lPaths);
     // What the transfer is estimated to weigh on the service: the files, the
     // service address and a fixed overhead.
     qint64 estimateOf(qint64 a_nFilesSize) const;
@@ -92,8 +97,10 @@ public:
     VornTransferExceed* m_pExceedScreen = nullptr;
     int m_nStep = 0;
     bool m_bDone = false;
-    // Links that the last walk of the command-line paths left out.
+    // Links, FIFOs and devices that the last walk of the command-line paths
+    // left out.
     QStringList m_lSkippedLinks;
+    QStringList m_lSpecialFiles;
     VornTransferOutput* m_pOutputScreen = nullptr;
 
     // --- The build (vorntransfercontroller_build.cpp) ---------------------------
@@ -181,8 +188,14 @@ private:
     void saveTransferLocal();
     void restoreChosenEntries();
     void removeArchive();
+    // Removes the ciphertext work file (it may stay named for a retry).
+    void removeWorkFile();
     // Reads a file in blocks with the build's pause; fills the SHA-256 text.
-    int hashFile(const QString& a_sPath, std::string& a_rsHash);
+    int hashFile(const s_index* a_pNode, std::string& a_rsHash);
+    // Opens the file of an index node as the walk saw it; otherwise reports
+    // why with fail() and returns false.
+    bool openSource(const s_index* a_pNode, QFile& a_rFile);
+    static QString sourceError(VornTransferSource::Result a_eResult, const QString& a_sPath);
     void fail(const QString& a_sText);
 
     std::atomic<bool> m_bBuilding{false};

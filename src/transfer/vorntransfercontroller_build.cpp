@@ -16,9 +16,11 @@
 // reported the failure.
 #include "transfer/vorntransfercontroller.h"
 
+#include "app/vornworkfiles.h"
 #include "protection/s_index.h"
 #include "protection/vornprinterconverter.h"
 #include "transfer/vorntransferentry.h"
+#include "transfer/vorntransfersource.h"
 #include "transfer/vornzipper.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_reservetransfertid.h"
@@ -123,9 +125,20 @@ void VornTransferController::removeArchive()
 {
     if (m_sArchivePath.isEmpty())
         return;
+    const QString sFolder = QFileInfo(m_sArchivePath).absolutePath();
     QFile::remove(m_sArchivePath);
-    QDir().rmdir(QFileInfo(m_sArchivePath).absolutePath());
+    QDir().rmdir(sFolder);
+    VornWorkFiles::forget(m_sArchivePath);
+    VornWorkFiles::forget(sFolder);
     m_sArchivePath.clear();
+}
+
+void VornTransferController::removeWorkFile()
+{
+    if (m_sWorkFile.isEmpty())
+        return;
+    QFile::remove(m_sWorkFile);
+    VornWorkFiles::forget(m_sWorkFile);
 }
 
 void VornTransferController::generateTransfer()
@@ -143,13 +156,12 @@ void VornTransferController::generateTransfer()
     if (m_nStep == 0) {
         emit transferProgress(0.0f);
         const QString sFolder = cacheFolder();
-        if (!QDir().mkpath(sFolder)) {
+        if (!VornWorkFiles::makePrivateFolder(sFolder)) {
             fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
             return;
         }
         // A new build: nothing of an earlier, failed one is kept.
-        if (!m_sWorkFile.isEmpty())
-            QFile::remove(m_sWorkFile);
+        removeWorkFile();
         removeArchive();
         restoreChosenEntries();
         delete m_pArchiveIndex;
@@ -158,12 +170,15 @@ void VornTransferController::generateTransfer()
         delete m_pTransferIndex;
         m_pTransferIndex = nullptr;
         {
+            // The file stays as created (0600) for the stream that fills it.
             QTemporaryFile oName(sFolder + QStringLiteral("/XXXXXX.vorn"));
+            oName.setAutoRemove(false);
             if (!oName.open()) {
                 fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
                 return;
             }
             m_sWorkFile = oName.fileName();
+            VornWorkFiles::add(m_sWorkFile);
         }
         emit transferStep(tr("Chiffrement local de votre fichier"));
         m_nStep = 1;
@@ -199,9 +214,13 @@ void VornTransferController::generateTransfer()
                 if (!oMessage.contains(pEntry))
                     lArchived.append(pEntry);
             delete m_pArchiveIndex;
-            QString sIgnored;
+            QString sError;
             qint64 nOffset = m_nRunningOffset;
-            m_pArchiveIndex = generateIndex(lArchived, nOffset, sIgnored, false);
+            m_pArchiveIndex = generateIndex(lArchived, nOffset, sError, false);
+            if (!m_pArchiveIndex && !lArchived.isEmpty()) {
+                fail(sError.isEmpty() ? tr("Une erreur est survenue lors de la génération de l'archive") : sError);
+                return;
+            }
             if (hashArchiveFiles(m_pArchiveIndex) != 0 || m_bCancel)
                 return;
             if (compressFile() != 0)
@@ -337,6 +356,23 @@ s_index* VornTransferController::generateIndex(const QList<VornTransferEntry*>& 
         auto* pNode = new s_index(pEntry->m_bFolder ? s_index::TYPE_FOLDER : s_index::TYPE_FILE,
                                   VornTransferEntry::nameOf(sPath));
         pNode->sourcePath = oInfo.absoluteFilePath();
+        pNode->sourceRealPath = pEntry->m_sRealPath;
+        pNode->sourceDevice = pEntry->m_nDevice;
+        pNode->sourceInode = pEntry->m_nInode;
+        qint64 nLength = 0;
+        if (!pEntry->m_bFolder) {
+            // The size of the file the walk saw, never of what its path leads
+            // to now.
+            QFile oFile;
+            const VornTransferSource::Result eOpened = pEntry->open(oFile);
+            if (eOpened != VornTransferSource::Result::Ok) {
+                a_rsError = sourceError(eOpened, pNode->sourcePath);
+                delete pNode;
+                delete pHead;
+                return nullptr;
+            }
+            nLength = oFile.size();
+        }
         if (pEntry->m_bFolder) {
             pNode->childCount = static_cast<unsigned int>(pEntry->m_lChildren.size());
             if (!pEntry->m_lChildren.isEmpty()) {
@@ -348,7 +384,7 @@ s_index* VornTransferController::generateIndex(const QList<VornTransferEntry*>& 
                 }
             }
         } else {
-            const qint64 nSize = oInfo.size() + kRecordOverhead;
+            const qint64 nSize = nLength + kRecordOverhead;
             pNode->wideOffset = a_rnOffset;
             pNode->offset = static_cast<unsigned int>(a_rnOffset);
             pNode->wideSize = nSize;
@@ -369,23 +405,39 @@ s_index* VornTransferController::generateIndex(const QList<VornTransferEntry*>& 
     return pHead;
 }
 
-int VornTransferController::hashFile(const QString& a_sPath, std::string& a_rsHash)
+QString VornTransferController::sourceError(VornTransferSource::Result a_eResult, const QString& a_sPath)
 {
-    QFile oFile(a_sPath);
-    if (!oFile.exists()) {
-        fail(tr("Le fichier %1 est inaccessible").arg(a_sPath));
+    if (a_eResult == VornTransferSource::Result::Missing)
+        return tr("Le fichier %1 est inaccessible").arg(a_sPath);
+    if (a_eResult == VornTransferSource::Result::Unreadable)
+        return tr("Erreur d'ouverture du fichier %1").arg(a_sPath);
+    // Something else stands where the file was: it is not what the user chose.
+    return tr("Le fichier %1 a été modifié pendant la préparation du transfert").arg(a_sPath);
+}
+
+bool VornTransferController::openSource(const s_index* a_pNode, QFile& a_rFile)
+{
+    const VornTransferSource::Result eResult =
+        a_pNode->sourceRealPath.isEmpty()
+            ? VornTransferSource::Result::Changed
+            : VornTransferSource::open(a_pNode->sourceRealPath, a_pNode->sourceDevice, a_pNode->sourceInode, a_rFile);
+    if (eResult == VornTransferSource::Result::Ok)
+        return true;
+    fail(sourceError(eResult, a_pNode->sourcePath));
+    return false;
+}
+
+int VornTransferController::hashFile(const s_index* a_pNode, std::string& a_rsHash)
+{
+    QFile oFile;
+    if (!openSource(a_pNode, oFile))
         return 1;
-    }
-    if (!oFile.open(QIODevice::ReadOnly)) {
-        fail(tr("Erreur d'ouverture du fichier %1").arg(a_sPath));
-        return 1;
-    }
     CryptoPP::SHA256 oHash;
     std::vector<char> oBlock(kBlockSize);
     for (;;) {
         const qint64 nRead = oFile.read(oBlock.data(), kBlockSize);
         if (nRead < 0) {
-            fail(tr("Erreur d'ouverture du fichier %1").arg(a_sPath));
+            fail(tr("Erreur d'ouverture du fichier %1").arg(a_pNode->sourcePath));
             return 1;
         }
         if (nRead == 0)
@@ -404,7 +456,7 @@ int VornTransferController::hashFile(const QString& a_sPath, std::string& a_rsHa
 int VornTransferController::hashArchiveFiles(s_index* a_poIndex)
 {
     for (s_index* pNode = a_poIndex; pNode; pNode = pNode->next) {
-        if (pNode->type == s_index::TYPE_FILE && hashFile(pNode->sourcePath, pNode->hash) != 0)
+        if (pNode->type == s_index::TYPE_FILE && hashFile(pNode, pNode->hash) != 0)
             return 1;
         if (hashArchiveFiles(pNode->firstChild) != 0)
             return 1;
@@ -426,14 +478,8 @@ int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
     try {
         for (const qint64 nOffset : qAsConst(lOffsets)) {
             s_index* pNode = m_mOffsets.value(nOffset);
-            QFile oFile(pNode->sourcePath);
-            if (!oFile.exists()) {
-                fail(tr("Le fichier %1 est inaccessible").arg(pNode->sourcePath));
-                nResult = 1;
-                break;
-            }
-            if (!oFile.open(QIODevice::ReadOnly)) {
-                fail(tr("Erreur d'ouverture du fichier %1").arg(pNode->sourcePath));
+            QFile oFile;
+            if (!openSource(pNode, oFile)) {
                 nResult = 1;
                 break;
             }
@@ -556,22 +602,30 @@ int VornTransferController::getMailEntries(QSet<VornTransferEntry*>& a_roEntries
 int VornTransferController::compressFile()
 {
     const QString sFolder = QDir::cleanPath(cacheFolder() + QLatin1Char('/') + m_sContentName);
-    QDir().mkpath(sFolder);
+    VornWorkFiles::makePrivateFolder(sFolder);
     const QString sPath = QDir::cleanPath(sFolder + QLatin1Char('/') + archiveName(m_sTitle));
     const QString sNotCreated =
         tr("Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible");
-    const QString sFailed = tr("Une erreur est survenue lors de la compression du transfert");
+    QString sFailed = tr("Une erreur est survenue lors de la compression du transfert");
     // The archive lies in its own folder, whatever the title.
     if (QFileInfo(sPath).absolutePath() != QFileInfo(sFolder).absoluteFilePath()) {
         fail(sNotCreated);
         return 1;
     }
+    // The archive holds the files in clear: created for the user alone before
+    // the writer opens it (and keeps its mode).
+    VornWorkFiles::add(sPath);
+    VornWorkFiles::add(sFolder, true);
+    m_sArchivePath = sPath;
+    QFile oCreated(sPath);
     VornZipper oZipper;
-    if (!oZipper.createZipFile(QFile::encodeName(sPath).toStdString())) {
+    if (!oCreated.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !oCreated.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        !oZipper.createZipFile(QFile::encodeName(sPath).toStdString())) {
         fail(sNotCreated);
         return 1;
     }
-    m_sArchivePath = sPath;
+    oCreated.close();
 
     std::stack<QPair<QString, VornTransferEntry*>> oStack;
     for (VornTransferEntry* pEntry : qAsConst(m_lEntries))
@@ -594,12 +648,14 @@ int VornTransferController::compressFile()
                 oStack.push(qMakePair(oItem.first + sName + QLatin1Char('/'), pChild));
             continue;
         }
-        if (!oZipper.addEntry((oItem.first + sName).toUtf8().toStdString())) {
+        QFile oInput;
+        const VornTransferSource::Result eOpened = oItem.second->open(oInput);
+        if (eOpened != VornTransferSource::Result::Ok) {
+            sFailed = sourceError(eOpened, oInfo.absoluteFilePath());
             bFailed = true;
             break;
         }
-        std::ifstream oInput(QFile::encodeName(oInfo.absoluteFilePath()).toStdString(), std::ios::binary);
-        if (!oInput.is_open()) {
+        if (!oZipper.addEntry((oItem.first + sName).toUtf8().toStdString())) {
             bFailed = true;
             break;
         }
@@ -619,6 +675,7 @@ int VornTransferController::compressFile()
     pArchive->m_sPath = sPath;
     pArchive->m_sDisplayName = m_sTitle;
     pArchive->m_nSize = QFileInfo(sPath).size();
+    pArchive->identify();
     // The chosen entries wait aside: a build that starts again packs them anew.
     m_lChosenEntries = m_lEntries;
     m_lEntries = {pArchive};

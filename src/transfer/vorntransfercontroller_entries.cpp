@@ -65,6 +65,7 @@ qint64 VornTransferController::getTransferSize(const QStringList& a_lPaths, bool
     m_nFileCount += oWalk.fileCount();
     m_bHasFolder = m_bHasFolder || oWalk.hasFolder();
     m_lSkippedLinks = oWalk.skipped();
+    m_lSpecialFiles = oWalk.special();
     return nTotal;
 }
 
@@ -94,6 +95,13 @@ bool VornTransferController::checkPaths(const QStringList& a_lPaths, QWidget* a_
     KSMessageBox oMessage(missingPathsText(lMissing), a_pParent);
     oMessage.exec();
     return false;
+}
+
+QString VornTransferController::specialFilesText(const QStringList& a_lPaths)
+{
+    return tr("Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne "
+              "font pas partie du transfert :\n%1")
+        .arg(listOf(a_lPaths));
 }
 
 QString VornTransferController::getFirstFilename() const
@@ -131,6 +139,14 @@ void VornTransferController::connectUserDone()
                                      : tr("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
         closeVornPrinter(true);
         return;
+    }
+
+    if (!m_lSpecialFiles.isEmpty()) {
+        tell(specialFilesText(m_lSpecialFiles));
+        if (m_lEntries.isEmpty()) {
+            closeVornPrinter(true);
+            return;
+        }
     }
 
     const qint64 nEstimate = estimateOf(nTotal);

@@ -126,7 +126,7 @@ void VornTransferController::destroyIODevice()
 
 void VornTransferController::transferDone()
 {
-    QFile::remove(m_sWorkFile);
+    removeWorkFile();
     emit transferStep(tr("Envoi d'un e-mail à vos destinataires"));
     if (m_nStep == 9)
         m_nStep = 10;

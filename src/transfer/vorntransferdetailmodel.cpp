@@ -152,6 +152,7 @@ qint64 VornTransferDetailModel::addToEntry(VornTransferEntry* a_pFolder, const Q
     pEntry->m_sDisplayName = a_oInfo.fileName();
     pEntry->m_bFolder = a_oInfo.isDir();
     pEntry->m_nSize = pEntry->m_bFolder ? 0 : a_oInfo.size();
+    pEntry->identify();
     a_pFolder->m_lChildren.append(pEntry);
     return pEntry->m_nSize;
 }
@@ -214,6 +215,7 @@ void VornTransferDetailModel::addEntries(QStringList a_lPaths)
                 pFolder->m_sPath = absoluteOf(oInfo);
                 pFolder->m_sDisplayName = VornTransferEntry::nameOf(sPath);
                 pFolder->m_bFolder = true;
+                pFolder->identify();
                 pFolder->m_lChildren.append(pTop);
                 m_pRoot->m_lChildren.removeOne(pTop);
                 m_rlEntries.removeOne(pTop);
@@ -230,6 +232,7 @@ void VornTransferDetailModel::addEntries(QStringList a_lPaths)
         pEntry->m_sDisplayName = VornTransferEntry::nameOf(sPath);
         pEntry->m_bFolder = oInfo.isDir();
         pEntry->m_nSize = pEntry->m_bFolder ? 0 : oInfo.size();
+        pEntry->identify();
         m_pRoot->m_lChildren.append(pEntry);
         m_rlEntries.append(pEntry);
     }

@@ -184,10 +184,16 @@ QStringList VornTransferDetails::refusedNames(const QStringList& a_lPaths) const
 void VornTransferDetails::addFiles(QStringList a_lPaths)
 {
     QStringList lKept;
+    QStringList lSpecial;
     for (const QString& sPath : qAsConst(a_lPaths)) {
-        if (!isInTransfer(sPath))
+        const QFileInfo oInfo(sPath);
+        if (oInfo.exists() && !oInfo.isDir() && !oInfo.isFile())
+            lSpecial.append(sPath);
+        else if (!isInTransfer(sPath))
             lKept.append(sPath);
     }
+    if (!lSpecial.isEmpty())
+        tell(VornTransferController::specialFilesText(lSpecial));
     if (lKept.isEmpty())
         return;
     std::sort(lKept.begin(), lKept.end());
@@ -267,12 +273,13 @@ void VornTransferDetails::deleteEntry(VornTransferEntry* a_pEntry)
     const bool bOtherFile = anyEntry(m_oController.m_lEntries, a_pEntry,
                                      [](const VornTransferEntry* a_pOther) { return !a_pOther->m_bFolder; });
     if (!bOtherFile) {
-        tell(tr("Vous ne pouvez supprimer ce %1 car plus aucun élément ne sera présent dans votre transfert.").arg(sKind));
+        tell(tr("Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.").arg(sKind));
         return;
     }
     if (!QSettings().contains(kWarnToDeleteEntry)) {
         KSMessageBoxYN oQuestion(
-            tr("Confirmez-vous la suppression du %1 \"%2\" ?").arg(sKind, a_pEntry->m_sDisplayName), tr("Oui"),
+            tr("Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.").arg(sKind, a_pEntry->m_sDisplayName),
+            tr("Oui"),
             tr("Non"), this);
         oQuestion.linkToPreference(kWarnToDeleteEntry, QVariant(), true);
         if (oQuestion.exec() != QDialog::Accepted)

@@ -52,4 +52,22 @@ QStringList VornTransferEntry::refusedNames(const QList<VornTransferEntry*>& a_l
     return lRefused;
 }
 
+bool VornTransferEntry::identify()
+{
+    const QFileInfo oInfo(m_sPath);
+    bool bRegular = false;
+    if (!VornTransferSource::identify(m_sPath, m_nDevice, m_nInode, bRegular))
+        return false;
+    m_sRealPath = oInfo.canonicalFilePath();
+    return bRegular || oInfo.isDir();
+}
+
+VornTransferSource::Result VornTransferEntry::open(QFile& a_rFile) const
+{
+    // Never identified: nothing the walk saw may be read.
+    if (m_sRealPath.isEmpty())
+        return VornTransferSource::Result::Changed;
+    return VornTransferSource::open(m_sRealPath, m_nDevice, m_nInode, a_rFile);
+}
+
 } // namespace kestrane

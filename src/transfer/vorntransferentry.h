@@ -1,8 +1,12 @@
 #pragma once
 
+#include "transfer/vorntransfersource.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QFile;
 
 namespace kestrane {
 
@@ -30,11 +34,22 @@ public:
     // and names met twice on one level (each named once).
     static QStringList refusedNames(const QList<VornTransferEntry*>& a_lEntries);
 
+    // Takes what m_sPath is now, links followed: its real path, device and
+    // inode. False when nothing is there or it is neither a folder nor a
+    // regular file (a FIFO, a device, a socket).
+    bool identify();
+    // Opens the identified file for reading (see VornTransferSource::open).
+    VornTransferSource::Result open(QFile& a_rFile) const;
+
     bool m_bFolder = false;
     QString m_sPath;
     QList<VornTransferEntry*> m_lChildren;
     QString m_sDisplayName;
     qint64 m_nSize = 0;
+    // Set by identify(): what the build may read, and only that.
+    QString m_sRealPath;
+    quint64 m_nDevice = 0;
+    quint64 m_nInode = 0;
 };
 
 } // namespace kestrane

@@ -22,7 +22,7 @@ VornTransferExceed::VornTransferExceed(VornTransferController& a_oController, bo
     KSUtilities::adjust(this);
     KSKeyboard::install(this, m_pUi->quitTooBig)->addMainButton(m_pUi->quitFreeBtn);
 
-    const QString sLimit = formatLimit(quint64(qMax<qint64>(a_nLimit, 0)));
+    const QString sLimit = KSUtilities::formatDecimalSize(quint64(qMax<qint64>(a_nLimit, 0)));
     if (a_bFreeAccount)
         m_pUi->freeMaxSize->setText(tr("Vous êtes limité à %1 dans le cadre de l'offre gratuite.").arg(sLimit));
     else
@@ -32,21 +32,6 @@ VornTransferExceed::VornTransferExceed(VornTransferController& a_oController, bo
 }
 
 VornTransferExceed::~VornTransferExceed() = default;
-
-QString VornTransferExceed::formatLimit(quint64 a_nBytes)
-{
-    static const char s_aUnits[] = " KMGTPE";
-    quint64 nValue = a_nBytes;
-    int nDivisions = 0;
-    while (nValue > 1000000) {
-        nValue /= 1000;
-        ++nDivisions;
-    }
-    if (nValue < 1000)
-        return tr("0 ko");
-    return QString::number(double(nValue) / 1000.0, 'f', 2) + QLatin1Char(' ') +
-           QLatin1Char(s_aUnits[nDivisions + 1]) + QLatin1Char('o');
-}
 
 void VornTransferExceed::quit()
 {

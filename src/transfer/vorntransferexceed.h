@@ -24,10 +24,6 @@ public:
                        QWidget* a_pParent = nullptr);
     ~VornTransferExceed() override;
 
-    // A size in decimal units as the sending screens write it: "25.00 Mo",
-    // "0 ko" under 1000 bytes.
-    static QString formatLimit(quint64 a_nBytes);
-
 public Q_SLOTS:
     void quit();
     void offer();

@@ -154,7 +154,7 @@ void VornTransferOutput::transferDone()
 
 void VornTransferOutput::vornFileTooBig(bool a_bBuyAccount, qint64 a_nMaxSize)
 {
-    const QString sLimit = VornTransferExceed::formatLimit(quint64(qMax<qint64>(a_nMaxSize, 0)));
+    const QString sLimit = KSUtilities::formatDecimalSize(quint64(qMax<qint64>(a_nMaxSize, 0)));
     m_oTimer.stop();
     m_pUi->uploadScreen->hide();
     // Only the animation's values serve: the property is a dynamic one.

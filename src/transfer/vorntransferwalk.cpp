@@ -80,6 +80,13 @@ qint64 VornTransferWalk::walk(const QStringList& a_lPaths, bool& a_rbTooLarge, Q
         auto* pEntry = new VornTransferEntry;
         pEntry->m_sPath = sPath;
         pEntry->m_sDisplayName = a_bTopLevel ? VornTransferEntry::nameOf(sPath) : oInfo.fileName();
+        if (!pEntry->identify()) {
+            // Nothing can be read from a FIFO or a device without waiting on
+            // someone else, or ever coming to an end.
+            delete pEntry;
+            m_lSpecial.append(sPath);
+            continue;
+        }
         a_rlEntries.append(pEntry);
 
         if (oInfo.isDir()) {

@@ -35,6 +35,9 @@ public:
     int fileCount() const { return m_nFileCount; }
     bool hasFolder() const { return m_bHasFolder; }
     const QStringList& skipped() const { return m_lSkipped; }
+    // Paths that are neither folders nor regular files (FIFOs, devices,
+    // sockets, links to them): left out of the entries.
+    const QStringList& special() const { return m_lSpecial; }
 
     // The folder and every path below it, the folder first, each folder's
     // listing in order; links are left out as by the walk.
@@ -51,6 +54,7 @@ private:
     int m_nFileCount = 0;
     bool m_bHasFolder = false;
     QStringList m_lSkipped;
+    QStringList m_lSpecial;
     // Real path of the chosen folder being walked and of the folders reached.
     QString m_sRoot;
     QSet<QString> m_oVisited;

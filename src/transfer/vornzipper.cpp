@@ -1,5 +1,7 @@
 #include "transfer/vornzipper.h"
 
+#include <QIODevice>
+
 #include <zip.h>
 
 #include <ctime>
@@ -73,6 +75,26 @@ bool VornZipper::addEntry(const std::string& a_rsName)
     if (!m_bEntryOpen)
         m_bGood = false;
     return m_bEntryOpen;
+}
+
+VornZipper& VornZipper::operator<<(QIODevice& a_roDevice)
+{
+    if (!m_bEntryOpen)
+        return *this;
+    char aBlock[kBlock];
+    for (;;) {
+        const qint64 nRead = a_roDevice.read(aBlock, kBlock);
+        if (nRead < 0)
+            m_bGood = false;
+        if (nRead <= 0)
+            break;
+        if (zipWriteInFileInZip(static_cast<zipFile>(m_pZip), aBlock, unsigned(nRead)) != ZIP_OK) {
+            m_bGood = false;
+            break;
+        }
+    }
+    std::memset(aBlock, 0, sizeof aBlock);
+    return *this;
 }
 
 VornZipper& VornZipper::operator<<(std::istream& a_roStream)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <istream>
+
+class QIODevice;
 #include <string>
 
 namespace kestrane {
@@ -22,6 +24,8 @@ public:
     bool addEntry(const std::string& a_rsName);
     // Copies the stream into the open entry, 4096 bytes at a time.
     VornZipper& operator<<(std::istream& a_roStream);
+    // Copies the device, from where it stands to its end, into the open entry.
+    VornZipper& operator<<(QIODevice& a_roDevice);
     // Closes the open entry and the archive; false when either failed.
     bool close();
 

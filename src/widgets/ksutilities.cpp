@@ -1,6 +1,7 @@
 #include "ksutilities.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -18,13 +19,21 @@
 
 namespace kestrane {
 
-const char KSUtilities::g_cUnits[] = " KMGTPE";
 const QSize KSUtilities::MAIN_WINDOW_SIZE(790, 676);
 const QSize KSUtilities::FRAME_ALLOWANCE(16, 48);
 
 namespace {
 
 const int WAIT_PROCESS_MS = 30000;
+
+const char* const kUnitContext = "kestrane::KSUtilities";
+const char* const kUnderOneKilobyte = QT_TRANSLATE_NOOP("kestrane::KSUtilities", "0 ko");
+// Bytes, then each step of 1000 or 1024.
+const char* const kUnits[] = {
+    QT_TRANSLATE_NOOP("kestrane::KSUtilities", "%1 o"),  QT_TRANSLATE_NOOP("kestrane::KSUtilities", "%1 Ko"),
+    QT_TRANSLATE_NOOP("kestrane::KSUtilities", "%1 Mo"), QT_TRANSLATE_NOOP("kestrane::KSUtilities", "%1 Go"),
+    QT_TRANSLATE_NOOP("kestrane::KSUtilities", "%1 To"), QT_TRANSLATE_NOOP("kestrane::KSUtilities", "%1 Po"),
+    QT_TRANSLATE_NOOP("kestrane::KSUtilities", "%1 Eo")};
 
 QSize g_oAreaOverride;
 
@@ -270,9 +279,29 @@ QString KSUtilities::formatMemorySize(quint64 a_nBytes)
         ++nSteps;
     }
     if (a_nBytes < 1024)
-        return QStringLiteral("%1 o").arg(a_nBytes);
+        return sizeText(QString::number(a_nBytes), 0);
     const float fValue = float(a_nBytes) / 1024.0f;
-    return QString::number(double(fValue), 'f', 2) + QStringLiteral(" %1o").arg(QLatin1Char(g_cUnits[nSteps + 1]));
+    return sizeText(QString::number(double(fValue), 'f', 2), nSteps + 1);
+}
+
+QString KSUtilities::formatDecimalSize(quint64 a_nBytes)
+{
+    quint64 nValue = a_nBytes;
+    int nSteps = 0;
+    while (nValue > 1000000) {
+        nValue /= 1000;
+        ++nSteps;
+    }
+    if (nValue < 1000)
+        return QCoreApplication::translate(kUnitContext, kUnderOneKilobyte);
+    const float fNumber = float(nValue) / 1000.0f;
+    return sizeText(QString::number(double(fNumber), 'f', 2), nSteps + 1);
+}
+
+QString KSUtilities::sizeText(const QString& a_sNumber, int a_nSteps)
+{
+    const int nLast = int(sizeof kUnits / sizeof kUnits[0]) - 1;
+    return QCoreApplication::translate(kUnitContext, kUnits[qBound(0, a_nSteps, nLast)]).arg(a_sNumber);
 }
 
 } // namespace kestrane

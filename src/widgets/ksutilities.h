@@ -27,8 +27,6 @@ public:
     // to it on screen (title bar and borders, in device-independent pixels).
     static const QSize MAIN_WINDOW_SIZE;
     static const QSize FRAME_ALLOWANCE;
-    // Unit letter for 0 to 6 steps of 1024.
-    static const char g_cUnits[];
 
     // The horizontal and vertical factors: logical dpi / 72, capped so that the
     // main window fits the screen's available area.
@@ -73,6 +71,12 @@ public:
 
     // "512 o", "1.50 Ko", "1.43 Mo"... in steps of 1024.
     static QString formatMemorySize(quint64 a_nBytes);
+    // The sending screens' sizes and limits, in steps of 1000: "0 ko" under
+    // 1000 bytes, else two decimals and the unit ("1.50 Ko", "2.00 Go").
+    static QString formatDecimalSize(quint64 a_nBytes);
+    // A number followed by the unit of a_nSteps steps (0 for bytes, up to 6),
+    // as the user's language writes it ("Mo" in French, "MB" in English).
+    static QString sizeText(const QString& a_sNumber, int a_nSteps);
 };
 
 } // namespace kestrane

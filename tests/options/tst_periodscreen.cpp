@@ -8,6 +8,8 @@
 #include <QDateTimeEdit>
 #include <QToolButton>
 #include <QEnterEvent>
+#include <QFileInfo>
+#include <QTranslator>
 
 using namespace kestrane;
 using vorntest::child;
@@ -177,6 +179,36 @@ private slots:
         s.press("validateButton");
         QCOMPARE(s.fixture.controller->m_oPeriodStart, oStart.addDays(-1));
         QCOMPARE(s.fixture.controller->m_oPeriodEnd, oStart.addDays(20));
+    }
+
+    // Hours as each language writes them: "22h31" only in French.
+    void hoursInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("French") << "" << "14/07/2027 - 22h31";
+        QTest::newRow("English") << "en" << "14/07/2027 - 22:31";
+        QTest::newRow("Spanish") << "es" << "14/07/2027 - 22:31";
+    }
+
+    void hoursInTheUsersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language,
+                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        Screen s;
+        const QDateTime oStart(QDate(2027, 7, 14), QTime(22, 31));
+        s.fixture.controller->m_oPeriodStart = oStart;
+        s.fixture.controller->m_oPeriodEnd = oStart.addDays(2);
+        s.open();
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(s.start->text(), shown);
+        QCOMPARE(s.end->text(), QString(shown).replace("14/", "16/"));
     }
 
     void invertedPeriodRefused_data()

@@ -4,7 +4,9 @@
 
 #include <QAbstractItemView>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 using namespace kestrane;
 using vorntest::click;
@@ -210,6 +212,44 @@ private slots:
         d.choose("filigranePredefinedText", 4);
         d.press("validateBtn");
         QCOMPARE(d.record().Text, QString("DUPLICATA"));
+    }
+
+    // The presets are the program's own words: the user's language writes
+    // them on the document. A service's text is shown as it came.
+    void presetsInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("ownText");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("French") << "" << "" << "DUPLICATA";
+        QTest::newRow("English") << "en" << "CONFIDENTIEL" << "DUPLICATE";
+        QTest::newRow("Spanish") << "es" << "CONFIDENTIEL" << "DUPLICADO";
+    }
+
+    void presetsInTheUsersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, ownText);
+        QFETCH(QString, chosen);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language,
+                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        WatermarkDriver d;
+        d.record() = vorntest::serviceRecord();
+        d.open();
+        QCoreApplication::removeTranslator(&oTranslator);
+        // The service's "CONFIDENTIEL" is a preset only in French.
+        auto* pText = d.get<QLineEdit>("filigraneText");
+        QCOMPARE(pText->text(), ownText);
+        pText->setFocus();
+        for (int i = 0; i < ownText.size(); ++i)
+            QTest::keyClick(pText, Qt::Key_Backspace);
+        d.choose("filigranePredefinedText", 4);
+        d.press("validateBtn");
+        QCOMPARE(d.record().Text, chosen);
     }
 
     void dispositionSwitch()

@@ -10,6 +10,7 @@
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksutilities.h"
 
 #include "wizardfixture.h"
 #include "common/colours.h"
@@ -110,7 +111,7 @@ private slots:
     void sizes()
     {
         QFETCH(quint64, size);
-        QTEST(VornPrinterOutputs::formatMemorySize(size), "text");
+        QTEST(KSUtilities::formatDecimalSize(size), "text");
     }
 
     // The controller's reports on a screen that is not shown (so no sending starts).

@@ -8,8 +8,11 @@
 #include "protection/containerreader.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kestrane;
 using Result = VornContainerHeader::Result;
@@ -170,6 +173,34 @@ private slots:
         VornContainerHeader oHeader;
         QCOMPARE(VornContainerHeader::readFile(oFolder.filePath("absent.vorn"), oHeader), Result::Unreadable);
         QCOMPARE(VornContainerHeader::readFile(oFolder.path(), oHeader), Result::Unreadable);
+    }
+
+    // What is not a regular file is refused at once: a FIFO without a writer
+    // (whose open would wait for one), a link to it, and devices that never
+    // end or answer a read.
+    void notRegular_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a FIFO") << "link";
+        QTest::newRow("endless device") << "/dev/zero";
+        QTest::newRow("empty device") << "/dev/null";
+    }
+
+    void notRegular()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir oFolder;
+        QCOMPARE(::mkfifo(QFile::encodeName(oFolder.filePath("fifo")).constData(), 0600), 0);
+        QVERIFY(QFile::link(oFolder.filePath("fifo"), oFolder.filePath("link")));
+        const QString sPath = path.startsWith('/') ? path : oFolder.filePath(path);
+        if (!QFileInfo::exists(sPath))
+            QSKIP("no such device here");
+        VornContainerHeader oHeader;
+        QElapsedTimer oTimer;
+        oTimer.start();
+        QCOMPARE(VornContainerHeader::readFile(sPath, oHeader), Result::NotContainer);
+        QVERIFY(oTimer.elapsed() < 5000);
     }
 };
 

@@ -1,7 +1,9 @@
 // The print controller's conversion as the sending screen meets it: steps and
 // progress on the screen, the conversion error, and quitting while
 // Ghostscript runs.
+#include "app/vornjoblock.h"
 #include "app/vornprinterwindow.h"
+#include "app/vornstartup.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
@@ -18,6 +20,9 @@
 
 #include <cerrno>
 #include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -132,6 +137,44 @@ private slots:
         QVERIFY(!oController.m_pConverter);
         QTRY_VERIFY(!pConverter);
         QVERIFY(!QFileInfo::exists(sWorkFolder));
+    }
+
+    // SIGTERM in the middle of a conversion takes the half-written plain PDF
+    // and the work folder with it; the job itself stays in the spool.
+    void terminationRemovesTheWorkFiles()
+    {
+        QTemporaryDir oBin;
+        const QString sScript = oBin.filePath("gs");
+        writeFile(sScript, "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; "
+                           "esac; done\nprintf '%%PDF-1.7 partial' > \"$out\"\nexec sleep 60\n");
+        QFile::setPermissions(sScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        VornPrinterConverter::g_sGhostscript = sScript;
+
+        PrintJob oJob("job1", kPage);
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        showSending(oController);
+        const QString sWorkFolder = oController.m_pConverter->workFolder();
+        const QString sPartial = sWorkFolder + "content_tmp_unc.pdf";
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(sPartial).size() > 0, 20000);
+        QCOMPARE(int(QFileInfo(sWorkFolder).permissions() & 0x7777), int(QFile::ReadOwner | QFile::WriteOwner |
+                                                                         QFile::ExeOwner | QFile::ReadUser |
+                                                                         QFile::WriteUser | QFile::ExeUser));
+
+        const pid_t nChild = ::fork();
+        if (nChild == 0) {
+            VornJobLock::releaseOnTermination(VornStartup::lockPathOf(oJob.folder.path(), oJob.name));
+            ::raise(SIGTERM);
+            ::_exit(3);
+        }
+        int nStatus = 0;
+        QCOMPARE(::waitpid(nChild, &nStatus, 0), nChild);
+        QVERIFY(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGTERM);
+        QVERIFY(!QFile::exists(sPartial));
+        QVERIFY(!QFile::exists(sWorkFolder));
+        QVERIFY(QFile::exists(oJob.path(".ps")));
+
+        QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     // Quitting while Ghostscript runs does not wait for it: the run is killed.

@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QTranslator>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
@@ -188,6 +190,34 @@ private slots:
         QCOMPARE(rowCount(), 7 + kAlphaMembers);
     }
 
+    // A text that names nobody: the service answers an empty list and the
+    // screen says so itself, in the user's language, adding no row.
+    void unknownTagInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("French") << "" << QString::fromUtf8("Aucun contact ne correspond à ce tag");
+        QTest::newRow("English") << "en" << "No contact matches this tag";
+        QTest::newRow("Spanish") << "es" << QString::fromUtf8("Ningún contacto corresponde a esta etiqueta");
+    }
+
+    void unknownTagInTheUsersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, notice);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language,
+                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        const int nRows = rowCount();
+        const QString sShown = add("jean dupont");
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(sShown, notice);
+        QCOMPARE(rowCount(), nRows);
+    }
+
     void groupsByDirectory_data()
     {
         QTest::addColumn<QString>("text");
@@ -197,7 +227,7 @@ private slots:
         QTest::newRow("label in another directory")
             << "Projet Alpha (Annuaire personnel)" << "Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué"
             << 0;
-        QTest::newRow("unknown text") << "personne" << "" << 0;
+        QTest::newRow("unknown text") << "personne" << QString::fromUtf8("Aucun contact ne correspond à ce tag") << 0;
     }
 
     void groupsByDirectory()
@@ -205,8 +235,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, notice);
         QFETCH(int, added);
-        // A text that is neither address, tag nor group is refused by the
-        // service: the user cancels.
+        // Should a look-up fail, the user cancels its retry.
         auto pQuestion = whenShown<KSMessageBoxYN>(
             [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
         QCOMPARE(add(text), notice);

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace kestrane;
 using vorntest::makeFile;
 using vorntest::namesOf;
@@ -65,6 +67,11 @@ private slots:
         QVERIFY(QFile::link(at("dir"), at("dir/sub/loop")));
         QVERIFY(QFile::link(at("outside.txt"), at("dir/out")));
         QVERIFY(QFile::link(at("nowhere"), at("dir/broken")));
+        // specials: c.txt (4), fifo, fifolink -> fifo.
+        QVERIFY(QDir(m_oTree.path()).mkpath("specials"));
+        QVERIFY(makeFile(at("specials/c.txt"), 4));
+        QCOMPARE(::mkfifo(QFile::encodeName(at("specials/fifo")).constData(), 0600), 0);
+        QVERIFY(QFile::link(at("specials/fifo"), at("specials/fifolink")));
     }
 
     void cleanup() { QDir::setCurrent(m_sHome); }
@@ -135,6 +142,41 @@ private slots:
         QCOMPARE(oWalk.skipped(), skipped);
         for (int nIndex = 0; nIndex < lEntries.size(); ++nIndex)
             QCOMPARE(lEntries.at(nIndex)->m_sPath, paths.at(nIndex));
+        qDeleteAll(lEntries);
+    }
+
+    // FIFOs and devices are left out and named, wherever they are met: no
+    // build may open one (the open or the reading would never end).
+    void specialFilesLeftOut_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("topNames");
+        QTest::addColumn<QStringList>("children");
+        QTest::addColumn<QStringList>("special");
+        QTest::newRow("link to a FIFO inside a folder")
+            << QStringList{"specials"} << QStringList{"specials"} << QStringList{"c.txt"}
+            << QStringList{"specials/fifolink"};
+        QTest::newRow("FIFO named directly") << QStringList{"specials/fifo", "outside.txt"}
+                                             << QStringList{"outside.txt"} << QStringList() << QStringList{"specials/fifo"};
+        QTest::newRow("device named directly") << QStringList{"/dev/zero"} << QStringList() << QStringList()
+                                               << QStringList{"/dev/zero"};
+    }
+
+    void specialFilesLeftOut()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, topNames);
+        QFETCH(QStringList, children);
+        QFETCH(QStringList, special);
+        QDir::setCurrent(m_oTree.path());
+        VornTransferWalk oWalk([](qint64 a_nSize) { return a_nSize; });
+        QList<VornTransferEntry*> lEntries;
+        bool bTooLarge = false;
+        QVERIFY(oWalk.run(paths, bTooLarge, lEntries) >= 0);
+        QCOMPARE(namesOf(lEntries), topNames);
+        if (!children.isEmpty())
+            QCOMPARE(namesOf(lEntries.first()->m_lChildren), children);
+        QCOMPARE(oWalk.special(), special);
         qDeleteAll(lEntries);
     }
 

@@ -22,6 +22,7 @@
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_useridentity.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksutilities.h"
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -39,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -333,11 +336,10 @@ private slots:
         QCOMPARE(m_pController->m_nFileCount, 1);
         // The last file, or the folder holding it, stays.
         QCOMPARE(noticeOf([&] { clickCell(pDetails, rowNamed(pDetails, "f1.txt", 2)); }),
-                 QString("Vous ne pouvez supprimer ce fichier car plus aucun élément ne sera présent dans votre "
-                         "transfert."));
+                 QString("Vous ne pouvez retirer ce fichier du transfert : plus aucun élément n'y serait présent."));
         QCOMPARE(noticeOf([&] { clickCell(pDetails, rowNamed(pDetails, "DIR", 2)); }),
-                 QString("Vous ne pouvez supprimer ce répertoire car plus aucun élément ne sera présent dans votre "
-                         "transfert."));
+                 QString("Vous ne pouvez retirer ce répertoire du transfert : plus aucun élément n'y serait "
+                         "présent."));
 
         // Back on the file step: the edited transfer, the name as typed.
         click(pDetails, "cancelBtn");
@@ -484,7 +486,7 @@ private slots:
         startProgram({"--", at("DIR") + "/"});
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferExceed*>(screen()), 30000);
-        const QString sLimit = VornTransferExceed::formatLimit(
+        const QString sLimit = KSUtilities::formatDecimalSize(
             quint64(30 + m_oService.baseUrl().length() + VornTransferController::ESTIMATE_OVERHEAD - 1));
         QCOMPARE(child<QLabel>(screen(), "nonfreeMaxSize")->text(),
                  QString("Vous êtes limité à %1 maximum par envoi.").arg(sLimit));
@@ -498,6 +500,21 @@ private slots:
         startProgram({"--", at("DIR"), at("missing")});
         const QString sText = noticeBeforeTheEnd();
         QCOMPARE(sText, QString("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
+    }
+
+    // A FIFO handed over alone: named in a notice, then the program ends
+    // (before, the build waited for a writer for ever and quitting with it).
+    void fifoAloneEndsTheProgram()
+    {
+        setLimits(30, kHeadroom);
+        QTemporaryDir oFolder;
+        const QString sFifo = oFolder.filePath("tube");
+        QCOMPARE(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
+        startProgram({"--", sFifo});
+        const QString sText = noticeBeforeTheEnd();
+        QVERIFY2(sText.startsWith("Ces éléments ne sont ni des dossiers ni des fichiers ordinaires") &&
+                     sText.endsWith(":\n" + sFifo),
+                 qPrintable(sText));
     }
 
     void twoEntriesOfOneNameEndTheProgram()
@@ -524,7 +541,7 @@ private slots:
     {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
-        QCOMPARE(VornTransferExceed::formatLimit(quint64(bytes)), text);
+        QCOMPARE(KSUtilities::formatDecimalSize(quint64(bytes)), text);
     }
 };
 

@@ -5,6 +5,7 @@
 // opened with the owner's key, the container checked against the declared
 // integrity value and every record decrypted from the declared index. Then a
 // failure at each step, each retried to exactly one declaration.
+#include "app/vornworkfiles.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
 #include "protection/s_index.h"
@@ -32,7 +33,12 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <csignal>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kestrane;
 
@@ -646,6 +652,8 @@ private slots:
         pFolder->m_sPath = oFolder.filePath("D") + "/";
         pFolder->m_lChildren = {pEmpty, pAccent, pZero};
         oController.m_lEntries = {pFolder};
+        for (VornTransferEntry* pEntry : {pEmpty, pAccent, pZero, pFolder})
+            QVERIFY(pEntry->identify());
 
         qint64 nOffset = 60;
         QString sError;
@@ -692,6 +700,7 @@ private slots:
         VornTransferController oController{QStringList()};
         auto* pEntry = new VornTransferEntry;
         pEntry->m_sPath = oFolder.filePath("big.bin");
+        QVERIFY(pEntry->identify());
         oController.m_lEntries = {pEntry};
         qint64 nOffset = 100;
         QString sError;
@@ -779,6 +788,7 @@ private slots:
         auto* pEntry = new VornTransferEntry;
         pEntry->m_sPath = sPath;
         pEntry->m_sDisplayName = "f.txt";
+        QVERIFY(pEntry->identify());
         oController.m_lEntries = {pEntry};
         qint64 nOffset = 100;
         QString sError;
@@ -795,6 +805,128 @@ private slots:
             QCOMPARE(qint64(oStream.str().size()), qint64(8 + 32));
         else
             QVERIFY(oErrors.first().at(0).toString().contains(sPath));
+    }
+
+    // What stands at a path of the tree once it was walked is read only if it
+    // is the file the walk saw: a link to a file or a folder outside, or a
+    // FIFO (which would block the open for ever), stops the build with the
+    // changed-file message, before anything is sent.
+    void swappedAfterTheWalk_data()
+    {
+        QTest::addColumn<QString>("swap");
+        QTest::addColumn<bool>("compress");
+        QTest::addColumn<QString>("named");
+        for (const bool bCompress : {false, true}) {
+            const QString sSuffix = bCompress ? " (ZIP)" : "";
+            QTest::newRow(qPrintable("file becomes a link out" + sSuffix)) << "file link" << bCompress << "a.txt";
+            QTest::newRow(qPrintable("folder becomes a link out" + sSuffix)) << "folder link" << bCompress
+                                                                              << "sub/b.txt";
+            QTest::newRow(qPrintable("file becomes a FIFO" + sSuffix)) << "fifo" << bCompress << "a.txt";
+        }
+    }
+
+    void swappedAfterTheWalk()
+    {
+        QFETCH(QString, swap);
+        QFETCH(bool, compress);
+        QFETCH(QString, named);
+        QTemporaryDir oOutside;
+        QVERIFY(QDir().mkpath(oOutside.filePath("sub")));
+        QVERIFY(vorntest::writeFile(oOutside.filePath("a.txt"), "secret from outside"));
+        QVERIFY(vorntest::writeFile(oOutside.filePath("sub/b.txt"), "another secret"));
+        QTemporaryDir oTree;
+        const QString sRoot = oTree.filePath("tree");
+        QVERIFY(QDir().mkpath(sRoot + "/sub"));
+        QVERIFY(vorntest::writeFile(sRoot + "/a.txt", "inside a"));
+        QVERIFY(vorntest::writeFile(sRoot + "/sub/b.txt", "inside b"));
+
+        const QStringList lPaths = m_lPaths;
+        m_lPaths = QStringList{sRoot};
+        auto pController = readyToSend(QStringLiteral("Échange"), compress);
+        m_lPaths = lPaths;
+        QVERIFY(pController);
+
+        if (swap == "file link") {
+            QVERIFY(QFile::remove(sRoot + "/a.txt"));
+            QVERIFY(QFile::link(oOutside.filePath("a.txt"), sRoot + "/a.txt"));
+        } else if (swap == "folder link") {
+            QVERIFY(QDir().rename(sRoot + "/sub", oTree.filePath("moved")));
+            QVERIFY(QFile::link(oOutside.filePath("sub"), sRoot + "/sub"));
+        } else {
+            QVERIFY(QFile::remove(sRoot + "/a.txt"));
+            QCOMPARE(::mkfifo(QFile::encodeName(sRoot + "/a.txt").constData(), 0600), 0);
+        }
+        const int nUploads = requestsTo("/printer/uploadvornchunked/").size();
+
+        QStringList lErrors;
+        QVERIFY(!run(*pController, 1, lErrors));
+        QCOMPARE(lErrors.size(), 1);
+        QCOMPARE(lErrors.first(),
+                 QString("Le fichier %1 a été modifié pendant la préparation du transfert").arg(sRoot + "/" + named));
+        QCOMPARE(requestsTo("/printer/uploadvornchunked/").size(), nUploads);
+        QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
+        // Nothing of the outside files reached the work files.
+        if (compress)
+            QVERIFY(pController->m_sArchivePath.isEmpty() || !QFile::exists(pController->m_sArchivePath) ||
+                    !vorntest::readFile(pController->m_sArchivePath).contains("secret"));
+        waitForTasks();
+    }
+
+    // The plain archive and the ciphertext lie in folders only the user can
+    // enter, in files only he can read, and go when SIGTERM ends the process.
+    void workFilesPrivateAndRemovedOnTermination()
+    {
+        auto pController = readyToSend(QStringLiteral("Privé"), true);
+        QVERIFY(pController);
+        VornWorkFiles::removeOnTermination();
+        const QString sCache = VornTransferController::cacheFolder();
+        // Loosened as an earlier version left it: the build narrows it again.
+        QVERIFY(QDir().mkpath(sCache));
+        QVERIFY(QFile::setPermissions(sCache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                  QFile::ExeOther));
+        QString sArchive;
+        QString sWorkFile;
+        QMap<QString, int> mModes;
+        int nStatus = 0;
+        // Once the archive is packed, on the build's own thread: a copy of the
+        // process is ended by SIGTERM while both work files exist.
+        connect(pController.get(), &VornTransferController::transferProgress, pController.get(),
+                [&](float a_fValue) {
+                    if (a_fValue != 0.20f || !sArchive.isEmpty())
+                        return;
+                    sArchive = pController->m_sArchivePath;
+                    sWorkFile = pController->m_sWorkFile;
+                    for (const QString& sPath : {sCache, QFileInfo(sArchive).absolutePath(), sArchive, sWorkFile}) {
+                        struct stat oInfo {};
+                        ::stat(QFile::encodeName(sPath).constData(), &oInfo);
+                        mModes.insert(sPath, int(oInfo.st_mode & 07777));
+                    }
+                    const pid_t nChild = ::fork();
+                    if (nChild == 0) {
+                        ::raise(SIGTERM);
+                        ::_exit(3);
+                    }
+                    ::waitpid(nChild, &nStatus, 0);
+                },
+                Qt::DirectConnection);
+        QStringList lErrors;
+        QVERIFY(!run(*pController, 1, lErrors));
+        QVERIFY(!sArchive.isEmpty());
+        QCOMPARE(mModes.value(sCache), 0700);
+        QCOMPARE(mModes.value(QFileInfo(sArchive).absolutePath()), 0700);
+        QCOMPARE(mModes.value(sArchive), 0600);
+        QCOMPARE(mModes.value(sWorkFile), 0600);
+        QVERIFY(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGTERM);
+        QVERIFY(!QFile::exists(sArchive));
+        QVERIFY(!QFile::exists(QFileInfo(sArchive).absolutePath()));
+        QVERIFY(!QFile::exists(sWorkFile));
+        // This process carries on without them and says so.
+        QCOMPARE(lErrors, QStringList{QString("Le fichier %1 est inaccessible").arg(sArchive)});
+        waitForTasks();
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
     }
 
     // Quitting during a request cancels it: no error to retry, and the close

@@ -1,5 +1,7 @@
 #include "widgets/ksutilities.h"
 
+#include <QFileInfo>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace kestrane;
@@ -45,6 +47,34 @@ private slots:
         const QString sText = KSUtilities::formatMemorySize(1536);
         QLocale::setDefault(oSaved);
         QCOMPARE(sText, QStringLiteral("1.50 Ko"));
+    }
+
+    // The units as the user's language writes them; the French ones stay.
+    void unitsInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        // 512 and 1536 bytes, 1.5 MiB (binary); 999 bytes, 1.5 and 2,000 million bytes (decimal).
+        QTest::newRow("French") << "" << QStringList{"512 o", "1.50 Ko", "1.50 Mo", "0 ko", "1.50 Mo", "2.00 Go"};
+        QTest::newRow("English") << "en" << QStringList{"512 B", "1.50 KB", "1.50 MB", "0 KB", "1.50 MB", "2.00 GB"};
+        QTest::newRow("Spanish") << "es" << QStringList{"512 B", "1.50 KB", "1.50 MB", "0 KB", "1.50 MB", "2.00 GB"};
+    }
+
+    void unitsInTheUsersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language,
+                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        const QStringList lShown{KSUtilities::formatMemorySize(512), KSUtilities::formatMemorySize(1536),
+                                 KSUtilities::formatMemorySize(1572864), KSUtilities::formatDecimalSize(999),
+                                 KSUtilities::formatDecimalSize(1500000), KSUtilities::formatDecimalSize(2000000000)};
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(lShown, texts);
     }
 
     void clientSerial_data()
