@@ -110,6 +110,8 @@ public:
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
     bool derivatePasswordKey();
     bool protectContentByPassword(const CryptoPP::SecByteBlock& a_oAesKey, const CryptoPP::SecByteBlock& a_oHmacKey);
+    // Once the document is declared the content keys have no further use here.
+    void wipeContentKeys();
     bool encryptContentKeys(const CryptoPP::SecByteBlock& a_oAesKey, const CryptoPP::SecByteBlock& a_oHmacKey);
     bool cryptPassword(QStringList& a_lStrings);
     bool uncryptPassword(const QStringList& a_lStrings);

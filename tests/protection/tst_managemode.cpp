@@ -182,11 +182,22 @@ private:
         pPrinter->m_bSaveLocal = true;
         pPrinter->m_sNextPath = m_sCopy;
         QSignalSpy oDone(pPrinter.get(), &VornPrinterController::vornFinalizationDone);
+        CopyingController* pSending = pPrinter.get();
+        connect(
+            pSending, &VornPrinterController::vornConversionProgress, this,
+            [this, pSending](float a_fShare) {
+                if (a_fShare == 1.0f && m_oContentKey.isEmpty())
+                    m_oContentKey = vorntest::toBytes(pSending->m_oAesKey);
+            },
+            Qt::DirectConnection);
         pPrinter->generateVornFile();
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
         waitForTasks();
         m_sContentName = pPrinter->m_sContentName;
-        m_oContentKey = vorntest::toBytes(pPrinter->m_oAesKey);
+        // Declared: the sender no longer holds the content key, taken here
+        // as the declaration started.
+        QVERIFY(pPrinter->m_oAesKey.empty());
+        QCOMPARE(m_oContentKey.size(), 32);
         QVERIFY(openCopy(m_oContentKey, m_oPdf));
         QVERIFY(m_oPdf.startsWith("%PDF"));
     }
