@@ -277,7 +277,9 @@ public:
     QString downloadPageUrl() const;
 
 private:
-    void disconnectDownload();
+    // Closes the progress window and lets the downloader go, cancelling it
+    // first when asked; nothing of either reaches the controller afterwards.
+    void endDownload(bool a_bCancel);
 
 protected:
     // The dialogs that the sign-in worker waits for; a test can replace them.
