@@ -3383,6 +3383,10 @@ Please choose the group you want in the drop-down list, or use the directory but
             <source>Le fichier téléchargé est incomplet</source>
             <translation>The downloaded file is incomplete</translation>
         </message>
+        <message>
+            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
+            <translation>The offered file is larger than its announced size or than any update.</translation>
+        </message>
     </context>
     <context>
         <name>saveprofile</name>

@@ -3383,6 +3383,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <source>Le fichier téléchargé est incomplet</source>
             <translation>El archivo descargado está incompleto</translation>
         </message>
+        <message>
+            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
+            <translation>El archivo ofrecido es más grande que su tamaño anunciado o que cualquier actualización.</translation>
+        </message>
     </context>
     <context>
         <name>saveprofile</name>

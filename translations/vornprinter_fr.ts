@@ -3368,6 +3368,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <source>Le fichier téléchargé est incomplet</source>
             <translation>Le fichier téléchargé est incomplet</translation>
         </message>
+        <message>
+            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
+            <translation>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</translation>
+        </message>
     </context>
     <context>
         <name>saveprofile</name>

@@ -8,7 +8,11 @@ Control "update/serve": {"name", "mode", ...}:
   0.3) after each, with its length announced unless "length" is false;
 - "stall": the first "bytes" bytes (default half the file), then nothing for
   "seconds" (default 30), then the connection closes;
-- "redirect": HTTP "status" (default 302) to "location".
+- "redirect": HTTP "status" (default 302) to "location";
+- "flood": "size" bytes made up on the fly (at most 64 GiB, no file needed),
+  announcing "length" as the Content-Length when given, and "head_length"
+  in the answer to HEAD only; without a length the connection closes after
+  the body. Sending stops when the client goes.
 {"name"} alone removes the rule; "update/serve/clear" removes them all.
 """
 
@@ -37,6 +41,8 @@ def serve(handler, name):
         handler.send_header("Content-Length", "0")
         handler.end_headers()
         return int(rule.get("status", 302))
+    if rule["mode"] == "flood":
+        return _flood(handler, rule)
     try:
         with open(os.path.join(srv.downloads, name), "rb") as f:
             data = f.read()
@@ -70,6 +76,37 @@ def serve(handler, name):
     return 200
 
 
+MAX_FLOOD = 64 << 30
+_BLOCK = bytes(range(256)) * 4096  # 1 MiB
+
+
+def _flood(handler, rule):
+    size = min(int(rule.get("size", 0)), MAX_FLOOD)
+    length = rule.get("length")
+    if handler.command == "HEAD" and rule.get("head_length") is not None:
+        length = rule["head_length"]
+    handler.send_response(200)
+    handler.send_header("Content-Type", "application/octet-stream")
+    if length is not None:
+        handler.send_header("Content-Length", str(int(length)))
+    else:
+        handler.close_connection = True
+    handler.end_headers()
+    if handler.command == "HEAD":
+        return 200
+    handler.close_connection = True
+    sent = 0
+    try:
+        while sent < size and not handler.server.stopping.is_set():
+            block = _BLOCK[:min(len(_BLOCK), size - sent)]
+            handler.wfile.write(block)
+            sent += len(block)
+        handler.wfile.flush()
+    except (BrokenPipeError, ConnectionResetError):
+        pass
+    return 200
+
+
 def _ctl_serve(srv, args):
     name = args.get("name")
     if not isinstance(name, str) or not NAME.match(name):
@@ -79,8 +116,11 @@ def _ctl_serve(srv, args):
         if mode is None:
             _rules.pop(name, None)
             return {}
-        if mode not in ("pieces", "stall", "redirect"):
-            raise ControlError("mode must be pieces, stall or redirect")
+        if mode not in ("pieces", "stall", "redirect", "flood"):
+            raise ControlError("mode must be pieces, stall, redirect or flood")
+        if mode == "flood" and not (isinstance(args.get("size"), (int, float))
+                                    and 0 <= args["size"] <= MAX_FLOOD):
+            raise ControlError("a flood needs a size of at most 64 GiB")
         if mode == "redirect" and not isinstance(args.get("location"), str):
             raise ControlError("a redirection needs a location")
         _rules[name] = dict(args)

@@ -119,6 +119,8 @@ public:
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
     bool derivatePasswordKey();
     bool protectContentByPassword(const CryptoPP::SecByteBlock& a_oAesKey, const CryptoPP::SecByteBlock& a_oHmacKey);
+    // Once the document is declared the content keys have no further use here.
+    void wipeContentKeys();
     bool encryptContentKeys(const CryptoPP::SecByteBlock& a_oAesKey, const CryptoPP::SecByteBlock& a_oHmacKey);
     bool cryptPassword(QStringList& a_lStrings);
     bool uncryptPassword(const QStringList& a_lStrings);
@@ -284,7 +286,9 @@ public:
     QString downloadPageUrl() const;
 
 private:
-    void disconnectDownload();
+    // Closes the progress window and lets the downloader go, cancelling it
+    // first when asked; nothing of either reaches the controller afterwards.
+    void endDownload(bool a_bCancel);
 
 protected:
     // The dialogs that the sign-in worker waits for; a test can replace them.

@@ -17,6 +17,13 @@ bool VornController::derivatePasswordKey()
     return VornKeyCrypto::of(*this).derivatePasswordKey();
 }
 
+void VornController::wipeContentKeys()
+{
+    // A SecByteBlock wipes the bytes it lets go of.
+    m_oAesKey.CleanNew(0);
+    m_oHmacKey.CleanNew(0);
+}
+
 bool VornController::protectContentByPassword(const CryptoPP::SecByteBlock& a_oAesKey,
                                               const CryptoPP::SecByteBlock& a_oHmacKey)
 {

@@ -59,14 +59,23 @@ void VornController::download(const QString& a_sUrl)
     m_pDownloader->download(m_oConfiguration, a_sUrl);
 }
 
-void VornController::disconnectDownload()
+void VornController::endDownload(bool a_bCancel)
 {
-    if (m_pDownloader)
+    if (m_pDownloader) {
         m_pDownloader->disconnect(this);
-    if (m_pDownloader && m_pDownloadDialog)
-        m_pDownloader->disconnect(m_pDownloadDialog);
-    if (m_pDownloadDialog)
+        if (m_pDownloadDialog)
+            m_pDownloader->disconnect(m_pDownloadDialog);
+        if (a_bCancel)
+            m_pDownloader->cancel();
+        m_pDownloader->deleteLater();
+        m_pDownloader = nullptr;
+    }
+    if (m_pDownloadDialog) {
         m_pDownloadDialog->disconnect(this);
+        m_pDownloadDialog->reject();
+        m_pDownloadDialog->deleteLater();
+        m_pDownloadDialog = nullptr;
+    }
 }
 
 void VornController::updateVornReaderDownloadComplete()
@@ -78,14 +87,7 @@ void VornController::updateVornReaderDownloadComplete()
         return;
     }
     const QString sTarget = m_pDownloader->m_sTargetPath;
-    disconnectDownload();
-    if (m_pDownloadDialog) {
-        m_pDownloadDialog->reject();
-        m_pDownloadDialog->deleteLater();
-        m_pDownloadDialog = nullptr;
-    }
-    m_pDownloader->deleteLater();
-    m_pDownloader = nullptr;
+    endDownload(false);
 
     // The installer is not run from here: its folder opens for the user.
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(sTarget).absolutePath()));
@@ -97,17 +99,7 @@ void VornController::updateVornReaderDownloadComplete()
 
 void VornController::updateDownloadCancelled()
 {
-    disconnectDownload();
-    if (m_pDownloadDialog) {
-        m_pDownloadDialog->reject();
-        m_pDownloadDialog->deleteLater();
-        m_pDownloadDialog = nullptr;
-    }
-    if (m_pDownloader) {
-        m_pDownloader->cancel();
-        m_pDownloader->deleteLater();
-        m_pDownloader = nullptr;
-    }
+    endDownload(true);
     emit connectUserDoneSig();
 }
 
@@ -124,16 +116,7 @@ void VornController::updateDownloadError(const QString&)
                               .arg(QStringLiteral("<a href=\"%1\">%1</a>").arg(sPage)),
                           m_pWindow);
     oMessage.setRichText();
-    disconnectDownload();
-    if (m_pDownloadDialog) {
-        m_pDownloadDialog->reject();
-        m_pDownloadDialog->deleteLater();
-        m_pDownloadDialog = nullptr;
-    }
-    if (m_pDownloader) {
-        m_pDownloader->deleteLater();
-        m_pDownloader = nullptr;
-    }
+    endDownload(false);
     oMessage.exec();
     emit connectUserDoneSig();
 }

@@ -82,6 +82,9 @@ VornContainerHeader::Result VornContainerHeader::read(QIODevice& a_oDevice, Vorn
     if (eResult != Result::Ok)
         return eResult;
     const int nEnd = oBytes.indexOf('\0');
+    // The service knows no document by an empty name.
+    if (nEnd == 0)
+        return Result::NotContainer;
     oHeader.contentName = QString::fromUtf8(oBytes.constData(), nEnd < 0 ? oBytes.size() : nEnd);
 
     a_oHeader = oHeader;

@@ -38,7 +38,7 @@ struct VornContainerHeader
     int format = 0;
     int kind = 0;
     int companyId = 0;
-    // UTF-8, up to its first zero byte.
+    // UTF-8, up to its first zero byte; never empty.
     QString contentName;
 };
 

@@ -52,7 +52,9 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
 
     m_pOptions->loadOptions(m_oController.m_bPrintable, m_oController.m_bDownloadable, m_oController.m_bTrackData,
                             m_oController.m_bForbidReading);
-    m_pEnlistment->addContactMail(m_oController.m_lContacts);
+    // An empty list would be answered as a look-up that found nobody.
+    if (!m_oController.m_lContacts.isEmpty())
+        m_pEnlistment->addContactMail(m_oController.m_lContacts);
     m_pEnlistment->unfoldFirstLevel();
 
     changeBandParent(m_pUi->screenContainer);

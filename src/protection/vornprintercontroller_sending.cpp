@@ -134,6 +134,9 @@ void VornPrinterController::updateDocumentStep()
             this,
             [this] {
                 m_bSent = true;
+                wipeContentKeys();
+                if (m_pConverter)
+                    m_pConverter->wipeKeys();
                 emit vornFinalizationDone();
             },
             Qt::QueuedConnection);

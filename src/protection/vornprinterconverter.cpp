@@ -153,6 +153,12 @@ VornPrinterConverter::~VornPrinterConverter()
     delete m_pIndexRoot;
 }
 
+void VornPrinterConverter::wipeKeys()
+{
+    m_oContentKey.CleanNew(0);
+    m_oHmacKey.CleanNew(0);
+}
+
 QString VornPrinterConverter::cacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1String("/cache");

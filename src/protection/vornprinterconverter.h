@@ -117,6 +117,8 @@ public:
     const CryptoPP::SecByteBlock& contentKey() const { return m_oContentKey; }
     const CryptoPP::SecByteBlock& contentIV() const { return m_oContentIV; }
     const CryptoPP::SecByteBlock& hmacKey() const { return m_oHmacKey; }
+    // Forgets the content and integrity keys once the document is declared.
+    void wipeKeys();
     const QString& integrity() const { return m_sIntegrity; }
     const CryptoPP::SecByteBlock& header() const { return m_oHeader; }
     const QList<sWrappedData*>& optionBlobs() const { return m_lOptionBlobs; }

@@ -23,8 +23,13 @@ namespace {
 using OaepEncryptor = CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Encryptor;
 using Pkcs1Encryptor = CryptoPP::RSAES_PKCS1v15_Encryptor;
 
+// Content keys wrapped in a shorter key, or under an exponent that is not
+// odd and above 1, could be opened by whoever answered it.
+const unsigned int kMinimumModulusBits = 2048;
+
 // Reads a Base64 DER SubjectPublicKeyInfo; characters outside the Base64
-// alphabet are skipped. Throws on anything that is not an RSA public key.
+// alphabet are skipped. Throws on anything that is not an RSA public key
+// strong enough to wrap content keys in.
 void loadPublicKey(const QString& a_sBase64, CryptoPP::RSAFunction& a_oKey)
 {
     const QByteArray oText = a_sBase64.toUtf8();
@@ -33,6 +38,10 @@ void loadPublicKey(const QString& a_sBase64, CryptoPP::RSAFunction& a_oKey)
                                    static_cast<size_t>(oText.size()), true,
                                    new CryptoPP::Base64Decoder(new CryptoPP::Redirector(oDer)));
     a_oKey.BERDecode(oDer);
+    const CryptoPP::Integer& oExponent = a_oKey.GetPublicExponent();
+    if (a_oKey.GetModulus().BitCount() < kMinimumModulusBits || oExponent.IsEven()
+        || oExponent <= CryptoPP::Integer::One() || oExponent >= a_oKey.GetModulus())
+        throw CryptoPP::InvalidArgument("recipient key too weak");
 }
 
 // One RSA message holding the whole block; Base64 without line breaks.

@@ -3,8 +3,6 @@
 #include "app/vornprinterconfiguration.h"
 #include "webservice/kswebserviceutilities.h"
 
-#include "vornbuildsettings.h"
-
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -13,11 +11,20 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 namespace kestrane {
 
 namespace {
 
 const int kInactivityMs = 5000;
+
+std::atomic<bool> g_bLoopbackHttp{false};
+
+bool isRedirection(int a_nStatus)
+{
+    return a_nStatus == 301 || a_nStatus == 302 || a_nStatus == 303 || a_nStatus == 307 || a_nStatus == 308;
+}
 
 } // namespace
 
@@ -44,10 +51,15 @@ bool KSFileDownloader::isAllowedUrl(const QUrl& a_oUrl)
     const QString sScheme = a_oUrl.scheme().toLower();
     if (sScheme == QLatin1String("https"))
         return true;
-    if (sScheme != QLatin1String("http") || !buildsettings::kLoopbackUpdateDownloads)
+    if (sScheme != QLatin1String("http") || !g_bLoopbackHttp)
         return false;
     const QString sHost = a_oUrl.host();
     return sHost == QLatin1String("localhost") || QHostAddress(sHost).isLoopback();
+}
+
+void KSFileDownloader::allowLoopbackHttp(bool a_bAllowed)
+{
+    g_bLoopbackHttp = a_bAllowed;
 }
 
 QString KSFileDownloader::safeFileName(const QUrl& a_oUrl)
@@ -156,29 +168,66 @@ void KSFileDownloader::download(VornPrinterConfiguration& a_oConfiguration, cons
     m_pManager = new QNetworkAccessManager(this);
     KSWebServiceUtilities::setupProxy(a_oConfiguration, m_pManager, oUrl);
     m_oRequest = QNetworkRequest(oUrl);
-    // Every redirection is checked like the address itself.
-    m_oRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    m_oRequest.setMaximumRedirectsAllowed(10);
+    // Each hop is checked here like the address itself.
+    m_oRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_nLimit = m_nMaximumBytes;
+    sendHead();
+}
 
-    m_pReply = m_pManager->head(m_oRequest);
-    connect(m_pReply, SIGNAL(finished()), this, SLOT(finishedHead()));
+void KSFileDownloader::watch(QNetworkReply* a_pReply, const char* a_sFinished)
+{
+    m_pReply = a_pReply;
+    connect(m_pReply, SIGNAL(finished()), this, a_sFinished);
     connect(m_pReply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
             SLOT(error(QNetworkReply::NetworkError)));
-    connect(m_pReply, SIGNAL(redirected(QUrl)), this, SLOT(redirected(QUrl)));
     m_oTimer.start();
 }
 
-void KSFileDownloader::redirected(const QUrl& a_oUrl)
+void KSFileDownloader::sendHead()
 {
-    if (ended())
-        return;
-    auto* pReply = qobject_cast<QNetworkReply*>(sender());
-    if (!pReply || pReply != m_pReply)
-        return;
-    if (isAllowedUrl(a_oUrl))
-        emit pReply->redirectAllowed();
-    else
+    watch(m_pManager->head(m_oRequest), SLOT(finishedHead()));
+}
+
+void KSFileDownloader::sendGet()
+{
+    QNetworkReply* pReply = m_pManager->get(m_oRequest);
+    // The network is read only as fast as the file is written.
+    pReply->setReadBufferSize(kReadBufferBytes);
+    watch(pReply, SLOT(finished()));
+    connect(m_pReply, SIGNAL(readyRead()), this, SLOT(readData()));
+    connect(m_pReply, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(downloadProgress(qint64, qint64)));
+}
+
+qint64 KSFileDownloader::announcedLength() const
+{
+    bool bOk = false;
+    const qint64 nLength = m_pReply->rawHeader("Content-Length").trimmed().toLongLong(&bOk);
+    return bOk && nLength >= 0 ? nLength : -1;
+}
+
+bool KSFileDownloader::followRedirection()
+{
+    const int nStatus = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!isRedirection(nStatus))
+        return false;
+    const QUrl oTarget =
+        m_pReply->url().resolved(QUrl::fromEncoded(m_pReply->rawHeader("Location").trimmed(), QUrl::StrictMode));
+    if (++m_nRedirects > kMaxRedirects) {
+        fail(errorText(QNetworkReply::TooManyRedirectsError));
+        return true;
+    }
+    if (!isAllowedUrl(oTarget)) {
         fail(errorText(QNetworkReply::InsecureRedirectError));
+        return true;
+    }
+    const bool bHead = m_pReply->operation() == QNetworkAccessManager::HeadOperation;
+    releaseReply();
+    m_oRequest.setUrl(oTarget);
+    if (bHead)
+        sendHead();
+    else
+        sendGet();
+    return true;
 }
 
 void KSFileDownloader::finishedHead()
@@ -190,6 +239,16 @@ void KSFileDownloader::finishedHead()
         fail(errorText(m_pReply->error()));
         return;
     }
+    if (followRedirection())
+        return;
+    const qint64 nAnnounced = announcedLength();
+    if (nAnnounced > m_nMaximumBytes) {
+        fail(tooLargeText());
+        return;
+    }
+    m_nAnnounced = nAnnounced;
+    if (nAnnounced >= 0)
+        m_nLimit = nAnnounced;
     releaseReply();
 
     m_oRequest.setRawHeader("Connection", "Keep-Alive");
@@ -200,15 +259,12 @@ void KSFileDownloader::finishedHead()
         fail(tr("Impossible d'écrire le fichier téléchargé"));
         return;
     }
+    sendGet();
+}
 
-    m_pReply = m_pManager->get(m_oRequest);
-    connect(m_pReply, SIGNAL(finished()), this, SLOT(finished()));
-    connect(m_pReply, SIGNAL(readyRead()), this, SLOT(readData()));
-    connect(m_pReply, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(downloadProgress(qint64, qint64)));
-    connect(m_pReply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
-            SLOT(error(QNetworkReply::NetworkError)));
-    connect(m_pReply, SIGNAL(redirected(QUrl)), this, SLOT(redirected(QUrl)));
-    m_oTimer.start();
+QString KSFileDownloader::tooLargeText()
+{
+    return tr("Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.");
 }
 
 void KSFileDownloader::readData()
@@ -216,11 +272,22 @@ void KSFileDownloader::readData()
     if (ended() || !m_pReply || !m_pFile)
         return;
     m_oTimer.start();
-    // Only the body of the final answer is the file.
+    // Only the body of the final answer is the file; any other is dropped.
     const int nStatus = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (nStatus != 200)
+    if (nStatus != 200) {
+        m_pReply->readAll();
         return;
+    }
+    if (m_nReceived == 0 && announcedLength() > m_nLimit) {
+        fail(tooLargeText());
+        return;
+    }
     const QByteArray oData = m_pReply->readAll();
+    m_nReceived += oData.size();
+    if (m_nReceived > m_nLimit) {
+        fail(tooLargeText());
+        return;
+    }
     if (m_pFile->write(oData) != oData.size())
         fail(tr("Impossible d'écrire le fichier téléchargé"));
 }
@@ -243,6 +310,8 @@ void KSFileDownloader::finished()
         fail(errorText(m_pReply->error()));
         return;
     }
+    if (followRedirection())
+        return;
     const int nStatus = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (nStatus != 200) {
         fail(tr("Réponse inattendue du serveur (%1)").arg(nStatus));
@@ -251,8 +320,9 @@ void KSFileDownloader::finished()
     readData();
     if (ended())
         return;
-    const QVariant oLength = m_pReply->header(QNetworkRequest::ContentLengthHeader);
-    if (!m_pFile->flush() || (oLength.isValid() && m_pFile->size() != oLength.toLongLong())) {
+    const qint64 nLength = announcedLength();
+    if (!m_pFile->flush() || (nLength >= 0 && m_nReceived != nLength)
+        || (m_nAnnounced >= 0 && m_nReceived != m_nAnnounced)) {
         fail(tr("Le fichier téléchargé est incomplet"));
         return;
     }

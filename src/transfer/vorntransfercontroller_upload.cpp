@@ -207,6 +207,7 @@ void VornTransferController::updateDocumentStep()
                 if (m_bDone)
                     return;
                 m_bDone = true;
+                wipeContentKeys();
                 emit vornTransferDone();
             },
             Qt::QueuedConnection);

@@ -55,6 +55,23 @@ QDateTime periodBound(const rapidjson::Value& a_oValue)
     return QDateTime::fromSecsSinceEpoch(nSeconds, Qt::UTC);
 }
 
+// The recipients of a stored document, at every level: each one an object
+// with its name and id, its children (if any) a list. Reading past a
+// malformed one would drop that recipient from the next update.
+bool usersWellFormed(const rapidjson::Value& a_oUsers)
+{
+    if (!a_oUsers.IsArray())
+        return false;
+    for (const rapidjson::Value& oUser : a_oUsers.GetArray()) {
+        if (!oUser.IsObject() || !KSJsonAnswer::hasString(oUser, "username") || !KSJsonAnswer::hasInt(oUser, "id"))
+            return false;
+        const rapidjson::Value* pChildren = KSJsonAnswer::member(oUser, "children");
+        if (pChildren && !pChildren->IsNull() && !usersWellFormed(*pChildren))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int VornServices_DocumentOptions::callService(VornController* a_pController, bool a_bRetrieveKey)
@@ -90,14 +107,16 @@ int VornServices_DocumentOptions::treatResponse(rapidjson::Document& a_oAnswer)
     if (m_bRetrieveKey)
         bComplete = bComplete && KSJsonAnswer::hasString(a_oAnswer, "aeskey")
                     && KSJsonAnswer::hasString(a_oAnswer, "hmackey") && KSJsonAnswer::hasString(a_oAnswer, "hmac");
-    if (!bComplete) {
+    const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users");
+    if (pUsers && pUsers->IsNull())
+        pUsers = nullptr;
+    if (!bComplete || (pUsers && !usersWellFormed(*pUsers))) {
         emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
         return 1;
     }
 
     // A recipient list refused for its depth refuses the whole answer,
     // before anything of it is kept.
-    const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users");
     VornEnlistmentContactList lUsers;
     if (pUsers) {
         bool bTooDeep = false;

@@ -2,6 +2,8 @@
 
 #include "common/testsupport.h"
 
+#include <QImage>
+
 using namespace kestrane;
 using vorntest::click;
 using vorntest::TextPrintDriver;
@@ -338,6 +340,29 @@ private slots:
         QCOMPARE(d.editor->getCustomText(), QString("Ligne"));
         QCOMPARE(d.editor->getPrintText(),
                  "Ligne\n De  Kestrane SA. Imprimé par E-mail / UUID. Le " + sDate);
+    }
+
+    // The service's company name is shown as written: markup in it neither
+    // styles the label nor pulls in a local image.
+    void companyNameShownAsWritten()
+    {
+        QTemporaryDir oFolder;
+        QImage oImage(240, 240, QImage::Format_RGB32);
+        oImage.fill(Qt::red);
+        const QString sImage = oFolder.filePath("logo.png");
+        QVERIFY(oImage.save(sImage));
+        const QString sCompany = QStringLiteral("<b>K</b><img src=\"%1\">").arg(QUrl::fromLocalFile(sImage).toString());
+
+        TextPrintDriver d;
+        d.record() = vorntest::serviceMentions();
+        d.fixture.controller->m_sCompany = sCompany;
+        d.open();
+        auto* pValue = d.get<QLabel>("tpCompanyValue");
+        QCOMPARE(pValue->text(), sCompany);
+        pValue->ensurePolished();
+        const QSize oShown = pValue->sizeHint();
+        QVERIFY2(oShown.height() < oImage.height(), "the image was drawn");
+        QVERIFY2(oShown.width() >= pValue->fontMetrics().horizontalAdvance(sCompany), "the markup was read");
     }
 
     // Font, size and style, and margins: record -> widgets -> record.

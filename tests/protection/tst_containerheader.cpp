@@ -93,6 +93,8 @@ private slots:
                                          << QString();
         QTest::newRow("content name up to its zero byte")
             << printHeader(14, kUrl, QByteArray("abc\0def", 7)) << Result::Ok << "abc";
+        QTest::newRow("content name beginning with its zero byte")
+            << printHeader(14, kUrl, QByteArray("\0abc", 4)) << Result::NotContainer << QString();
         QTest::newRow("content name in UTF-8") << printHeader(14, kUrl, QString::fromUtf8("été").toUtf8())
                                                << Result::Ok << QString::fromUtf8("été");
 

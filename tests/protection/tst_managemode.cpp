@@ -6,6 +6,7 @@
 // key, must open the content of the original copy.
 #include "app/vornprinterwindow.h"
 #include "app/vornstartup.h"
+#include "protection/vorncontainerheader.h"
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornmanagersecurity.h"
 #include "protection/vornprintercontroller.h"
@@ -13,6 +14,7 @@
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinterlogin.h"
+#include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
@@ -182,11 +184,22 @@ private:
         pPrinter->m_bSaveLocal = true;
         pPrinter->m_sNextPath = m_sCopy;
         QSignalSpy oDone(pPrinter.get(), &VornPrinterController::vornFinalizationDone);
+        CopyingController* pSending = pPrinter.get();
+        connect(
+            pSending, &VornPrinterController::vornConversionProgress, this,
+            [this, pSending](float a_fShare) {
+                if (a_fShare == 1.0f && m_oContentKey.isEmpty())
+                    m_oContentKey = vorntest::toBytes(pSending->m_oAesKey);
+            },
+            Qt::DirectConnection);
         pPrinter->generateVornFile();
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
         waitForTasks();
         m_sContentName = pPrinter->m_sContentName;
-        m_oContentKey = vorntest::toBytes(pPrinter->m_oAesKey);
+        // Declared: the sender no longer holds the content key, taken here
+        // as the declaration started.
+        QVERIFY(pPrinter->m_oAesKey.empty());
+        QCOMPARE(m_oContentKey.size(), 32);
         QVERIFY(openCopy(m_oContentKey, m_oPdf));
         QVERIFY(m_oPdf.startsWith("%PDF"));
     }
@@ -350,6 +363,15 @@ private slots:
         QTest::newRow("format 10") << vorntest::le32(10) + oCopy.mid(4)
                                    << QString::fromUtf8("n'est pas un document VornFiles");
         QTest::newRow("cut in its header") << oCopy.left(40) << QString::fromUtf8("est incomplet");
+        // A name the service would read as empty.
+        VornContainerHeader oHeader;
+        QCOMPARE(VornContainerHeader::readFile(m_sCopy, oHeader), VornContainerHeader::Result::Ok);
+        QByteArray oNoName = oCopy;
+        const int nName = oNoName.indexOf(oHeader.contentName.toUtf8());
+        QVERIFY(nName > 0);
+        oNoName[nName] = '\0';
+        QTest::newRow("content name beginning with a zero byte")
+            << oNoName << QString::fromUtf8("n'est pas un document VornFiles");
     }
 
     void unusableCopies()
@@ -386,6 +408,7 @@ private slots:
         QTest::newRow("unknown document") << "unknown" << QString::fromUtf8("Document inconnu.");
         QTest::newRow("stored keys that do not open") << "keys"
                                                       << QString::fromUtf8("Erreur lors du déchiffrement de certaines données");
+        QTest::newRow("recipients of the wrong kind") << "users" << KSWebServiceUtilities::ERROR_MISSING_DATA;
     }
 
     void documentThatCannotBeManaged()
@@ -400,6 +423,9 @@ private slots:
                                        + vorntest::lenText("1.0");
             sPath = m_oCopies.filePath("inconnu.vorn");
             QVERIFY(vorntest::writeFile(sPath, oHeader + QByteArray(64, '\x11')));
+        } else if (fault == "users") {
+            m_oService.control("documents/answer",
+                               {{"call", "documentsecurity"}, {"set", QJsonObject{{"users", QJsonObject{{"id", 1}}}}}});
         } else {
             const QByteArray oGarbage = QByteArray(256, '\x42').toBase64();
             m_oService.control("documents/answer", {{"call", "documentsecurity"},

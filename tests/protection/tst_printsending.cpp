@@ -263,6 +263,10 @@ private slots:
         QCOMPARE(pController->m_nFinalizationStep, 6);
         QCOMPARE(pController->m_nPathQuestions, local ? 1 : 0);
         QCOMPARE(oProgress.last().at(0).toFloat(), 1.0f);
+        // Declared: neither the controller nor the conversion holds the
+        // content keys any longer.
+        QVERIFY(pController->m_oAesKey.empty() && pController->m_oHmacKey.empty());
+        QVERIFY(pController->m_pConverter->contentKey().empty() && pController->m_pConverter->hmacKey().empty());
 
         QByteArray oContainer;
         if (local) {

@@ -192,6 +192,19 @@ private slots:
             m_oAccountKey.DEREncode(oSink);
             return QByteArray::fromStdString(sDer).toBase64();
         }()) << 1;
+        // Public keys too weak to hold content keys: short moduli, and
+        // exponents that are even or not above 1.
+        const CryptoPP::Integer oModulus = m_oAccountKey.GetModulus();
+        const auto publicKey = [](const CryptoPP::Integer& a_oModulus, const CryptoPP::Integer& a_oExponent) {
+            CryptoPP::RSAFunction oKey;
+            oKey.Initialize(a_oModulus, a_oExponent);
+            return vorntest::spkiOf(oKey);
+        };
+        QTest::newRow("800-bit modulus") << publicKey(oModulus >> 1248, 65537) << 1;
+        QTest::newRow("2047-bit modulus") << publicKey(oModulus >> 1, 65537) << 1;
+        QTest::newRow("even exponent") << publicKey(oModulus, 65536) << 1;
+        QTest::newRow("exponent 1") << publicKey(oModulus, 1) << 1;
+        QTest::newRow("exponent 3") << publicKey(oModulus, 3) << 0;
     }
 
     // A key that does not load leaves nothing usable: wrapping then fails.

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QJsonArray>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -61,10 +62,27 @@ private:
         m_oService.control("update/serve", oRule);
     }
 
+    // Starts a download of that address and waits for its end: the error
+    // text, or an empty text once complete.
+    QString downloadToTheEnd(KSFileDownloader& a_oDownloader, const QString& a_sUrl)
+    {
+        vorntest::TestController oController;
+        QSignalSpy oDone(&a_oDownloader, &KSFileDownloader::downloadComplete);
+        QSignalSpy oError(&a_oDownloader, SIGNAL(error(QString)));
+        a_oDownloader.download(oController.m_oConfiguration, a_sUrl);
+        if (!QTest::qWaitFor([&] { return oDone.count() + oError.count() > 0; }, 30000))
+            return QStringLiteral("no end");
+        QTest::qWait(200);
+        if (oDone.count() + oError.count() != 1)
+            return QStringLiteral("ended twice");
+        return oError.isEmpty() ? QString() : oError.first().first().toString();
+    }
+
 private slots:
     void initTestCase()
     {
         vorntest::setProgramIdentity();
+        KSFileDownloader::allowLoopbackHttp(true);
         QVERIFY(m_oService.start());
     }
 
@@ -76,7 +94,12 @@ private slots:
 
     void addressesNamesAndVersions()
     {
-        // Only HTTPS, and loopback HTTP in a build with the tests.
+        // Only HTTPS; loopback HTTP only once a test allowed it, whatever
+        // the build.
+        KSFileDownloader::allowLoopbackHttp(false);
+        QVERIFY(!KSFileDownloader::isAllowedUrl(QUrl("http://127.0.0.1:8480/downloads/p.pkg")));
+        QVERIFY(!KSFileDownloader::isAllowedUrl(QUrl("http://localhost/p.pkg")));
+        KSFileDownloader::allowLoopbackHttp(true);
         QVERIFY(KSFileDownloader::isAllowedUrl(QUrl("https://downloads.vornfiles.example/p.pkg")));
         QVERIFY(KSFileDownloader::isAllowedUrl(QUrl("http://127.0.0.1:8480/downloads/p.pkg")));
         QVERIFY(KSFileDownloader::isAllowedUrl(QUrl("http://localhost/p.pkg")));
@@ -184,6 +207,102 @@ private slots:
             QVERIFY(!QFileInfo::exists(QFileInfo(oDownloader.m_sTargetPath).absolutePath()));
         if (address == "stall.pkg")
             QCOMPARE(oError.at(0).at(0).toString(), QString("Le délai pour la requête de téléchargement a expiré."));
+    }
+
+    // A body larger than announced, or than the largest file taken, ends the
+    // download at that point with nothing left on disk; one at the largest
+    // size is taken whole.
+    void oversizeFilesAreRefused_data()
+    {
+        QTest::addColumn<QJsonObject>("rule");
+        QTest::addColumn<qint64>("maximum");
+        QTest::addColumn<bool>("refused");
+        const qint64 nMiB = 1 << 20;
+        QTest::newRow("past the maximum, no length")
+            << QJsonObject{{"size", 64 * nMiB}} << 4 * nMiB << true;
+        QTest::newRow("at the maximum, no length") << QJsonObject{{"size", 4 * nMiB}} << 4 * nMiB << false;
+        QTest::newRow("longer than the HEAD announced")
+            << QJsonObject{{"size", 8 * nMiB}, {"head_length", nMiB}} << KSFileDownloader::kMaximumBytes << true;
+        QTest::newRow("GET announces more than the HEAD")
+            << QJsonObject{{"size", 8 * nMiB}, {"length", 8 * nMiB}, {"head_length", nMiB}}
+            << KSFileDownloader::kMaximumBytes << true;
+        QTest::newRow("20 GB announced")
+            << QJsonObject{{"size", 0}, {"head_length", 20000000000.0}} << KSFileDownloader::kMaximumBytes << true;
+        QTest::newRow("shorter than the HEAD announced")
+            << QJsonObject{{"size", nMiB}, {"head_length", 2 * nMiB}} << KSFileDownloader::kMaximumBytes << true;
+    }
+
+    void oversizeFilesAreRefused()
+    {
+        QFETCH(QJsonObject, rule);
+        QFETCH(qint64, maximum);
+        QFETCH(bool, refused);
+        rule.insert("name", "flood.pkg");
+        rule.insert("mode", "flood");
+        QVERIFY(m_oService.control("update/serve", rule).value("ok").toBool());
+        KSFileDownloader oDownloader;
+        oDownloader.m_nMaximumBytes = maximum;
+        const QString sEnd = downloadToTheEnd(oDownloader, downloadUrl("flood.pkg"));
+        const QString sFolder = QFileInfo(oDownloader.m_sTargetPath).absolutePath();
+        if (!refused) {
+            QCOMPARE(sEnd, QString());
+            QCOMPARE(QFileInfo(oDownloader.m_sTargetPath).size(), maximum);
+            QDir(sFolder).removeRecursively();
+            return;
+        }
+        const QString sExpected = QString(QTest::currentDataTag()).startsWith("shorter")
+                                      ? QStringLiteral("Le fichier téléchargé est incomplet")
+                                      : KSFileDownloader::tooLargeText();
+        QCOMPARE(sEnd, sExpected);
+        QVERIFY(!QFileInfo::exists(sFolder));
+    }
+
+    // Redirections are followed hop by hop, each checked, up to a bound.
+    void redirectionChains_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<bool>("loop");
+        QTest::newRow("two hops") << 2 << false;
+        QTest::newRow("five hops") << 5 << false;
+        QTest::newRow("as many as allowed") << KSFileDownloader::kMaxRedirects << false;
+        QTest::newRow("one too many") << KSFileDownloader::kMaxRedirects + 1 << false;
+        QTest::newRow("a loop") << 2 << true;
+    }
+
+    void redirectionChains()
+    {
+        QFETCH(int, hops);
+        QFETCH(bool, loop);
+        offer("VornFiles-9.0.1.pkg");
+        // hop0 -> hop1 -> ... -> the file (or back to hop0), absolute and
+        // relative addresses in turn.
+        for (int i = 0; i < hops; ++i) {
+            const QString sNext = i + 1 < hops ? QStringLiteral("hop%1.pkg").arg(i + 1)
+                                               : (loop ? QStringLiteral("hop0.pkg") : QStringLiteral("VornFiles-9.0.1.pkg"));
+            const QString sLocation = i % 2 ? "/downloads/" + sNext : downloadUrl(sNext);
+            QVERIFY(m_oService
+                        .control("update/serve", {{"name", QStringLiteral("hop%1.pkg").arg(i)},
+                                                  {"mode", "redirect"},
+                                                  {"status", i % 3 == 2 ? 307 : 302},
+                                                  {"location", sLocation}})
+                        .value("ok")
+                        .toBool());
+        }
+        m_oService.control("log/clear");
+        KSFileDownloader oDownloader;
+        const QString sEnd = downloadToTheEnd(oDownloader, downloadUrl("hop0.pkg"));
+        if (loop || hops > KSFileDownloader::kMaxRedirects) {
+            QCOMPARE(sEnd, KSFileDownloader::errorText(QNetworkReply::TooManyRedirectsError));
+            QVERIFY(!QFileInfo::exists(QFileInfo(oDownloader.m_sTargetPath).absolutePath()));
+            // Given up after the bound, not asked again and again.
+            QVERIFY(m_oService.control("log").value("requests").toArray().size() <= KSFileDownloader::kMaxRedirects + 2);
+            return;
+        }
+        QCOMPARE(sEnd, QString());
+        QCOMPARE(vorntest::readFile(oDownloader.m_sTargetPath), m_oFile);
+        // The name is the one offered, not the last hop's.
+        QCOMPARE(QFileInfo(oDownloader.m_sTargetPath).fileName(), QString("hop0.pkg"));
+        QDir(QFileInfo(oDownloader.m_sTargetPath).absolutePath()).removeRecursively();
     }
 
     void cancelledDownloadLeavesNothing()

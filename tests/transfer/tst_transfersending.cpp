@@ -443,6 +443,8 @@ private slots:
         QVERIFY(!pController->startBuild()); // done: a second show starts nothing
         QVERIFY(pController->m_bDone);
         QCOMPARE(pController->m_nStep, 11);
+        // Declared: the content keys are no longer held.
+        QVERIFY(pController->m_oAesKey.empty() && pController->m_oHmacKey.empty());
         QCOMPARE(oProgress.first().at(0).toFloat(), 0.0f);
         QCOMPARE(oSteps.first().at(0).toString(), QStringLiteral("Chiffrement local de votre fichier"));
         QCOMPARE(oSteps.last().at(0).toString(), QStringLiteral("Envoi d'un e-mail à vos destinataires"));

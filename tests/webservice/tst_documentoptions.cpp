@@ -232,6 +232,23 @@ private slots:
         QTest::newRow("no key asked for") << true << QJsonObject() << QJsonArray{"hmackey"} << sMissing;
         QTest::newRow("part of the password") << true << QJsonObject{{"content_password_crypted", "eA=="}}
                                               << QJsonArray() << sMissing;
+        // Recipients the next update would silently drop.
+        QTest::newRow("recipients as an object")
+            << false << QJsonObject{{"users", QJsonObject{{"username", kOwner}, {"id", 1}}}} << QJsonArray() << sMissing;
+        QTest::newRow("recipient as a text") << false << QJsonObject{{"users", QJsonArray{kOwner}}} << QJsonArray()
+                                             << sMissing;
+        QTest::newRow("recipient id as text")
+            << true << QJsonObject{{"users", QJsonArray{QJsonObject{{"username", kOwner}, {"id", "1"}}}}}
+            << QJsonArray() << sMissing;
+        QTest::newRow("child without a name")
+            << true
+            << QJsonObject{{"users", QJsonArray{QJsonObject{
+                                         {"username", kOwner}, {"id", 1}, {"children", QJsonArray{QJsonObject{{"id", 2}}}}}}}}
+            << QJsonArray() << sMissing;
+        QTest::newRow("children as an object")
+            << false
+            << QJsonObject{{"users", QJsonArray{QJsonObject{{"username", kOwner}, {"id", 1}, {"children", QJsonObject()}}}}}
+            << QJsonArray() << sMissing;
         QTest::newRow("refused") << false << QJsonObject{{"status", 30}, {"error", "Document inconnu."}} << QJsonArray()
                                  << QString("Document inconnu.");
     }

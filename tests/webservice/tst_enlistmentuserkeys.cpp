@@ -139,8 +139,6 @@ private slots:
 
     void fortyFiveRecipientsInThreeBatches()
     {
-        // Many recipients: the service makes their keys shorter, faster.
-        m_oService.control("recipientkeys", {{"bits", 1024}});
         auto pController = session();
         QStringList lNames;
         for (int i = 0; i < 45; ++i) {
@@ -293,6 +291,14 @@ private slots:
             << QJsonObject{{"override", QJsonObject{{"publickey", "bm90IGEga2V5"}}}} << "" << sKeys;
         QTest::newRow("bad temporary key")
             << QJsonObject{{"override", QJsonObject{{"publickeytemp", "bm90IGEga2V5"}}}} << "" << sKeys;
+        // A key too short to keep the content keys from whoever holds its
+        // factors is refused before anything is wrapped in it.
+        CryptoPP::InvertibleRSAFunction oShort;
+        oShort.Initialize(vorntest::testRandom(), 1024);
+        QTest::newRow("1024-bit public key")
+            << QJsonObject{{"override", QJsonObject{{"publickey", vorntest::spkiOf(oShort)}}}} << "" << sKeys;
+        QTest::newRow("1024-bit temporary key")
+            << QJsonObject{{"override", QJsonObject{{"publickeytemp", vorntest::spkiOf(oShort)}}}} << "" << sKeys;
         QTest::newRow("service unreachable")
             << QJsonObject() << kPath << KSWebServiceUtilities::errorMessage(3);
     }
@@ -302,7 +308,6 @@ private slots:
     // served before keep their keys.
     void failures()
     {
-        m_oService.control("recipientkeys", {{"bits", 1024}});
         QFETCH(QJsonObject, second);
         QFETCH(QString, failRule);
         QFETCH(QString, text);
