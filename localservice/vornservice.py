@@ -64,6 +64,9 @@ def main(argv=None):
     p.add_argument("--host", default="127.0.0.1")
     p.add_argument("--port", type=int, default=0)
     p.add_argument("--demo", action="store_true")
+    p.add_argument("--tls-cert", metavar="PEM",
+                   help="serve HTTPS with this certificate (and --tls-key)")
+    p.add_argument("--tls-key", metavar="PEM")
     args = p.parse_args(argv)
 
     if args.make_keys:
@@ -71,13 +74,16 @@ def main(argv=None):
         return 0
     if not args.keys or not args.data:
         p.error("--keys and --data are required (or --make-keys)")
+    if bool(args.tls_cert) != bool(args.tls_key):
+        p.error("--tls-cert and --tls-key go together")
 
     store = Store(args.data)
     if args.demo:
         seed_demo(store)
     server = LocalService((args.host, args.port), store,
                           _load_key(args.keys, "service_private.pem"),
-                          _load_key(args.keys, "master_private.pem"))
+                          _load_key(args.keys, "master_private.pem"),
+                          tls=(args.tls_cert, args.tls_key) if args.tls_cert else None)
     # The demo's colleagues hold accounts: only outside addresses need the
     # protection screen.
     server.service.recipient_keys.colleagues_have_accounts = args.demo

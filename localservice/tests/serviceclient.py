@@ -10,6 +10,7 @@ import hashlib
 import json
 import os
 import re
+import ssl
 import subprocess
 import sys
 import urllib.error
@@ -62,11 +63,14 @@ def answer_verifies(public_key, raw_text):
 class Server:
     """One service process on a free loopback port."""
 
-    def __init__(self, key_dir, data_dir, demo=True):
+    def __init__(self, key_dir, data_dir, demo=True, tls=None):
+        """tls: None, or (certificate file, key file) to serve HTTPS."""
         args = [sys.executable, SERVICE, "--keys", key_dir, "--data",
                 data_dir, "--port", "0"]
         if demo:
             args.append("--demo")
+        if tls:
+            args += ["--tls-cert", tls[0], "--tls-key", tls[1]]
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True)
         line = self.proc.stdout.readline()
@@ -75,7 +79,9 @@ class Server:
             raise RuntimeError("service did not start: %r %s"
                                % (line, self.proc.stderr.read()))
         self.port = int(line.split()[1])
-        self.base = "http://127.0.0.1:%d" % self.port
+        self.base = "%s://127.0.0.1:%d" % ("https" if tls else "http", self.port)
+        # The control requests trust the service's own certificate.
+        self.context = ssl.create_default_context(cafile=tls[0]) if tls else None
 
     def stop(self):
         self.proc.terminate()
@@ -89,7 +95,7 @@ class Server:
         req = urllib.request.Request(self.base + "/_control/" + name,
                                      data=json.dumps(args).encode(),
                                      method="POST")
-        with urllib.request.urlopen(req, timeout=30) as r:
+        with urllib.request.urlopen(req, timeout=30, context=self.context) as r:
             return json.loads(r.read())
 
 

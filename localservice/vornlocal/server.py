@@ -6,6 +6,8 @@ import ipaddress
 import json
 import os
 import re
+import socket
+import ssl
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -108,7 +110,9 @@ class LocalService(ThreadingHTTPServer):
     daemon_threads = True
     block_on_close = False
 
-    def __init__(self, address, store, service_key, master_key):
+    def __init__(self, address, store, service_key, master_key, tls=None):
+        """tls: None for plain HTTP, or (certificate file, key file) to serve
+        HTTPS on the same port."""
         super().__init__(address, Handler)
         self.store = store
         self.service = Service(store, service_key, master_key)
@@ -116,6 +120,33 @@ class LocalService(ThreadingHTTPServer):
         self.failures = Failures()
         self.stopping = threading.Event()
         self.downloads = os.path.join(store.dir, "downloads")
+        self.tls = None
+        if tls is not None:
+            self.tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+            self.tls.load_cert_chain(tls[0], tls[1])
+        # Accepted connections and completed TLS handshakes, so that a test
+        # can tell how many the client opened.
+        self.counter_lock = threading.Lock()
+        self.connections = 0
+        self.handshakes = 0
+
+    def get_request(self):
+        sock, address = super().get_request()
+        with self.counter_lock:
+            self.connections += 1
+            number = self.connections
+        return _Connection(sock, number), address
+
+
+class _Connection:
+    """An accepted socket with the number it was accepted under."""
+
+    def __init__(self, sock, number):
+        self.sock = sock
+        self.number = number
+
+    def __getattr__(self, name):
+        return getattr(self.sock, name)
 
 
 def _is_loopback(host):
@@ -128,6 +159,41 @@ def _is_loopback(host):
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     timeout = 120
+    # An answer leaves in one write, and at once: a client that waits for it
+    # on a kept-alive connection never meets a delayed acknowledgement.
+    disable_nagle_algorithm = True
+
+    def setup(self):
+        accepted = self.request
+        self.connection_number = accepted.number
+        self.request = accepted.sock
+        self.refused = False
+        srv = self.server
+        if srv.tls is not None:
+            self.request.settimeout(self.timeout)
+            try:
+                self.request = srv.tls.wrap_socket(self.request, server_side=True)
+                with srv.counter_lock:
+                    srv.handshakes += 1
+            except (ssl.SSLError, OSError):
+                # A client that does not trust the certificate hangs up.
+                self.refused = True
+        super().setup()
+
+    def handle(self):
+        if self.refused:
+            return
+        try:
+            super().handle()
+        except (ssl.SSLError, ConnectionError, socket.timeout):
+            self.close_connection = True
+
+    def finish(self):
+        try:
+            super().finish()
+        finally:
+            if isinstance(self.request, ssl.SSLSocket):
+                self.request.close()
 
     def log_message(self, fmt, *args):
         pass
@@ -150,9 +216,12 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
+        # Headers and body in one write (end_headers would send the headers
+        # on their own).
+        self._headers_buffer.append(b"\r\n")
         if self.command != "HEAD":
-            self.wfile.write(body)
+            self._headers_buffer.append(body)
+        self.flush_headers()
         return status
 
     def _body(self):
@@ -167,6 +236,7 @@ class Handler(BaseHTTPRequestHandler):
             self._control(path[len(CONTROL_PREFIX):], self._body())
             return
         entry = srv.log.begin(self.command, path)
+        entry["connection"] = self.connection_number
         status = 500
         try:
             status = self._serve(entry, path, split.query)
@@ -300,6 +370,11 @@ def _ctl_log(srv, args):
     return {"requests": srv.log.snapshot()}
 
 
+def _ctl_connections(srv, args):
+    with srv.counter_lock:
+        return {"connections": srv.connections, "handshakes": srv.handshakes}
+
+
 def _ctl_log_clear(srv, args):
     srv.log.clear()
     return {}
@@ -368,6 +443,7 @@ CONTROL = {
     "totp": _ctl_totp,
     "log": _ctl_log,
     "log/clear": _ctl_log_clear,
+    "connections": _ctl_connections,
     "fail": _ctl_fail,
     "fail/clear": _ctl_fail_clear,
     "forgotten": _ctl_forgotten,

@@ -1,5 +1,7 @@
 #include "protection/vornchunkediodevice.h"
 
+#include "webservice/vornuploadconnection.h"
+
 #include <QtEndian>
 
 namespace kestrane {
@@ -7,6 +9,15 @@ namespace kestrane {
 VornChunkedIODevice::VornChunkedIODevice(QObject* a_pParent)
     : QIODevice(a_pParent)
 {
+}
+
+VornChunkedIODevice::~VornChunkedIODevice() = default;
+
+VornUploadConnection& VornChunkedIODevice::uploadConnection()
+{
+    if (!m_pConnection)
+        m_pConnection = std::make_unique<VornUploadConnection>();
+    return *m_pConnection;
 }
 
 QByteArray VornChunkedIODevice::requestHeader() const

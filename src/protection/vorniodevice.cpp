@@ -3,7 +3,6 @@
 #include "webservice/ksrequestsignature.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <cryptopp/sha.h>
 
@@ -51,7 +50,7 @@ bool VornIODevice::prepare(const CryptoPP::InvertibleRSAFunction& a_oUserKey)
             break;
         oHash.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
         nHashed += nRead;
-        QThread::msleep(kBlockPauseMs);
+        m_oPacer.pause(kBlockPauseMs);
     }
     if (m_nContainerSize <= 0 || nHashed != m_nContainerSize || !m_oContainer.seek(0)) {
         setErrorString(QCoreApplication::translate(kContext, kUnreadable));

@@ -16,6 +16,7 @@
 // reported the failure.
 #include "transfer/vorntransfercontroller.h"
 
+#include "app/vornpacer.h"
 #include "app/vornworkfiles.h"
 #include "protection/s_index.h"
 #include "protection/vornprinterconverter.h"
@@ -65,9 +66,9 @@ QString lowerHex(const CryptoPP::byte* a_pDigest, size_t a_nLength)
     return QString::fromLatin1(sHex.data(), int(sHex.size()));
 }
 
-void pause()
+void pause(VornPacer& a_oPacer)
 {
-    QThread::msleep(ulong(VornTransferController::s_nBlockPauseMs.load()));
+    a_oPacer.pause(VornTransferController::s_nBlockPauseMs.load());
 }
 
 } // namespace
@@ -434,6 +435,7 @@ int VornTransferController::hashFile(const s_index* a_pNode, std::string& a_rsHa
         return 1;
     CryptoPP::SHA256 oHash;
     std::vector<char> oBlock(kBlockSize);
+    VornPacer oPacer;
     for (;;) {
         const qint64 nRead = oFile.read(oBlock.data(), kBlockSize);
         if (nRead < 0) {
@@ -443,7 +445,7 @@ int VornTransferController::hashFile(const s_index* a_pNode, std::string& a_rsHa
         if (nRead == 0)
             break;
         oHash.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
-        pause();
+        pause(oPacer);
         if (m_bCancel)
             return 1;
     }
@@ -473,6 +475,7 @@ int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
     QList<qint64> lOffsets = m_mOffsets.keys();
     std::sort(lOffsets.begin(), lOffsets.end(), intComparator);
     std::vector<char> oBlock(kBlockSize);
+    VornPacer oPacer;
     CryptoPP::SecByteBlock oAad(kAadLength);
     int nResult = 0;
     try {
@@ -512,7 +515,7 @@ int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
                 oFilter.ChannelPut(CryptoPP::DEFAULT_CHANNEL, reinterpret_cast<const CryptoPP::byte*>(oBlock.data()),
                                    size_t(nRead));
                 nDone += nRead;
-                pause();
+                pause(oPacer);
                 if (m_bCancel) {
                     nResult = 1;
                     break;
@@ -558,6 +561,7 @@ int VornTransferController::computeHMACAndSign(const QString& a_rsPath)
         oRandom.GenerateBlock(m_oHmacKey, m_oHmacKey.size());
         CryptoPP::HMAC<CryptoPP::SHA256> oHmac(m_oHmacKey, m_oHmacKey.size());
         std::vector<char> oBlock(kBlockSize);
+        VornPacer oPacer;
         qint64 nDone = 0;
         for (;;) {
             const qint64 nRead = oFile.read(oBlock.data(), kBlockSize);
@@ -569,7 +573,7 @@ int VornTransferController::computeHMACAndSign(const QString& a_rsPath)
                 break;
             oHmac.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
             nDone += nRead;
-            pause();
+            pause(oPacer);
             if (m_bCancel)
                 return 1;
         }

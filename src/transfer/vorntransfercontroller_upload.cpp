@@ -10,6 +10,7 @@
 //   local copy (pool) --saveTransferLocalDone--> declaration (pool)
 #include "transfer/vorntransfercontroller.h"
 
+#include "app/vornpacer.h"
 #include "protection/s_index.h"
 #include "transfer/vorntransferiodevice.h"
 #include "webservice/vornprinterfileuploader.h"
@@ -19,7 +20,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QtConcurrent>
 
 #include <memory>
@@ -157,6 +157,7 @@ void VornTransferController::saveTransferLocal()
         return;
     }
     std::vector<char> oBlock(kBlockSize);
+    VornPacer oPacer;
     qint64 nCopied = 0;
     bool bFailed = false;
     for (;;) {
@@ -172,7 +173,7 @@ void VornTransferController::saveTransferLocal()
             break;
         }
         nCopied += nRead;
-        QThread::msleep(ulong(s_nBlockPauseMs.load()));
+        oPacer.pause(s_nBlockPauseMs.load());
         if (m_bCancel) {
             bFailed = true;
             break;

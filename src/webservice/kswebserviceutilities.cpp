@@ -121,7 +121,8 @@ KSWebServiceUtilities::~KSWebServiceUtilities()
     // The reply is the manager's child. Once both are gone the body bytes are
     // ours alone and are wiped where they lie.
     delete m_pReply;
-    delete m_pManager;
+    if (m_pManager != m_pSharedManager)
+        delete m_pManager;
     VornCryptoUtil::wipe(m_oBody);
     VornCryptoUtil::wipe(m_oReceived);
 }
@@ -198,12 +199,18 @@ void KSWebServiceUtilities::call()
     }
 
     QNetworkRequest oRequest(QUrl(sUrl, QUrl::TolerantMode));
-    m_pManager = new QNetworkAccessManager();
+    // A shared manager has its proxy chosen once: choosing it again (a script
+    // run, for one) for every exchange of a series would change nothing.
+    static const char* const kProxyChosen = "vornProxyChosen";
+    const bool bChooseProxy = !m_pSharedManager || !m_pSharedManager->property(kProxyChosen).toBool();
+    m_pManager = m_pSharedManager ? m_pSharedManager : new QNetworkAccessManager();
     m_nResultCode = 1;
     if (m_bSkipProxy)
         m_pManager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    else
+    else if (bChooseProxy)
         setupProxy(m_oConfiguration, m_pManager, QUrl(m_sUrl, QUrl::TolerantMode));
+    if (m_pSharedManager)
+        m_pSharedManager->setProperty(kProxyChosen, true);
     connect(m_pManager, &QNetworkAccessManager::finished, this, &KSWebServiceUtilities::finished);
     // The proxy's credentials come from the settings only: a proxy that asks
     // again has refused them, and the exchange fails.

@@ -131,6 +131,12 @@ public:
     // counts as activity (kswebserviceutilities_upload.cpp).
     void setUploadBody(QIODevice* a_pBody, qint64 a_nLength);
 
+    // Runs the exchange through a_pManager, which outlives it, instead of a
+    // manager of its own, so that a series of exchanges shares one
+    // connection. The manager must live on the thread that calls callSync;
+    // its proxy is chosen at the first exchange that uses it.
+    void setNetworkManager(QNetworkAccessManager* a_pManager) { m_pSharedManager = a_pManager; }
+
     // Tests shorten the inactivity limit.
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
     void setMaxAnswerBytes(qint64 a_nBytes) { m_nMaxAnswerBytes = a_nBytes; }
@@ -172,6 +178,7 @@ private:
     VornPrinterConfiguration& m_oConfiguration;
     QString m_sUrl;
     QNetworkAccessManager* m_pManager = nullptr;
+    QNetworkAccessManager* m_pSharedManager = nullptr;
     QNetworkReply* m_pReply = nullptr;
     bool m_bSynchronous = false;
     int m_nResultCode = -1;

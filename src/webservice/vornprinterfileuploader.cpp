@@ -5,10 +5,10 @@
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_base.h"
+#include "webservice/vornuploadconnection.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QThread>
 #include <QUrl>
 
 namespace kestrane {
@@ -76,36 +76,45 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
         emit uploadError(errorText(22));
         return;
     }
-    const QString sName = QString::fromLatin1(QUrl::toPercentEncoding(a_pController->m_sContentName));
-    KSWebServiceUtilities oRequest(
-        KSWebServiceUtilities::serviceUrl(oConfiguration, QStringLiteral("/printer/uploadvornchunked/") + sName),
-        oConfiguration);
-    // The service knows the sender by the session alone; the body is not a
-    // form and carries no request signature.
-    oRequest.removeHeader(QStringLiteral("appversion"));
-    oRequest.removeHeader(QStringLiteral("appname"));
-    oRequest.removeHeader(QStringLiteral("platform"));
-    oRequest.addHeader(QStringLiteral("session"), a_pController->m_sSession);
-    oRequest.setInactivityTimeout(m_nInactivityTimeoutMs);
-
+    const QString sUrl = KSWebServiceUtilities::serviceUrl(
+        oConfiguration,
+        QStringLiteral("/printer/uploadvornchunked/") + QString::fromLatin1(QUrl::toPercentEncoding(a_pController->m_sContentName)));
     if (!a_pDevice->isOpen())
         a_pDevice->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    oRequest.setUploadBody(a_pDevice, a_pDevice->bytesAvailable());
-    // The device's counters are read on the thread that sends, whatever
-    // thread this object belongs to.
-    connect(&oRequest, &KSWebServiceUtilities::uploadProgress, this, &VornPrinterFileUploader::chunkProgress,
-            Qt::DirectConnection);
 
-    // Listed first, then the cancel flag checked: a close that has already
-    // told every listed request to stop has set the flag before.
-    VornController::lockWSU(true, oRequest);
-    const int nResult = a_pController->m_bCancel ? 5 : oRequest.callSync();
-    VornController::lockWSU(false, oRequest);
+    // The exchange runs on the sending's connection thread, with the manager
+    // that sent the chunks before; the answer is read back here.
+    int nResult = 5;
+    QString sAnswer;
+    a_pDevice->uploadConnection().run([&](QNetworkAccessManager& a_oManager) {
+        KSWebServiceUtilities oRequest(sUrl, oConfiguration);
+        oRequest.setNetworkManager(&a_oManager);
+        // The service knows the sender by the session alone; the body is not a
+        // form and carries no request signature.
+        oRequest.removeHeader(QStringLiteral("appversion"));
+        oRequest.removeHeader(QStringLiteral("appname"));
+        oRequest.removeHeader(QStringLiteral("platform"));
+        oRequest.addHeader(QStringLiteral("session"), a_pController->m_sSession);
+        oRequest.setInactivityTimeout(m_nInactivityTimeoutMs);
+        oRequest.setUploadBody(a_pDevice, a_pDevice->bytesAvailable());
+        // The device's counters are read on the thread that sends, whatever
+        // thread this object belongs to.
+        connect(&oRequest, &KSWebServiceUtilities::uploadProgress, this, &VornPrinterFileUploader::chunkProgress,
+                Qt::DirectConnection);
+
+        // Listed first, then the cancel flag checked: a close that has already
+        // told every listed request to stop has set the flag before.
+        VornController::lockWSU(true, oRequest);
+        nResult = a_pController->m_bCancel ? 5 : oRequest.callSync();
+        VornController::lockWSU(false, oRequest);
+        if (nResult == 2)
+            sAnswer = oRequest.getAnswer();
+    });
     if (nResult != 2) {
         emit uploadError(errorText(nResult));
         return;
     }
-    treatAnswer(oRequest.getAnswer());
+    treatAnswer(sAnswer);
 }
 
 void VornPrinterFileUploader::chunkProgress()
@@ -131,7 +140,7 @@ void VornPrinterFileUploader::treatAnswer(const QString& a_sAnswer)
         return;
     }
     if (uint(m_pDevice->m_nChunkIndex) + uint(m_pDevice->m_nChunkMultiplier) < uint(m_pDevice->m_nChunkCount)) {
-        QThread::msleep(kNextChunkPauseMs);
+        m_pDevice->m_oPacer.pause(kNextChunkPauseMs);
         emit nextChunk();
     } else {
         emit uploadDone();

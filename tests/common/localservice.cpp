@@ -1,11 +1,14 @@
 #include "localservice.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTimer>
 
 namespace vorntest {
@@ -26,6 +29,8 @@ bool LocalService::start(const QStringList& a_oExtraArguments)
                            QStringLiteral("--data"), m_oData.path(),
                            QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
                            QStringLiteral("--port"), QStringLiteral("0")};
+    if (!m_sCertificateFile.isEmpty())
+        oArguments << QStringLiteral("--tls-cert") << m_sCertificateFile << QStringLiteral("--tls-key") << m_sKeyFile;
     oArguments << a_oExtraArguments;
     m_oProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_oProcess.start(QStringLiteral(VORN_PYTHON), oArguments);
@@ -56,9 +61,15 @@ void LocalService::stop()
     }
 }
 
+void LocalService::useTls(const QString& a_sCertificateFile, const QString& a_sKeyFile)
+{
+    m_sCertificateFile = a_sCertificateFile;
+    m_sKeyFile = a_sKeyFile;
+}
+
 QString LocalService::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_nPort);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_sCertificateFile.isEmpty() ? "http" : "https").arg(m_nPort);
 }
 
 QJsonObject LocalService::control(const QString& a_sPath, const QJsonObject& a_oBody)
@@ -67,6 +78,13 @@ QJsonObject LocalService::control(const QString& a_sPath, const QJsonObject& a_o
     oManager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest oRequest(QUrl(baseUrl() + QStringLiteral("/_control/") + a_sPath));
     oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    if (!m_sCertificateFile.isEmpty()) {
+        QFile oCertificate(m_sCertificateFile);
+        QSslConfiguration oTls = QSslConfiguration::defaultConfiguration();
+        if (oCertificate.open(QIODevice::ReadOnly))
+            oTls.setCaCertificates(oTls.caCertificates() << QSslCertificate(oCertificate.readAll()));
+        oRequest.setSslConfiguration(oTls);
+    }
     QNetworkReply* pReply = oManager.post(oRequest, QJsonDocument(a_oBody).toJson(QJsonDocument::Compact));
     QEventLoop oLoop;
     QObject::connect(pReply, &QNetworkReply::finished, &oLoop, &QEventLoop::quit);

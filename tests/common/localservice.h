@@ -17,10 +17,15 @@ public:
 
     // Starts the service; extra arguments are passed on (for example "--demo").
     bool start(const QStringList& a_oExtraArguments = {});
+    // Before start: serve HTTPS with this certificate and key (PEM files, see
+    // tests/webservice/make_test_certificates.py). The control requests then
+    // trust that certificate; the program's requests trust it only once the
+    // test has added it to the default TLS configuration.
+    void useTls(const QString& a_sCertificateFile, const QString& a_sKeyFile);
     void stop();
 
     int port() const { return m_nPort; }
-    // "http://127.0.0.1:<port>", the value a test puts in "ServerURL".
+    // "http://127.0.0.1:<port>" (https with TLS), the value a test puts in "ServerURL".
     QString baseUrl() const;
     QString dataFolder() const { return m_oData.path(); }
 
@@ -32,6 +37,8 @@ private:
     QTemporaryDir m_oData;
     QProcess m_oProcess;
     int m_nPort = 0;
+    QString m_sCertificateFile;
+    QString m_sKeyFile;
 };
 
 } // namespace vorntest

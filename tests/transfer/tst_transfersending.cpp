@@ -463,6 +463,9 @@ private slots:
             QCOMPARE(oChunks.size(), 2);
             QCOMPARE(oChunks.at(0).toObject().value("units").toInt(), 1);
             QCOMPARE(oChunks.at(1).toObject().value("units").toInt(), 2);
+            // Both requests over the one connection of the sending.
+            QCOMPARE(oChunks.at(1).toObject().value("connection").toInt(),
+                     oChunks.at(0).toObject().value("connection").toInt());
             QVERIFY(!QFile::exists(pController->m_sWorkFile));
         }
         QVERIFY(oContainer.size() > 9000000);

@@ -2,7 +2,8 @@
 // step drives it (one uploader per chunk on a pool thread, the device advanced
 // on nextChunk): whole containers rebuilt by the service with their signature
 // checked, every kind of refusal and transport failure turned into exactly one
-// error text, the inactivity limit, and quitting during a stalled chunk.
+// error text, the inactivity limit, quitting during a stalled chunk, and one
+// connection (one TLS handshake) for all the chunks of a sending.
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
@@ -15,6 +16,10 @@
 #include "common/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -107,8 +112,14 @@ private:
     // Runs the upload on a pool thread, as the sending step does.
     sUploadRun upload(VornChunkedIODevice& a_oDevice, int a_nInactivityMs = KSWebServiceUtilities::kInactivityTimeoutMs)
     {
+        return upload(a_oDevice, *m_pController, a_nInactivityMs);
+    }
+
+    static sUploadRun upload(VornChunkedIODevice& a_oDevice, VornController& a_oController,
+                             int a_nInactivityMs = KSWebServiceUtilities::kInactivityTimeoutMs)
+    {
         QFuture<sUploadRun> oFuture = QtConcurrent::run(
-            [&, a_nInactivityMs] { return driveUpload(a_oDevice, *m_pController, a_nInactivityMs); });
+            [&, a_nInactivityMs] { return driveUpload(a_oDevice, a_oController, a_nInactivityMs); });
         oFuture.waitForFinished();
         return oFuture.result();
     }
@@ -137,22 +148,40 @@ private:
     }
 
 private slots:
+    // Signs the demo account in at the service of the settings.
+    static void signIn(TestController& a_oController)
+    {
+        a_oController.m_pWindow = new VornPrinterWindow(a_oController, true);
+        a_oController.m_pLoginScreen = new VornPrinterLogin(a_oController, a_oController.m_pWindow);
+        a_oController.m_pWindow->setScreen(a_oController.m_pLoginScreen);
+        QSignalSpy oDone(&a_oController, &VornController::connectUserDoneSig);
+        QByteArray oPassword("Demo-Password-1");
+        a_oController.connectUser("demo@vornfiles.test", oPassword.data(), false, true);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 30000);
+        for (QFuture<void>& oFuture : VornController::g_oFutures)
+            oFuture.waitForFinished();
+        VornController::g_oFutures.clear();
+        QVERIFY(!a_oController.m_sSession.isEmpty());
+    }
+
+    // The connection numbers of the chunk requests of one content, in order.
+    static QList<int> chunkConnections(vorntest::LocalService& a_oService, const QString& a_sName)
+    {
+        QList<int> lConnections;
+        for (const QJsonValue& oEntry : a_oService.control("log").value("requests").toArray())
+            if (oEntry.toObject().value("path").toString() == "/v1/printer/uploadvornchunked/" + a_sName)
+                lConnections << oEntry.toObject().value("connection").toInt();
+        return lConnections;
+    }
+
+private slots:
     void initTestCase()
     {
         vorntest::setProgramIdentity();
         QVERIFY(m_oService.start({"--demo"}));
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         m_pController = std::make_unique<TestController>();
-        m_pController->m_pWindow = new VornPrinterWindow(*m_pController, true);
-        m_pController->m_pLoginScreen = new VornPrinterLogin(*m_pController, m_pController->m_pWindow);
-        m_pController->m_pWindow->setScreen(m_pController->m_pLoginScreen);
-        QSignalSpy oDone(m_pController.get(), &VornController::connectUserDoneSig);
-        QByteArray oPassword("Demo-Password-1");
-        m_pController->connectUser("demo@vornfiles.test", oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 30000);
-        for (QFuture<void>& oFuture : VornController::g_oFutures)
-            oFuture.waitForFinished();
-        QVERIFY(!m_pController->m_sSession.isEmpty());
+        signIn(*m_pController);
     }
 
     void cleanup() { m_oService.control("upload/fail/clear"); }
@@ -253,6 +282,87 @@ private slots:
         QCOMPARE(puts() - nPutsBefore, nFailedChunk + 1);
         QVERIFY(!uploadInfo(sName).value("complete").toBool());
         QVERIFY(oTimer.elapsed() < 20000);
+    }
+
+    // The chunks of one sending travel over one connection, though each is
+    // driven from a pool thread of its own; the next sending opens another.
+    void chunksShareOneConnection()
+    {
+        QList<int> lFirstConnections;
+        for (int nSending = 0; nSending < 2; ++nSending) {
+            const QString sName = newContentName();
+            auto pDevice = newDevice(randomBytes(10000000));
+            QVERIFY(pDevice);
+            for (;;) {
+                QFuture<bool> oChunk = QtConcurrent::run([&] {
+                    VornPrinterFileUploader oUploader;
+                    bool bNext = false;
+                    QObject::connect(&oUploader, &VornPrinterFileUploader::nextChunk, [&] { bNext = true; });
+                    oUploader.upload(pDevice.get(), m_pController.get());
+                    return bNext;
+                });
+                if (!oChunk.result())
+                    break;
+                pDevice->m_nChunkIndex += 1;
+                pDevice->initializeChunk();
+            }
+            QVERIFY(uploadInfo(sName).value("complete").toBool());
+            const QList<int> lConnections = chunkConnections(m_oService, sName);
+            QCOMPARE(lConnections.size(), 3);
+            QCOMPARE(lConnections.count(lConnections.first()), 3);
+            if (nSending == 0)
+                lFirstConnections = lConnections;
+            else
+                QVERIFY(lConnections.first() != lFirstConnections.first());
+        }
+    }
+
+    // Over HTTPS the chunks of one sending cost one TLS handshake.
+    void chunksShareOneTlsSession()
+    {
+        QTemporaryDir oCertificates;
+        QProcess oMaker;
+        oMaker.start(VORN_PYTHON, {VORN_SOURCE_DIR "/tests/webservice/make_test_certificates.py", oCertificates.path()});
+        QVERIFY(oMaker.waitForFinished(60000));
+        QCOMPARE(oMaker.exitCode(), 0);
+        vorntest::LocalService oTlsService;
+        oTlsService.useTls(oCertificates.filePath("server.crt"), oCertificates.filePath("server.key"));
+        QVERIFY(oTlsService.start({"--demo"}));
+
+        const QSslConfiguration oSaved = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration oTrusting = oSaved;
+        oTrusting.setCaCertificates(oSaved.caCertificates()
+                                    << QSslCertificate(vorntest::readFile(oCertificates.filePath("server.crt"))));
+        QSslConfiguration::setDefaultConfiguration(oTrusting);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oTlsService.baseUrl());
+        auto fRestore = qScopeGuard([&] {
+            QSslConfiguration::setDefaultConfiguration(oSaved);
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        });
+
+        TestController oController;
+        signIn(oController);
+        if (QTest::currentTestFailed())
+            return;
+        oController.m_sContentName = QStringLiteral("TLS-DOC_1");
+        const QString sPath = m_oFolder.filePath("tls.vorn");
+        const QByteArray oContainer = randomBytes(10000000);
+        QVERIFY(vorntest::writeFile(sPath, oContainer));
+        VornIODevice oDevice(sPath);
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+
+        const int nHandshakesBefore = oTlsService.control("connections").value("handshakes").toInt();
+        const sUploadRun oRun = upload(oDevice, oController);
+        QCOMPARE(oRun.lErrors, QStringList());
+        QCOMPARE(oRun.nDone, 1);
+        // One for the chunks, one for the control request that counts them.
+        QCOMPARE(oTlsService.control("connections").value("handshakes").toInt() - nHandshakesBefore, 2);
+        const QList<int> lConnections = chunkConnections(oTlsService, "TLS-DOC_1");
+        QCOMPARE(lConnections.size(), 3);
+        QCOMPARE(lConnections.count(lConnections.first()), 3);
+        const QJsonObject oInfo =
+            oTlsService.control("upload/info", {{"content", "TLS-DOC_1"}}).value("upload").toObject();
+        QCOMPARE(vorntest::readFile(oInfo.value("path").toString()), oContainer);
     }
 
     void tlsFailureReportedOnce()

@@ -1,0 +1,100 @@
+"""Connections as the service sees them: each request's log entry names the
+connection it came on, kept-alive requests share one, and over HTTPS every
+connection costs one handshake, while a client that refuses the certificate
+leaves the service serving."""
+
+import http.client
+import os
+import shutil
+import ssl
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from .serviceclient import Server, make_keys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CERTIFICATES = os.path.join(HERE, "..", "..", "tests", "webservice",
+                            "make_test_certificates.py")
+
+
+def connections_of(server, path):
+    return [e["connection"] for e in server.control("log")["requests"]
+            if e["path"] == path]
+
+
+class Connections(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="vornservice-connections-")
+        keys = os.path.join(cls.tmp, "keys")
+        make_keys(keys)
+        subprocess.run([sys.executable, CERTIFICATES, cls.tmp], check=True)
+        cls.cert = os.path.join(cls.tmp, "server.crt")
+        cls.plain = Server(keys, os.path.join(cls.tmp, "plain"))
+        cls.tls = Server(keys, os.path.join(cls.tmp, "tls"),
+                         tls=(cls.cert, os.path.join(cls.tmp, "server.key")))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.plain.stop()
+        cls.tls.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def requests(self, connection, path, count):
+        for _ in range(count):
+            connection.request("GET", path)
+            answer = connection.getresponse()
+            self.assertEqual(answer.status, 200)
+            answer.read()
+        connection.close()
+
+    def test_kept_alive_requests_share_a_connection(self):
+        for server, secure in ((self.plain, False), (self.tls, True)):
+            with self.subTest(secure=secure):
+                path = "/v1/publickey"
+                before = len(connections_of(server, path))
+                for _ in range(2):
+                    if secure:
+                        c = self.trusted()
+                    else:
+                        c = http.client.HTTPConnection("127.0.0.1", server.port, timeout=10)
+                    self.requests(c, path, 3)
+                numbers = connections_of(server, path)[before:]
+                self.assertEqual(len(numbers), 6)
+                self.assertEqual(len(set(numbers[:3])), 1)
+                self.assertEqual(len(set(numbers[3:])), 1)
+                self.assertNotEqual(numbers[0], numbers[3])
+
+    def trusted(self):
+        return http.client.HTTPSConnection(
+            "127.0.0.1", self.tls.port, timeout=10,
+            context=ssl.create_default_context(cafile=self.cert))
+
+    def counted(self, action):
+        """Connections and handshakes that action added (the control request
+        that reads the counts after it adds one of each)."""
+        before = self.tls.control("connections")
+        action()
+        after = self.tls.control("connections")
+        return (after["connections"] - before["connections"] - 1,
+                after["handshakes"] - before["handshakes"] - 1)
+
+    def test_one_handshake_per_tls_connection(self):
+        self.assertEqual(self.counted(lambda: [self.requests(self.trusted(), "/v1/publickey", 2)
+                                               for _ in range(2)]), (2, 2))
+        self.assertEqual(self.plain.control("connections")["handshakes"], 0)
+
+    def test_untrusting_client_leaves_the_service_serving(self):
+        def refused():
+            c = http.client.HTTPSConnection("127.0.0.1", self.tls.port, timeout=10,
+                                            context=ssl.create_default_context())
+            with self.assertRaises(ssl.SSLError):
+                c.request("GET", "/v1/publickey")
+            c.close()
+        self.assertEqual(self.counted(refused), (1, 0))
+        self.requests(self.trusted(), "/v1/publickey", 1)
+
+if __name__ == "__main__":
+    unittest.main()
