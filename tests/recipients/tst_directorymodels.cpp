@@ -255,10 +255,14 @@ private slots:
                                       << "G"
                                       << "G"
                                       << "G[x]" << false;
-        QTest::newRow("long domain") << "<a@b.toolong>"
-                                     << "a@b.toolong"
-                                     << "a@b.toolong"
-                                     << "<a@b.toolong>" << false;
+        QTest::newRow("seven-letter domain ending") << "<a@b.toolong>"
+                                                    << "a@b.toolong"
+                                                    << "a@b.toolong"
+                                                    << "<a@b.toolong>" << true;
+        QTest::newRow("digits in the domain ending") << "<a@b.c0m>"
+                                                     << "a@b.c0m"
+                                                     << "a@b.c0m"
+                                                     << "<a@b.c0m>" << false;
         QTest::newRow("marks reversed") << "x>y<z" << "x>y<z" << "x>y<z" << "x>y<z" << false;
     }
 

@@ -311,7 +311,7 @@ private slots:
             QVERIFY(!pContact->m_bOwner);
             lUsers << pContact->m_sUserName;
         }
-        QCOMPARE(lUsers, (QStringList{"a@x.test", "b@y.org", "c@z.test"}));
+        QCOMPARE(lUsers, (QStringList{"a@x.test", "b@y.org", "c@z.test", "d@seven.example"}));
     }
 
     void webSiteLanguage_data()
