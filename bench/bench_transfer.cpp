@@ -14,17 +14,15 @@
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferiodevice.h"
 
+#include "common/localservice.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,46 +54,6 @@ qint64 envNumber(const char* a_pName, qint64 a_nDefault)
     const qint64 n = qEnvironmentVariable(a_pName).toLongLong(&bOk);
     return bOk && n > 0 ? n : a_nDefault;
 }
-
-struct sService
-{
-    QTemporaryDir oData;
-    QProcess oProcess;
-    QString sBase;
-
-    bool start()
-    {
-        oProcess.start(VORN_PYTHON, {VORN_SOURCE_DIR "/localservice/vornservice.py", "--keys", VORN_LOCALSERVICE_KEYS,
-                                     "--data", oData.path(), "--port", "0"});
-        if (!oProcess.waitForReadyRead(30000))
-            return false;
-        const QByteArray oLine = oProcess.readLine().trimmed();
-        if (!oLine.startsWith("PORT "))
-            return false;
-        sBase = "http://127.0.0.1:" + QString::fromLatin1(oLine.mid(5));
-        return true;
-    }
-
-    ~sService()
-    {
-        oProcess.terminate();
-        oProcess.waitForFinished(5000);
-    }
-
-    QJsonObject control(const QString& a_sName, const QJsonObject& a_oBody)
-    {
-        QNetworkAccessManager oManager;
-        QNetworkRequest oRequest(QUrl(sBase + "/_control/" + a_sName));
-        oRequest.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply* pReply = oManager.post(oRequest, QJsonDocument(a_oBody).toJson());
-        QEventLoop oLoop;
-        QObject::connect(pReply, &QNetworkReply::finished, &oLoop, &QEventLoop::quit);
-        oLoop.exec();
-        const QJsonObject oAnswer = QJsonDocument::fromJson(pReply->readAll()).object();
-        delete pReply;
-        return oAnswer;
-    }
-};
 
 // Waits for one of the controller's signals, or a_nMs.
 template <typename Signal>
@@ -133,13 +91,13 @@ int main(int argc, char** argv)
     const qint64 nBytes = envNumber("VORN_BENCH_TRANSFER_BYTES", 2000000000LL);
     const qint64 nFiles = envNumber("VORN_BENCH_TRANSFER_FILES", 10000);
 
-    sService oService;
+    vorntest::LocalService oService;
     if (!oService.start()) {
         std::fprintf(stderr, "The local service did not start\n");
         return 2;
     }
     oService.control("account", {{"login", kLogin}, {"password", kPassword}});
-    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.sBase);
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.baseUrl());
 
     // 100 folders of equal files, noise that does not compress.
     QTemporaryDir oTree(qEnvironmentVariable("VORN_BENCH_DIR", "/tmp") + "/vorntransferbench.XXXXXX");

@@ -1,29 +1,33 @@
 // Upload of a 1 GB container to the local service over loopback: the chunk
 // uploader, driven chunk after chunk as the sending step drives it, next to
-// curl sending the same request bodies to the same address on one connection,
-// plus the pauses between chunks that the uploader makes on purpose; and the
-// peak memory (RSS) of the process.
+// curl sending the same request bodies to the same address, once on one
+// kept-alive connection and once on a new connection per chunk, each plus the
+// pauses between chunks that the uploader makes on purpose. The three runs are
+// interleaved (their order turns from round to round) and repeated; the
+// ratios are medians over the rounds, with their spread. Also the peak memory
+// (RSS) of the process.
 //
-// Target: uploader time / (curl time + pauses) at most 1.10, peak RSS under
-// 150 MB. Run it in a world of its own (settings, keyring), from a Release build:
+// Targets: uploader / (curl kept-alive + pauses) at most 1.05, and beyond the
+// pauses at most 1.25 x that curl; peak RSS under 150 MB. Run it in a world of
+// its own (settings, keyring), from a Release build:
 //   tests/testenv.sh build-bench/bench/bench_upload
-// VORN_BENCH_UPLOAD_BYTES sets another container size for a quick run.
+// VORN_BENCH_UPLOAD_BYTES sets another container size for a quick run,
+// VORN_BENCH_ROUNDS the number of rounds (at least 5, the default).
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "protection/vorniodevice.h"
 #include "webservice/vornprinterfileuploader.h"
+
+#include "common/localservice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QVector>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -33,6 +37,7 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/rsa.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace kestrane;
@@ -57,59 +62,19 @@ double peakRssMb()
     return -1;
 }
 
-struct sLocalService
+bool complete(vorntest::LocalService& a_oService, const QString& a_sName, QString* a_pPath = nullptr)
 {
-    QTemporaryDir oFolder;
-    QProcess oProcess;
-    QString sBase;
+    const QJsonObject oInfo = a_oService.control("upload/info", {{"content", a_sName}}).value("upload").toObject();
+    if (a_pPath)
+        *a_pPath = oInfo.value("path").toString();
+    return oInfo.value("complete").toBool();
+}
 
-    bool start()
-    {
-        const QString sService = QStringLiteral(VORN_SOURCE_DIR "/localservice/vornservice.py");
-        const QString sKeys = oFolder.filePath("keys");
-        if (QProcess::execute(VORN_PYTHON, {sService, "--make-keys", sKeys}) != 0)
-            return false;
-        oProcess.start(VORN_PYTHON, {sService, "--keys", sKeys, "--data", oFolder.filePath("data"), "--port", "0", "--demo"});
-        if (!oProcess.waitForReadyRead(30000))
-            return false;
-        const QByteArray oLine = oProcess.readLine().trimmed();
-        if (!oLine.startsWith("PORT "))
-            return false;
-        sBase = "http://127.0.0.1:" + QString::fromLatin1(oLine.mid(5));
-        return true;
-    }
-
-    ~sLocalService()
-    {
-        oProcess.terminate();
-        oProcess.waitForFinished(5000);
-    }
-
-    QJsonObject control(const QString& a_sName, const QJsonObject& a_oBody)
-    {
-        QNetworkAccessManager oManager;
-        QNetworkRequest oRequest(QUrl(sBase + "/_control/" + a_sName));
-        oRequest.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply* pReply = oManager.post(oRequest, QJsonDocument(a_oBody).toJson());
-        QEventLoop oLoop;
-        QObject::connect(pReply, &QNetworkReply::finished, &oLoop, &QEventLoop::quit);
-        oLoop.exec();
-        const QJsonObject oAnswer = QJsonDocument::fromJson(pReply->readAll()).object();
-        delete pReply;
-        return oAnswer;
-    }
-
-    bool complete(const QString& a_sName)
-    {
-        return control("upload/info", {{"content", a_sName}}).value("upload").toObject().value("complete").toBool();
-    }
-};
-
-bool signIn(sLocalService& a_oService, BenchController& a_oController)
+bool signIn(vorntest::LocalService& a_oService, BenchController& a_oController)
 {
     QProcess oHelper;
     oHelper.start(VORN_PYTHON, {QStringLiteral(VORN_SOURCE_DIR "/bench/upload_session.py"),
-                                a_oService.oFolder.filePath("keys"), a_oService.sBase});
+                                QStringLiteral(VORN_LOCALSERVICE_KEYS), a_oService.baseUrl()});
     if (!oHelper.waitForFinished(60000) || oHelper.exitCode() != 0)
         return false;
     const QList<QByteArray> lLines = oHelper.readAllStandardOutput().split('\n');
@@ -182,8 +147,11 @@ QString driveUpload(VornIODevice& a_oDevice, VornController& a_oController)
     }
 }
 
-double runCurl(sLocalService& a_oService, const QString& a_sSession, const QStringList& a_lBodies,
-               const QString& a_sConfig)
+// curl sends every body of the list to a_sName: on one kept-alive connection,
+// or with "Connection: close" so that the service closes the connection after
+// each answer and curl opens a new one for the next body.
+double runCurl(vorntest::LocalService& a_oService, const QString& a_sSession, const QStringList& a_lBodies,
+               const QString& a_sConfig, const QString& a_sName, bool a_bNewConnections)
 {
     QFile oConfig(a_sConfig);
     if (!oConfig.open(QIODevice::WriteOnly))
@@ -191,9 +159,11 @@ double runCurl(sLocalService& a_oService, const QString& a_sSession, const QStri
     // No "Expect: 100-continue" round trip before each body: the uploader
     // makes none either.
     oConfig.write("silent\nheader = \"Expect:\"\nheader = \"session: " + a_sSession.toLatin1() + "\"\n");
+    if (a_bNewConnections)
+        oConfig.write("header = \"Connection: close\"\n");
     for (const QString& sBody : a_lBodies)
-        oConfig.write("url = \"" + a_oService.sBase.toLatin1() + "/v1/printer/uploadvornchunked/BENCH-curl\"\n"
-                      + "upload-file = \"" + sBody.toLatin1() + "\"\noutput = \"/dev/null\"\n");
+        oConfig.write("url = \"" + a_oService.baseUrl().toLatin1() + "/v1/printer/uploadvornchunked/" + a_sName.toLatin1()
+                      + "\"\nupload-file = \"" + sBody.toLatin1() + "\"\noutput = \"/dev/null\"\n");
     oConfig.close();
     QElapsedTimer oTimer;
     oTimer.start();
@@ -204,21 +174,38 @@ double runCurl(sLocalService& a_oService, const QString& a_sSession, const QStri
     return oTimer.nsecsElapsed() / 1e9;
 }
 
+double median(QVector<double> a_lValues)
+{
+    std::sort(a_lValues.begin(), a_lValues.end());
+    const int n = a_lValues.size();
+    return n == 0 ? 0 : (n % 2 ? a_lValues[n / 2] : (a_lValues[n / 2 - 1] + a_lValues[n / 2]) / 2);
+}
+
+// "median (min-max)" of a series.
+QByteArray spread(const QVector<double>& a_lValues)
+{
+    if (a_lValues.isEmpty())
+        return "-";
+    const auto oRange = std::minmax_element(a_lValues.begin(), a_lValues.end());
+    return QByteArray::number(median(a_lValues), 'f', 3) + " (" + QByteArray::number(*oRange.first, 'f', 3) + "-"
+           + QByteArray::number(*oRange.second, 'f', 3) + ")";
+}
+
 void chunkedUpload(benchmark::State& a_oState)
 {
     const qint64 nSize = qEnvironmentVariableIsSet("VORN_BENCH_UPLOAD_BYTES")
                              ? qgetenv("VORN_BENCH_UPLOAD_BYTES").toLongLong()
                              : qint64(1000000000);
-    sLocalService oService;
+    const int nRounds = std::max(5, qEnvironmentVariableIntValue("VORN_BENCH_ROUNDS"));
+    vorntest::LocalService oService;
     BenchController oController;
     QTemporaryDir oWork;
     const QString sContainer = oWork.filePath("container.vorn");
-    if (!oService.start() || !signIn(oService, oController) || !writeContainer(sContainer, nSize)) {
+    if (!oService.start({"--demo"}) || !signIn(oService, oController) || !writeContainer(sContainer, nSize)) {
         a_oState.SkipWithError("the local service, the sign-in or the container failed");
         return;
     }
-    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.sBase);
-    oController.m_sContentName = "BENCH-uploader";
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.baseUrl());
 
     QElapsedTimer oPrepare;
     oPrepare.start();
@@ -230,43 +217,83 @@ void chunkedUpload(benchmark::State& a_oState)
     const double fPrepare = oPrepare.nsecsElapsed() / 1e9;
     QDir(oWork.path()).mkdir("bodies");
     const QStringList lBodies = writeBodies(oDevice, oWork.filePath("bodies"));
+    const double fPauses = (oDevice.m_nChunkCount - 1) * VornPrinterFileUploader::kNextChunkPauseMs / 1000.0;
 
-    double fOurs = 0;
+    // One round: the uploader, curl kept alive, curl reconnecting, in an
+    // order that turns from round to round. What the service rebuilt is
+    // checked, then deleted, so that the rounds do not fill the disk.
+    QVector<double> lOurs, lKeptAlive, lReconnecting;
+    QVector<double> lRatioKeptAlive, lRatioKeptAliveBeyond, lRatioReconnecting, lRatioReconnectingBeyond;
     for (auto _ : a_oState) {
-        QElapsedTimer oTimer;
-        oTimer.start();
-        const QString sError = QtConcurrent::run([&] { return driveUpload(oDevice, oController); }).result();
-        fOurs = oTimer.nsecsElapsed() / 1e9;
-        a_oState.SetIterationTime(fOurs);
-        if (!sError.isEmpty() || !oService.complete("BENCH-uploader")) {
-            a_oState.SkipWithError(("the upload failed: " + sError).toUtf8().constData());
-            return;
+        for (int nRound = 0; nRound < nRounds; ++nRound) {
+            double aTimes[3] = {0, 0, 0};
+            for (int nStep = 0; nStep < 3; ++nStep) {
+                const int nRun = (nRound + nStep) % 3;
+                const QString sName = QStringLiteral("BENCH-%1-%2").arg(nRun).arg(nRound);
+                if (nRun == 0) {
+                    oController.m_sContentName = sName;
+                    oDevice.m_nChunkIndex = 0;
+                    oDevice.m_nSent = 0;
+                    oDevice.initializeChunk();
+                    QElapsedTimer oTimer;
+                    oTimer.start();
+                    const QString sError = QtConcurrent::run([&] { return driveUpload(oDevice, oController); }).result();
+                    aTimes[0] = oTimer.nsecsElapsed() / 1e9;
+                    if (!sError.isEmpty()) {
+                        a_oState.SkipWithError(("the upload failed: " + sError).toUtf8().constData());
+                        return;
+                    }
+                } else {
+                    aTimes[nRun] = runCurl(oService, oController.m_sSession, lBodies, oWork.filePath("curl.conf"), sName,
+                                           nRun == 2);
+                }
+                QString sRebuilt;
+                if (aTimes[nRun] < 0 || !complete(oService, sName, &sRebuilt)) {
+                    static const char* const kRuns[] = {"the uploader's", "curl's kept-alive", "curl's reconnecting"};
+                    std::printf("%s upload to %s did not complete\n", kRuns[nRun], qPrintable(sName));
+                    a_oState.SkipWithError("an upload did not complete");
+                    return;
+                }
+                QFile::remove(sRebuilt);
+            }
+            lOurs << aTimes[0];
+            lKeptAlive << aTimes[1];
+            lReconnecting << aTimes[2];
+            lRatioKeptAlive << aTimes[0] / (aTimes[1] + fPauses);
+            lRatioKeptAliveBeyond << (aTimes[0] - fPauses) / aTimes[1];
+            lRatioReconnecting << aTimes[0] / (aTimes[2] + fPauses);
+            lRatioReconnectingBeyond << (aTimes[0] - fPauses) / aTimes[2];
+            std::printf("round %d: uploader %.2f s, curl kept alive %.2f s, curl reconnecting %.2f s (+ pauses %.2f s)\n",
+                        nRound + 1, aTimes[0], aTimes[1], aTimes[2], fPauses);
+            std::fflush(stdout);
         }
+        a_oState.SetIterationTime(median(lOurs));
     }
     const double fPeak = peakRssMb();
-    const double fCurl = runCurl(oService, oController.m_sSession, lBodies, oWork.filePath("curl.conf"));
-    if (fCurl < 0 || !oService.complete("BENCH-curl")) {
-        a_oState.SkipWithError("curl failed");
-        return;
-    }
-    const double fPauses = (oDevice.m_nChunkCount - 1) * VornPrinterFileUploader::kNextChunkPauseMs / 1000.0;
     a_oState.counters["chunks"] = oDevice.m_nChunkCount;
+    a_oState.counters["rounds"] = nRounds;
     a_oState.counters["prepare_s"] = fPrepare;
-    a_oState.counters["uploader_s"] = fOurs;
-    a_oState.counters["curl_s"] = fCurl;
+    a_oState.counters["uploader_s"] = median(lOurs);
+    a_oState.counters["curl_kept_alive_s"] = median(lKeptAlive);
+    a_oState.counters["curl_reconnecting_s"] = median(lReconnecting);
     a_oState.counters["pauses_s"] = fPauses;
-    a_oState.counters["ratio"] = fOurs / (fCurl + fPauses);
-    a_oState.counters["ratio_no_pauses"] = (fOurs - fPauses) / fCurl;
+    a_oState.counters["ratio_kept_alive"] = median(lRatioKeptAlive);
+    a_oState.counters["ratio_kept_alive_beyond_pauses"] = median(lRatioKeptAliveBeyond);
+    a_oState.counters["ratio_reconnecting"] = median(lRatioReconnecting);
     a_oState.counters["peak_rss_MB"] = fPeak;
-    std::printf("upload of %lld bytes in %d chunks: uploader %.2f s, curl %.2f s + pauses %.2f s; ratio %.3f "
-                "(target <= 1.10); peak RSS %.1f MB (target < 150); digest and signature %.2f s\n",
-                static_cast<long long>(nSize), oDevice.m_nChunkCount, fOurs, fCurl, fPauses,
-                fOurs / (fCurl + fPauses), fPeak, fPrepare);
+    std::printf("upload of %lld bytes in %d chunks, medians (min-max) of %d interleaved rounds:\n"
+                "  uploader / (curl on one kept-alive connection + pauses): %s (target <= 1.05)\n"
+                "  beyond the pauses, uploader / curl kept alive:           %s (target <= 1.25)\n"
+                "  uploader / (curl with a new connection per chunk + pauses): %s\n"
+                "  beyond the pauses, uploader / curl reconnecting:            %s\n"
+                "  peak RSS %.1f MB (target < 150); digest and signature %.2f s\n",
+                static_cast<long long>(nSize), oDevice.m_nChunkCount, nRounds, spread(lRatioKeptAlive).constData(),
+                spread(lRatioKeptAliveBeyond).constData(), spread(lRatioReconnecting).constData(),
+                spread(lRatioReconnectingBeyond).constData(), fPeak, fPrepare);
 }
 BENCHMARK(chunkedUpload)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication oApplication(argc, argv);

@@ -1,5 +1,6 @@
 """Connections as the service sees them: each request's log entry names the
-connection it came on, kept-alive requests share one, and over HTTPS every
+connection it came on, kept-alive requests share one, an answer that ends
+its connection says so, and over HTTPS every
 connection costs one handshake, while a client that refuses the certificate
 leaves the service serving."""
 
@@ -66,6 +67,15 @@ class Connections(unittest.TestCase):
                 self.assertEqual(len(set(numbers[:3])), 1)
                 self.assertEqual(len(set(numbers[3:])), 1)
                 self.assertNotEqual(numbers[0], numbers[3])
+
+    def test_closing_answer_says_so(self):
+        c = http.client.HTTPConnection("127.0.0.1", self.plain.port, timeout=10)
+        c.request("GET", "/v1/publickey", headers={"Connection": "close"})
+        answer = c.getresponse()
+        answer.read()
+        self.assertEqual(answer.getheader("Connection"), "close")
+        self.assertTrue(answer.will_close)
+        c.close()
 
     def trusted(self):
         return http.client.HTTPSConnection(

@@ -216,6 +216,9 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
+        if self.close_connection:
+            # The client asked for it: say that the connection ends here.
+            self.send_header("Connection", "close")
         # Headers and body in one write (end_headers would send the headers
         # on their own).
         self._headers_buffer.append(b"\r\n")
