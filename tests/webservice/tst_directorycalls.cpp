@@ -243,8 +243,13 @@ private slots:
         QVERIFY(lastRequest("/v1/printer/userfromtag").isEmpty());
     }
 
+    // A refused look-up reports the service's text with the typed one (an
+    // unknown tag is no refusal: it is answered with nobody).
     void failedTagCarriesTheText()
     {
+        forge("/printer/userfromtag",
+              QJsonObject{{"status", 40},
+                          {"error", QString::fromUtf8("Aucun destinataire ni tag ne correspond à « personne ».")}});
         QSignalSpy oSpy(&m_oController, &VornController::addContacts);
         QSignalSpy oErrors(&m_oController, &VornController::addContactsError);
         QCOMPARE(VornServices_AddContact::callService(&m_oController, "personne"), 1);
