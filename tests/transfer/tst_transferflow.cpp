@@ -499,7 +499,8 @@ private slots:
         setLimits(30, kHeadroom);
         startProgram({"--", at("DIR"), at("missing")});
         const QString sText = noticeBeforeTheEnd();
-        QCOMPARE(sText, QString("Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles."));
+        // Named, as the start of the program names it.
+        QCOMPARE(sText, QString("Le fichier ou dossier à transférer est introuvable :\n") + at("missing"));
     }
 
     // A FIFO handed over alone: named in a notice, then the program ends
