@@ -123,20 +123,30 @@ void VornPrinterFileUploader::chunkProgress()
         emit uploadProgress(float(m_pDevice->m_nSent) / float(m_pDevice->m_nTotal));
 }
 
-void VornPrinterFileUploader::treatAnswer(const QString& a_sAnswer)
+bool VornPrinterFileUploader::chunkAccepted(const QString& a_sAnswer, QString& a_sError)
 {
     rapidjson::Document oAnswer;
     if (!KSJsonAnswer::parse(a_sAnswer, oAnswer)) {
-        emit uploadError(KSWebServiceUtilities::ERROR_JSON_FORMAT);
-        return;
+        a_sError = KSWebServiceUtilities::ERROR_JSON_FORMAT;
+        return false;
     }
     if (!KSJsonAnswer::hasInt(oAnswer, "status")) {
-        emit uploadError(KSWebServiceUtilities::ERROR_MISSING_DATA);
-        return;
+        a_sError = KSWebServiceUtilities::ERROR_MISSING_DATA;
+        return false;
     }
     const int nStatus = KSJsonAnswer::integer(oAnswer, "status", -1);
     if (nStatus != 0) {
-        emit uploadError(VornServices_Base::statusError(oAnswer, nStatus));
+        a_sError = VornServices_Base::statusError(oAnswer, nStatus);
+        return false;
+    }
+    return true;
+}
+
+void VornPrinterFileUploader::treatAnswer(const QString& a_sAnswer)
+{
+    QString sError;
+    if (!chunkAccepted(a_sAnswer, sError)) {
+        emit uploadError(sError);
         return;
     }
     if (uint(m_pDevice->m_nChunkIndex) + uint(m_pDevice->m_nChunkMultiplier) < uint(m_pDevice->m_nChunkCount)) {

@@ -40,6 +40,8 @@ public:
     static bool isValidContentName(const QString& a_sName);
     // The user's text for a failed exchange's result code.
     static QString errorText(int a_nResultCode);
+    // Whether the service took the chunk; if not, the user's text in a_sError.
+    static bool chunkAccepted(const QString& a_sAnswer, QString& a_sError);
 
     // Tests shorten the inactivity limit.
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }

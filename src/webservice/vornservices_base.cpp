@@ -92,13 +92,17 @@ int VornServices_Base::callServiceImpl()
         emitError(oRequest.getErrorMessage());
         return 1;
     }
-    const QString& sAnswer = oRequest.getAnswer();
+    return readAnswer(oRequest.getAnswer());
+}
+
+int VornServices_Base::readAnswer(const QString& a_sAnswer)
+{
     rapidjson::Document oAnswer;
-    if (!KSJsonAnswer::parse(sAnswer, oAnswer)) {
+    if (!KSJsonAnswer::parse(a_sAnswer, oAnswer)) {
         emitError(KSWebServiceUtilities::ERROR_JSON_FORMAT);
         return 1;
     }
-    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, sAnswer, m_pController->m_oServerKey)) {
+    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey)) {
         emitError(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
         return 1;
     }

@@ -27,6 +27,9 @@ public:
     virtual ~VornServices_Base();
 
     int callServiceImpl();
+    // The part of the protocol after the transport: the answer's text, from
+    // its parsing to treatResponse or the report of its error.
+    int readAnswer(const QString& a_sAnswer);
 
     // Shared with the calls that run the protocol inline.
     // The upper-case hexadecimal form of the text's UTF-8 bytes.

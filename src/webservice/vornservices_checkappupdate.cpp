@@ -15,18 +15,28 @@ void VornServices_CheckAppUpdate::callService(VornController* a_pController, con
                                        + QStringLiteral("/printer/updatePrinter"),
                                    a_pController->m_oConfiguration);
     rapidjson::Document oAnswer;
+    QString sVersion;
+    QString sUrl;
+    QString sText;
     if (VornServices_Base::runRequest(oRequest) != 2 || !KSJsonAnswer::parse(oRequest.getAnswer(), oAnswer)
-        || !KSJsonAnswer::hasString(oAnswer, "updateVersion") || !KSJsonAnswer::hasString(oAnswer, "updateURL")) {
+        || !readOffer(oAnswer, sVersion, sUrl, sText)) {
         emit a_pController->connectUserDoneSig();
         return;
     }
-    const QString sVersion = KSJsonAnswer::string(oAnswer, "updateVersion");
-    if (sVersion == QLatin1String(buildsettings::kApplicationVersion)) {
-        emit a_pController->connectUserDoneSig();
-        return;
-    }
-    emit a_pController->updateApplication(sVersion, KSJsonAnswer::string(oAnswer, "updateURL"),
-                                          KSJsonAnswer::string(oAnswer, "updateText"));
+    emit a_pController->updateApplication(sVersion, sUrl, sText);
+}
+
+bool VornServices_CheckAppUpdate::readOffer(const rapidjson::Value& a_oAnswer, QString& a_sVersion, QString& a_sUrl,
+                                            QString& a_sText)
+{
+    if (!KSJsonAnswer::hasString(a_oAnswer, "updateVersion") || !KSJsonAnswer::hasString(a_oAnswer, "updateURL"))
+        return false;
+    a_sVersion = KSJsonAnswer::string(a_oAnswer, "updateVersion");
+    if (a_sVersion == QLatin1String(buildsettings::kApplicationVersion))
+        return false;
+    a_sUrl = KSJsonAnswer::string(a_oAnswer, "updateURL");
+    a_sText = KSJsonAnswer::string(a_oAnswer, "updateText");
+    return true;
 }
 
 } // namespace kestrane

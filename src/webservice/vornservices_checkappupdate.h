@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <rapidjson/document.h>
+
 namespace kestrane {
 
 class VornController;
@@ -16,6 +18,9 @@ public:
     // another version with a download address is offered, else
     // connectUserDoneSig(); a failure is not reported.
     static void callService(VornController* a_pController, const QString& a_sServerUrl);
+    // Reads an offer from the answer: false unless it names a version other
+    // than this one and a download address.
+    static bool readOffer(const rapidjson::Value& a_oAnswer, QString& a_sVersion, QString& a_sUrl, QString& a_sText);
 };
 
 } // namespace kestrane

@@ -44,6 +44,7 @@ def main():
     write("privatekey", "cut", der[:len(der) // 2])
     deep_seeds()
     deep_recipient_seeds()
+    sending_seeds()
 
 
 def deep_recipient_seeds():
@@ -54,6 +55,57 @@ def deep_recipient_seeds():
     record = b'{"username":"a@x.fr","id":1,"children":['
     write("recipients", "deepchain", b"[" + run(50, record) + run(50, b"]}") + b"]")
     write("recipients", "shallowchain", b"[" + record * 3 + b"]}" * 3 + b"]")
+
+
+def le32(value):
+    return (value & 0xFFFFFFFF).to_bytes(4, "little")
+
+
+def text(data):
+    return le32(len(data)) + data
+
+
+def sending_seeds():
+    """Seeds of the targets that need no key: container headers, document,
+    recipients' keys, sending and update offer answers (the first byte of a
+    document or sending seed chooses the answer)."""
+    url = b"https://service.vornfiles.test"
+    write("containerheader", "print", le32(14) + le32(0) + text(url) + le32(3) + text(b"a" * 32) + text(b"1.0"))
+    write("containerheader", "transfer",
+          le32(14) + le32(1) + text(url) + le32(3) + text(b"ACME") + text(b"b" * 32) + text(b"1.0"))
+    write("containerheader", "format11", le32(11) + le32(0) + text(url) + le32(3) + text(b"ACME") + text(b"c\0d"))
+    users = [{"username": "owner@x.fr", "id": 1, "sources": "-1", "children": [
+        {"username": "reader@x.fr", "id": 7, "inactive": False, "children": []}]}]
+    write("documentanswers", "list", b"\x00" + json.dumps({"status": 0, "contents": [
+        {"title": "A", "version": "1.0", "creation": "1", "modification": "2", "contentname": "c1"}]}).encode())
+    options = {"status": 0, "company": "ACME", "companyid": 3, "title": "T", "version": "2.0",
+               "tags": ["a", "b"], "printable": True, "securitymode": 1, "users": users,
+               "period": ["1700000000", "1700086400"]}
+    write("documentanswers", "options", b"\x01" + json.dumps(options).encode())
+    options.update({"aeskey": "QUVT", "hmackey": "SE1B", "hmac": "x", "content_password_crypted": "eA==",
+                    "content_password_crypted_iv": "eA==", "content_password_crypted_tag": "eA==",
+                    "content_password_salt": "eA==", "content_password_iv": "eA==",
+                    "content_password_tag": "eA=="})
+    write("documentanswers", "keys", b"\x02" + json.dumps(options).encode())
+    write("documentanswers", "refused", b"\x01" + json.dumps({"status": 30, "error": "Document inconnu."}).encode())
+    key = crypto.new_rsa_key()
+    public = crypto.b64(crypto.public_der(key.public_key()))
+    write("recipientkeysanswer", "two", json.dumps({"status": 0, "users": [
+        {"username": "owner@x.fr", "id": 1, "publickey": public, "padding": "OAEP"},
+        {"username": "guest@x.fr", "id": 2, "publickey": public, "publickeytemp": public,
+         "istempidentity": True, "identityreference": 5, "lang": "fr"}]}).encode())
+    write("sendinganswers", "document", b"\x00" + json.dumps(
+        {"status": 0, "contentname": "a" * 32, "company": "ACME", "companyid": 3}).encode())
+    write("sendinganswers", "transfer", b"\x01" + json.dumps(
+        {"status": 0, "contentname": "b" * 32, "company": "ACME", "companyid": 3}).encode())
+    write("sendinganswers", "chunk", b"\x02" + json.dumps({"status": 0}).encode())
+    write("sendinganswers", "declared", b"\x03" + json.dumps({"status": 0}).encode())
+    write("sendinganswers", "refused", b"\x04" + json.dumps({"status": 12, "error": "Refus"}).encode())
+    write("updateoffer", "offer", json.dumps({"updateVersion": "9.0.1", "updateURL":
+                                              "https://downloads.vornfiles.test/a/VornFiles-9.0.1.pkg?x=1",
+                                              "updateText": "Nouveautés. "}).encode())
+    write("updateoffer", "hostile", json.dumps({"updateVersion": "2.2.10", "updateURL":
+                                                "http://127.0.0.1/..%2F..%2F.bashrc"}).encode())
 
 
 def deep_seeds():

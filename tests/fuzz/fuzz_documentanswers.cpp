@@ -1,0 +1,77 @@
+// The answers about documents already sent: the account's document list and
+// a document's stored options (with or without its keys). The first byte
+// chooses the answer; the rest is its text, read as after the transport.
+#include "protection/vornprintercontroller.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_documentlist.h"
+#include "webservice/vornservices_documentoptions.h"
+
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace kestrane;
+
+namespace {
+
+// The signature is fuzzed on its own; here the answer goes past it.
+class OptionsAnswer : public VornServices_DocumentOptions
+{
+public:
+    OptionsAnswer(VornController* a_pController, bool a_bKeys)
+        : VornServices_DocumentOptions(a_pController, QStringLiteral("/printer/documentsecurity"), a_bKeys)
+    {
+        m_bCheck = false;
+    }
+};
+
+class ListAnswer : public VornServices_DocumentList
+{
+public:
+    explicit ListAnswer(VornPrinterController* a_pController)
+        : VornServices_DocumentList(a_pController, QStringLiteral("/printer/documentlist"))
+    {
+        m_bCheck = false;
+    }
+};
+
+VornPrinterController& controller()
+{
+    static QTemporaryDir s_oSpool;
+    static VornPrinterController* s_pController = [] {
+        VornPrinterController::g_nStartPauseMs = 0;
+        auto* pController = new VornPrinterController(s_oSpool.path(), QStringLiteral("job"));
+        // No screen or dialog follows an answer here.
+        QObject::disconnect(pController, nullptr, pController, nullptr);
+        return pController;
+    }();
+    return *s_pController;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
+{
+    if (a_nSize < 1)
+        return 0;
+    const QString sAnswer =
+        QString::fromUtf8(reinterpret_cast<const char*>(a_pData + 1), static_cast<int>(a_nSize - 1));
+    VornPrinterController& oController = controller();
+    switch (a_pData[0] % 3) {
+    case 0:
+        ListAnswer(&oController).readAnswer(sAnswer);
+        break;
+    default:
+        OptionsAnswer(&oController, a_pData[0] % 3 == 2).readAnswer(sAnswer);
+        break;
+    }
+    qDeleteAll(oController.m_lContacts);
+    oController.m_lContacts.clear();
+    QList<VornEnlistmentContact*> lNone;
+    oController.setPreviousContacts(lNone);
+    oController.m_sTitle.clear();
+    oController.m_oAesKey.CleanNew(0);
+    oController.m_oHmacKey.CleanNew(0);
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The answers of a sending: the reservation of a document or a transfer, a
+// chunk's upload and the declaration of a document or a transfer. The first
+// byte chooses the answer; the rest is its text, read as after the transport.
+#include "app/vorncontroller.h"
+#include "transfer/vorntransfercontroller.h"
+#include "webservice/vornprinterfileuploader.h"
+#include "webservice/vornservices_reservedocumentid.h"
+#include "webservice/vornservices_reservetransfertid.h"
+#include "webservice/vornservices_updatedocument.h"
+#include "webservice/vornservices_updatetransfert.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace kestrane;
+
+namespace {
+
+class FuzzController : public VornController
+{
+public:
+    void saveProfile() override {}
+};
+
+// The signature is fuzzed on its own; here the answer goes past it.
+template <class Call, class Controller, class... Args>
+void readPastTheSignature(Controller* a_pController, const QString& a_sAnswer, Args... a_oArgs)
+{
+    struct Unchecked : Call
+    {
+        Unchecked(Controller* a_pOwner, Args... a_oMore) : Call(a_pOwner, a_oMore...) { this->m_bCheck = false; }
+    };
+    Unchecked(a_pController, a_oArgs...).readAnswer(a_sAnswer);
+}
+
+template <class Controller>
+Controller* quiet(Controller* a_pController)
+{
+    // No screen or dialog follows an answer here.
+    QObject::disconnect(a_pController, nullptr, a_pController, nullptr);
+    return a_pController;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
+{
+    if (a_nSize < 1)
+        return 0;
+    static FuzzController* s_pController = quiet(new FuzzController);
+    static VornTransferController* s_pTransfer = quiet(new VornTransferController(QStringList()));
+    const QString sAnswer =
+        QString::fromUtf8(reinterpret_cast<const char*>(a_pData + 1), static_cast<int>(a_nSize - 1));
+    switch (a_pData[0] % 5) {
+    case 0:
+        readPastTheSignature<VornServices_ReserveDocumentID>(s_pController, sAnswer);
+        break;
+    case 1:
+        readPastTheSignature<VornServices_ReserveTransfertID>(s_pTransfer, sAnswer);
+        break;
+    case 2: {
+        QString sError;
+        VornPrinterFileUploader::chunkAccepted(sAnswer, sError);
+        break;
+    }
+    case 3: {
+        const VornServices_UpdateDocument::sContent oContent;
+        readPastTheSignature<VornServices_UpdateDocument>(s_pController, sAnswer, QString(), &oContent);
+        break;
+    }
+    default:
+        readPastTheSignature<VornServices_UpdateTransfert>(s_pTransfer, sAnswer);
+        break;
+    }
+    return 0;
+}
