@@ -7,6 +7,7 @@
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/colours.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
@@ -70,6 +71,20 @@ private slots:
         QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(10, pBox->height() / 2));
         QVERIFY(!storedPresentationChoice());
         QCOMPARE(m_pController->m_pWindow->currentScreen, pPage);
+
+        // The pictures and bullets of the blue panel stand on its blue, not
+        // on white boxes that look like check boxes (the window paints its
+        // screens' widgets white unless told otherwise).
+        QWidget* pWindow = m_pController->m_pWindow;
+        pWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pWindow));
+        for (const char* sName : {"picture", "mark1", "mark2", "mark3"}) {
+            auto* pLabel = child<QLabel>(pPage, sName);
+            const QImage oImage = pWindow->grab(QRect(pLabel->mapTo(pWindow, QPoint(0, 0)), pLabel->size())).toImage();
+            const QColor oCorner = oImage.pixelColor(0, 0);
+            QVERIFY2(vorntest::contrast(oCorner, QColor(0x1d, 0xa1, 0xe5)) < 1.1,
+                     qPrintable(QString("%1 %2").arg(sName, oCorner.name())));
+        }
 
         // The test runs in the C locale: the English pages.
         click(pPage, "morePrinter");
