@@ -773,6 +773,10 @@ Please try again or contact your support.</translation>
             <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
             <translation>An error occurred during the download.&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
         </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>An unknown error occurred while sending the file</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -3404,6 +3408,40 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>QUITTER</source>
             <translation>QUIT</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornProfileList</name>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Select a profile</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>No profile</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>An error occurred while loading the profile:
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>The profile has been deleted</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>An error occurred while deleting the profile:
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornTransferUrl</name>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
         </message>
     </context>
 </TS>

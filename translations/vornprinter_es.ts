@@ -773,6 +773,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
             <translation>Se ha producido un error durante la descarga.&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
         </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>Se ha producido un error desconocido durante el envío del archivo</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -3404,6 +3408,40 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>QUITTER</source>
             <translation>SALIR</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornProfileList</name>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Seleccionar un perfil</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Ningún perfil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Se ha producido un error al cargar el perfil:
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>El perfil se ha eliminado</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Se ha producido un error al eliminar el perfil:
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornTransferUrl</name>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
         </message>
     </context>
 </TS>

@@ -767,6 +767,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
             <translation>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</translation>
         </message>
+        <message>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>Une erreur inconnue est survenue pendant le transfert du fichier</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -3391,6 +3395,40 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>QUITTER</source>
             <translation>QUITTER</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornProfileList</name>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Sélectionner un profil</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Aucun profil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Une erreur est survenue lors du chargement du profil :
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>La suppression du profil a été effectuée</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Une erreur est survenue lors de la suppression du profil :
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornTransferUrl</name>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/fr/offers</translation>
         </message>
     </context>
 </TS>
