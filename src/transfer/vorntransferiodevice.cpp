@@ -13,6 +13,7 @@
 namespace kestrane {
 
 std::atomic<int> VornTransferIODevice::s_nPauseMs{50};
+void (*VornTransferIODevice::s_fPause)(int) = [](int a_nMs) { QThread::msleep(ulong(a_nMs)); };
 
 VornTransferIODevice::VornTransferIODevice(VornTransferController& a_roController, const QString& a_rsPath)
     : m_roController(a_roController), m_oFile(a_rsPath)
@@ -45,7 +46,7 @@ void VornTransferIODevice::digestAndSign()
             break;
         oHash.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
         nHashed += nRead;
-        QThread::msleep(ulong(s_nPauseMs.load()));
+        s_fPause(s_nPauseMs.load());
         if (m_roController.m_bCancel)
             return;
     }
@@ -155,7 +156,7 @@ qint64 VornTransferIODevice::readData(char* a_pData, qint64 a_nMaxSize)
             const qint64 nWanted = std::min<qint64>(kMaxRead, m_nDataLength - m_nPosition);
             m_oBuffer.resize(size_t(kMaxRead));
             const qint64 nRead = nWanted > 0 ? m_oFile.read(m_oBuffer.data(), nWanted) : 0;
-            QThread::msleep(ulong(s_nPauseMs.load()));
+            s_fPause(s_nPauseMs.load());
             // A file that shrank or failed ends the body early; the service
             // then refuses the request.
             if (nRead <= 0 && nWanted > 0)

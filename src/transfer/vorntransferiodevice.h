@@ -41,6 +41,8 @@ public:
     // Pause after each block of the digest and each read of the work file;
     // tests of the framing shorten it.
     static std::atomic<int> s_nPauseMs;
+    // What makes the pause (sleeps the reading thread); tests count them.
+    static void (*s_fPause)(int a_nMs);
 
     // Reads the work file once for its SHA-256 digest and signs the digest
     // with the user's key; isValid() tells whether that succeeded.
