@@ -808,6 +808,8 @@ Please try again or contact your support.</translation>
         <message>
             <source>Récupération des clés de chiffrement des destinataires…</source>
             <translation>Fetching the recipients' encryption keys…</translation>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>An unknown error occurred while sending the file</translation>
         </message>
     </context>
     <context>
@@ -3532,6 +3534,37 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>%1 Eo</source>
             <translation>%1 EB</translation>
+        <name>kestrane::VornProfileList</name>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Select a profile</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>No profile</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>An error occurred while loading the profile:
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>The profile has been deleted</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>An error occurred while deleting the profile:
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornTransferUrl</name>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
         </message>
     </context>
 </TS>

@@ -808,6 +808,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Récupération des clés de chiffrement des destinataires…</source>
             <translation>Obteniendo las claves de cifrado de los destinatarios…</translation>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>Se ha producido un error desconocido durante el envío del archivo</translation>
         </message>
     </context>
     <context>
@@ -3532,6 +3534,37 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>%1 Eo</source>
             <translation>%1 EB</translation>
+        <name>kestrane::VornProfileList</name>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Seleccionar un perfil</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Ningún perfil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Se ha producido un error al cargar el perfil:
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>El perfil se ha eliminado</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Se ha producido un error al eliminar el perfil:
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornTransferUrl</name>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
         </message>
     </context>
 </TS>

@@ -800,6 +800,8 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Récupération des clés de chiffrement des destinataires…</source>
             <translation>Récupération des clés de chiffrement des destinataires…</translation>
+            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
+            <translation>Une erreur inconnue est survenue pendant le transfert du fichier</translation>
         </message>
     </context>
     <context>
@@ -3517,6 +3519,37 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>%1 Eo</source>
             <translation>%1 Eo</translation>
+        <name>kestrane::VornProfileList</name>
+        <message>
+            <source>Sélectionner un profil</source>
+            <translation>Sélectionner un profil</translation>
+        </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Aucun profil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Une erreur est survenue lors du chargement du profil :
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>La suppression du profil a été effectuée</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Une erreur est survenue lors de la suppression du profil :
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornTransferUrl</name>
+        <message>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/fr/offers</translation>
         </message>
     </context>
 </TS>

@@ -49,6 +49,7 @@ VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConf
 
 VornController::~VornController()
 {
+    stopTasks();
     // The event loop has ended when the controller goes: a deferred delete
     // would never run, so everything the controller owns is released here.
     delete m_pWindow;
@@ -64,15 +65,21 @@ bool VornController::windowClosable()
 
 void VornController::closeVornPrinter(bool)
 {
-    m_bCancel = true;
-    // A task blocked in a request would otherwise hold the close for as long
-    // as the request's inactivity limit.
-    KSRunningRequests::cancelAll();
     if (m_pWindow)
         m_pWindow->hide();
-    for (QFuture<void>& oFuture : g_oFutures)
-        oFuture.waitForFinished();
+    stopTasks();
     QCoreApplication::quit();
+}
+
+void VornController::stopTasks()
+{
+    m_bCancel = true;
+    // A task blocked in a request would otherwise hold the wait for as long
+    // as the request's inactivity limit.
+    KSRunningRequests::cancelAll();
+    // By index: a task may still add another while the first ones end.
+    for (int i = 0; i < g_oFutures.size(); ++i)
+        g_oFutures[i].waitForFinished();
 }
 
 void VornController::lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest)

@@ -16,6 +16,7 @@
 #include <cryptopp/secblock.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class KSFileDownloader;
 class KSUpdateDownloadDialog;
 class KSWebServiceUtilities;
 class VornAlternateSecurity;
+class VornChunkedIODevice;
 class VornPrinterAccessPoint;
 class VornPrinterAccountVal;
 class VornPrinterLogin;
@@ -108,8 +110,27 @@ public:
     // a pool thread and ends with profileLoaded(), or with the fetch's
     // loadProfileError(QString) and nothing changed.
     void loadProfileThread(const QString& a_sName, int a_nId);
+    // The file step's profile choice and deletion on the thread pool,
+    // answered by profileLoaded() / loadProfileError(QString) and
+    // deleteProfileDone() / deleteProfileError(QString).
+    void startProfileLoad(const QString& a_sName, int a_nId);
+    void startProfileDelete(const QString& a_sName, int a_nId);
     void postProfileLoad();
     int profileID() const;
+    // What follows one chunk request of an upload: progress is told the share
+    // of the whole upload sent, on the pool thread; one of the three others
+    // runs afterwards on the interface thread (vorncontroller_chunks.cpp).
+    struct ChunkSteps
+    {
+        std::function<void(float)> progress;
+        std::function<void()> next;
+        std::function<void()> done;
+        std::function<void(const QString&)> error;
+    };
+    // Sends the device's current chunk request from this pool thread and
+    // waits until its exchange has ended.
+    void sendChunk(VornChunkedIODevice* a_pDevice, const ChunkSteps& a_oSteps);
+
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
     // One profile load at a time: a screen may start one while another runs.
@@ -291,6 +312,12 @@ private:
     void endDownload(bool a_bCancel);
 
 protected:
+    // Cancels the run's requests and waits until every background task has
+    // ended. The tasks call into the whole controller, so a derived
+    // controller calls this first in its destructor, before any of its own
+    // part goes; the base destructor calls it again for the others.
+    void stopTasks();
+
     // The dialogs that the sign-in worker waits for; a test can replace them.
     virtual void runContentPasswordDialog();
     virtual void runSharedAccountDialog();

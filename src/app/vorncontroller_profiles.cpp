@@ -4,11 +4,24 @@
 
 #include "options/vornprinterprofile.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "webservice/vornservices_deleteprofile.h"
 #include "webservice/vornservices_profile.h"
 
 #include <QMutexLocker>
+#include <QtConcurrent>
 
 namespace kestrane {
+
+void VornController::startProfileLoad(const QString& a_sName, int a_nId)
+{
+    g_oFutures.append(QtConcurrent::run([this, a_sName, a_nId] { loadProfileThread(a_sName, a_nId); }));
+}
+
+void VornController::startProfileDelete(const QString& a_sName, int a_nId)
+{
+    g_oFutures.append(QtConcurrent::run(
+        [this, a_sName, a_nId] { VornServices_DeleteProfile::callService(this, a_sName, a_nId); }));
+}
 
 void VornController::getProfileDatas(QMap<QString, QString>& a_oDatas)
 {

@@ -19,18 +19,6 @@
 namespace kestrane {
 
 
-namespace {
-
-QFont popupFont(int a_nPixels)
-{
-    QFont oFont(QStringLiteral("Open Sans"));
-    oFont.setStyleStrategy(QFont::PreferAntialias);
-    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(float(a_nPixels))));
-    return oFont;
-}
-
-} // namespace
-
 VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWidget* a_pParent)
     : QWidget(a_pParent), m_pUi(new Ui::outputScreen), m_oController(a_oController)
 {
@@ -193,7 +181,7 @@ void VornPrinterOutputs::opacityChanged(const QVariant& a_oValue)
 
 void VornPrinterOutputs::offer()
 {
-    VornTransferUrl::open(VornTransferUrl::sitePage(tr("https://%1/fr/offers")));
+    VornTransferUrl::openOffers();
 }
 
 void VornPrinterOutputs::showSaveInfo()
@@ -205,7 +193,7 @@ void VornPrinterOutputs::showSaveInfo()
                              m_pUi->doneScreen);
     m_pSaveInfo->setAlignment(Qt::AlignLeft);
     m_pSaveInfo->setWordWrap(true);
-    m_pSaveInfo->setFont(popupFont(13));
+    m_pSaveInfo->setFont(KSUtilities::popupFont(13));
     m_pSaveInfo->setStyleSheet(
         QStringLiteral("background: rgb(41, 162, 226); color: white; border-radius:2px; padding: %1px;")
             .arg(int(KSUtilities::adjustSizeForCurrentDPI(13))));

@@ -14,14 +14,6 @@ namespace {
 
 const char* const kOverlayStyle = "background: rgba(255, 255, 255, 128);";
 
-QFont popupFont()
-{
-    QFont oFont(QStringLiteral("Open Sans"));
-    oFont.setStyleStrategy(QFont::PreferAntialias);
-    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(13)));
-    return oFont;
-}
-
 int scaled(int a_nValue)
 {
     return int(KSUtilities::adjustSizeForCurrentDPI(float(a_nValue)));
@@ -289,7 +281,7 @@ void VornPrinterSecurity::showInfo()
 
     auto* pPopup = new QLabel(sText, this);
     m_mPopups.insert(pSender, pPopup);
-    pPopup->setFont(popupFont());
+    pPopup->setFont(KSUtilities::popupFont(13));
     pPopup->setAlignment(Qt::AlignCenter);
     pPopup->setWordWrap(true);
     pPopup->setStyleSheet(
@@ -324,7 +316,7 @@ void VornPrinterSecurity::showUnavailable()
     pPopup->setAlignment(Qt::AlignCenter);
     pPopup->setWordWrap(true);
     pPopup->setEnabled(false);
-    pPopup->setFont(popupFont());
+    pPopup->setFont(KSUtilities::popupFont(13));
     pPopup->setStyleSheet(
         QStringLiteral("background: rgba(41, 162, 226, 220); color: white; padding: %1px;").arg(scaled(13)));
     pPopup->setMinimumSize(pOverlay->minimumSize());

@@ -5,7 +5,6 @@
 #include <memory>
 
 class QLabel;
-class QListView;
 
 namespace Ui {
 class selectFile;
@@ -14,6 +13,7 @@ class selectFile;
 namespace kestrane {
 
 class VornPrinterController;
+class VornProfileList;
 
 // Step 1 of the print wizard: the document's title, an optional sending
 // profile (chosen or deleted), and the choice of an existing document of the
@@ -39,13 +39,7 @@ public Q_SLOTS:
     void validate();
     void showInfo();
     void hideInfo();
-    void selectProfile(int a_nIndex);
-    void profileLoadError(const QString& a_sErrorMsg);
-    void profileLoaded();
     void cancelModification();
-    void deleteProfile();
-    void deleteProfileDone();
-    void deleteProfileError(const QString& a_sErrorMsg);
     void modifyDocument();
 
 protected:
@@ -57,18 +51,13 @@ private:
     // While a profile loads or is deleted the four controls wait; afterwards
     // SUIVANT follows the title again.
     void setBusy(bool a_bBusy);
-    // Runs a change of the profile list without it reaching selectProfile.
-    template <typename Change>
-    void withoutProfileSelection(Change a_fChange);
 
     std::unique_ptr<Ui::selectFile> m_pUi;
     VornPrinterController& m_oController;
     bool m_bNewDocument = true;
     QLabel* m_pInfo = nullptr;
-    int m_nProfileId = -1;
     QString m_sDocumentId;
-    QListView* m_pProfileView = nullptr;
-    QLabel* m_pPlaceholder = nullptr;
+    VornProfileList* m_pProfiles = nullptr;
     bool m_bBusy = false;
     // Set once the document is handed to the controller: nothing more is sent.
     bool m_bSubmitted = false;

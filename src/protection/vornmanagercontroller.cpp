@@ -29,7 +29,10 @@ VornManagerController::VornManagerController(QString a_sPath, bool a_bInteractiv
             &VornManagerController::keyRetrievedForManagementSlot);
 }
 
-VornManagerController::~VornManagerController() = default;
+VornManagerController::~VornManagerController()
+{
+    stopTasks();
+}
 
 // --- Start -------------------------------------------------------------------
 

@@ -60,6 +60,7 @@ VornPrinterController::VornPrinterController(QString a_sSpoolFolder, QString a_s
 
 VornPrinterController::~VornPrinterController()
 {
+    stopTasks();
     // The converter's work reads this controller: it ends (and its work folder
     // goes) before any member does.
     destroyIODevice();

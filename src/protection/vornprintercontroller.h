@@ -73,12 +73,6 @@ public:
     // (resetDocument) and the consultation period the organisation sets.
     void resetToNewDocument();
 
-    // The document step's profile choice and deletion, answered by
-    // profileLoaded() / loadProfileError(QString) and deleteProfileDone() /
-    // deleteProfileError(QString) (vornprintercontroller_profilesteps.cpp).
-    void startProfileLoad(const QString& a_sName, int a_nId);
-    void startProfileDelete(const QString& a_sName, int a_nId);
-
     // Whether choosing a document drops the recipients and options in hand for
     // the profile's and prepares the document again (a new reservation or the
     // stored document's options). a_sDocumentId is empty when the document step
@@ -131,7 +125,6 @@ public:
     sInfoFilterProperties m_oInfoFilterProperties;
     sInfoFilterProperties m_oDefaultInfoFilterProperties;
     int m_nFinalizationStep = 0;
-    VornPrinterFileUploader* m_pUploader = nullptr;
     VornIODevice* m_pIODevice = nullptr;
     // One sending converts once; the conversion's products are there (a
     // retry after a failed conversion converts again); the content password's

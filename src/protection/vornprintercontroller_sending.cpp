@@ -181,42 +181,22 @@ void VornPrinterController::sendVornFile()
         return;
     }
 
-    // The chunk's outcome is acted on once its exchange has fully ended, so
-    // that one chunk request never overlaps the next.
-    enum class Outcome { None, Next, Done, Error };
-    Outcome nOutcome = Outcome::None;
-    QString sError;
-    auto pUploader = std::make_unique<VornPrinterFileUploader>(nullptr);
-    connect(pUploader.get(), qOverload<float>(&VornPrinterFileUploader::uploadProgress), this,
-            &VornPrinterController::vornConversionProgress);
-    connect(pUploader.get(), &VornPrinterFileUploader::nextChunk, [&nOutcome] { nOutcome = Outcome::Next; });
-    connect(pUploader.get(), &VornPrinterFileUploader::uploadDone, [&nOutcome] { nOutcome = Outcome::Done; });
-    connect(pUploader.get(), &VornPrinterFileUploader::uploadError, [&nOutcome, &sError](const QString& a_sError) {
-        if (nOutcome != Outcome::Error)
-            sError = a_sError;
-        nOutcome = Outcome::Error;
-    });
-    m_pUploader = pUploader.get();
-    pUploader->upload(m_pIODevice, this);
-    m_pUploader = nullptr;
-    pUploader.reset();
-
-    switch (nOutcome) {
-    case Outcome::Next:
-        QMetaObject::invokeMethod(this, "nextChunk", Qt::QueuedConnection);
-        break;
-    case Outcome::Done:
+    ChunkSteps oSteps;
+    // Told on the interface thread, like the conversion's progress before it.
+    oSteps.progress = [this](float a_fShare) {
+        QMetaObject::invokeMethod(
+            this, [this, a_fShare] { emit vornConversionProgress(a_fShare); }, Qt::QueuedConnection);
+    };
+    oSteps.next = [this] { nextChunk(); };
+    oSteps.done = [this] {
         destroyIODevice();
-        QMetaObject::invokeMethod(this, "uploadDone", Qt::QueuedConnection);
-        break;
-    case Outcome::Error:
-    case Outcome::None:
+        uploadDone();
+    };
+    oSteps.error = [this](const QString& a_sError) {
         destroyIODevice();
-        if (sError.isEmpty())
-            sError = tr("Une erreur inconnue est survenue pendant le transfert du fichier");
-        QMetaObject::invokeMethod(this, "uploadErrorSlot", Qt::QueuedConnection, Q_ARG(QString, sError));
-        break;
-    }
+        uploadErrorSlot(a_sError);
+    };
+    sendChunk(m_pIODevice, oSteps);
 }
 
 void VornPrinterController::nextChunk()

@@ -745,13 +745,6 @@ bool VornEnlistment::takeSubmission()
     return true;
 }
 
-void VornEnlistment::allowSubmitAgain()
-{
-    m_bSubmitted = false;
-    setEnabled(true);
-    enableComponents(true);
-}
-
 void VornEnlistment::enableComponents(bool a_bOn)
 {
     const Role aRoles[] = {ValidateButton, BackButton, ContactEdit, AddContactButton, RightsAll, PrivateAll,

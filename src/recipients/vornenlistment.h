@@ -100,9 +100,6 @@ public:
     void enableComponents(bool a_bOn);
     void checkContactList();
     void addContactOrGroup(const QString& a_sText);
-    // The controller kept the user on this screen after a submission (a step
-    // that is not available): the screen takes a submission again.
-    void allowSubmitAgain();
 
     void preShowBandError() override {}
     void preShowBandSuccess() override {}

@@ -19,10 +19,10 @@
 #include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "widgets/ksmessagebox.h"
-#include "webservice/vornservices_deleteprofile.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtConcurrent>
 
 
@@ -45,6 +45,7 @@ VornTransferController::VornTransferController(const QStringList& a_lPaths, QObj
 
 VornTransferController::~VornTransferController()
 {
+    stopTasks();
     if (m_pIODevice) {
         m_pIODevice->close();
         delete m_pIODevice;
@@ -211,17 +212,6 @@ void VornTransferController::saveProfile()
     runSaveProfileDialog();
 }
 
-void VornTransferController::startProfileLoad(const QString& a_sName, int a_nId)
-{
-    g_oFutures.append(QtConcurrent::run([this, a_sName, a_nId] { loadProfileThread(a_sName, a_nId); }));
-}
-
-void VornTransferController::startProfileDelete(const QString& a_sName, int a_nId)
-{
-    g_oFutures.append(QtConcurrent::run(
-        [this, a_sName, a_nId] { VornServices_DeleteProfile::callService(this, a_sName, a_nId); }));
-}
-
 // --- Sign-out and quitting ------------------------------------------------------
 
 void VornTransferController::disconnectUser()
@@ -236,7 +226,7 @@ void VornTransferController::disconnectUser()
     releaseScreen(m_pSelectFileScreen);
     releaseScreen(m_pDetailsScreen);
     releaseScreen(m_pEnlistmentScreen);
-    releaseScreen(m_pExceedScreen);
+    releaseScreen(m_pOutputScreen);
 
     showLoginAfterSignOut();
 

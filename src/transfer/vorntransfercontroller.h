@@ -173,12 +173,6 @@ public Q_SLOTS:
     void nextChunk();
     void destroyIODevice();
 
-public:
-    // Profile tasks of the file step, registered with the tasks the close
-    // path waits for.
-    void startProfileLoad(const QString& a_sName, int a_nId);
-    void startProfileDelete(const QString& a_sName, int a_nId);
-
 private Q_SLOTS:
     void saveTransferLocalDoneSlot();
     void buildEnded();

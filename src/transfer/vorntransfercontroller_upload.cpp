@@ -52,40 +52,15 @@ void VornTransferController::uploadFile()
     }
     m_nRequestStart = m_fClock ? m_fClock() : QDateTime::currentSecsSinceEpoch();
 
-    // The request's outcome is acted on once its exchange has ended, so that
-    // one request never overlaps the next.
-    enum class Outcome { None, Next, Done, Error };
-    Outcome nOutcome = Outcome::None;
-    QString sError;
-    auto pUploader = std::make_unique<VornPrinterFileUploader>(nullptr);
-    connect(pUploader.get(), &VornPrinterFileUploader::uploadProgress, this,
-            &VornTransferController::transferProgress, Qt::DirectConnection);
-    connect(pUploader.get(), &VornPrinterFileUploader::nextChunk, [&nOutcome] { nOutcome = Outcome::Next; });
-    connect(pUploader.get(), &VornPrinterFileUploader::uploadDone, [&nOutcome] { nOutcome = Outcome::Done; });
-    connect(pUploader.get(), &VornPrinterFileUploader::uploadError, [&nOutcome, &sError](const QString& a_sError) {
-        // One report per request, the first cause.
-        if (nOutcome != Outcome::Error)
-            sError = a_sError;
-        nOutcome = Outcome::Error;
-    });
-    pUploader->upload(m_pIODevice, this);
-    pUploader.reset();
-
-    switch (nOutcome) {
-    case Outcome::Next:
-        QMetaObject::invokeMethod(this, "nextChunk", Qt::QueuedConnection);
-        break;
-    case Outcome::Done:
-        QMetaObject::invokeMethod(this, "destroyIODevice", Qt::QueuedConnection);
-        QMetaObject::invokeMethod(this, "transferDone", Qt::QueuedConnection);
-        break;
-    case Outcome::Error:
-    case Outcome::None:
-        if (sError.isEmpty())
-            sError = tr("Une erreur inconnue est survenue pendant le transfert du fichier");
-        QMetaObject::invokeMethod(this, "uploadErrorSlot", Qt::QueuedConnection, Q_ARG(QString, sError));
-        break;
-    }
+    ChunkSteps oSteps;
+    oSteps.progress = [this](float a_fShare) { emit transferProgress(a_fShare); };
+    oSteps.next = [this] { nextChunk(); };
+    oSteps.done = [this] {
+        destroyIODevice();
+        transferDone();
+    };
+    oSteps.error = [this](const QString& a_sError) { uploadErrorSlot(a_sError); };
+    sendChunk(m_pIODevice, oSteps);
 }
 
 void VornTransferController::adaptChunk()

@@ -40,7 +40,7 @@ void VornTransferExceed::quit()
 
 void VornTransferExceed::offer()
 {
-    VornTransferUrl::open(VornTransferUrl::sitePage(tr("https://%1/fr/offers")));
+    VornTransferUrl::openOffers();
 }
 
 } // namespace kestrane

@@ -12,6 +12,16 @@
 namespace kestrane {
 
 std::atomic<int> VornTransferIODevice::s_nPauseMs{50};
+void (*VornTransferIODevice::s_fPause)(int) = nullptr;
+
+void VornTransferIODevice::pause()
+{
+    const int nMs = s_nPauseMs.load();
+    if (s_fPause)
+        s_fPause(nMs);
+    else
+        m_oPacer.pause(nMs);
+}
 
 VornTransferIODevice::VornTransferIODevice(VornTransferController& a_roController, const QString& a_rsPath)
     : m_roController(a_roController), m_oFile(a_rsPath)
@@ -44,7 +54,7 @@ void VornTransferIODevice::digestAndSign()
             break;
         oHash.Update(reinterpret_cast<const CryptoPP::byte*>(oBlock.data()), size_t(nRead));
         nHashed += nRead;
-        m_oPacer.pause(s_nPauseMs.load());
+        pause();
         if (m_roController.m_bCancel)
             return;
     }
@@ -154,7 +164,7 @@ qint64 VornTransferIODevice::readData(char* a_pData, qint64 a_nMaxSize)
             const qint64 nWanted = std::min<qint64>(kMaxRead, m_nDataLength - m_nPosition);
             m_oBuffer.resize(size_t(kMaxRead));
             const qint64 nRead = nWanted > 0 ? m_oFile.read(m_oBuffer.data(), nWanted) : 0;
-            m_oPacer.pause(s_nPauseMs.load());
+            pause();
             // A file that shrank or failed ends the body early; the service
             // then refuses the request.
             if (nRead <= 0 && nWanted > 0)

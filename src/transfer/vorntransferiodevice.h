@@ -41,6 +41,9 @@ public:
     // Pause after each block of the digest and each read of the work file;
     // tests of the framing shorten it.
     static std::atomic<int> s_nPauseMs;
+    // When set, makes the pause in place of the device's schedule; tests
+    // count the pauses with it.
+    static void (*s_fPause)(int a_nMs);
 
     // Reads the work file once for its SHA-256 digest and signs the digest
     // with the user's key; isValid() tells whether that succeeded.
@@ -80,6 +83,9 @@ private:
     qint64 requestLength() const;
 
     VornTransferController& m_roController;
+    // One pause of the schedule (or of s_fPause).
+    void pause();
+
     QFile m_oFile;
     qint64 m_nFileSize = 0;
     CryptoPP::SecByteBlock m_oSignature;

@@ -193,7 +193,7 @@ void VornTransferOutput::quit()
 
 void VornTransferOutput::offer()
 {
-    VornTransferUrl::open(VornTransferUrl::sitePage(tr("https://%1/fr/offers")));
+    VornTransferUrl::openOffers();
 }
 
 } // namespace kestrane

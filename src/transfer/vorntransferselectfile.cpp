@@ -1,29 +1,18 @@
 #include "vorntransferselectfile.h"
 #include "ui_vorntransferselectfile.h"
 
-#include "app/vornprinterwindow.h"
-#include "options/vornsaveprofile.h"
+#include "options/vornprofilelist.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
-#include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
-#include <QListView>
 #include <QSettings>
 
 namespace kestrane {
 
 namespace {
 const QString kCompressTransfer = QStringLiteral("CompressTransfer");
-
-QFont popupFont(int a_nPixels)
-{
-    QFont oFont(QStringLiteral("Open Sans"));
-    oFont.setStyleStrategy(QFont::PreferAntialias);
-    oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(float(a_nPixels))));
-    return oFont;
-}
 } // namespace
 
 VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oController, QWidget* a_pParent)
@@ -32,11 +21,6 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
 
-    connect(&m_oController, SIGNAL(loadProfileError(QString)), this, SLOT(profileLoadError(QString)));
-    connect(&m_oController, SIGNAL(profileLoaded()), this, SLOT(profileLoaded()));
-    connect(m_pUi->deleteProfile, SIGNAL(clicked(bool)), this, SLOT(deleteProfile()));
-    connect(&m_oController, SIGNAL(deleteProfileDone()), this, SLOT(deleteProfileDone()));
-    connect(&m_oController, SIGNAL(deleteProfileError(QString)), this, SLOT(deleteProfileError(QString)));
     connect(m_pUi->transfertDetail, &QPushButton::clicked, this, &VornTransferSelectFile::showDetails);
     connect(this, SIGNAL(details()), &m_oController, SLOT(showTransferDetails()));
     connect(m_pUi->contentName, SIGNAL(textChanged(QString)), this, SLOT(enableButton(QString)));
@@ -49,26 +33,8 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     enableButton(QString());
     m_pUi->compressFiles->setChecked(m_oController.m_bCompress);
 
-    m_pProfileView = new QListView(this);
-    m_pProfileView->setStyleSheet(QStringLiteral("background-color: white;"));
-    m_pProfileView->setFont(popupFont(11));
-    m_pProfileView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pUi->profiles->setView(m_pProfileView);
-    m_pUi->deleteProfile->setParent(m_pUi->profiles);
-    m_pUi->deleteProfile->move(m_pUi->profiles->minimumWidth() - int(KSUtilities::adjustSizeForCurrentDPI(62)), 0);
-    m_pUi->deleteProfile->hide();
-
-    const QMap<QString, QPair<int, QString>>& mProfiles = m_oController.m_oConfiguration.getProfiles();
-    if (mProfiles.isEmpty())
-        m_pUi->profiles->hide();
-    for (auto it = mProfiles.cbegin(); it != mProfiles.cend(); ++it)
-        m_pUi->profiles->addItem(it.key(), it.value().first);
-    connect(m_pUi->profiles, SIGNAL(currentIndexChanged(int)), this, SLOT(selectProfile(int)));
-    const int nProfile = m_oController.profileID();
-    m_pUi->profiles->setCurrentIndex(m_pUi->profiles->findData(nProfile));
-    if (nProfile > 0)
-        selectProfile(m_pUi->profiles->findData(nProfile));
-    m_nProfileId = nProfile;
+    m_pProfiles = new VornProfileList(m_oController, *this, m_pUi->profiles, m_pUi->deleteProfile,
+                                      [this](bool a_bBusy) { setBusy(a_bBusy); });
 
     qint64 nTotal = 0;
     for (const VornTransferEntry* pEntry : qAsConst(m_oController.m_lEntries))
@@ -154,106 +120,16 @@ void VornTransferSelectFile::validate()
 void VornTransferSelectFile::showEvent(QShowEvent* a_pEvent)
 {
     VornBaseScreen::showEvent(a_pEvent);
-    if (m_pUi->profiles->isVisible() && !m_pPlaceholder) {
-        m_pPlaceholder = new QLabel(tr("Sélectionner un profil"), m_pUi->profiles);
-        m_pPlaceholder->setStyleSheet(QStringLiteral("background: transparent; color: gray;"));
-        m_pPlaceholder->setFont(popupFont(13));
-        m_pPlaceholder->setMinimumSize(m_pUi->profiles->minimumSize());
-        m_pPlaceholder->setMaximumSize(m_pUi->profiles->minimumSize());
-        m_pPlaceholder->move(int(KSUtilities::adjustSizeForCurrentDPI(8)), 0);
-        m_pPlaceholder->show();
-        if (m_pUi->profiles->currentIndex() >= 0)
-            m_pPlaceholder->hide();
-    }
+    m_pProfiles->screenShown();
     m_pUi->contentName->setFocus();
-}
-
-template <typename Change>
-void VornTransferSelectFile::withoutProfileSelection(Change a_fChange)
-{
-    disconnect(m_pUi->profiles, SIGNAL(currentIndexChanged(int)), this, SLOT(selectProfile(int)));
-    a_fChange();
-    connect(m_pUi->profiles, SIGNAL(currentIndexChanged(int)), this, SLOT(selectProfile(int)));
 }
 
 void VornTransferSelectFile::setBusy(bool a_bBusy)
 {
     m_pUi->profiles->setEnabled(!a_bBusy);
     m_pUi->contentName->setEnabled(!a_bBusy);
-    m_pUi->validate->setEnabled(!a_bBusy);
-}
-
-void VornTransferSelectFile::selectProfile(int a_nIndex)
-{
-    QString sName;
-    int nId = -1;
-    if (a_nIndex >= 0) {
-        sName = m_pUi->profiles->itemText(a_nIndex);
-        nId = m_pUi->profiles->itemData(a_nIndex).toInt();
-    }
-    setBusy(true);
-    if (m_pPlaceholder)
-        m_pPlaceholder->setVisible(a_nIndex == -1 || nId == -1);
-
-    const bool bRealProfile = a_nIndex != -1 && m_pUi->profiles->currentData().toInt() != -1;
-    if (bRealProfile) {
-        m_pUi->deleteProfile->show();
-        if (m_pUi->profiles->findData(-1) < 0)
-            withoutProfileSelection([this] { m_pUi->profiles->insertItem(0, tr("Aucun profil"), -1); });
-    } else {
-        m_pUi->deleteProfile->hide();
-        const int nNone = m_pUi->profiles->findData(-1);
-        if (nNone >= 0)
-            withoutProfileSelection([this, nNone] {
-                m_pUi->profiles->removeItem(nNone);
-                m_pUi->profiles->setCurrentIndex(-1);
-            });
-    }
-    m_oController.startProfileLoad(nId < 0 ? QString() : sName, nId);
-}
-
-void VornTransferSelectFile::profileLoaded()
-{
-    setBusy(false);
-}
-
-void VornTransferSelectFile::profileLoadError(const QString& a_sErrorMsg)
-{
-    KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + a_sErrorMsg, this);
-    oMessage.exec();
-    m_pUi->profiles->setCurrentIndex(m_pUi->profiles->findData(m_nProfileId));
-    setBusy(false);
-}
-
-void VornTransferSelectFile::deleteProfile()
-{
-    showWhiteBackground();
-    VornSaveProfile oDialog(m_oController, m_oController.m_pWindow);
-    oDialog.deleteMode();
-    if (m_oController.m_pWindow && m_oController.m_pWindow->currentScreen)
-        oDialog.move(m_oController.m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
-    if (oDialog.exec() == QDialog::Accepted) {
-        setBusy(true);
-        m_oController.startProfileDelete(m_pUi->profiles->currentText(), m_pUi->profiles->currentData().toInt());
-    } else {
-        hideWhiteBackground();
-    }
-}
-
-void VornTransferSelectFile::deleteProfileDone()
-{
-    withoutProfileSelection([this] { m_pUi->profiles->removeItem(m_pUi->profiles->currentIndex()); });
-    m_pUi->profiles->setCurrentIndex(-1);
-    setBusy(false);
-    hideWhiteBackground();
-    showBand(0, tr("La suppression du profil a été effectuée"));
-}
-
-void VornTransferSelectFile::deleteProfileError(const QString& a_sErrorMsg)
-{
-    setBusy(false);
-    hideWhiteBackground();
-    showBand(0, tr("Une erreur est survenue lors de la suppression du profil :\n") + a_sErrorMsg);
+    // Back from a load, an empty name still keeps the button off.
+    m_pUi->validate->setEnabled(!a_bBusy && !m_pUi->contentName->text().isEmpty());
 }
 
 } // namespace kestrane

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QLabel;
-class QListView;
 
 namespace Ui {
 class transferFile;
@@ -14,6 +12,7 @@ class transferFile;
 namespace kestrane {
 
 class VornTransferController;
+class VornProfileList;
 
 // First step of a transfer: its name, a sending profile, a summary of the
 // chosen files with the way to the contents screen, and three options (ZIP,
@@ -38,12 +37,6 @@ Q_SIGNALS:
 public Q_SLOTS:
     void validate();
     void enableButton(const QString&);
-    void selectProfile(int a_nIndex);
-    void profileLoadError(const QString& a_sErrorMsg);
-    void profileLoaded();
-    void deleteProfileDone();
-    void deleteProfileError(const QString& a_sErrorMsg);
-    void deleteProfile();
 
 protected:
     void showEvent(QShowEvent* a_pEvent) override;
@@ -52,15 +45,10 @@ private:
     void showDetails();
     void localOptionChanged(int a_nState);
     void setBusy(bool a_bBusy);
-    // Runs a change of the profile list without it reaching selectProfile.
-    template <typename Change>
-    void withoutProfileSelection(Change a_fChange);
 
     std::unique_ptr<Ui::transferFile> m_pUi;
     VornTransferController& m_oController;
-    int m_nProfileId = -1;
-    QListView* m_pProfileView = nullptr;
-    QLabel* m_pPlaceholder = nullptr;
+    VornProfileList* m_pProfiles = nullptr;
 };
 
 } // namespace kestrane

@@ -2,6 +2,7 @@
 
 #include "vornbuildsettings.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 
 namespace kestrane {
@@ -35,6 +36,11 @@ QString siteLanguage(const QString& a_sLocaleName)
 QUrl sitePage(const QString& a_sPattern)
 {
     return QUrl(a_sPattern.arg(QString::fromLatin1(buildsettings::kOrganisationDomain)));
+}
+
+void openOffers()
+{
+    open(sitePage(QCoreApplication::translate("VornTransferUrl", "https://%1/fr/offers")));
 }
 
 } // namespace VornTransferUrl

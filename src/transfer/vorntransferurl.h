@@ -19,6 +19,8 @@ void setOpener(std::function<void(const QUrl&)> a_fOpener);
 QString siteLanguage(const QString& a_sLocaleName);
 // An address of the public web site from a pattern whose %1 is the site.
 QUrl sitePage(const QString& a_sPattern);
+// The offers page of the web site, where an account is bought or raised.
+void openOffers();
 
 } // namespace VornTransferUrl
 } // namespace kestrane

@@ -271,6 +271,14 @@ QString KSUtilities::clientSerial(const QString& a_sProgram, const QStringList& 
     return QString::fromUtf8(oOutput);
 }
 
+QFont KSUtilities::popupFont(int a_nPixels)
+{
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    oFont.setPixelSize(int(adjustSizeForCurrentDPI(float(a_nPixels))));
+    return oFont;
+}
+
 QString KSUtilities::formatMemorySize(quint64 a_nBytes)
 {
     int nSteps = 0;

@@ -69,6 +69,10 @@ public:
     // its standard output up to the first NUL byte; empty when it could not run.
     static QString clientSerial(const QString& a_sProgram, const QStringList& a_oArguments);
 
+    // The font of pop-ups, profile lists and their placeholders: Open Sans,
+    // anti-aliased, at a 72 dpi pixel size converted to the screen.
+    static QFont popupFont(int a_nPixels);
+
     // "512 o", "1.50 Ko", "1.43 Mo"... in steps of 1024.
     static QString formatMemorySize(quint64 a_nBytes);
     // The sending screens' sizes and limits, in steps of 1000: "0 ko" under

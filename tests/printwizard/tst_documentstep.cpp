@@ -6,6 +6,7 @@
 #include "printwizard/vornprinterselectfile.h"
 #include "recipients/vornprinterenlistment.h"
 #include "transfer/vorntransferurl.h"
+#include "webservice/ksrunningrequests.h"
 #include "widgets/ksmessagebox.h"
 
 #include "wizardfixture.h"
@@ -208,12 +209,13 @@ private slots:
         QTest::keyClicks(pTitle, "Rapport");
         QVERIFY(pNext->isEnabled());
 
-        // A deletion's error is an error band; its success removes the entry.
+        // A deletion's error is told in the same band as its success (not
+        // the red one of errors); its success removes the entry.
         pStep->setBandDuration(60000);
         emit oController.deleteProfileError("Profil introuvable.");
         QLabel* pBand = band(pStep, QString::fromUtf8("Une erreur est survenue lors de la suppression du profil :\nProfil introuvable."));
         QVERIFY(pBand);
-        QVERIFY(pBand->styleSheet().contains("#d72233"));
+        QVERIFY(pBand->styleSheet().contains("#2594cf"));
         QVERIFY(pNext->isEnabled());
         withSelection(pCombo, 1);
         emit oController.deleteProfileDone();
@@ -224,6 +226,32 @@ private slots:
         pTitle->clear();
         emit oController.deleteProfileDone();
         QVERIFY(!pNext->isEnabled());
+    }
+
+    void closingWhileAProfileLoads()
+    {
+        // The service holds every request: the chosen profile's load is still
+        // waiting for it when the controller goes (the program quits).
+        LocalService oService;
+        QVERIFY(oService.start());
+        QVERIFY(oService.control("fail", {{"path", "/"}, {"hang", 60}}).value("ok").toBool());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.baseUrl());
+        PrintJob oJob;
+        auto pController = std::make_unique<VornPrinterController>(oJob.folder.path(), oJob.name);
+        VornPrinterSelectFile* pStep = atDocumentStep(*pController, kProfiles);
+        pController->m_sSession = QStringLiteral("session");
+        waitForTasks();
+        auto* pCombo = child<QComboBox>(pStep, "profiles");
+        QTest::keyClick(pCombo, Qt::Key_Down);
+        QTRY_COMPARE(KSRunningRequests::count(), 1);
+
+        // Gone, it has stopped its load and waited for it: nothing of the
+        // task is left to call into a controller that no longer exists.
+        pController.reset();
+        for (const QFuture<void>& oTask : qAsConst(VornController::g_oFutures))
+            QVERIFY(oTask.isFinished());
+        QCOMPARE(KSRunningRequests::count(), 0);
+        VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 
     void existingDocumentPanel()

@@ -15,6 +15,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/ksrunningrequests.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
@@ -524,6 +525,24 @@ private slots:
         QVERIFY(m_pManager->m_pWindow->isVisible());
         QVERIFY(!m_pManager->m_bCancel);
         quitFromTheScreen();
+    }
+
+    // The document's options are still being fetched (the service holds the
+    // request) when the controller goes: it stops the fetch and waits for it.
+    void closingWhileTheDocumentLoads()
+    {
+        startProgram(m_sCopy);
+        QSignalSpy oSignedIn(m_pManager.get(), &VornController::connectUserDoneSig);
+        QVERIFY(m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"hang", 60}}).value("ok").toBool());
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(!oSignedIn.isEmpty(), 30000);
+        QTRY_COMPARE(KSRunningRequests::count(), 1);
+
+        m_pManager.reset();
+        for (const QFuture<void>& oTask : qAsConst(VornController::g_oFutures))
+            QVERIFY(oTask.isFinished());
+        QCOMPARE(KSRunningRequests::count(), 0);
+        QVERIFY(m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}).value("ok").toBool());
     }
 
     // The program itself: a copy that is not there ends it at once with 0.

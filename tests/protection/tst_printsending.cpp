@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QJsonObject>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,8 +168,9 @@ private:
     }
 
     // Opens what the service holds the way a recipient would.
+    // a_oPdf, when given, is the document the content must decrypt to.
     void checkDeclared(SendingController& a_oController, const QByteArray& a_oContainer, const QString& a_sPassword,
-                       bool a_bLocal)
+                       bool a_bLocal, const QByteArray& a_oPdf = QByteArray())
     {
         const QJsonArray oDeclarations = declared(a_oController.m_sContentName).value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
@@ -208,6 +210,8 @@ private:
         QVERIFY(vorntest::decryptPart(a_oContainer.mid(int(lRecords.first().offset), int(lRecords.first().size)),
                                       oAesKey, lRecords.first().iv, oPdf));
         QVERIFY(oPdf.startsWith("%PDF"));
+        if (!a_oPdf.isEmpty())
+            QVERIFY(oPdf == a_oPdf);
         QJsonArray oInfos;
         for (const vorntest::IndexRecord& oRecord : lRecords)
             oInfos.append(QJsonObject{{"offset", oRecord.position}, {"hash", ""}});
@@ -278,6 +282,52 @@ private slots:
         }
         QCOMPARE(qint64(oContainer.size()), pController->containerSize());
         checkDeclared(*pController, oContainer, mode == 0 ? QString() : kContentPassword, local);
+        waitForTasks();
+    }
+
+    // A container of several chunks goes through the controller's own
+    // upload, chunk after chunk, and the service puts it back together whole.
+    // Ghostscript stands aside: the document it would make is given, large
+    // and incompressible.
+    void containerOfSeveralChunks()
+    {
+        QTemporaryDir oBin;
+        QByteArray oPdf("%PDF-1.4\n");
+        QByteArray oNoise(9 * 1000 * 1000, Qt::Uninitialized);
+        QRandomGenerator oRandom(32);
+        oRandom.fillRange(reinterpret_cast<quint32*>(oNoise.data()), oNoise.size() / int(sizeof(quint32)));
+        oPdf += oNoise + "\n%%EOF\n";
+        const QString sPdf = oBin.filePath("large.pdf");
+        QVERIFY(vorntest::writeFile(sPdf, oPdf));
+        const QString sStandIn = oBin.filePath("gs");
+        QVERIFY(vorntest::writeFile(
+            sStandIn, "#!/bin/sh\nfor a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                      "exec cp '" + sPdf.toUtf8() + "' \"$out\"\n"));
+        QFile::setPermissions(sStandIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString sGhostscript = VornPrinterConverter::g_sGhostscript;
+        VornPrinterConverter::g_sGhostscript = sStandIn;
+
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob, 1);
+        QVERIFY(pController);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        QSignalSpy oFatal(pController.get(), &VornPrinterController::vornConversionError);
+        QSignalSpy oProgress(pController.get(), &VornPrinterController::vornConversionProgress);
+        const int nChunksBefore = requestsTo("/printer/uploadvornchunked/");
+        pController->generateVornFile();
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 0, 120000);
+        VornPrinterConverter::g_sGhostscript = sGhostscript;
+        QCOMPARE(oErrors.count() + oFatal.count(), 0);
+        QCOMPARE(oDone.count(), 1);
+
+        const QByteArray oContainer =
+            vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+        QVERIFY(oContainer.size() > 2 * 4000000);
+        QCOMPARE(qint64(oContainer.size()), pController->containerSize());
+        QCOMPARE(requestsTo("/printer/uploadvornchunked/") - nChunksBefore, (oContainer.size() + 3999999) / 4000000);
+        QCOMPARE(oProgress.last().at(0).toFloat(), 1.0f);
+        checkDeclared(*pController, oContainer, kContentPassword, false, oPdf);
         waitForTasks();
     }
 

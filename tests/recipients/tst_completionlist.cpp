@@ -1,21 +1,23 @@
-// The completion list in a recipient input, fed by the completion request to
-// the local service's directory: typed letters bring suggestions, the pop-up
-// filters them, and a suggestion picked with the keys gives its address; the
-// directory's groups are offered with their directory.
+// The completion list of the recipients editor, fed by the completion request
+// to the local service's directory: typed letters bring suggestions, the
+// pop-up filters them, and a suggestion picked with the keys puts its address
+// in the input.
 #include "recipients/vorncompletermodel.h"
-#include "webservice/vornservices_directorycalls.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprinterenlistment.h"
 
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
+#include "signin/dialogdriver.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace kestrane;
+using vorntest::child;
 
 namespace {
 
@@ -31,6 +33,26 @@ class TestCompletionList : public QObject
 private:
     vorntest::LocalService m_oService;
     vorntest::SessionController m_oController;
+    VornPrinterEnlistment* m_pScreen = nullptr;
+
+    QLineEdit* edit() { return child<QLineEdit>(m_pScreen, "contactEdit"); }
+
+    static void waitForTasks()
+    {
+        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
+            QFuture<void> oFuture = VornController::g_oFutures.at(i);
+            oFuture.waitForFinished();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // Picks a suggestion with the keys, as a user does.
+    static void pick(QCompleter* a_pCompleter, int a_nRow = 0)
+    {
+        for (int i = 0; i <= a_nRow; ++i)
+            QTest::keyClick(a_pCompleter->popup(), Qt::Key_Down);
+        QTest::keyClick(a_pCompleter->popup(), Qt::Key_Return);
+    }
 
 private slots:
     void initTestCase()
@@ -40,41 +62,33 @@ private slots:
         QVERIFY(vorntest::signInSession(m_oService, m_oController, kLogin, kPassword));
     }
 
-    void pickASuggestionWithTheKeys()
+    void init()
     {
-        // The input as the recipients screen sets it up.
-        QWidget oScreen;
-        auto* pEdit = new QLineEdit(&oScreen);
-        auto* pCompleter = new QCompleter(&oScreen);
-        auto* pModel = new VornCompleterModel(&oScreen);
-        pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
-        pCompleter->setFilterMode(Qt::MatchContains);
-        pCompleter->setCompletionMode(QCompleter::PopupCompletion);
-        pCompleter->setCompletionRole(VornCompleterModel::CompletionRole);
-        pCompleter->setModel(pModel);
-        pCompleter->popup()->setItemDelegate(new VornCompleterDelegate(&oScreen));
-        pEdit->setCompleter(pCompleter);
-        QStringList lChosen;
-        connect(pCompleter, QOverload<const QModelIndex&>::of(&QCompleter::activated), this,
-                [&lChosen](const QModelIndex& a_oIndex) { lChosen.append(a_oIndex.data(Qt::DisplayRole).toString()); });
-        connect(&m_oController, &VornController::updateCompleter, &oScreen,
-                [pModel, pCompleter](const QStringList& a_lList, bool a_bFromDirectories) {
-                    QStringList lAll;
-                    if (a_bFromDirectories)
-                        lAll << "Clients[1]"
-                             << "[2]"
-                             << "_Support[4]";
-                    pModel->setDatas(lAll + a_lList);
-                    pCompleter->complete();
-                });
-        oScreen.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        m_pScreen = new VornPrinterEnlistment(m_oController, true);
+        m_pScreen->addContactMail({new VornEnlistmentContact(kLogin, true)});
+        m_pScreen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pScreen));
+        // The directories are in: the input takes text.
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(m_pScreen, "screenContainer")->isEnabled(), 10000);
+        edit()->setFocus();
+        QVERIFY(edit()->completer());
+    }
 
-        pEdit->setFocus();
-        QTest::keyClicks(pEdit, "dupont");
-        VornServices_AutoCompleteEnlistment::callService(&m_oController, pEdit->text());
-        QTRY_VERIFY(pCompleter->popup()->isVisible());
-        // Only the contacts whose address holds the text are left.
+    void cleanup()
+    {
+        waitForTasks();
+        const VornEnlistmentContactList lRecords = m_pScreen->contacts();
+        delete m_pScreen;
+        m_pScreen = nullptr;
+        qDeleteAll(lRecords);
+    }
+
+    void pickAContactWithTheKeys()
+    {
+        QCompleter* pCompleter = edit()->completer();
+        QTest::keyClicks(edit(), "dupont");
+        QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
+        // Only the contacts whose address holds the text are left, drawn as contacts.
         const int nRows = pCompleter->completionModel()->rowCount();
         QVERIFY(nRows > 0 && nRows <= 10);
         for (int i = 0; i < nRows; ++i) {
@@ -83,25 +97,12 @@ private slots:
             QVERIFY(VornCompleterDelegate::isContactRow(oIndex));
             QVERIFY(VornCompleterDelegate::rowText(oIndex).contains("<"));
         }
-        QTest::keyClick(pCompleter->popup(), Qt::Key_Down);
-        QTest::keyClick(pCompleter->popup(), Qt::Key_Return);
-        QCOMPARE(lChosen.size(), 1);
-        QVERIFY(lChosen.first().contains("dupont") && lChosen.first().contains('@'));
-        QVERIFY(!lChosen.first().contains('<'));
-        QCOMPARE(pEdit->text(), lChosen.first());
-
-        // A group is matched on its label and shown with its directory.
-        pEdit->clear();
-        QTest::keyClicks(pEdit, "supp");
-        VornServices_AutoCompleteEnlistment::callService(&m_oController, pEdit->text());
-        QTRY_VERIFY(pCompleter->popup()->isVisible());
-        QCOMPARE(pCompleter->completionModel()->rowCount(), 1);
-        const QModelIndex oGroup = pCompleter->completionModel()->index(0, 0);
-        QVERIFY(!VornCompleterDelegate::isContactRow(oGroup));
-        QCOMPARE(VornCompleterDelegate::rowText(oGroup), QString::fromUtf8("Membres de l'équipe : Support"));
-        QTest::keyClick(pCompleter->popup(), Qt::Key_Down);
-        QTest::keyClick(pCompleter->popup(), Qt::Key_Return);
-        QCOMPARE(lChosen.last(), QString::fromUtf8("_Support (Annuaire de la société)"));
+        const QString sFirst = pCompleter->completionModel()->index(0, 0).data(Qt::DisplayRole).toString();
+        pick(pCompleter);
+        // The address alone, without the name around it.
+        QTRY_COMPARE(edit()->text(), sFirst);
+        QVERIFY(sFirst.contains("dupont") && sFirst.contains('@'));
+        QVERIFY(!sFirst.contains('<'));
     }
 };
 

@@ -8,7 +8,10 @@
 
 #include "common/testsupport.h"
 
-#include <QListView>
+#include <QPaintEngine>
+#include <climits>
+#include <QPainter>
+#include <QTextItem>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -38,6 +41,145 @@ struct Directories
     VornDirectories map;
     ~Directories() { deleteDirectoryGroups(map); }
 };
+
+int scaled(float a_fLength)
+{
+    return int(KSUtilities::adjustSizeForCurrentDPI(a_fLength));
+}
+
+// What a delegate drew: texts (at their baseline, with their weight),
+// filled rectangles with their colour, pixmaps in their place, all in the
+// device's coordinates.
+struct Drawn
+{
+    enum Kind { Text, Fill, Pixmap } kind;
+    QRectF rect;
+    QString text;
+    int weight = 0;
+    QColor color;
+    QImage image;
+};
+
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QList<Drawn> drawn;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& a_oState) override
+    {
+        if (a_oState.state() & DirtyTransform)
+            m_oTransform = a_oState.transform();
+        if (a_oState.state() & DirtyBrush)
+            m_oBrush = a_oState.brush();
+    }
+    void drawRects(const QRectF* a_pRects, int a_nCount) override
+    {
+        for (int i = 0; i < a_nCount; ++i)
+            drawn.append({Drawn::Fill, m_oTransform.mapRect(a_pRects[i]), {}, 0, m_oBrush.color(), {}});
+    }
+    void drawRects(const QRect* a_pRects, int a_nCount) override
+    {
+        for (int i = 0; i < a_nCount; ++i) {
+            const QRectF oRect(a_pRects[i]);
+            drawRects(&oRect, 1);
+        }
+    }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPixmap(const QRectF& a_oRect, const QPixmap& a_oPixmap, const QRectF&) override
+    {
+        drawn.append({Drawn::Pixmap, m_oTransform.mapRect(a_oRect), {}, 0, {}, a_oPixmap.toImage()});
+    }
+    void drawTextItem(const QPointF& a_oAt, const QTextItem& a_oItem) override
+    {
+        drawn.append({Drawn::Text, QRectF(m_oTransform.map(a_oAt), QSizeF()), a_oItem.text(), a_oItem.font().weight(),
+                      {}, {}});
+    }
+
+private:
+    QTransform m_oTransform;
+    QBrush m_oBrush;
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QSize& a_oSize) : m_oSize(a_oSize) {}
+    QPaintEngine* paintEngine() const override { return &m_oEngine; }
+    const QList<Drawn>& drawn() const { return m_oEngine.drawn; }
+
+    // The text drawn with that content (trailing spaces aside), or null.
+    const Drawn* text(const QString& a_sText) const
+    {
+        for (const Drawn& oItem : m_oEngine.drawn)
+            if (oItem.kind == Drawn::Text && oItem.text.trimmed() == a_sText)
+                return &oItem;
+        return nullptr;
+    }
+    bool filledWith(const QColor& a_oColor, const QRect& a_oRect) const
+    {
+        for (const Drawn& oItem : m_oEngine.drawn)
+            if (oItem.kind == Drawn::Fill && oItem.color == a_oColor && oItem.rect.toRect() == a_oRect)
+                return true;
+        return false;
+    }
+    bool filledWith(const QColor& a_oColor) const
+    {
+        for (const Drawn& oItem : m_oEngine.drawn)
+            if (oItem.kind == Drawn::Fill && oItem.color == a_oColor)
+                return true;
+        return false;
+    }
+    QList<Drawn> pixmaps() const
+    {
+        QList<Drawn> lPixmaps;
+        for (const Drawn& oItem : m_oEngine.drawn)
+            if (oItem.kind == Drawn::Pixmap)
+                lPixmaps.append(oItem);
+        return lPixmaps;
+    }
+
+protected:
+    int metric(PaintDeviceMetric a_nMetric) const override
+    {
+        switch (a_nMetric) {
+        case PdmWidth:
+            return m_oSize.width();
+        case PdmHeight:
+            return m_oSize.height();
+        case PdmWidthMM:
+            return m_oSize.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_oSize.height() * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize m_oSize;
+    mutable RecordingEngine m_oEngine;
+};
+
+const QColor kTicked(192, 255, 192, 128);
+const QColor kTickedAlternate(144, 255, 144, 64);
 
 } // namespace
 
@@ -192,30 +334,104 @@ private slots:
         QCOMPARE(oDelegate.toolTipText(oEntry), tip);
     }
 
-    // Every layout of a row is drawn (sorts, names or none, ticked on an
-    // alternate line) without the view going wrong.
+    // The row of a contact as drawn: the two lines laid out after the sort
+    // (the sort key in bold), the fill of a ticked contact (another on an
+    // alternate line), the information icon at the right end.
+    void contactRowsAreDrawn_data()
+    {
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("alternate");
+        QTest::addColumn<QString>("bold");   // the top line's bold part, or the one line
+        QTest::addColumn<QString>("normal"); // what follows it on its line, or the bottom line
+        QTest::addColumn<int>("layout");     // 0 one line in two weights, 1 two lines, 2 one line centred
+        QTest::newRow("first name first, ticked") << 0 << true << true << false << "Jo" << "Doe" << 0;
+        QTest::newRow("last name first, ticked on an alternate line")
+            << 1 << true << true << true << "Doe" << "Jo" << 0;
+        QTest::newRow("address first") << 2 << true << false << false << "a@x.fr" << "Doe Jo" << 1;
+        QTest::newRow("no names, sorted by name") << 0 << false << false << true << "" << "a@x.fr" << 2;
+        QTest::newRow("no names, sorted by address") << 2 << false << true << false << "a@x.fr" << "" << 2;
+    }
+
     void contactRowsAreDrawn()
     {
+        QFETCH(int, sort);
+        QFETCH(bool, named);
+        QFETCH(bool, ticked);
+        QFETCH(bool, alternate);
+        QFETCH(QString, bold);
+        QFETCH(QString, normal);
+        QFETCH(int, layout);
         Directories oDirectories;
         VornDirectoryModel oModel;
-        auto* pNamed = entry("a@x.fr", true);
-        pNamed->firstname = "Jo";
-        pNamed->lastname = "Doe";
-        auto* pLast = entry("b@x.fr", true);
-        pLast->lastname = "Solo";
-        oModel.updateData({pNamed, pLast, entry("c@x.fr")});
-        VornDirectoryListView oView;
-        oView.setAlternatingRowColors(true);
-        oView.setModel(&oModel);
-        VornDirectoryDelegate oDelegate(oModel, oDirectories.map);
-        oView.setItemDelegate(&oDelegate);
-        oView.resize(320, 200);
-        for (int nSort : {0, 1, 2}) {
-            oModel.sortType = nSort;
-            QVERIFY(!oView.grab().toImage().isNull());
+        auto* pEntry = entry("a@x.fr", ticked);
+        if (named) {
+            pEntry->firstname = "Jo";
+            pEntry->lastname = "Doe";
         }
-        QCOMPARE(oDelegate.sizeHint(QStyleOptionViewItem(), oModel.index(0, 0)).height(),
-                 int(KSUtilities::adjustSizeForCurrentDPI(42.0f)));
+        oModel.updateData({entry("z@x.fr"), pEntry});
+        oModel.sortType = sort;
+        VornDirectoryDelegate oDelegate(oModel, oDirectories.map);
+        const QModelIndex oIndex = oModel.index(1, 0);
+        const int nHeight = oDelegate.sizeHint(QStyleOptionViewItem(), oIndex).height();
+        QCOMPARE(nHeight, scaled(42.0f));
+
+        // The second row of a list 320 wide.
+        const QRect oRow(0, nHeight, 320, nHeight);
+        RecordingDevice oDevice(QSize(320, 2 * nHeight));
+        {
+            QPainter oPainter(&oDevice);
+            QStyleOptionViewItem oOption;
+            oOption.rect = oRow;
+            oOption.state = QStyle::State_Enabled;
+            if (alternate)
+                oOption.features |= QStyleOptionViewItem::Alternate;
+            oDelegate.paint(&oPainter, oOption, oIndex);
+        }
+
+        const int nMiddle = oRow.top() + nHeight / 2;
+        const int nLeft = scaled(24.0f);
+        const Drawn* pBold = bold.isEmpty() ? nullptr : oDevice.text(bold);
+        const Drawn* pNormal = normal.isEmpty() ? nullptr : oDevice.text(normal);
+        QVERIFY(bold.isEmpty() || (pBold && pBold->weight == QFont::Bold));
+        QVERIFY(normal.isEmpty() || (pNormal && pNormal->weight == QFont::Normal));
+        switch (layout) {
+        case 0: // the bold part first, the rest after it on the top line
+            QCOMPARE(int(pBold->rect.x()), nLeft);
+            QVERIFY(pBold->rect.y() <= nMiddle);
+            QCOMPARE(pNormal->rect.y(), pBold->rect.y());
+            QVERIFY(pNormal->rect.x() > nLeft);
+            break;
+        case 1: // bold on top, the rest below
+            QCOMPARE(int(pBold->rect.x()), nLeft);
+            QVERIFY(pBold->rect.y() <= nMiddle);
+            QCOMPARE(int(pNormal->rect.x()), nLeft);
+            QVERIFY(pNormal->rect.y() > nMiddle);
+            break;
+        default: { // one line across the middle
+            const Drawn* pOnly = pBold ? pBold : pNormal;
+            QCOMPARE(int(pOnly->rect.x()), nLeft);
+            QVERIFY(pOnly->rect.y() > nMiddle && pOnly->rect.y() < oRow.bottom());
+            break;
+        }
+        }
+
+        const QRect oFill(oRow.left(), oRow.top(), oRow.width() - 1, oRow.height() - 1);
+        QCOMPARE(oDevice.filledWith(kTicked, oFill), ticked && !alternate);
+        QCOMPARE(oDevice.filledWith(kTickedAlternate, oFill), ticked && alternate);
+        if (!ticked)
+            QVERIFY(!oDevice.filledWith(kTicked) && !oDevice.filledWith(kTickedAlternate));
+
+        // The style draws the check box at the left; the icon is the delegate's.
+        QList<Drawn> lPixmaps;
+        for (const Drawn& oPixmap : oDevice.pixmaps())
+            if (oPixmap.rect.x() > oRow.width() / 2)
+                lPixmaps.append(oPixmap);
+        QCOMPARE(lPixmaps.size(), 1);
+        QCOMPARE(lPixmaps.first().rect.toRect(),
+                 QRect(oRow.right() + 1 - scaled(25.0f), oRow.top() + int((nHeight - scaled(21.0f)) * 0.5),
+                       scaled(21.0f), scaled(21.0f)));
     }
 
     void completionRoles_data()
@@ -290,19 +506,64 @@ private slots:
         QCOMPARE(VornCompleterDelegate::isContactRow(oIndex), contact);
     }
 
+    // A suggestion's row as drawn: its icon (a person or a group) in the left
+    // margin, its text after it, and the fill under the mouse only.
+    void completionRowsAreDrawn_data()
+    {
+        QTest::addColumn<QString>("suggestion");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hovered");
+        QTest::newRow("contact") << "Doe Jo <jo@x.fr>"
+                                 << ":/images/Resources/single_user.png"
+                                 << "Doe Jo <jo@x.fr>" << false;
+        QTest::newRow("contact under the mouse") << "<jo@x.fr>"
+                                                 << ":/images/Resources/single_user.png"
+                                                 << "<jo@x.fr>" << true;
+        QTest::newRow("group") << "_Support[4]"
+                               << ":/images/Resources/group_user.png"
+                               << QString::fromUtf8("Membres de l'équipe : Support") << true;
+    }
+
     void completionRowsAreDrawn()
     {
+        QFETCH(QString, suggestion);
+        QFETCH(QString, icon);
+        QFETCH(QString, text);
+        QFETCH(bool, hovered);
         VornCompleterModel oModel;
-        oModel.setDatas({"Doe Jo <jo@x.fr>", "Sales[2]"});
-        QListView oView;
+        oModel.setDatas({"x@y.fr", suggestion});
         VornCompleterDelegate oDelegate;
-        oView.setModel(&oModel);
-        oView.setItemDelegate(&oDelegate);
-        oView.resize(300, 200);
-        const QImage oImage = oView.grab().toImage();
-        QVERIFY(!oImage.isNull());
-        QCOMPARE(oDelegate.sizeHint(QStyleOptionViewItem(), oModel.index(0, 0)).height(),
-                 int(KSUtilities::adjustSizeForCurrentDPI(32.0f)));
+        const QModelIndex oIndex = oModel.index(1, 0);
+        const int nHeight = oDelegate.sizeHint(QStyleOptionViewItem(), oIndex).height();
+        QCOMPARE(nHeight, scaled(32.0f));
+
+        const QRect oRow(0, nHeight, 300, nHeight);
+        RecordingDevice oDevice(QSize(300, 2 * nHeight));
+        {
+            QPainter oPainter(&oDevice);
+            QStyleOptionViewItem oOption;
+            oOption.rect = oRow;
+            oOption.state = QStyle::State_Enabled;
+            if (hovered)
+                oOption.state |= QStyle::State_MouseOver;
+            oDelegate.paint(&oPainter, oOption, oIndex);
+        }
+
+        const int nIcon = scaled(24.0f);
+        const QList<Drawn> lPixmaps = oDevice.pixmaps();
+        QCOMPARE(lPixmaps.size(), 1);
+        QCOMPARE(lPixmaps.first().rect.toRect(),
+                 QRect(scaled(6.0f), oRow.top() + (nHeight - nIcon) / 2, nIcon, nIcon));
+        const QImage oExpected =
+            QPixmap(icon).scaled(nIcon, nIcon, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
+        QVERIFY(lPixmaps.first().image == oExpected);
+
+        const Drawn* pText = oDevice.text(text);
+        QVERIFY(pText);
+        QCOMPARE(int(pText->rect.x()), scaled(36.0f));
+        QVERIFY(pText->rect.y() > oRow.top() && pText->rect.y() < oRow.bottom());
+        QCOMPARE(oDevice.filledWith(QColor(144, 255, 144, 64), oRow), hovered);
     }
 };
 

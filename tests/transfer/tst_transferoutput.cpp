@@ -2,6 +2,8 @@
 // and real clicks: one build per screen, the retry question (one at a time),
 // the step list and the bar, the success and the two limit pages, the
 // question for the local copy's path, and the slideshow pictures by locale.
+#include "app/vornprinterwindow.h"
+#include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferoutput.h"
 #include "widgets/ksmessageboxyn.h"
@@ -11,6 +13,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -236,6 +239,27 @@ private slots:
         QVERIFY(VornController::g_oFutures.isEmpty() || VornController::g_oFutures.last().isFinished());
         QCOMPARE(oController.m_nStep, 0);
         QVERIFY(oController.m_sWorkFile.isEmpty());
+    }
+
+    // Signing out from the window lets the progress screen go with the
+    // others: nothing of the last sending is left for the next user.
+    void signingOutReleasesTheProgressScreen()
+    {
+        ScreenController oController{QStringList()};
+        oController.launch();
+        QPointer<VornTransferOutput> pScreen = new VornTransferOutput(oController, oController.m_pWindow);
+        oController.m_pOutputScreen = pScreen;
+        // Left on the window by an earlier sending; not shown, so that it starts nothing.
+        pScreen->hide();
+        oController.m_pWindow->show();
+        emit oController.disconnectVisible(true);
+        auto* pButton = oController.m_pWindow->findChild<QPushButton*>("disconnectButton");
+        QVERIFY(pButton && pButton->isVisible());
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::mouseClick(pButton, Qt::LeftButton);
+        QVERIFY(!oController.m_pOutputScreen);
+        QTRY_VERIFY(!pScreen);
+        QVERIFY(qobject_cast<VornPrinterLogin*>(oController.m_pWindow->currentScreen));
     }
 };
 

@@ -5,8 +5,10 @@
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferselectfile.h"
+#include "webservice/ksrunningrequests.h"
 #include "widgets/ksmessagebox.h"
 
+#include "common/localservice.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
@@ -22,6 +24,11 @@
 #include <memory>
 
 using namespace kestrane;
+
+namespace {
+const char* const kTwoProfiles = R"({"Profiles": [{"ProfileID": 7, "ProfileName": "Beta", "ProfileDescription": ""},
+                                                 {"ProfileID": 3, "ProfileName": "Alpha", "ProfileDescription": ""}]})";
+} // namespace
 using vorntest::child;
 using vorntest::click;
 
@@ -56,6 +63,14 @@ private:
         m_pController->m_pSelectFileScreen = m_pScreen;
         m_pController->m_pWindow->setScreen(m_pScreen);
         QVERIFY(QTest::qWaitForWindowExposed(m_pController->m_pWindow));
+    }
+
+    QLabel* visibleLabel(const QString& a_sText)
+    {
+        for (QLabel* pLabel : m_pScreen->findChildren<QLabel*>())
+            if (pLabel->text() == a_sText && pLabel->isVisible())
+                return pLabel;
+        return nullptr;
     }
 
     QLineEdit* name() { return child<QLineEdit>(m_pScreen, "contentName"); }
@@ -146,9 +161,7 @@ private slots:
 
     void choosingAProfile()
     {
-        start({10}, 1, false,
-              R"({"Profiles": [{"ProfileID": 7, "ProfileName": "Beta", "ProfileDescription": ""},
-                               {"ProfileID": 3, "ProfileName": "Alpha", "ProfileDescription": ""}]})");
+        start({10}, 1, false, kTwoProfiles);
         auto* pProfiles = child<QComboBox>(m_pScreen, "profiles");
         QVERIFY(pProfiles->isVisible());
         QCOMPARE(pProfiles->count(), 2);
@@ -182,6 +195,52 @@ private slots:
         QTRY_COMPARE(pProfiles->count(), 2);
         QCOMPARE(pProfiles->currentIndex(), -1);
         QVERIFY(pPlaceholder->isVisible());
+        VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
+    }
+
+    void profileDeletionAnswers()
+    {
+        start({10}, 1, false, kTwoProfiles);
+        auto* pProfiles = child<QComboBox>(m_pScreen, "profiles");
+        m_pScreen->setBandDuration(60000);
+        // A failed deletion is told in the band of a success, not the red one
+        // of errors, and leaves the list as it was.
+        emit m_pController->deleteProfileError("Profil introuvable.");
+        QLabel* pBand = visibleLabel("Une erreur est survenue lors de la suppression du profil :\nProfil introuvable.");
+        QVERIFY(pBand);
+        QVERIFY(pBand->styleSheet().contains("#2594cf"));
+        QCOMPARE(pProfiles->count(), 2);
+        QVERIFY(pProfiles->isEnabled());
+
+        {
+            const QSignalBlocker oBlock(pProfiles);
+            pProfiles->setCurrentIndex(1);
+        }
+        emit m_pController->deleteProfileDone();
+        QCOMPARE(pProfiles->count(), 1);
+        QCOMPARE(pProfiles->itemText(0), QString("Alpha"));
+        QCOMPARE(pProfiles->currentIndex(), -1);
+        QVERIFY(visibleLabel("La suppression du profil a été effectuée"));
+    }
+
+    void closingWhileAProfileLoads()
+    {
+        // The service holds every request: the chosen profile's load is still
+        // waiting for it when the controller goes (the program quits).
+        vorntest::LocalService oService;
+        QVERIFY(oService.start());
+        QVERIFY(oService.control("fail", {{"path", "/"}, {"hang", 60}}).value("ok").toBool());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.baseUrl());
+        start({10}, 1, false, kTwoProfiles);
+        m_pController->m_sSession = QStringLiteral("session");
+        QTest::keyClick(child<QComboBox>(m_pScreen, "profiles"), Qt::Key_Down);
+        QTRY_COMPARE(KSRunningRequests::count(), 1);
+
+        // Gone, it has stopped its load and waited for it.
+        m_pController.reset();
+        for (const QFuture<void>& oTask : qAsConst(VornController::g_oFutures))
+            QVERIFY(oTask.isFinished());
+        QCOMPARE(KSRunningRequests::count(), 0);
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 };

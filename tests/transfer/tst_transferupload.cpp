@@ -221,16 +221,50 @@ private slots:
         }
     }
 
-    // A read of one byte serves one header byte.
+    // A read of one byte serves one byte. The work file is read at most
+    // 2,000,000 bytes at a time, one pause after each such read, however
+    // small the pieces asked for: the header costs none, and a piece served
+    // from what was read costs none either.
     void smallReads()
     {
         const QString sPath = m_oFolder.filePath("small.vorn");
-        QVERIFY(vorntest::writeFile(sPath, pattern(1000)));
+        const QByteArray oContent = pattern(3000000);
+        QVERIFY(vorntest::writeFile(sPath, oContent));
         auto pDevice = deviceFor(sPath);
+        static std::atomic<int> s_nPauses;
+        s_nPauses = 0;
+        const auto fPause = VornTransferIODevice::s_fPause;
+        VornTransferIODevice::s_fPause = [](int) { ++s_nPauses; };
         char c = 0;
         QCOMPARE(pDevice->read(&c, 1), qint64(1));
         QCOMPARE(c, char(0)); // chunk index 0, first byte
-        QCOMPARE(pDevice->bytesAvailable(), qint64(20 + 1000 + 256 - 1));
+        QCOMPARE(pDevice->bytesAvailable(), qint64(20 + 3000000 + 256 - 1));
+        for (int i = 1; i < 20; ++i)
+            QCOMPARE(pDevice->read(&c, 1), qint64(1));
+        QCOMPARE(s_nPauses.load(), 0);
+
+        QByteArray oData;
+        const auto fRead = [&](qint64 a_nSize) {
+            const QByteArray oPiece = pDevice->read(a_nSize);
+            oData += oPiece;
+            return oPiece.size();
+        };
+        QCOMPARE(fRead(1), 1);
+        QCOMPARE(s_nPauses.load(), 1);
+        while (oData.size() < 2000000 && fRead(std::min(7919, 2000000 - oData.size())) > 0) {
+        }
+        QCOMPARE(oData.size(), 2000000);
+        QCOMPARE(s_nPauses.load(), 1);
+        QCOMPARE(fRead(1), 1);
+        QCOMPARE(s_nPauses.load(), 2);
+        while (oData.size() < oContent.size() && fRead(std::min(7919, oContent.size() - oData.size())) > 0) {
+        }
+        QCOMPARE(s_nPauses.load(), 2);
+        VornTransferIODevice::s_fPause = fPause;
+        QVERIFY(oData == oContent);
+        // The signature follows without reading the file again.
+        QCOMPARE(pDevice->read(256).size(), 256);
+        QCOMPARE(s_nPauses.load(), 2);
     }
 
     // Nothing is served of a work file that is missing.

@@ -1,0 +1,145 @@
+#include "vornprofilelist.h"
+
+#include "app/vorncontroller.h"
+#include "app/vornprinterwindow.h"
+#include "options/vornsaveprofile.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksutilities.h"
+#include "widgets/vornbasescreen.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+namespace kestrane {
+
+VornProfileList::VornProfileList(VornController& a_oController, VornBaseScreen& a_oScreen, QComboBox* a_pProfiles,
+                                 QPushButton* a_pDelete, std::function<void(bool)> a_fSetBusy)
+    : QObject(&a_oScreen), m_oController(a_oController), m_oScreen(a_oScreen), m_pProfiles(a_pProfiles),
+      m_pDelete(a_pDelete), m_fSetBusy(std::move(a_fSetBusy))
+{
+    connect(&m_oController, &VornController::loadProfileError, this, &VornProfileList::profileLoadError);
+    connect(&m_oController, &VornController::profileLoaded, this, &VornProfileList::profileLoaded);
+    connect(&m_oController, &VornController::deleteProfileDone, this, &VornProfileList::deleteProfileDone);
+    connect(&m_oController, &VornController::deleteProfileError, this, &VornProfileList::deleteProfileError);
+    connect(m_pDelete, &QPushButton::clicked, this, &VornProfileList::deleteProfile);
+
+    auto* pView = new QListView(m_pProfiles);
+    pView->setStyleSheet(QStringLiteral("background-color: white;"));
+    pView->setFont(KSUtilities::popupFont(11));
+    pView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pProfiles->setView(pView);
+
+    // The delete button sits inside the box, left of its arrow.
+    m_pDelete->setParent(m_pProfiles);
+    m_pDelete->move(m_pProfiles->minimumWidth() - int(KSUtilities::adjustSizeForCurrentDPI(62)), 0);
+    m_pDelete->hide();
+
+    const QMap<QString, QPair<int, QString>>& mProfiles = m_oController.m_oConfiguration.getProfiles();
+    if (mProfiles.isEmpty())
+        m_pProfiles->hide();
+    for (auto it = mProfiles.cbegin(); it != mProfiles.cend(); ++it)
+        m_pProfiles->addItem(it.key(), it.value().first);
+    connect(m_pProfiles, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornProfileList::selectProfile);
+    m_nProfileId = m_oController.profileID();
+    m_pProfiles->setCurrentIndex(m_pProfiles->findData(m_nProfileId));
+    if (m_nProfileId > 0)
+        selectProfile(m_pProfiles->findData(m_nProfileId));
+}
+
+void VornProfileList::screenShown()
+{
+    if (m_pProfiles->isHidden())
+        return;
+    if (!m_pPlaceholder) {
+        m_pPlaceholder = new QLabel(tr("Sélectionner un profil"), m_pProfiles);
+        m_pPlaceholder->setStyleSheet(QStringLiteral("background: transparent; color: gray;"));
+        m_pPlaceholder->setFont(KSUtilities::popupFont(13));
+        m_pPlaceholder->setMinimumSize(m_pProfiles->minimumSize());
+        m_pPlaceholder->setMaximumSize(m_pProfiles->minimumSize());
+        m_pPlaceholder->move(int(KSUtilities::adjustSizeForCurrentDPI(8)), 0);
+    }
+    m_pPlaceholder->setVisible(m_pProfiles->currentIndex() < 0);
+}
+
+void VornProfileList::withoutSelection(const std::function<void()>& a_fChange)
+{
+    disconnect(m_pProfiles, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornProfileList::selectProfile);
+    a_fChange();
+    connect(m_pProfiles, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornProfileList::selectProfile);
+}
+
+void VornProfileList::selectProfile(int a_nIndex)
+{
+    QString sName;
+    int nId = -1;
+    if (a_nIndex >= 0) {
+        sName = m_pProfiles->itemText(a_nIndex);
+        nId = m_pProfiles->itemData(a_nIndex).toInt();
+    }
+    m_fSetBusy(true);
+    if (m_pPlaceholder)
+        m_pPlaceholder->setVisible(a_nIndex == -1 || nId == -1);
+
+    if (a_nIndex != -1 && m_pProfiles->currentData().toInt() != -1) {
+        m_pDelete->show();
+        if (m_pProfiles->findData(-1) < 0)
+            withoutSelection([this] { m_pProfiles->insertItem(0, tr("Aucun profil"), -1); });
+    } else {
+        m_pDelete->hide();
+        const int nNone = m_pProfiles->findData(-1);
+        if (nNone >= 0)
+            withoutSelection([this, nNone] {
+                m_pProfiles->removeItem(nNone);
+                m_pProfiles->setCurrentIndex(-1);
+            });
+    }
+    m_oController.startProfileLoad(nId >= 0 ? sName : QString(), nId >= 0 ? nId : -1);
+}
+
+void VornProfileList::profileLoaded()
+{
+    m_fSetBusy(false);
+}
+
+void VornProfileList::profileLoadError(const QString& a_sErrorMsg)
+{
+    KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + a_sErrorMsg, &m_oScreen);
+    oMessage.exec();
+    m_pProfiles->setCurrentIndex(m_pProfiles->findData(m_nProfileId));
+    m_fSetBusy(false);
+}
+
+void VornProfileList::deleteProfile()
+{
+    m_oScreen.showWhiteBackground();
+    VornSaveProfile oDialog(m_oController, m_oController.m_pWindow);
+    oDialog.deleteMode();
+    if (m_oController.m_pWindow && m_oController.m_pWindow->currentScreen)
+        oDialog.move(m_oController.m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
+    if (oDialog.exec() == QDialog::Accepted) {
+        m_fSetBusy(true);
+        m_oController.startProfileDelete(m_pProfiles->currentText(), m_pProfiles->currentData().toInt());
+    } else {
+        m_oScreen.hideWhiteBackground();
+    }
+}
+
+void VornProfileList::deleteProfileDone()
+{
+    withoutSelection([this] { m_pProfiles->removeItem(m_pProfiles->currentIndex()); });
+    m_pProfiles->setCurrentIndex(-1);
+    m_fSetBusy(false);
+    m_oScreen.hideWhiteBackground();
+    m_oScreen.showBand(VornBaseScreen::BAND_SUCCESS, tr("La suppression du profil a été effectuée"));
+}
+
+void VornProfileList::deleteProfileError(const QString& a_sErrorMsg)
+{
+    m_fSetBusy(false);
+    m_oScreen.hideWhiteBackground();
+    m_oScreen.showBand(VornBaseScreen::BAND_SUCCESS, tr("Une erreur est survenue lors de la suppression du profil :\n") + a_sErrorMsg);
+}
+
+} // namespace kestrane
