@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
     <context>
+        <name>AlternateSecurity</name>
+        <message>
+            <source>Afficher / cacher les explications</source>
+            <translation>Show / hide the explanations</translation>
+        </message>
+        <message>
+            <source>Générer un mot de passe</source>
+            <translation>Generate a password</translation>
+        </message>
+        <message>
+            <source>Force du mot de passe</source>
+            <translation>Password strength</translation>
+        </message>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation>Copy to the clipboard</translation>
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation>Send by e-mail</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation>See the recipients concerned</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRM</translation>
+        </message>
+    </context>
+    <context>
         <name>AuthTwoFactor</name>
         <message>
             <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
@@ -45,322 +80,6 @@
         <message>
             <source>OK</source>
             <translation>OK</translation>
-        </message>
-    </context>
-    <context>
-        <name>exceedScreen</name>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation>Maximum sending size exceeded</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
-            <translation>You are limited to 25 MB with the free plan.</translation>
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation>UPGRADE TO 2 GB NOW</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>QUIT</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à 2 Go maximum par envoi</source>
-            <translation>You are limited to 2 GB per sending</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferController</name>
-        <message>
-            <source>VornFiles Transfer</source>
-            <translation>VornFiles Transfer</translation>
-        </message>
-        <message>
-            <source>VornFiles Transfer - </source>
-            <translation>VornFiles Transfer - </translation>
-        </message>
-        <message>
-            <source>L'envoi d'un transfert n'est pas encore disponible dans cette version.</source>
-            <translation>Sending a transfer is not available in this version yet.</translation>
-        </message>
-        <message>
-            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
-            <translation>Loading profiles is not available in this version yet.</translation>
-        </message>
-        <message>
-            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
-            <translation>Deleting profiles is not available in this version yet.</translation>
-        </message>
-        <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Are you sure you want to sign out?</translation>
-        </message>
-        <message>
-            <source>Confirmer</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>Are you sure you want to quit?</translation>
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation>Yes</translation>
-        </message>
-        <message>
-            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
-            <translation>The file to include in the transfer cannot be accessed.</translation>
-        </message>
-        <message>
-            <source>Le fichier ou dossier à transférer est introuvable :
-%1</source>
-            <translation>The file or folder to transfer cannot be found:
-%1</translation>
-        </message>
-        <message>
-            <source>Ces fichiers ou dossiers à transférer sont introuvables :
-%1</source>
-            <translation>These files or folders to transfer cannot be found:
-%1</translation>
-        </message>
-        <message>
-            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-            <translation>One or more files to include in the transfer cannot be accessed.</translation>
-        </message>
-        <message>
-            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-            <translation>One or more files to include exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
-        </message>
-        <message>
-            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-            <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
-%1</translation>
-        </message>
-        <message>
-            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
-%1</source>
-            <translation>These links lead outside the chosen folders or back into them; they are not part of the transfer:
-%1</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
-            <translation>An error occurred while creating the working folder</translation>
-        </message>
-        <message>
-            <source>Chiffrement local de votre fichier</source>
-            <translation>Encrypting your file locally</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la génération de l'archive</source>
-            <translation>An error occurred while generating the archive</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
-            <translation>An error occurred while encrypting the archive</translation>
-        </message>
-        <message>
-            <source>Erreur lors de la protection du document par mot de passe.</source>
-            <translation>Error while protecting the document with a password.</translation>
-        </message>
-        <message>
-            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
-            <translation>Encryption error with a recipient's key.</translation>
-        </message>
-        <message>
-            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
-            <translation>Sending the encrypted file to the VornFiles platform</translation>
-        </message>
-        <message>
-            <source>Le fichier %1 est inaccessible</source>
-            <translation>The file %1 cannot be accessed</translation>
-        </message>
-        <message>
-            <source>Erreur d'ouverture du fichier %1</source>
-            <translation>Error opening the file %1</translation>
-        </message>
-        <message>
-            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
-            <translation>The file %1 was changed while the transfer was being prepared</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue pendant la signature de l'archive</source>
-            <translation>An error occurred while signing the archive</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
-            <translation>An error occurred while compressing the transfer: one of its files cannot be accessed</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la compression du transfert</source>
-            <translation>An error occurred while compressing the transfer</translation>
-        </message>
-        <message>
-            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
-            <translation>An unknown error occurred while sending the file</translation>
-        </message>
-        <message>
-            <source>Envoi d'un e-mail à vos destinataires</source>
-            <translation>Sending an e-mail to your recipients</translation>
-        </message>
-        <message>
-            <source>Mise à jour des informations pour le nouveau contenu</source>
-            <translation>Updating the information for the new content</translation>
-        </message>
-        <message>
-            <source>Erreur lors de l'écriture du fichier VornFiles</source>
-            <translation>Error while writing the VornFiles file</translation>
-        </message>
-        <message>
-            <source>Impossible d'écrire le fichier </source>
-            <translation>Cannot write the file </translation>
-        </message>
-        <message>
-            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
-%1</source>
-            <translation>These items are neither folders nor regular files (pipe, device, socket); they are not part of the transfer:
-%1</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferDetails</name>
-        <message>
-            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-            <translation>Select the files to add to your transfer</translation>
-        </message>
-        <message>
-            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-            <translation>Select the folder to add to your transfer</translation>
-        </message>
-        <message>
-            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
-            <translation>These links lead outside the chosen folder or back into it; they are not added:
-%1</translation>
-        </message>
-        <message>
-            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-            <translation>One or more of the selected files exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
-        </message>
-        <message>
-            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-            <translation>The size of the transfer exceeds the limit allowed by your type of account (limited to %1 MB).</translation>
-        </message>
-        <message>
-            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-            <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
-%1</translation>
-        </message>
-        <message>
-            <source>répertoire</source>
-            <translation>folder</translation>
-        </message>
-        <message>
-            <source>fichier</source>
-            <translation>file</translation>
-        </message>
-        <message>
-            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
-            <translation>You cannot remove this %1 from the transfer: nothing would be left in it.</translation>
-        </message>
-        <message>
-            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
-            <translation>Remove the %1 "%2" from the transfer? It stays on your disk.</translation>
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation>Yes</translation>
-        </message>
-        <message>
-            <source>Non</source>
-            <translation>No</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferExceed</name>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation>You are limited to %1 with the free plan.</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi.</source>
-            <translation>You are limited to %1 per sending.</translation>
-        </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/en/offers</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferPres</name>
-        <message>
-            <source>https://%1/fr/use</source>
-            <translation>https://%1/fr/use</translation>
-        </message>
-        <message>
-            <source>https://%1/en/use</source>
-            <translation>https://%1/en/use</translation>
-        </message>
-        <message>
-            <source>https://%1/fr/use#how-transfer</source>
-            <translation>https://%1/fr/use#how-transfer</translation>
-        </message>
-        <message>
-            <source>https://%1/en/use#how-transfer</source>
-            <translation>https://%1/en/use#how-transfer</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferSelectFile</name>
-        <message>
-            <source>Votre transfert inclut 1 fichier (%1).</source>
-            <translation>Your transfer includes 1 file (%1).</translation>
-        </message>
-        <message>
-            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-            <translation>Your transfer includes %1 files spread over one or more folders (%2).</translation>
-        </message>
-        <message>
-            <source>Votre transfert inclut %1 fichiers (%2).</source>
-            <translation>Your transfer includes %1 files (%2).</translation>
-        </message>
-        <message>
-            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-            <translation>This option compresses the files of your transfer into one ZIP archive. Your recipients then only have this ZIP file to download. The ZIP file is named after the transfer, without the characters that file names do not allow.</translation>
-        </message>
-        <message>
-            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-            <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
-        </message>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation>Select a profile</translation>
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation>No profile</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation>An error occurred while loading the profile:
-</translation>
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation>The profile has been deleted</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation>An error occurred while deleting the profile:
-</translation>
         </message>
     </context>
     <context>
@@ -511,116 +230,42 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
-        <name>transferDetails</name>
+        <name>TempUserListScreen</name>
         <message>
-            <source>Contenu de votre transfert VornFiles</source>
-            <translation>Contents of your VornFiles transfer</translation>
+            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
+            <translation>Below are the recipients of your content who do not have a VornPass account yet:</translation>
         </message>
         <message>
-            <source>Ajouter des fichiers</source>
-            <translation>Add files</translation>
-        </message>
-        <message>
-            <source>Ajouter un répertoire</source>
-            <translation>Add a folder</translation>
-        </message>
-        <message>
-            <source>RETOUR</source>
-            <translation>BACK</translation>
+            <source>OK</source>
+            <translation>OK</translation>
         </message>
     </context>
     <context>
-        <name>transferFile</name>
+        <name>VornAlternateSecurity</name>
         <message>
-            <source>Transfert</source>
-            <translation>Transfer</translation>
+            <source>[VornFiles] Mot de passe du contenu : </source>
+            <translation>[VornFiles] Content password: </translation>
         </message>
         <message>
-            <source>Destinataires</source>
-            <translation>Recipients</translation>
+            <source>Bonjour,</source>
+            <translation>Hello,</translation>
         </message>
         <message>
-            <source>Envoi</source>
-            <translation>Sending</translation>
+            <source>Le mot de passe pour accéder au contenu </source>
+            <translation>The password to access the content </translation>
         </message>
         <message>
-            <source>NOM DU TRANSFERT</source>
-            <translation>TRANSFER NAME</translation>
-        </message>
-        <message>
-            <source>Votre transfert inclut X fichiers.</source>
-            <translation>Your transfer includes X files.</translation>
-        </message>
-        <message>
-            <source>Visualiser / Modifier le contenu du transfert</source>
-            <translation>View / Modify the contents of the transfer</translation>
-        </message>
-        <message>
-            <source>Compresser les fichiers dans une archive ZIP ?</source>
-            <translation>Compress the files into a ZIP archive?</translation>
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation>Do not send the content to the server</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation>Send an e-mail to the recipients</translation>
-        </message>
-        <message>
-            <source>CONTINUER</source>
-            <translation>CONTINUE</translation>
+            <source> est le suivant:</source>
+            <translation> is:</translation>
         </message>
     </context>
     <context>
-        <name>transferPresentation</name>
+        <name>VornEnlistmentContact</name>
         <message>
-            <source>Vous avez choisi l'option</source>
-            <translation>You have chosen the option</translation>
-        </message>
-        <message>
-            <source>TRANSFERT SECURISE</source>
-            <translation>SECURE TRANSFER</translation>
-        </message>
-        <message>
-            <source>Envoi chiffré</source>
-            <translation>Encrypted sending</translation>
-        </message>
-        <message>
-            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
-            <translation>The recipient downloads the original file in clear after signing in</translation>
-        </message>
-        <message>
-            <source>Accès au fichier en clair, au format d'origine</source>
-            <translation>Access to the file in clear, in its original format</translation>
-        </message>
-        <message>
-            <source>En savoir plus &gt;</source>
-            <translation>Learn more &gt;</translation>
-        </message>
-        <message>
-            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-            <translation>Print with VornFiles Printer to keep control of your files:</translation>
-        </message>
-        <message>
-            <source>Contrôle distant de mon fichier</source>
-            <translation>Remote control of my file</translation>
-        </message>
-        <message>
-            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-            <translation>File always encrypted, read-only (.vorn)</translation>
-        </message>
-        <message>
-            <source>Consultation web sécurisée</source>
-            <translation>Secure web viewing</translation>
-        </message>
-        <message>
-            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-            <translation>Understood. I do not want to see this screen every time.</translation>
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation>SKIP THIS STEP</translation>
+            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
+Veuillez contacter votre support.</source>
+            <translation>The recipient list sent by the server goes beyond %1 sharing levels and cannot be read.
+Please contact your support.</translation>
         </message>
     </context>
     <context>
@@ -636,6 +281,15 @@ Please try again or contact your support.</translation>
 Veuillez vous reconnecter.</source>
             <translation>The document could not be signed: the user's key is not loaded.
 Please sign in again.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornPrintJobLaunch</name>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>The document to print cannot be handled: the folder “%1” cannot be used.
+Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
@@ -674,20 +328,7 @@ Please check the upload settings or contact your support.</translation>
         </message>
     </context>
     <context>
-        <name>VornPrintJobLaunch</name>
-        <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>The document to print cannot be handled: the folder “%1” cannot be used.
-Please check this folder or contact your support.</translation>
-        </message>
-    </context>
-    <context>
         <name>VornServices_DocumentOptions</name>
-        <message>
-            <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
-            <translation>Preparing the document on the VornFiles platform is not available yet.</translation>
-        </message>
         <message>
             <source>Erreur lors du déchiffrement de certaines données</source>
             <translation>Error while decrypting some data</translation>
@@ -703,6 +344,15 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The server gave the document an invalid content name.
+Please try again or contact your support.</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_UpdateDocument</name>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
@@ -710,21 +360,10 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
-        <name>VornEnlistmentContact</name>
+        <name>VornTransferUrl</name>
         <message>
-            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
-Veuillez contacter votre support.</source>
-            <translation>The recipient list sent by the server goes beyond %1 sharing levels and cannot be read.
-Please contact your support.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_ReserveDocumentID</name>
-        <message>
-            <source>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>The server gave the document an invalid content name.
-Please try again or contact your support.</translation>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
         </message>
     </context>
     <context>
@@ -743,6 +382,67 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>acknowledgeactions</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation>Enable for everyone</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation>Enable for everyone but members of my company</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation>Enable for everyone but members of my team</translation>
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation>Disable for everyone</translation>
+        </message>
+    </context>
+    <context>
+        <name>alternateSecurityAlert</name>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation>Copy to the clipboard</translation>
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation>Send by e-mail</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation>See the recipients concerned</translation>
+        </message>
+        <message>
+            <source>Ne plus afficher automatiquement cette alerte</source>
+            <translation>Do not show this alert automatically any more</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>contactSrcMenu</name>
+        <message>
+            <source>Contacts connus de mon équipe</source>
+            <translation>Contacts known to my team</translation>
+        </message>
+        <message>
+            <source>Mes contacts personnels</source>
+            <translation>My personal contacts</translation>
+        </message>
+        <message>
+            <source>Utilisateurs de ma société</source>
+            <translation>Users of my company</translation>
+        </message>
+    </context>
+    <context>
         <name>contentPassword</name>
         <message>
             <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
@@ -758,6 +458,264 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>dirDialog</name>
+        <message>
+            <source>Annuaire</source>
+            <translation>Directory</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom, prénom, email</source>
+            <translation>Filter by last name, first name, e-mail</translation>
+        </message>
+        <message>
+            <source>Sélectionner un groupe :</source>
+            <translation>Select a group:</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Select all</translation>
+        </message>
+        <message>
+            <source>Page</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>Ajouter le groupe sélectionné</source>
+            <translation>Add the selected group</translation>
+        </message>
+        <message>
+            <source>Ajouter les contacts sélectionnés</source>
+            <translation>Add the selected contacts</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirSortMenu</name>
+        <message>
+            <source>Nom</source>
+            <translation>Last name</translation>
+        </message>
+        <message>
+            <source>Prénom</source>
+            <translation>First name</translation>
+        </message>
+        <message>
+            <source>Adresse e-mail</source>
+            <translation>E-mail address</translation>
+        </message>
+    </context>
+    <context>
+        <name>enlistmentScreen</name>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation>Your recipients</translation>
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation>E-mail, Group</translation>
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation> ADD</translation>
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation>DIRECTORY</translation>
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation>REMOVE ALL</translation>
+        </message>
+        <message>
+            <source>Important</source>
+            <translation>Important</translation>
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation>Add a message (optional)</translation>
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>BACK</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>NEXT</translation>
+        </message>
+        <message>
+            <source>ENVOYER MAINTENANT</source>
+            <translation>SEND NOW</translation>
+        </message>
+    </context>
+    <context>
+        <name>exceedScreen</name>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Maximum sending size exceeded</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to 25 MB with the free plan.</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>UPGRADE TO 2 GB NOW</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation>You are limited to 2 GB per sending</translation>
+        </message>
+    </context>
+    <context>
+        <name>infofilter</name>
+        <message>
+            <source>Informations utilisateur</source>
+            <translation>User information</translation>
+        </message>
+        <message>
+            <source>Adresse IP : XXX.XXX.XXX.XXX</source>
+            <translation>IP address: XXX.XXX.XXX.XXX</translation>
+        </message>
+        <message>
+            <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
+            <translation>UUID:  ABCD-ABCD-ABCD-ABCD</translation>
+        </message>
+        <message>
+            <source>Email : prenom.nom@exemple.fr</source>
+            <translation>Email: first.last@example.com</translation>
+        </message>
+        <message>
+            <source>Société : Ma société</source>
+            <translation>Company: My company</translation>
+        </message>
+        <message>
+            <source>Système d'exploitation : Mon système</source>
+            <translation>Operating system: My system</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSFileDownloader</name>
+        <message>
+            <source>Connexion refusée</source>
+            <translation>Connection refused</translation>
+        </message>
+        <message>
+            <source>Connexion fermée par l'hôte</source>
+            <translation>Connection closed by the host</translation>
+        </message>
+        <message>
+            <source>Hôte non trouvé</source>
+            <translation>Host not found</translation>
+        </message>
+        <message>
+            <source>Le délai pour la requête de téléchargement a expiré.</source>
+            <translation>The download request timed out.</translation>
+        </message>
+        <message>
+            <source>Opération annulée</source>
+            <translation>Operation cancelled</translation>
+        </message>
+        <message>
+            <source>Erreur SSL</source>
+            <translation>SSL error</translation>
+        </message>
+        <message>
+            <source>Erreur réseau temporaire</source>
+            <translation>Temporary network error</translation>
+        </message>
+        <message>
+            <source>Erreur réseau</source>
+            <translation>Network error</translation>
+        </message>
+        <message>
+            <source>Requête non autorisée</source>
+            <translation>Request not allowed</translation>
+        </message>
+        <message>
+            <source>Redirection refusée</source>
+            <translation>Redirection refused</translation>
+        </message>
+        <message>
+            <source>Erreur proxy</source>
+            <translation>Proxy error</translation>
+        </message>
+        <message>
+            <source>Accès non autorisé</source>
+            <translation>Access denied</translation>
+        </message>
+        <message>
+            <source>Opération no autorisée</source>
+            <translation>Operation not allowed</translation>
+        </message>
+        <message>
+            <source>Contenu non trouvé</source>
+            <translation>Content not found</translation>
+        </message>
+        <message>
+            <source>Authentification requise</source>
+            <translation>Authentication required</translation>
+        </message>
+        <message>
+            <source>Erreur protocole</source>
+            <translation>Protocol error</translation>
+        </message>
+        <message>
+            <source>Erreur interne (serveur)</source>
+            <translation>Internal error (server)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue (server)</source>
+            <translation>Unknown error (server)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue</source>
+            <translation>Unknown error</translation>
+        </message>
+        <message>
+            <source>Adresse de téléchargement refusée</source>
+            <translation>Download address refused</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier téléchargé</source>
+            <translation>The downloaded file could not be written</translation>
+        </message>
+        <message>
+            <source>Réponse inattendue du serveur (%1)</source>
+            <translation>Unexpected answer from the server (%1)</translation>
+        </message>
+        <message>
+            <source>Le fichier téléchargé est incomplet</source>
+            <translation>The downloaded file is incomplete</translation>
+        </message>
+        <message>
+            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
+            <translation>The offered file is larger than its announced size or than any update.</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -769,10 +727,222 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSUtilities</name>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>%1 o</source>
+            <translation>%1 B</translation>
+        </message>
+        <message>
+            <source>%1 Ko</source>
+            <translation>%1 KB</translation>
+        </message>
+        <message>
+            <source>%1 Mo</source>
+            <translation>%1 MB</translation>
+        </message>
+        <message>
+            <source>%1 Go</source>
+            <translation>%1 GB</translation>
+        </message>
+        <message>
+            <source>%1 To</source>
+            <translation>%1 TB</translation>
+        </message>
+        <message>
+            <source>%1 Po</source>
+            <translation>%1 PB</translation>
+        </message>
+        <message>
+            <source>%1 Eo</source>
+            <translation>%1 EB</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornAccessPointTOTP</name>
         <message>
             <source>Le code saisi est invalide. Veuillez réessayer.</source>
             <translation>The code entered is invalid. Please try again.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurity</name>
+        <message>
+            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+            <translation>Some of the recipients you authorised on this content do not have a VornPass account yet.</translation>
+        </message>
+        <message>
+            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+            <translation>To make access to the content easier for them and spare them creating a VornPass account, you can protect this content differently for these users. </translation>
+        </message>
+        <message>
+            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
+            <translation>Note that the ownership of a content cannot be transferred to a user without a VornPass account, nor can such a user be allowed to share the content with others.</translation>
+        </message>
+        <message>
+            <source>Vos choix sont les suivants (</source>
+            <translation>Your choices are (</translation>
+        </message>
+        <message>
+            <source>par ordre décroissant de sécurité</source>
+            <translation>from the most to the least secure</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe :</source>
+            <translation>Protect with a VornPass account + password:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+            <translation> users will have to create their VornPass account and enter a password to access my content.</translation>
+        </message>
+        <message>
+            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+            <translation> I will have to give them this password by my own means</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe</source>
+            <translation>Protect with a VornPass account + password</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass :</source>
+            <translation>Protect with a VornPass account:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+            <translation> users will have to create their VornPass account to access my content.</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass</source>
+            <translation>Protect with a VornPass account</translation>
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe :</source>
+            <translation>Protect my content with a password:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
+            <translation> users will be able to access my content with this password, which </translation>
+        </message>
+        <message>
+            <source>je devrai leur fournir par mes propres moyens</source>
+            <translation>I will have to give them by my own means</translation>
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe</source>
+            <translation>Protect my content with a password</translation>
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire :</source>
+            <translation>Apply no further protection:</translation>
+        </message>
+        <message>
+            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+            <translation> knowing the link to the content, which users will receive by e-mail, will be enough to access it.</translation>
+        </message>
+        <message>
+            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+            <translation>This protection mode is not recommended, as it is less secure than the others.</translation>
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire</source>
+            <translation>Apply no further protection</translation>
+        </message>
+        <message>
+            <source> (Non recommandé)</source>
+            <translation> (Not recommended)</translation>
+        </message>
+        <message>
+            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+            <translation>Enter a password of your choice (8 characters min.), or generate a random one:</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation>Show</translation>
+        </message>
+        <message>
+            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+            <translation>For a strong enough password, choose one of at least 8 characters mixing different kinds of characters (upper case, lower case, digits, symbols): the more varied the characters, the better the password. The gauge here shows the strength of your password.
+
+For an optimal password, you can also use random generation.</translation>
+        </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protection of recipients without an account</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurityAlert</name>
+        <message>
+            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
+            <translation>Note: a particular protection was applied to this content for the recipients who do not have a VornPass account (yet):</translation>
+        </message>
+        <message>
+            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+            <translation>The recipients will have to create their VornPass account and then enter the password applied to this content to access it.</translation>
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+            <translation>The recipients will not need to create a VornPass account to access their content; they will however be asked for the password protecting it.</translation>
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
+            <translation>The recipients will not need to create a VornPass account; they will access their content directly with the link they receive by e-mail. </translation>
+        </message>
+        <message>
+            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+            <translation>(This protection mode is not recommended for the most sensitive contents)</translation>
+        </message>
+        <message>
+            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+            <translation>You will have to give them the password of this content by your own means. The password set for this content is:</translation>
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
+            <translation>You can open this window again with the button </translation>
+        </message>
+        <message>
+            <source> présent sur l'écran de sélection des destinataires</source>
+            <translation> on the recipients screen</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation>Show</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornCompleterModel</name>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Company directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Team directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Personal directory)</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Members of team: %1</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Members of my team</translation>
         </message>
     </context>
     <context>
@@ -806,95 +976,12 @@ Please try again or contact your support.</translation>
             <translation>An error occurred during the download.&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
         </message>
         <message>
-            <source>Récupération des clés de chiffrement des destinataires…</source>
-            <translation>Fetching the recipients' encryption keys…</translation>
             <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
             <translation>An unknown error occurred while sending the file</translation>
         </message>
-    </context>
-    <context>
-        <name>kestrane::VornDirectoryGroupsModel</name>
         <message>
-            <source>Aucun groupe</source>
-            <translation>No group</translation>
-        </message>
-        <message>
-            <source>Membres (Equipe %1)</source>
-            <translation>Members (Team %1)</translation>
-        </message>
-        <message>
-            <source> (Equipe %1)</source>
-            <translation> (Team %1)</translation>
-        </message>
-        <message>
-            <source> (Personnel)</source>
-            <translation> (Personal)</translation>
-        </message>
-        <message>
-            <source>Equipe </source>
-            <translation>Team </translation>
-        </message>
-        <message>
-            <source> (Société)</source>
-            <translation> (Company)</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornCompleterModel</name>
-        <message>
-            <source> (Annuaire de la société)</source>
-            <translation> (Company directory)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de l'équipe)</source>
-            <translation> (Team directory)</translation>
-        </message>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation> (Personal directory)</translation>
-        </message>
-        <message>
-            <source>Membres de l'équipe : %1</source>
-            <translation>Members of team: %1</translation>
-        </message>
-        <message>
-            <source>Membres de mon équipe</source>
-            <translation>Members of my team</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornDirectoryDelegate</name>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation> (Personal directory)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de mon équipe)</source>
-            <translation> (My team's directory)</translation>
-        </message>
-        <message>
-            <source> (Annuaire société)</source>
-            <translation> (Company directory)</translation>
-        </message>
-        <message>
-            <source>Ce contact n'est présent que dans votre annuaire personnel.
-Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
-
-</source>
-            <translation>This contact is only in your personal directory.
-If you add it, it will be marked as a private contact by default.
-
-</translation>
-        </message>
-        <message>
-            <source>Ce contact ne fait partie d'aucun groupe</source>
-            <translation>This contact belongs to no group</translation>
-        </message>
-        <message>
-            <source>Ce contact fait partie des groupes suivants :
-</source>
-            <translation>This contact belongs to the following groups:
-</translation>
+            <source>Récupération des clés de chiffrement des destinataires…</source>
+            <translation>Fetching the recipients' encryption keys…</translation>
         </message>
     </context>
     <context>
@@ -993,64 +1080,170 @@ If you add it, it will be marked as a private contact by default.
         </message>
     </context>
     <context>
-        <name>dirDialog</name>
+        <name>kestrane::VornDirectoryDelegate</name>
         <message>
-            <source>Annuaire</source>
-            <translation>Directory</translation>
+            <source> (Annuaire personnel)</source>
+            <translation> (Personal directory)</translation>
         </message>
         <message>
-            <source>Filtrer par nom, prénom, email</source>
-            <translation>Filter by last name, first name, e-mail</translation>
+            <source> (Annuaire de mon équipe)</source>
+            <translation> (My team's directory)</translation>
         </message>
         <message>
-            <source>Sélectionner un groupe :</source>
-            <translation>Select a group:</translation>
+            <source> (Annuaire société)</source>
+            <translation> (Company directory)</translation>
         </message>
         <message>
-            <source>Tout sélectionner</source>
-            <translation>Select all</translation>
+            <source>Ce contact n'est présent que dans votre annuaire personnel.
+Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+            <translation>This contact is only in your personal directory.
+If you add it, it will be marked as a private contact by default.
+
+</translation>
         </message>
         <message>
-            <source>Page</source>
-            <translation>Page</translation>
+            <source>Ce contact ne fait partie d'aucun groupe</source>
+            <translation>This contact belongs to no group</translation>
         </message>
         <message>
-            <source>Ajouter le groupe sélectionné</source>
-            <translation>Add the selected group</translation>
-        </message>
-        <message>
-            <source>Ajouter les contacts sélectionnés</source>
-            <translation>Add the selected contacts</translation>
-        </message>
-    </context>
-    <context>
-        <name>contactSrcMenu</name>
-        <message>
-            <source>Contacts connus de mon équipe</source>
-            <translation>Contacts known to my team</translation>
-        </message>
-        <message>
-            <source>Mes contacts personnels</source>
-            <translation>My personal contacts</translation>
-        </message>
-        <message>
-            <source>Utilisateurs de ma société</source>
-            <translation>Users of my company</translation>
+            <source>Ce contact fait partie des groupes suivants :
+</source>
+            <translation>This contact belongs to the following groups:
+</translation>
         </message>
     </context>
     <context>
-        <name>dirSortMenu</name>
+        <name>kestrane::VornDirectoryGroupsModel</name>
         <message>
-            <source>Nom</source>
-            <translation>Last name</translation>
+            <source>Aucun groupe</source>
+            <translation>No group</translation>
         </message>
         <message>
-            <source>Prénom</source>
-            <translation>First name</translation>
+            <source>Membres (Equipe %1)</source>
+            <translation>Members (Team %1)</translation>
         </message>
         <message>
-            <source>Adresse e-mail</source>
-            <translation>E-mail address</translation>
+            <source> (Equipe %1)</source>
+            <translation> (Team %1)</translation>
+        </message>
+        <message>
+            <source> (Personnel)</source>
+            <translation> (Personal)</translation>
+        </message>
+        <message>
+            <source>Equipe </source>
+            <translation>Team </translation>
+        </message>
+        <message>
+            <source> (Société)</source>
+            <translation> (Company)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornEnlistment</name>
+        <message>
+            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+            <translation>If you click “YES”, your recipients will be able to share the document with other recipients.
+As the owner of the document, you keep full rights over the sharing permissions and can revoke them at any time.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+            <translation>You can gather users into groups in the "Directory" section of your back office. You can then add all the contacts of a group directly here by typing the group's name.</translation>
+        </message>
+        <message>
+            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+            <translation>By default, new contacts you add to your contents are then listed in your team's directory. With this option they are not listed there (unless they already are): they are added only to your personal directory, which the other users of your team cannot see. You can also enable this option for some of the contacts only in the list below.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
+            <translation>You can set an acknowledgement of receipt for your recipients, to be notified by e-mail when they open what you sent. You will also get an e-mail alert if recipients with an acknowledgement have not yet opened a content close to its expiry date; they will get this alert too.</translation>
+        </message>
+        <message>
+            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+            <translation>People have a right of access to the information in this text box. What you write there must be RELEVANT to the context. It must contain no subjective judgement and must not reveal, directly or indirectly, health data, racial origins, political, philosophical or religious opinions, trade-union membership or the private life of the person concerned.
+
+Please also note that this message is not protected when sent: it goes unencrypted in the e-mail your recipients receive.</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Personal directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Team directory)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Company directory)</translation>
+        </message>
+        <message>
+            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
+            <translation>No group of that name was found in the given directory</translation>
+        </message>
+        <message>
+            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+            <translation>Several groups of the directories you can see have this name.
+Please choose the group you want in the drop-down list, or use the directory button to choose it there.</translation>
+        </message>
+        <message>
+            <source>Aucun contact ne correspond à ce tag</source>
+            <translation>No contact matches this tag</translation>
+        </message>
+        <message>
+            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+            <translation>The owner of the document may always read it.</translation>
+        </message>
+        <message>
+            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+            <translation>The contact is already among the authorised readers.</translation>
+        </message>
+        <message>
+            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation>The contacts are already among the authorised readers.</translation>
+        </message>
+        <message>
+            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation>Some of these contacts are already among the authorised readers.</translation>
+        </message>
+        <message>
+            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
+%1</source>
+            <translation>These are not valid e-mail addresses and were not added:
+%1</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
+            <translation>If you remove this contact, everyone this contact added will lose the right to read.</translation>
+        </message>
+        <message>
+            <source>Poursuivre</source>
+            <translation>Continue</translation>
+        </message>
+        <message>
+            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
+            <translation>If you withdraw this contact's rights, everyone this contact added will lose them too.</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>All recipients will be removed from the list. Do you want to continue?</translation>
         </message>
     </context>
     <context>
@@ -1079,10 +1272,87 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Unsupported file format</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>“%1” is not a VornFiles document that this program can open. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>“%1” is incomplete: the file ends before the end of its header. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error while decrypting some data</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>An error occurred while encrypting the data.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Encryption with a recipient's key failed.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Are you sure you want to quit?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Updating</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPTION(S) UPDATED SUCCESSFULLY</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornOptionEditor</name>
         <message>
             <source>Réinitialiser la configuration par défaut</source>
             <translation>Restore the default settings</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPassStrength</name>
+        <message>
+            <source>Faible</source>
+            <translation>Weak</translation>
+        </message>
+        <message>
+            <source>Moyenne</source>
+            <translation>Fair</translation>
+        </message>
+        <message>
+            <source>Passable</source>
+            <translation>Acceptable</translation>
+        </message>
+        <message>
+            <source>Bonne</source>
+            <translation>Good</translation>
+        </message>
+        <message>
+            <source>Très bonne</source>
+            <translation>Very good</translation>
+        </message>
+        <message>
+            <source>Parfaite</source>
+            <translation>Perfect</translation>
         </message>
     </context>
     <context>
@@ -1138,6 +1408,25 @@ Please try again or contact your support.</translation>
         <message>
             <source>Un e-mail vous a été transmis pour valider votre compte</source>
             <translation>An e-mail has been sent to you to validate your account</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterContactCell</name>
+        <message>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <translation>This contact is already listed in a directory other than yours, so you cannot make it private.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (You are the owner)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (The user deleted their account)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
+            <translation>You cannot allow this contact to share the content, as it has no VornPass account</translation>
         </message>
     </context>
     <context>
@@ -1223,10 +1512,6 @@ Please try again or contact your support.</translation>
             <translation>An error occurred while writing the VornFiles file</translation>
         </message>
         <message>
-            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
-            <translation>An unknown error occurred while transferring the file</translation>
-        </message>
-        <message>
             <source>Envoi d'un e-mail à vos destinataires</source>
             <translation>Sending an e-mail to your recipients</translation>
         </message>
@@ -1237,14 +1522,6 @@ Please try again or contact your support.</translation>
         <message>
             <source>Mise à jour des informations pour le nouveau contenu</source>
             <translation>Updating the information for the new content</translation>
-        </message>
-        <message>
-            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
-            <translation>Deleting profiles is not available in this version yet.</translation>
-        </message>
-        <message>
-            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
-            <translation>Loading profiles is not available in this version yet.</translation>
         </message>
         <message>
             <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
@@ -1272,26 +1549,6 @@ Please try again or contact your support.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterEnlistment</name>
-        <message>
-            <source>Précédent</source>
-            <translation>Back</translation>
-        </message>
-        <message>
-            <source>Envoyer</source>
-            <translation>Send</translation>
-        </message>
-        <message>
-            <source>Valider</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>2 Destinataires</source>
-            <translation>2 Recipients</translation>
-        </message>
-        <message>
-            <source>Adresses des destinataires, séparées par des points-virgules</source>
-            <translation>Recipients' addresses, separated by semicolons</translation>
-        </message>
         <message>
             <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
             <translation>You typed a contact without adding it to the list. Do you really want to continue?</translation>
@@ -1327,10 +1584,6 @@ Please try again or contact your support.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;This information is shown by VornFiles Reader in front of the document. It hinders screenshots or photographs of the document taken without the reader's knowledge.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Back</translation>
-        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -1362,20 +1615,12 @@ Please try again or contact your support.</translation>
     <context>
         <name>kestrane::VornPrinterModify</name>
         <message>
-            <source>Annuler</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
             <source>Aucun document n'est associé à votre compte.</source>
             <translation>No document is linked to your account.</translation>
         </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
-        <message>
-            <source>4 Envoi</source>
-            <translation>4 Sending</translation>
-        </message>
         <message>
             <source>Réessayer</source>
             <translation>Retry</translation>
@@ -1420,10 +1665,6 @@ Install VornFiles Reader to view it on your computer.</translation>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>You are limited to %1 per sending.</translation>
         </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/en/offers</translation>
-        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterPeriod</name>
@@ -1445,14 +1686,6 @@ Change it directly by placing your cursor on the figure to change.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterPres</name>
-        <message>
-            <source>Ne plus afficher cette présentation</source>
-            <translation>Do not show this presentation again</translation>
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation>SKIP THIS STEP</translation>
-        </message>
         <message>
             <source>https://%1/en/use</source>
             <translation>https://%1/en/use</translation>
@@ -1502,54 +1735,6 @@ Please correct the address.</translation>
     <context>
         <name>kestrane::VornPrinterSecurity</name>
         <message>
-            <source>Interdire l'impression</source>
-            <translation>Forbid printing</translation>
-        </message>
-        <message>
-            <source>Interdire le téléchargement</source>
-            <translation>Forbid downloading</translation>
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation>Do not send the content to the server</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation>Send an e-mail to the recipients</translation>
-        </message>
-        <message>
-            <source>3 Options</source>
-            <translation>3 Options</translation>
-        </message>
-        <message>
-            <source>Filigrane</source>
-            <translation>Watermark</translation>
-        </message>
-        <message>
-            <source>Mentions imprimées</source>
-            <translation>Printed mentions</translation>
-        </message>
-        <message>
-            <source>Anti-capture d'écran</source>
-            <translation>Screen-capture protection</translation>
-        </message>
-        <message>
-            <source>Période de consultation</source>
-            <translation>Consultation period</translation>
-        </message>
-        <message>
-            <source>Mots-clés</source>
-            <translation>Keywords</translation>
-        </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Back</translation>
-        </message>
-        <message>
-            <source>Valider</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
             <source>Ces options sont accessibles uniquement à la création du document</source>
             <translation>These options are only available when the document is created</translation>
         </message>
@@ -1593,44 +1778,12 @@ Please correct the address.</translation>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
         <message>
-            <source>Valider</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
             <source>Modifier un document existant</source>
             <translation>Modify an existing document</translation>
         </message>
         <message>
-            <source>1 Document</source>
-            <translation>1 Document</translation>
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation>No profile</translation>
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation>The profile has been deleted</translation>
-        </message>
-        <message>
             <source>Modifier un autre document</source>
             <translation>Modify another document</translation>
-        </message>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation>Select a profile</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation>An error occurred while deleting the profile:
-</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation>An error occurred while loading the profile:
-</translation>
         </message>
         <message>
             <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
@@ -1678,10 +1831,6 @@ Please correct the address.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>The preview is only a guide. Depending on the size of your document, the result may differ.</translation>
-        </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Back</translation>
         </message>
     </context>
     <context>
@@ -1740,11 +1889,34 @@ Please correct the address.</translation>
         </message>
     </context>
     <context>
-        <name>kestrane::VornSaveProfile</name>
+        <name>kestrane::VornProfileList</name>
         <message>
-            <source>Fermer</source>
-            <translation>Close</translation>
+            <source>Sélectionner un profil</source>
+            <translation>Select a profile</translation>
         </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>No profile</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>An error occurred while loading the profile:
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>The profile has been deleted</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>An error occurred while deleting the profile:
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSaveProfile</name>
         <message>
             <source>(sans titre)</source>
             <translation>(untitled)</translation>
@@ -1777,6 +1949,305 @@ Please correct the address.</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>The password could not be checked.
 Please try again or contact your support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferController</name>
+        <message>
+            <source>VornFiles Transfer</source>
+            <translation>VornFiles Transfer</translation>
+        </message>
+        <message>
+            <source>VornFiles Transfer - </source>
+            <translation>VornFiles Transfer - </translation>
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Are you sure you want to sign out?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Are you sure you want to quit?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
+            <translation>The file to include in the transfer cannot be accessed.</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+            <translation>One or more files to include in the transfer cannot be accessed.</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation>One or more files to include exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+            <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>These links lead outside the chosen folders or back into them; they are not part of the transfer:
+%1</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
+            <translation>An error occurred while creating the working folder</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation>Encrypting your file locally</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la génération de l'archive</source>
+            <translation>An error occurred while generating the archive</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
+            <translation>An error occurred while encrypting the archive</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation>Error while protecting the document with a password.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Encryption error with a recipient's key.</translation>
+        </message>
+        <message>
+            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
+            <translation>Sending the encrypted file to the VornFiles platform</translation>
+        </message>
+        <message>
+            <source>Le fichier %1 est inaccessible</source>
+            <translation>The file %1 cannot be accessed</translation>
+        </message>
+        <message>
+            <source>Erreur d'ouverture du fichier %1</source>
+            <translation>Error opening the file %1</translation>
+        </message>
+        <message>
+            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
+            <translation>The file %1 was changed while the transfer was being prepared</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant la signature de l'archive</source>
+            <translation>An error occurred while signing the archive</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
+            <translation>An error occurred while compressing the transfer: one of its files cannot be accessed</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert</source>
+            <translation>An error occurred while compressing the transfer</translation>
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation>Sending an e-mail to your recipients</translation>
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation>Updating the information for the new content</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation>Error while writing the VornFiles file</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation>Cannot write the file </translation>
+        </message>
+        <message>
+            <source>Le fichier ou dossier à transférer est introuvable :
+%1</source>
+            <translation>The file or folder to transfer cannot be found:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ou dossiers à transférer sont introuvables :
+%1</source>
+            <translation>These files or folders to transfer cannot be found:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>These items are neither folders nor regular files (pipe, device, socket); they are not part of the transfer:
+%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetails</name>
+        <message>
+            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+            <translation>Select the files to add to your transfer</translation>
+        </message>
+        <message>
+            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+            <translation>Select the folder to add to your transfer</translation>
+        </message>
+        <message>
+            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+            <translation>These links lead outside the chosen folder or back into it; they are not added:
+%1</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation>One or more of the selected files exceed the maximum size allowed per file (limited to %1 MB per file).</translation>
+        </message>
+        <message>
+            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+            <translation>The size of the transfer exceeds the limit allowed by your type of account (limited to %1 MB).</translation>
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+            <translation>These names cannot be sent: they contain \, : or a control character, or another item of the same folder already has this name:
+%1</translation>
+        </message>
+        <message>
+            <source>répertoire</source>
+            <translation>folder</translation>
+        </message>
+        <message>
+            <source>fichier</source>
+            <translation>file</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
+            <translation>You cannot remove this %1 from the transfer: nothing would be left in it.</translation>
+        </message>
+        <message>
+            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
+            <translation>Remove the %1 "%2" from the transfer? It stays on your disk.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferEnlistment</name>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
+            <translation>You typed a contact without adding it to the list. Do you really want to go on with the sending?</translation>
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>You have not chosen anyone to share this transfer with. Do you really want to continue?</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferExceed</name>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>You are limited to %1 per sending.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferOutput</name>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation>Saving a VornFiles file</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>VornFiles file (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation>You must say where to save your VornFiles file to continue.</translation>
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation>Choose the file path</translation>
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation>Quit the application</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Try again</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>You are limited to %1 at most per sending.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferPres</name>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferSelectFile</name>
+        <message>
+            <source>Votre transfert inclut 1 fichier (%1).</source>
+            <translation>Your transfer includes 1 file (%1).</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+            <translation>Your transfer includes %1 files spread over one or more folders (%2).</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers (%2).</source>
+            <translation>Your transfer includes %1 files (%2).</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+            <translation>This option compresses the files of your transfer into one ZIP archive. Your recipients then only have this ZIP file to download. The ZIP file is named after the transfer, without the characters that file names do not allow.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>With this option the content is not sent to the server. You will then have to give it to your recipients by your own means.</translation>
         </message>
     </context>
     <context>
@@ -1849,6 +2320,25 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Remote options</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>UPDATE THE OPTIONS</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+    </context>
+    <context>
         <name>messageBox</name>
         <message>
             <source>OK</source>
@@ -1868,6 +2358,139 @@ Please try again or contact your support.</translation>
         <message>
             <source>Oui</source>
             <translation>Yes</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRM</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Created on</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filter by document name</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modified on</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Document name</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Select the document to modify</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>In progress</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>UPGRADE TO 2 GB NOW</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>SAVE A COPY</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Maximum sending size exceeded</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Your document was sent successfully!</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to %1 with the free plan.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>You are limited to %1 per sending</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputTransferScreen</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transfer</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>In progress</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation>Encrypting your file locally</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Your sending was completed successfully!</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUIT</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Maximum sending size exceeded</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation>You are limited to 25 MB with the free plan.</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>UPGRADE TO 2 GB NOW</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation>You are limited to 2 GB at most per sending</translation>
         </message>
     </context>
     <context>
@@ -1893,8 +2516,156 @@ Please try again or contact your support.</translation>
             <translation>to</translation>
         </message>
         <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>SAVE</translation>
+        </message>
+        <message>
             <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (commande &amp;quot;VornFilesPrinter MANAGE fichier.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
             <translation>&lt;p align="justify"&gt;Note: the viewing period is the period during which your users are allowed to &amp;quot;open&amp;quot; the content, whether or not it is still on the server&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;Setting a viewing period has no effect on how long the content is kept on the server; that time is fixed by the type of account you hold and starts from the date the content was created.&lt;/li&gt;&lt;li align="justify"&gt;Users can download the content at any time while it is available on the server, but they can open it only during the viewing period set.&lt;/li&gt;&lt;li align="justify"&gt;Content that is no longer available on the server can still be viewed (during the period set) if the user downloaded it beforehand (or was given a copy).&lt;/li&gt;&lt;li align="justify"&gt;You can change the viewing period at any time, from the web platform or with VornFiles Printer (command &amp;quot;VornFilesPrinter MANAGE file.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Access to the plain file in its original format</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Recipient authentication</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Secure web viewing (virtual data room)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Remote control of my file</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Learn more &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Encrypted sending</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>File always encrypted, read-only (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>VORNFILES PRINTING</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Got it. I do not want to see this screen every time.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>SKIP THIS STEP</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>You have chosen the option</translation>
+        </message>
+        <message>
+            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>The command "VornFilesPrinter TRANSFER" followed by the files to send lets you make a secure transfer with VornFiles</translation>
+        </message>
+    </context>
+    <context>
+        <name>printTextForm</name>
+        <message>
+            <source>Mentions additionnelles à l'impression</source>
+            <translation>Additional mentions when printing</translation>
+        </message>
+        <message>
+            <source>Votre texte</source>
+            <translation>Your text</translation>
+        </message>
+        <message>
+            <source>Insérez un texte personnalisé</source>
+            <translation>Enter a custom text</translation>
+        </message>
+        <message>
+            <source>Société</source>
+            <translation>Company</translation>
+        </message>
+        <message>
+            <source>Émis par</source>
+            <translation>Issued by</translation>
+        </message>
+        <message>
+            <source>32 caractères max.</source>
+            <translation>32 characters max.</translation>
+        </message>
+        <message>
+            <source>Utilisateur</source>
+            <translation>User</translation>
+        </message>
+        <message>
+            <source>Imprimé par</source>
+            <translation>Printed by</translation>
+        </message>
+        <message>
+            <source>E-mail / UUID</source>
+            <translation>E-mail / UUID</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Date</translation>
+        </message>
+        <message>
+            <source>Le</source>
+            <translation>On</translation>
+        </message>
+        <message>
+            <source>Style de texte</source>
+            <translation>Text style</translation>
+        </message>
+        <message>
+            <source>Couleur texte</source>
+            <translation>Text colour</translation>
+        </message>
+        <message>
+            <source>Opacité</source>
+            <translation>Opacity</translation>
+        </message>
+        <message>
+            <source>Arrière-plan</source>
+            <translation>Background</translation>
+        </message>
+        <message>
+            <source>Disposition</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>Position</source>
+            <translation>Position</translation>
+        </message>
+        <message>
+            <source>Marge texte</source>
+            <translation>Text margin</translation>
+        </message>
+        <message>
+            <source>Marge page</source>
+            <translation>Page margin</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Preview</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
+PAR DÉFAUT</source>
+            <translation>DEFAULT
+SETTINGS</translation>
         </message>
         <message>
             <source>ANNULER</source>
@@ -2004,6 +2775,232 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>saveprofile</name>
+        <message>
+            <source>Nommez votre profil</source>
+            <translation>Name your profile</translation>
+        </message>
+        <message>
+            <source>Nom du profil (sans titre)</source>
+            <translation>Profile name (untitled)</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>SAVE</translation>
+        </message>
+        <message>
+            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
+            <translation>A profile with the same name already exists. Do you want to replace it?</translation>
+        </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
+            <translation>Are you sure you want to delete this profile?</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRM</translation>
+        </message>
+    </context>
+    <context>
+        <name>screenshot</name>
+        <message>
+            <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
+            <translation>Choose the user data you want to show</translation>
+        </message>
+        <message>
+            <source>E-mail</source>
+            <translation>E-mail</translation>
+        </message>
+        <message>
+            <source>Société</source>
+            <translation>Company</translation>
+        </message>
+        <message>
+            <source>UUID</source>
+            <translation>UUID</translation>
+        </message>
+        <message>
+            <source>Adresse IP</source>
+            <translation>IP address</translation>
+        </message>
+        <message>
+            <source>Système d'exploitation</source>
+            <translation>Operating system</translation>
+        </message>
+        <message>
+            <source>Choisissez une mise en forme</source>
+            <translation>Choose a layout</translation>
+        </message>
+        <message>
+            <source>Modèle</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>Couleur du fond</source>
+            <translation>Background colour</translation>
+        </message>
+        <message>
+            <source>Opacité du fond</source>
+            <translation>Background opacity</translation>
+        </message>
+        <message>
+            <source>Couleur du texte</source>
+            <translation>Text colour</translation>
+        </message>
+        <message>
+            <source>Opacité du texte</source>
+            <translation>Text opacity</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Preview</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
+PAR DÉFAUT</source>
+            <translation>DEFAULT
+SETTINGS</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>SAVE</translation>
+        </message>
+        <message>
+            <source>Gêner la capture d'écran</source>
+            <translation>Hinder screenshots</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>SEND</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Send an e-mail to the recipients</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Watermark</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Hinder screenshots</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Forbid printing</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Forbid downloading</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Printed mentions</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Keywords</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Do not send the content to the server</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>BACK</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Customise</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Consultation period</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCEL</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Created on:</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Selected document:</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Update an existing document</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modified on:</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>DOCUMENT NAME</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>NEXT</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Delete this profile</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+    </context>
+    <context>
         <name>tagCell</name>
         <message>
             <source>Supprimer</source>
@@ -2043,6 +3040,185 @@ Please try again or contact your support.</translation>
         <message>
             <source>ENREGISTRER</source>
             <translation>SAVE</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferDetails</name>
+        <message>
+            <source>Contenu de votre transfert VornFiles</source>
+            <translation>Contents of your VornFiles transfer</translation>
+        </message>
+        <message>
+            <source>Ajouter des fichiers</source>
+            <translation>Add files</translation>
+        </message>
+        <message>
+            <source>Ajouter un répertoire</source>
+            <translation>Add a folder</translation>
+        </message>
+        <message>
+            <source>RETOUR</source>
+            <translation>BACK</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferEnlistment</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transfer</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation>Your recipients</translation>
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation>E-mail, Group</translation>
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation> ADD</translation>
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation>DIRECTORY</translation>
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation>REMOVE ALL</translation>
+        </message>
+        <message>
+            <source>Important</source>
+            <translation>Important</translation>
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation>Add a message (optional)</translation>
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>BACK</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>SEND</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferFile</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transfer</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Recipients</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Sending</translation>
+        </message>
+        <message>
+            <source>NOM DU TRANSFERT</source>
+            <translation>TRANSFER NAME</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut X fichiers.</source>
+            <translation>Your transfer includes X files.</translation>
+        </message>
+        <message>
+            <source>Visualiser / Modifier le contenu du transfert</source>
+            <translation>View / Modify the contents of the transfer</translation>
+        </message>
+        <message>
+            <source>Compresser les fichiers dans une archive ZIP ?</source>
+            <translation>Compress the files into a ZIP archive?</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Do not send the content to the server</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Send an e-mail to the recipients</translation>
+        </message>
+        <message>
+            <source>CONTINUER</source>
+            <translation>CONTINUE</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferPresentation</name>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>You have chosen the option</translation>
+        </message>
+        <message>
+            <source>TRANSFERT SECURISE</source>
+            <translation>SECURE TRANSFER</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Encrypted sending</translation>
+        </message>
+        <message>
+            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
+            <translation>The recipient downloads the original file in clear after signing in</translation>
+        </message>
+        <message>
+            <source>Accès au fichier en clair, au format d'origine</source>
+            <translation>Access to the file in clear, in its original format</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Learn more &gt;</translation>
+        </message>
+        <message>
+            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+            <translation>Print with VornFiles Printer to keep control of your files:</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Remote control of my file</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>File always encrypted, read-only (.vorn)</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée</source>
+            <translation>Secure web viewing</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Understood. I do not want to see this screen every time.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>SKIP THIS STEP</translation>
+        </message>
+    </context>
+    <context>
+        <name>updateDownloadDialog</name>
+        <message>
+            <source>Téléchargement de la mise à jour en cours ...</source>
+            <translation>Downloading the update ...</translation>
+        </message>
+        <message>
+            <source>Annuler le téléchargement</source>
+            <translation>Cancel the download</translation>
         </message>
     </context>
     <context>
@@ -2198,1373 +3374,6 @@ SETTINGS</translation>
         <message>
             <source>DUPLICATA</source>
             <translation>DUPLICATE</translation>
-        </message>
-    </context>
-    <context>
-        <name>infofilter</name>
-        <message>
-            <source>Informations utilisateur</source>
-            <translation>User information</translation>
-        </message>
-        <message>
-            <source>Adresse IP : XXX.XXX.XXX.XXX</source>
-            <translation>IP address: XXX.XXX.XXX.XXX</translation>
-        </message>
-        <message>
-            <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
-            <translation>UUID:  ABCD-ABCD-ABCD-ABCD</translation>
-        </message>
-        <message>
-            <source>Email : prenom.nom@exemple.fr</source>
-            <translation>Email: first.last@example.com</translation>
-        </message>
-        <message>
-            <source>Société : Ma société</source>
-            <translation>Company: My company</translation>
-        </message>
-        <message>
-            <source>Système d'exploitation : Mon système</source>
-            <translation>Operating system: My system</translation>
-        </message>
-    </context>
-    <context>
-        <name>printTextForm</name>
-        <message>
-            <source>Mentions additionnelles à l'impression</source>
-            <translation>Additional mentions when printing</translation>
-        </message>
-        <message>
-            <source>Votre texte</source>
-            <translation>Your text</translation>
-        </message>
-        <message>
-            <source>Insérez un texte personnalisé</source>
-            <translation>Enter a custom text</translation>
-        </message>
-        <message>
-            <source>Société</source>
-            <translation>Company</translation>
-        </message>
-        <message>
-            <source>Émis par</source>
-            <translation>Issued by</translation>
-        </message>
-        <message>
-            <source>32 caractères max.</source>
-            <translation>32 characters max.</translation>
-        </message>
-        <message>
-            <source>Utilisateur</source>
-            <translation>User</translation>
-        </message>
-        <message>
-            <source>Imprimé par</source>
-            <translation>Printed by</translation>
-        </message>
-        <message>
-            <source>E-mail / UUID</source>
-            <translation>E-mail / UUID</translation>
-        </message>
-        <message>
-            <source>Date</source>
-            <translation>Date</translation>
-        </message>
-        <message>
-            <source>Le</source>
-            <translation>On</translation>
-        </message>
-        <message>
-            <source>Style de texte</source>
-            <translation>Text style</translation>
-        </message>
-        <message>
-            <source>Couleur texte</source>
-            <translation>Text colour</translation>
-        </message>
-        <message>
-            <source>Opacité</source>
-            <translation>Opacity</translation>
-        </message>
-        <message>
-            <source>Arrière-plan</source>
-            <translation>Background</translation>
-        </message>
-        <message>
-            <source>Disposition</source>
-            <translation>Layout</translation>
-        </message>
-        <message>
-            <source>Position</source>
-            <translation>Position</translation>
-        </message>
-        <message>
-            <source>Marge texte</source>
-            <translation>Text margin</translation>
-        </message>
-        <message>
-            <source>Marge page</source>
-            <translation>Page margin</translation>
-        </message>
-        <message>
-            <source>Aperçu</source>
-            <translation>Preview</translation>
-        </message>
-        <message>
-            <source>CONFIGURATION
-PAR DÉFAUT</source>
-            <translation>DEFAULT
-SETTINGS</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCEL</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>SAVE</translation>
-        </message>
-    </context>
-    <context>
-        <name>screenshot</name>
-        <message>
-            <source>Gêner la capture d'écran</source>
-            <translation>Hinder screenshots</translation>
-        </message>
-        <message>
-            <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
-            <translation>Choose the user data you want to show</translation>
-        </message>
-        <message>
-            <source>E-mail</source>
-            <translation>E-mail</translation>
-        </message>
-        <message>
-            <source>Société</source>
-            <translation>Company</translation>
-        </message>
-        <message>
-            <source>UUID</source>
-            <translation>UUID</translation>
-        </message>
-        <message>
-            <source>Adresse IP</source>
-            <translation>IP address</translation>
-        </message>
-        <message>
-            <source>Système d'exploitation</source>
-            <translation>Operating system</translation>
-        </message>
-        <message>
-            <source>Choisissez une mise en forme</source>
-            <translation>Choose a layout</translation>
-        </message>
-        <message>
-            <source>Modèle</source>
-            <translation>Layout</translation>
-        </message>
-        <message>
-            <source>Couleur du fond</source>
-            <translation>Background colour</translation>
-        </message>
-        <message>
-            <source>Opacité du fond</source>
-            <translation>Background opacity</translation>
-        </message>
-        <message>
-            <source>Couleur du texte</source>
-            <translation>Text colour</translation>
-        </message>
-        <message>
-            <source>Opacité du texte</source>
-            <translation>Text opacity</translation>
-        </message>
-        <message>
-            <source>Aperçu</source>
-            <translation>Preview</translation>
-        </message>
-        <message>
-            <source>CONFIGURATION
-PAR DÉFAUT</source>
-            <translation>DEFAULT
-SETTINGS</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCEL</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>SAVE</translation>
-        </message>
-    </context>
-    <context>
-        <name>outputScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Recipients</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Document</translation>
-        </message>
-        <message>
-            <source>En cours</source>
-            <translation>In progress</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Sending</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Options</translation>
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation>UPGRADE TO 2 GB NOW</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>QUIT</translation>
-        </message>
-        <message>
-            <source>SAUVEGARDER UNE COPIE</source>
-            <translation>SAVE A COPY</translation>
-        </message>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation>Maximum sending size exceeded</translation>
-        </message>
-        <message>
-            <source>Votre envoi a été effectué avec succès !</source>
-            <translation>Your document was sent successfully!</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation>You are limited to %1 with the free plan.</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi</source>
-            <translation>You are limited to %1 per sending</translation>
-        </message>
-    </context>
-    <context>
-        <name>printPresentation</name>
-        <message>
-            <source>Accès au fichier en clair au format d'origine</source>
-            <translation>Access to the plain file in its original format</translation>
-        </message>
-        <message>
-            <source>Authentification du destinataire</source>
-            <translation>Recipient authentication</translation>
-        </message>
-        <message>
-            <source>Consultation web sécurisée (data room virtuelle)</source>
-            <translation>Secure web viewing (virtual data room)</translation>
-        </message>
-        <message>
-            <source>Contrôle distant de mon fichier</source>
-            <translation>Remote control of my file</translation>
-        </message>
-        <message>
-            <source>En savoir plus &gt;</source>
-            <translation>Learn more &gt;</translation>
-        </message>
-        <message>
-            <source>Envoi chiffré</source>
-            <translation>Encrypted sending</translation>
-        </message>
-        <message>
-            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-            <translation>File always encrypted, read-only (.vorn)</translation>
-        </message>
-        <message>
-            <source>IMPRESSION VORNFILES</source>
-            <translation>VORNFILES PRINTING</translation>
-        </message>
-        <message>
-            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-            <translation>Got it. I do not want to see this screen every time.</translation>
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation>SKIP THIS STEP</translation>
-        </message>
-        <message>
-            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
-            <translation>The command "VornFilesPrinter TRANSFER" followed by the files to send lets you make a secure transfer with VornFiles</translation>
-        </message>
-        <message>
-            <source>Vous avez choisi l'option</source>
-            <translation>You have chosen the option</translation>
-        </message>
-    </context>
-    <context>
-        <name>securityScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Recipients</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Document</translation>
-        </message>
-        <message>
-            <source>ENVOYER</source>
-            <translation>SEND</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Sending</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation>Send an e-mail to the recipients</translation>
-        </message>
-        <message>
-            <source>Filigrane</source>
-            <translation>Watermark</translation>
-        </message>
-        <message>
-            <source>Gêner la capture</source>
-            <translation>Hinder screenshots</translation>
-        </message>
-        <message>
-            <source>Interdire l'impression</source>
-            <translation>Forbid printing</translation>
-        </message>
-        <message>
-            <source>Interdire le téléchargement</source>
-            <translation>Forbid downloading</translation>
-        </message>
-        <message>
-            <source>Mentions à l'impression</source>
-            <translation>Printed mentions</translation>
-        </message>
-        <message>
-            <source>Mots-clés</source>
-            <translation>Keywords</translation>
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation>Do not send the content to the server</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Options</translation>
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation>BACK</translation>
-        </message>
-        <message>
-            <source>Personnaliser</source>
-            <translation>Customise</translation>
-        </message>
-        <message>
-            <source>Période de consultation</source>
-            <translation>Consultation period</translation>
-        </message>
-    </context>
-    <context>
-        <name>selectFile</name>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCEL</translation>
-        </message>
-        <message>
-            <source>Créé le :</source>
-            <translation>Created on:</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Recipients</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Document</translation>
-        </message>
-        <message>
-            <source>Document sélectionné :</source>
-            <translation>Selected document:</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Sending</translation>
-        </message>
-        <message>
-            <source>Mettre à jour un document existant</source>
-            <translation>Update an existing document</translation>
-        </message>
-        <message>
-            <source>Modifié le :</source>
-            <translation>Modified on:</translation>
-        </message>
-        <message>
-            <source>NOM DU DOCUMENT</source>
-            <translation>DOCUMENT NAME</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Options</translation>
-        </message>
-        <message>
-            <source>SUIVANT</source>
-            <translation>NEXT</translation>
-        </message>
-        <message>
-            <source>Supprimer ce profil</source>
-            <translation>Delete this profile</translation>
-        </message>
-        <message>
-            <source>Version</source>
-            <translation>Version</translation>
-        </message>
-    </context>
-    <context>
-        <name>modifyDocument</name>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCEL</translation>
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation>CONFIRM</translation>
-        </message>
-        <message>
-            <source>Créé le</source>
-            <translation>Created on</translation>
-        </message>
-        <message>
-            <source>Filtrer par nom de document</source>
-            <translation>Filter by document name</translation>
-        </message>
-        <message>
-            <source>Modifié le</source>
-            <translation>Modified on</translation>
-        </message>
-        <message>
-            <source>Nom du document</source>
-            <translation>Document name</translation>
-        </message>
-        <message>
-            <source>Sélectionner le document à modifier</source>
-            <translation>Select the document to modify</translation>
-        </message>
-        <message>
-            <source>Version</source>
-            <translation>Version</translation>
-        </message>
-    </context>
-    <context>
-        <name>AlternateSecurity</name>
-        <message>
-            <source>Afficher / cacher les explications</source>
-            <translation>Show / hide the explanations</translation>
-        </message>
-        <message>
-            <source>Générer un mot de passe</source>
-            <translation>Generate a password</translation>
-        </message>
-        <message>
-            <source>Force du mot de passe</source>
-            <translation>Password strength</translation>
-        </message>
-        <message>
-            <source>Copier dans le presse-papier</source>
-            <translation>Copy to the clipboard</translation>
-        </message>
-        <message>
-            <source>Envoi par mail</source>
-            <translation>Send by e-mail</translation>
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation>Hide</translation>
-        </message>
-        <message>
-            <source>Voir la liste des destinataires concernés</source>
-            <translation>See the recipients concerned</translation>
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation>CONFIRM</translation>
-        </message>
-    </context>
-    <context>
-        <name>TempUserListScreen</name>
-        <message>
-            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
-            <translation>Below are the recipients of your content who do not have a VornPass account yet:</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>OK</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornAlternateSecurity</name>
-        <message>
-            <source>[VornFiles] Mot de passe du contenu : </source>
-            <translation>[VornFiles] Content password: </translation>
-        </message>
-        <message>
-            <source>Bonjour,</source>
-            <translation>Hello,</translation>
-        </message>
-        <message>
-            <source>Le mot de passe pour accéder au contenu </source>
-            <translation>The password to access the content </translation>
-        </message>
-        <message>
-            <source> est le suivant:</source>
-            <translation> is:</translation>
-        </message>
-    </context>
-    <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation>Enable for everyone</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation>Enable for everyone but members of my company</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation>Enable for everyone but members of my team</translation>
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation>Disable for everyone</translation>
-        </message>
-    </context>
-    <context>
-        <name>alternateSecurityAlert</name>
-        <message>
-            <source>Copier dans le presse-papier</source>
-            <translation>Copy to the clipboard</translation>
-        </message>
-        <message>
-            <source>Envoi par mail</source>
-            <translation>Send by e-mail</translation>
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation>Hide</translation>
-        </message>
-        <message>
-            <source>Voir la liste des destinataires concernés</source>
-            <translation>See the recipients concerned</translation>
-        </message>
-        <message>
-            <source>Ne plus afficher automatiquement cette alerte</source>
-            <translation>Do not show this alert automatically any more</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>OK</translation>
-        </message>
-    </context>
-    <context>
-        <name>enlistmentScreen</name>
-        <message>
-            <source>Document</source>
-            <translation>Document</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Recipients</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Options</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Sending</translation>
-        </message>
-        <message>
-            <source>Vos destinataires</source>
-            <translation>Your recipients</translation>
-        </message>
-        <message>
-            <source>E-mail, Groupe</source>
-            <translation>E-mail, Group</translation>
-        </message>
-        <message>
-            <source> AJOUTER</source>
-            <translation> ADD</translation>
-        </message>
-        <message>
-            <source>ANNUAIRE</source>
-            <translation>DIRECTORY</translation>
-        </message>
-        <message>
-            <source>SUPPRIMER TOUT</source>
-            <translation>REMOVE ALL</translation>
-        </message>
-        <message>
-            <source>Important</source>
-            <translation>Important</translation>
-        </message>
-        <message>
-            <source>Ajouter un message (facultatif)</source>
-            <translation>Add a message (optional)</translation>
-        </message>
-        <message>
-            <source>Effacer</source>
-            <translation>Clear</translation>
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation>BACK</translation>
-        </message>
-        <message>
-            <source>SUIVANT</source>
-            <translation>NEXT</translation>
-        </message>
-        <message>
-            <source>ENVOYER MAINTENANT</source>
-            <translation>SEND NOW</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornAlternateSecurity</name>
-        <message>
-            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
-            <translation>Some of the recipients you authorised on this content do not have a VornPass account yet.</translation>
-        </message>
-        <message>
-            <source>Protection des destinataires sans compte</source>
-            <translation>Protection of recipients without an account</translation>
-        </message>
-        <message>
-            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
-            <translation>To make access to the content easier for them and spare them creating a VornPass account, you can protect this content differently for these users. </translation>
-        </message>
-        <message>
-            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
-            <translation>Note that the ownership of a content cannot be transferred to a user without a VornPass account, nor can such a user be allowed to share the content with others.</translation>
-        </message>
-        <message>
-            <source>Vos choix sont les suivants (</source>
-            <translation>Your choices are (</translation>
-        </message>
-        <message>
-            <source>par ordre décroissant de sécurité</source>
-            <translation>from the most to the least secure</translation>
-        </message>
-        <message>
-            <source>Protéger par compte VornPass + mot de passe :</source>
-            <translation>Protect with a VornPass account + password:</translation>
-        </message>
-        <message>
-            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
-            <translation> users will have to create their VornPass account and enter a password to access my content.</translation>
-        </message>
-        <message>
-            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
-            <translation> I will have to give them this password by my own means</translation>
-        </message>
-        <message>
-            <source>Protéger par compte VornPass + mot de passe</source>
-            <translation>Protect with a VornPass account + password</translation>
-        </message>
-        <message>
-            <source>Protéger par compte VornPass :</source>
-            <translation>Protect with a VornPass account:</translation>
-        </message>
-        <message>
-            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
-            <translation> users will have to create their VornPass account to access my content.</translation>
-        </message>
-        <message>
-            <source>Protéger par compte VornPass</source>
-            <translation>Protect with a VornPass account</translation>
-        </message>
-        <message>
-            <source>Protéger mon contenu par un mot de passe :</source>
-            <translation>Protect my content with a password:</translation>
-        </message>
-        <message>
-            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
-            <translation> users will be able to access my content with this password, which </translation>
-        </message>
-        <message>
-            <source>je devrai leur fournir par mes propres moyens</source>
-            <translation>I will have to give them by my own means</translation>
-        </message>
-        <message>
-            <source>Protéger mon contenu par un mot de passe</source>
-            <translation>Protect my content with a password</translation>
-        </message>
-        <message>
-            <source>Ne pas appliquer de protection supplémentaire :</source>
-            <translation>Apply no further protection:</translation>
-        </message>
-        <message>
-            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
-            <translation> knowing the link to the content, which users will receive by e-mail, will be enough to access it.</translation>
-        </message>
-        <message>
-            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
-            <translation>This protection mode is not recommended, as it is less secure than the others.</translation>
-        </message>
-        <message>
-            <source>Ne pas appliquer de protection supplémentaire</source>
-            <translation>Apply no further protection</translation>
-        </message>
-        <message>
-            <source> (Non recommandé)</source>
-            <translation> (Not recommended)</translation>
-        </message>
-        <message>
-            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
-            <translation>Enter a password of your choice (8 characters min.), or generate a random one:</translation>
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation>Hide</translation>
-        </message>
-        <message>
-            <source>Afficher</source>
-            <translation>Show</translation>
-        </message>
-        <message>
-            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
-
-Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
-            <translation>For a strong enough password, choose one of at least 8 characters mixing different kinds of characters (upper case, lower case, digits, symbols): the more varied the characters, the better the password. The gauge here shows the strength of your password.
-
-For an optimal password, you can also use random generation.</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornAlternateSecurityAlert</name>
-        <message>
-            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
-            <translation>Note: a particular protection was applied to this content for the recipients who do not have a VornPass account (yet):</translation>
-        </message>
-        <message>
-            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
-            <translation>The recipients will have to create their VornPass account and then enter the password applied to this content to access it.</translation>
-        </message>
-        <message>
-            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
-            <translation>The recipients will not need to create a VornPass account to access their content; they will however be asked for the password protecting it.</translation>
-        </message>
-        <message>
-            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
-            <translation>The recipients will not need to create a VornPass account; they will access their content directly with the link they receive by e-mail. </translation>
-        </message>
-        <message>
-            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
-            <translation>(This protection mode is not recommended for the most sensitive contents)</translation>
-        </message>
-        <message>
-            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
-            <translation>You will have to give them the password of this content by your own means. The password set for this content is:</translation>
-        </message>
-        <message>
-            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
-            <translation>You can open this window again with the button </translation>
-        </message>
-        <message>
-            <source> présent sur l'écran de sélection des destinataires</source>
-            <translation> on the recipients screen</translation>
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation>Hide</translation>
-        </message>
-        <message>
-            <source>Afficher</source>
-            <translation>Show</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornEnlistment</name>
-        <message>
-            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
-En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
-            <translation>If you click “YES”, your recipients will be able to share the document with other recipients.
-As the owner of the document, you keep full rights over the sharing permissions and can revoke them at any time.</translation>
-        </message>
-        <message>
-            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
-            <translation>You can gather users into groups in the "Directory" section of your back office. You can then add all the contacts of a group directly here by typing the group's name.</translation>
-        </message>
-        <message>
-            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
-            <translation>By default, new contacts you add to your contents are then listed in your team's directory. With this option they are not listed there (unless they already are): they are added only to your personal directory, which the other users of your team cannot see. You can also enable this option for some of the contacts only in the list below.</translation>
-        </message>
-        <message>
-            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
-            <translation>You can set an acknowledgement of receipt for your recipients, to be notified by e-mail when they open what you sent. You will also get an e-mail alert if recipients with an acknowledgement have not yet opened a content close to its expiry date; they will get this alert too.</translation>
-        </message>
-        <message>
-            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
-
-Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
-            <translation>People have a right of access to the information in this text box. What you write there must be RELEVANT to the context. It must contain no subjective judgement and must not reveal, directly or indirectly, health data, racial origins, political, philosophical or religious opinions, trade-union membership or the private life of the person concerned.
-
-Please also note that this message is not protected when sent: it goes unencrypted in the e-mail your recipients receive.</translation>
-        </message>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation> (Personal directory)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de l'équipe)</source>
-            <translation> (Team directory)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de la société)</source>
-            <translation> (Company directory)</translation>
-        </message>
-        <message>
-            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
-            <translation>No group of that name was found in the given directory</translation>
-        </message>
-        <message>
-            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
-Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
-            <translation>Several groups of the directories you can see have this name.
-Please choose the group you want in the drop-down list, or use the directory button to choose it there.</translation>
-        </message>
-        <message>
-            <source>Aucun contact ne correspond à ce tag</source>
-            <translation>No contact matches this tag</translation>
-        </message>
-        <message>
-            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
-            <translation>The owner of the document may always read it.</translation>
-        </message>
-        <message>
-            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
-            <translation>The contact is already among the authorised readers.</translation>
-        </message>
-        <message>
-            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
-            <translation>The contacts are already among the authorised readers.</translation>
-        </message>
-        <message>
-            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
-            <translation>Some of these contacts are already among the authorised readers.</translation>
-        </message>
-        <message>
-            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
-%1</source>
-            <translation>These are not valid e-mail addresses and were not added:
-%1</translation>
-        </message>
-        <message>
-            <source>Réessayer</source>
-            <translation>Retry</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation>Cancel</translation>
-        </message>
-        <message>
-            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
-            <translation>If you remove this contact, everyone this contact added will lose the right to read.</translation>
-        </message>
-        <message>
-            <source>Poursuivre</source>
-            <translation>Continue</translation>
-        </message>
-        <message>
-            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
-            <translation>If you withdraw this contact's rights, everyone this contact added will lose them too.</translation>
-        </message>
-        <message>
-            <source>Confirmer</source>
-            <translation>Confirm</translation>
-        </message>
-        <message>
-            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
-            <translation>All recipients will be removed from the list. Do you want to continue?</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornPassStrength</name>
-        <message>
-            <source>Faible</source>
-            <translation>Weak</translation>
-        </message>
-        <message>
-            <source>Moyenne</source>
-            <translation>Fair</translation>
-        </message>
-        <message>
-            <source>Passable</source>
-            <translation>Acceptable</translation>
-        </message>
-        <message>
-            <source>Bonne</source>
-            <translation>Good</translation>
-        </message>
-        <message>
-            <source>Très bonne</source>
-            <translation>Very good</translation>
-        </message>
-        <message>
-            <source>Parfaite</source>
-            <translation>Perfect</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornPrinterContactCell</name>
-        <message>
-            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
-            <translation>This contact is already listed in a directory other than yours, so you cannot make it private.</translation>
-        </message>
-        <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (You are the owner)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (The user deleted their account)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-        </message>
-        <message>
-            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
-            <translation>You cannot allow this contact to share the content, as it has no VornPass account</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferEnlistment</name>
-        <message>
-            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
-            <translation>You typed a contact without adding it to the list. Do you really want to go on with the sending?</translation>
-        </message>
-        <message>
-            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
-            <translation>You have not chosen anyone to share this transfer with. Do you really want to continue?</translation>
-        </message>
-    </context>
-    <context>
-        <name>transferEnlistment</name>
-        <message>
-            <source>Transfert</source>
-            <translation>Transfer</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Recipients</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Sending</translation>
-        </message>
-        <message>
-            <source>Vos destinataires</source>
-            <translation>Your recipients</translation>
-        </message>
-        <message>
-            <source>E-mail, Groupe</source>
-            <translation>E-mail, Group</translation>
-        </message>
-        <message>
-            <source> AJOUTER</source>
-            <translation> ADD</translation>
-        </message>
-        <message>
-            <source>ANNUAIRE</source>
-            <translation>DIRECTORY</translation>
-        </message>
-        <message>
-            <source>SUPPRIMER TOUT</source>
-            <translation>REMOVE ALL</translation>
-        </message>
-        <message>
-            <source>Important</source>
-            <translation>Important</translation>
-        </message>
-        <message>
-            <source>Ajouter un message (facultatif)</source>
-            <translation>Add a message (optional)</translation>
-        </message>
-        <message>
-            <source>Effacer</source>
-            <translation>Clear</translation>
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation>BACK</translation>
-        </message>
-        <message>
-            <source>ENVOYER</source>
-            <translation>SEND</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferOutput</name>
-        <message>
-            <source>Sauvegarde d'un fichier VornFiles</source>
-            <translation>Saving a VornFiles file</translation>
-        </message>
-        <message>
-            <source>Fichier VornFiles (*.vorn)</source>
-            <translation>VornFiles file (*.vorn)</translation>
-        </message>
-        <message>
-            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
-            <translation>You must say where to save your VornFiles file to continue.</translation>
-        </message>
-        <message>
-            <source>Indiquer le chemin du fichier</source>
-            <translation>Choose the file path</translation>
-        </message>
-        <message>
-            <source>Quitter l'application</source>
-            <translation>Quit the application</translation>
-        </message>
-        <message>
-            <source>Réessayer</source>
-            <translation>Try again</translation>
-        </message>
-        <message>
-            <source>Quitter</source>
-            <translation>Quit</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation>You are limited to %1 with the free plan.</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi.</source>
-            <translation>You are limited to %1 at most per sending.</translation>
-        </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/en/offers</translation>
-        </message>
-    </context>
-    <context>
-        <name>outputTransferScreen</name>
-        <message>
-            <source>Transfert</source>
-            <translation>Transfer</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Recipients</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Sending</translation>
-        </message>
-        <message>
-            <source>En cours</source>
-            <translation>In progress</translation>
-        </message>
-        <message>
-            <source>Chiffrement local de votre fichier</source>
-            <translation>Encrypting your file locally</translation>
-        </message>
-        <message>
-            <source>Votre envoi a été effectué avec succès !</source>
-            <translation>Your sending was completed successfully!</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>QUIT</translation>
-        </message>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation>Maximum sending size exceeded</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
-            <translation>You are limited to 25 MB with the free plan.</translation>
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation>UPGRADE TO 2 GB NOW</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à 2 Go maximum par envoi</source>
-            <translation>You are limited to 2 GB at most per sending</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::KSFileDownloader</name>
-        <message>
-            <source>Connexion refusée</source>
-            <translation>Connection refused</translation>
-        </message>
-        <message>
-            <source>Connexion fermée par l'hôte</source>
-            <translation>Connection closed by the host</translation>
-        </message>
-        <message>
-            <source>Hôte non trouvé</source>
-            <translation>Host not found</translation>
-        </message>
-        <message>
-            <source>Le délai pour la requête de téléchargement a expiré.</source>
-            <translation>The download request timed out.</translation>
-        </message>
-        <message>
-            <source>Opération annulée</source>
-            <translation>Operation cancelled</translation>
-        </message>
-        <message>
-            <source>Erreur SSL</source>
-            <translation>SSL error</translation>
-        </message>
-        <message>
-            <source>Erreur réseau temporaire</source>
-            <translation>Temporary network error</translation>
-        </message>
-        <message>
-            <source>Erreur réseau</source>
-            <translation>Network error</translation>
-        </message>
-        <message>
-            <source>Requête non autorisée</source>
-            <translation>Request not allowed</translation>
-        </message>
-        <message>
-            <source>Redirection refusée</source>
-            <translation>Redirection refused</translation>
-        </message>
-        <message>
-            <source>Erreur proxy</source>
-            <translation>Proxy error</translation>
-        </message>
-        <message>
-            <source>Accès non autorisé</source>
-            <translation>Access denied</translation>
-        </message>
-        <message>
-            <source>Opération no autorisée</source>
-            <translation>Operation not allowed</translation>
-        </message>
-        <message>
-            <source>Contenu non trouvé</source>
-            <translation>Content not found</translation>
-        </message>
-        <message>
-            <source>Authentification requise</source>
-            <translation>Authentication required</translation>
-        </message>
-        <message>
-            <source>Erreur protocole</source>
-            <translation>Protocol error</translation>
-        </message>
-        <message>
-            <source>Erreur interne (serveur)</source>
-            <translation>Internal error (server)</translation>
-        </message>
-        <message>
-            <source>Erreur inconnue (server)</source>
-            <translation>Unknown error (server)</translation>
-        </message>
-        <message>
-            <source>Erreur inconnue</source>
-            <translation>Unknown error</translation>
-        </message>
-        <message>
-            <source>Adresse de téléchargement refusée</source>
-            <translation>Download address refused</translation>
-        </message>
-        <message>
-            <source>Impossible d'écrire le fichier téléchargé</source>
-            <translation>The downloaded file could not be written</translation>
-        </message>
-        <message>
-            <source>Réponse inattendue du serveur (%1)</source>
-            <translation>Unexpected answer from the server (%1)</translation>
-        </message>
-        <message>
-            <source>Le fichier téléchargé est incomplet</source>
-            <translation>The downloaded file is incomplete</translation>
-        </message>
-        <message>
-            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
-            <translation>The offered file is larger than its announced size or than any update.</translation>
-        </message>
-    </context>
-    <context>
-        <name>saveprofile</name>
-        <message>
-            <source>Nommez votre profil</source>
-            <translation>Name your profile</translation>
-        </message>
-        <message>
-            <source>Nom du profil (sans titre)</source>
-            <translation>Profile name (untitled)</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCEL</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>SAVE</translation>
-        </message>
-        <message>
-            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
-            <translation>A profile with the same name already exists. Do you want to replace it?</translation>
-        </message>
-        <message>
-            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
-            <translation>Are you sure you want to delete this profile?</translation>
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation>CONFIRM</translation>
-        </message>
-    </context>
-    <context>
-        <name>updateDownloadDialog</name>
-        <message>
-            <source>Téléchargement de la mise à jour en cours ...</source>
-            <translation>Downloading the update ...</translation>
-        </message>
-        <message>
-            <source>Annuler le téléchargement</source>
-            <translation>Cancel the download</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornManagerController</name>
-        <message>
-            <source>Format de fichier non supporté</source>
-            <translation>Unsupported file format</translation>
-        </message>
-        <message>
-            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
-            <translation>“%1” is not a VornFiles document that this program can open. Nothing was sent.</translation>
-        </message>
-        <message>
-            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
-            <translation>“%1” is incomplete: the file ends before the end of its header. Nothing was sent.</translation>
-        </message>
-        <message>
-            <source>Erreur lors du déchiffrement de certaines données</source>
-            <translation>Error while decrypting some data</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chiffrement des données.</source>
-            <translation>An error occurred while encrypting the data.</translation>
-        </message>
-        <message>
-            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
-            <translation>Encryption with a recipient's key failed.</translation>
-        </message>
-        <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>Are you sure you want to quit?</translation>
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation>Yes</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation>Cancel</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornManagerSecurity</name>
-        <message>
-            <source>Mise à jour en cours</source>
-            <translation>Updating</translation>
-        </message>
-        <message>
-            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
-            <translation>OPTION(S) UPDATED SUCCESSFULLY</translation>
-        </message>
-    </context>
-    <context>
-        <name>managerSecurityScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Recipients</translation>
-        </message>
-        <message>
-            <source>Options distantes</source>
-            <translation>Remote options</translation>
-        </message>
-        <message>
-            <source>METTRE A JOUR LES OPTIONS</source>
-            <translation>UPDATE THE OPTIONS</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>QUIT</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::KSUtilities</name>
-        <message>
-            <source>0 ko</source>
-            <translation>0 KB</translation>
-        </message>
-        <message>
-            <source>%1 o</source>
-            <translation>%1 B</translation>
-        </message>
-        <message>
-            <source>%1 Ko</source>
-            <translation>%1 KB</translation>
-        </message>
-        <message>
-            <source>%1 Mo</source>
-            <translation>%1 MB</translation>
-        </message>
-        <message>
-            <source>%1 Go</source>
-            <translation>%1 GB</translation>
-        </message>
-        <message>
-            <source>%1 To</source>
-            <translation>%1 TB</translation>
-        </message>
-        <message>
-            <source>%1 Po</source>
-            <translation>%1 PB</translation>
-        </message>
-        <message>
-            <source>%1 Eo</source>
-            <translation>%1 EB</translation>
-        <name>kestrane::VornProfileList</name>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation>Select a profile</translation>
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation>No profile</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation>An error occurred while loading the profile:
-</translation>
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation>The profile has been deleted</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation>An error occurred while deleting the profile:
-</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornTransferUrl</name>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/en/offers</translation>
         </message>
     </context>
 </TS>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="fr">
     <context>
+        <name>AlternateSecurity</name>
+        <message>
+            <source>Afficher / cacher les explications</source>
+            <translation>Mostrar / ocultar las explicaciones</translation>
+        </message>
+        <message>
+            <source>Générer un mot de passe</source>
+            <translation>Generar una contraseña</translation>
+        </message>
+        <message>
+            <source>Force du mot de passe</source>
+            <translation>Seguridad de la contraseña</translation>
+        </message>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation>Copiar al portapapeles</translation>
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation>Enviar por correo</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation>Ver los destinatarios afectados</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMAR</translation>
+        </message>
+    </context>
+    <context>
         <name>AuthTwoFactor</name>
         <message>
             <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
@@ -45,322 +80,6 @@
         <message>
             <source>OK</source>
             <translation>Aceptar</translation>
-        </message>
-    </context>
-    <context>
-        <name>exceedScreen</name>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation>Tamaño máximo de envío superado</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
-            <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation>PASE A 2 GB AHORA</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>SALIR</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à 2 Go maximum par envoi</source>
-            <translation>Está limitado a 2 GB como máximo por envío</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferController</name>
-        <message>
-            <source>VornFiles Transfer</source>
-            <translation>VornFiles Transfer</translation>
-        </message>
-        <message>
-            <source>VornFiles Transfer - </source>
-            <translation>VornFiles Transfer - </translation>
-        </message>
-        <message>
-            <source>L'envoi d'un transfert n'est pas encore disponible dans cette version.</source>
-            <translation>El envío de una transferencia aún no está disponible en esta versión.</translation>
-        </message>
-        <message>
-            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
-            <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
-        </message>
-        <message>
-            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
-            <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
-        </message>
-        <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>¿Seguro que desea cerrar la sesión?</translation>
-        </message>
-        <message>
-            <source>Confirmer</source>
-            <translation>Confirmar</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation>Cancelar</translation>
-        </message>
-        <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>¿Seguro que desea salir?</translation>
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation>Sí</translation>
-        </message>
-        <message>
-            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
-            <translation>No se puede acceder al archivo que debe incluirse en la transferencia.</translation>
-        </message>
-        <message>
-            <source>Le fichier ou dossier à transférer est introuvable :
-%1</source>
-            <translation>No se encuentra el archivo o la carpeta que se debe transferir:
-%1</translation>
-        </message>
-        <message>
-            <source>Ces fichiers ou dossiers à transférer sont introuvables :
-%1</source>
-            <translation>No se encuentran estos archivos o carpetas que se deben transferir:
-%1</translation>
-        </message>
-        <message>
-            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-            <translation>No se puede acceder a uno o varios archivos que deben incluirse en la transferencia.</translation>
-        </message>
-        <message>
-            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-            <translation>Uno o varios archivos que deben incluirse superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
-        </message>
-        <message>
-            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-            <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
-%1</translation>
-        </message>
-        <message>
-            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
-%1</source>
-            <translation>Estos enlaces llevan fuera de las carpetas elegidas o vuelven a ellas; no forman parte de la transferencia:
-%1</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
-            <translation>Se ha producido un error al crear la carpeta de trabajo</translation>
-        </message>
-        <message>
-            <source>Chiffrement local de votre fichier</source>
-            <translation>Cifrado local de su archivo</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la génération de l'archive</source>
-            <translation>Se ha producido un error al generar el archivo</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
-            <translation>Se ha producido un error al cifrar el archivo</translation>
-        </message>
-        <message>
-            <source>Erreur lors de la protection du document par mot de passe.</source>
-            <translation>Error al proteger el documento con contraseña.</translation>
-        </message>
-        <message>
-            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
-            <translation>Error de cifrado con la clave de un destinatario.</translation>
-        </message>
-        <message>
-            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
-            <translation>Envío del archivo cifrado a la plataforma VornFiles</translation>
-        </message>
-        <message>
-            <source>Le fichier %1 est inaccessible</source>
-            <translation>No se puede acceder al archivo %1</translation>
-        </message>
-        <message>
-            <source>Erreur d'ouverture du fichier %1</source>
-            <translation>Error al abrir el archivo %1</translation>
-        </message>
-        <message>
-            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
-            <translation>El archivo %1 se modificó durante la preparación de la transferencia</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue pendant la signature de l'archive</source>
-            <translation>Se ha producido un error al firmar el archivo</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
-            <translation>Se ha producido un error al comprimir la transferencia: no se puede acceder a uno de sus archivos</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la compression du transfert</source>
-            <translation>Se ha producido un error al comprimir la transferencia</translation>
-        </message>
-        <message>
-            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
-            <translation>Se ha producido un error desconocido durante el envío del archivo</translation>
-        </message>
-        <message>
-            <source>Envoi d'un e-mail à vos destinataires</source>
-            <translation>Envío de un correo electrónico a sus destinatarios</translation>
-        </message>
-        <message>
-            <source>Mise à jour des informations pour le nouveau contenu</source>
-            <translation>Actualización de la información del nuevo contenido</translation>
-        </message>
-        <message>
-            <source>Erreur lors de l'écriture du fichier VornFiles</source>
-            <translation>Error al escribir el archivo VornFiles</translation>
-        </message>
-        <message>
-            <source>Impossible d'écrire le fichier </source>
-            <translation>No se puede escribir el archivo </translation>
-        </message>
-        <message>
-            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
-%1</source>
-            <translation>Estos elementos no son ni carpetas ni archivos normales (tubería, dispositivo, socket); no forman parte de la transferencia:
-%1</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferDetails</name>
-        <message>
-            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-            <translation>Seleccione los archivos que desea añadir a su transferencia</translation>
-        </message>
-        <message>
-            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-            <translation>Seleccione la carpeta que desea añadir a su transferencia</translation>
-        </message>
-        <message>
-            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
-            <translation>Estos enlaces llevan fuera de la carpeta elegida o vuelven a ella; no se añaden:
-%1</translation>
-        </message>
-        <message>
-            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-            <translation>Uno o varios de los archivos seleccionados superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
-        </message>
-        <message>
-            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-            <translation>El tamaño de la transferencia supera el límite permitido por su tipo de cuenta (limitado a %1 MB).</translation>
-        </message>
-        <message>
-            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-            <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
-%1</translation>
-        </message>
-        <message>
-            <source>répertoire</source>
-            <translation>la carpeta</translation>
-        </message>
-        <message>
-            <source>fichier</source>
-            <translation>el archivo</translation>
-        </message>
-        <message>
-            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
-            <translation>No puede quitar %1 de la transferencia: ya no quedaría ningún elemento en ella.</translation>
-        </message>
-        <message>
-            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
-            <translation>¿Quitar %1 «%2» de la transferencia? Permanece en su disco.</translation>
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation>Sí</translation>
-        </message>
-        <message>
-            <source>Non</source>
-            <translation>No</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferExceed</name>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation>Está limitado a %1 con la oferta gratuita.</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi.</source>
-            <translation>Está limitado a %1 como máximo por envío.</translation>
-        </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/en/offers</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferPres</name>
-        <message>
-            <source>https://%1/fr/use</source>
-            <translation>https://%1/fr/use</translation>
-        </message>
-        <message>
-            <source>https://%1/en/use</source>
-            <translation>https://%1/en/use</translation>
-        </message>
-        <message>
-            <source>https://%1/fr/use#how-transfer</source>
-            <translation>https://%1/fr/use#how-transfer</translation>
-        </message>
-        <message>
-            <source>https://%1/en/use#how-transfer</source>
-            <translation>https://%1/en/use#how-transfer</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferSelectFile</name>
-        <message>
-            <source>Votre transfert inclut 1 fichier (%1).</source>
-            <translation>Su transferencia incluye 1 archivo (%1).</translation>
-        </message>
-        <message>
-            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-            <translation>Su transferencia incluye %1 archivos repartidos en una o varias carpetas (%2).</translation>
-        </message>
-        <message>
-            <source>Votre transfert inclut %1 fichiers (%2).</source>
-            <translation>Su transferencia incluye %1 archivos (%2).</translation>
-        </message>
-        <message>
-            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-            <translation>Esta opción comprime los archivos de su transferencia en un archivo ZIP. Sus destinatarios solo tendrán que descargar este archivo ZIP. El nombre del archivo ZIP se basa en el nombre de la transferencia, sin los caracteres no permitidos en los nombres de archivo.</translation>
-        </message>
-        <message>
-            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-            <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
-        </message>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation>Seleccionar un perfil</translation>
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation>Ningún perfil</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation>Se ha producido un error al cargar el perfil:
-</translation>
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation>El perfil se ha eliminado</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation>Se ha producido un error al eliminar el perfil:
-</translation>
         </message>
     </context>
     <context>
@@ -511,116 +230,42 @@ Vuelva a intentarlo o contacte con su soporte.</translation>
         </message>
     </context>
     <context>
-        <name>transferDetails</name>
+        <name>TempUserListScreen</name>
         <message>
-            <source>Contenu de votre transfert VornFiles</source>
-            <translation>Contenido de su transferencia VornFiles</translation>
+            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
+            <translation>A continuación figuran los destinatarios de su contenido que aún no tienen una cuenta VornPass:</translation>
         </message>
         <message>
-            <source>Ajouter des fichiers</source>
-            <translation>Añadir archivos</translation>
-        </message>
-        <message>
-            <source>Ajouter un répertoire</source>
-            <translation>Añadir una carpeta</translation>
-        </message>
-        <message>
-            <source>RETOUR</source>
-            <translation>VOLVER</translation>
+            <source>OK</source>
+            <translation>Aceptar</translation>
         </message>
     </context>
     <context>
-        <name>transferFile</name>
+        <name>VornAlternateSecurity</name>
         <message>
-            <source>Transfert</source>
-            <translation>Transferencia</translation>
+            <source>[VornFiles] Mot de passe du contenu : </source>
+            <translation>[VornFiles] Contraseña del contenido: </translation>
         </message>
         <message>
-            <source>Destinataires</source>
-            <translation>Destinatarios</translation>
+            <source>Bonjour,</source>
+            <translation>Hola:</translation>
         </message>
         <message>
-            <source>Envoi</source>
-            <translation>Envío</translation>
+            <source>Le mot de passe pour accéder au contenu </source>
+            <translation>La contraseña para acceder al contenido </translation>
         </message>
         <message>
-            <source>NOM DU TRANSFERT</source>
-            <translation>NOMBRE DE LA TRANSFERENCIA</translation>
-        </message>
-        <message>
-            <source>Votre transfert inclut X fichiers.</source>
-            <translation>Su transferencia incluye X archivos.</translation>
-        </message>
-        <message>
-            <source>Visualiser / Modifier le contenu du transfert</source>
-            <translation>Ver / Modificar el contenido de la transferencia</translation>
-        </message>
-        <message>
-            <source>Compresser les fichiers dans une archive ZIP ?</source>
-            <translation>¿Comprimir los archivos en un archivo ZIP?</translation>
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation>No enviar el contenido al servidor</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation>Enviar un correo a los destinatarios</translation>
-        </message>
-        <message>
-            <source>CONTINUER</source>
-            <translation>CONTINUAR</translation>
+            <source> est le suivant:</source>
+            <translation> es la siguiente:</translation>
         </message>
     </context>
     <context>
-        <name>transferPresentation</name>
+        <name>VornEnlistmentContact</name>
         <message>
-            <source>Vous avez choisi l'option</source>
-            <translation>Ha elegido la opción</translation>
-        </message>
-        <message>
-            <source>TRANSFERT SECURISE</source>
-            <translation>TRANSFERENCIA SEGURA</translation>
-        </message>
-        <message>
-            <source>Envoi chiffré</source>
-            <translation>Envío cifrado</translation>
-        </message>
-        <message>
-            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
-            <translation>El destinatario descarga el archivo original sin cifrar tras autenticarse</translation>
-        </message>
-        <message>
-            <source>Accès au fichier en clair, au format d'origine</source>
-            <translation>Acceso al archivo sin cifrar, en su formato original</translation>
-        </message>
-        <message>
-            <source>En savoir plus &gt;</source>
-            <translation>Más información &gt;</translation>
-        </message>
-        <message>
-            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-            <translation>Imprima con VornFiles Printer para conservar el control de sus archivos:</translation>
-        </message>
-        <message>
-            <source>Contrôle distant de mon fichier</source>
-            <translation>Control remoto de mi archivo</translation>
-        </message>
-        <message>
-            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-            <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
-        </message>
-        <message>
-            <source>Consultation web sécurisée</source>
-            <translation>Consulta web segura</translation>
-        </message>
-        <message>
-            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-            <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation>OMITIR ESTE PASO</translation>
+            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
+Veuillez contacter votre support.</source>
+            <translation>La lista de destinatarios enviada por el servidor supera los %1 niveles de compartición y no se puede leer.
+Póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
@@ -636,6 +281,15 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 Veuillez vous reconnecter.</source>
             <translation>No se ha podido firmar el documento: la clave del usuario no está cargada.
 Vuelva a iniciar sesión.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornPrintJobLaunch</name>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
@@ -674,20 +328,7 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
         </message>
     </context>
     <context>
-        <name>VornPrintJobLaunch</name>
-        <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
-Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
-        </message>
-    </context>
-    <context>
         <name>VornServices_DocumentOptions</name>
-        <message>
-            <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
-            <translation>La preparación del documento en la plataforma VornFiles aún no está disponible.</translation>
-        </message>
         <message>
             <source>Erreur lors du déchiffrement de certaines données</source>
             <translation>Error al descifrar algunos datos</translation>
@@ -703,6 +344,15 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El servidor asignó al documento un nombre de contenido no válido.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_UpdateDocument</name>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
@@ -710,21 +360,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
-        <name>VornEnlistmentContact</name>
+        <name>VornTransferUrl</name>
         <message>
-            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
-Veuillez contacter votre support.</source>
-            <translation>La lista de destinatarios enviada por el servidor supera los %1 niveles de compartición y no se puede leer.
-Póngase en contacto con su soporte.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_ReserveDocumentID</name>
-        <message>
-            <source>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>El servidor asignó al documento un nombre de contenido no válido.
-Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/en/offers</translation>
         </message>
     </context>
     <context>
@@ -743,6 +382,67 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>acknowledgeactions</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation>Activar para todos</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation>Activar para todos salvo los miembros de mi empresa</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation>Activar para todos salvo los miembros de mi equipo</translation>
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation>Desactivar para todos</translation>
+        </message>
+    </context>
+    <context>
+        <name>alternateSecurityAlert</name>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation>Copiar al portapapeles</translation>
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation>Enviar por correo</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation>Ver los destinatarios afectados</translation>
+        </message>
+        <message>
+            <source>Ne plus afficher automatiquement cette alerte</source>
+            <translation>No volver a mostrar automáticamente esta alerta</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>Aceptar</translation>
+        </message>
+    </context>
+    <context>
+        <name>contactSrcMenu</name>
+        <message>
+            <source>Contacts connus de mon équipe</source>
+            <translation>Contactos conocidos por mi equipo</translation>
+        </message>
+        <message>
+            <source>Mes contacts personnels</source>
+            <translation>Mis contactos personales</translation>
+        </message>
+        <message>
+            <source>Utilisateurs de ma société</source>
+            <translation>Usuarios de mi empresa</translation>
+        </message>
+    </context>
+    <context>
         <name>contentPassword</name>
         <message>
             <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
@@ -758,6 +458,264 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>dirDialog</name>
+        <message>
+            <source>Annuaire</source>
+            <translation>Directorio</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom, prénom, email</source>
+            <translation>Filtrar por apellido, nombre, correo electrónico</translation>
+        </message>
+        <message>
+            <source>Sélectionner un groupe :</source>
+            <translation>Seleccione un grupo:</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Seleccionar todo</translation>
+        </message>
+        <message>
+            <source>Page</source>
+            <translation>Página</translation>
+        </message>
+        <message>
+            <source>Ajouter le groupe sélectionné</source>
+            <translation>Añadir el grupo seleccionado</translation>
+        </message>
+        <message>
+            <source>Ajouter les contacts sélectionnés</source>
+            <translation>Añadir los contactos seleccionados</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirSortMenu</name>
+        <message>
+            <source>Nom</source>
+            <translation>Apellido</translation>
+        </message>
+        <message>
+            <source>Prénom</source>
+            <translation>Nombre</translation>
+        </message>
+        <message>
+            <source>Adresse e-mail</source>
+            <translation>Correo electrónico</translation>
+        </message>
+    </context>
+    <context>
+        <name>enlistmentScreen</name>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation>Sus destinatarios</translation>
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation>Correo, Grupo</translation>
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation> AÑADIR</translation>
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation>DIRECTORIO</translation>
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation>ELIMINAR TODO</translation>
+        </message>
+        <message>
+            <source>Important</source>
+            <translation>Importante</translation>
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation>Añadir un mensaje (opcional)</translation>
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation>Borrar</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>ANTERIOR</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SIGUIENTE</translation>
+        </message>
+        <message>
+            <source>ENVOYER MAINTENANT</source>
+            <translation>ENVIAR AHORA</translation>
+        </message>
+    </context>
+    <context>
+        <name>exceedScreen</name>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Tamaño máximo de envío superado</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASE A 2 GB AHORA</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation>Está limitado a 2 GB como máximo por envío</translation>
+        </message>
+    </context>
+    <context>
+        <name>infofilter</name>
+        <message>
+            <source>Informations utilisateur</source>
+            <translation>Información del usuario</translation>
+        </message>
+        <message>
+            <source>Adresse IP : XXX.XXX.XXX.XXX</source>
+            <translation>Dirección IP: XXX.XXX.XXX.XXX</translation>
+        </message>
+        <message>
+            <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
+            <translation>UUID:  ABCD-ABCD-ABCD-ABCD</translation>
+        </message>
+        <message>
+            <source>Email : prenom.nom@exemple.fr</source>
+            <translation>Correo: nombre.apellido@ejemplo.es</translation>
+        </message>
+        <message>
+            <source>Société : Ma société</source>
+            <translation>Empresa: Mi empresa</translation>
+        </message>
+        <message>
+            <source>Système d'exploitation : Mon système</source>
+            <translation>Sistema operativo: Mi sistema</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSFileDownloader</name>
+        <message>
+            <source>Connexion refusée</source>
+            <translation>Conexión rechazada</translation>
+        </message>
+        <message>
+            <source>Connexion fermée par l'hôte</source>
+            <translation>Conexión cerrada por el host</translation>
+        </message>
+        <message>
+            <source>Hôte non trouvé</source>
+            <translation>Host no encontrado</translation>
+        </message>
+        <message>
+            <source>Le délai pour la requête de téléchargement a expiré.</source>
+            <translation>El tiempo de espera de la solicitud de descarga ha expirado.</translation>
+        </message>
+        <message>
+            <source>Opération annulée</source>
+            <translation>Operación cancelada</translation>
+        </message>
+        <message>
+            <source>Erreur SSL</source>
+            <translation>Error SSL</translation>
+        </message>
+        <message>
+            <source>Erreur réseau temporaire</source>
+            <translation>Error de red temporal</translation>
+        </message>
+        <message>
+            <source>Erreur réseau</source>
+            <translation>Error de red</translation>
+        </message>
+        <message>
+            <source>Requête non autorisée</source>
+            <translation>Solicitud no autorizada</translation>
+        </message>
+        <message>
+            <source>Redirection refusée</source>
+            <translation>Redirección rechazada</translation>
+        </message>
+        <message>
+            <source>Erreur proxy</source>
+            <translation>Error de proxy</translation>
+        </message>
+        <message>
+            <source>Accès non autorisé</source>
+            <translation>Acceso no autorizado</translation>
+        </message>
+        <message>
+            <source>Opération no autorisée</source>
+            <translation>Operación no autorizada</translation>
+        </message>
+        <message>
+            <source>Contenu non trouvé</source>
+            <translation>Contenido no encontrado</translation>
+        </message>
+        <message>
+            <source>Authentification requise</source>
+            <translation>Autenticación requerida</translation>
+        </message>
+        <message>
+            <source>Erreur protocole</source>
+            <translation>Error de protocolo</translation>
+        </message>
+        <message>
+            <source>Erreur interne (serveur)</source>
+            <translation>Error interno (servidor)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue (server)</source>
+            <translation>Error desconocido (servidor)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue</source>
+            <translation>Error desconocido</translation>
+        </message>
+        <message>
+            <source>Adresse de téléchargement refusée</source>
+            <translation>Dirección de descarga rechazada</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier téléchargé</source>
+            <translation>No se ha podido escribir el archivo descargado</translation>
+        </message>
+        <message>
+            <source>Réponse inattendue du serveur (%1)</source>
+            <translation>Respuesta inesperada del servidor (%1)</translation>
+        </message>
+        <message>
+            <source>Le fichier téléchargé est incomplet</source>
+            <translation>El archivo descargado está incompleto</translation>
+        </message>
+        <message>
+            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
+            <translation>El archivo ofrecido es más grande que su tamaño anunciado o que cualquier actualización.</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -769,10 +727,222 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSUtilities</name>
+        <message>
+            <source>0 ko</source>
+            <translation>0 KB</translation>
+        </message>
+        <message>
+            <source>%1 o</source>
+            <translation>%1 B</translation>
+        </message>
+        <message>
+            <source>%1 Ko</source>
+            <translation>%1 KB</translation>
+        </message>
+        <message>
+            <source>%1 Mo</source>
+            <translation>%1 MB</translation>
+        </message>
+        <message>
+            <source>%1 Go</source>
+            <translation>%1 GB</translation>
+        </message>
+        <message>
+            <source>%1 To</source>
+            <translation>%1 TB</translation>
+        </message>
+        <message>
+            <source>%1 Po</source>
+            <translation>%1 PB</translation>
+        </message>
+        <message>
+            <source>%1 Eo</source>
+            <translation>%1 EB</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornAccessPointTOTP</name>
         <message>
             <source>Le code saisi est invalide. Veuillez réessayer.</source>
             <translation>El código introducido no es válido. Vuelva a intentarlo.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurity</name>
+        <message>
+            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+            <translation>Algunos de los destinatarios que ha autorizado en este contenido aún no tienen una cuenta VornPass.</translation>
+        </message>
+        <message>
+            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+            <translation>Para facilitarles el acceso al contenido y evitarles crear una cuenta VornPass, puede proteger este contenido de otra forma para estos usuarios. </translation>
+        </message>
+        <message>
+            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
+            <translation>Tenga en cuenta que no es posible transferir la propiedad de un contenido a un usuario sin cuenta VornPass, ni autorizarle a compartir él mismo este contenido con otros.</translation>
+        </message>
+        <message>
+            <source>Vos choix sont les suivants (</source>
+            <translation>Sus opciones son (</translation>
+        </message>
+        <message>
+            <source>par ordre décroissant de sécurité</source>
+            <translation>de mayor a menor seguridad</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe :</source>
+            <translation>Proteger con cuenta VornPass + contraseña:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+            <translation> los usuarios deberán crear su cuenta VornPass e introducir una contraseña para acceder a mi contenido.</translation>
+        </message>
+        <message>
+            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+            <translation> Deberé proporcionarles esta contraseña por mis propios medios</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe</source>
+            <translation>Proteger con cuenta VornPass + contraseña</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass :</source>
+            <translation>Proteger con cuenta VornPass:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+            <translation> los usuarios deberán crear su cuenta VornPass para acceder a mi contenido.</translation>
+        </message>
+        <message>
+            <source>Protéger par compte VornPass</source>
+            <translation>Proteger con cuenta VornPass</translation>
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe :</source>
+            <translation>Proteger mi contenido con una contraseña:</translation>
+        </message>
+        <message>
+            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
+            <translation> los usuarios podrán acceder a mi contenido con esta contraseña, que </translation>
+        </message>
+        <message>
+            <source>je devrai leur fournir par mes propres moyens</source>
+            <translation>deberé proporcionarles por mis propios medios</translation>
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe</source>
+            <translation>Proteger mi contenido con una contraseña</translation>
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire :</source>
+            <translation>No aplicar protección adicional:</translation>
+        </message>
+        <message>
+            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+            <translation> bastará con conocer el enlace al contenido, que los usuarios recibirán por correo, para acceder a él.</translation>
+        </message>
+        <message>
+            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+            <translation>No se recomienda este modo de protección, ya que es menos seguro que los demás.</translation>
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire</source>
+            <translation>No aplicar protección adicional</translation>
+        </message>
+        <message>
+            <source> (Non recommandé)</source>
+            <translation> (No recomendado)</translation>
+        </message>
+        <message>
+            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+            <translation>Introduzca la contraseña que desee (8 caracteres mín.) o genere una al azar:</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation>Mostrar</translation>
+        </message>
+        <message>
+            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+            <translation>Para obtener una contraseña suficientemente robusta, elija una de al menos 8 caracteres que combine distintos tipos de caracteres (mayúsculas, minúsculas, números, símbolos): cuanto más variados sean, mejor será la contraseña. El indicador muestra la seguridad de su contraseña.
+
+Para una contraseña óptima, también puede usar la generación aleatoria.</translation>
+        </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protección de los destinatarios sin cuenta</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurityAlert</name>
+        <message>
+            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
+            <translation>Atención: se ha aplicado una seguridad particular a este contenido para los destinatarios que (aún) no tienen una cuenta VornPass:</translation>
+        </message>
+        <message>
+            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+            <translation>Los destinatarios deberán crear su cuenta VornPass y después introducir la contraseña aplicada a este contenido para poder acceder a él.</translation>
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+            <translation>Los destinatarios no necesitarán crear una cuenta VornPass para acceder a su contenido; sin embargo, se les pedirá la contraseña que lo protege.</translation>
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
+            <translation>Los destinatarios no necesitarán crear una cuenta VornPass; accederán a su contenido directamente con el enlace que recibirán por correo. </translation>
+        </message>
+        <message>
+            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+            <translation>(Este modo de protección no se recomienda para los contenidos más sensibles)</translation>
+        </message>
+        <message>
+            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+            <translation>Deberá proporcionarles la contraseña de este contenido por sus propios medios. La contraseña definida para este contenido es:</translation>
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
+            <translation>Podrá volver a abrir esta ventana con el botón </translation>
+        </message>
+        <message>
+            <source> présent sur l'écran de sélection des destinataires</source>
+            <translation> de la pantalla de selección de destinatarios</translation>
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation>Ocultar</translation>
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation>Mostrar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornCompleterModel</name>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Directorio de la empresa)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Directorio del equipo)</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Directorio personal)</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Miembros del equipo: %1</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Miembros de mi equipo</translation>
         </message>
     </context>
     <context>
@@ -806,95 +976,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Se ha producido un error durante la descarga.&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
         </message>
         <message>
-            <source>Récupération des clés de chiffrement des destinataires…</source>
-            <translation>Obteniendo las claves de cifrado de los destinatarios…</translation>
             <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
             <translation>Se ha producido un error desconocido durante el envío del archivo</translation>
         </message>
-    </context>
-    <context>
-        <name>kestrane::VornDirectoryGroupsModel</name>
         <message>
-            <source>Aucun groupe</source>
-            <translation>Ningún grupo</translation>
-        </message>
-        <message>
-            <source>Membres (Equipe %1)</source>
-            <translation>Miembros (Equipo %1)</translation>
-        </message>
-        <message>
-            <source> (Equipe %1)</source>
-            <translation> (Equipo %1)</translation>
-        </message>
-        <message>
-            <source> (Personnel)</source>
-            <translation> (Personal)</translation>
-        </message>
-        <message>
-            <source>Equipe </source>
-            <translation>Equipo </translation>
-        </message>
-        <message>
-            <source> (Société)</source>
-            <translation> (Empresa)</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornCompleterModel</name>
-        <message>
-            <source> (Annuaire de la société)</source>
-            <translation> (Directorio de la empresa)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de l'équipe)</source>
-            <translation> (Directorio del equipo)</translation>
-        </message>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation> (Directorio personal)</translation>
-        </message>
-        <message>
-            <source>Membres de l'équipe : %1</source>
-            <translation>Miembros del equipo: %1</translation>
-        </message>
-        <message>
-            <source>Membres de mon équipe</source>
-            <translation>Miembros de mi equipo</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornDirectoryDelegate</name>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation> (Directorio personal)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de mon équipe)</source>
-            <translation> (Directorio de mi equipo)</translation>
-        </message>
-        <message>
-            <source> (Annuaire société)</source>
-            <translation> (Directorio de la empresa)</translation>
-        </message>
-        <message>
-            <source>Ce contact n'est présent que dans votre annuaire personnel.
-Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
-
-</source>
-            <translation>Este contacto solo está en su directorio personal.
-Si lo añade, se marcará como contacto privado por defecto.
-
-</translation>
-        </message>
-        <message>
-            <source>Ce contact ne fait partie d'aucun groupe</source>
-            <translation>Este contacto no pertenece a ningún grupo</translation>
-        </message>
-        <message>
-            <source>Ce contact fait partie des groupes suivants :
-</source>
-            <translation>Este contacto pertenece a los siguientes grupos:
-</translation>
+            <source>Récupération des clés de chiffrement des destinataires…</source>
+            <translation>Obteniendo las claves de cifrado de los destinatarios…</translation>
         </message>
     </context>
     <context>
@@ -993,64 +1080,170 @@ Si lo añade, se marcará como contacto privado por defecto.
         </message>
     </context>
     <context>
-        <name>dirDialog</name>
+        <name>kestrane::VornDirectoryDelegate</name>
         <message>
-            <source>Annuaire</source>
-            <translation>Directorio</translation>
+            <source> (Annuaire personnel)</source>
+            <translation> (Directorio personal)</translation>
         </message>
         <message>
-            <source>Filtrer par nom, prénom, email</source>
-            <translation>Filtrar por apellido, nombre, correo electrónico</translation>
+            <source> (Annuaire de mon équipe)</source>
+            <translation> (Directorio de mi equipo)</translation>
         </message>
         <message>
-            <source>Sélectionner un groupe :</source>
-            <translation>Seleccione un grupo:</translation>
+            <source> (Annuaire société)</source>
+            <translation> (Directorio de la empresa)</translation>
         </message>
         <message>
-            <source>Tout sélectionner</source>
-            <translation>Seleccionar todo</translation>
+            <source>Ce contact n'est présent que dans votre annuaire personnel.
+Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+            <translation>Este contacto solo está en su directorio personal.
+Si lo añade, se marcará como contacto privado por defecto.
+
+</translation>
         </message>
         <message>
-            <source>Page</source>
-            <translation>Página</translation>
+            <source>Ce contact ne fait partie d'aucun groupe</source>
+            <translation>Este contacto no pertenece a ningún grupo</translation>
         </message>
         <message>
-            <source>Ajouter le groupe sélectionné</source>
-            <translation>Añadir el grupo seleccionado</translation>
-        </message>
-        <message>
-            <source>Ajouter les contacts sélectionnés</source>
-            <translation>Añadir los contactos seleccionados</translation>
-        </message>
-    </context>
-    <context>
-        <name>contactSrcMenu</name>
-        <message>
-            <source>Contacts connus de mon équipe</source>
-            <translation>Contactos conocidos por mi equipo</translation>
-        </message>
-        <message>
-            <source>Mes contacts personnels</source>
-            <translation>Mis contactos personales</translation>
-        </message>
-        <message>
-            <source>Utilisateurs de ma société</source>
-            <translation>Usuarios de mi empresa</translation>
+            <source>Ce contact fait partie des groupes suivants :
+</source>
+            <translation>Este contacto pertenece a los siguientes grupos:
+</translation>
         </message>
     </context>
     <context>
-        <name>dirSortMenu</name>
+        <name>kestrane::VornDirectoryGroupsModel</name>
         <message>
-            <source>Nom</source>
-            <translation>Apellido</translation>
+            <source>Aucun groupe</source>
+            <translation>Ningún grupo</translation>
         </message>
         <message>
-            <source>Prénom</source>
-            <translation>Nombre</translation>
+            <source>Membres (Equipe %1)</source>
+            <translation>Miembros (Equipo %1)</translation>
         </message>
         <message>
-            <source>Adresse e-mail</source>
-            <translation>Correo electrónico</translation>
+            <source> (Equipe %1)</source>
+            <translation> (Equipo %1)</translation>
+        </message>
+        <message>
+            <source> (Personnel)</source>
+            <translation> (Personal)</translation>
+        </message>
+        <message>
+            <source>Equipe </source>
+            <translation>Equipo </translation>
+        </message>
+        <message>
+            <source> (Société)</source>
+            <translation> (Empresa)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornEnlistment</name>
+        <message>
+            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+            <translation>Si hace clic en «SÍ», sus destinatarios podrán compartir el documento con otros destinatarios.
+Como propietario del documento, conserva todos los derechos sobre los permisos de uso compartido y puede revocarlos en cualquier momento.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+            <translation>Puede agrupar usuarios en grupos desde la sección "Directorio" de su back-office. Después puede añadir aquí todos los contactos de un grupo escribiendo el nombre del grupo.</translation>
+        </message>
+        <message>
+            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+            <translation>De forma predeterminada, los nuevos contactos que añade a sus contenidos quedan registrados en el directorio de su equipo. Con esta opción no se registran en él (salvo si ya figuran): solo se añaden a su directorio personal, que los demás usuarios de su equipo no ven. También puede activar esta opción solo para algunos contactos de la lista siguiente.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
+            <translation>Puede activar un acuse de recibo para sus destinatarios y recibir un aviso por correo cuando accedan a su envío. También recibirá una alerta por correo si los destinatarios con acuse de recibo aún no han accedido a un contenido próximo a su fecha de caducidad; ellos también recibirán esta alerta.</translation>
+        </message>
+        <message>
+            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+            <translation>Las personas tienen derecho de acceso a la información de este cuadro de texto. Lo que escriba debe ser PERTINENTE para el contexto. No debe contener juicios subjetivos ni revelar, directa o indirectamente, datos de salud, orígenes raciales, opiniones políticas, filosóficas o religiosas, afiliación sindical o la vida privada de la persona afectada.
+
+Tenga en cuenta también que este mensaje no está protegido en el envío: se transmite sin cifrar en el correo que reciben sus destinatarios.</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Directorio personal)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Directorio del equipo)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Directorio de la empresa)</translation>
+        </message>
+        <message>
+            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
+            <translation>No se ha encontrado ningún grupo con ese nombre en el directorio indicado</translation>
+        </message>
+        <message>
+            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+            <translation>Varios grupos de los directorios a los que tiene acceso tienen este nombre.
+Seleccione el grupo deseado en la lista desplegable o utilice el botón de directorio para seleccionarlo.</translation>
+        </message>
+        <message>
+            <source>Aucun contact ne correspond à ce tag</source>
+            <translation>Ningún contacto corresponde a esta etiqueta</translation>
+        </message>
+        <message>
+            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+            <translation>El propietario del documento siempre está autorizado a leerlo.</translation>
+        </message>
+        <message>
+            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+            <translation>El contacto ya figura entre los lectores autorizados.</translation>
+        </message>
+        <message>
+            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation>Los contactos ya figuran entre los lectores autorizados.</translation>
+        </message>
+        <message>
+            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation>Algunos de los contactos indicados ya figuran entre los lectores autorizados.</translation>
+        </message>
+        <message>
+            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
+%1</source>
+            <translation>Estas direcciones no son direcciones de correo válidas y no se han añadido:
+%1</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
+            <translation>Si elimina este contacto, todas las personas que haya añadido perderán el derecho de lectura.</translation>
+        </message>
+        <message>
+            <source>Poursuivre</source>
+            <translation>Continuar</translation>
+        </message>
+        <message>
+            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
+            <translation>Si desactiva los derechos de este contacto, todas las personas que haya añadido también los perderán.</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>Todos los destinatarios se quitarán de la lista. ¿Desea continuar?</translation>
         </message>
     </context>
     <context>
@@ -1079,10 +1272,87 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Formato de archivo no compatible</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>«%1» no es un documento VornFiles que este programa pueda abrir. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>«%1» está incompleto: el archivo termina antes del final de su encabezado. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error al descifrar algunos datos</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>Se ha producido un error al cifrar los datos.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Error de cifrado con la clave de un destinatario.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>¿Seguro que desea salir?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Actualización en curso</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPCIÓN(ES) ACTUALIZADA(S) CON ÉXITO</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornOptionEditor</name>
         <message>
             <source>Réinitialiser la configuration par défaut</source>
             <translation>Restablecer la configuración predeterminada</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPassStrength</name>
+        <message>
+            <source>Faible</source>
+            <translation>Débil</translation>
+        </message>
+        <message>
+            <source>Moyenne</source>
+            <translation>Media</translation>
+        </message>
+        <message>
+            <source>Passable</source>
+            <translation>Aceptable</translation>
+        </message>
+        <message>
+            <source>Bonne</source>
+            <translation>Buena</translation>
+        </message>
+        <message>
+            <source>Très bonne</source>
+            <translation>Muy buena</translation>
+        </message>
+        <message>
+            <source>Parfaite</source>
+            <translation>Perfecta</translation>
         </message>
     </context>
     <context>
@@ -1138,6 +1408,25 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Un e-mail vous a été transmis pour valider votre compte</source>
             <translation>Se le ha enviado un correo electrónico para validar su cuenta</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterContactCell</name>
+        <message>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <translation>Este contacto ya figura en un directorio distinto del suyo, por lo que no puede hacerlo privado.</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Usted es el propietario)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (El usuario ha eliminado su cuenta)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
+            <translation>No puede autorizar a este contacto a compartir el contenido, ya que no tiene cuenta VornPass</translation>
         </message>
     </context>
     <context>
@@ -1223,10 +1512,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Se produjo un error al escribir el archivo VornFiles</translation>
         </message>
         <message>
-            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
-            <translation>Se produjo un error desconocido durante la transferencia del archivo</translation>
-        </message>
-        <message>
             <source>Envoi d'un e-mail à vos destinataires</source>
             <translation>Envío de un correo electrónico a sus destinatarios</translation>
         </message>
@@ -1237,14 +1522,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Mise à jour des informations pour le nouveau contenu</source>
             <translation>Actualización de la información del nuevo contenido</translation>
-        </message>
-        <message>
-            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
-            <translation>La eliminación de perfiles aún no está disponible en esta versión.</translation>
-        </message>
-        <message>
-            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
-            <translation>La carga de perfiles aún no está disponible en esta versión.</translation>
         </message>
         <message>
             <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
@@ -1272,26 +1549,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterEnlistment</name>
-        <message>
-            <source>Précédent</source>
-            <translation>Anterior</translation>
-        </message>
-        <message>
-            <source>Envoyer</source>
-            <translation>Enviar</translation>
-        </message>
-        <message>
-            <source>Valider</source>
-            <translation>Validar</translation>
-        </message>
-        <message>
-            <source>2 Destinataires</source>
-            <translation>2 Destinatarios</translation>
-        </message>
-        <message>
-            <source>Adresses des destinataires, séparées par des points-virgules</source>
-            <translation>Direcciones de los destinatarios, separadas por punto y coma</translation>
-        </message>
         <message>
             <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
             <translation>Ha escrito un contacto sin confirmar su adición a la lista. ¿Seguro que desea continuar?</translation>
@@ -1327,10 +1584,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Esta información se mostrará en VornFiles Reader, delante del documento. Dificulta las capturas de pantalla o fotografías del documento sin que el lector lo sepa.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Anterior</translation>
-        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -1362,20 +1615,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <context>
         <name>kestrane::VornPrinterModify</name>
         <message>
-            <source>Annuler</source>
-            <translation>Cancelar</translation>
-        </message>
-        <message>
             <source>Aucun document n'est associé à votre compte.</source>
             <translation>No hay ningún documento asociado a su cuenta.</translation>
         </message>
     </context>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
-        <message>
-            <source>4 Envoi</source>
-            <translation>4 Envío</translation>
-        </message>
         <message>
             <source>Réessayer</source>
             <translation>Reintentar</translation>
@@ -1420,10 +1665,6 @@ Instale VornFiles Reader para consultarlo en su equipo.</translation>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>Está limitado a %1 como máximo por envío.</translation>
         </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/en/offers</translation>
-        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterPeriod</name>
@@ -1445,14 +1686,6 @@ Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.<
     </context>
     <context>
         <name>kestrane::VornPrinterPres</name>
-        <message>
-            <source>Ne plus afficher cette présentation</source>
-            <translation>No volver a mostrar esta presentación</translation>
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation>OMITIR ESTE PASO</translation>
-        </message>
         <message>
             <source>https://%1/en/use</source>
             <translation>https://%1/en/use</translation>
@@ -1502,54 +1735,6 @@ Corrija la dirección.</translation>
     <context>
         <name>kestrane::VornPrinterSecurity</name>
         <message>
-            <source>Interdire l'impression</source>
-            <translation>Prohibir la impresión</translation>
-        </message>
-        <message>
-            <source>Interdire le téléchargement</source>
-            <translation>Prohibir la descarga</translation>
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation>No enviar el contenido al servidor</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation>Enviar un correo a los destinatarios</translation>
-        </message>
-        <message>
-            <source>3 Options</source>
-            <translation>3 Opciones</translation>
-        </message>
-        <message>
-            <source>Filigrane</source>
-            <translation>Marca de agua</translation>
-        </message>
-        <message>
-            <source>Mentions imprimées</source>
-            <translation>Menciones impresas</translation>
-        </message>
-        <message>
-            <source>Anti-capture d'écran</source>
-            <translation>Protección contra capturas de pantalla</translation>
-        </message>
-        <message>
-            <source>Période de consultation</source>
-            <translation>Período de consulta</translation>
-        </message>
-        <message>
-            <source>Mots-clés</source>
-            <translation>Palabras clave</translation>
-        </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Anterior</translation>
-        </message>
-        <message>
-            <source>Valider</source>
-            <translation>Validar</translation>
-        </message>
-        <message>
             <source>Ces options sont accessibles uniquement à la création du document</source>
             <translation>Estas opciones solo están disponibles al crear el documento</translation>
         </message>
@@ -1593,44 +1778,12 @@ Corrija la dirección.</translation>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
         <message>
-            <source>Valider</source>
-            <translation>Validar</translation>
-        </message>
-        <message>
             <source>Modifier un document existant</source>
             <translation>Modificar un documento existente</translation>
         </message>
         <message>
-            <source>1 Document</source>
-            <translation>1 Documento</translation>
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation>Ningún perfil</translation>
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation>El perfil se ha eliminado</translation>
-        </message>
-        <message>
             <source>Modifier un autre document</source>
             <translation>Modificar otro documento</translation>
-        </message>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation>Seleccionar un perfil</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation>Se ha producido un error al eliminar el perfil:
-</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation>Se ha producido un error al cargar el perfil:
-</translation>
         </message>
         <message>
             <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
@@ -1678,10 +1831,6 @@ Corrija la dirección.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>La vista previa es solo orientativa. Según el tamaño de su documento, el resultado puede ser diferente.</translation>
-        </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Anterior</translation>
         </message>
     </context>
     <context>
@@ -1740,11 +1889,34 @@ Corrija la dirección.</translation>
         </message>
     </context>
     <context>
-        <name>kestrane::VornSaveProfile</name>
+        <name>kestrane::VornProfileList</name>
         <message>
-            <source>Fermer</source>
-            <translation>Cerrar</translation>
+            <source>Sélectionner un profil</source>
+            <translation>Seleccionar un perfil</translation>
         </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Ningún perfil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Se ha producido un error al cargar el perfil:
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>El perfil se ha eliminado</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Se ha producido un error al eliminar el perfil:
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSaveProfile</name>
         <message>
             <source>(sans titre)</source>
             <translation>(sin título)</translation>
@@ -1777,6 +1949,305 @@ Corrija la dirección.</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>No se ha podido verificar la contraseña.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferController</name>
+        <message>
+            <source>VornFiles Transfer</source>
+            <translation>VornFiles Transfer</translation>
+        </message>
+        <message>
+            <source>VornFiles Transfer - </source>
+            <translation>VornFiles Transfer - </translation>
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>¿Seguro que desea cerrar la sesión?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>¿Seguro que desea salir?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
+            <translation>No se puede acceder al archivo que debe incluirse en la transferencia.</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+            <translation>No se puede acceder a uno o varios archivos que deben incluirse en la transferencia.</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation>Uno o varios archivos que deben incluirse superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+            <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>Estos enlaces llevan fuera de las carpetas elegidas o vuelven a ellas; no forman parte de la transferencia:
+%1</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
+            <translation>Se ha producido un error al crear la carpeta de trabajo</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation>Cifrado local de su archivo</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la génération de l'archive</source>
+            <translation>Se ha producido un error al generar el archivo</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
+            <translation>Se ha producido un error al cifrar el archivo</translation>
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation>Error al proteger el documento con contraseña.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Error de cifrado con la clave de un destinatario.</translation>
+        </message>
+        <message>
+            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
+            <translation>Envío del archivo cifrado a la plataforma VornFiles</translation>
+        </message>
+        <message>
+            <source>Le fichier %1 est inaccessible</source>
+            <translation>No se puede acceder al archivo %1</translation>
+        </message>
+        <message>
+            <source>Erreur d'ouverture du fichier %1</source>
+            <translation>Error al abrir el archivo %1</translation>
+        </message>
+        <message>
+            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
+            <translation>El archivo %1 se modificó durante la preparación de la transferencia</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant la signature de l'archive</source>
+            <translation>Se ha producido un error al firmar el archivo</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
+            <translation>Se ha producido un error al comprimir la transferencia: no se puede acceder a uno de sus archivos</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert</source>
+            <translation>Se ha producido un error al comprimir la transferencia</translation>
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation>Envío de un correo electrónico a sus destinatarios</translation>
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation>Actualización de la información del nuevo contenido</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation>Error al escribir el archivo VornFiles</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation>No se puede escribir el archivo </translation>
+        </message>
+        <message>
+            <source>Le fichier ou dossier à transférer est introuvable :
+%1</source>
+            <translation>No se encuentra el archivo o la carpeta que se debe transferir:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ou dossiers à transférer sont introuvables :
+%1</source>
+            <translation>No se encuentran estos archivos o carpetas que se deben transferir:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>Estos elementos no son ni carpetas ni archivos normales (tubería, dispositivo, socket); no forman parte de la transferencia:
+%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetails</name>
+        <message>
+            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+            <translation>Seleccione los archivos que desea añadir a su transferencia</translation>
+        </message>
+        <message>
+            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+            <translation>Seleccione la carpeta que desea añadir a su transferencia</translation>
+        </message>
+        <message>
+            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+            <translation>Estos enlaces llevan fuera de la carpeta elegida o vuelven a ella; no se añaden:
+%1</translation>
+        </message>
+        <message>
+            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation>Uno o varios de los archivos seleccionados superan el tamaño máximo permitido por archivo (limitado a %1 MB por archivo).</translation>
+        </message>
+        <message>
+            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+            <translation>El tamaño de la transferencia supera el límite permitido por su tipo de cuenta (limitado a %1 MB).</translation>
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+            <translation>Estos nombres no se pueden enviar: contienen \, : o un carácter de control, u otro elemento de la misma carpeta ya tiene este nombre:
+%1</translation>
+        </message>
+        <message>
+            <source>répertoire</source>
+            <translation>la carpeta</translation>
+        </message>
+        <message>
+            <source>fichier</source>
+            <translation>el archivo</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Sí</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
+            <translation>No puede quitar %1 de la transferencia: ya no quedaría ningún elemento en ella.</translation>
+        </message>
+        <message>
+            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
+            <translation>¿Quitar %1 «%2» de la transferencia? Permanece en su disco.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferEnlistment</name>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
+            <translation>Ha escrito un contacto sin confirmar su adición a la lista. ¿Seguro que desea continuar con el envío?</translation>
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>No ha indicado ningún contacto con quien compartir esta transferencia. ¿Seguro que desea continuar?</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferExceed</name>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Está limitado a %1 como máximo por envío.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferOutput</name>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation>Guardar un archivo VornFiles</translation>
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>Archivo VornFiles (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation>Debe indicar dónde guardar su archivo VornFiles para continuar.</translation>
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation>Indicar la ruta del archivo</translation>
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation>Salir de la aplicación</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Está limitado a %1 como máximo por envío.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferPres</name>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferSelectFile</name>
+        <message>
+            <source>Votre transfert inclut 1 fichier (%1).</source>
+            <translation>Su transferencia incluye 1 archivo (%1).</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+            <translation>Su transferencia incluye %1 archivos repartidos en una o varias carpetas (%2).</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers (%2).</source>
+            <translation>Su transferencia incluye %1 archivos (%2).</translation>
+        </message>
+        <message>
+            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+            <translation>Esta opción comprime los archivos de su transferencia en un archivo ZIP. Sus destinatarios solo tendrán que descargar este archivo ZIP. El nombre del archivo ZIP se basa en el nombre de la transferencia, sin los caracteres no permitidos en los nombres de archivo.</translation>
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>Con esta opción el contenido no se envía al servidor. Tendrá que hacérselo llegar a sus destinatarios por sus propios medios.</translation>
         </message>
     </context>
     <context>
@@ -1849,6 +2320,25 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Opciones remotas</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>ACTUALIZAR LAS OPCIONES</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+    </context>
+    <context>
         <name>messageBox</name>
         <message>
             <source>OK</source>
@@ -1868,6 +2358,139 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Oui</source>
             <translation>Sí</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMAR</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Creado el</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filtrar por nombre de documento</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modificado el</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Nombre del documento</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Seleccione el documento que desea modificar</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Versión</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En curso</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASE A 2 GB AHORA</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>GUARDAR UNA COPIA</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Tamaño máximo de envío superado</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>¡Su envío se ha realizado correctamente!</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a %1 con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>Está limitado a %1 como máximo por envío</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputTransferScreen</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transferencia</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En curso</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation>Cifrado local de su archivo</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>¡Su envío se ha realizado correctamente!</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>SALIR</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Tamaño máximo de envío superado</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASE A 2 GB AHORA</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation>Está limitado a 2 GB como máximo por envío</translation>
         </message>
     </context>
     <context>
@@ -1893,8 +2516,156 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>al</translation>
         </message>
         <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>GUARDAR</translation>
+        </message>
+        <message>
             <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (commande &amp;quot;VornFilesPrinter MANAGE fichier.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
             <translation>&lt;p align="justify"&gt;Atención: el período de consulta es el período durante el cual sus usuarios podrán &amp;quot;abrir&amp;quot; el contenido, esté o no todavía en el servidor&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;Definir un período de consulta no influye en el tiempo durante el cual el contenido se conserva en el servidor; ese plazo depende del tipo de cuenta que usted tiene y empieza en la fecha de creación del contenido.&lt;/li&gt;&lt;li align="justify"&gt;Los usuarios podrán descargar el contenido en cualquier momento mientras esté disponible en el servidor, pero solo podrán abrirlo durante el período de consulta definido.&lt;/li&gt;&lt;li align="justify"&gt;Un contenido que ya no está disponible en el servidor puede seguir consultándose (durante el período definido) si el usuario lo descargó antes (o recibió una copia).&lt;/li&gt;&lt;li align="justify"&gt;Puede modificar el período de consulta en cualquier momento, desde la plataforma web o con VornFiles Printer (comando &amp;quot;VornFilesPrinter MANAGE archivo.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Acceso al archivo en claro en su formato original</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Autenticación del destinatario</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Consulta web segura (sala de datos virtual)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Control remoto de mi archivo</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Más información &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envío cifrado</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>IMPRESIÓN VORNFILES</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Entendido. No deseo volver a ver esta pantalla cada vez.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>OMITIR ESTE PASO</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Ha elegido la opción</translation>
+        </message>
+        <message>
+            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>El comando «VornFilesPrinter TRANSFER» seguido de los archivos que desea enviar le permite realizar una transferencia segura con VornFiles</translation>
+        </message>
+    </context>
+    <context>
+        <name>printTextForm</name>
+        <message>
+            <source>Mentions additionnelles à l'impression</source>
+            <translation>Menciones adicionales al imprimir</translation>
+        </message>
+        <message>
+            <source>Votre texte</source>
+            <translation>Su texto</translation>
+        </message>
+        <message>
+            <source>Insérez un texte personnalisé</source>
+            <translation>Introduzca un texto personalizado</translation>
+        </message>
+        <message>
+            <source>Société</source>
+            <translation>Empresa</translation>
+        </message>
+        <message>
+            <source>Émis par</source>
+            <translation>Emitido por</translation>
+        </message>
+        <message>
+            <source>32 caractères max.</source>
+            <translation>32 caracteres máx.</translation>
+        </message>
+        <message>
+            <source>Utilisateur</source>
+            <translation>Usuario</translation>
+        </message>
+        <message>
+            <source>Imprimé par</source>
+            <translation>Impreso por</translation>
+        </message>
+        <message>
+            <source>E-mail / UUID</source>
+            <translation>Correo / UUID</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Fecha</translation>
+        </message>
+        <message>
+            <source>Le</source>
+            <translation>El</translation>
+        </message>
+        <message>
+            <source>Style de texte</source>
+            <translation>Estilo de texto</translation>
+        </message>
+        <message>
+            <source>Couleur texte</source>
+            <translation>Color del texto</translation>
+        </message>
+        <message>
+            <source>Opacité</source>
+            <translation>Opacidad</translation>
+        </message>
+        <message>
+            <source>Arrière-plan</source>
+            <translation>Fondo</translation>
+        </message>
+        <message>
+            <source>Disposition</source>
+            <translation>Disposición</translation>
+        </message>
+        <message>
+            <source>Position</source>
+            <translation>Posición</translation>
+        </message>
+        <message>
+            <source>Marge texte</source>
+            <translation>Margen del texto</translation>
+        </message>
+        <message>
+            <source>Marge page</source>
+            <translation>Margen de página</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Vista previa</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
+PAR DÉFAUT</source>
+            <translation>CONFIGURACIÓN
+PREDETERMINADA</translation>
         </message>
         <message>
             <source>ANNULER</source>
@@ -2004,6 +2775,232 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>saveprofile</name>
+        <message>
+            <source>Nommez votre profil</source>
+            <translation>Asigne un nombre a su perfil</translation>
+        </message>
+        <message>
+            <source>Nom du profil (sans titre)</source>
+            <translation>Nombre del perfil (sin título)</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>GUARDAR</translation>
+        </message>
+        <message>
+            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
+            <translation>Ya existe un perfil con el mismo nombre. ¿Desea reemplazarlo?</translation>
+        </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
+            <translation>¿Está seguro de que desea eliminar este perfil?</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>screenshot</name>
+        <message>
+            <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
+            <translation>Elija los datos de usuario que desea mostrar</translation>
+        </message>
+        <message>
+            <source>E-mail</source>
+            <translation>Correo electrónico</translation>
+        </message>
+        <message>
+            <source>Société</source>
+            <translation>Empresa</translation>
+        </message>
+        <message>
+            <source>UUID</source>
+            <translation>UUID</translation>
+        </message>
+        <message>
+            <source>Adresse IP</source>
+            <translation>Dirección IP</translation>
+        </message>
+        <message>
+            <source>Système d'exploitation</source>
+            <translation>Sistema operativo</translation>
+        </message>
+        <message>
+            <source>Choisissez une mise en forme</source>
+            <translation>Elija un diseño</translation>
+        </message>
+        <message>
+            <source>Modèle</source>
+            <translation>Modelo</translation>
+        </message>
+        <message>
+            <source>Couleur du fond</source>
+            <translation>Color del fondo</translation>
+        </message>
+        <message>
+            <source>Opacité du fond</source>
+            <translation>Opacidad del fondo</translation>
+        </message>
+        <message>
+            <source>Couleur du texte</source>
+            <translation>Color del texto</translation>
+        </message>
+        <message>
+            <source>Opacité du texte</source>
+            <translation>Opacidad del texto</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Vista previa</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
+PAR DÉFAUT</source>
+            <translation>CONFIGURACIÓN
+PREDETERMINADA</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>GUARDAR</translation>
+        </message>
+        <message>
+            <source>Gêner la capture d'écran</source>
+            <translation>Dificultar capturas de pantalla</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVIAR</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Enviar un correo a los destinatarios</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Marca de agua</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Dificultar capturas</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Prohibir la impresión</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Prohibir la descarga</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Menciones al imprimir</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Palabras clave</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>No enviar el contenido al servidor</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>ANTERIOR</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Personalizar</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Período de consulta</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>CANCELAR</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Creado el:</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Documento</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Documento seleccionado:</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Actualizar un documento existente</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modificado el:</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>NOMBRE DEL DOCUMENTO</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Opciones</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SIGUIENTE</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Eliminar este perfil</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Versión</translation>
+        </message>
+    </context>
+    <context>
         <name>tagCell</name>
         <message>
             <source>Supprimer</source>
@@ -2043,6 +3040,185 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>ENREGISTRER</source>
             <translation>GUARDAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferDetails</name>
+        <message>
+            <source>Contenu de votre transfert VornFiles</source>
+            <translation>Contenido de su transferencia VornFiles</translation>
+        </message>
+        <message>
+            <source>Ajouter des fichiers</source>
+            <translation>Añadir archivos</translation>
+        </message>
+        <message>
+            <source>Ajouter un répertoire</source>
+            <translation>Añadir una carpeta</translation>
+        </message>
+        <message>
+            <source>RETOUR</source>
+            <translation>VOLVER</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferEnlistment</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transferencia</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation>Sus destinatarios</translation>
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation>Correo, Grupo</translation>
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation> AÑADIR</translation>
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation>DIRECTORIO</translation>
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation>ELIMINAR TODO</translation>
+        </message>
+        <message>
+            <source>Important</source>
+            <translation>Importante</translation>
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation>Añadir un mensaje (opcional)</translation>
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation>Borrar</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>ANTERIOR</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVIAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferFile</name>
+        <message>
+            <source>Transfert</source>
+            <translation>Transferencia</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinatarios</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envío</translation>
+        </message>
+        <message>
+            <source>NOM DU TRANSFERT</source>
+            <translation>NOMBRE DE LA TRANSFERENCIA</translation>
+        </message>
+        <message>
+            <source>Votre transfert inclut X fichiers.</source>
+            <translation>Su transferencia incluye X archivos.</translation>
+        </message>
+        <message>
+            <source>Visualiser / Modifier le contenu du transfert</source>
+            <translation>Ver / Modificar el contenido de la transferencia</translation>
+        </message>
+        <message>
+            <source>Compresser les fichiers dans une archive ZIP ?</source>
+            <translation>¿Comprimir los archivos en un archivo ZIP?</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>No enviar el contenido al servidor</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Enviar un correo a los destinatarios</translation>
+        </message>
+        <message>
+            <source>CONTINUER</source>
+            <translation>CONTINUAR</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferPresentation</name>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Ha elegido la opción</translation>
+        </message>
+        <message>
+            <source>TRANSFERT SECURISE</source>
+            <translation>TRANSFERENCIA SEGURA</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envío cifrado</translation>
+        </message>
+        <message>
+            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
+            <translation>El destinatario descarga el archivo original sin cifrar tras autenticarse</translation>
+        </message>
+        <message>
+            <source>Accès au fichier en clair, au format d'origine</source>
+            <translation>Acceso al archivo sin cifrar, en su formato original</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>Más información &gt;</translation>
+        </message>
+        <message>
+            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+            <translation>Imprima con VornFiles Printer para conservar el control de sus archivos:</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Control remoto de mi archivo</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée</source>
+            <translation>Consulta web segura</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>Entendido. No quiero volver a ver esta pantalla cada vez.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>OMITIR ESTE PASO</translation>
+        </message>
+    </context>
+    <context>
+        <name>updateDownloadDialog</name>
+        <message>
+            <source>Téléchargement de la mise à jour en cours ...</source>
+            <translation>Descargando la actualización ...</translation>
+        </message>
+        <message>
+            <source>Annuler le téléchargement</source>
+            <translation>Cancelar la descarga</translation>
         </message>
     </context>
     <context>
@@ -2198,1373 +3374,6 @@ PREDETERMINADA</translation>
         <message>
             <source>DUPLICATA</source>
             <translation>DUPLICADO</translation>
-        </message>
-    </context>
-    <context>
-        <name>infofilter</name>
-        <message>
-            <source>Informations utilisateur</source>
-            <translation>Información del usuario</translation>
-        </message>
-        <message>
-            <source>Adresse IP : XXX.XXX.XXX.XXX</source>
-            <translation>Dirección IP: XXX.XXX.XXX.XXX</translation>
-        </message>
-        <message>
-            <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
-            <translation>UUID:  ABCD-ABCD-ABCD-ABCD</translation>
-        </message>
-        <message>
-            <source>Email : prenom.nom@exemple.fr</source>
-            <translation>Correo: nombre.apellido@ejemplo.es</translation>
-        </message>
-        <message>
-            <source>Société : Ma société</source>
-            <translation>Empresa: Mi empresa</translation>
-        </message>
-        <message>
-            <source>Système d'exploitation : Mon système</source>
-            <translation>Sistema operativo: Mi sistema</translation>
-        </message>
-    </context>
-    <context>
-        <name>printTextForm</name>
-        <message>
-            <source>Mentions additionnelles à l'impression</source>
-            <translation>Menciones adicionales al imprimir</translation>
-        </message>
-        <message>
-            <source>Votre texte</source>
-            <translation>Su texto</translation>
-        </message>
-        <message>
-            <source>Insérez un texte personnalisé</source>
-            <translation>Introduzca un texto personalizado</translation>
-        </message>
-        <message>
-            <source>Société</source>
-            <translation>Empresa</translation>
-        </message>
-        <message>
-            <source>Émis par</source>
-            <translation>Emitido por</translation>
-        </message>
-        <message>
-            <source>32 caractères max.</source>
-            <translation>32 caracteres máx.</translation>
-        </message>
-        <message>
-            <source>Utilisateur</source>
-            <translation>Usuario</translation>
-        </message>
-        <message>
-            <source>Imprimé par</source>
-            <translation>Impreso por</translation>
-        </message>
-        <message>
-            <source>E-mail / UUID</source>
-            <translation>Correo / UUID</translation>
-        </message>
-        <message>
-            <source>Date</source>
-            <translation>Fecha</translation>
-        </message>
-        <message>
-            <source>Le</source>
-            <translation>El</translation>
-        </message>
-        <message>
-            <source>Style de texte</source>
-            <translation>Estilo de texto</translation>
-        </message>
-        <message>
-            <source>Couleur texte</source>
-            <translation>Color del texto</translation>
-        </message>
-        <message>
-            <source>Opacité</source>
-            <translation>Opacidad</translation>
-        </message>
-        <message>
-            <source>Arrière-plan</source>
-            <translation>Fondo</translation>
-        </message>
-        <message>
-            <source>Disposition</source>
-            <translation>Disposición</translation>
-        </message>
-        <message>
-            <source>Position</source>
-            <translation>Posición</translation>
-        </message>
-        <message>
-            <source>Marge texte</source>
-            <translation>Margen del texto</translation>
-        </message>
-        <message>
-            <source>Marge page</source>
-            <translation>Margen de página</translation>
-        </message>
-        <message>
-            <source>Aperçu</source>
-            <translation>Vista previa</translation>
-        </message>
-        <message>
-            <source>CONFIGURATION
-PAR DÉFAUT</source>
-            <translation>CONFIGURACIÓN
-PREDETERMINADA</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCELAR</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>GUARDAR</translation>
-        </message>
-    </context>
-    <context>
-        <name>screenshot</name>
-        <message>
-            <source>Gêner la capture d'écran</source>
-            <translation>Dificultar capturas de pantalla</translation>
-        </message>
-        <message>
-            <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
-            <translation>Elija los datos de usuario que desea mostrar</translation>
-        </message>
-        <message>
-            <source>E-mail</source>
-            <translation>Correo electrónico</translation>
-        </message>
-        <message>
-            <source>Société</source>
-            <translation>Empresa</translation>
-        </message>
-        <message>
-            <source>UUID</source>
-            <translation>UUID</translation>
-        </message>
-        <message>
-            <source>Adresse IP</source>
-            <translation>Dirección IP</translation>
-        </message>
-        <message>
-            <source>Système d'exploitation</source>
-            <translation>Sistema operativo</translation>
-        </message>
-        <message>
-            <source>Choisissez une mise en forme</source>
-            <translation>Elija un diseño</translation>
-        </message>
-        <message>
-            <source>Modèle</source>
-            <translation>Modelo</translation>
-        </message>
-        <message>
-            <source>Couleur du fond</source>
-            <translation>Color del fondo</translation>
-        </message>
-        <message>
-            <source>Opacité du fond</source>
-            <translation>Opacidad del fondo</translation>
-        </message>
-        <message>
-            <source>Couleur du texte</source>
-            <translation>Color del texto</translation>
-        </message>
-        <message>
-            <source>Opacité du texte</source>
-            <translation>Opacidad del texto</translation>
-        </message>
-        <message>
-            <source>Aperçu</source>
-            <translation>Vista previa</translation>
-        </message>
-        <message>
-            <source>CONFIGURATION
-PAR DÉFAUT</source>
-            <translation>CONFIGURACIÓN
-PREDETERMINADA</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCELAR</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>GUARDAR</translation>
-        </message>
-    </context>
-    <context>
-        <name>outputScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinatarios</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Documento</translation>
-        </message>
-        <message>
-            <source>En cours</source>
-            <translation>En curso</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envío</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Opciones</translation>
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation>PASE A 2 GB AHORA</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>SALIR</translation>
-        </message>
-        <message>
-            <source>SAUVEGARDER UNE COPIE</source>
-            <translation>GUARDAR UNA COPIA</translation>
-        </message>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation>Tamaño máximo de envío superado</translation>
-        </message>
-        <message>
-            <source>Votre envoi a été effectué avec succès !</source>
-            <translation>¡Su envío se ha realizado correctamente!</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation>Está limitado a %1 con la oferta gratuita.</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi</source>
-            <translation>Está limitado a %1 como máximo por envío</translation>
-        </message>
-    </context>
-    <context>
-        <name>printPresentation</name>
-        <message>
-            <source>Accès au fichier en clair au format d'origine</source>
-            <translation>Acceso al archivo en claro en su formato original</translation>
-        </message>
-        <message>
-            <source>Authentification du destinataire</source>
-            <translation>Autenticación del destinatario</translation>
-        </message>
-        <message>
-            <source>Consultation web sécurisée (data room virtuelle)</source>
-            <translation>Consulta web segura (sala de datos virtual)</translation>
-        </message>
-        <message>
-            <source>Contrôle distant de mon fichier</source>
-            <translation>Control remoto de mi archivo</translation>
-        </message>
-        <message>
-            <source>En savoir plus &gt;</source>
-            <translation>Más información &gt;</translation>
-        </message>
-        <message>
-            <source>Envoi chiffré</source>
-            <translation>Envío cifrado</translation>
-        </message>
-        <message>
-            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-            <translation>Archivo siempre cifrado, de solo lectura (.vorn)</translation>
-        </message>
-        <message>
-            <source>IMPRESSION VORNFILES</source>
-            <translation>IMPRESIÓN VORNFILES</translation>
-        </message>
-        <message>
-            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-            <translation>Entendido. No deseo volver a ver esta pantalla cada vez.</translation>
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation>OMITIR ESTE PASO</translation>
-        </message>
-        <message>
-            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
-            <translation>El comando «VornFilesPrinter TRANSFER» seguido de los archivos que desea enviar le permite realizar una transferencia segura con VornFiles</translation>
-        </message>
-        <message>
-            <source>Vous avez choisi l'option</source>
-            <translation>Ha elegido la opción</translation>
-        </message>
-    </context>
-    <context>
-        <name>securityScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinatarios</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Documento</translation>
-        </message>
-        <message>
-            <source>ENVOYER</source>
-            <translation>ENVIAR</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envío</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation>Enviar un correo a los destinatarios</translation>
-        </message>
-        <message>
-            <source>Filigrane</source>
-            <translation>Marca de agua</translation>
-        </message>
-        <message>
-            <source>Gêner la capture</source>
-            <translation>Dificultar capturas</translation>
-        </message>
-        <message>
-            <source>Interdire l'impression</source>
-            <translation>Prohibir la impresión</translation>
-        </message>
-        <message>
-            <source>Interdire le téléchargement</source>
-            <translation>Prohibir la descarga</translation>
-        </message>
-        <message>
-            <source>Mentions à l'impression</source>
-            <translation>Menciones al imprimir</translation>
-        </message>
-        <message>
-            <source>Mots-clés</source>
-            <translation>Palabras clave</translation>
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation>No enviar el contenido al servidor</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Opciones</translation>
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation>ANTERIOR</translation>
-        </message>
-        <message>
-            <source>Personnaliser</source>
-            <translation>Personalizar</translation>
-        </message>
-        <message>
-            <source>Période de consultation</source>
-            <translation>Período de consulta</translation>
-        </message>
-    </context>
-    <context>
-        <name>selectFile</name>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCELAR</translation>
-        </message>
-        <message>
-            <source>Créé le :</source>
-            <translation>Creado el:</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinatarios</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Documento</translation>
-        </message>
-        <message>
-            <source>Document sélectionné :</source>
-            <translation>Documento seleccionado:</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envío</translation>
-        </message>
-        <message>
-            <source>Mettre à jour un document existant</source>
-            <translation>Actualizar un documento existente</translation>
-        </message>
-        <message>
-            <source>Modifié le :</source>
-            <translation>Modificado el:</translation>
-        </message>
-        <message>
-            <source>NOM DU DOCUMENT</source>
-            <translation>NOMBRE DEL DOCUMENTO</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Opciones</translation>
-        </message>
-        <message>
-            <source>SUIVANT</source>
-            <translation>SIGUIENTE</translation>
-        </message>
-        <message>
-            <source>Supprimer ce profil</source>
-            <translation>Eliminar este perfil</translation>
-        </message>
-        <message>
-            <source>Version</source>
-            <translation>Versión</translation>
-        </message>
-    </context>
-    <context>
-        <name>modifyDocument</name>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCELAR</translation>
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation>CONFIRMAR</translation>
-        </message>
-        <message>
-            <source>Créé le</source>
-            <translation>Creado el</translation>
-        </message>
-        <message>
-            <source>Filtrer par nom de document</source>
-            <translation>Filtrar por nombre de documento</translation>
-        </message>
-        <message>
-            <source>Modifié le</source>
-            <translation>Modificado el</translation>
-        </message>
-        <message>
-            <source>Nom du document</source>
-            <translation>Nombre del documento</translation>
-        </message>
-        <message>
-            <source>Sélectionner le document à modifier</source>
-            <translation>Seleccione el documento que desea modificar</translation>
-        </message>
-        <message>
-            <source>Version</source>
-            <translation>Versión</translation>
-        </message>
-    </context>
-    <context>
-        <name>AlternateSecurity</name>
-        <message>
-            <source>Afficher / cacher les explications</source>
-            <translation>Mostrar / ocultar las explicaciones</translation>
-        </message>
-        <message>
-            <source>Générer un mot de passe</source>
-            <translation>Generar una contraseña</translation>
-        </message>
-        <message>
-            <source>Force du mot de passe</source>
-            <translation>Seguridad de la contraseña</translation>
-        </message>
-        <message>
-            <source>Copier dans le presse-papier</source>
-            <translation>Copiar al portapapeles</translation>
-        </message>
-        <message>
-            <source>Envoi par mail</source>
-            <translation>Enviar por correo</translation>
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation>Ocultar</translation>
-        </message>
-        <message>
-            <source>Voir la liste des destinataires concernés</source>
-            <translation>Ver los destinatarios afectados</translation>
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation>CONFIRMAR</translation>
-        </message>
-    </context>
-    <context>
-        <name>TempUserListScreen</name>
-        <message>
-            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
-            <translation>A continuación figuran los destinatarios de su contenido que aún no tienen una cuenta VornPass:</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>Aceptar</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornAlternateSecurity</name>
-        <message>
-            <source>[VornFiles] Mot de passe du contenu : </source>
-            <translation>[VornFiles] Contraseña del contenido: </translation>
-        </message>
-        <message>
-            <source>Bonjour,</source>
-            <translation>Hola:</translation>
-        </message>
-        <message>
-            <source>Le mot de passe pour accéder au contenu </source>
-            <translation>La contraseña para acceder al contenido </translation>
-        </message>
-        <message>
-            <source> est le suivant:</source>
-            <translation> es la siguiente:</translation>
-        </message>
-    </context>
-    <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation>Activar para todos</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation>Activar para todos salvo los miembros de mi empresa</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation>Activar para todos salvo los miembros de mi equipo</translation>
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation>Desactivar para todos</translation>
-        </message>
-    </context>
-    <context>
-        <name>alternateSecurityAlert</name>
-        <message>
-            <source>Copier dans le presse-papier</source>
-            <translation>Copiar al portapapeles</translation>
-        </message>
-        <message>
-            <source>Envoi par mail</source>
-            <translation>Enviar por correo</translation>
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation>Ocultar</translation>
-        </message>
-        <message>
-            <source>Voir la liste des destinataires concernés</source>
-            <translation>Ver los destinatarios afectados</translation>
-        </message>
-        <message>
-            <source>Ne plus afficher automatiquement cette alerte</source>
-            <translation>No volver a mostrar automáticamente esta alerta</translation>
-        </message>
-        <message>
-            <source>OK</source>
-            <translation>Aceptar</translation>
-        </message>
-    </context>
-    <context>
-        <name>enlistmentScreen</name>
-        <message>
-            <source>Document</source>
-            <translation>Documento</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinatarios</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Opciones</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envío</translation>
-        </message>
-        <message>
-            <source>Vos destinataires</source>
-            <translation>Sus destinatarios</translation>
-        </message>
-        <message>
-            <source>E-mail, Groupe</source>
-            <translation>Correo, Grupo</translation>
-        </message>
-        <message>
-            <source> AJOUTER</source>
-            <translation> AÑADIR</translation>
-        </message>
-        <message>
-            <source>ANNUAIRE</source>
-            <translation>DIRECTORIO</translation>
-        </message>
-        <message>
-            <source>SUPPRIMER TOUT</source>
-            <translation>ELIMINAR TODO</translation>
-        </message>
-        <message>
-            <source>Important</source>
-            <translation>Importante</translation>
-        </message>
-        <message>
-            <source>Ajouter un message (facultatif)</source>
-            <translation>Añadir un mensaje (opcional)</translation>
-        </message>
-        <message>
-            <source>Effacer</source>
-            <translation>Borrar</translation>
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation>ANTERIOR</translation>
-        </message>
-        <message>
-            <source>SUIVANT</source>
-            <translation>SIGUIENTE</translation>
-        </message>
-        <message>
-            <source>ENVOYER MAINTENANT</source>
-            <translation>ENVIAR AHORA</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornAlternateSecurity</name>
-        <message>
-            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
-            <translation>Algunos de los destinatarios que ha autorizado en este contenido aún no tienen una cuenta VornPass.</translation>
-        </message>
-        <message>
-            <source>Protection des destinataires sans compte</source>
-            <translation>Protección de los destinatarios sin cuenta</translation>
-        </message>
-        <message>
-            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
-            <translation>Para facilitarles el acceso al contenido y evitarles crear una cuenta VornPass, puede proteger este contenido de otra forma para estos usuarios. </translation>
-        </message>
-        <message>
-            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
-            <translation>Tenga en cuenta que no es posible transferir la propiedad de un contenido a un usuario sin cuenta VornPass, ni autorizarle a compartir él mismo este contenido con otros.</translation>
-        </message>
-        <message>
-            <source>Vos choix sont les suivants (</source>
-            <translation>Sus opciones son (</translation>
-        </message>
-        <message>
-            <source>par ordre décroissant de sécurité</source>
-            <translation>de mayor a menor seguridad</translation>
-        </message>
-        <message>
-            <source>Protéger par compte VornPass + mot de passe :</source>
-            <translation>Proteger con cuenta VornPass + contraseña:</translation>
-        </message>
-        <message>
-            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
-            <translation> los usuarios deberán crear su cuenta VornPass e introducir una contraseña para acceder a mi contenido.</translation>
-        </message>
-        <message>
-            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
-            <translation> Deberé proporcionarles esta contraseña por mis propios medios</translation>
-        </message>
-        <message>
-            <source>Protéger par compte VornPass + mot de passe</source>
-            <translation>Proteger con cuenta VornPass + contraseña</translation>
-        </message>
-        <message>
-            <source>Protéger par compte VornPass :</source>
-            <translation>Proteger con cuenta VornPass:</translation>
-        </message>
-        <message>
-            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
-            <translation> los usuarios deberán crear su cuenta VornPass para acceder a mi contenido.</translation>
-        </message>
-        <message>
-            <source>Protéger par compte VornPass</source>
-            <translation>Proteger con cuenta VornPass</translation>
-        </message>
-        <message>
-            <source>Protéger mon contenu par un mot de passe :</source>
-            <translation>Proteger mi contenido con una contraseña:</translation>
-        </message>
-        <message>
-            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
-            <translation> los usuarios podrán acceder a mi contenido con esta contraseña, que </translation>
-        </message>
-        <message>
-            <source>je devrai leur fournir par mes propres moyens</source>
-            <translation>deberé proporcionarles por mis propios medios</translation>
-        </message>
-        <message>
-            <source>Protéger mon contenu par un mot de passe</source>
-            <translation>Proteger mi contenido con una contraseña</translation>
-        </message>
-        <message>
-            <source>Ne pas appliquer de protection supplémentaire :</source>
-            <translation>No aplicar protección adicional:</translation>
-        </message>
-        <message>
-            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
-            <translation> bastará con conocer el enlace al contenido, que los usuarios recibirán por correo, para acceder a él.</translation>
-        </message>
-        <message>
-            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
-            <translation>No se recomienda este modo de protección, ya que es menos seguro que los demás.</translation>
-        </message>
-        <message>
-            <source>Ne pas appliquer de protection supplémentaire</source>
-            <translation>No aplicar protección adicional</translation>
-        </message>
-        <message>
-            <source> (Non recommandé)</source>
-            <translation> (No recomendado)</translation>
-        </message>
-        <message>
-            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
-            <translation>Introduzca la contraseña que desee (8 caracteres mín.) o genere una al azar:</translation>
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation>Ocultar</translation>
-        </message>
-        <message>
-            <source>Afficher</source>
-            <translation>Mostrar</translation>
-        </message>
-        <message>
-            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
-
-Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
-            <translation>Para obtener una contraseña suficientemente robusta, elija una de al menos 8 caracteres que combine distintos tipos de caracteres (mayúsculas, minúsculas, números, símbolos): cuanto más variados sean, mejor será la contraseña. El indicador muestra la seguridad de su contraseña.
-
-Para una contraseña óptima, también puede usar la generación aleatoria.</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornAlternateSecurityAlert</name>
-        <message>
-            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
-            <translation>Atención: se ha aplicado una seguridad particular a este contenido para los destinatarios que (aún) no tienen una cuenta VornPass:</translation>
-        </message>
-        <message>
-            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
-            <translation>Los destinatarios deberán crear su cuenta VornPass y después introducir la contraseña aplicada a este contenido para poder acceder a él.</translation>
-        </message>
-        <message>
-            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
-            <translation>Los destinatarios no necesitarán crear una cuenta VornPass para acceder a su contenido; sin embargo, se les pedirá la contraseña que lo protege.</translation>
-        </message>
-        <message>
-            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
-            <translation>Los destinatarios no necesitarán crear una cuenta VornPass; accederán a su contenido directamente con el enlace que recibirán por correo. </translation>
-        </message>
-        <message>
-            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
-            <translation>(Este modo de protección no se recomienda para los contenidos más sensibles)</translation>
-        </message>
-        <message>
-            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
-            <translation>Deberá proporcionarles la contraseña de este contenido por sus propios medios. La contraseña definida para este contenido es:</translation>
-        </message>
-        <message>
-            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
-            <translation>Podrá volver a abrir esta ventana con el botón </translation>
-        </message>
-        <message>
-            <source> présent sur l'écran de sélection des destinataires</source>
-            <translation> de la pantalla de selección de destinatarios</translation>
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation>Ocultar</translation>
-        </message>
-        <message>
-            <source>Afficher</source>
-            <translation>Mostrar</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornEnlistment</name>
-        <message>
-            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
-En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
-            <translation>Si hace clic en «SÍ», sus destinatarios podrán compartir el documento con otros destinatarios.
-Como propietario del documento, conserva todos los derechos sobre los permisos de uso compartido y puede revocarlos en cualquier momento.</translation>
-        </message>
-        <message>
-            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
-            <translation>Puede agrupar usuarios en grupos desde la sección "Directorio" de su back-office. Después puede añadir aquí todos los contactos de un grupo escribiendo el nombre del grupo.</translation>
-        </message>
-        <message>
-            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
-            <translation>De forma predeterminada, los nuevos contactos que añade a sus contenidos quedan registrados en el directorio de su equipo. Con esta opción no se registran en él (salvo si ya figuran): solo se añaden a su directorio personal, que los demás usuarios de su equipo no ven. También puede activar esta opción solo para algunos contactos de la lista siguiente.</translation>
-        </message>
-        <message>
-            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
-            <translation>Puede activar un acuse de recibo para sus destinatarios y recibir un aviso por correo cuando accedan a su envío. También recibirá una alerta por correo si los destinatarios con acuse de recibo aún no han accedido a un contenido próximo a su fecha de caducidad; ellos también recibirán esta alerta.</translation>
-        </message>
-        <message>
-            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
-
-Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
-            <translation>Las personas tienen derecho de acceso a la información de este cuadro de texto. Lo que escriba debe ser PERTINENTE para el contexto. No debe contener juicios subjetivos ni revelar, directa o indirectamente, datos de salud, orígenes raciales, opiniones políticas, filosóficas o religiosas, afiliación sindical o la vida privada de la persona afectada.
-
-Tenga en cuenta también que este mensaje no está protegido en el envío: se transmite sin cifrar en el correo que reciben sus destinatarios.</translation>
-        </message>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation> (Directorio personal)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de l'équipe)</source>
-            <translation> (Directorio del equipo)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de la société)</source>
-            <translation> (Directorio de la empresa)</translation>
-        </message>
-        <message>
-            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
-            <translation>No se ha encontrado ningún grupo con ese nombre en el directorio indicado</translation>
-        </message>
-        <message>
-            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
-Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
-            <translation>Varios grupos de los directorios a los que tiene acceso tienen este nombre.
-Seleccione el grupo deseado en la lista desplegable o utilice el botón de directorio para seleccionarlo.</translation>
-        </message>
-        <message>
-            <source>Aucun contact ne correspond à ce tag</source>
-            <translation>Ningún contacto corresponde a esta etiqueta</translation>
-        </message>
-        <message>
-            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
-            <translation>El propietario del documento siempre está autorizado a leerlo.</translation>
-        </message>
-        <message>
-            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
-            <translation>El contacto ya figura entre los lectores autorizados.</translation>
-        </message>
-        <message>
-            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
-            <translation>Los contactos ya figuran entre los lectores autorizados.</translation>
-        </message>
-        <message>
-            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
-            <translation>Algunos de los contactos indicados ya figuran entre los lectores autorizados.</translation>
-        </message>
-        <message>
-            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
-%1</source>
-            <translation>Estas direcciones no son direcciones de correo válidas y no se han añadido:
-%1</translation>
-        </message>
-        <message>
-            <source>Réessayer</source>
-            <translation>Reintentar</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation>Cancelar</translation>
-        </message>
-        <message>
-            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
-            <translation>Si elimina este contacto, todas las personas que haya añadido perderán el derecho de lectura.</translation>
-        </message>
-        <message>
-            <source>Poursuivre</source>
-            <translation>Continuar</translation>
-        </message>
-        <message>
-            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
-            <translation>Si desactiva los derechos de este contacto, todas las personas que haya añadido también los perderán.</translation>
-        </message>
-        <message>
-            <source>Confirmer</source>
-            <translation>Confirmar</translation>
-        </message>
-        <message>
-            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
-            <translation>Todos los destinatarios se quitarán de la lista. ¿Desea continuar?</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornPassStrength</name>
-        <message>
-            <source>Faible</source>
-            <translation>Débil</translation>
-        </message>
-        <message>
-            <source>Moyenne</source>
-            <translation>Media</translation>
-        </message>
-        <message>
-            <source>Passable</source>
-            <translation>Aceptable</translation>
-        </message>
-        <message>
-            <source>Bonne</source>
-            <translation>Buena</translation>
-        </message>
-        <message>
-            <source>Très bonne</source>
-            <translation>Muy buena</translation>
-        </message>
-        <message>
-            <source>Parfaite</source>
-            <translation>Perfecta</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornPrinterContactCell</name>
-        <message>
-            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
-            <translation>Este contacto ya figura en un directorio distinto del suyo, por lo que no puede hacerlo privado.</translation>
-        </message>
-        <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Usted es el propietario)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-        </message>
-        <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (El usuario ha eliminado su cuenta)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-        </message>
-        <message>
-            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
-            <translation>No puede autorizar a este contacto a compartir el contenido, ya que no tiene cuenta VornPass</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferEnlistment</name>
-        <message>
-            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
-            <translation>Ha escrito un contacto sin confirmar su adición a la lista. ¿Seguro que desea continuar con el envío?</translation>
-        </message>
-        <message>
-            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
-            <translation>No ha indicado ningún contacto con quien compartir esta transferencia. ¿Seguro que desea continuar?</translation>
-        </message>
-    </context>
-    <context>
-        <name>transferEnlistment</name>
-        <message>
-            <source>Transfert</source>
-            <translation>Transferencia</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinatarios</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envío</translation>
-        </message>
-        <message>
-            <source>Vos destinataires</source>
-            <translation>Sus destinatarios</translation>
-        </message>
-        <message>
-            <source>E-mail, Groupe</source>
-            <translation>Correo, Grupo</translation>
-        </message>
-        <message>
-            <source> AJOUTER</source>
-            <translation> AÑADIR</translation>
-        </message>
-        <message>
-            <source>ANNUAIRE</source>
-            <translation>DIRECTORIO</translation>
-        </message>
-        <message>
-            <source>SUPPRIMER TOUT</source>
-            <translation>ELIMINAR TODO</translation>
-        </message>
-        <message>
-            <source>Important</source>
-            <translation>Importante</translation>
-        </message>
-        <message>
-            <source>Ajouter un message (facultatif)</source>
-            <translation>Añadir un mensaje (opcional)</translation>
-        </message>
-        <message>
-            <source>Effacer</source>
-            <translation>Borrar</translation>
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation>ANTERIOR</translation>
-        </message>
-        <message>
-            <source>ENVOYER</source>
-            <translation>ENVIAR</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferOutput</name>
-        <message>
-            <source>Sauvegarde d'un fichier VornFiles</source>
-            <translation>Guardar un archivo VornFiles</translation>
-        </message>
-        <message>
-            <source>Fichier VornFiles (*.vorn)</source>
-            <translation>Archivo VornFiles (*.vorn)</translation>
-        </message>
-        <message>
-            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
-            <translation>Debe indicar dónde guardar su archivo VornFiles para continuar.</translation>
-        </message>
-        <message>
-            <source>Indiquer le chemin du fichier</source>
-            <translation>Indicar la ruta del archivo</translation>
-        </message>
-        <message>
-            <source>Quitter l'application</source>
-            <translation>Salir de la aplicación</translation>
-        </message>
-        <message>
-            <source>Réessayer</source>
-            <translation>Reintentar</translation>
-        </message>
-        <message>
-            <source>Quitter</source>
-            <translation>Salir</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation>Está limitado a %1 con la oferta gratuita.</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi.</source>
-            <translation>Está limitado a %1 como máximo por envío.</translation>
-        </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/en/offers</translation>
-        </message>
-    </context>
-    <context>
-        <name>outputTransferScreen</name>
-        <message>
-            <source>Transfert</source>
-            <translation>Transferencia</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinatarios</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envío</translation>
-        </message>
-        <message>
-            <source>En cours</source>
-            <translation>En curso</translation>
-        </message>
-        <message>
-            <source>Chiffrement local de votre fichier</source>
-            <translation>Cifrado local de su archivo</translation>
-        </message>
-        <message>
-            <source>Votre envoi a été effectué avec succès !</source>
-            <translation>¡Su envío se ha realizado correctamente!</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>SALIR</translation>
-        </message>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation>Tamaño máximo de envío superado</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
-            <translation>Está limitado a 25 MB con la oferta gratuita.</translation>
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation>PASE A 2 GB AHORA</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à 2 Go maximum par envoi</source>
-            <translation>Está limitado a 2 GB como máximo por envío</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::KSFileDownloader</name>
-        <message>
-            <source>Connexion refusée</source>
-            <translation>Conexión rechazada</translation>
-        </message>
-        <message>
-            <source>Connexion fermée par l'hôte</source>
-            <translation>Conexión cerrada por el host</translation>
-        </message>
-        <message>
-            <source>Hôte non trouvé</source>
-            <translation>Host no encontrado</translation>
-        </message>
-        <message>
-            <source>Le délai pour la requête de téléchargement a expiré.</source>
-            <translation>El tiempo de espera de la solicitud de descarga ha expirado.</translation>
-        </message>
-        <message>
-            <source>Opération annulée</source>
-            <translation>Operación cancelada</translation>
-        </message>
-        <message>
-            <source>Erreur SSL</source>
-            <translation>Error SSL</translation>
-        </message>
-        <message>
-            <source>Erreur réseau temporaire</source>
-            <translation>Error de red temporal</translation>
-        </message>
-        <message>
-            <source>Erreur réseau</source>
-            <translation>Error de red</translation>
-        </message>
-        <message>
-            <source>Requête non autorisée</source>
-            <translation>Solicitud no autorizada</translation>
-        </message>
-        <message>
-            <source>Redirection refusée</source>
-            <translation>Redirección rechazada</translation>
-        </message>
-        <message>
-            <source>Erreur proxy</source>
-            <translation>Error de proxy</translation>
-        </message>
-        <message>
-            <source>Accès non autorisé</source>
-            <translation>Acceso no autorizado</translation>
-        </message>
-        <message>
-            <source>Opération no autorisée</source>
-            <translation>Operación no autorizada</translation>
-        </message>
-        <message>
-            <source>Contenu non trouvé</source>
-            <translation>Contenido no encontrado</translation>
-        </message>
-        <message>
-            <source>Authentification requise</source>
-            <translation>Autenticación requerida</translation>
-        </message>
-        <message>
-            <source>Erreur protocole</source>
-            <translation>Error de protocolo</translation>
-        </message>
-        <message>
-            <source>Erreur interne (serveur)</source>
-            <translation>Error interno (servidor)</translation>
-        </message>
-        <message>
-            <source>Erreur inconnue (server)</source>
-            <translation>Error desconocido (servidor)</translation>
-        </message>
-        <message>
-            <source>Erreur inconnue</source>
-            <translation>Error desconocido</translation>
-        </message>
-        <message>
-            <source>Adresse de téléchargement refusée</source>
-            <translation>Dirección de descarga rechazada</translation>
-        </message>
-        <message>
-            <source>Impossible d'écrire le fichier téléchargé</source>
-            <translation>No se ha podido escribir el archivo descargado</translation>
-        </message>
-        <message>
-            <source>Réponse inattendue du serveur (%1)</source>
-            <translation>Respuesta inesperada del servidor (%1)</translation>
-        </message>
-        <message>
-            <source>Le fichier téléchargé est incomplet</source>
-            <translation>El archivo descargado está incompleto</translation>
-        </message>
-        <message>
-            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
-            <translation>El archivo ofrecido es más grande que su tamaño anunciado o que cualquier actualización.</translation>
-        </message>
-    </context>
-    <context>
-        <name>saveprofile</name>
-        <message>
-            <source>Nommez votre profil</source>
-            <translation>Asigne un nombre a su perfil</translation>
-        </message>
-        <message>
-            <source>Nom du profil (sans titre)</source>
-            <translation>Nombre del perfil (sin título)</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>CANCELAR</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>GUARDAR</translation>
-        </message>
-        <message>
-            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
-            <translation>Ya existe un perfil con el mismo nombre. ¿Desea reemplazarlo?</translation>
-        </message>
-        <message>
-            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
-            <translation>¿Está seguro de que desea eliminar este perfil?</translation>
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation>CONFIRMAR</translation>
-        </message>
-    </context>
-    <context>
-        <name>updateDownloadDialog</name>
-        <message>
-            <source>Téléchargement de la mise à jour en cours ...</source>
-            <translation>Descargando la actualización ...</translation>
-        </message>
-        <message>
-            <source>Annuler le téléchargement</source>
-            <translation>Cancelar la descarga</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornManagerController</name>
-        <message>
-            <source>Format de fichier non supporté</source>
-            <translation>Formato de archivo no compatible</translation>
-        </message>
-        <message>
-            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
-            <translation>«%1» no es un documento VornFiles que este programa pueda abrir. No se ha enviado nada.</translation>
-        </message>
-        <message>
-            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
-            <translation>«%1» está incompleto: el archivo termina antes del final de su encabezado. No se ha enviado nada.</translation>
-        </message>
-        <message>
-            <source>Erreur lors du déchiffrement de certaines données</source>
-            <translation>Error al descifrar algunos datos</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chiffrement des données.</source>
-            <translation>Se ha producido un error al cifrar los datos.</translation>
-        </message>
-        <message>
-            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
-            <translation>Error de cifrado con la clave de un destinatario.</translation>
-        </message>
-        <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>¿Seguro que desea salir?</translation>
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation>Sí</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation>Cancelar</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornManagerSecurity</name>
-        <message>
-            <source>Mise à jour en cours</source>
-            <translation>Actualización en curso</translation>
-        </message>
-        <message>
-            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
-            <translation>OPCIÓN(ES) ACTUALIZADA(S) CON ÉXITO</translation>
-        </message>
-    </context>
-    <context>
-        <name>managerSecurityScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinatarios</translation>
-        </message>
-        <message>
-            <source>Options distantes</source>
-            <translation>Opciones remotas</translation>
-        </message>
-        <message>
-            <source>METTRE A JOUR LES OPTIONS</source>
-            <translation>ACTUALIZAR LAS OPCIONES</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>SALIR</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::KSUtilities</name>
-        <message>
-            <source>0 ko</source>
-            <translation>0 KB</translation>
-        </message>
-        <message>
-            <source>%1 o</source>
-            <translation>%1 B</translation>
-        </message>
-        <message>
-            <source>%1 Ko</source>
-            <translation>%1 KB</translation>
-        </message>
-        <message>
-            <source>%1 Mo</source>
-            <translation>%1 MB</translation>
-        </message>
-        <message>
-            <source>%1 Go</source>
-            <translation>%1 GB</translation>
-        </message>
-        <message>
-            <source>%1 To</source>
-            <translation>%1 TB</translation>
-        </message>
-        <message>
-            <source>%1 Po</source>
-            <translation>%1 PB</translation>
-        </message>
-        <message>
-            <source>%1 Eo</source>
-            <translation>%1 EB</translation>
-        <name>kestrane::VornProfileList</name>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation>Seleccionar un perfil</translation>
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation>Ningún perfil</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation>Se ha producido un error al cargar el perfil:
-</translation>
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation>El perfil se ha eliminado</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation>Se ha producido un error al eliminar el perfil:
-</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornTransferUrl</name>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/en/offers</translation>
         </message>
     </context>
 </TS>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="fr">
     <context>
+        <name>AlternateSecurity</name>
+        <message>
+            <source>Afficher / cacher les explications</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Générer un mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Force du mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMER</translation>
+        </message>
+    </context>
+    <context>
         <name>AuthTwoFactor</name>
         <message>
             <source>AUTHENTIFICATION PAR DOUBLE FACTEUR</source>
@@ -45,314 +80,6 @@
         <message>
             <source>OK</source>
             <translation>OK</translation>
-        </message>
-    </context>
-    <context>
-        <name>exceedScreen</name>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous êtes limité à 2 Go maximum par envoi</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferController</name>
-        <message>
-            <source>VornFiles Transfer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>VornFiles Transfer - </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>L'envoi d'un transfert n'est pas encore disponible dans cette version.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation type="unfinished">Êtes-vous sûr de vouloir vous déconnecter ?</translation>
-        </message>
-        <message>
-            <source>Confirmer</source>
-            <translation type="unfinished">Confirmer</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation type="unfinished">Annuler</translation>
-        </message>
-        <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation type="unfinished">Oui</translation>
-        </message>
-        <message>
-            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le fichier ou dossier à transférer est introuvable :
-%1</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ces fichiers ou dossiers à transférer sont introuvables :
-%1</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
-%1</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Chiffrement local de votre fichier</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la génération de l'archive</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Erreur lors de la protection du document par mot de passe.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le fichier %1 est inaccessible</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Erreur d'ouverture du fichier %1</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur est survenue pendant la signature de l'archive</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la compression du transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi d'un e-mail à vos destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Mise à jour des informations pour le nouveau contenu</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Erreur lors de l'écriture du fichier VornFiles</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Impossible d'écrire le fichier </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
-%1</source>
-            <translation>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
-%1</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferDetails</name>
-        <message>
-            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
-%1</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>répertoire</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>fichier</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
-            <translation >Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</translation>
-        </message>
-        <message>
-            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
-            <translation >Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</translation>
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation type="unfinished">Oui</translation>
-        </message>
-        <message>
-            <source>Non</source>
-            <translation type="unfinished">Non</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferExceed</name>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferPres</name>
-        <message>
-            <source>https://%1/fr/use</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>https://%1/en/use</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>https://%1/fr/use#how-transfer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>https://%1/en/use#how-transfer</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferSelectFile</name>
-        <message>
-            <source>Votre transfert inclut 1 fichier (%1).</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Votre transfert inclut %1 fichiers (%2).</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -503,116 +230,42 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
-        <name>transferDetails</name>
+        <name>TempUserListScreen</name>
         <message>
-            <source>Contenu de votre transfert VornFiles</source>
+            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Ajouter des fichiers</source>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornAlternateSecurity</name>
+        <message>
+            <source>[VornFiles] Mot de passe du contenu : </source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Ajouter un répertoire</source>
+            <source>Bonjour,</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>RETOUR</source>
+            <source>Le mot de passe pour accéder au contenu </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> est le suivant:</source>
             <translation type="unfinished" />
         </message>
     </context>
     <context>
-        <name>transferFile</name>
+        <name>VornEnlistmentContact</name>
         <message>
-            <source>Transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>NOM DU TRANSFERT</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Votre transfert inclut X fichiers.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Visualiser / Modifier le contenu du transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Compresser les fichiers dans une archive ZIP ?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation type="unfinished">Ne pas envoyer le contenu sur le serveur</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation type="unfinished">Envoyer un mail aux destinataires</translation>
-        </message>
-        <message>
-            <source>CONTINUER</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>transferPresentation</name>
-        <message>
-            <source>Vous avez choisi l'option</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>TRANSFERT SECURISE</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi chiffré</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Accès au fichier en clair, au format d'origine</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>En savoir plus &gt;</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Contrôle distant de mon fichier</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Consultation web sécurisée</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation type="unfinished">PASSER CETTE ETAPE</translation>
+            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
+Veuillez contacter votre support.</source>
+            <translation>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
+Veuillez contacter votre support.</translation>
         </message>
     </context>
     <context>
@@ -628,6 +281,15 @@ Veuillez réessayer ou contacter votre support.</translation>
 Veuillez vous reconnecter.</source>
             <translation>Le document n'a pas pu être signé : la clé de l'utilisateur n'est pas chargée.
 Veuillez vous reconnecter.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornPrintJobLaunch</name>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
@@ -666,20 +328,7 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</transla
         </message>
     </context>
     <context>
-        <name>VornPrintJobLaunch</name>
-        <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
-Vérifiez ce dossier ou contactez votre support.</translation>
-        </message>
-    </context>
-    <context>
         <name>VornServices_DocumentOptions</name>
-        <message>
-            <source>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</source>
-            <translation>La préparation du document sur la plateforme VornFiles n'est pas encore disponible.</translation>
-        </message>
         <message>
             <source>Erreur lors du déchiffrement de certaines données</source>
             <translation>Erreur lors du déchiffrement de certaines données</translation>
@@ -695,6 +344,15 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_UpdateDocument</name>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
@@ -702,21 +360,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
-        <name>VornEnlistmentContact</name>
+        <name>VornTransferUrl</name>
         <message>
-            <source>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
-Veuillez contacter votre support.</source>
-            <translation>La liste des destinataires envoyée par le serveur dépasse %1 niveaux de partage et ne peut pas être lue.
-Veuillez contacter votre support.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_ReserveDocumentID</name>
-        <message>
-            <source>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</translation>
+            <source>https://%1/fr/offers</source>
+            <translation>https://%1/fr/offers</translation>
         </message>
     </context>
     <context>
@@ -735,6 +382,67 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>acknowledgeactions</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>alternateSecurityAlert</name>
+        <message>
+            <source>Copier dans le presse-papier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi par mail</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Voir la liste des destinataires concernés</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ne plus afficher automatiquement cette alerte</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>contactSrcMenu</name>
+        <message>
+            <source>Contacts connus de mon équipe</source>
+            <translation>Contacts connus de mon équipe</translation>
+        </message>
+        <message>
+            <source>Mes contacts personnels</source>
+            <translation>Mes contacts personnels</translation>
+        </message>
+        <message>
+            <source>Utilisateurs de ma société</source>
+            <translation>Utilisateurs de ma société</translation>
+        </message>
+    </context>
+    <context>
         <name>contentPassword</name>
         <message>
             <source>Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la gestion des droits.</source>
@@ -750,6 +458,264 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>dirDialog</name>
+        <message>
+            <source>Annuaire</source>
+            <translation>Annuaire</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom, prénom, email</source>
+            <translation>Filtrer par nom, prénom, email</translation>
+        </message>
+        <message>
+            <source>Sélectionner un groupe :</source>
+            <translation>Sélectionner un groupe :</translation>
+        </message>
+        <message>
+            <source>Tout sélectionner</source>
+            <translation>Tout sélectionner</translation>
+        </message>
+        <message>
+            <source>Page</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>Ajouter le groupe sélectionné</source>
+            <translation>Ajouter le groupe sélectionné</translation>
+        </message>
+        <message>
+            <source>Ajouter les contacts sélectionnés</source>
+            <translation>Ajouter les contacts sélectionnés</translation>
+        </message>
+    </context>
+    <context>
+        <name>dirSortMenu</name>
+        <message>
+            <source>Nom</source>
+            <translation>Nom</translation>
+        </message>
+        <message>
+            <source>Prénom</source>
+            <translation>Prénom</translation>
+        </message>
+        <message>
+            <source>Adresse e-mail</source>
+            <translation>Adresse e-mail</translation>
+        </message>
+    </context>
+    <context>
+        <name>enlistmentScreen</name>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Important</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>PRECEDENT</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SUIVANT</translation>
+        </message>
+        <message>
+            <source>ENVOYER MAINTENANT</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>exceedScreen</name>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Taille maximale de l'envoi dépassée</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASSEZ A 2 GO MAINTENANT</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>infofilter</name>
+        <message>
+            <source>Informations utilisateur</source>
+            <translation>Informations utilisateur</translation>
+        </message>
+        <message>
+            <source>Adresse IP : XXX.XXX.XXX.XXX</source>
+            <translation>Adresse IP : XXX.XXX.XXX.XXX</translation>
+        </message>
+        <message>
+            <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
+            <translation>UUID :  ABCD-ABCD-ABCD-ABCD</translation>
+        </message>
+        <message>
+            <source>Email : prenom.nom@exemple.fr</source>
+            <translation>Email : prenom.nom@exemple.fr</translation>
+        </message>
+        <message>
+            <source>Société : Ma société</source>
+            <translation>Société : Ma société</translation>
+        </message>
+        <message>
+            <source>Système d'exploitation : Mon système</source>
+            <translation>Système d'exploitation : Mon système</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSFileDownloader</name>
+        <message>
+            <source>Connexion refusée</source>
+            <translation>Connexion refusée</translation>
+        </message>
+        <message>
+            <source>Connexion fermée par l'hôte</source>
+            <translation>Connexion fermée par l'hôte</translation>
+        </message>
+        <message>
+            <source>Hôte non trouvé</source>
+            <translation>Hôte non trouvé</translation>
+        </message>
+        <message>
+            <source>Le délai pour la requête de téléchargement a expiré.</source>
+            <translation>Le délai pour la requête de téléchargement a expiré.</translation>
+        </message>
+        <message>
+            <source>Opération annulée</source>
+            <translation>Opération annulée</translation>
+        </message>
+        <message>
+            <source>Erreur SSL</source>
+            <translation>Erreur SSL</translation>
+        </message>
+        <message>
+            <source>Erreur réseau temporaire</source>
+            <translation>Erreur réseau temporaire</translation>
+        </message>
+        <message>
+            <source>Erreur réseau</source>
+            <translation>Erreur réseau</translation>
+        </message>
+        <message>
+            <source>Requête non autorisée</source>
+            <translation>Requête non autorisée</translation>
+        </message>
+        <message>
+            <source>Redirection refusée</source>
+            <translation>Redirection refusée</translation>
+        </message>
+        <message>
+            <source>Erreur proxy</source>
+            <translation>Erreur proxy</translation>
+        </message>
+        <message>
+            <source>Accès non autorisé</source>
+            <translation>Accès non autorisé</translation>
+        </message>
+        <message>
+            <source>Opération no autorisée</source>
+            <translation>Opération non autorisée</translation>
+        </message>
+        <message>
+            <source>Contenu non trouvé</source>
+            <translation>Contenu non trouvé</translation>
+        </message>
+        <message>
+            <source>Authentification requise</source>
+            <translation>Authentification requise</translation>
+        </message>
+        <message>
+            <source>Erreur protocole</source>
+            <translation>Erreur protocole</translation>
+        </message>
+        <message>
+            <source>Erreur interne (serveur)</source>
+            <translation>Erreur interne (serveur)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue (server)</source>
+            <translation>Erreur inconnue (serveur)</translation>
+        </message>
+        <message>
+            <source>Erreur inconnue</source>
+            <translation>Erreur inconnue</translation>
+        </message>
+        <message>
+            <source>Adresse de téléchargement refusée</source>
+            <translation>Adresse de téléchargement refusée</translation>
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier téléchargé</source>
+            <translation>Impossible d'écrire le fichier téléchargé</translation>
+        </message>
+        <message>
+            <source>Réponse inattendue du serveur (%1)</source>
+            <translation>Réponse inattendue du serveur (%1)</translation>
+        </message>
+        <message>
+            <source>Le fichier téléchargé est incomplet</source>
+            <translation>Le fichier téléchargé est incomplet</translation>
+        </message>
+        <message>
+            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
+            <translation>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -761,10 +727,220 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSUtilities</name>
+        <message>
+            <source>0 ko</source>
+            <translation>0 ko</translation>
+        </message>
+        <message>
+            <source>%1 o</source>
+            <translation>%1 o</translation>
+        </message>
+        <message>
+            <source>%1 Ko</source>
+            <translation>%1 Ko</translation>
+        </message>
+        <message>
+            <source>%1 Mo</source>
+            <translation>%1 Mo</translation>
+        </message>
+        <message>
+            <source>%1 Go</source>
+            <translation>%1 Go</translation>
+        </message>
+        <message>
+            <source>%1 To</source>
+            <translation>%1 To</translation>
+        </message>
+        <message>
+            <source>%1 Po</source>
+            <translation>%1 Po</translation>
+        </message>
+        <message>
+            <source>%1 Eo</source>
+            <translation>%1 Eo</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornAccessPointTOTP</name>
         <message>
             <source>Le code saisi est invalide. Veuillez réessayer.</source>
             <translation>Le code saisi est invalide. Veuillez réessayer.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurity</name>
+        <message>
+            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vos choix sont les suivants (</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>par ordre décroissant de sécurité</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger par compte VornPass + mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger par compte VornPass :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger par compte VornPass</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>je devrai leur fournir par mes propres moyens</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protéger mon contenu par un mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ne pas appliquer de protection supplémentaire</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> (Non recommandé)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
+
+Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAlternateSecurityAlert</name>
+        <message>
+            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> présent sur l'écran de sélection des destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afficher</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornCompleterModel</name>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Annuaire de la société)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Annuaire de l'équipe)</translation>
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Annuaire personnel)</translation>
+        </message>
+        <message>
+            <source>Membres de l'équipe : %1</source>
+            <translation>Membres de l'équipe : %1</translation>
+        </message>
+        <message>
+            <source>Membres de mon équipe</source>
+            <translation>Membres de mon équipe</translation>
         </message>
     </context>
     <context>
@@ -798,95 +974,12 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</translation>
         </message>
         <message>
-            <source>Récupération des clés de chiffrement des destinataires…</source>
-            <translation>Récupération des clés de chiffrement des destinataires…</translation>
             <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
             <translation>Une erreur inconnue est survenue pendant le transfert du fichier</translation>
         </message>
-    </context>
-    <context>
-        <name>kestrane::VornDirectoryGroupsModel</name>
         <message>
-            <source>Aucun groupe</source>
-            <translation>Aucun groupe</translation>
-        </message>
-        <message>
-            <source>Membres (Equipe %1)</source>
-            <translation>Membres (Equipe %1)</translation>
-        </message>
-        <message>
-            <source> (Equipe %1)</source>
-            <translation> (Equipe %1)</translation>
-        </message>
-        <message>
-            <source> (Personnel)</source>
-            <translation> (Personnel)</translation>
-        </message>
-        <message>
-            <source>Equipe </source>
-            <translation>Equipe </translation>
-        </message>
-        <message>
-            <source> (Société)</source>
-            <translation> (Société)</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornCompleterModel</name>
-        <message>
-            <source> (Annuaire de la société)</source>
-            <translation> (Annuaire de la société)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de l'équipe)</source>
-            <translation> (Annuaire de l'équipe)</translation>
-        </message>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation> (Annuaire personnel)</translation>
-        </message>
-        <message>
-            <source>Membres de l'équipe : %1</source>
-            <translation>Membres de l'équipe : %1</translation>
-        </message>
-        <message>
-            <source>Membres de mon équipe</source>
-            <translation>Membres de mon équipe</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornDirectoryDelegate</name>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation> (Annuaire personnel)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de mon équipe)</source>
-            <translation> (Annuaire de mon équipe)</translation>
-        </message>
-        <message>
-            <source> (Annuaire société)</source>
-            <translation> (Annuaire société)</translation>
-        </message>
-        <message>
-            <source>Ce contact n'est présent que dans votre annuaire personnel.
-Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
-
-</source>
-            <translation>Ce contact n'est présent que dans votre annuaire personnel.
-Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
-
-</translation>
-        </message>
-        <message>
-            <source>Ce contact ne fait partie d'aucun groupe</source>
-            <translation>Ce contact ne fait partie d'aucun groupe</translation>
-        </message>
-        <message>
-            <source>Ce contact fait partie des groupes suivants :
-</source>
-            <translation>Ce contact fait partie des groupes suivants :
-</translation>
+            <source>Récupération des clés de chiffrement des destinataires…</source>
+            <translation>Récupération des clés de chiffrement des destinataires…</translation>
         </message>
     </context>
     <context>
@@ -985,64 +1078,165 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
         </message>
     </context>
     <context>
-        <name>dirDialog</name>
+        <name>kestrane::VornDirectoryDelegate</name>
         <message>
-            <source>Annuaire</source>
-            <translation>Annuaire</translation>
+            <source> (Annuaire personnel)</source>
+            <translation> (Annuaire personnel)</translation>
         </message>
         <message>
-            <source>Filtrer par nom, prénom, email</source>
-            <translation>Filtrer par nom, prénom, email</translation>
+            <source> (Annuaire de mon équipe)</source>
+            <translation> (Annuaire de mon équipe)</translation>
         </message>
         <message>
-            <source>Sélectionner un groupe :</source>
-            <translation>Sélectionner un groupe :</translation>
+            <source> (Annuaire société)</source>
+            <translation> (Annuaire société)</translation>
         </message>
         <message>
-            <source>Tout sélectionner</source>
-            <translation>Tout sélectionner</translation>
+            <source>Ce contact n'est présent que dans votre annuaire personnel.
+Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</source>
+            <translation>Ce contact n'est présent que dans votre annuaire personnel.
+Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
+
+</translation>
         </message>
         <message>
-            <source>Page</source>
-            <translation>Page</translation>
+            <source>Ce contact ne fait partie d'aucun groupe</source>
+            <translation>Ce contact ne fait partie d'aucun groupe</translation>
         </message>
         <message>
-            <source>Ajouter le groupe sélectionné</source>
-            <translation>Ajouter le groupe sélectionné</translation>
-        </message>
-        <message>
-            <source>Ajouter les contacts sélectionnés</source>
-            <translation>Ajouter les contacts sélectionnés</translation>
-        </message>
-    </context>
-    <context>
-        <name>contactSrcMenu</name>
-        <message>
-            <source>Contacts connus de mon équipe</source>
-            <translation>Contacts connus de mon équipe</translation>
-        </message>
-        <message>
-            <source>Mes contacts personnels</source>
-            <translation>Mes contacts personnels</translation>
-        </message>
-        <message>
-            <source>Utilisateurs de ma société</source>
-            <translation>Utilisateurs de ma société</translation>
+            <source>Ce contact fait partie des groupes suivants :
+</source>
+            <translation>Ce contact fait partie des groupes suivants :
+</translation>
         </message>
     </context>
     <context>
-        <name>dirSortMenu</name>
+        <name>kestrane::VornDirectoryGroupsModel</name>
         <message>
-            <source>Nom</source>
-            <translation>Nom</translation>
+            <source>Aucun groupe</source>
+            <translation>Aucun groupe</translation>
         </message>
         <message>
-            <source>Prénom</source>
-            <translation>Prénom</translation>
+            <source>Membres (Equipe %1)</source>
+            <translation>Membres (Equipe %1)</translation>
         </message>
         <message>
-            <source>Adresse e-mail</source>
-            <translation>Adresse e-mail</translation>
+            <source> (Equipe %1)</source>
+            <translation> (Equipe %1)</translation>
+        </message>
+        <message>
+            <source> (Personnel)</source>
+            <translation> (Personnel)</translation>
+        </message>
+        <message>
+            <source>Equipe </source>
+            <translation>Equipe </translation>
+        </message>
+        <message>
+            <source> (Société)</source>
+            <translation> (Société)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornEnlistment</name>
+        <message>
+            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
+En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
+
+Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> (Annuaire personnel)</source>
+            <translation> (Annuaire personnel)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de l'équipe)</source>
+            <translation> (Annuaire de l'équipe)</translation>
+        </message>
+        <message>
+            <source> (Annuaire de la société)</source>
+            <translation> (Annuaire de la société)</translation>
+        </message>
+        <message>
+            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
+Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Aucun contact ne correspond à ce tag</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Réessayer</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Poursuivre</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
+            <translation>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</translation>
         </message>
     </context>
     <context>
@@ -1071,10 +1265,87 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Format de fichier non supporté</source>
+            <translation>Format de fichier non supporté</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
+            <translation>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
+            <translation>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Erreur lors du déchiffrement de certaines données</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement des données.</source>
+            <translation>Une erreur est survenue lors du chiffrement des données.</translation>
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornManagerSecurity</name>
+        <message>
+            <source>Mise à jour en cours</source>
+            <translation>Mise à jour en cours</translation>
+        </message>
+        <message>
+            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
+            <translation>OPTION(S) MISE(S) A JOUR AVEC SUCCES</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornOptionEditor</name>
         <message>
             <source>Réinitialiser la configuration par défaut</source>
             <translation>Réinitialiser la configuration par défaut</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPassStrength</name>
+        <message>
+            <source>Faible</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Moyenne</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Passable</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bonne</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Très bonne</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Parfaite</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1130,6 +1401,25 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Un e-mail vous a été transmis pour valider votre compte</source>
             <translation>Un e-mail vous a été transmis pour valider votre compte</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterContactCell</name>
+        <message>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1196,7 +1486,7 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
             <source>Fichier VornFiles (*.vorn)</source>
-            <translation type="unfinished" />
+            <translation>Fichier VornFiles (*.vorn)</translation>
         </message>
         <message>
             <source>Erreur lors de la protection du document par mot de passe.</source>
@@ -1204,7 +1494,7 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
             <source>Erreur de chiffrement par la clé d'un destinataire.</source>
-            <translation type="unfinished" />
+            <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
         </message>
         <message>
             <source>Envoi du document chiffré sur la plateforme VornFiles</source>
@@ -1212,10 +1502,6 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
             <source>Erreur lors de l'écriture du fichier VornFiles</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1229,14 +1515,6 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Mise à jour des informations pour le nouveau contenu</source>
             <translation type="unfinished" />
-        </message>
-        <message>
-            <source>La suppression des profils n'est pas encore disponible dans cette version.</source>
-            <translation>La suppression des profils n'est pas encore disponible dans cette version.</translation>
-        </message>
-        <message>
-            <source>Le chargement des profils n'est pas encore disponible dans cette version.</source>
-            <translation>Le chargement des profils n'est pas encore disponible dans cette version.</translation>
         </message>
         <message>
             <source>Votre document a été envoyé. Voulez-vous quitter ?</source>
@@ -1264,26 +1542,6 @@ Veuillez réessayer ou contacter votre support.</translation>
     </context>
     <context>
         <name>kestrane::VornPrinterEnlistment</name>
-        <message>
-            <source>Précédent</source>
-            <translation>Précédent</translation>
-        </message>
-        <message>
-            <source>Envoyer</source>
-            <translation>Envoyer</translation>
-        </message>
-        <message>
-            <source>Valider</source>
-            <translation>Valider</translation>
-        </message>
-        <message>
-            <source>2 Destinataires</source>
-            <translation>2 Destinataires</translation>
-        </message>
-        <message>
-            <source>Adresses des destinataires, séparées par des points-virgules</source>
-            <translation type="unfinished" />
-        </message>
         <message>
             <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?</source>
             <translation type="unfinished" />
@@ -1319,10 +1577,6 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Précédent</translation>
-        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -1354,10 +1608,6 @@ Veuillez réessayer ou contacter votre support.</translation>
     <context>
         <name>kestrane::VornPrinterModify</name>
         <message>
-            <source>Annuler</source>
-            <translation>Annuler</translation>
-        </message>
-        <message>
             <source>Aucun document n'est associé à votre compte.</source>
             <translation>Aucun document n'est associé à votre compte.</translation>
         </message>
@@ -1365,16 +1615,12 @@ Veuillez réessayer ou contacter votre support.</translation>
     <context>
         <name>kestrane::VornPrinterOutputs</name>
         <message>
-            <source>4 Envoi</source>
-            <translation>4 Envoi</translation>
-        </message>
-        <message>
             <source>Réessayer</source>
-            <translation type="unfinished">Réessayer</translation>
+            <translation>Réessayer</translation>
         </message>
         <message>
             <source>Quitter</source>
-            <translation type="unfinished">Quitter</translation>
+            <translation>Quitter</translation>
         </message>
         <message>
             <source>Fichier VornFiles (*.vorn)</source>
@@ -1412,10 +1658,6 @@ Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</translati
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>Vous êtes limité à %1 maximum par envoi.</translation>
         </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/fr/offers</translation>
-        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterPeriod</name>
@@ -1437,14 +1679,6 @@ Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier
     </context>
     <context>
         <name>kestrane::VornPrinterPres</name>
-        <message>
-            <source>Ne plus afficher cette présentation</source>
-            <translation>Ne plus afficher cette présentation</translation>
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation>PASSER CETTE ETAPE</translation>
-        </message>
         <message>
             <source>https://%1/en/use</source>
             <translation>https://%1/en/use</translation>
@@ -1494,54 +1728,6 @@ Veuillez corriger l'adresse.</translation>
     <context>
         <name>kestrane::VornPrinterSecurity</name>
         <message>
-            <source>Interdire l'impression</source>
-            <translation>Interdire l'impression</translation>
-        </message>
-        <message>
-            <source>Interdire le téléchargement</source>
-            <translation>Interdire le téléchargement</translation>
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation>Ne pas envoyer le contenu sur le serveur</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation>Envoyer un mail aux destinataires</translation>
-        </message>
-        <message>
-            <source>3 Options</source>
-            <translation>3 Options</translation>
-        </message>
-        <message>
-            <source>Filigrane</source>
-            <translation>Filigrane</translation>
-        </message>
-        <message>
-            <source>Mentions imprimées</source>
-            <translation>Mentions imprimées</translation>
-        </message>
-        <message>
-            <source>Anti-capture d'écran</source>
-            <translation>Anti-capture d'écran</translation>
-        </message>
-        <message>
-            <source>Période de consultation</source>
-            <translation>Période de consultation</translation>
-        </message>
-        <message>
-            <source>Mots-clés</source>
-            <translation>Mots-clés</translation>
-        </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Précédent</translation>
-        </message>
-        <message>
-            <source>Valider</source>
-            <translation>Valider</translation>
-        </message>
-        <message>
             <source>Ces options sont accessibles uniquement à la création du document</source>
             <translation>Ces options sont accessibles uniquement à la création du document</translation>
         </message>
@@ -1585,44 +1771,12 @@ Veuillez corriger l'adresse.</translation>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
         <message>
-            <source>Valider</source>
-            <translation>Valider</translation>
-        </message>
-        <message>
             <source>Modifier un document existant</source>
             <translation>Modifier un document existant</translation>
         </message>
         <message>
-            <source>1 Document</source>
-            <translation>1 Document</translation>
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation>Aucun profil</translation>
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation>La suppression du profil a été effectuée</translation>
-        </message>
-        <message>
             <source>Modifier un autre document</source>
             <translation>Modifier un autre document</translation>
-        </message>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation>Sélectionner un profil</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation>Une erreur est survenue lors de la suppression du profil :
-</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation>Une erreur est survenue lors du chargement du profil :
-</translation>
         </message>
         <message>
             <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
@@ -1670,10 +1824,6 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</translation>
-        </message>
-        <message>
-            <source>Précédent</source>
-            <translation>Précédent</translation>
         </message>
     </context>
     <context>
@@ -1732,11 +1882,34 @@ Veuillez corriger l'adresse.</translation>
         </message>
     </context>
     <context>
-        <name>kestrane::VornSaveProfile</name>
+        <name>kestrane::VornProfileList</name>
         <message>
-            <source>Fermer</source>
-            <translation>Fermer</translation>
+            <source>Sélectionner un profil</source>
+            <translation>Sélectionner un profil</translation>
         </message>
+        <message>
+            <source>Aucun profil</source>
+            <translation>Aucun profil</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chargement du profil :
+</source>
+            <translation>Une erreur est survenue lors du chargement du profil :
+</translation>
+        </message>
+        <message>
+            <source>La suppression du profil a été effectuée</source>
+            <translation>La suppression du profil a été effectuée</translation>
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la suppression du profil :
+</source>
+            <translation>Une erreur est survenue lors de la suppression du profil :
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornSaveProfile</name>
         <message>
             <source>(sans titre)</source>
             <translation>(sans titre)</translation>
@@ -1769,6 +1942,299 @@ Veuillez corriger l'adresse.</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>Le mot de passe n'a pas pu être vérifié.
 Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferController</name>
+        <message>
+            <source>VornFiles Transfer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>VornFiles Transfer - </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Le fichier à inclure dans le transfert n'est pas accessible.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dans le transfert ne sont pas accessibles.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la création du répertoire de travail</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la génération de l'archive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors du chiffrement de l'archive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur lors de la protection du document par mot de passe.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
+            <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
+        </message>
+        <message>
+            <source>Envoi du fichier chiffré sur la plateforme VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le fichier %1 est inaccessible</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur d'ouverture du fichier %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le fichier %1 a été modifié pendant la préparation du transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue pendant la signature de l'archive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Une erreur est survenue lors de la compression du transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi d'un e-mail à vos destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Mise à jour des informations pour le nouveau contenu</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture du fichier VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Impossible d'écrire le fichier </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le fichier ou dossier à transférer est introuvable :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces fichiers ou dossiers à transférer sont introuvables :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
+%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetails</name>
+        <message>
+            <source>Sélectionnez les fichiers à ajouter à votre transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez (limité à %1 mo).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces noms ne peuvent pas être transmis : ils contiennent \, : ou un caractère de contrôle, ou un autre élément du même dossier porte déjà ce nom :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>répertoire</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Oui</source>
+            <translation>Oui</translation>
+        </message>
+        <message>
+            <source>Non</source>
+            <translation>Non</translation>
+        </message>
+        <message>
+            <source>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</source>
+            <translation>Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.</translation>
+        </message>
+        <message>
+            <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
+            <translation>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferEnlistment</name>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferExceed</name>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Vous êtes limité à %1 maximum par envoi.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferOutput</name>
+        <message>
+            <source>Sauvegarde d'un fichier VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fichier VornFiles (*.vorn)</source>
+            <translation>Fichier VornFiles (*.vorn)</translation>
+        </message>
+        <message>
+            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Indiquer le chemin du fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Quitter l'application</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Réessayer</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quitter</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi.</source>
+            <translation>Vous êtes limité à %1 maximum par envoi.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferPres</name>
+        <message>
+            <source>https://%1/fr/use</source>
+            <translation>https://%1/fr/use</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use</source>
+            <translation>https://%1/en/use</translation>
+        </message>
+        <message>
+            <source>https://%1/fr/use#how-transfer</source>
+            <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>https://%1/en/use#how-transfer</source>
+            <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferSelectFile</name>
+        <message>
+            <source>Votre transfert inclut 1 fichier (%1).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers répartis dans un ou plusieurs répertoires (%2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Votre transfert inclut %1 fichiers (%2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cette option vous permet de compresser les fichiers de votre transfert au sein d'une archive ZIP. Vos destinataires n'auront alors que ce fichier ZIP à télécharger. Le nom du fichier ZIP se base sur le nom du transfert, hors caractères non autorisés pour les noms de fichier.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</source>
+            <translation>En cochant cette option, vous empêcherez le contenu d'être envoyé sur le serveur. Vous devrez alors le fournir à vos destinataires par vos propres moyens.</translation>
         </message>
     </context>
     <context>
@@ -1841,6 +2307,25 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>managerSecurityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Options distantes</source>
+            <translation>Options distantes</translation>
+        </message>
+        <message>
+            <source>METTRE A JOUR LES OPTIONS</source>
+            <translation>METTRE A JOUR LES OPTIONS</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
+        </message>
+    </context>
+    <context>
         <name>messageBox</name>
         <message>
             <source>OK</source>
@@ -1860,6 +2345,139 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Oui</source>
             <translation>Oui</translation>
+        </message>
+    </context>
+    <context>
+        <name>modifyDocument</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMER</translation>
+        </message>
+        <message>
+            <source>Créé le</source>
+            <translation>Créé le</translation>
+        </message>
+        <message>
+            <source>Filtrer par nom de document</source>
+            <translation>Filtrer par nom de document</translation>
+        </message>
+        <message>
+            <source>Modifié le</source>
+            <translation>Modifié le</translation>
+        </message>
+        <message>
+            <source>Nom du document</source>
+            <translation>Nom du document</translation>
+        </message>
+        <message>
+            <source>Sélectionner le document à modifier</source>
+            <translation>Sélectionner le document à modifier</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En cours</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASSEZ A 2 GO MAINTENANT</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
+        </message>
+        <message>
+            <source>SAUVEGARDER UNE COPIE</source>
+            <translation>SAUVEGARDER UNE COPIE</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Taille maximale de l'envoi dépassée</translation>
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Votre envoi a été effectué avec succès !</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
+            <translation>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à %1 maximum par envoi</source>
+            <translation>Vous êtes limité à %1 maximum par envoi</translation>
+        </message>
+    </context>
+    <context>
+        <name>outputTransferScreen</name>
+        <message>
+            <source>Transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>En cours</source>
+            <translation>En cours</translation>
+        </message>
+        <message>
+            <source>Chiffrement local de votre fichier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Votre envoi a été effectué avec succès !</source>
+            <translation>Votre envoi a été effectué avec succès !</translation>
+        </message>
+        <message>
+            <source>QUITTER</source>
+            <translation>QUITTER</translation>
+        </message>
+        <message>
+            <source>Taille maximale de l'envoi dépassée</source>
+            <translation>Taille maximale de l'envoi dépassée</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PASSEZ A 2 GO MAINTENANT</source>
+            <translation>PASSEZ A 2 GO MAINTENANT</translation>
+        </message>
+        <message>
+            <source>Vous êtes limité à 2 Go maximum par envoi</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1885,8 +2503,156 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>au</translation>
         </message>
         <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>ENREGISTRER</translation>
+        </message>
+        <message>
             <source>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (commande &amp;quot;VornFilesPrinter MANAGE fichier.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</source>
             <translation>&lt;p align="justify"&gt;Attention : La période de consultation correspond à la période pendant laquelle vos utilisateurs seront autorisés à &amp;quot;ouvrir&amp;quot; le contenu, que celui-ci soit ou non encore présent sur le serveur&lt;/p&gt;&lt;ul&gt;&lt;li align="justify"&gt;La mise en place d'une période d'une consultation n'a pas d'influence sur le temps pendant lequel le contenu sera conservé sur le serveur, ce délai est invariable en fonction du type de compte que vous possédez, et démarre à partir de la date de création du contenu.&lt;/li&gt;&lt;li align="justify"&gt;Les utilisateurs pourront télécharger le contenu à tout moment tant qu'il est disponible sur le serveur, mais ils ne pourront l'ouvrir que durant la période de consultation définie.&lt;/li&gt;&lt;li align="justify"&gt;Un contenu qui n'est plus disponible sur le serveur peut continuer à être consulté (pendant la période définie) si l'utilisateur l'a téléchargé au préalable (ou qu'une copie lui est fournie).&lt;/li&gt;&lt;li align="justify"&gt;Vous pouvez modifier la période de consultation à tout moment, à partir de la plateforme web, ou avec le VornFiles Printer (commande &amp;quot;VornFilesPrinter MANAGE fichier.vorn&amp;quot;).&lt;/li&gt;&lt;/ul&gt;</translation>
+        </message>
+    </context>
+    <context>
+        <name>printPresentation</name>
+        <message>
+            <source>Accès au fichier en clair au format d'origine</source>
+            <translation>Accès au fichier en clair au format d'origine</translation>
+        </message>
+        <message>
+            <source>Authentification du destinataire</source>
+            <translation>Authentification du destinataire</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée (data room virtuelle)</source>
+            <translation>Consultation web sécurisée (data room virtuelle)</translation>
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Contrôle distant de mon fichier</translation>
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>En savoir plus &gt;</translation>
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envoi chiffré</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Fichier toujours chiffré, en lecture seule (.vorn)</translation>
+        </message>
+        <message>
+            <source>IMPRESSION VORNFILES</source>
+            <translation>IMPRESSION VORNFILES</translation>
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>PASSER CETTE ETAPE</translation>
+        </message>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Vous avez choisi l'option</translation>
+        </message>
+        <message>
+            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
+            <translation>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</translation>
+        </message>
+    </context>
+    <context>
+        <name>printTextForm</name>
+        <message>
+            <source>Mentions additionnelles à l'impression</source>
+            <translation>Mentions additionnelles à l'impression</translation>
+        </message>
+        <message>
+            <source>Votre texte</source>
+            <translation>Votre texte</translation>
+        </message>
+        <message>
+            <source>Insérez un texte personnalisé</source>
+            <translation>Insérez un texte personnalisé</translation>
+        </message>
+        <message>
+            <source>Société</source>
+            <translation>Société</translation>
+        </message>
+        <message>
+            <source>Émis par</source>
+            <translation>Émis par</translation>
+        </message>
+        <message>
+            <source>32 caractères max.</source>
+            <translation>32 caractères max.</translation>
+        </message>
+        <message>
+            <source>Utilisateur</source>
+            <translation>Utilisateur</translation>
+        </message>
+        <message>
+            <source>Imprimé par</source>
+            <translation>Imprimé par</translation>
+        </message>
+        <message>
+            <source>E-mail / UUID</source>
+            <translation>E-mail / UUID</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Date</translation>
+        </message>
+        <message>
+            <source>Le</source>
+            <translation>Le</translation>
+        </message>
+        <message>
+            <source>Style de texte</source>
+            <translation>Style de texte</translation>
+        </message>
+        <message>
+            <source>Couleur texte</source>
+            <translation>Couleur texte</translation>
+        </message>
+        <message>
+            <source>Opacité</source>
+            <translation>Opacité</translation>
+        </message>
+        <message>
+            <source>Arrière-plan</source>
+            <translation>Arrière-plan</translation>
+        </message>
+        <message>
+            <source>Disposition</source>
+            <translation>Disposition</translation>
+        </message>
+        <message>
+            <source>Position</source>
+            <translation>Position</translation>
+        </message>
+        <message>
+            <source>Marge texte</source>
+            <translation>Marge texte</translation>
+        </message>
+        <message>
+            <source>Marge page</source>
+            <translation>Marge page</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Aperçu</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
+PAR DÉFAUT</source>
+            <translation>CONFIGURATION
+PAR DÉFAUT</translation>
         </message>
         <message>
             <source>ANNULER</source>
@@ -1996,6 +2762,232 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>saveprofile</name>
+        <message>
+            <source>Nommez votre profil</source>
+            <translation>Nommez votre profil</translation>
+        </message>
+        <message>
+            <source>Nom du profil (sans titre)</source>
+            <translation>Nom du profil (sans titre)</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>ENREGISTRER</translation>
+        </message>
+        <message>
+            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
+            <translation>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</translation>
+        </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
+            <translation>Êtes-vous certain de vouloir supprimer ce profil ?</translation>
+        </message>
+        <message>
+            <source>CONFIRMER</source>
+            <translation>CONFIRMER</translation>
+        </message>
+    </context>
+    <context>
+        <name>screenshot</name>
+        <message>
+            <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
+            <translation>Choisissez les données utilisateur que vous souhaitez afficher</translation>
+        </message>
+        <message>
+            <source>E-mail</source>
+            <translation>E-mail</translation>
+        </message>
+        <message>
+            <source>Société</source>
+            <translation>Société</translation>
+        </message>
+        <message>
+            <source>UUID</source>
+            <translation>UUID</translation>
+        </message>
+        <message>
+            <source>Adresse IP</source>
+            <translation>Adresse IP</translation>
+        </message>
+        <message>
+            <source>Système d'exploitation</source>
+            <translation>Système d'exploitation</translation>
+        </message>
+        <message>
+            <source>Choisissez une mise en forme</source>
+            <translation>Choisissez une mise en forme</translation>
+        </message>
+        <message>
+            <source>Modèle</source>
+            <translation>Modèle</translation>
+        </message>
+        <message>
+            <source>Couleur du fond</source>
+            <translation>Couleur du fond</translation>
+        </message>
+        <message>
+            <source>Opacité du fond</source>
+            <translation>Opacité du fond</translation>
+        </message>
+        <message>
+            <source>Couleur du texte</source>
+            <translation>Couleur du texte</translation>
+        </message>
+        <message>
+            <source>Opacité du texte</source>
+            <translation>Opacité du texte</translation>
+        </message>
+        <message>
+            <source>Aperçu</source>
+            <translation>Aperçu</translation>
+        </message>
+        <message>
+            <source>CONFIGURATION
+PAR DÉFAUT</source>
+            <translation>CONFIGURATION
+PAR DÉFAUT</translation>
+        </message>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>ENREGISTRER</source>
+            <translation>ENREGISTRER</translation>
+        </message>
+        <message>
+            <source>Gêner la capture d'écran</source>
+            <translation>Gêner la capture d'écran</translation>
+        </message>
+    </context>
+    <context>
+        <name>securityScreen</name>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVOYER</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Envoyer un mail aux destinataires</translation>
+        </message>
+        <message>
+            <source>Filigrane</source>
+            <translation>Filigrane</translation>
+        </message>
+        <message>
+            <source>Gêner la capture</source>
+            <translation>Gêner la capture</translation>
+        </message>
+        <message>
+            <source>Interdire l'impression</source>
+            <translation>Interdire l'impression</translation>
+        </message>
+        <message>
+            <source>Interdire le téléchargement</source>
+            <translation>Interdire le téléchargement</translation>
+        </message>
+        <message>
+            <source>Mentions à l'impression</source>
+            <translation>Mentions à l'impression</translation>
+        </message>
+        <message>
+            <source>Mots-clés</source>
+            <translation>Mots-clés</translation>
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Ne pas envoyer le contenu sur le serveur</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>PRECEDENT</translation>
+        </message>
+        <message>
+            <source>Personnaliser</source>
+            <translation>Personnaliser</translation>
+        </message>
+        <message>
+            <source>Période de consultation</source>
+            <translation>Période de consultation</translation>
+        </message>
+    </context>
+    <context>
+        <name>selectFile</name>
+        <message>
+            <source>ANNULER</source>
+            <translation>ANNULER</translation>
+        </message>
+        <message>
+            <source>Créé le :</source>
+            <translation>Créé le :</translation>
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Document</source>
+            <translation>Document</translation>
+        </message>
+        <message>
+            <source>Document sélectionné :</source>
+            <translation>Document sélectionné :</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Mettre à jour un document existant</source>
+            <translation>Mettre à jour un document existant</translation>
+        </message>
+        <message>
+            <source>Modifié le :</source>
+            <translation>Modifié le :</translation>
+        </message>
+        <message>
+            <source>NOM DU DOCUMENT</source>
+            <translation>NOM DU DOCUMENT</translation>
+        </message>
+        <message>
+            <source>Options</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>SUIVANT</source>
+            <translation>SUIVANT</translation>
+        </message>
+        <message>
+            <source>Supprimer ce profil</source>
+            <translation>Supprimer ce profil</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>Version</translation>
+        </message>
+    </context>
+    <context>
         <name>tagCell</name>
         <message>
             <source>Supprimer</source>
@@ -2035,6 +3027,185 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>ENREGISTRER</source>
             <translation>ENREGISTRER</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferDetails</name>
+        <message>
+            <source>Contenu de votre transfert VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ajouter des fichiers</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ajouter un répertoire</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>RETOUR</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>transferEnlistment</name>
+        <message>
+            <source>Transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>Vos destinataires</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>E-mail, Groupe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> AJOUTER</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ANNUAIRE</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>SUPPRIMER TOUT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Important</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ajouter un message (facultatif)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Effacer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>PRECEDENT</source>
+            <translation>PRECEDENT</translation>
+        </message>
+        <message>
+            <source>ENVOYER</source>
+            <translation>ENVOYER</translation>
+        </message>
+    </context>
+    <context>
+        <name>transferFile</name>
+        <message>
+            <source>Transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Destinataires</source>
+            <translation>Destinataires</translation>
+        </message>
+        <message>
+            <source>Envoi</source>
+            <translation>Envoi</translation>
+        </message>
+        <message>
+            <source>NOM DU TRANSFERT</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Votre transfert inclut X fichiers.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Visualiser / Modifier le contenu du transfert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Compresser les fichiers dans une archive ZIP ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ne pas envoyer le contenu sur le serveur</source>
+            <translation>Ne pas envoyer le contenu sur le serveur</translation>
+        </message>
+        <message>
+            <source>Envoyer un mail aux destinataires</source>
+            <translation>Envoyer un mail aux destinataires</translation>
+        </message>
+        <message>
+            <source>CONTINUER</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>transferPresentation</name>
+        <message>
+            <source>Vous avez choisi l'option</source>
+            <translation>Vous avez choisi l'option</translation>
+        </message>
+        <message>
+            <source>TRANSFERT SECURISE</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Envoi chiffré</source>
+            <translation>Envoi chiffré</translation>
+        </message>
+        <message>
+            <source>Le destinataire télécharge le fichier d'origine en clair après authentification</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accès au fichier en clair, au format d'origine</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En savoir plus &gt;</source>
+            <translation>En savoir plus &gt;</translation>
+        </message>
+        <message>
+            <source>Passez par l'impression VornFiles Printer pour garder la main sur vos fichiers :</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Contrôle distant de mon fichier</source>
+            <translation>Contrôle distant de mon fichier</translation>
+        </message>
+        <message>
+            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
+            <translation>Fichier toujours chiffré, en lecture seule (.vorn)</translation>
+        </message>
+        <message>
+            <source>Consultation web sécurisée</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
+            <translation>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</translation>
+        </message>
+        <message>
+            <source>PASSER CETTE ETAPE</source>
+            <translation>PASSER CETTE ETAPE</translation>
+        </message>
+    </context>
+    <context>
+        <name>updateDownloadDialog</name>
+        <message>
+            <source>Téléchargement de la mise à jour en cours ...</source>
+            <translation>Téléchargement de la mise à jour en cours ...</translation>
+        </message>
+        <message>
+            <source>Annuler le téléchargement</source>
+            <translation>Annuler le téléchargement</translation>
         </message>
     </context>
     <context>
@@ -2190,1366 +3361,6 @@ PAR DÉFAUT</translation>
         <message>
             <source>DUPLICATA</source>
             <translation>DUPLICATA</translation>
-        </message>
-    </context>
-    <context>
-        <name>infofilter</name>
-        <message>
-            <source>Informations utilisateur</source>
-            <translation>Informations utilisateur</translation>
-        </message>
-        <message>
-            <source>Adresse IP : XXX.XXX.XXX.XXX</source>
-            <translation>Adresse IP : XXX.XXX.XXX.XXX</translation>
-        </message>
-        <message>
-            <source>UUID :  ABCD-ABCD-ABCD-ABCD</source>
-            <translation>UUID :  ABCD-ABCD-ABCD-ABCD</translation>
-        </message>
-        <message>
-            <source>Email : prenom.nom@exemple.fr</source>
-            <translation>Email : prenom.nom@exemple.fr</translation>
-        </message>
-        <message>
-            <source>Société : Ma société</source>
-            <translation>Société : Ma société</translation>
-        </message>
-        <message>
-            <source>Système d'exploitation : Mon système</source>
-            <translation>Système d'exploitation : Mon système</translation>
-        </message>
-    </context>
-    <context>
-        <name>printTextForm</name>
-        <message>
-            <source>Mentions additionnelles à l'impression</source>
-            <translation>Mentions additionnelles à l'impression</translation>
-        </message>
-        <message>
-            <source>Votre texte</source>
-            <translation>Votre texte</translation>
-        </message>
-        <message>
-            <source>Insérez un texte personnalisé</source>
-            <translation>Insérez un texte personnalisé</translation>
-        </message>
-        <message>
-            <source>Société</source>
-            <translation>Société</translation>
-        </message>
-        <message>
-            <source>Émis par</source>
-            <translation>Émis par</translation>
-        </message>
-        <message>
-            <source>32 caractères max.</source>
-            <translation>32 caractères max.</translation>
-        </message>
-        <message>
-            <source>Utilisateur</source>
-            <translation>Utilisateur</translation>
-        </message>
-        <message>
-            <source>Imprimé par</source>
-            <translation>Imprimé par</translation>
-        </message>
-        <message>
-            <source>E-mail / UUID</source>
-            <translation>E-mail / UUID</translation>
-        </message>
-        <message>
-            <source>Date</source>
-            <translation>Date</translation>
-        </message>
-        <message>
-            <source>Le</source>
-            <translation>Le</translation>
-        </message>
-        <message>
-            <source>Style de texte</source>
-            <translation>Style de texte</translation>
-        </message>
-        <message>
-            <source>Couleur texte</source>
-            <translation>Couleur texte</translation>
-        </message>
-        <message>
-            <source>Opacité</source>
-            <translation>Opacité</translation>
-        </message>
-        <message>
-            <source>Arrière-plan</source>
-            <translation>Arrière-plan</translation>
-        </message>
-        <message>
-            <source>Disposition</source>
-            <translation>Disposition</translation>
-        </message>
-        <message>
-            <source>Position</source>
-            <translation>Position</translation>
-        </message>
-        <message>
-            <source>Marge texte</source>
-            <translation>Marge texte</translation>
-        </message>
-        <message>
-            <source>Marge page</source>
-            <translation>Marge page</translation>
-        </message>
-        <message>
-            <source>Aperçu</source>
-            <translation>Aperçu</translation>
-        </message>
-        <message>
-            <source>CONFIGURATION
-PAR DÉFAUT</source>
-            <translation>CONFIGURATION
-PAR DÉFAUT</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>ANNULER</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>ENREGISTRER</translation>
-        </message>
-    </context>
-    <context>
-        <name>screenshot</name>
-        <message>
-            <source>Gêner la capture d'écran</source>
-            <translation>Gêner la capture d'écran</translation>
-        </message>
-        <message>
-            <source>Choisissez les données utilisateur que vous souhaitez afficher</source>
-            <translation>Choisissez les données utilisateur que vous souhaitez afficher</translation>
-        </message>
-        <message>
-            <source>E-mail</source>
-            <translation>E-mail</translation>
-        </message>
-        <message>
-            <source>Société</source>
-            <translation>Société</translation>
-        </message>
-        <message>
-            <source>UUID</source>
-            <translation>UUID</translation>
-        </message>
-        <message>
-            <source>Adresse IP</source>
-            <translation>Adresse IP</translation>
-        </message>
-        <message>
-            <source>Système d'exploitation</source>
-            <translation>Système d'exploitation</translation>
-        </message>
-        <message>
-            <source>Choisissez une mise en forme</source>
-            <translation>Choisissez une mise en forme</translation>
-        </message>
-        <message>
-            <source>Modèle</source>
-            <translation>Modèle</translation>
-        </message>
-        <message>
-            <source>Couleur du fond</source>
-            <translation>Couleur du fond</translation>
-        </message>
-        <message>
-            <source>Opacité du fond</source>
-            <translation>Opacité du fond</translation>
-        </message>
-        <message>
-            <source>Couleur du texte</source>
-            <translation>Couleur du texte</translation>
-        </message>
-        <message>
-            <source>Opacité du texte</source>
-            <translation>Opacité du texte</translation>
-        </message>
-        <message>
-            <source>Aperçu</source>
-            <translation>Aperçu</translation>
-        </message>
-        <message>
-            <source>CONFIGURATION
-PAR DÉFAUT</source>
-            <translation>CONFIGURATION
-PAR DÉFAUT</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>ANNULER</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>ENREGISTRER</translation>
-        </message>
-    </context>
-    <context>
-        <name>outputScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinataires</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Document</translation>
-        </message>
-        <message>
-            <source>En cours</source>
-            <translation>En cours</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envoi</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Options</translation>
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation>PASSEZ A 2 GO MAINTENANT</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>QUITTER</translation>
-        </message>
-        <message>
-            <source>SAUVEGARDER UNE COPIE</source>
-            <translation>SAUVEGARDER UNE COPIE</translation>
-        </message>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation>Taille maximale de l'envoi dépassée</translation>
-        </message>
-        <message>
-            <source>Votre envoi a été effectué avec succès !</source>
-            <translation>Votre envoi a été effectué avec succès !</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</translation>
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi</source>
-            <translation>Vous êtes limité à %1 maximum par envoi</translation>
-        </message>
-    </context>
-    <context>
-        <name>printPresentation</name>
-        <message>
-            <source>Accès au fichier en clair au format d'origine</source>
-            <translation>Accès au fichier en clair au format d'origine</translation>
-        </message>
-        <message>
-            <source>Authentification du destinataire</source>
-            <translation>Authentification du destinataire</translation>
-        </message>
-        <message>
-            <source>Consultation web sécurisée (data room virtuelle)</source>
-            <translation>Consultation web sécurisée (data room virtuelle)</translation>
-        </message>
-        <message>
-            <source>Contrôle distant de mon fichier</source>
-            <translation>Contrôle distant de mon fichier</translation>
-        </message>
-        <message>
-            <source>En savoir plus &gt;</source>
-            <translation>En savoir plus &gt;</translation>
-        </message>
-        <message>
-            <source>Envoi chiffré</source>
-            <translation>Envoi chiffré</translation>
-        </message>
-        <message>
-            <source>Fichier toujours chiffré, en lecture seule (.vorn)</source>
-            <translation>Fichier toujours chiffré, en lecture seule (.vorn)</translation>
-        </message>
-        <message>
-            <source>IMPRESSION VORNFILES</source>
-            <translation>IMPRESSION VORNFILES</translation>
-        </message>
-        <message>
-            <source>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</source>
-            <translation>J'ai compris. Je ne souhaite pas revoir cet écran à chaque fois.</translation>
-        </message>
-        <message>
-            <source>PASSER CETTE ETAPE</source>
-            <translation>PASSER CETTE ETAPE</translation>
-        </message>
-        <message>
-            <source>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</source>
-            <translation>La commande « VornFilesPrinter TRANSFER » suivie des fichiers à envoyer vous permet de réaliser un transfert sécurisé avec VornFiles</translation>
-        </message>
-        <message>
-            <source>Vous avez choisi l'option</source>
-            <translation>Vous avez choisi l'option</translation>
-        </message>
-    </context>
-    <context>
-        <name>securityScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinataires</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Document</translation>
-        </message>
-        <message>
-            <source>ENVOYER</source>
-            <translation>ENVOYER</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envoi</translation>
-        </message>
-        <message>
-            <source>Envoyer un mail aux destinataires</source>
-            <translation>Envoyer un mail aux destinataires</translation>
-        </message>
-        <message>
-            <source>Filigrane</source>
-            <translation>Filigrane</translation>
-        </message>
-        <message>
-            <source>Gêner la capture</source>
-            <translation>Gêner la capture</translation>
-        </message>
-        <message>
-            <source>Interdire l'impression</source>
-            <translation>Interdire l'impression</translation>
-        </message>
-        <message>
-            <source>Interdire le téléchargement</source>
-            <translation>Interdire le téléchargement</translation>
-        </message>
-        <message>
-            <source>Mentions à l'impression</source>
-            <translation>Mentions à l'impression</translation>
-        </message>
-        <message>
-            <source>Mots-clés</source>
-            <translation>Mots-clés</translation>
-        </message>
-        <message>
-            <source>Ne pas envoyer le contenu sur le serveur</source>
-            <translation>Ne pas envoyer le contenu sur le serveur</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Options</translation>
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation>PRECEDENT</translation>
-        </message>
-        <message>
-            <source>Personnaliser</source>
-            <translation>Personnaliser</translation>
-        </message>
-        <message>
-            <source>Période de consultation</source>
-            <translation>Période de consultation</translation>
-        </message>
-    </context>
-    <context>
-        <name>selectFile</name>
-        <message>
-            <source>ANNULER</source>
-            <translation>ANNULER</translation>
-        </message>
-        <message>
-            <source>Créé le :</source>
-            <translation>Créé le :</translation>
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinataires</translation>
-        </message>
-        <message>
-            <source>Document</source>
-            <translation>Document</translation>
-        </message>
-        <message>
-            <source>Document sélectionné :</source>
-            <translation>Document sélectionné :</translation>
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation>Envoi</translation>
-        </message>
-        <message>
-            <source>Mettre à jour un document existant</source>
-            <translation>Mettre à jour un document existant</translation>
-        </message>
-        <message>
-            <source>Modifié le :</source>
-            <translation>Modifié le :</translation>
-        </message>
-        <message>
-            <source>NOM DU DOCUMENT</source>
-            <translation>NOM DU DOCUMENT</translation>
-        </message>
-        <message>
-            <source>Options</source>
-            <translation>Options</translation>
-        </message>
-        <message>
-            <source>SUIVANT</source>
-            <translation>SUIVANT</translation>
-        </message>
-        <message>
-            <source>Supprimer ce profil</source>
-            <translation>Supprimer ce profil</translation>
-        </message>
-        <message>
-            <source>Version</source>
-            <translation>Version</translation>
-        </message>
-    </context>
-    <context>
-        <name>modifyDocument</name>
-        <message>
-            <source>ANNULER</source>
-            <translation>ANNULER</translation>
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation>CONFIRMER</translation>
-        </message>
-        <message>
-            <source>Créé le</source>
-            <translation>Créé le</translation>
-        </message>
-        <message>
-            <source>Filtrer par nom de document</source>
-            <translation>Filtrer par nom de document</translation>
-        </message>
-        <message>
-            <source>Modifié le</source>
-            <translation>Modifié le</translation>
-        </message>
-        <message>
-            <source>Nom du document</source>
-            <translation>Nom du document</translation>
-        </message>
-        <message>
-            <source>Sélectionner le document à modifier</source>
-            <translation>Sélectionner le document à modifier</translation>
-        </message>
-        <message>
-            <source>Version</source>
-            <translation>Version</translation>
-        </message>
-    </context>
-    <context>
-        <name>AlternateSecurity</name>
-        <message>
-            <source>Afficher / cacher les explications</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Générer un mot de passe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Force du mot de passe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Copier dans le presse-papier</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi par mail</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Voir la liste des destinataires concernés</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>TempUserListScreen</name>
-        <message>
-            <source>Veuilez trouver ci-dessous les destinataires de votre contenu ne disposant pas encore d'un compte VornPass :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>OK</source>
-            <translation type="unfinished">OK</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornAlternateSecurity</name>
-        <message>
-            <source>[VornFiles] Mot de passe du contenu : </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Bonjour,</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le mot de passe pour accéder au contenu </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> est le suivant:</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>alternateSecurityAlert</name>
-        <message>
-            <source>Copier dans le presse-papier</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi par mail</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Voir la liste des destinataires concernés</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ne plus afficher automatiquement cette alerte</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>OK</source>
-            <translation type="unfinished">OK</translation>
-        </message>
-    </context>
-    <context>
-        <name>enlistmentScreen</name>
-        <message>
-            <source>Document</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Options</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vos destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>E-mail, Groupe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> AJOUTER</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>ANNUAIRE</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>SUPPRIMER TOUT</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Important</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ajouter un message (facultatif)</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Effacer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>SUIVANT</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>ENVOYER MAINTENANT</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornAlternateSecurity</name>
-        <message>
-            <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Protection des destinataires sans compte</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Afin de faciliter leur démarche pour accéder au contenu et leur éviter la création d'un compte VornPass, vous avez la possibilité, pour ces utilisateurs, de protéger ce contenu différemment. </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A noter qu'il n'est pas possible de transférer la propriété d'un contenu à un utilisateur ne disposant pas de compte VornPass, ni de l'autoriser à partager lui même ce contenu à d'autres.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vos choix sont les suivants (</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>par ordre décroissant de sécurité</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Protéger par compte VornPass + mot de passe :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder à mon contenu.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> Je devrai leur fournir ce mot de passe par mes propres moyens</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Protéger par compte VornPass + mot de passe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Protéger par compte VornPass :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> les utilisateurs devront créer leur compte VornPass pour accéder à mon contenu.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Protéger par compte VornPass</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Protéger mon contenu par un mot de passe :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>je devrai leur fournir par mes propres moyens</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Protéger mon contenu par un mot de passe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ne pas appliquer de protection supplémentaire :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder au contenu.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ne pas appliquer de protection supplémentaire</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> (Non recommandé)</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Afficher</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de caractères employés seront variés, meilleure sera la qualité du mot de passe. La jauge ici présente vous indiquera la force de votre mot de passe.
-
-Pour un mot de passe optimal, vous pouvez également utiliser la génération aléatoire.</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornAlternateSecurityAlert</name>
-        <message>
-            <source>Attention, une sécurité particulière a été appliqué sur ce contenu pour les destinataires ne disposant pas (encore) d'un compte VornPass :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été appliqué sur ce contenu afin de pouvoir y accéder.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur sera cependant demandé de saisir le mot de passe protégeant ce contenu.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur contenu à directement à l'aide du lien qu'ils recevront par Email. </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>(Il s'agit d'un mode de protection non recommandé pour les contenus les plus sensibles)</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le mot de passe de ce contenu devra leur être fourni par vos propres moyens. Le mot de passe qui a été défini pour ce contenu est le suivant :</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton </source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> présent sur l'écran de sélection des destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Masquer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Afficher</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornEnlistment</name>
-        <message>
-            <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
-En tant que propriétaire du document, vous conservez les pleins droits sur les autorisations de partage et pouvez à tout moment les révoquer.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous pouvez regrouper plusieurs utilisateurs au sein de groupes à partir de la rubrique "Annuaire" de votre back-office. Vous pouvez alors ajouter tous les contacts associés à un groupe directement ici, en entrant le nom du groupe.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Par défaut, lorsque vous ajoutez des nouveaux contacts sur vos contenus ceux-ci sont ensuite référencés dans l'annuaire de votre équipe. En activant cette option, vous empêcherez leur référencement dans cet annuaire (sauf s'ils y sont déjà présent), ils ne seront alors ajoutés que dans votre annuaire personnel, non visible par les autres utilisateurs de votre équipe. Vous pouvez également activer cette option pour certains des contacts seulement dans la liste ci-dessous.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous pouvez positionner un accusé-réception pour vos destinataires, afin d'être notifié par email lorsque ceux-ci accèdent à votre envoi. Vous recevrez également une alerte par email si des destinataires pour lesquels vous avez positionné un accusé-réception n'ont pas encore accéder à un contenu proche de sa date d'expiration, ceux-ci recevront également cette alerte.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Les personnes disposent d’un droit d’accès aux informations contenues dans cette zone de texte. Les informations que vous y inscrivez doivent être PERTINENTES au regard du contexte. Elles ne doivent pas comporter d’appréciation subjective, ni faire apparaître, directement ou indirectement des données de santé, les origines raciales, les opinions politiques, philosophiques ou religieuses, les appartenances syndicales ou les mœurs de la personne concernée.
-
-Veuillez noter également que ce message n'est pas sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos destinataires.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> (Annuaire personnel)</source>
-            <translation type="unfinished"> (Annuaire personnel)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de l'équipe)</source>
-            <translation type="unfinished"> (Annuaire de l'équipe)</translation>
-        </message>
-        <message>
-            <source> (Annuaire de la société)</source>
-            <translation type="unfinished"> (Annuaire de la société)</translation>
-        </message>
-        <message>
-            <source>Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Plusieurs groupes présents dans les différents annuaires qui vous sont accessibles portent ce nom.
-Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien veuillez passer par le bouton annuaire pour y sélectionner le groupe souhaité.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Aucun contact ne correspond à ce tag</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le propriétaire du document est toujours autorisé pour la lecture du document.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Le contact est déjà présent parmi les lecteurs autorisés.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Les contacts sont déjà présents parmi les lecteurs autorisés.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :
-%1</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Réessayer</source>
-            <translation type="unfinished">Réessayer</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation type="unfinished">Annuler</translation>
-        </message>
-        <message>
-            <source>Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Poursuivre</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les droits.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Confirmer</source>
-            <translation type="unfinished">Confirmer</translation>
-        </message>
-        <message>
-            <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
-            <translation>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornPassStrength</name>
-        <message>
-            <source>Faible</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Moyenne</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Passable</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Bonne</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Très bonne</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Parfaite</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornPrinterContactCell</name>
-        <message>
-            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferEnlistment</name>
-        <message>
-            <source>Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer avec l'envoi ?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir continuer ?</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>transferEnlistment</name>
-        <message>
-            <source>Transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vos destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>E-mail, Groupe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source> AJOUTER</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>ANNUAIRE</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>SUPPRIMER TOUT</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Important</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ajouter un message (facultatif)</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Effacer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>PRECEDENT</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>ENVOYER</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornTransferOutput</name>
-        <message>
-            <source>Sauvegarde d'un fichier VornFiles</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Fichier VornFiles (*.vorn)</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Indiquer le chemin du fichier</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Quitter l'application</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Réessayer</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Quitter</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 dans le cadre de l'offre gratuite.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous êtes limité à %1 maximum par envoi.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>outputTransferScreen</name>
-        <message>
-            <source>Transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Destinataires</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Envoi</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>En cours</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Chiffrement local de votre fichier</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Votre envoi a été effectué avec succès !</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Taille maximale de l'envoi dépassée</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous êtes limité à 25 Mo dans le cadre de l'offre gratuite.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>PASSEZ A 2 GO MAINTENANT</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Vous êtes limité à 2 Go maximum par envoi</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>kestrane::KSFileDownloader</name>
-        <message>
-            <source>Connexion refusée</source>
-            <translation>Connexion refusée</translation>
-        </message>
-        <message>
-            <source>Connexion fermée par l'hôte</source>
-            <translation>Connexion fermée par l'hôte</translation>
-        </message>
-        <message>
-            <source>Hôte non trouvé</source>
-            <translation>Hôte non trouvé</translation>
-        </message>
-        <message>
-            <source>Le délai pour la requête de téléchargement a expiré.</source>
-            <translation>Le délai pour la requête de téléchargement a expiré.</translation>
-        </message>
-        <message>
-            <source>Opération annulée</source>
-            <translation>Opération annulée</translation>
-        </message>
-        <message>
-            <source>Erreur SSL</source>
-            <translation>Erreur SSL</translation>
-        </message>
-        <message>
-            <source>Erreur réseau temporaire</source>
-            <translation>Erreur réseau temporaire</translation>
-        </message>
-        <message>
-            <source>Erreur réseau</source>
-            <translation>Erreur réseau</translation>
-        </message>
-        <message>
-            <source>Requête non autorisée</source>
-            <translation>Requête non autorisée</translation>
-        </message>
-        <message>
-            <source>Redirection refusée</source>
-            <translation>Redirection refusée</translation>
-        </message>
-        <message>
-            <source>Erreur proxy</source>
-            <translation>Erreur proxy</translation>
-        </message>
-        <message>
-            <source>Accès non autorisé</source>
-            <translation>Accès non autorisé</translation>
-        </message>
-        <message>
-            <source>Opération no autorisée</source>
-            <translation>Opération non autorisée</translation>
-        </message>
-        <message>
-            <source>Contenu non trouvé</source>
-            <translation>Contenu non trouvé</translation>
-        </message>
-        <message>
-            <source>Authentification requise</source>
-            <translation>Authentification requise</translation>
-        </message>
-        <message>
-            <source>Erreur protocole</source>
-            <translation>Erreur protocole</translation>
-        </message>
-        <message>
-            <source>Erreur interne (serveur)</source>
-            <translation>Erreur interne (serveur)</translation>
-        </message>
-        <message>
-            <source>Erreur inconnue (server)</source>
-            <translation>Erreur inconnue (serveur)</translation>
-        </message>
-        <message>
-            <source>Erreur inconnue</source>
-            <translation>Erreur inconnue</translation>
-        </message>
-        <message>
-            <source>Adresse de téléchargement refusée</source>
-            <translation>Adresse de téléchargement refusée</translation>
-        </message>
-        <message>
-            <source>Impossible d'écrire le fichier téléchargé</source>
-            <translation>Impossible d'écrire le fichier téléchargé</translation>
-        </message>
-        <message>
-            <source>Réponse inattendue du serveur (%1)</source>
-            <translation>Réponse inattendue du serveur (%1)</translation>
-        </message>
-        <message>
-            <source>Le fichier téléchargé est incomplet</source>
-            <translation>Le fichier téléchargé est incomplet</translation>
-        </message>
-        <message>
-            <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
-            <translation>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</translation>
-        </message>
-    </context>
-    <context>
-        <name>saveprofile</name>
-        <message>
-            <source>Nommez votre profil</source>
-            <translation>Nommez votre profil</translation>
-        </message>
-        <message>
-            <source>Nom du profil (sans titre)</source>
-            <translation>Nom du profil (sans titre)</translation>
-        </message>
-        <message>
-            <source>ANNULER</source>
-            <translation>ANNULER</translation>
-        </message>
-        <message>
-            <source>ENREGISTRER</source>
-            <translation>ENREGISTRER</translation>
-        </message>
-        <message>
-            <source>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</source>
-            <translation>Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?</translation>
-        </message>
-        <message>
-            <source>Êtes-vous certain de vouloir supprimer ce profil ?</source>
-            <translation>Êtes-vous certain de vouloir supprimer ce profil ?</translation>
-        </message>
-        <message>
-            <source>CONFIRMER</source>
-            <translation>CONFIRMER</translation>
-        </message>
-    </context>
-    <context>
-        <name>updateDownloadDialog</name>
-        <message>
-            <source>Téléchargement de la mise à jour en cours ...</source>
-            <translation>Téléchargement de la mise à jour en cours ...</translation>
-        </message>
-        <message>
-            <source>Annuler le téléchargement</source>
-            <translation>Annuler le téléchargement</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornManagerController</name>
-        <message>
-            <source>Format de fichier non supporté</source>
-            <translation>Format de fichier non supporté</translation>
-        </message>
-        <message>
-            <source>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</source>
-            <translation>« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.</translation>
-        </message>
-        <message>
-            <source>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</source>
-            <translation>« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.</translation>
-        </message>
-        <message>
-            <source>Erreur lors du déchiffrement de certaines données</source>
-            <translation>Erreur lors du déchiffrement de certaines données</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chiffrement des données.</source>
-            <translation>Une erreur est survenue lors du chiffrement des données.</translation>
-        </message>
-        <message>
-            <source>Erreur de chiffrement par la clé d'un destinataire.</source>
-            <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
-        </message>
-        <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>Etes-vous sûr de vouloir quitter ?</translation>
-        </message>
-        <message>
-            <source>Oui</source>
-            <translation>Oui</translation>
-        </message>
-        <message>
-            <source>Annuler</source>
-            <translation>Annuler</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::VornManagerSecurity</name>
-        <message>
-            <source>Mise à jour en cours</source>
-            <translation>Mise à jour en cours</translation>
-        </message>
-        <message>
-            <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
-            <translation>OPTION(S) MISE(S) A JOUR AVEC SUCCES</translation>
-        </message>
-    </context>
-    <context>
-        <name>managerSecurityScreen</name>
-        <message>
-            <source>Destinataires</source>
-            <translation>Destinataires</translation>
-        </message>
-        <message>
-            <source>Options distantes</source>
-            <translation>Options distantes</translation>
-        </message>
-        <message>
-            <source>METTRE A JOUR LES OPTIONS</source>
-            <translation>METTRE A JOUR LES OPTIONS</translation>
-        </message>
-        <message>
-            <source>QUITTER</source>
-            <translation>QUITTER</translation>
-        </message>
-    </context>
-    <context>
-        <name>kestrane::KSUtilities</name>
-        <message>
-            <source>0 ko</source>
-            <translation>0 ko</translation>
-        </message>
-        <message>
-            <source>%1 o</source>
-            <translation>%1 o</translation>
-        </message>
-        <message>
-            <source>%1 Ko</source>
-            <translation>%1 Ko</translation>
-        </message>
-        <message>
-            <source>%1 Mo</source>
-            <translation>%1 Mo</translation>
-        </message>
-        <message>
-            <source>%1 Go</source>
-            <translation>%1 Go</translation>
-        </message>
-        <message>
-            <source>%1 To</source>
-            <translation>%1 To</translation>
-        </message>
-        <message>
-            <source>%1 Po</source>
-            <translation>%1 Po</translation>
-        </message>
-        <message>
-            <source>%1 Eo</source>
-            <translation>%1 Eo</translation>
-        <name>kestrane::VornProfileList</name>
-        <message>
-            <source>Sélectionner un profil</source>
-            <translation>Sélectionner un profil</translation>
-        </message>
-        <message>
-            <source>Aucun profil</source>
-            <translation>Aucun profil</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors du chargement du profil :
-</source>
-            <translation>Une erreur est survenue lors du chargement du profil :
-</translation>
-        </message>
-        <message>
-            <source>La suppression du profil a été effectuée</source>
-            <translation>La suppression du profil a été effectuée</translation>
-        </message>
-        <message>
-            <source>Une erreur est survenue lors de la suppression du profil :
-</source>
-            <translation>Une erreur est survenue lors de la suppression du profil :
-</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornTransferUrl</name>
-        <message>
-            <source>https://%1/fr/offers</source>
-            <translation>https://%1/fr/offers</translation>
         </message>
     </context>
 </TS>
