@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <vector>
+
 namespace kestrane {
 
 namespace {
@@ -57,17 +59,24 @@ QDateTime periodBound(const rapidjson::Value& a_oValue)
 
 // The recipients of a stored document, at every level: each one an object
 // with its name and id, its children (if any) a list. Reading past a
-// malformed one would drop that recipient from the next update.
+// malformed one would drop that recipient from the next update. Walked with a
+// list of its own, not the stack, since the service decides how deep it goes
+// (a list too deep to keep is refused afterwards, with its own message).
 bool usersWellFormed(const rapidjson::Value& a_oUsers)
 {
-    if (!a_oUsers.IsArray())
-        return false;
-    for (const rapidjson::Value& oUser : a_oUsers.GetArray()) {
-        if (!oUser.IsObject() || !KSJsonAnswer::hasString(oUser, "username") || !KSJsonAnswer::hasInt(oUser, "id"))
+    std::vector<const rapidjson::Value*> lLists{&a_oUsers};
+    while (!lLists.empty()) {
+        const rapidjson::Value* pUsers = lLists.back();
+        lLists.pop_back();
+        if (!pUsers->IsArray())
             return false;
-        const rapidjson::Value* pChildren = KSJsonAnswer::member(oUser, "children");
-        if (pChildren && !pChildren->IsNull() && !usersWellFormed(*pChildren))
-            return false;
+        for (const rapidjson::Value& oUser : pUsers->GetArray()) {
+            if (!oUser.IsObject() || !KSJsonAnswer::hasString(oUser, "username") || !KSJsonAnswer::hasInt(oUser, "id"))
+                return false;
+            const rapidjson::Value* pChildren = KSJsonAnswer::member(oUser, "children");
+            if (pChildren && !pChildren->IsNull())
+                lLists.push_back(pChildren);
+        }
     }
     return true;
 }
