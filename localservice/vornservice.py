@@ -95,8 +95,12 @@ def main(argv=None):
                               kwargs={"poll_interval": 0.1}, daemon=True)
     worker.start()
     print("PORT %d" % server.server_address[1], flush=True)
+    # A service whose starter died (a test that crashed) ends too, instead of
+    # holding the starter's output open for ever.
+    parent = os.getppid()
     while not stop.wait(0.1):
-        pass
+        if os.getppid() != parent:
+            break
     server.stopping.set()
     server.shutdown()
     server.server_close()
