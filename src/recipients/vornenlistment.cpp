@@ -505,7 +505,7 @@ VornPrinterContactCell* VornEnlistment::addRow(VornEnlistmentContact* a_pContact
     auto* pList = widget<QTreeWidget>(ContactList);
     const bool bShowPrivate = m_bFreeAccount ? false : widget(PrivateAll)->isVisibleTo(this) &&
                                                            widget(PrivateTopContainer)->isVisibleTo(this);
-    auto* pRow = new VornPrinterContactCell(a_pContact, true, bShowPrivate, m_bFreeAccount);
+    auto* pRow = new VornPrinterContactCell(a_pContact, true, bShowPrivate, m_bFreeAccount, pList->viewport());
     connect(pRow, &VornPrinterContactCell::deleteContact, this, &VornEnlistment::deleteContact);
     connect(pRow, &VornPrinterContactCell::toggleRights, this, &VornEnlistment::toggleRights);
     connect(pRow, &VornPrinterContactCell::togglePrivate, this, &VornEnlistment::togglePrivate);
@@ -515,7 +515,6 @@ VornPrinterContactCell* VornEnlistment::addRow(VornEnlistmentContact* a_pContact
     if (a_bTopLevel) {
         pList->addTopLevelItem(pItem);
     } else {
-        pRow->adjustSize();
         pList->topLevelItem(0)->addChild(pItem);
     }
     pList->setItemWidget(pItem, 0, pRow);

@@ -4,6 +4,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "widgets/ksutilities.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -16,6 +17,20 @@ int adj(float a_fLength)
 {
     return int(KSUtilities::adjustSizeForCurrentDPI(a_fLength));
 }
+
+const char* const kRowStyle =
+    "* { outline: 0; background: transparent; }"
+    "QLabel#contactMail { font-size: 14px; color: black; }"
+    "QCheckBox#ackState { spacing: 0px; margin-top: 1px; margin-left: 3px; }"
+    "QCheckBox#ackState::indicator { width: 32px; height: 24px; }"
+    "QCheckBox#ackState::indicator:unchecked { image: url(:/images/Resources/ack_off.png); }"
+    "QCheckBox#ackState::indicator:checked { image: url(:/images/Resources/ack_on.png); }"
+    "QCheckBox#privateContact { spacing: 0px; margin-top: 1px; margin-left: 3px; }"
+    "QCheckBox#privateContact::indicator { width: 42px; height: 16px; }"
+    "QCheckBox#privateContact::indicator:unchecked { image: url(:/images/Resources/private-gray.png); }"
+    "QCheckBox#privateContact::indicator:checked { image: url(:/images/Resources/private.png); }"
+    "QToolTip { color: white; background: rgb(41, 162, 226); border: 1px solid white; opacity: 255; "
+    "font-size: 14px; }";
 
 const char* const kCannotBePrivateStyle =
     "QCheckBox  {spacing: 0px;background: transparent;margin-top: 1px;margin-left: 3px;}QCheckBox::indicator  "
@@ -33,7 +48,14 @@ VornPrinterContactCell::VornPrinterContactCell(VornEnlistmentContact* a_pContact
       m_bHideAcknowledge(a_bHideAcknowledge)
 {
     m_pUi->setupUi(this);
+    // One icon for every row: a list of thousands of recipients reads the
+    // picture once.
+    static const QIcon oDeleteIcon(QStringLiteral(":/images/Resources/btn_supprimer_contact.png"));
+    m_pUi->deleteContact->setIcon(oDeleteIcon);
     KSUtilities::adjust(this);
+    // The row's parts take their look from this one style sheet, read once
+    // for the row: a list of thousands of recipients feels every sheet.
+    setStyleSheet(KSUtilities::scaledStyleSheet(QString::fromLatin1(kRowStyle)));
 
     m_pUi->rights->setImages(QStringLiteral("://images/Resources/btn_tous_lecteurs.png"),
                              QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_non.png"),
@@ -86,13 +108,15 @@ QString VornPrinterContactCell::mail() const
 void VornPrinterContactCell::updateContactText()
 {
     // The address comes from the service or from what the user typed: it is
-    // shown as text inside the rich-text label, never read as markup.
+    // plain text, or escaped inside the rich text of the owner's and an
+    // inactive account's rows; never read as markup.
     const QString sMail = m_pContact->m_sUserName.toHtmlEscaped();
     const QString sSize = QString::number(adj(14));
     if (m_pContact->m_bOwner) {
         m_pUi->deleteContact->hide();
         m_pUi->rights->hide();
         m_pUi->privateContact->hide();
+        m_pUi->contactMail->setTextFormat(Qt::RichText);
         m_pUi->contactMail->setText(
             tr("<html><head/><body><span style=\"font-size:%1px; color: darkgray;\">%2</span><span "
                "style=\"font-size:%1px; color:#29A2E2; font-style: italic;\"> (Vous êtes le "
@@ -104,6 +128,7 @@ void VornPrinterContactCell::updateContactText()
     m_pUi->deleteContact->show();
     m_pUi->rights->setVisible(m_bShowRights);
     if (m_pContact->m_bInactive) {
+        m_pUi->contactMail->setTextFormat(Qt::RichText);
         m_pUi->contactMail->setText(
             tr("<html><head/><body><span style=\"font-size:%1px; color: darkgray;\">%2</span><span "
                "style=\"font-size:%1px; color:#E35F0D; font-style: italic;\"> (L'utilisateur a supprimé son "
@@ -111,9 +136,10 @@ void VornPrinterContactCell::updateContactText()
                 .arg(sSize, sMail));
         m_pUi->rights->setEnabled(false);
     } else {
-        m_pUi->contactMail->setText(
-            QStringLiteral("<html><head/><body><span style=\"font-size:%1px; color: black;\">%2</span></body></html>")
-                .arg(sSize, sMail));
+        // The common row: plain text in the label's own size and colour, with
+        // no text document behind it, which a list of thousands would feel.
+        m_pUi->contactMail->setTextFormat(Qt::PlainText);
+        m_pUi->contactMail->setText(m_pContact->m_sUserName);
     }
 }
 
@@ -137,9 +163,11 @@ void VornPrinterContactCell::setWidgetItem(QTreeWidget* a_pTree, QTreeWidgetItem
     m_nDepth = a_nDepth;
     m_pTree = a_pTree;
     for (VornEnlistmentContact* pChild : qAsConst(m_pContact->m_lChildren)) {
-        auto* pRow = new VornPrinterContactCell(pChild, m_bShowRights, m_bShowPrivate, m_bHideAcknowledge);
+        // Made in the tree's viewport, where it will be shown: a row that
+        // changed parents would be styled twice.
+        auto* pRow = new VornPrinterContactCell(pChild, m_bShowRights, m_bShowPrivate, m_bHideAcknowledge,
+                                                a_pTree->viewport());
         auto* pItem = new QTreeWidgetItem(a_pItem);
-        pRow->adjustSize();
         pRow->setWidgetItem(a_pTree, pItem, a_nDepth + 1);
         connect(pRow, &VornPrinterContactCell::deleteContact, this, &VornPrinterContactCell::deleteContact);
         connect(pRow, &VornPrinterContactCell::toggleRights, this, &VornPrinterContactCell::toggleRights);

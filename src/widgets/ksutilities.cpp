@@ -133,21 +133,25 @@ QMargins KSUtilities::adjustSizeForCurrentDPI(const QMargins& a_oMargins)
                     int(a_oMargins.right() * dFactor), int(a_oMargins.bottom() * dFactor));
 }
 
-void KSUtilities::adjustStylesheet(QWidget* a_poWidget)
+QString KSUtilities::scaledStyleSheet(QString a_sStyle)
 {
-    QString sStyle = a_poWidget->styleSheet();
-    if (sStyle.isEmpty())
-        return;
     static const QRegularExpression s_oPixels(QStringLiteral("([0-9]+)\\s*px"));
     int nFrom = 0;
-    QRegularExpressionMatch oMatch = s_oPixels.match(sStyle, nFrom);
+    QRegularExpressionMatch oMatch = s_oPixels.match(a_sStyle, nFrom);
     while (oMatch.hasMatch()) {
         const QString sNew = QString::number(scaledLength(oMatch.captured(1).toInt()));
-        sStyle.replace(oMatch.capturedStart(1), oMatch.capturedLength(1), sNew);
+        a_sStyle.replace(oMatch.capturedStart(1), oMatch.capturedLength(1), sNew);
         nFrom = oMatch.capturedStart(1) + sNew.length();
-        oMatch = s_oPixels.match(sStyle, nFrom);
+        oMatch = s_oPixels.match(a_sStyle, nFrom);
     }
-    a_poWidget->setStyleSheet(sStyle);
+    return a_sStyle;
+}
+
+void KSUtilities::adjustStylesheet(QWidget* a_poWidget)
+{
+    const QString sStyle = a_poWidget->styleSheet();
+    if (!sStyle.isEmpty())
+        a_poWidget->setStyleSheet(scaledStyleSheet(sStyle));
 }
 
 void KSUtilities::adjustWidgetWithFont(QWidget* a_poWidget, QFont a_oFont)

@@ -45,6 +45,8 @@ public:
 
     // Scales every "<digits>px" of the widget's own style sheet.
     static void adjustStylesheet(QWidget* a_poWidget);
+    // A style sheet's pixel lengths at the current scale.
+    static QString scaledStyleSheet(QString a_sStyle);
     // Font family, style sheet and fixed sizes of one widget.
     static void adjustWidget(QWidget* a_poWidget);
     // Same, judging the font rule by the given font (the widget's own before

@@ -690,13 +690,25 @@ private slots:
         QCOMPARE(rowCount(), 1);
     }
 
-    // An address is text in the row's label, never markup.
+    // An address is text in the row's label, never markup: plain text in a
+    // common row, escaped in the rich text of an inactive account's row.
     void rowTextIsEscaped()
     {
-        auto* pContact = new VornEnlistmentContact("x<i>y</i>@exemple.fr", false);
-        VornPrinterContactCell oRow(pContact, true, false, false);
-        const QString sText = oRow.findChild<QLabel*>("contactMail")->text();
-        QVERIFY(sText.contains("x&lt;i&gt;y&lt;/i&gt;@exemple.fr"));
+        const QString sAddress = QStringLiteral("x<i>y</i>@exemple.fr");
+        auto* pContact = new VornEnlistmentContact(sAddress, false);
+        {
+            VornPrinterContactCell oRow(pContact, true, false, false);
+            auto* pLabel = oRow.findChild<QLabel*>("contactMail");
+            QCOMPARE(pLabel->textFormat(), Qt::PlainText);
+            QCOMPARE(pLabel->text(), sAddress);
+        }
+        pContact->m_bInactive = true;
+        {
+            VornPrinterContactCell oRow(pContact, true, false, false);
+            auto* pLabel = oRow.findChild<QLabel*>("contactMail");
+            QCOMPARE(pLabel->textFormat(), Qt::RichText);
+            QVERIFY(pLabel->text().contains("x&lt;i&gt;y&lt;/i&gt;@exemple.fr"));
+        }
         delete pContact;
     }
 };
