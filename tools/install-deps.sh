@@ -12,7 +12,7 @@ packages="
   python3 python3-cryptography python3-fonttools python3-pil
   xvfb xauth unzip curl
   tinyproxy microsocks
-  clang-14 libclang-rt-14-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev lld libbenchmark-dev
 "
 missing=""
 for p in $packages; do
