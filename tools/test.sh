@@ -1,9 +1,9 @@
 #!/bin/sh
-# Builds the program and its tests with AddressSanitizer and
+# Builds the program and its tests with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test with CTest; then builds the
-# fuzz targets with clang and runs each of them for a bounded time; last it
-# compiles the optimised configuration with its tests and benchmarks, so that a
-# build for users cannot break unseen.
+# fuzz targets (clang too) and runs each of them for a bounded time; last it
+# compiles the optimised configuration with GCC, as the run command builds it,
+# with its tests and benchmarks, so that a build for users cannot break unseen.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_TEST_BUILD:-$top/build-test}"
@@ -11,7 +11,8 @@ fuzz="${VORN_FUZZ_BUILD:-$top/build-fuzz}"
 release="${VORN_RELEASE_BUILD:-$top/build-release}"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BUILD_TESTS=ON
+CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
+      -DVORN_BUILD_TESTS=ON
 cmake --build "$build" --parallel "$jobs"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
 

@@ -143,6 +143,7 @@ private slots:
 
         // The mail line follows the local copy; hiding it keeps its tick.
         QVERIFY(clickOn(&oScreen, "saveLocal"));
+        QVERIFY(pLocal->isChecked());
         QVERIFY(!pMail->isHidden());
         QVERIFY(clickOn(&oScreen, "sendMailIfLocal"));
         QVERIFY(clickOn(&oScreen, "saveLocal"));

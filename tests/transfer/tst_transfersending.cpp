@@ -278,7 +278,8 @@ private:
         if (!a_oController.startBuild())
             return false;
         QSignalSpy oTooBig(&a_oController, &VornTransferController::vornFileTooBig);
-        QTest::qWaitFor(
+        // The spies below tell what came, whether or not the wait ran out.
+        (void)QTest::qWaitFor(
             [&] { return oDone.count() + oErrors.count() + oTooBig.count() >= (a_nErrors ? a_nErrors : 1); }, 90000);
         // Nothing more comes.
         QTest::qWait(200);
