@@ -5,7 +5,9 @@
 // the byte 0xFF followed by a count byte N, a length byte L and L bytes
 // stands for those L bytes repeated N x 1024 times (so 0xFF 0x32 L and
 // {"username":"a@x.fr","id":1,"children":[ opens a chain 51,200 records
-// deep), every other byte for itself.
+// deep), every other byte for itself. The text stops at 4 MiB: far past the
+// deepest chain above, and small enough that one input stays well inside the
+// fuzzer's time limit on a slow machine.
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
@@ -23,11 +25,12 @@ using namespace kestrane;
 namespace {
 
 constexpr int kRunUnit = 1024;
+constexpr int kMaxText = 4 << 20;
 
 QByteArray expand(const uint8_t* a_pData, size_t a_nSize)
 {
     QByteArray oText;
-    for (size_t nIndex = 0; nIndex < a_nSize; ++nIndex) {
+    for (size_t nIndex = 0; nIndex < a_nSize && oText.size() < kMaxText; ++nIndex) {
         const size_t nLength = nIndex + 2 < a_nSize ? a_pData[nIndex + 2] : 0;
         if (a_pData[nIndex] == 0xFF && nLength > 0 && nIndex + 2 + nLength < a_nSize) {
             const QByteArray oUnit(reinterpret_cast<const char*>(a_pData + nIndex + 3), int(nLength));
@@ -37,6 +40,7 @@ QByteArray expand(const uint8_t* a_pData, size_t a_nSize)
             oText.append(char(a_pData[nIndex]));
         }
     }
+    oText.truncate(kMaxText);
     return oText;
 }
 
