@@ -12,8 +12,9 @@ namespace kestrane {
 
 namespace {
 
-// The ring shared by the three threads. Block n lives in slot n % SLOTS; the
-// counters say how many blocks each side has finished.
+// The ring between the two threads. Block n lives in slot n % SLOTS; the
+// counters say how many blocks were written and how many the hasher has
+// finished. Without a hasher a slot is free again as soon as it is written.
 class Ring
 {
 public:
@@ -29,7 +30,7 @@ public:
     bool waitFree(size_t a_nBlock)
     {
         std::unique_lock<std::mutex> oLock(m_oMutex);
-        m_oChanged.wait(oLock, [&] { return m_bStop || a_nBlock < doneBoth() + VornStreamCipher::SLOTS; });
+        m_oChanged.wait(oLock, [&] { return m_bStop || a_nBlock < done() + VornStreamCipher::SLOTS; });
         return !m_bStop;
     }
     void publish(size_t a_nLength)
@@ -63,37 +64,37 @@ public:
         return m_bStop;
     }
 
-    // Consumer side (0 writer, 1 hasher): waits for the next block; false when
-    // there is none left or the run stops.
-    bool waitBlock(int a_nSide, size_t& a_rnBlock, size_t& a_rnLength)
+    // Hasher: waits for the next block; false when there is none left or the
+    // run stops.
+    bool waitBlock(size_t& a_rnBlock, size_t& a_rnLength)
     {
         std::unique_lock<std::mutex> oLock(m_oMutex);
-        m_oChanged.wait(oLock, [&] { return m_bStop || m_aDone[a_nSide] < m_nProduced || m_bFinished; });
-        if (m_bStop || m_aDone[a_nSide] >= m_nProduced)
+        m_oChanged.wait(oLock, [&] { return m_bStop || m_nHashed < m_nProduced || m_bFinished; });
+        if (m_bStop || m_nHashed >= m_nProduced)
             return false;
-        a_rnBlock = m_aDone[a_nSide];
+        a_rnBlock = m_nHashed;
         a_rnLength = m_aLengths[a_rnBlock % VornStreamCipher::SLOTS];
         return true;
     }
-    void release(int a_nSide)
+    void release()
     {
         {
             std::lock_guard<std::mutex> oLock(m_oMutex);
-            ++m_aDone[a_nSide];
+            ++m_nHashed;
         }
         m_oChanged.notify_all();
     }
 
-    // Waits until both sides have finished every block; false if the run stopped.
+    // Waits until the hasher has finished every block; false if the run stopped.
     bool drain()
     {
         std::unique_lock<std::mutex> oLock(m_oMutex);
-        m_oChanged.wait(oLock, [&] { return m_bStop || doneBoth() == m_nProduced; });
+        m_oChanged.wait(oLock, [&] { return m_bStop || done() == m_nProduced; });
         return !m_bStop;
     }
 
 private:
-    size_t doneBoth() const { return m_bHashed ? std::min(m_aDone[0], m_aDone[1]) : m_aDone[0]; }
+    size_t done() const { return m_bHashed ? m_nHashed : m_nProduced; }
 
     const bool m_bHashed;
     CryptoPP::SecByteBlock m_aSlots[VornStreamCipher::SLOTS];
@@ -101,7 +102,7 @@ private:
     std::mutex m_oMutex;
     std::condition_variable m_oChanged;
     size_t m_nProduced = 0;
-    size_t m_aDone[2] = {0, 0};
+    size_t m_nHashed = 0;
     bool m_bFinished = false;
     bool m_bStop = false;
 };
@@ -126,27 +127,23 @@ bool VornStreamCipher::encrypt(QIODevice& a_oSource, QIODevice& a_oDestination, 
                                CryptoPP::HMAC<CryptoPP::SHA256>* a_pHmac, const std::atomic<bool>& a_rbCancel)
 {
     Ring oRing(a_pHmac != nullptr);
-    std::thread oWriter([&] {
-        size_t nBlock = 0;
-        size_t nLength = 0;
-        while (oRing.waitBlock(0, nBlock, nLength)) {
-            if (!writeAll(a_oDestination, oRing.slot(nBlock), nLength)) {
-                oRing.stop();
-                return;
-            }
-            oRing.release(0);
-        }
-    });
     std::thread oHasher;
     if (a_pHmac)
         oHasher = std::thread([&] {
             size_t nBlock = 0;
             size_t nLength = 0;
-            while (oRing.waitBlock(1, nBlock, nLength)) {
+            while (oRing.waitBlock(nBlock, nLength)) {
                 a_pHmac->Update(oRing.slot(nBlock), nLength);
-                oRing.release(1);
+                oRing.release();
             }
         });
+    // A block goes to the file, then to the hasher.
+    const auto fHandOver = [&](size_t a_nBlock, size_t a_nLength) {
+        if (!writeAll(a_oDestination, oRing.slot(a_nBlock), a_nLength))
+            return false;
+        oRing.publish(a_nLength);
+        return true;
+    };
 
     bool bDone = false;
     try {
@@ -159,7 +156,7 @@ bool VornStreamCipher::encrypt(QIODevice& a_oSource, QIODevice& a_oDestination, 
         bool bOk = oRing.waitFree(nBlock);
         if (bOk) {
             std::memcpy(oRing.slot(nBlock), a_oAad.data(), a_oAad.size());
-            oRing.publish(a_oAad.size());
+            bOk = fHandOver(nBlock, a_oAad.size());
             ++nBlock;
         }
         while (bOk) {
@@ -181,14 +178,15 @@ bool VornStreamCipher::encrypt(QIODevice& a_oSource, QIODevice& a_oDestination, 
             if (!bOk || nFilled == 0)
                 break;
             oCipher.ProcessString(pSlot, static_cast<size_t>(nFilled));
-            oRing.publish(static_cast<size_t>(nFilled));
+            bOk = fHandOver(nBlock, static_cast<size_t>(nFilled));
             ++nBlock;
         }
         if (bOk && oRing.waitFree(nBlock)) {
             oCipher.TruncatedFinal(oRing.slot(nBlock), TAG_LENGTH);
-            oRing.publish(TAG_LENGTH);
-            oRing.finish();
-            bDone = oRing.drain();
+            if (fHandOver(nBlock, TAG_LENGTH)) {
+                oRing.finish();
+                bDone = oRing.drain();
+            }
         }
     } catch (const CryptoPP::Exception&) {
         bDone = false;
@@ -197,7 +195,6 @@ bool VornStreamCipher::encrypt(QIODevice& a_oSource, QIODevice& a_oDestination, 
         oRing.stop();
     else
         oRing.finish();
-    oWriter.join();
     if (oHasher.joinable())
         oHasher.join();
     return bDone && !oRing.stopped();
