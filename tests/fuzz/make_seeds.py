@@ -55,6 +55,10 @@ def deep_recipient_seeds():
     record = b'{"username":"a@x.fr","id":1,"children":['
     write("recipients", "deepchain", b"[" + run(50, record) + run(50, b"]}") + b"]")
     write("recipients", "shallowchain", b"[" + record * 3 + b"]}" * 3 + b"]")
+    # Five runs of 255 x 1024 x 8 records: about 300 MB written out, which
+    # the target stops at 4 MiB so one input stays within the time limit.
+    flat = b'{"username":"a@x.fr","id":1},'
+    write("recipients", "widelist", b"[" + run(255, flat * 8) * 5 + b'{"username":"b@x.fr","id":2}]')
 
 
 def le32(value):
