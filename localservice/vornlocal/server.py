@@ -240,6 +240,7 @@ class Handler(BaseHTTPRequestHandler):
             return
         entry = srv.log.begin(self.command, path)
         entry["connection"] = self.connection_number
+        entry["client_port"] = self.client_address[1]
         status = 500
         try:
             status = self._serve(entry, path, split.query)

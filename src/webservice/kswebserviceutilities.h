@@ -174,6 +174,9 @@ private:
     void complete();
     QNetworkReply* putUploadBody(QNetworkRequest& a_oRequest);
     void refuseOversizedAnswer();
+    // The TCP port the upload's connection goes to: the proxy's or the
+    // service's.
+    quint16 uploadPeerPort() const;
 
     VornPrinterConfiguration& m_oConfiguration;
     QString m_sUrl;
@@ -199,6 +202,7 @@ private:
     QByteArray m_oBody;
     QIODevice* m_pUploadBody = nullptr;
     qint64 m_nUploadLength = 0;
+    bool m_bNagleOff = false;
     QByteArray m_oReceived; // the answer so far
 };
 

@@ -2,9 +2,60 @@
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkRequest>
+#include <QUrl>
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
 
 namespace kestrane {
+
+namespace {
+
+// Qt's HTTP connections keep Nagle's algorithm on, and Qt gives no way to
+// turn it off. Its network thread sends a body 16 KiB at a time; with the
+// algorithm on, a piece that finds the one before still unacknowledged waits
+// for that acknowledgement, which the receiver may hold back for tens of
+// milliseconds (delayed acknowledgement): most of the time of a 4 MB chunk.
+// The connections are found among the process's descriptors by the port
+// they lead to; any other TCP connection of ours to that port gets the option
+// too, which only makes it send sooner.
+void turnOffNagle(quint16 a_nPort)
+{
+    DIR* pFolder = opendir("/proc/self/fd");
+    if (!pFolder)
+        return;
+    while (const dirent* pEntry = readdir(pFolder)) {
+        char* pEnd = nullptr;
+        const long nFd = std::strtol(pEntry->d_name, &pEnd, 10);
+        if (pEnd == pEntry->d_name || *pEnd != '\0' || nFd == dirfd(pFolder))
+            continue;
+        sockaddr_storage oPeer{};
+        socklen_t nLength = sizeof oPeer;
+        if (getpeername(int(nFd), reinterpret_cast<sockaddr*>(&oPeer), &nLength) != 0)
+            continue;
+        quint16 nPort = 0;
+        if (oPeer.ss_family == AF_INET)
+            nPort = ntohs(reinterpret_cast<const sockaddr_in*>(&oPeer)->sin_port);
+        else if (oPeer.ss_family == AF_INET6)
+            nPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&oPeer)->sin6_port);
+        int nType = 0;
+        socklen_t nTypeLength = sizeof nType;
+        if (nPort != a_nPort || getsockopt(int(nFd), SOL_SOCKET, SO_TYPE, &nType, &nTypeLength) != 0 ||
+            nType != SOCK_STREAM)
+            continue;
+        const int nOn = 1;
+        setsockopt(int(nFd), IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
+    }
+    closedir(pFolder);
+}
+
+} // namespace
 
 void KSWebServiceUtilities::setUploadBody(QIODevice* a_pBody, qint64 a_nLength)
 {
@@ -24,8 +75,23 @@ QNetworkReply* KSWebServiceUtilities::putUploadBody(QNetworkRequest& a_oRequest)
     return pReply;
 }
 
+quint16 KSWebServiceUtilities::uploadPeerPort() const
+{
+    const QNetworkProxy oProxy =
+        m_pManager->proxy().type() == QNetworkProxy::DefaultProxy ? QNetworkProxy::applicationProxy() : m_pManager->proxy();
+    if (m_bThroughProxy)
+        return oProxy.port();
+    const QUrl oUrl(m_sUrl, QUrl::TolerantMode);
+    return quint16(oUrl.port(oUrl.scheme() == QLatin1String("https") ? 443 : 80));
+}
+
 void KSWebServiceUtilities::sendProgress(qint64 a_nSent, qint64 a_nTotal)
 {
+    // Once the first piece is out the connection exists.
+    if (!m_bNagleOff && a_nSent > 0) {
+        m_bNagleOff = true;
+        turnOffNagle(uploadPeerPort());
+    }
     // A long body takes a while to send: every piece sent restarts the
     // inactivity limit, as a piece of answer does.
     if (!m_bCompleted)

@@ -15,6 +15,7 @@
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -25,6 +26,10 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QtTest>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <memory>
 
@@ -174,6 +179,27 @@ private slots:
         return lConnections;
     }
 
+    // TCP_NODELAY of this process's connection from a_nLocalPort: 1 or 0, or -1
+    // when there is no such connection.
+    static int noDelayOfConnectionFrom(int a_nLocalPort)
+    {
+        for (const QString& sFd : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            sockaddr_storage oLocal{};
+            socklen_t nLength = sizeof oLocal;
+            if (getsockname(sFd.toInt(), reinterpret_cast<sockaddr*>(&oLocal), &nLength) != 0 ||
+                (oLocal.ss_family != AF_INET && oLocal.ss_family != AF_INET6))
+                continue;
+            const int nPort = oLocal.ss_family == AF_INET
+                                  ? ntohs(reinterpret_cast<const sockaddr_in*>(&oLocal)->sin_port)
+                                  : ntohs(reinterpret_cast<const sockaddr_in6*>(&oLocal)->sin6_port);
+            int nValue = -1;
+            socklen_t nValueLength = sizeof nValue;
+            if (nPort == a_nLocalPort && getsockopt(sFd.toInt(), IPPROTO_TCP, TCP_NODELAY, &nValue, &nValueLength) == 0)
+                return nValue ? 1 : 0;
+        }
+        return -1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -285,7 +311,8 @@ private slots:
     }
 
     // The chunks of one sending travel over one connection, though each is
-    // driven from a pool thread of its own; the next sending opens another.
+    // driven from a pool thread of its own, with Nagle's algorithm off; the
+    // next sending opens another.
     void chunksShareOneConnection()
     {
         QList<int> lFirstConnections;
@@ -310,6 +337,13 @@ private slots:
             const QList<int> lConnections = chunkConnections(m_oService, sName);
             QCOMPARE(lConnections.size(), 3);
             QCOMPARE(lConnections.count(lConnections.first()), 3);
+            // The connection sends each piece of a body at once, without
+            // waiting for the acknowledgement of the one before.
+            int nClientPort = 0;
+            for (const QJsonValue& oEntry : m_oService.control("log").value("requests").toArray())
+                if (oEntry.toObject().value("path").toString() == "/v1/printer/uploadvornchunked/" + sName)
+                    nClientPort = oEntry.toObject().value("client_port").toInt();
+            QCOMPARE(noDelayOfConnectionFrom(nClientPort), 1);
             if (nSending == 0)
                 lFirstConnections = lConnections;
             else
