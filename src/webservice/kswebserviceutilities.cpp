@@ -219,6 +219,7 @@ void KSWebServiceUtilities::call()
     const QNetworkProxy oProxy =
         m_pManager->proxy().type() == QNetworkProxy::DefaultProxy ? QNetworkProxy::applicationProxy() : m_pManager->proxy();
     m_bThroughProxy = oProxy.type() == QNetworkProxy::HttpProxy || oProxy.type() == QNetworkProxy::Socks5Proxy;
+    m_nProxyPort = m_bThroughProxy ? oProxy.port() : 0;
 
     // A cancellation that arrived while the proxy was being chosen (the script
     // fetch runs a loop of its own) ends the exchange before anything is sent.

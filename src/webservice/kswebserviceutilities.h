@@ -198,6 +198,7 @@ private:
     bool m_bCompleted = false;
     bool m_bCancelRequested = false;
     bool m_bThroughProxy = false;
+    quint16 m_nProxyPort = 0;
     bool m_bProxyAuthenticationFailed = false;
     QByteArray m_oBody;
     QIODevice* m_pUploadBody = nullptr;

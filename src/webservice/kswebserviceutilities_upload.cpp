@@ -2,7 +2,6 @@
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QUrl>
 
@@ -77,10 +76,8 @@ QNetworkReply* KSWebServiceUtilities::putUploadBody(QNetworkRequest& a_oRequest)
 
 quint16 KSWebServiceUtilities::uploadPeerPort() const
 {
-    const QNetworkProxy oProxy =
-        m_pManager->proxy().type() == QNetworkProxy::DefaultProxy ? QNetworkProxy::applicationProxy() : m_pManager->proxy();
     if (m_bThroughProxy)
-        return oProxy.port();
+        return m_nProxyPort;
     const QUrl oUrl(m_sUrl, QUrl::TolerantMode);
     return quint16(oUrl.port(oUrl.scheme() == QLatin1String("https") ? 443 : 80));
 }

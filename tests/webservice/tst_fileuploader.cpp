@@ -170,13 +170,20 @@ private slots:
     }
 
     // The connection numbers of the chunk requests of one content, in order.
-    static QList<int> chunkConnections(vorntest::LocalService& a_oService, const QString& a_sName)
+    // A number the local service logged for each chunk request of a_sName
+    // ("connection", "client_port"), in order.
+    static QList<int> chunkRequestValues(vorntest::LocalService& a_oService, const QString& a_sName,
+                                         const QString& a_sKey)
     {
-        QList<int> lConnections;
+        QList<int> lValues;
         for (const QJsonValue& oEntry : a_oService.control("log").value("requests").toArray())
             if (oEntry.toObject().value("path").toString() == "/v1/printer/uploadvornchunked/" + a_sName)
-                lConnections << oEntry.toObject().value("connection").toInt();
-        return lConnections;
+                lValues << oEntry.toObject().value(a_sKey).toInt();
+        return lValues;
+    }
+    static QList<int> chunkConnections(vorntest::LocalService& a_oService, const QString& a_sName)
+    {
+        return chunkRequestValues(a_oService, a_sName, QStringLiteral("connection"));
     }
 
     // TCP_NODELAY of this process's connection from a_nLocalPort: 1 or 0, or -1
@@ -339,11 +346,9 @@ private slots:
             QCOMPARE(lConnections.count(lConnections.first()), 3);
             // The connection sends each piece of a body at once, without
             // waiting for the acknowledgement of the one before.
-            int nClientPort = 0;
-            for (const QJsonValue& oEntry : m_oService.control("log").value("requests").toArray())
-                if (oEntry.toObject().value("path").toString() == "/v1/printer/uploadvornchunked/" + sName)
-                    nClientPort = oEntry.toObject().value("client_port").toInt();
-            QCOMPARE(noDelayOfConnectionFrom(nClientPort), 1);
+            const QList<int> lClientPorts = chunkRequestValues(m_oService, sName, QStringLiteral("client_port"));
+            QCOMPARE(lClientPorts.count(lClientPorts.first()), 3);
+            QCOMPARE(noDelayOfConnectionFrom(lClientPorts.first()), 1);
             if (nSending == 0)
                 lFirstConnections = lConnections;
             else
