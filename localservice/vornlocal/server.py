@@ -118,6 +118,8 @@ class LocalService(ThreadingHTTPServer):
         self.service = Service(store, service_key, master_key)
         self.log = RequestLog()
         self.failures = Failures()
+        # How the answers of a path are framed on the wire (see _send).
+        self.framings = Failures()
         self.stopping = threading.Event()
         self.downloads = os.path.join(store.dir, "downloads")
         self.tls = None
@@ -162,6 +164,7 @@ class Handler(BaseHTTPRequestHandler):
     # An answer leaves in one write, and at once: a client that waits for it
     # on a kept-alive connection never meets a delayed acknowledgement.
     disable_nagle_algorithm = True
+    framing = None
 
     def setup(self):
         accepted = self.request
@@ -213,11 +216,25 @@ class Handler(BaseHTTPRequestHandler):
     # --- plumbing ----------------------------------------------------------
 
     def _send(self, status, body=b"", content_type="application/json"):
+        framing = self.framing["kind"] if self.framing else None
+        if framing == "raw":
+            self.close_connection = True
+            self.wfile.write(self.framing["raw"].encode("latin-1"))
+            return status
         self.send_response(status)
         self.send_header("Content-Type", content_type)
-        self.send_header("Content-Length", str(len(body)))
-        if self.close_connection:
-            # The client asked for it: say that the connection ends here.
+        if framing == "chunked":
+            self.send_header("Transfer-Encoding", "chunked")
+            half = len(body) // 2
+            body = b"".join(b"%x;piece=%d\r\n%s\r\n" % (len(p), i, p)
+                            for i, p in enumerate((body[:half], body[half:]))
+                            if p) + b"0\r\nX-Trailer: end\r\n\r\n"
+        elif framing != "until_close":
+            self.send_header("Content-Length", str(len(body)))
+        if framing in ("close", "until_close", "hangup"):
+            self.close_connection = True
+        if self.close_connection and framing != "hangup":
+            # Say that the connection ends here (a hang-up does not).
             self.send_header("Connection", "close")
         # Headers and body in one write (end_headers would send the headers
         # on their own).
@@ -235,12 +252,19 @@ class Handler(BaseHTTPRequestHandler):
         srv = self.server
         split = urlsplit(self.path)
         path = split.path
+        self.framing = None
         if path.startswith(CONTROL_PREFIX):
             self._control(path[len(CONTROL_PREFIX):], self._body())
             return
         entry = srv.log.begin(self.command, path)
         entry["connection"] = self.connection_number
         entry["client_port"] = self.client_address[1]
+        self.framing = srv.framings.match(path)
+        if self.framing and self.framing["early"]:
+            # Answered before the body is read, then the connection closes.
+            entry["framing"] = "early"
+            srv.log.end(entry, self._send(0))
+            return
         status = 500
         try:
             status = self._serve(entry, path, split.query)
@@ -406,6 +430,32 @@ def _ctl_fail_clear(srv, args):
     return {}
 
 
+FRAMINGS = ("chunked", "close", "hangup", "until_close", "raw")
+
+
+def _ctl_framing(srv, args):
+    path = args.get("path")
+    if not isinstance(path, str) or not path.startswith("/"):
+        raise ControlError("path must start with /")
+    kind = args.get("kind")
+    if kind not in FRAMINGS:
+        raise ControlError("kind must be one of " + ", ".join(FRAMINGS))
+    raw = args.get("raw")
+    if kind == "raw" and not isinstance(raw, str):
+        raise ControlError("raw needs the text to send")
+    if args.get("early") and kind != "raw":
+        raise ControlError("early needs kind raw")
+    srv.framings.add({"path": path, "kind": kind, "raw": raw,
+                      "early": bool(args.get("early", False)),
+                      "times": args.get("times")})
+    return {}
+
+
+def _ctl_framing_clear(srv, args):
+    srv.framings.clear(args.get("path"))
+    return {}
+
+
 def _ctl_forgotten(srv, args):
     with srv.store.lock:
         return {"requests": list(srv.store.service["forgotten"])}
@@ -450,6 +500,8 @@ CONTROL = {
     "connections": _ctl_connections,
     "fail": _ctl_fail,
     "fail/clear": _ctl_fail_clear,
+    "framing": _ctl_framing,
+    "framing/clear": _ctl_framing_clear,
     "forgotten": _ctl_forgotten,
     "server": _ctl_server,
     "update": _ctl_update,

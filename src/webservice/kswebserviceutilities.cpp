@@ -4,6 +4,7 @@
 #include "app/vornprinterconfiguration.h"
 #include "webservice/kslogger.h"
 #include "webservice/ksrunningrequests.h"
+#include "webservice/vornhttpchannel.h"
 #include "vornbuildsettings.h"
 
 #include <QAuthenticator>
@@ -121,6 +122,8 @@ KSWebServiceUtilities::~KSWebServiceUtilities()
     // The reply is the manager's child. Once both are gone the body bytes are
     // ours alone and are wiped where they lie.
     delete m_pReply;
+    if (m_bOverChannel && !m_bCompleted)
+        m_pUploadChannel->abort();
     if (m_pManager != m_pSharedManager)
         delete m_pManager;
     VornCryptoUtil::wipe(m_oBody);
@@ -233,22 +236,26 @@ void KSWebServiceUtilities::call()
     for (auto it = m_mHeaders.cbegin(); it != m_mHeaders.cend(); ++it)
         oRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
-    if (m_pUploadBody) {
-        m_pReply = putUploadBody(oRequest);
-    } else if (!m_mGetParams.isEmpty() || m_mPostParams.isEmpty()) {
-        m_pReply = m_pManager->get(oRequest);
-    } else {
-        oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        m_pReply = m_pManager->post(oRequest, m_oBody);
-    }
-    // The network thread reads ahead no further than this: what has arrived is
-    // taken in readArrived, which stops the exchange past the size bound.
-    m_pReply->setReadBufferSize(kReadAheadBytes);
-    connect(m_pReply, &QNetworkReply::readyRead, this, &KSWebServiceUtilities::readArrived);
-    connect(m_pReply, &QNetworkReply::downloadProgress, this, &KSWebServiceUtilities::downloadProgress);
-    connect(m_pReply, &QNetworkReply::errorOccurred, this, &KSWebServiceUtilities::error);
-
     m_oTimer.start(m_nInactivityTimeoutMs);
+    if (m_pUploadBody && m_pUploadChannel && !m_bThroughProxy) {
+        putOverChannel(oRequest.url());
+    } else {
+        if (m_pUploadBody) {
+            m_pReply = putUploadBody(oRequest);
+        } else if (!m_mGetParams.isEmpty() || m_mPostParams.isEmpty()) {
+            m_pReply = m_pManager->get(oRequest);
+        } else {
+            oRequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                               QStringLiteral("application/x-www-form-urlencoded"));
+            m_pReply = m_pManager->post(oRequest, m_oBody);
+        }
+        // The network thread reads ahead no further than this: what has arrived
+        // is taken in readArrived, which stops the exchange past the size bound.
+        m_pReply->setReadBufferSize(kReadAheadBytes);
+        connect(m_pReply, &QNetworkReply::readyRead, this, &KSWebServiceUtilities::readArrived);
+        connect(m_pReply, &QNetworkReply::downloadProgress, this, &KSWebServiceUtilities::downloadProgress);
+        connect(m_pReply, &QNetworkReply::errorOccurred, this, &KSWebServiceUtilities::error);
+    }
 
     if (m_bSynchronous && !m_bCompleted) {
         QEventLoop oLoop;
@@ -272,23 +279,31 @@ void KSWebServiceUtilities::cancelInOwnThread()
 {
     if (m_nResultCode != 1 || m_bCompleted)
         return;
-    if (!m_pReply) {
+    if (!m_pReply && !m_bOverChannel) {
         m_bCancelRequested = true;
         return;
     }
     m_oTimer.stop();
     m_nResultCode = 5;
-    m_pReply->abort();
+    abortTransport();
     complete();
 }
 
 void KSWebServiceUtilities::timeout()
 {
-    if (!m_pReply || m_bCompleted)
+    if ((!m_pReply && !m_bOverChannel) || m_bCompleted)
         return;
     m_nResultCode = 5;
-    m_pReply->abort();
+    abortTransport();
     complete();
+}
+
+void KSWebServiceUtilities::abortTransport()
+{
+    if (m_pReply)
+        m_pReply->abort();
+    else if (m_bOverChannel)
+        m_pUploadChannel->abort();
 }
 
 void KSWebServiceUtilities::downloadProgress(qint64, qint64 a_nTotal)
@@ -318,7 +333,7 @@ void KSWebServiceUtilities::refuseOversizedAnswer()
     m_oReceived.fill('\0');
     m_oReceived.clear();
     complete();
-    m_pReply->abort();
+    abortTransport();
 }
 
 void KSWebServiceUtilities::error(QNetworkReply::NetworkError a_nCode)
@@ -362,18 +377,22 @@ void KSWebServiceUtilities::finished(QNetworkReply* a_poReply)
         QByteArray oBody = m_oReceived + a_poReply->readAll();
         m_oReceived.fill('\0');
         m_oReceived.clear();
-        if (m_nMaxAnswerBytes > 0 && oBody.size() > m_nMaxAnswerBytes) {
-            oBody.fill('\0');
-            m_nResultCode = 22;
-            complete();
-            return;
-        }
-        const int nZero = oBody.indexOf('\0');
-        m_sAnswer = QString::fromUtf8(oBody.constData(), nZero < 0 ? oBody.size() : nZero);
-        oBody.fill('\0');
-        m_nResultCode = 2;
+        takeAnswer(oBody);
     }
     complete();
+}
+
+void KSWebServiceUtilities::takeAnswer(QByteArray& a_oBody)
+{
+    if (m_nMaxAnswerBytes > 0 && a_oBody.size() > m_nMaxAnswerBytes) {
+        a_oBody.fill('\0');
+        m_nResultCode = 22;
+        return;
+    }
+    const int nZero = a_oBody.indexOf('\0');
+    m_sAnswer = QString::fromUtf8(a_oBody.constData(), nZero < 0 ? a_oBody.size() : nZero);
+    a_oBody.fill('\0');
+    m_nResultCode = 2;
 }
 
 void KSWebServiceUtilities::complete()

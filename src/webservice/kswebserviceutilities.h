@@ -22,6 +22,7 @@ class QSslConfiguration;
 
 namespace kestrane {
 
+class VornHttpChannel;
 class VornPrinterConfiguration;
 
 // One HTTP(S) exchange with the web service. The caller builds it on its stack
@@ -136,6 +137,9 @@ public:
     // connection. The manager must live on the thread that calls callSync;
     // its proxy is chosen at the first exchange that uses it.
     void setNetworkManager(QNetworkAccessManager* a_pManager) { m_pSharedManager = a_pManager; }
+    // An upload body that goes straight to the service (no proxy applies)
+    // goes over this channel, on its thread, instead of the network manager.
+    void setUploadChannel(VornHttpChannel* a_pChannel) { m_pUploadChannel = a_pChannel; }
 
     // Tests shorten the inactivity limit.
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
@@ -166,6 +170,9 @@ private slots:
     void timeout();
     void cancelInOwnThread();
     void sendProgress(qint64 a_nSent, qint64 a_nTotal);
+    void channelAnswered(int a_nStatus, const QByteArray& a_oBody);
+    void channelFailed(QNetworkReply::NetworkError a_nError);
+    void channelAnswerProgress(qint64 a_nReceived, qint64 a_nTotal);
 
 private:
     // Once per process: the client certificate of the application's folder
@@ -173,6 +180,11 @@ private:
     static void useClientCertificate();
     void complete();
     QNetworkReply* putUploadBody(QNetworkRequest& a_oRequest);
+    void putOverChannel(const QUrl& a_oUrl);
+    // Ends the exchange under way, whichever way it went.
+    void abortTransport();
+    // Takes a whole answer body (wiped here) as the exchange's answer.
+    void takeAnswer(QByteArray& a_oBody);
     void refuseOversizedAnswer();
     // The TCP port the upload's connection goes to: the proxy's or the
     // service's.
@@ -183,6 +195,8 @@ private:
     QNetworkAccessManager* m_pManager = nullptr;
     QNetworkAccessManager* m_pSharedManager = nullptr;
     QNetworkReply* m_pReply = nullptr;
+    VornHttpChannel* m_pUploadChannel = nullptr;
+    bool m_bOverChannel = false; // the exchange went to the channel
     bool m_bSynchronous = false;
     int m_nResultCode = -1;
     QString m_sAnswer;

@@ -1,5 +1,9 @@
 #include "webservice/kswebserviceutilities.h"
 
+#include "app/vorncryptoutil.h"
+#include "webservice/kslogger.h"
+#include "webservice/vornhttpchannel.h"
+
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -16,7 +20,7 @@ namespace kestrane {
 
 namespace {
 
-// Qt's HTTP connections keep Nagle's algorithm on, and Qt gives no way to
+// Qt's HTTP connections (those of uploads through a proxy) keep Nagle's algorithm on, and Qt gives no way to
 // turn it off. Its network thread sends a body 16 KiB at a time; with the
 // algorithm on, a piece that finds the one before still unacknowledged waits
 // for that acknowledgement, which the receiver may hold back for tens of
@@ -72,6 +76,63 @@ QNetworkReply* KSWebServiceUtilities::putUploadBody(QNetworkRequest& a_oRequest)
     QNetworkReply* pReply = m_pManager->put(a_oRequest, m_pUploadBody);
     connect(pReply, &QNetworkReply::uploadProgress, this, &KSWebServiceUtilities::sendProgress);
     return pReply;
+}
+
+void KSWebServiceUtilities::putOverChannel(const QUrl& a_oUrl)
+{
+    m_bOverChannel = true;
+    m_bNagleOff = true; // the channel's socket sends without delay already
+    VornHttpChannel::Headers lHeaders;
+    for (auto it = m_mHeaders.cbegin(); it != m_mHeaders.cend(); ++it)
+        lHeaders.append({it.key().toUtf8(), it.value().toUtf8()});
+    connect(m_pUploadChannel, &VornHttpChannel::bodyProgress, this, &KSWebServiceUtilities::sendProgress);
+    connect(m_pUploadChannel, &VornHttpChannel::answerProgress, this, &KSWebServiceUtilities::channelAnswerProgress);
+    connect(m_pUploadChannel, &VornHttpChannel::answered, this, &KSWebServiceUtilities::channelAnswered);
+    connect(m_pUploadChannel, &VornHttpChannel::failed, this, &KSWebServiceUtilities::channelFailed);
+    m_pUploadChannel->send("PUT", a_oUrl, lHeaders, m_pUploadBody, m_nUploadLength);
+    for (QPair<QByteArray, QByteArray>& oHeader : lHeaders)
+        VornCryptoUtil::wipe(oHeader.second);
+}
+
+void KSWebServiceUtilities::channelAnswerProgress(qint64 a_nReceived, qint64 a_nTotal)
+{
+    if (m_bCompleted)
+        return;
+    if (m_nMaxAnswerBytes > 0 && (a_nReceived > m_nMaxAnswerBytes || a_nTotal > m_nMaxAnswerBytes)) {
+        refuseOversizedAnswer();
+        return;
+    }
+    m_oTimer.start(m_nInactivityTimeoutMs);
+}
+
+void KSWebServiceUtilities::channelAnswered(int a_nStatus, const QByteArray& a_oBody)
+{
+    if (m_bCompleted)
+        return;
+    m_oTimer.stop();
+    QByteArray oBody = a_oBody;
+    if (a_nStatus >= 400) {
+        // As the network manager reports it: 403 and 404 by their own codes,
+        // the others by the error that stands for the status.
+        m_nResultCode = a_nStatus == 403   ? 4
+                        : a_nStatus == 404 ? 3
+                                           : resultCodeOf(VornHttpChannel::errorOfStatus(a_nStatus));
+        KSLogger::instance().log(QStringLiteral("Replied code : %1").arg(m_nResultCode));
+        oBody.fill('\0');
+    } else {
+        takeAnswer(oBody);
+    }
+    complete();
+}
+
+void KSWebServiceUtilities::channelFailed(QNetworkReply::NetworkError a_nError)
+{
+    if (m_bCompleted)
+        return;
+    m_oTimer.stop();
+    m_nResultCode = resultCodeOf(a_nError);
+    KSLogger::instance().log(QStringLiteral("Replied code : %1").arg(m_nResultCode));
+    complete();
 }
 
 quint16 KSWebServiceUtilities::uploadPeerPort() const

@@ -82,13 +82,15 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
     if (!a_pDevice->isOpen())
         a_pDevice->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
-    // The exchange runs on the sending's connection thread, with the manager
-    // that sent the chunks before; the answer is read back here.
+    // The exchange runs on the sending's connection thread, over the channel
+    // (or, through a proxy, the manager) that sent the chunks before; the
+    // answer is read back here.
     int nResult = 5;
     QString sAnswer;
-    a_pDevice->uploadConnection().run([&](QNetworkAccessManager& a_oManager) {
+    a_pDevice->uploadConnection().run([&](QNetworkAccessManager& a_oManager, VornHttpChannel& a_oChannel) {
         KSWebServiceUtilities oRequest(sUrl, oConfiguration);
         oRequest.setNetworkManager(&a_oManager);
+        oRequest.setUploadChannel(&a_oChannel);
         // The service knows the sender by the session alone; the body is not a
         // form and carries no request signature.
         oRequest.removeHeader(QStringLiteral("appversion"));

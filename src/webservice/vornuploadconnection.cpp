@@ -1,5 +1,7 @@
 #include "webservice/vornuploadconnection.h"
 
+#include "webservice/vornhttpchannel.h"
+
 #include <QNetworkAccessManager>
 
 namespace kestrane {
@@ -14,13 +16,16 @@ VornUploadConnection::VornUploadConnection()
 
 VornUploadConnection::~VornUploadConnection()
 {
-    // The manager and its replies are deleted on the thread they live on;
-    // the thread ends afterwards, with nothing of the network layer left.
+    // The manager, its replies and the channel's socket are deleted on the
+    // thread they live on; the thread ends afterwards, with nothing of the
+    // network layer left.
     QMetaObject::invokeMethod(
         m_pContext,
         [this] {
             delete m_pManager;
             m_pManager = nullptr;
+            delete m_pChannel;
+            m_pChannel = nullptr;
         },
         Qt::BlockingQueuedConnection);
     m_oThread.quit();
@@ -28,12 +33,14 @@ VornUploadConnection::~VornUploadConnection()
     delete m_pContext;
 }
 
-void VornUploadConnection::run(const std::function<void(QNetworkAccessManager&)>& a_fWork)
+void VornUploadConnection::run(const std::function<void(QNetworkAccessManager&, VornHttpChannel&)>& a_fWork)
 {
     auto fOnThread = [this, &a_fWork] {
         if (!m_pManager)
             m_pManager = new QNetworkAccessManager();
-        a_fWork(*m_pManager);
+        if (!m_pChannel)
+            m_pChannel = new VornHttpChannel();
+        a_fWork(*m_pManager, *m_pChannel);
     };
     if (QThread::currentThread() == &m_oThread)
         fOnThread();

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QJsonArray>
@@ -31,6 +32,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace kestrane;
@@ -76,6 +78,21 @@ sUploadRun driveUpload(VornChunkedIODevice& a_oDevice, VornController& a_oContro
         a_oDevice.initializeChunk();
     }
 }
+
+// A container device that counts the reads the network side makes of it.
+class CountingDevice : public VornIODevice
+{
+public:
+    using VornIODevice::VornIODevice;
+    std::atomic<int> m_nReads{0};
+
+protected:
+    qint64 readData(char* a_pData, qint64 a_nMaxSize) override
+    {
+        ++m_nReads;
+        return VornIODevice::readData(a_pData, a_nMaxSize);
+    }
+};
 
 QByteArray randomBytes(int a_nSize)
 {
@@ -217,7 +234,12 @@ private slots:
         signIn(*m_pController);
     }
 
-    void cleanup() { m_oService.control("upload/fail/clear"); }
+    void cleanup()
+    {
+        m_oService.control("upload/fail/clear");
+        m_oService.control("framing/clear");
+        m_oService.control("forge/clear");
+    }
 
     void wholeContainers_data()
     {
@@ -282,9 +304,10 @@ private slots:
                                    << KSWebServiceUtilities::ERROR_MISSING_DATA;
         QTest::newRow("not JSON") << QJsonObject{{"mode", "nonjson"}} << 300000 << KSWebServiceUtilities::ERROR_JSON_FORMAT;
         QTest::newRow("HTTP 503") << QJsonObject{{"mode", "http"}, {"status", 503}} << 300000 << sGeneric;
-        // The network layer would send the chunk again on a fresh connection,
-        // but a body read once cannot be read again: a failure to resend.
-        QTest::newRow("connection dropped") << QJsonObject{{"mode", "drop"}} << 300000 << sGeneric;
+        // A body read once cannot be sent again: the chunk fails, and the user
+        // is told that the service closed the connection.
+        QTest::newRow("connection dropped") << QJsonObject{{"mode", "drop"}} << 300000
+                                            << VornPrinterFileUploader::errorText(7);
         QTest::newRow("stall, limit shortened") << QJsonObject{{"mode", "stall"}, {"seconds", 30}} << 1500
                                                 << QString::fromUtf8("Le temps alloué pour la requête de connexion au "
                                                                      "serveur a expiré.\nVeuillez réessayer ou "
@@ -354,6 +377,110 @@ private slots:
             else
                 QVERIFY(lConnections.first() != lFirstConnections.first());
         }
+    }
+
+    // A body goes to the socket a megabyte at a time, read on the thread the
+    // socket lives on: three chunks take a few dozen reads, not one per 16 KiB
+    // each handed from thread to thread.
+    void bodyLeavesInLargePieces()
+    {
+        const QString sName = newContentName();
+        const QString sPath = m_oFolder.filePath("pieces.vorn");
+        const QByteArray oContainer = randomBytes(10000000);
+        QVERIFY(vorntest::writeFile(sPath, oContainer));
+        CountingDevice oDevice(sPath);
+        QVERIFY(oDevice.prepare(m_pController->m_oUserKey));
+        oDevice.m_nReads = 0;
+
+        const sUploadRun oRun = upload(oDevice);
+        QCOMPARE(oRun.lErrors, QStringList());
+        QCOMPARE(oRun.nDone, 1);
+        QVERIFY2(oDevice.m_nReads < 60, qPrintable(QString::number(oDevice.m_nReads)));
+        QCOMPARE(vorntest::readFile(uploadInfo(sName).value("path").toString()), oContainer);
+    }
+
+    // However the service frames its answers, the upload goes through, on as
+    // many connections as the service leaves open.
+    void answerFramings_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("connections");
+        QTest::newRow("chunked, with extensions and a trailer") << "chunked" << 1;
+        QTest::newRow("Connection: close") << "close" << 3;
+        QTest::newRow("closed without saying so") << "hangup" << 3;
+        QTest::newRow("no length, ended by the close") << "until_close" << 3;
+    }
+
+    void answerFramings()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, connections);
+        const QString sName = newContentName();
+        const QByteArray oContainer = randomBytes(10000000);
+        auto pDevice = newDevice(oContainer);
+        QVERIFY(pDevice);
+        QVERIFY(m_oService.control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName}, {"kind", kind}})
+                    .value("ok")
+                    .toBool());
+
+        const sUploadRun oRun = upload(*pDevice);
+        QCOMPARE(oRun.lErrors, QStringList());
+        QCOMPARE(oRun.nDone, 1);
+        const QList<int> lConnections = chunkConnections(m_oService, sName);
+        QCOMPARE(lConnections.size(), 3);
+        QCOMPARE(QSet<int>(lConnections.cbegin(), lConnections.cend()).size(), connections);
+        QCOMPARE(vorntest::readFile(uploadInfo(sName).value("path").toString()), oContainer);
+    }
+
+    // Answers no sound service gives end the chunk at once with one error.
+    void brokenAnswers_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QJsonObject>("rule");
+        QTest::addColumn<int>("code");
+        auto fRaw = [](const QByteArray& a_oText) {
+            return QJsonObject{{"kind", "raw"}, {"raw", QString::fromLatin1(a_oText)}};
+        };
+        QTest::newRow("not HTTP") << "framing" << fRaw("SSH-2.0-OpenSSH_9.2\r\n\r\n") << 20;
+        QTest::newRow("status not a number") << "framing" << fRaw("HTTP/1.1 2OO OK\r\nContent-Length: 0\r\n\r\n")
+                                             << 20;
+        QTest::newRow("two lengths") << "framing"
+                                     << fRaw("HTTP/1.1 200 OK\r\nContent-Length: 12\r\nContent-Length: 13\r\n\r\n"
+                                             "{\"status\":0}")
+                                     << 20;
+        QTest::newRow("chunk size not hexadecimal")
+            << "framing" << fRaw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0x0c\r\n{\"status\":0}\r\n0\r\n\r\n")
+            << 20;
+        QTest::newRow("body in a coding not read")
+            << "framing" << fRaw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n{\"status\":0}") << 20;
+        QTest::newRow("head past 64 KiB") << "framing"
+                                          << fRaw("HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(70000, 'a') + "\r\n")
+                                          << 20;
+        QTest::newRow("closed before its length")
+            << "framing" << fRaw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"status\":0}") << 7;
+        QTest::newRow("length past the bound")
+            << "forge" << QJsonObject{{"size", 40 * 1024 * 1024}, {"declare", true}} << 22;
+        QTest::newRow("no length, past the bound")
+            << "forge" << QJsonObject{{"size", 40 * 1024 * 1024}, {"declare", false}} << 22;
+    }
+
+    void brokenAnswers()
+    {
+        QFETCH(QString, control);
+        QFETCH(QJsonObject, rule);
+        QFETCH(int, code);
+        const QString sName = newContentName();
+        auto pDevice = newDevice(randomBytes(10000000));
+        QVERIFY(pDevice);
+        rule.insert("path", "/v1/printer/uploadvornchunked/" + sName);
+        QVERIFY(m_oService.control(control, rule).value("ok").toBool());
+        QElapsedTimer oTimer;
+        oTimer.start();
+
+        const sUploadRun oRun = upload(*pDevice);
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(code)});
+        QCOMPARE(oRun.nNext, 0);
+        QVERIFY(oTimer.elapsed() < 20000);
     }
 
     // Over HTTPS the chunks of one sending cost one TLS handshake.

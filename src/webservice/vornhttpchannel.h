@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QUrl>
+
+class QIODevice;
+class QTcpSocket;
+
+namespace kestrane {
+
+// One kept-alive HTTP/1.1 connection, for the chunk requests of a sending
+// that goes straight to the service (no proxy). Qt's network layer sends a
+// body from another thread, 16 KiB at a time, each piece asked for and
+// handed over between threads; here the socket, the body and the answer stay
+// on the thread of the sending's connection, and the body goes out a
+// megabyte at a time as the socket takes it.
+//
+//   idle --send--> [connecting (TCP, then TLS)] --> sending head and body
+//     ^                                                 |  (answer may start
+//     |                                                 v   before the end)
+//     '--answered (connection kept unless closed)-- reading the answer
+//   any state --socket error, closed before a whole answer--> failed
+//   any state --abort--> idle, connection closed, no signal
+//
+// The connection is reused while the service keeps it open and the next
+// request goes to the same host; a closed one is opened again for the next
+// request. A request is never sent twice: the body is read once.
+class VornHttpChannel : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    // Body bytes read and handed to the socket at a time, and the most that
+    // may wait in the socket's buffer: memory stays bounded whatever the body.
+    static constexpr qint64 kPieceBytes = 1024 * 1024;
+    static constexpr qint64 kHighWaterBytes = 2 * kPieceBytes;
+    // An answer whose status line and headers run longer is refused.
+    static constexpr int kMaxHeadBytes = 64 * 1024;
+
+    explicit VornHttpChannel(QObject* a_pParent = nullptr);
+    ~VornHttpChannel() override;
+
+    // Sends a request of a_nLength body bytes read from a_pBody (open, read
+    // on this thread) and ends with answered or failed, unless aborted first.
+    // One request at a time.
+    void send(const QByteArray& a_oMethod, const QUrl& a_oUrl, const Headers& a_lHeaders, QIODevice* a_pBody,
+              qint64 a_nLength);
+    // Ends the request under way without a signal and closes the connection.
+    void abort();
+
+    // The error Qt's network layer reports for an HTTP status of 400 and more.
+    static QNetworkReply::NetworkError errorOfStatus(int a_nStatus);
+
+signals:
+    void bodyProgress(qint64 a_nSent, qint64 a_nTotal);
+    // Answer body bytes so far, and in all (-1 when the answer does not say).
+    void answerProgress(qint64 a_nReceived, qint64 a_nTotal);
+    void answered(int a_nStatus, const QByteArray& a_oBody);
+    void failed(QNetworkReply::NetworkError a_nError);
+
+private:
+    enum class Reading { Head, Length, Chunks, UntilClose, Done };
+
+    void open(bool a_bTls, const QString& a_sHost, quint16 a_nPort);
+    void dropSocket();
+    void startSending();
+    void pump();
+    qint64 waitingInSocket() const;
+    void readArrived();
+    void socketError();
+    void socketClosed();
+    // Parses what has arrived; false when the request has ended (answered,
+    // failed or aborted from a slot).
+    bool parse();
+    bool parseHead(const QByteArray& a_oHead);
+    bool parseChunks();
+    void finish();
+    void fail(QNetworkReply::NetworkError a_nError);
+    void reportAnswerProgress();
+
+    QPointer<QTcpSocket> m_pSocket;
+    bool m_bTls = false;
+    QString m_sHost;
+    quint16 m_nPort = 0;
+    bool m_bSocketReady = false; // connected, and encrypted over TLS
+
+    // The request under way.
+    bool m_bActive = false;
+    QByteArray m_oHead;
+    QIODevice* m_pBody = nullptr;
+    qint64 m_nLength = 0;
+    qint64 m_nSent = 0;
+    QByteArray m_oPiece;
+
+    // Its answer.
+    Reading m_nReading = Reading::Head;
+    QByteArray m_oIn;
+    int m_nStatus = 0;
+    bool m_bCloseAfter = false;
+    qint64 m_nContentLength = -1;
+    qint64 m_nChunkLeft = -1; // bytes left in the current chunk, -1 between chunks
+    bool m_bTrailers = false;
+    QByteArray m_oAnswer;
+};
+
+} // namespace kestrane
