@@ -2,7 +2,9 @@
 // uploader, driven chunk after chunk as the sending step drives it, next to
 // curl sending the same request bodies to the same address, once on one
 // kept-alive connection and once on a new connection per chunk, each plus the
-// pauses between chunks that the uploader makes on purpose. The three runs are
+// pauses between chunks that the uploader makes on purpose, and beside a plain
+// kept-alive socket client that really makes those pauses (it shows what the
+// idle stretches cost the service). The four runs are
 // interleaved (their order turns from round to round) and repeated; the
 // ratios are medians over the rounds, with their spread. Also the peak memory
 // (RSS) of the process.
@@ -37,8 +39,20 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/rsa.h>
 
+#include <QScopeGuard>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace kestrane;
 
@@ -174,6 +188,82 @@ double runCurl(vorntest::LocalService& a_oService, const QString& a_sSession, co
     return oTimer.nsecsElapsed() / 1e9;
 }
 
+bool sendAll(int a_nSocket, const QByteArray& a_oBytes)
+{
+    for (int nDone = 0; nDone < a_oBytes.size();) {
+        const ssize_t n = ::send(a_nSocket, a_oBytes.constData() + nDone, size_t(a_oBytes.size() - nDone), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        nDone += int(n);
+    }
+    return true;
+}
+
+// Reads one answer of the local service (it always gives its length) and
+// tells whether it accepted the chunk.
+bool chunkAccepted(int a_nSocket)
+{
+    QByteArray oIn;
+    char aBuffer[4096];
+    int nHeadEnd = -1;
+    qint64 nLength = -1;
+    for (;;) {
+        if (nHeadEnd < 0 && (nHeadEnd = oIn.indexOf("\r\n\r\n")) >= 0) {
+            const int nAt = oIn.toLower().indexOf("\r\ncontent-length:");
+            if (nAt < 0 || nAt > nHeadEnd)
+                return false;
+            nLength = oIn.mid(nAt + 17, oIn.indexOf("\r\n", nAt + 2) - nAt - 17).trimmed().toLongLong();
+        }
+        if (nHeadEnd >= 0 && oIn.size() >= nHeadEnd + 4 + nLength)
+            return oIn.startsWith("HTTP/1.1 200 ") && oIn.mid(nHeadEnd + 4).contains("\"status\":0");
+        const ssize_t n = ::recv(a_nSocket, aBuffer, sizeof aBuffer, 0);
+        if (n <= 0)
+            return false;
+        oIn.append(aBuffer, int(n));
+    }
+}
+
+// The same request bodies sent the plainest way there is: one blocking
+// socket kept alive, each body straight from its file, and after each answer
+// a real pause as long as the uploader's. The service then meets the same
+// idle stretches as with the uploader, which curl run without pauses (the
+// pauses added afterwards) does not show.
+double runPausingClient(vorntest::LocalService& a_oService, const QString& a_sSession, const QStringList& a_lBodies,
+                        const QString& a_sName)
+{
+    const QUrl oUrl(a_oService.baseUrl());
+    const int nSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (nSocket < 0)
+        return -1;
+    auto fClose = qScopeGuard([nSocket] { ::close(nSocket); });
+    sockaddr_in oAddress{};
+    oAddress.sin_family = AF_INET;
+    oAddress.sin_port = htons(quint16(oUrl.port()));
+    oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QElapsedTimer oTimer;
+    oTimer.start();
+    if (::connect(nSocket, reinterpret_cast<const sockaddr*>(&oAddress), sizeof oAddress) != 0)
+        return -1;
+    const int nOn = 1;
+    ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
+    const QByteArray oHead = "PUT /v1/printer/uploadvornchunked/" + a_sName.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+                             QByteArray::number(oUrl.port()) + "\r\nsession: " + a_sSession.toLatin1() +
+                             "\r\nContent-Length: ";
+    for (int i = 0; i < a_lBodies.size(); ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(VornPrinterFileUploader::kNextChunkPauseMs));
+        QFile oBody(a_lBodies[i]);
+        if (!oBody.open(QIODevice::ReadOnly) || !sendAll(nSocket, oHead + QByteArray::number(oBody.size()) + "\r\n\r\n"))
+            return -1;
+        for (off_t nOffset = 0; nOffset < oBody.size();)
+            if (::sendfile(nSocket, oBody.handle(), &nOffset, size_t(oBody.size() - nOffset)) <= 0)
+                return -1;
+        if (!chunkAccepted(nSocket))
+            return -1;
+    }
+    return oTimer.nsecsElapsed() / 1e9;
+}
+
 double median(QVector<double> a_lValues)
 {
     std::sort(a_lValues.begin(), a_lValues.end());
@@ -222,13 +312,14 @@ void chunkedUpload(benchmark::State& a_oState)
     // One round: the uploader, curl kept alive, curl reconnecting, in an
     // order that turns from round to round. What the service rebuilt is
     // checked, then deleted, so that the rounds do not fill the disk.
-    QVector<double> lOurs, lKeptAlive, lReconnecting;
+    QVector<double> lOurs, lKeptAlive, lReconnecting, lPausing;
     QVector<double> lRatioKeptAlive, lRatioKeptAliveBeyond, lRatioReconnecting, lRatioReconnectingBeyond;
+    QVector<double> lRatioPausing, lRatioPausingBeyond;
     for (auto _ : a_oState) {
         for (int nRound = 0; nRound < nRounds; ++nRound) {
-            double aTimes[3] = {0, 0, 0};
-            for (int nStep = 0; nStep < 3; ++nStep) {
-                const int nRun = (nRound + nStep) % 3;
+            double aTimes[4] = {0, 0, 0, 0};
+            for (int nStep = 0; nStep < 4; ++nStep) {
+                const int nRun = (nRound + nStep) % 4;
                 const QString sName = QStringLiteral("BENCH-%1-%2").arg(nRun).arg(nRound);
                 if (nRun == 0) {
                     oController.m_sContentName = sName;
@@ -243,13 +334,16 @@ void chunkedUpload(benchmark::State& a_oState)
                         a_oState.SkipWithError(("the upload failed: " + sError).toUtf8().constData());
                         return;
                     }
+                } else if (nRun == 3) {
+                    aTimes[nRun] = runPausingClient(oService, oController.m_sSession, lBodies, sName);
                 } else {
                     aTimes[nRun] = runCurl(oService, oController.m_sSession, lBodies, oWork.filePath("curl.conf"), sName,
                                            nRun == 2);
                 }
                 QString sRebuilt;
                 if (aTimes[nRun] < 0 || !complete(oService, sName, &sRebuilt)) {
-                    static const char* const kRuns[] = {"the uploader's", "curl's kept-alive", "curl's reconnecting"};
+                    static const char* const kRuns[] = {"the uploader's", "curl's kept-alive", "curl's reconnecting",
+                                                        "the pausing client's"};
                     std::printf("%s upload to %s did not complete\n", kRuns[nRun], qPrintable(sName));
                     a_oState.SkipWithError("an upload did not complete");
                     return;
@@ -263,8 +357,12 @@ void chunkedUpload(benchmark::State& a_oState)
             lRatioKeptAliveBeyond << (aTimes[0] - fPauses) / aTimes[1];
             lRatioReconnecting << aTimes[0] / (aTimes[2] + fPauses);
             lRatioReconnectingBeyond << (aTimes[0] - fPauses) / aTimes[2];
-            std::printf("round %d: uploader %.2f s, curl kept alive %.2f s, curl reconnecting %.2f s (+ pauses %.2f s)\n",
-                        nRound + 1, aTimes[0], aTimes[1], aTimes[2], fPauses);
+            lPausing << aTimes[3];
+            lRatioPausing << aTimes[0] / aTimes[3];
+            lRatioPausingBeyond << (aTimes[0] - fPauses) / (aTimes[3] - fPauses);
+            std::printf("round %d: uploader %.2f s, curl kept alive %.2f s, curl reconnecting %.2f s (+ pauses %.2f s), "
+                        "pausing client %.2f s\n",
+                        nRound + 1, aTimes[0], aTimes[1], aTimes[2], fPauses, aTimes[3]);
             std::fflush(stdout);
         }
         a_oState.SetIterationTime(median(lOurs));
@@ -280,16 +378,21 @@ void chunkedUpload(benchmark::State& a_oState)
     a_oState.counters["ratio_kept_alive"] = median(lRatioKeptAlive);
     a_oState.counters["ratio_kept_alive_beyond_pauses"] = median(lRatioKeptAliveBeyond);
     a_oState.counters["ratio_reconnecting"] = median(lRatioReconnecting);
+    a_oState.counters["pausing_client_s"] = median(lPausing);
+    a_oState.counters["ratio_pausing_client"] = median(lRatioPausing);
     a_oState.counters["peak_rss_MB"] = fPeak;
     std::printf("upload of %lld bytes in %d chunks, medians (min-max) of %d interleaved rounds:\n"
                 "  uploader / (curl on one kept-alive connection + pauses): %s (target <= 1.05)\n"
                 "  beyond the pauses, uploader / curl kept alive:           %s (target <= 1.25)\n"
                 "  uploader / (curl with a new connection per chunk + pauses): %s\n"
                 "  beyond the pauses, uploader / curl reconnecting:            %s\n"
+                "  uploader / plain kept-alive client that really pauses:     %s\n"
+                "  beyond the pauses, uploader / that client:                 %s\n"
                 "  peak RSS %.1f MB (target < 150); digest and signature %.2f s\n",
                 static_cast<long long>(nSize), oDevice.m_nChunkCount, nRounds, spread(lRatioKeptAlive).constData(),
                 spread(lRatioKeptAliveBeyond).constData(), spread(lRatioReconnecting).constData(),
-                spread(lRatioReconnectingBeyond).constData(), fPeak, fPrepare);
+                spread(lRatioReconnectingBeyond).constData(), spread(lRatioPausing).constData(),
+                spread(lRatioPausingBeyond).constData(), fPeak, fPrepare);
 }
 BENCHMARK(chunkedUpload)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -223,7 +223,7 @@ void VornHttpChannel::pump()
 {
     // Once the answer has begun, the rest of the body is not wanted: the
     // service has answered without it (the connection then closes).
-    if (!m_bActive || !m_bSocketReady || !m_pSocket || m_nStatus != 0)
+    if (m_bPumping || !m_bActive || !m_bSocketReady || !m_pSocket || m_nStatus != 0)
         return;
     while (m_nSent < m_nLength && waitingInSocket() < kHighWaterBytes) {
         const qint64 nWant = std::min(kPieceBytes, m_nLength - m_nSent);
@@ -239,6 +239,15 @@ void VornHttpChannel::pump()
             return; // the body's readyRead brings the rest
         m_pSocket->write(m_oPiece.constData(), nRead);
         m_nSent += nRead;
+        // Handed to the system at once rather than at the next turn of the
+        // event loop: the service takes the piece while the next is read. The
+        // socket reports what it wrote from within; that report finds the
+        // pump busy and leaves it to this loop.
+        m_bPumping = true;
+        m_pSocket->flush();
+        m_bPumping = false;
+        if (!m_bActive || !m_pSocket)
+            return;
         emit bodyProgress(m_nSent, m_nLength);
         if (!m_bActive)
             return;

@@ -98,6 +98,7 @@ private:
     qint64 m_nLength = 0;
     qint64 m_nSent = 0;
     QByteArray m_oPiece;
+    bool m_bPumping = false; // within a flush of the pump
 
     // Its answer.
     Reading m_nReading = Reading::Head;
