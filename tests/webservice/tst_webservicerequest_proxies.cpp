@@ -4,7 +4,9 @@
 #include "common/testsupport.h"
 #include "webservice/ksproxypac.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornhttpchannel.h"
 
+#include <QBuffer>
 #include <QHostInfo>
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -391,4 +393,32 @@ void TestProxies::scriptIsFetchedDirectly()
     Config::setValue(Config::KEY_PROXY_SCRIPT_ADDR, m_oServer.baseUrl() + "/v1/status/404");
     QCOMPARE(runRequest(outerBaseUrl() + "/v1/x"), 15);
     QCOMPARE(m_oOuterServer.requestCount(), 0);
+}
+
+// An upload body goes over the upload channel only straight to the service:
+// through a proxy it goes by the network manager, which speaks to the proxy.
+void TestProxies::uploadThroughProxy()
+{
+    QVERIFY(startTinyproxy());
+    setManual(true, m_nProxyPort, QString(), QString());
+    VornHttpChannel oChannel;
+    QByteArray oBody(3 * 1024 * 1024, 'b');
+    auto fUpload = [&] {
+        QBuffer oDevice(&oBody);
+        oDevice.open(QIODevice::ReadOnly);
+        KSWebServiceUtilities oRequest(outerBaseUrl() + "/v1/upload", *m_pConfiguration);
+        oRequest.setUploadBody(&oDevice, oBody.size());
+        oRequest.setUploadChannel(&oChannel);
+        return oRequest.callSync();
+    };
+    QCOMPARE(fUpload(), 2);
+    QCOMPARE(m_oOuterServer.requestCount(), 1);
+    QVERIFY(lastWentThroughTinyproxy(m_oOuterServer));
+    QCOMPARE(m_oOuterServer.requests().last().body, oBody);
+
+    // Without the proxy the upload fails, telling to check the proxy: it
+    // never went around it.
+    stopProxy();
+    QCOMPARE(fUpload(), 15);
+    QCOMPARE(m_oOuterServer.requestCount(), 1);
 }

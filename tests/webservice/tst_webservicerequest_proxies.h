@@ -38,6 +38,7 @@ private slots:
     void script_data();
     void script();
     void scriptIsFetchedDirectly();
+    void uploadThroughProxy();
 
 private:
     bool startTinyproxy(const QString& a_sUser = QString(), const QString& a_sPassword = QString());
