@@ -21,18 +21,6 @@ bool isSafeField(const QByteArray& a_oField)
     return !a_oField.contains('\r') && !a_oField.contains('\n') && !a_oField.contains('\0');
 }
 
-bool isDigits(const QByteArray& a_oText)
-{
-    return !a_oText.isEmpty() && std::all_of(a_oText.cbegin(), a_oText.cend(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool isHexDigits(const QByteArray& a_oText)
-{
-    return !a_oText.isEmpty() && std::all_of(a_oText.cbegin(), a_oText.cend(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    });
-}
-
 QByteArray hostField(const QUrl& a_oUrl, bool a_bTls)
 {
     QByteArray oHost = a_oUrl.host(QUrl::FullyEncoded).toLatin1();
@@ -59,9 +47,6 @@ QNetworkReply::NetworkError errorOfSocket(QAbstractSocket::SocketError a_nError)
     default: return QNetworkReply::UnknownNetworkError;
     }
 }
-
-// A chunk-size line longer than this is no chunk size.
-constexpr int kMaxChunkLine = 1024;
 
 } // namespace
 
@@ -105,14 +90,7 @@ void VornHttpChannel::send(const QByteArray& a_oMethod, const QUrl& a_oUrl, cons
     m_pBody = a_pBody;
     m_nLength = a_nLength;
     m_nSent = 0;
-    m_nReading = Reading::Head;
-    m_oIn.clear();
-    m_oAnswer.clear();
-    m_nStatus = 0;
-    m_bCloseAfter = false;
-    m_nContentLength = -1;
-    m_nChunkLeft = -1;
-    m_bTrailers = false;
+    m_oReader = VornHttpAnswerReader();
 
     const QString sScheme = a_oUrl.scheme().toLower();
     const bool bTls = sScheme == QLatin1String("https");
@@ -223,7 +201,7 @@ void VornHttpChannel::pump()
 {
     // Once the answer has begun, the rest of the body is not wanted: the
     // service has answered without it (the connection then closes).
-    if (m_bPumping || !m_bActive || !m_bSocketReady || !m_pSocket || m_nStatus != 0)
+    if (m_bPumping || !m_bActive || !m_bSocketReady || !m_pSocket || m_oReader.status() != 0)
         return;
     while (m_nSent < m_nLength && waitingInSocket() < kHighWaterBytes) {
         const qint64 nWant = std::min(kPieceBytes, m_nLength - m_nSent);
@@ -265,8 +243,7 @@ void VornHttpChannel::readArrived()
         dropSocket();
         return;
     }
-    m_oIn += oArrived;
-    parse();
+    take(m_oReader.feed(oArrived), QNetworkReply::ProtocolFailure);
 }
 
 void VornHttpChannel::socketError()
@@ -280,11 +257,10 @@ void VornHttpChannel::socketError()
     }
     const QNetworkReply::NetworkError nError = errorOfSocket(m_pSocket->error());
     // Bytes that came with the close belong to the answer.
-    m_oIn += m_pSocket->readAll();
-    if (!parse())
+    if (!take(m_oReader.feed(m_pSocket->readAll()), QNetworkReply::ProtocolFailure))
         return;
-    if (m_nReading == Reading::UntilClose && nError == QNetworkReply::RemoteHostClosedError)
-        finish();
+    if (nError == QNetworkReply::RemoteHostClosedError)
+        take(m_oReader.close(), nError);
     else
         fail(nError);
 }
@@ -297,219 +273,42 @@ void VornHttpChannel::socketClosed()
         dropSocket();
         return;
     }
-    m_oIn += m_pSocket->readAll();
-    if (!parse())
-        return;
-    if (m_nReading == Reading::UntilClose)
-        finish();
-    else
-        fail(QNetworkReply::RemoteHostClosedError);
+    if (take(m_oReader.feed(m_pSocket->readAll()), QNetworkReply::ProtocolFailure))
+        take(m_oReader.close(), QNetworkReply::RemoteHostClosedError);
 }
 
-bool VornHttpChannel::parse()
+bool VornHttpChannel::take(VornHttpAnswerReader::State a_nState, QNetworkReply::NetworkError a_nIfBroken)
 {
-    while (m_bActive) {
-        switch (m_nReading) {
-        case Reading::Head: {
-            const int nEnd = m_oIn.indexOf("\r\n\r\n");
-            if (nEnd < 0 || nEnd > kMaxHeadBytes) {
-                if (nEnd > kMaxHeadBytes || m_oIn.size() > kMaxHeadBytes)
-                    fail(QNetworkReply::ProtocolFailure);
-                return m_bActive;
-            }
-            const QByteArray oHead = m_oIn.left(nEnd);
-            m_oIn.remove(0, nEnd + 4);
-            if (!parseHead(oHead)) {
-                fail(QNetworkReply::ProtocolFailure);
-                return false;
-            }
-            if (m_nStatus != 0) {
-                reportAnswerProgress();
-                if (m_nReading == Reading::Length && m_nContentLength == 0 && m_bActive)
-                    finish();
-            }
-            break;
-        }
-        case Reading::Length: {
-            const qint64 nTake = std::min<qint64>(m_oIn.size(), m_nContentLength - m_oAnswer.size());
-            if (nTake == 0)
-                return true;
-            m_oAnswer += m_oIn.left(int(nTake));
-            m_oIn.remove(0, int(nTake));
-            reportAnswerProgress();
-            if (m_bActive && m_oAnswer.size() == m_nContentLength)
-                finish();
-            break;
-        }
-        case Reading::Chunks:
-            if (!parseChunks())
-                return m_bActive;
-            break;
-        case Reading::UntilClose:
-            if (m_oIn.isEmpty())
-                return true;
-            m_oAnswer += m_oIn;
-            m_oIn.clear();
-            reportAnswerProgress();
-            break;
-        case Reading::Done: return false;
-        }
-    }
-    return false;
-}
-
-bool VornHttpChannel::parseHead(const QByteArray& a_oHead)
-{
-    QList<QByteArray> lLines = a_oHead.split('\n');
-    for (QByteArray& oLine : lLines)
-        if (oLine.endsWith('\r'))
-            oLine.chop(1);
-    // "HTTP/1.1 200 OK"
-    const QByteArray& oStatusLine = lLines.first();
-    if (oStatusLine.size() < 12 || !oStatusLine.startsWith("HTTP/1.") || oStatusLine[8] != ' ' ||
-        !isDigits(oStatusLine.mid(9, 3)) || (oStatusLine.size() > 12 && oStatusLine[12] != ' '))
+    if (a_nState == VornHttpAnswerReader::State::Broken) {
+        fail(a_nIfBroken);
         return false;
-    const int nStatus = oStatusLine.mid(9, 3).toInt();
-    bool bKeepAlive = !oStatusLine.startsWith("HTTP/1.0");
-    qint64 nLength = -1;
-    bool bChunked = false;
-    for (int i = 1; i < lLines.size(); ++i) {
-        const QByteArray& oLine = lLines[i];
-        const int nColon = oLine.indexOf(':');
-        // Folded lines are obsolete and refused, as are lines without a name.
-        if (nColon <= 0 || oLine.startsWith(' ') || oLine.startsWith('\t'))
+    }
+    if (m_oReader.status() != 0) {
+        emit answerProgress(m_oReader.bodyReceived(), m_oReader.contentLength());
+        if (!m_bActive)
             return false;
-        const QByteArray oName = oLine.left(nColon).trimmed().toLower();
-        const QByteArray oValue = oLine.mid(nColon + 1).trimmed();
-        if (oName == "content-length") {
-            if (!isDigits(oValue) || oValue.size() > 15)
-                return false;
-            const qint64 nValue = oValue.toLongLong();
-            if (nLength != -1 && nLength != nValue)
-                return false;
-            nLength = nValue;
-        } else if (oName == "transfer-encoding") {
-            // Only "chunked" is read; a body in another coding is not.
-            if (oValue.toLower() != "chunked")
-                return false;
-            bChunked = true;
-        } else if (oName == "connection") {
-            for (const QByteArray& oToken : oValue.toLower().split(',')) {
-                if (oToken.trimmed() == "close")
-                    bKeepAlive = false;
-                else if (oToken.trimmed() == "keep-alive")
-                    bKeepAlive = true;
-            }
-        }
     }
-    if (nStatus < 100)
+    if (a_nState == VornHttpAnswerReader::State::Done) {
+        finish();
         return false;
-    if (nStatus < 200) {
-        // An interim answer: the real one follows (a switch of protocol never).
-        return nStatus != 101;
-    }
-    m_nStatus = nStatus;
-    // A body not sent whole leaves the connection in the middle of a request.
-    m_bCloseAfter = !bKeepAlive || m_nSent < m_nLength;
-    if (nStatus == 204 || nStatus == 304) {
-        m_nReading = Reading::Length;
-        m_nContentLength = 0;
-    } else if (bChunked) {
-        m_nReading = Reading::Chunks;
-        // Both framings at once: the chunks hold, and the connection is not trusted after.
-        m_bCloseAfter = m_bCloseAfter || nLength != -1;
-    } else if (nLength >= 0) {
-        m_nReading = Reading::Length;
-        m_nContentLength = nLength;
-    } else {
-        m_nReading = Reading::UntilClose;
-        m_bCloseAfter = true;
     }
     return true;
-}
-
-bool VornHttpChannel::parseChunks()
-{
-    while (m_bActive) {
-        if (m_bTrailers) {
-            const int nEnd = m_oIn.indexOf("\r\n");
-            if (nEnd < 0) {
-                if (m_oIn.size() > kMaxHeadBytes)
-                    fail(QNetworkReply::ProtocolFailure);
-                return false;
-            }
-            const bool bLast = nEnd == 0;
-            m_oIn.remove(0, nEnd + 2);
-            if (bLast) {
-                finish();
-                return false;
-            }
-            continue;
-        }
-        if (m_nChunkLeft < 0) {
-            const int nEnd = m_oIn.indexOf("\r\n");
-            if (nEnd < 0 || nEnd > kMaxChunkLine) {
-                if (nEnd > kMaxChunkLine || m_oIn.size() > kMaxChunkLine)
-                    fail(QNetworkReply::ProtocolFailure);
-                return false;
-            }
-            QByteArray oSize = m_oIn.left(nEnd);
-            const int nExtension = oSize.indexOf(';');
-            if (nExtension >= 0)
-                oSize.truncate(nExtension);
-            oSize = oSize.trimmed();
-            if (!isHexDigits(oSize) || oSize.size() > 15) {
-                fail(QNetworkReply::ProtocolFailure);
-                return false;
-            }
-            m_oIn.remove(0, nEnd + 2);
-            m_nChunkLeft = oSize.toLongLong(nullptr, 16);
-            if (m_nChunkLeft == 0) {
-                m_nChunkLeft = -1;
-                m_bTrailers = true;
-            }
-            continue;
-        }
-        if (m_nChunkLeft > 0) {
-            const qint64 nTake = std::min<qint64>(m_oIn.size(), m_nChunkLeft);
-            if (nTake == 0)
-                return false;
-            m_oAnswer += m_oIn.left(int(nTake));
-            m_oIn.remove(0, int(nTake));
-            m_nChunkLeft -= nTake;
-            reportAnswerProgress();
-            continue;
-        }
-        // The line end that closes a chunk's data.
-        if (m_oIn.size() < 2)
-            return false;
-        if (!m_oIn.startsWith("\r\n")) {
-            fail(QNetworkReply::ProtocolFailure);
-            return false;
-        }
-        m_oIn.remove(0, 2);
-        m_nChunkLeft = -1;
-    }
-    return false;
-}
-
-void VornHttpChannel::reportAnswerProgress()
-{
-    emit answerProgress(m_oAnswer.size(), m_nReading == Reading::Length ? m_nContentLength : -1);
 }
 
 void VornHttpChannel::finish()
 {
     m_bActive = false;
-    m_nReading = Reading::Done;
     if (m_pBody)
         disconnect(m_pBody, &QIODevice::readyRead, this, &VornHttpChannel::pump);
     m_pBody = nullptr;
-    // Bytes past the answer answer nothing that was asked.
-    if (m_bCloseAfter || !m_oIn.isEmpty())
+    // A body not sent whole leaves the connection in the middle of a request,
+    // and bytes past the answer answer nothing that was asked.
+    if (!m_oReader.keepAlive() || m_oReader.hasExtraBytes() || m_nSent < m_nLength)
         dropSocket();
-    m_oIn.clear();
-    emit answered(m_nStatus, std::exchange(m_oAnswer, QByteArray()));
+    const int nStatus = m_oReader.status();
+    const QByteArray oBody = m_oReader.body();
+    m_oReader = VornHttpAnswerReader();
+    emit answered(nStatus, oBody);
 }
 
 void VornHttpChannel::fail(QNetworkReply::NetworkError a_nError)
@@ -521,14 +320,12 @@ void VornHttpChannel::fail(QNetworkReply::NetworkError a_nError)
 void VornHttpChannel::abort()
 {
     m_bActive = false;
-    m_nReading = Reading::Done;
     if (m_pBody)
         disconnect(m_pBody, &QIODevice::readyRead, this, &VornHttpChannel::pump);
     m_pBody = nullptr;
     dropSocket();
     VornCryptoUtil::wipe(m_oHead);
-    m_oIn.clear();
-    m_oAnswer.clear();
+    m_oReader = VornHttpAnswerReader();
 }
 
 } // namespace kestrane

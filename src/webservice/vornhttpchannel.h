@@ -1,5 +1,7 @@
 #pragma once
 
+#include "webservice/vornhttpanswerreader.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
@@ -41,8 +43,6 @@ public:
     // may wait in the socket's buffer: memory stays bounded whatever the body.
     static constexpr qint64 kPieceBytes = 1024 * 1024;
     static constexpr qint64 kHighWaterBytes = 2 * kPieceBytes;
-    // An answer whose status line and headers run longer is refused.
-    static constexpr int kMaxHeadBytes = 64 * 1024;
 
     explicit VornHttpChannel(QObject* a_pParent = nullptr);
     ~VornHttpChannel() override;
@@ -66,8 +66,6 @@ signals:
     void failed(QNetworkReply::NetworkError a_nError);
 
 private:
-    enum class Reading { Head, Length, Chunks, UntilClose, Done };
-
     void open(bool a_bTls, const QString& a_sHost, quint16 a_nPort);
     void dropSocket();
     void startSending();
@@ -76,14 +74,12 @@ private:
     void readArrived();
     void socketError();
     void socketClosed();
-    // Parses what has arrived; false when the request has ended (answered,
-    // failed or aborted from a slot).
-    bool parse();
-    bool parseHead(const QByteArray& a_oHead);
-    bool parseChunks();
+    // Acts on the reader's state after new bytes or the close (a broken
+    // answer fails with a_nIfBroken); false when the request has ended
+    // (answered, failed, or aborted from a slot).
+    bool take(VornHttpAnswerReader::State a_nState, QNetworkReply::NetworkError a_nIfBroken);
     void finish();
     void fail(QNetworkReply::NetworkError a_nError);
-    void reportAnswerProgress();
 
     QPointer<QTcpSocket> m_pSocket;
     bool m_bTls = false;
@@ -91,7 +87,7 @@ private:
     quint16 m_nPort = 0;
     bool m_bSocketReady = false; // connected, and encrypted over TLS
 
-    // The request under way.
+    // The request under way, and its answer.
     bool m_bActive = false;
     QByteArray m_oHead;
     QIODevice* m_pBody = nullptr;
@@ -99,16 +95,7 @@ private:
     qint64 m_nSent = 0;
     QByteArray m_oPiece;
     bool m_bPumping = false; // within a flush of the pump
-
-    // Its answer.
-    Reading m_nReading = Reading::Head;
-    QByteArray m_oIn;
-    int m_nStatus = 0;
-    bool m_bCloseAfter = false;
-    qint64 m_nContentLength = -1;
-    qint64 m_nChunkLeft = -1; // bytes left in the current chunk, -1 between chunks
-    bool m_bTrailers = false;
-    QByteArray m_oAnswer;
+    VornHttpAnswerReader m_oReader;
 };
 
 } // namespace kestrane
