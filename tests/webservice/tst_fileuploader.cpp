@@ -483,6 +483,32 @@ private slots:
         QVERIFY(oTimer.elapsed() < 20000);
     }
 
+    // The service answers and hangs up before it takes the body: the chunk
+    // ends at once with one error, whichever reaches the channel first (the
+    // answer, or the write that fails).
+    void answerBeforeTheBody()
+    {
+        const QString sName = newContentName();
+        auto pDevice = newDevice(randomBytes(10000000));
+        QVERIFY(pDevice);
+        QVERIFY(m_oService
+                    .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
+                                         {"kind", "raw"},
+                                         {"raw", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+                                         {"early", true}})
+                    .value("ok")
+                    .toBool());
+        QElapsedTimer oTimer;
+        oTimer.start();
+
+        const sUploadRun oRun = upload(*pDevice);
+        QCOMPARE(oRun.lErrors.size(), 1);
+        QCOMPARE(oRun.nNext, 0);
+        QCOMPARE(oRun.nDone, 0);
+        QVERIFY(oTimer.elapsed() < 20000);
+        QVERIFY(!uploadInfo(sName).value("complete").toBool());
+    }
+
     // Over HTTPS the chunks of one sending cost one TLS handshake.
     void chunksShareOneTlsSession()
     {
