@@ -2,16 +2,19 @@
 connection it came on, kept-alive requests share one, an answer that ends
 its connection says so, and over HTTPS every
 connection costs one handshake, while a client that refuses the certificate
-leaves the service serving."""
+leaves the service serving; answers framed on request as the upload tests
+need them (chunks, closes, raw text before the body is read)."""
 
 import http.client
 import os
 import shutil
+import socket
 import ssl
 import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.error
 
 from .serviceclient import Server, make_keys
 
@@ -105,6 +108,52 @@ class Connections(unittest.TestCase):
             c.close()
         self.assertEqual(self.counted(refused), (1, 0))
         self.requests(self.trusted(), "/v1/publickey", 1)
+
+    def test_framings(self):
+        path = "/v1/publickey"
+        c = http.client.HTTPConnection("127.0.0.1", self.plain.port, timeout=10)
+        c.request("GET", path)
+        plain = c.getresponse().read()
+        c.close()
+        for kind in ("chunked", "close", "hangup", "until_close"):
+            with self.subTest(kind=kind):
+                self.plain.control("framing", path=path, kind=kind, times=1)
+                c = http.client.HTTPConnection("127.0.0.1", self.plain.port, timeout=10)
+                c.request("GET", path)
+                answer = c.getresponse()
+                self.assertEqual(answer.read(), plain)
+                self.assertEqual(answer.getheader("Transfer-Encoding") == "chunked", kind == "chunked")
+                self.assertEqual(answer.getheader("Content-Length") is None, kind in ("chunked", "until_close"))
+                self.assertEqual(answer.getheader("Connection") == "close", kind in ("close", "until_close"))
+                if kind != "chunked":
+                    # The service has closed its end: the next read finds the end.
+                    self.assertEqual(c.sock.recv(1) if c.sock else b"", b"")
+                c.close()
+
+    def test_raw_early_answer(self):
+        path = "/v1/printer/uploadvornchunked/RAW"
+        raw = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"
+        self.plain.control("framing", path=path, kind="raw", raw=raw, early=True, times=1)
+        s = socket.create_connection(("127.0.0.1", self.plain.port), timeout=10)
+        s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n")
+        got = b""
+        while True:
+            piece = s.recv(4096)
+            if not piece:
+                break
+            got += piece
+        s.close()
+        self.assertEqual(got, raw.encode())
+        entries = [e for e in self.plain.control("log")["requests"] if e["path"] == path]
+        self.assertEqual(entries[-1].get("framing"), "early")
+
+    def test_framing_refuses_what_it_cannot_do(self):
+        for args in ({"path": "x", "kind": "close"}, {"path": "/v1", "kind": "gzip"},
+                     {"path": "/v1", "kind": "raw"}, {"path": "/v1", "kind": "close", "early": True}):
+            with self.subTest(args=args):
+                with self.assertRaises(urllib.error.HTTPError):
+                    self.plain.control("framing", **args)
+
 
 if __name__ == "__main__":
     unittest.main()
