@@ -26,7 +26,8 @@ namespace kestrane {
 //     ^                                                 |  (answer may start
 //     |                                                 v   before the end)
 //     '--answered (connection kept unless closed)-- reading the answer
-//   any state --socket error, closed before a whole answer--> failed
+//   any state --socket error, close before a whole answer, an answer HTTP
+//               does not allow (VornHttpAnswerReader)--> failed
 //   any state --abort--> idle, connection closed, no signal
 //
 // The connection is reused while the service keeps it open and the next
