@@ -86,6 +86,15 @@ void encryptAndHmac(benchmark::State& a_oState)
     resetPeakRss();
     const long long nBefore = peakRss();
     const QString sPart = oJob.converter->workFolder() + QStringLiteral("content.pdf");
+    // One run before the timed ones: each timed run then writes its part into
+    // memory just given back by the part before, as the OpenSSL reference
+    // writes into the file it wrote the round before. Memory that the system
+    // has not touched for a while costs much more to fill on a virtual
+    // machine, and that cost would otherwise fall on one side only.
+    if (oJob.converter->cryptPDFContent() != 0 || oJob.converter->computeVornHMAC() != 0) {
+        a_oState.SkipWithError("encryption failed");
+        return;
+    }
     for (auto _ : a_oState) {
         // A job writes its content part once, into a new file.
         a_oState.PauseTiming();
