@@ -4,23 +4,108 @@
 # fuzz targets (clang too) and runs each of them for a bounded time; last it
 # compiles the optimised configuration with GCC, as the run command builds it,
 # with its tests and benchmarks, so that a build for users cannot break unseen.
-set -e
+#
+# Every stage runs even when an earlier one failed, so that one run shows all
+# that is broken: only a stage whose build failed is left out (its tests or fuzz
+# runs are reported as not run). The end lists each stage's outcome; the exit
+# status is 0 only when every stage passed.
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_TEST_BUILD:-$top/build-test}"
 fuzz="${VORN_FUZZ_BUILD:-$top/build-fuzz}"
 release="${VORN_RELEASE_BUILD:-$top/build-release}"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
-      -DVORN_BUILD_TESTS=ON
-cmake --build "$build" --parallel "$jobs"
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+summary=""
+failures=0
 
-CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$fuzz" -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON \
-      -DVORN_BUILD_TESTS=OFF -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys"
-cmake --build "$fuzz" --parallel "$jobs"
-(cd "$fuzz" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+# note NAME OUTCOME [DETAIL]: one line of the summary.
+note() {
+    summary="$summary$(printf '  %-16s %-8s %s' "$1" "$2" "$3")
+"
+}
 
-cmake -S "$top" -B "$release" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=ON -DVORN_BUILD_BENCH=ON \
-      -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys"
-cmake --build "$release" --parallel "$jobs"
+# stage NAME COMMAND...: runs one stage, notes its outcome and time; true when
+# it passed.
+stage() {
+    name=$1
+    shift
+    echo "=== $name"
+    started=$(date +%s)
+    if "$@"; then
+        outcome=passed
+    else
+        outcome=FAILED
+        failures=$((failures + 1))
+    fi
+    seconds=$(($(date +%s) - started))
+    note "$name" "$outcome" "$((seconds / 60))m$((seconds % 60))s$(failed_tests "$name")"
+    [ "$outcome" = passed ]
+}
+
+# not_run NAME CAUSE: a stage left out because a stage it needs failed.
+not_run() {
+    note "$1" "not run" "($2 failed)"
+    failures=$((failures + 1))
+}
+
+# The failed tests of a CTest stage, as CTest listed them.
+failed_tests() {
+    case $1 in
+    "sanitizer tests") dir=$build ;;
+    "fuzz runs") dir=$fuzz ;;
+    *) return ;;
+    esac
+    list="$dir/Testing/Temporary/LastTestsFailed.log"
+    [ -s "$list" ] && printf '  %s' "$(sed 's/^[0-9]*://' "$list" | paste -sd ' ' -)"
+}
+
+# ctest_in DIR: runs the tests of a build folder, forgetting an earlier run's
+# list of failures.
+ctest_in() {
+    rm -f "$1/Testing/Temporary/LastTestsFailed.log"
+    (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+}
+
+sanitizer_build() {
+    CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
+        -DVORN_BUILD_TESTS=ON &&
+        cmake --build "$build" --parallel "$jobs"
+}
+
+# The fuzz and optimised builds use the local service keys of the test build
+# (configuring makes them when they are missing, so they do not need that
+# build to have succeeded).
+fuzz_build() {
+    CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$fuzz" -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON \
+        -DVORN_BUILD_TESTS=OFF -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys" &&
+        cmake --build "$fuzz" --parallel "$jobs"
+}
+
+release_build() {
+    cmake -S "$top" -B "$release" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=ON -DVORN_BUILD_BENCH=ON \
+        -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys" &&
+        cmake --build "$release" --parallel "$jobs"
+}
+
+if stage "sanitizer build" sanitizer_build; then
+    stage "sanitizer tests" ctest_in "$build"
+else
+    not_run "sanitizer tests" "sanitizer build"
+fi
+
+if stage "fuzz build" fuzz_build; then
+    stage "fuzz runs" ctest_in "$fuzz"
+else
+    not_run "fuzz runs" "fuzz build"
+fi
+
+stage "optimised build" release_build
+
+echo
+echo "=== summary"
+printf '%s' "$summary"
+if [ "$failures" -gt 0 ]; then
+    echo "$failures stage(s) did not pass."
+    exit 1
+fi
+echo "Every stage passed."

@@ -10,9 +10,11 @@ import hashlib
 import json
 import os
 import re
+import shutil
 import ssl
 import subprocess
 import sys
+import tempfile
 import urllib.error
 import urllib.request
 
@@ -104,6 +106,20 @@ def make_keys(key_dir):
                    check=True)
     with open(os.path.join(key_dir, "master_public.b64")) as f:
         return serialization.load_der_public_key(base64.b64decode(f.read()))
+
+
+def start_module_service(prefix):
+    """The service of one test module, with keys and data of its own in a
+    new temporary folder: (folder, key folder, master public key, server)."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    keys = os.path.join(folder, "keys")
+    master = make_keys(keys)
+    return folder, keys, master, Server(keys, os.path.join(folder, "data"))
+
+
+def stop_module_service(folder, server):
+    server.stop()
+    shutil.rmtree(folder, ignore_errors=True)
 
 
 class Client:

@@ -1,12 +1,9 @@
 """The directory calls: pages, sources, groups, search and sort, tags,
 groups and completion, and what they refuse."""
 
-import os
-import shutil
-import tempfile
 import unittest
 
-from .serviceclient import Client, Server, make_keys
+from .serviceclient import Client, start_module_service, stop_module_service
 
 DEMO = ("demo@vornfiles.test", "Demo-Password-1")
 
@@ -15,15 +12,11 @@ _tmp = _master = _server = None
 
 def setUpModule():
     global _tmp, _master, _server
-    _tmp = tempfile.mkdtemp(prefix="vornservice-test-")
-    keys = os.path.join(_tmp, "keys")
-    _master = make_keys(keys)
-    _server = Server(keys, os.path.join(_tmp, "data"))
+    _tmp, _, _master, _server = start_module_service("vornservice-test-")
 
 
 def tearDownModule():
-    _server.stop()
-    shutil.rmtree(_tmp, ignore_errors=True)
+    stop_module_service(_tmp, _server)
 
 
 def page(c, search="", source=7, group=-1, sort="lastname", direction="asc", start=0, limit=50):

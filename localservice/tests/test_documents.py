@@ -1,12 +1,9 @@
 """Documents already sent: the stored options of one and the account's
 list, both read from what the declarations left."""
 
-import os
-import shutil
-import tempfile
 import unittest
 
-from .serviceclient import Client, Server, make_keys
+from .serviceclient import Client, start_module_service, stop_module_service
 from .test_declarations import PASSWORD_MATERIAL, declaration
 
 _tmp = _keys = _master = _server = None
@@ -14,15 +11,11 @@ _tmp = _keys = _master = _server = None
 
 def setUpModule():
     global _tmp, _keys, _master, _server
-    _tmp = tempfile.mkdtemp(prefix="vornservice-documents-")
-    _keys = os.path.join(_tmp, "keys")
-    _master = make_keys(_keys)
-    _server = Server(_keys, os.path.join(_tmp, "data"))
+    _tmp, _keys, _master, _server = start_module_service("vornservice-documents-")
 
 
 def tearDownModule():
-    _server.stop()
-    shutil.rmtree(_tmp, ignore_errors=True)
+    stop_module_service(_tmp, _server)
 
 
 USERS = ('[{"username":"%s","id":-1,"aeskey":"QUVT","hmackey":"SE1B",'

@@ -1,25 +1,18 @@
 import json
-import os
-import shutil
-import tempfile
 import unittest
 
-from .serviceclient import Client, Server, answer_verifies, make_keys
+from .serviceclient import Client, answer_verifies, start_module_service, stop_module_service
 
 _tmp = _master = _server = None
 
 
 def setUpModule():
     global _tmp, _master, _server
-    _tmp = tempfile.mkdtemp(prefix="vornservice-hostile-")
-    keys = os.path.join(_tmp, "keys")
-    _master = make_keys(keys)
-    _server = Server(keys, os.path.join(_tmp, "data"))
+    _tmp, _, _master, _server = start_module_service("vornservice-hostile-")
 
 
 def tearDownModule():
-    _server.stop()
-    shutil.rmtree(_tmp, ignore_errors=True)
+    stop_module_service(_tmp, _server)
 
 
 class Forgeries(unittest.TestCase):

@@ -2,27 +2,20 @@
 rendered the way the service renders them, and deleted."""
 
 import json
-import os
-import shutil
-import tempfile
 import unittest
 
-from .serviceclient import Client, Server, make_keys
+from .serviceclient import Client, start_module_service, stop_module_service
 
 _tmp = _keys = _master = _server = None
 
 
 def setUpModule():
     global _tmp, _keys, _master, _server
-    _tmp = tempfile.mkdtemp(prefix="vornservice-profiles-")
-    _keys = os.path.join(_tmp, "keys")
-    _master = make_keys(_keys)
-    _server = Server(_keys, os.path.join(_tmp, "data"))
+    _tmp, _keys, _master, _server = start_module_service("vornservice-profiles-")
 
 
 def tearDownModule():
-    _server.stop()
-    shutil.rmtree(_tmp, ignore_errors=True)
+    stop_module_service(_tmp, _server)
 
 
 def saved(name, overwrite="false", **changes):

@@ -3,14 +3,11 @@ private keys it keeps for the tests."""
 
 import base64
 import json
-import os
-import shutil
-import tempfile
 import unittest
 
 from cryptography.hazmat.primitives import serialization
 
-from .serviceclient import Client, Server, make_keys
+from .serviceclient import Client, start_module_service, stop_module_service
 
 DEMO = ("demo@vornfiles.test", "Demo-Password-1")
 PATH = "/printer/enlistmentuserkeys"
@@ -20,16 +17,12 @@ _tmp = _master = _server = None
 
 def setUpModule():
     global _tmp, _master, _server
-    _tmp = tempfile.mkdtemp(prefix="vornservice-test-")
-    keys = os.path.join(_tmp, "keys")
-    _master = make_keys(keys)
-    _server = Server(keys, os.path.join(_tmp, "data"))
+    _tmp, _, _master, _server = start_module_service("vornservice-test-")
     _server.control("recipientkeys", bits=1024)
 
 
 def tearDownModule():
-    _server.stop()
-    shutil.rmtree(_tmp, ignore_errors=True)
+    stop_module_service(_tmp, _server)
 
 
 class RecipientKeys(unittest.TestCase):

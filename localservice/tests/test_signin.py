@@ -3,8 +3,6 @@ import hashlib
 import json
 import os
 import re
-import shutil
-import tempfile
 import threading
 import time
 import unittest
@@ -16,7 +14,8 @@ from cryptography.hazmat.primitives import hashes
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
 
 from .serviceclient import (MACHINE, Client, Server, answer_verifies,
-                            hexlogin, make_keys, pss)
+                            hexlogin, make_keys, pss, start_module_service,
+                            stop_module_service)
 
 DEMO = ("demo@vornfiles.test", "Demo-Password-1")
 
@@ -25,15 +24,11 @@ _tmp = _keys = _master = _server = None
 
 def setUpModule():
     global _tmp, _keys, _master, _server
-    _tmp = tempfile.mkdtemp(prefix="vornservice-test-")
-    _keys = os.path.join(_tmp, "keys")
-    _master = make_keys(_keys)
-    _server = Server(_keys, os.path.join(_tmp, "data"))
+    _tmp, _keys, _master, _server = start_module_service("vornservice-test-")
 
 
 def tearDownModule():
-    _server.stop()
-    shutil.rmtree(_tmp, ignore_errors=True)
+    stop_module_service(_tmp, _server)
 
 
 class ServiceTest(unittest.TestCase):

@@ -7,14 +7,12 @@ import hashlib
 import http.client
 import json
 import os
-import shutil
 import struct
-import tempfile
 import unittest
 
 from cryptography.hazmat.primitives import hashes
 
-from .serviceclient import Client, Server, make_keys, pss
+from .serviceclient import Client, start_module_service, stop_module_service, pss
 
 DEMO = ("demo@vornfiles.test", "Demo-Password-1")
 UNIT = 4000000
@@ -24,15 +22,11 @@ _tmp = _keys = _master = _server = None
 
 def setUpModule():
     global _tmp, _keys, _master, _server
-    _tmp = tempfile.mkdtemp(prefix="vornservice-transfer-")
-    _keys = os.path.join(_tmp, "keys")
-    _master = make_keys(_keys)
-    _server = Server(_keys, os.path.join(_tmp, "data"))
+    _tmp, _keys, _master, _server = start_module_service("vornservice-transfer-")
 
 
 def tearDownModule():
-    _server.stop()
-    shutil.rmtree(_tmp, ignore_errors=True)
+    stop_module_service(_tmp, _server)
 
 
 def text(value):

@@ -1,18 +1,15 @@
 // Recipient lists as the service sends them: the "users" of tag, group and
 // document answers read into records and written back in both forms, and the
 // "users" of the recipients' keys answer read into a small recipient list.
-// Lists nested far deeper than any honest one are reached from short inputs:
-// the byte 0xFF followed by a count byte N, a length byte L and L bytes
-// stands for those L bytes repeated N x 1024 times (so 0xFF 0x32 L and
-// {"username":"a@x.fr","id":1,"children":[ opens a chain 51,200 records
-// deep), every other byte for itself. The text stops at 4 MiB: far past the
-// deepest chain above, and small enough that one input stays well inside the
-// fuzzer's time limit on a slow machine.
+// Lists nested far deeper than any honest one, or far longer, are reached
+// from short inputs (see expandedinput.h): 0xFF 0x05 L and
+// {"username":"a@x.fr","id":1,"children":[ opens a chain 5,120 records deep.
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 
-#include <QByteArray>
+#include "expandedinput.h"
+
 #include <QMap>
 
 #include <cryptopp/secblock.h>
@@ -23,32 +20,14 @@
 using namespace kestrane;
 
 namespace {
-
-constexpr int kRunUnit = 1024;
-constexpr int kMaxText = 4 << 20;
-
-QByteArray expand(const uint8_t* a_pData, size_t a_nSize)
-{
-    QByteArray oText;
-    for (size_t nIndex = 0; nIndex < a_nSize && oText.size() < kMaxText; ++nIndex) {
-        const size_t nLength = nIndex + 2 < a_nSize ? a_pData[nIndex + 2] : 0;
-        if (a_pData[nIndex] == 0xFF && nLength > 0 && nIndex + 2 + nLength < a_nSize) {
-            const QByteArray oUnit(reinterpret_cast<const char*>(a_pData + nIndex + 3), int(nLength));
-            oText.append(oUnit.repeated(int(a_pData[nIndex + 1]) * kRunUnit));
-            nIndex += 2 + nLength;
-        } else {
-            oText.append(char(a_pData[nIndex]));
-        }
-    }
-    oText.truncate(kMaxText);
-    return oText;
-}
-
+// A list of 1 MiB (some 36,000 records, or a chain 24,000 deep) takes about
+// 1.5 s on a busy two-core machine.
+constexpr int kMaxText = 1 << 20;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
-    const QString sRaw = QString::fromUtf8(expand(a_pData, a_nSize));
+    const QString sRaw = QString::fromUtf8(vornfuzz::expandedInput(a_pData, a_nSize, kMaxText));
     rapidjson::Document oValue;
     if (!KSJsonAnswer::parse(sRaw, oValue))
         return 0;

@@ -48,16 +48,20 @@ def main():
     http_answer_seeds()
 
 
+def run(count, unit):
+    """0xFF N L and L bytes: the unit repeated N x 1024 times once expanded
+    (tests/fuzz/expandedinput.h)."""
+    return b"\xff" + bytes([count, len(unit)]) + unit
+
+
 def deep_recipient_seeds():
-    """Seeds of fuzz_recipients that nest records: 0xFF N L and L bytes stand
-    for those bytes repeated N x 1024 times."""
-    def run(count, unit):
-        return b"\xff" + bytes([count, len(unit)]) + unit
+    """Seeds of fuzz_recipients that nest or repeat records. Each stays well
+    inside the fuzzer's time limit on a busy machine: the chain is 5,120
+    records deep (about 220 kB written out), fifty times the depth the reader
+    refuses, and the long list stops at the target's 1 MiB."""
     record = b'{"username":"a@x.fr","id":1,"children":['
-    write("recipients", "deepchain", b"[" + run(50, record) + run(50, b"]}") + b"]")
+    write("recipients", "deepchain", b"[" + run(5, record) + run(5, b"]}") + b"]")
     write("recipients", "shallowchain", b"[" + record * 3 + b"]}" * 3 + b"]")
-    # Five runs of 255 x 1024 x 8 records: about 300 MB written out, which
-    # the target stops at 4 MiB so one input stays within the time limit.
     flat = b'{"username":"a@x.fr","id":1},'
     write("recipients", "widelist", b"[" + run(255, flat * 8) * 5 + b'{"username":"b@x.fr","id":2}]')
 
@@ -126,13 +130,13 @@ def sending_seeds():
 
 
 def deep_seeds():
-    """Seeds of fuzz_deepanswer: 0xFF N X stands for X repeated N x 1024 times."""
-    def run(count, char):
-        return b"\xff" + bytes([count]) + char
-    write("deepanswer", "arrays", b'{"status":0,"a":' + run(200, b"[") + run(200, b"]") + b"}")
-    write("deepanswer", "objects", b'{"configuration":{"Options":{"A":' + run(150, b"[") + run(150, b"]") + b"}}}")
+    """Seeds of fuzz_deepanswer: arrays 51,200 levels deep (about 100 kB
+    written out), and 261,120 arrays opened and never closed, close to the
+    target's 256 KiB stop: the slowest input the fuzzer can make of them."""
+    write("deepanswer", "arrays", b'{"status":0,"a":' + run(50, b"[") + run(50, b"]") + b"}")
+    write("deepanswer", "objects", b'{"configuration":{"Options":{"A":' + run(50, b"[") + run(50, b"]") + b"}}}")
     write("deepanswer", "unclosed", b'{"status":3,"error":' + run(255, b"["))
-    write("deepanswer", "profile", b'{"Text":"x","Size":' + run(100, b"[") + b"1" + run(100, b"]") + b"}")
+    write("deepanswer", "profile", b'{"Text":"x","Size":' + run(50, b"[") + b"1" + run(50, b"]") + b"}")
     write("deepanswer", "plain", b'{"status":0,"publickey":"abc"}')
 
 
