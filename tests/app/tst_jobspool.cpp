@@ -5,6 +5,7 @@
 #include "app/vornprintjoblaunch.h"
 #include "app/vornstartup.h"
 #include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"
 #include "widgets/ksmessagebox.h"
 
@@ -238,6 +239,19 @@ private slots:
         QCOMPARE(int(oInfo.st_mode & 07777), 0700);
         QCOMPARE(::lstat(QFile::encodeName(VornStartup::lockPathOf(oSpool.path(), "job")).constData(), &oInfo), 0);
         QCOMPARE(int(oInfo.st_mode & 07777), 0600);
+    }
+
+    // A start with nothing to print still removes what a conversion killed by
+    // SIGKILL left behind: the plain PDF, Ghostscript's files, the folder.
+    void startRemovesWhatAKilledConversionLeft()
+    {
+        const QString sLeft = VornPrinterConverter::cacheFolder() + "/killed";
+        QVERIFY(QDir().mkpath(sLeft));
+        for (const char* sFile : {"/.inuse", "/content_tmp_unc.pdf", "/gs_a1b2c3"})
+            QVERIFY(vorntest::writeFile(sLeft + sFile, "%PDF-1.7"));
+        QTemporaryDir oSpool;
+        QCOMPARE(VornPrintJobLaunch::run(oSpool.path()), 0);
+        QVERIFY(!QFileInfo::exists(sLeft));
     }
 
     void unusableWorkingFolder_data()
