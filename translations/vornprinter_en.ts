@@ -1274,6 +1274,26 @@ Please try again or contact your support.</translation>
     <context>
         <name>kestrane::VornManagerController</name>
         <message>
+            <source>Impossible d'ouvrir le document</source>
+            <translation>The document cannot be opened</translation>
+        </message>
+        <message>
+            <source>« %1 » n'existe pas. Rien n'a été envoyé.</source>
+            <translation>“%1” does not exist. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.</source>
+            <translation>“%1” is a link to a file that does not exist. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.</source>
+            <translation>“%1” is a folder, not a VornFiles document. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.</source>
+            <translation>“%1” cannot be read: check that you are allowed to open it. Nothing was sent.</translation>
+        </message>
+        <message>
             <source>Format de fichier non supporté</source>
             <translation>Unsupported file format</translation>
         </message>

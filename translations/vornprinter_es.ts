@@ -1274,6 +1274,26 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <context>
         <name>kestrane::VornManagerController</name>
         <message>
+            <source>Impossible d'ouvrir le document</source>
+            <translation>No se puede abrir el documento</translation>
+        </message>
+        <message>
+            <source>« %1 » n'existe pas. Rien n'a été envoyé.</source>
+            <translation>«%1» no existe. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.</source>
+            <translation>«%1» es un enlace a un archivo que no existe. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.</source>
+            <translation>«%1» es una carpeta, no un documento VornFiles. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.</source>
+            <translation>«%1» no se puede leer: compruebe que tiene permiso para abrirlo. No se ha enviado nada.</translation>
+        </message>
+        <message>
             <source>Format de fichier non supporté</source>
             <translation>Formato de archivo no compatible</translation>
         </message>

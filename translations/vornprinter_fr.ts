@@ -1267,6 +1267,26 @@ Veuillez réessayer ou contacter votre support.</translation>
     <context>
         <name>kestrane::VornManagerController</name>
         <message>
+            <source>Impossible d'ouvrir le document</source>
+            <translation>Impossible d'ouvrir le document</translation>
+        </message>
+        <message>
+            <source>« %1 » n'existe pas. Rien n'a été envoyé.</source>
+            <translation>« %1 » n'existe pas. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.</source>
+            <translation>« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.</source>
+            <translation>« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.</source>
+            <translation>« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
             <source>Format de fichier non supporté</source>
             <translation>Format de fichier non supporté</translation>
         </message>
