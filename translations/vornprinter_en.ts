@@ -619,6 +619,10 @@ Please try again or contact your support.</translation>
     <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
+            <source>Trop de redirections</source>
+            <translation>Too many redirections</translation>
+        </message>
+        <message>
             <source>Connexion refusée</source>
             <translation>Connection refused</translation>
         </message>
@@ -972,8 +976,8 @@ For an optimal password, you can also use random generation.</translation>
             <translation>No</translation>
         </message>
         <message>
-            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
-            <translation>An error occurred during the download.&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
+            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
+            <translation>An error occurred during the download.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
         </message>
         <message>
             <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>

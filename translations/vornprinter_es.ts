@@ -619,6 +619,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
+            <source>Trop de redirections</source>
+            <translation>Demasiadas redirecciones</translation>
+        </message>
+        <message>
             <source>Connexion refusée</source>
             <translation>Conexión rechazada</translation>
         </message>
@@ -972,8 +976,8 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <translation>No</translation>
         </message>
         <message>
-            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
-            <translation>Se ha producido un error durante la descarga.&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
+            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
+            <translation>Se ha producido un error durante la descarga.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
         </message>
         <message>
             <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
