@@ -619,6 +619,10 @@ Please try again or contact your support.</translation>
     <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
+            <source>Trop de redirections</source>
+            <translation>Too many redirections</translation>
+        </message>
+        <message>
             <source>Connexion refusée</source>
             <translation>Connection refused</translation>
         </message>
@@ -972,8 +976,8 @@ For an optimal password, you can also use random generation.</translation>
             <translation>No</translation>
         </message>
         <message>
-            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
-            <translation>An error occurred during the download.&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
+            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
+            <translation>An error occurred during the download.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Please try again later, or go to &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; to download the update.</translation>
         </message>
         <message>
             <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
@@ -1273,6 +1277,26 @@ Please try again or contact your support.</translation>
     </context>
     <context>
         <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Impossible d'ouvrir le document</source>
+            <translation>The document cannot be opened</translation>
+        </message>
+        <message>
+            <source>« %1 » n'existe pas. Rien n'a été envoyé.</source>
+            <translation>“%1” does not exist. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.</source>
+            <translation>“%1” is a link to a file that does not exist. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.</source>
+            <translation>“%1” is a folder, not a VornFiles document. Nothing was sent.</translation>
+        </message>
+        <message>
+            <source>« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.</source>
+            <translation>“%1” cannot be read: check that you are allowed to open it. Nothing was sent.</translation>
+        </message>
         <message>
             <source>Format de fichier non supporté</source>
             <translation>Unsupported file format</translation>

@@ -619,6 +619,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
+            <source>Trop de redirections</source>
+            <translation>Demasiadas redirecciones</translation>
+        </message>
+        <message>
             <source>Connexion refusée</source>
             <translation>Conexión rechazada</translation>
         </message>
@@ -972,8 +976,8 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <translation>No</translation>
         </message>
         <message>
-            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
-            <translation>Se ha producido un error durante la descarga.&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
+            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
+            <translation>Se ha producido un error durante la descarga.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Vuelva a intentarlo más tarde o visite &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; para descargar la actualización.</translation>
         </message>
         <message>
             <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
@@ -1273,6 +1277,26 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     </context>
     <context>
         <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Impossible d'ouvrir le document</source>
+            <translation>No se puede abrir el documento</translation>
+        </message>
+        <message>
+            <source>« %1 » n'existe pas. Rien n'a été envoyé.</source>
+            <translation>«%1» no existe. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.</source>
+            <translation>«%1» es un enlace a un archivo que no existe. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.</source>
+            <translation>«%1» es una carpeta, no un documento VornFiles. No se ha enviado nada.</translation>
+        </message>
+        <message>
+            <source>« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.</source>
+            <translation>«%1» no se puede leer: compruebe que tiene permiso para abrirlo. No se ha enviado nada.</translation>
+        </message>
         <message>
             <source>Format de fichier non supporté</source>
             <translation>Formato de archivo no compatible</translation>

@@ -619,6 +619,10 @@ Veuillez réessayer ou contacter votre support.</translation>
     <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
+            <source>Trop de redirections</source>
+            <translation>Trop de redirections</translation>
+        </message>
+        <message>
             <source>Connexion refusée</source>
             <translation>Connexion refusée</translation>
         </message>
@@ -970,8 +974,8 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <translation>Non</translation>
         </message>
         <message>
-            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
-            <translation>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %1 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</translation>
+            <source>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</source>
+            <translation>Une erreur est survenue pendant le téléchargement.&lt;br/&gt;%1&lt;br/&gt;&lt;br/&gt;Veuillez réessayer plus tard, ou rendez-vous sur &lt;br/&gt;&lt;br/&gt; %2 &lt;br/&gt;&lt;br/&gt; pour télécharger la mise à jour.</translation>
         </message>
         <message>
             <source>Une erreur inconnue est survenue pendant le transfert du fichier</source>
@@ -1266,6 +1270,26 @@ Veuillez réessayer ou contacter votre support.</translation>
     </context>
     <context>
         <name>kestrane::VornManagerController</name>
+        <message>
+            <source>Impossible d'ouvrir le document</source>
+            <translation>Impossible d'ouvrir le document</translation>
+        </message>
+        <message>
+            <source>« %1 » n'existe pas. Rien n'a été envoyé.</source>
+            <translation>« %1 » n'existe pas. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.</source>
+            <translation>« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.</source>
+            <translation>« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.</translation>
+        </message>
+        <message>
+            <source>« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.</source>
+            <translation>« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.</translation>
+        </message>
         <message>
             <source>Format de fichier non supporté</source>
             <translation>Format de fichier non supporté</translation>

@@ -423,6 +423,45 @@ class ControlInterface(ServiceTest):
         self.assertNotIn("updateVersion",
                          self.client().call("/printer/updatePrinter", check=False))
 
+    def test_update_file_served_a_byte_at_a_time(self):
+        def serve(rule):
+            # The rule's "name" is no keyword of Server.control.
+            request = urllib.request.Request(
+                _server.base + "/_control/update/serve",
+                data=json.dumps(rule).encode(), method="POST")
+            with urllib.request.urlopen(request, timeout=30) as r:
+                return json.loads(r.read())
+
+        payload = bytes(range(40))
+        _server.control("update", version="2.3.0",
+                        file_name="trickle.pkg",
+                        file_b64=base64.b64encode(payload).decode())
+        try:
+            serve({"name": "trickle.pkg", "mode": "trickle",
+                   "interval": 0.05})
+            url = _server.base + "/downloads/trickle.pkg"
+            start = time.monotonic()
+            with urllib.request.urlopen(url, timeout=10) as r:
+                # The head comes at once, with the whole length.
+                self.assertLess(time.monotonic() - start, 1.0)
+                self.assertEqual(r.headers["Content-Length"], "40")
+                pieces = []
+                while True:
+                    piece = r.read1(1024)
+                    if not piece:
+                        break
+                    pieces.append(piece)
+            self.assertEqual(b"".join(pieces), payload)
+            # One byte a time, paced: never all at once.
+            self.assertGreaterEqual(len(pieces), 20)
+            self.assertGreaterEqual(time.monotonic() - start, 39 * 0.05 * 0.9)
+            with self.assertRaises(Exception):
+                serve({"name": "trickle.pkg", "mode": "trickle",
+                       "interval": 0})
+        finally:
+            _server.control("update/serve/clear")
+            _server.control("update")
+
     def test_forgotten_password_is_recorded(self):
         name = "Zoé@x.test"
         c = self.client()

@@ -1,6 +1,6 @@
 """How the file of an offered update is served ("/downloads/{name}"), for
 tests of the client's download: in pieces with pauses (progress), stalling
-after part of it, or redirected elsewhere. Without a rule for the name the
+after part of it, a byte at a time, or redirected elsewhere. Without a rule for the name the
 file is served whole (server.py).
 
 Control "update/serve": {"name", "mode", ...}:
@@ -8,6 +8,9 @@ Control "update/serve": {"name", "mode", ...}:
   0.3) after each, with its length announced unless "length" is false;
 - "stall": the first "bytes" bytes (default half the file), then nothing for
   "seconds" (default 30), then the connection closes;
+- "trickle": the head with the whole length announced, then the file one
+  byte every "interval" seconds (default 0.1), until it is sent or the
+  client goes;
 - "redirect": HTTP "status" (default 302) to "location";
 - "flood": "size" bytes made up on the fly (at most 64 GiB, no file needed),
   announcing "length" as the Content-Length when given, and "head_length"
@@ -64,6 +67,15 @@ def serve(handler, name):
             srv.stopping.wait(float(rule.get("seconds", 30)))
             handler.close_connection = True
             return 200
+        if rule["mode"] == "trickle":
+            interval = float(rule.get("interval", 0.1))
+            for start in range(len(data)):
+                handler.wfile.write(data[start:start + 1])
+                handler.wfile.flush()
+                if srv.stopping.wait(interval):
+                    break
+            handler.close_connection = True
+            return 200
         count = max(1, int(rule.get("count", 4)))
         size = -(-len(data) // count)
         for start in range(0, len(data), size or 1):
@@ -116,8 +128,11 @@ def _ctl_serve(srv, args):
         if mode is None:
             _rules.pop(name, None)
             return {}
-        if mode not in ("pieces", "stall", "redirect", "flood"):
-            raise ControlError("mode must be pieces, stall, redirect or flood")
+        if mode not in ("pieces", "stall", "trickle", "redirect", "flood"):
+            raise ControlError("mode must be pieces, stall, trickle, redirect or flood")
+        if mode == "trickle" and not (isinstance(args.get("interval", 0.1), (int, float))
+                                      and 0 < args.get("interval", 0.1) <= 60):
+            raise ControlError("a trickle needs an interval of at most 60 seconds")
         if mode == "flood" and not (isinstance(args.get("size"), (int, float))
                                     and 0 <= args["size"] <= MAX_FLOOD):
             raise ControlError("a flood needs a size of at most 64 GiB")

@@ -40,10 +40,7 @@ int runTransfer(const VornLaunchRequest& a_oRequest)
 int runManage(const VornLaunchRequest& a_oRequest)
 {
     VornManagerController oController(a_oRequest.managePath, true);
-    if (!oController.init())
-        return 0;
-    oController.launch();
-    return QApplication::exec();
+    return runManage(oController);
 }
 
 int runMode(const VornLaunchRequest& a_oRequest)
@@ -60,6 +57,16 @@ int runMode(const VornLaunchRequest& a_oRequest)
 }
 
 } // namespace
+
+int runManage(VornManagerController& a_oController)
+{
+    // The document asked for was not opened: whoever started the program
+    // learns it from the status too.
+    if (!a_oController.init())
+        return 1;
+    a_oController.launch();
+    return QApplication::exec();
+}
 
 void registerVornFonts()
 {

@@ -2,10 +2,16 @@
 
 namespace kestrane {
 
+class VornManagerController;
+
 // The whole life of the process: identity, language, thread pool, fonts, the
 // settings defaults, then the mode that the command line chooses. Returns the
 // exit code.
 int runVornApplication(int argc, char** argv);
+
+// The MANAGE mode with its controller, to its exit code: a container that
+// cannot be used ends it at once with 1, once the user was told why.
+int runManage(VornManagerController& a_oController);
 
 // Registers the embedded fonts (the Open Sans faces and the icon font).
 void registerVornFonts();

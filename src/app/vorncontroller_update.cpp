@@ -108,12 +108,14 @@ QString VornController::downloadPageUrl() const
     return VornPrinterLogin::webSiteOf(KSWebServiceUtilities::serverUrl(m_oConfiguration)) + QStringLiteral("/download");
 }
 
-void VornController::updateDownloadError(const QString&)
+void VornController::updateDownloadError(const QString& a_sReason)
 {
     const QString sPage = downloadPageUrl().toHtmlEscaped();
-    KSMessageBox oMessage(tr("Une erreur est survenue pendant le téléchargement.<br/>Veuillez réessayer plus tard, ou "
-                             "rendez-vous sur <br/><br/> %1 <br/><br/> pour télécharger la mise à jour.")
-                              .arg(QStringLiteral("<a href=\"%1\">%1</a>").arg(sPage)),
+    // The reason says whether trying again may help (a timeout) or not (a
+    // file the service announced wrongly).
+    KSMessageBox oMessage(tr("Une erreur est survenue pendant le téléchargement.<br/>%1<br/><br/>Veuillez réessayer plus "
+                             "tard, ou rendez-vous sur <br/><br/> %2 <br/><br/> pour télécharger la mise à jour.")
+                              .arg(a_sReason.toHtmlEscaped(), QStringLiteral("<a href=\"%1\">%1</a>").arg(sPage)),
                           m_pWindow);
     oMessage.setRichText();
     endDownload(false);

@@ -23,6 +23,8 @@ namespace VornJobLock {
 namespace {
 
 constexpr int kPidBytes = 8;
+constexpr int kLockTries = 5;
+constexpr useconds_t kLockPauseUs = 20000;
 
 // The lock path as the signal handler needs it: bytes ready before any signal.
 char g_aReleasePath[4096];
@@ -54,6 +56,22 @@ bool processRuns(qint64 a_nPid)
     return ::kill(static_cast<pid_t>(a_nPid), 0) == 0 || errno != ESRCH;
 }
 
+// The turn on a lock that several instances may find stale at once. It is
+// never waited for: the holder is another instance that is taking the job
+// over, and the job is then its own.
+bool lockWithoutWaiting(int a_nFd)
+{
+    for (int nTry = 0; nTry < kLockTries; ++nTry) {
+        if (nTry > 0)
+            ::usleep(kLockPauseUs);
+        if (::flock(a_nFd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+    }
+    return false;
+}
+
 void releaseAndEnd(int a_nSignal)
 {
     // Only async-signal-safe calls from here on.
@@ -69,17 +87,18 @@ void releaseAndEnd(int a_nSignal)
 
 Result create(const QString& a_sLockPath)
 {
-    QFile oLock(a_sLockPath);
+    const QByteArray oPath = QFile::encodeName(a_sLockPath);
     // Exclusive creation: of two instances racing for one job, only one wins.
-    if (!oLock.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        return QFileInfo::exists(a_sLockPath) || QFileInfo(a_sLockPath).isSymLink() ? Result::Taken
-                                                                                     : Result::Unusable;
+    // The lock is this user's alone: whoever could open it could hold it.
+    const int nFd = ::open(oPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (nFd < 0) {
+        struct stat oInfo;
+        return errno == EEXIST || ::lstat(oPath.constData(), &oInfo) == 0 ? Result::Taken : Result::Unusable;
     }
     const qint64 nPid = qToLittleEndian<qint64>(QCoreApplication::applicationPid());
-    const bool bWritten = oLock.write(reinterpret_cast<const char*>(&nPid), sizeof nPid) == sizeof nPid;
-    oLock.close();
-    if (!bWritten) {
-        oLock.remove();
+    const bool bWritten = ::write(nFd, &nPid, sizeof nPid) == ssize_t(sizeof nPid);
+    if (::close(nFd) != 0 || !bWritten) {
+        ::unlink(oPath.constData());
         return Result::Unusable;
     }
     return Result::Locked;
@@ -94,18 +113,30 @@ bool isStale(const QString& a_sLockPath)
 
 bool takeOver(const QString& a_sLockPath)
 {
-    const QByteArray oFolder = QFile::encodeName(QFileInfo(a_sLockPath).absolutePath());
-    const int nFolder = ::open(oFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (nFolder < 0)
+    const QByteArray oPath = QFile::encodeName(a_sLockPath);
+    const int nFd = ::open(oPath.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0)
         return false;
     bool bTaken = false;
-    if (::flock(nFolder, LOCK_EX) == 0) {
-        // Another instance may have taken the job over while this one waited.
-        if (isStale(a_sLockPath) && QFile::remove(a_sLockPath))
-            bTaken = create(a_sLockPath) == Result::Locked;
-        ::flock(nFolder, LOCK_UN);
+    struct stat oInfo;
+    if (::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
+        && lockWithoutWaiting(nFd)) {
+        // Another instance may have taken the job over while this one tried,
+        // or closed the job and let a new lock take the name.
+        struct stat oNamed;
+        unsigned char aBytes[kPidBytes + 1];
+        const bool bSameFile = ::lstat(oPath.constData(), &oNamed) == 0 && oNamed.st_dev == oInfo.st_dev
+                               && oNamed.st_ino == oInfo.st_ino;
+        if (bSameFile && ::pread(nFd, aBytes, sizeof aBytes, 0) == kPidBytes
+            && !processRuns(qFromLittleEndian<qint64>(aBytes))) {
+            // Rewritten in place: the name never goes missing, so no other
+            // instance can create a lock of its own meanwhile.
+            const qint64 nPid = qToLittleEndian<qint64>(QCoreApplication::applicationPid());
+            bTaken = ::pwrite(nFd, &nPid, sizeof nPid, 0) == ssize_t(sizeof nPid) && ::fsync(nFd) == 0;
+        }
+        ::flock(nFd, LOCK_UN);
     }
-    ::close(nFolder);
+    ::close(nFd);
     return bTaken;
 }
 

@@ -12,16 +12,20 @@ namespace VornJobLock {
 
 enum class Result { Locked, Taken, Unusable };
 
-// Creates the lock exclusively with this process's id: Locked, Taken when the
-// lock already exists, Unusable when the folder refuses the file.
+// Creates the lock exclusively, readable by the user only, with this
+// process's id: Locked, Taken when the lock already exists (a link too),
+// Unusable when the folder refuses the file.
 Result create(const QString& a_sLockPath);
 
 // True when the lock holds a whole process id and no such process runs.
 bool isStale(const QString& a_sLockPath);
 
-// Replaces a stale lock by this process's own. Instances that try at once
-// take turns on the folder and check again in turn, so exactly one of them
-// succeeds; false when the lock was not stale (any more) or is taken.
+// Replaces a stale lock by this process's own, rewriting the file in place.
+// Instances that try at once take turns on the lock file itself and check
+// again in turn, so exactly one of them succeeds. The turn is never waited
+// for without bound: after a few short tries the job is left to whoever
+// holds it. False when the lock was not stale (any more), is being taken,
+// or is not a regular file of this user's.
 bool takeOver(const QString& a_sLockPath);
 
 // True for a regular file (a link is followed); never opens it, so a FIFO or

@@ -3,6 +3,7 @@
 #include "vornjoblock.h"
 #include "vornstartup.h"
 #include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
 #include "widgets/ksmessagebox.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ QString unusableFolderText(const QString& a_sFolder)
 
 int run(const QString& a_sSpoolFolder)
 {
+    // What a killed conversion left, the plain document among it, goes
+    // first, whether or not there is a job to print now.
+    VornPrinterConverter::removeOldCaches();
     QString sUnusable;
     const QString sJob = VornStartup::claimPrintJob(a_sSpoolFolder, &sUnusable);
     if (!sUnusable.isEmpty()) {

@@ -8,7 +8,8 @@ namespace kestrane {
 // then run its controller until the program ends.
 namespace VornPrintJobLaunch {
 
-// Returns the exit code. No job to claim ends at once with 0. A "working"
+// Returns the exit code. Work folders that a killed run left in the cache
+// are removed first. No job to claim ends at once with 0. A "working"
 // folder that cannot hold the job's lock is named to the user in a notice, the
 // job is left as it is, and the exit code is 1.
 int run(const QString& a_sSpoolFolder);

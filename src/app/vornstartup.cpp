@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
+#include <cerrno>
 #include <cstring>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrane {
@@ -17,6 +20,24 @@ namespace {
 const QString kTransfer = QStringLiteral("TRANSFER");
 const QString kManage = QStringLiteral("MANAGE");
 const QString kDefaultSpoolRoot = QStringLiteral("/var/spool/vorn");
+
+// The locks' folder is the user's alone: another user who could open it, or a
+// lock in it, could hold a lock and keep every instance from starting. One
+// that is there already is narrowed, never widened; one that belongs to
+// another user, or is no folder, cannot be used.
+bool makeWorkingFolder(const QString& a_sPath)
+{
+    const QByteArray oPath = QFile::encodeName(a_sPath);
+    if (::mkdir(oPath.constData(), S_IRWXU) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    struct stat oInfo;
+    if (::lstat(oPath.constData(), &oInfo) != 0 || !S_ISDIR(oInfo.st_mode) || oInfo.st_uid != ::geteuid())
+        return false;
+    return (oInfo.st_mode & (S_IRWXG | S_IRWXO)) == 0
+           || ::chmod(oPath.constData(), oInfo.st_mode & S_IRWXU) == 0;
+}
 } // namespace
 
 VornLaunchRequest parseCommandLine(const QStringList& a_oArguments)
@@ -121,7 +142,7 @@ QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder)
             *a_pUnusableFolder = sWorking;
         return QString();
     };
-    if (!oFolder.mkpath(QStringLiteral("working")))
+    if (!makeWorkingFolder(sWorking))
         return unusable();
 
     for (const QString& sEntry : oEntries) {

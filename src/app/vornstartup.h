@@ -42,7 +42,8 @@ QString spoolFolder(const QString& a_sRoot, const QString& a_sUser);
 // 8 little-endian bytes; a stale lock (its process ended) is taken over. A job
 // is "<base>.info" (a regular file), its base name all that precedes ".info".
 // Returns the job's base name, or an empty text when there is no job to claim;
-// when the "working" folder cannot hold a lock, *a_pUnusableFolder (if given)
+// the "working" folder is made (or narrowed to) the user's alone, and when it
+// cannot be so or cannot hold a lock, *a_pUnusableFolder (if given)
 // receives its path and nothing is claimed.
 QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder = nullptr);
 

@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace kestrane {
@@ -19,17 +21,76 @@ constexpr int kSlots = 32;
 constexpr int kPathBytes = 4096;
 
 enum SlotState : int { Free = 0, Writing = 1, Ready = 2 };
+enum SlotKind : int { File = 0, Folder = 1, SweptFolder = 2 };
 
 // Written by the interface and pool threads, read by the signal handler: a
 // slot's bytes are complete before its state says Ready.
 struct Slot
 {
     std::atomic<int> state{Free};
-    bool folder = false;
+    int kind = File;
     char path[kPathBytes];
 };
 
 Slot g_aSlots[kSlots];
+
+// As the kernel hands out folder entries.
+struct DirEntry64
+{
+    ino64_t inode;
+    off64_t next;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+// Removes the files of a folder, then the folder. Only system calls: the
+// listing is read straight from the kernel, as no library call that lists
+// a folder may run in a signal handler. Entries removed while the listing
+// is read may hide others, so it is read again until a pass removes nothing.
+void sweep(const char* a_pFolder)
+{
+    const int nFolder = ::open(a_pFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (nFolder < 0)
+        return;
+    alignas(DirEntry64) char aBuffer[4096];
+    for (int nPass = 0; nPass < 8; ++nPass) {
+        bool bRemoved = false;
+        ::lseek(nFolder, 0, SEEK_SET);
+        long nRead;
+        while ((nRead = ::syscall(SYS_getdents64, nFolder, aBuffer, sizeof aBuffer)) > 0) {
+            for (long nAt = 0; nAt < nRead;) {
+                const auto* pEntry = reinterpret_cast<const DirEntry64*>(aBuffer + nAt);
+                nAt += pEntry->length;
+                const char* pName = pEntry->name;
+                if (std::strcmp(pName, ".") == 0 || std::strcmp(pName, "..") == 0)
+                    continue;
+                if (::unlinkat(nFolder, pName, 0) == 0)
+                    bRemoved = true;
+            }
+        }
+        if (!bRemoved)
+            break;
+    }
+    ::close(nFolder);
+    ::rmdir(a_pFolder);
+}
+
+void addSlot(const QString& a_sPath, int a_nKind)
+{
+    const QByteArray oPath = QFile::encodeName(a_sPath);
+    if (oPath.isEmpty() || oPath.size() >= kPathBytes)
+        return;
+    for (Slot& rSlot : g_aSlots) {
+        int nFree = Free;
+        if (!rSlot.state.compare_exchange_strong(nFree, Writing))
+            continue;
+        std::memcpy(rSlot.path, oPath.constData(), size_t(oPath.size()) + 1);
+        rSlot.kind = a_nKind;
+        rSlot.state.store(Ready);
+        return;
+    }
+}
 
 void endBySignal(int a_nSignal)
 {
@@ -42,18 +103,12 @@ void endBySignal(int a_nSignal)
 
 void add(const QString& a_sPath, bool a_bFolder)
 {
-    const QByteArray oPath = QFile::encodeName(a_sPath);
-    if (oPath.isEmpty() || oPath.size() >= kPathBytes)
-        return;
-    for (Slot& rSlot : g_aSlots) {
-        int nFree = Free;
-        if (!rSlot.state.compare_exchange_strong(nFree, Writing))
-            continue;
-        std::memcpy(rSlot.path, oPath.constData(), size_t(oPath.size()) + 1);
-        rSlot.folder = a_bFolder;
-        rSlot.state.store(Ready);
-        return;
-    }
+    addSlot(a_sPath, a_bFolder ? Folder : File);
+}
+
+void addSwept(const QString& a_sFolder)
+{
+    addSlot(a_sFolder, SweptFolder);
 }
 
 void forget(const QString& a_sPath)
@@ -72,9 +127,11 @@ void removeAll()
     // Only async-signal-safe calls.
     for (const bool bFolders : {false, true}) {
         for (Slot& rSlot : g_aSlots) {
-            if (rSlot.state.load() != Ready || rSlot.folder != bFolders)
+            if (rSlot.state.load() != Ready || (rSlot.kind != File) != bFolders)
                 continue;
-            if (bFolders)
+            if (rSlot.kind == SweptFolder)
+                sweep(rSlot.path);
+            else if (bFolders)
                 ::rmdir(rSlot.path);
             else
                 ::unlink(rSlot.path);

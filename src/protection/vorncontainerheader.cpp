@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,13 +97,24 @@ VornContainerHeader::Result VornContainerHeader::readFile(const QString& a_sPath
 {
     // Any path can be handed over: a FIFO would block the open (and a device
     // the read) before any window shows, so only a regular file is read.
-    const int nFd = ::open(QFile::encodeName(a_sPath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (nFd < 0)
-        return Result::Unreadable;
+    const QByteArray oPath = QFile::encodeName(a_sPath);
+    const int nFd = ::open(oPath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd < 0) {
+        struct stat oLink {};
+        switch (errno) {
+        case ENOENT:
+            return ::lstat(oPath.constData(), &oLink) == 0 && S_ISLNK(oLink.st_mode) ? Result::BrokenLink
+                                                                                       : Result::Missing;
+        case ENXIO: // a socket, or a device without its driver
+            return Result::NotContainer;
+        default:
+            return Result::Unreadable;
+        }
+    }
     struct stat oInfo {};
     if (::fstat(nFd, &oInfo) != 0 || !S_ISREG(oInfo.st_mode)) {
         ::close(nFd);
-        return S_ISDIR(oInfo.st_mode) ? Result::Unreadable : Result::NotContainer;
+        return S_ISDIR(oInfo.st_mode) ? Result::Folder : Result::NotContainer;
     }
     QFile oFile;
     if (!oFile.open(nFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -19,7 +19,10 @@ struct VornContainerHeader
 {
     enum class Result {
         Ok,
-        Unreadable,   // the file could not be opened
+        Unreadable,   // the file could not be opened (rights, system limits)
+        Missing,      // nothing under that path
+        BrokenLink,   // a link that leads to nothing
+        Folder,       // a folder, not a file
         NotContainer, // not a regular file, or a field holds what no container holds
         Truncated,    // the file ends inside the header
     };

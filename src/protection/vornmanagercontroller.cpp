@@ -13,6 +13,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtConcurrent>
 
@@ -39,25 +40,44 @@ VornManagerController::~VornManagerController()
 bool VornManagerController::init()
 {
     VornContainerHeader oHeader;
-    switch (VornContainerHeader::readFile(m_sContainerPath, oHeader)) {
-    case VornContainerHeader::Result::Ok:
+    const VornContainerHeader::Result eResult = VornContainerHeader::readFile(m_sContainerPath, oHeader);
+    if (eResult == VornContainerHeader::Result::Ok) {
         m_nCompanyId = oHeader.companyId;
         m_sContentName = oHeader.contentName;
         return true;
-    case VornContainerHeader::Result::Unreadable:
-        return false;
-    case VornContainerHeader::Result::NotContainer:
-        tell(tr("Format de fichier non supporté") + QLatin1String("\n\n")
-             + tr("« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.")
-                   .arg(QFileInfo(m_sContainerPath).fileName()));
-        return false;
-    case VornContainerHeader::Result::Truncated:
-        tell(tr("Format de fichier non supporté") + QLatin1String("\n\n")
-             + tr("« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.")
-                   .arg(QFileInfo(m_sContainerPath).fileName()));
-        return false;
     }
+    tell(cannotOpenText(eResult, m_sContainerPath));
     return false;
+}
+
+QString VornManagerController::cannotOpenText(VornContainerHeader::Result a_eResult, const QString& a_sPath)
+{
+    const QString sName = QFileInfo(a_sPath).fileName();
+    const QString sPath = QDir::toNativeSeparators(a_sPath);
+    const QString sCannotOpen = tr("Impossible d'ouvrir le document") + QLatin1String("\n\n");
+    switch (a_eResult) {
+    case VornContainerHeader::Result::Ok:
+        break;
+    case VornContainerHeader::Result::Missing:
+        return sCannotOpen + tr("« %1 » n'existe pas. Rien n'a été envoyé.").arg(sPath);
+    case VornContainerHeader::Result::BrokenLink:
+        return sCannotOpen + tr("« %1 » est un lien vers un fichier qui n'existe pas. Rien n'a été envoyé.").arg(sPath);
+    case VornContainerHeader::Result::Folder:
+        return sCannotOpen + tr("« %1 » est un dossier, pas un document VornFiles. Rien n'a été envoyé.").arg(sPath);
+    case VornContainerHeader::Result::Unreadable:
+        return sCannotOpen
+               + tr("« %1 » ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir. Rien n'a été envoyé.")
+                     .arg(sPath);
+    case VornContainerHeader::Result::NotContainer:
+        return tr("Format de fichier non supporté") + QLatin1String("\n\n")
+               + tr("« %1 » n'est pas un document VornFiles que ce programme peut ouvrir. Rien n'a été envoyé.")
+                     .arg(sName);
+    case VornContainerHeader::Result::Truncated:
+        return tr("Format de fichier non supporté") + QLatin1String("\n\n")
+               + tr("« %1 » est incomplet : le fichier s'arrête avant la fin de son en-tête. Rien n'a été envoyé.")
+                     .arg(sName);
+    }
+    return QString();
 }
 
 void VornManagerController::launch()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/vorncontroller.h"
+#include "protection/vorncontainerheader.h"
 
 #include <QString>
 
@@ -13,7 +14,8 @@ class VornManagerSecurity;
 // rights there. Nothing is encrypted or uploaded again: the content keys are
 // recovered from the service and wrapped anew for the recipients.
 //
-//   init: container header --unreadable / not a container--> the program ends
+//   init: container header --missing, unreadable, not a container--> notice,
+//     the program ends with a failure status
 //   launch --> login --connectUserDone--> options and keys fetched
 //     --fetch fails, or the stored keys do not open--> message, the program ends
 //     --documentOptionsRetrieved--> management screen
@@ -29,9 +31,11 @@ public:
     ~VornManagerController() override;
 
     // Reads the content name and company identifier from the container's
-    // header; false means the program ends (with a message when the file is
-    // there but is no readable container).
+    // header; false means the program ends, once the user was told why the
+    // file cannot be used.
     bool init();
+    // What the user is told of a container that cannot be used.
+    static QString cannotOpenText(VornContainerHeader::Result a_eResult, const QString& a_sPath);
     void launch();
 
     // The management screen's update: the rights and recipients to declare.

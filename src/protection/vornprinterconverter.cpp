@@ -16,9 +16,14 @@
 #include <QThread>
 #include <QtConcurrent>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 #include <csignal>
 
 namespace kestrane {
@@ -27,8 +32,9 @@ namespace {
 
 const char* const kContext = "QObject";
 
-// Every file the conversion and the container write in the work folder.
-const char* const kWorkFileNames[] = {"content_tmp_unc.pdf", "content_tmp.pdf", "content.pdf"};
+// In every work folder, locked for as long as its converter lives: a folder
+// whose marker nobody holds was left by a run that was killed.
+const char* const kOwnerMarker = ".inuse";
 
 // Source texts of the constants; translateTexts() puts their translations in.
 const char* const kConversionPdf = QT_TRANSLATE_NOOP(
@@ -51,12 +57,61 @@ QString translated(const char* a_pText)
 }
 
 // A Ghostscript run that dies with the thread that started it, should this
-// program end without killing it.
+// program end without killing it. What it writes, the plain document and its
+// own temporary files, is for the user alone.
 class ChildProcess : public QProcess
 {
 protected:
-    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::umask(S_IRWXG | S_IRWXO);
+    }
 };
+
+// Makes the work folder and locks its marker; the descriptor that holds the
+// lock, or -1. A purge that found the folder first may remove it whole before
+// the lock is taken: the marker then names nothing and the folder is made
+// again.
+int takeWorkFolder(const QString& a_sFolder)
+{
+    const QByteArray oFolder = QFile::encodeName(a_sFolder);
+    const QByteArray oMarker = QFile::encodeName(a_sFolder + QLatin1String(kOwnerMarker));
+    for (int nTry = 0; nTry < 3; ++nTry) {
+        if (::mkdir(oFolder.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return -1;
+        const int nFd = ::open(oMarker.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (nFd < 0)
+            return -1;
+        struct stat oHeld;
+        struct stat oNamed;
+        if (::flock(nFd, LOCK_EX) == 0 && ::fstat(nFd, &oHeld) == 0 && oHeld.st_nlink > 0
+            && ::lstat(oMarker.constData(), &oNamed) == 0 && oNamed.st_ino == oHeld.st_ino
+            && oNamed.st_dev == oHeld.st_dev)
+            return nFd;
+        ::close(nFd);
+    }
+    return -1;
+}
+
+// Whose a cache folder is: no converter's (no marker), a living converter's
+// (its marker locked), or a converter's whose process is gone (its marker
+// free). In that last case the lock taken stays with a_nHeld until the folder
+// is removed, so that no new converter takes the folder meanwhile.
+enum class Owner { None, Living, Gone };
+
+Owner ownerOf(const QString& a_sFolder, int& a_nHeld)
+{
+    a_nHeld = ::open(QFile::encodeName(a_sFolder + QLatin1Char('/') + QLatin1String(kOwnerMarker)).constData(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (a_nHeld < 0)
+        return Owner::None;
+    if (::flock(a_nHeld, LOCK_EX | LOCK_NB) == 0)
+        return Owner::Gone;
+    ::close(a_nHeld);
+    a_nHeld = -1;
+    return Owner::Living;
+}
 
 // Ghostscript reads "%" in an output file name as a page-number format.
 QString outputFileArgument(const QString& a_sPath)
@@ -126,11 +181,13 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
         oWorkFolder.removeRecursively();
     VornWorkFiles::makePrivateFolder(cacheFolder());
     // The folder holds the plain document for a while: the user's alone.
-    ::mkdir(QFile::encodeName(m_sWorkFolder).constData(), S_IRWXU);
-    for (const char* sName : kWorkFileNames)
-        VornWorkFiles::add(workFile(sName));
-    VornWorkFiles::add(m_sWorkFolder, true);
-
+    m_nOwnerLock = takeWorkFolder(m_sWorkFolder);
+    if (m_nOwnerLock < 0) {
+        m_sWorkFolder.clear();
+        return;
+    }
+    // Ghostscript's own temporary files land there too, and go with it.
+    VornWorkFiles::addSwept(m_sWorkFolder);
 }
 
 VornPrinterConverter::~VornPrinterConverter()
@@ -145,9 +202,8 @@ VornPrinterConverter::~VornPrinterConverter()
         rFuture.waitForFinished();
     if (!m_sWorkFolder.isEmpty()) {
         QDir(m_sWorkFolder).removeRecursively();
-        for (const char* sName : kWorkFileNames)
-            VornWorkFiles::forget(workFile(sName));
         VornWorkFiles::forget(m_sWorkFolder);
+        ::close(m_nOwnerLock);
     }
     qDeleteAll(m_lOptionBlobs);
     delete m_pIndexRoot;
@@ -173,6 +229,16 @@ void VornPrinterConverter::removeOldCaches()
     while (oEntries.hasNext()) {
         oEntries.next();
         const QFileInfo oInfo = oEntries.fileInfo();
+        if (oInfo.isDir() && !oInfo.isSymLink()) {
+            int nHeld = -1;
+            const Owner eOwner = ownerOf(oInfo.filePath(), nHeld);
+            if (eOwner == Owner::Gone) {
+                QDir(oInfo.filePath()).removeRecursively();
+                ::close(nHeld);
+            }
+            if (eOwner != Owner::None)
+                continue;
+        }
         if (nNow - oInfo.lastModified().toMSecsSinceEpoch() <= CACHE_MAX_AGE_MS)
             continue;
         if (oInfo.isDir() && !oInfo.isSymLink())
@@ -257,6 +323,11 @@ bool VornPrinterConverter::runGhostscript(const QStringList& a_lArguments)
 {
     // An argument list, never a shell: no file name can become a command.
     ChildProcess oProcess;
+    QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
+    const QString sTemporary = QDir::cleanPath(m_sWorkFolder);
+    oEnvironment.insert(QStringLiteral("TMPDIR"), sTemporary);
+    oEnvironment.insert(QStringLiteral("TEMP"), sTemporary);
+    oProcess.setProcessEnvironment(oEnvironment);
     oProcess.setProgram(g_sGhostscript);
     oProcess.setArguments(a_lArguments);
     oProcess.setStandardInputFile(QProcess::nullDevice());

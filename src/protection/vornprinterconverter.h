@@ -64,8 +64,10 @@ public:
 
     // The folder "cache" of the application's data location.
     static QString cacheFolder();
-    // Removes the work folders and ".vorn" files of the cache that were last
-    // modified more than four hours ago.
+    // Removes the work folders that a killed run left (no converter holds
+    // them), and the other folders and ".vorn" files of the cache that were
+    // last modified more than four hours ago. A folder a converter holds
+    // stays, whatever its age.
     static void removeOldCaches();
 
     // The Ghostscript program run for the conversions; tests point it at a
@@ -142,6 +144,8 @@ private:
 
     VornPrinterController* m_pController;
     QString m_sWorkFolder;
+    // Holds the lock on the work folder's marker.
+    int m_nOwnerLock = -1;
     QFutureWatcher<void> m_oConversionWatcher;
     int m_nFailed = 0;
     std::atomic<bool> m_bCancel{false};

@@ -18,8 +18,21 @@ namespace kestrane {
 namespace {
 
 const int kInactivityMs = 5000;
+// Each exchange must bring at least this much in every window of
+// exchangeLimitMs(): a service that drips a byte now and then never lets the
+// inactivity timer fire, and would hold the user for days.
+const qint64 kMinimumBytesPerSecond = 8 * 1024;
+const int kExchangeWindowMs = 60000;
 
 std::atomic<bool> g_bLoopbackHttp{false};
+
+// The window of the minimum rate; tests shorten it.
+int exchangeLimitMs()
+{
+    bool bOk = false;
+    const int nTestLimit = qEnvironmentVariableIntValue("VORN_TEST_EXCHANGE_LIMIT_MS", &bOk);
+    return bOk && nTestLimit > 0 ? nTestLimit : kExchangeWindowMs;
+}
 
 bool isRedirection(int a_nStatus)
 {
@@ -33,6 +46,7 @@ KSFileDownloader::KSFileDownloader(QObject* a_pParent) : QObject(a_pParent)
     m_oTimer.setSingleShot(true);
     m_oTimer.setInterval(kInactivityMs);
     connect(&m_oTimer, SIGNAL(timeout()), this, SLOT(timeout()));
+    connect(&m_oPace, SIGNAL(timeout()), this, SLOT(checkPace()));
 }
 
 KSFileDownloader::~KSFileDownloader()
@@ -109,6 +123,7 @@ QString KSFileDownloader::errorText(QNetworkReply::NetworkError a_nCode)
     case QNetworkReply::BackgroundRequestNotAllowedError:
         return tr("Requête non autorisée");
     case QNetworkReply::TooManyRedirectsError:
+        return tr("Trop de redirections");
     case QNetworkReply::InsecureRedirectError:
         return tr("Redirection refusée");
     case QNetworkReply::ProxyConnectionRefusedError:
@@ -174,18 +189,20 @@ void KSFileDownloader::download(VornPrinterConfiguration& a_oConfiguration, cons
     sendHead();
 }
 
-void KSFileDownloader::watch(QNetworkReply* a_pReply, const char* a_sFinished)
+void KSFileDownloader::watch(QNetworkReply* a_pReply)
 {
     m_pReply = a_pReply;
-    connect(m_pReply, SIGNAL(finished()), this, a_sFinished);
+    connect(m_pReply, SIGNAL(finished()), this, SLOT(replyEnded()));
     connect(m_pReply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
             SLOT(error(QNetworkReply::NetworkError)));
     m_oTimer.start();
+    m_nWindowBytes = 0;
+    m_oPace.start(exchangeLimitMs());
 }
 
 void KSFileDownloader::sendHead()
 {
-    watch(m_pManager->head(m_oRequest), SLOT(finishedHead()));
+    watch(m_pManager->head(m_oRequest));
 }
 
 void KSFileDownloader::sendGet()
@@ -193,7 +210,7 @@ void KSFileDownloader::sendGet()
     QNetworkReply* pReply = m_pManager->get(m_oRequest);
     // The network is read only as fast as the file is written.
     pReply->setReadBufferSize(kReadBufferBytes);
-    watch(pReply, SLOT(finished()));
+    watch(pReply);
     connect(m_pReply, SIGNAL(readyRead()), this, SLOT(readData()));
     connect(m_pReply, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(downloadProgress(qint64, qint64)));
 }
@@ -230,17 +247,26 @@ bool KSFileDownloader::followRedirection()
     return true;
 }
 
-void KSFileDownloader::finishedHead()
+void KSFileDownloader::replyEnded()
 {
     if (ended() || sender() != m_pReply)
         return;
     m_oTimer.stop();
+    m_oPace.stop();
     if (m_pReply->error() != QNetworkReply::NoError) {
         fail(errorText(m_pReply->error()));
         return;
     }
     if (followRedirection())
         return;
+    if (m_pReply->operation() == QNetworkAccessManager::HeadOperation)
+        headEnded();
+    else
+        getEnded();
+}
+
+void KSFileDownloader::headEnded()
+{
     const qint64 nAnnounced = announcedLength();
     if (nAnnounced > m_nMaximumBytes) {
         fail(tooLargeText());
@@ -275,7 +301,7 @@ void KSFileDownloader::readData()
     // Only the body of the final answer is the file; any other is dropped.
     const int nStatus = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (nStatus != 200) {
-        m_pReply->readAll();
+        m_nWindowBytes += m_pReply->readAll().size();
         return;
     }
     if (m_nReceived == 0 && announcedLength() > m_nLimit) {
@@ -284,6 +310,7 @@ void KSFileDownloader::readData()
     }
     const QByteArray oData = m_pReply->readAll();
     m_nReceived += oData.size();
+    m_nWindowBytes += oData.size();
     if (m_nReceived > m_nLimit) {
         fail(tooLargeText());
         return;
@@ -301,17 +328,8 @@ void KSFileDownloader::downloadProgress(qint64 a_nBytesReceived, qint64 a_nBytes
         emit progress(int(a_nBytesReceived * 100 / a_nBytesTotal));
 }
 
-void KSFileDownloader::finished()
+void KSFileDownloader::getEnded()
 {
-    if (ended() || sender() != m_pReply)
-        return;
-    m_oTimer.stop();
-    if (m_pReply->error() != QNetworkReply::NoError) {
-        fail(errorText(m_pReply->error()));
-        return;
-    }
-    if (followRedirection())
-        return;
     const int nStatus = m_pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (nStatus != 200) {
         fail(tr("Réponse inattendue du serveur (%1)").arg(nStatus));
@@ -354,13 +372,31 @@ void KSFileDownloader::timeout()
 {
     if (ended())
         return;
-    fail(tr("Le délai pour la requête de téléchargement a expiré."));
+    fail(timeoutText());
+}
+
+void KSFileDownloader::checkPace()
+{
+    if (ended())
+        return;
+    const qint64 nMinimum = kMinimumBytesPerSecond * m_oPace.interval() / 1000;
+    if (m_nWindowBytes < nMinimum) {
+        fail(timeoutText());
+        return;
+    }
+    m_nWindowBytes = 0;
+}
+
+QString KSFileDownloader::timeoutText()
+{
+    return tr("Le délai pour la requête de téléchargement a expiré.");
 }
 
 void KSFileDownloader::fail(const QString& a_sText)
 {
     m_bError = true;
     m_oTimer.stop();
+    m_oPace.stop();
     releaseReply();
     removeFiles();
     emit error(a_sText);
@@ -372,6 +408,7 @@ void KSFileDownloader::cancel()
         return;
     m_bCancelled = true;
     m_oTimer.stop();
+    m_oPace.stop();
     releaseReply();
     removeFiles();
 }

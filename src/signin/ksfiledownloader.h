@@ -22,7 +22,10 @@ class VornPrinterConfiguration;
 // HTTPS addresses are fetched (and loopback HTTP ones once the tests allowed
 // them), at every hop of at most kMaxRedirects redirections. A file longer
 // than the length the service announced, or than m_nMaximumBytes, is
-// refused. Five seconds without data end the download.
+// refused. Five seconds without data end the download, and so does an
+// exchange that brings less than 8 KiB a second over a minute (the HEAD
+// must end within that minute); VORN_TEST_EXCHANGE_LIMIT_MS shortens the
+// minute for tests. Every failure names its reason.
 //
 //   idle --download--> HEAD --3xx--> HEAD of the next hop (checked, counted)
 //                       |
@@ -67,6 +70,8 @@ public:
     static QString errorText(QNetworkReply::NetworkError a_nCode);
     // The text of a file larger than announced or than m_nMaximumBytes.
     static QString tooLargeText();
+    // The text of an exchange that took too long.
+    static QString timeoutText();
 
     QString m_sTargetPath;
     // The largest file taken.
@@ -80,17 +85,21 @@ Q_SIGNALS:
     void error(QString);
 
 private Q_SLOTS:
-    void finishedHead();
-    void finished();
+    // The end of any answer: an error, a redirection, or the final answer of
+    // the HEAD or of the GET.
+    void replyEnded();
     void readData();
     void downloadProgress(qint64 a_nBytesReceived, qint64 a_nBytesTotal);
     void error(QNetworkReply::NetworkError a_nCode);
     void timeout();
+    void checkPace();
 
 private:
     void sendHead();
     void sendGet();
-    void watch(QNetworkReply* a_pReply, const char* a_sFinished);
+    void watch(QNetworkReply* a_pReply);
+    void headEnded();
+    void getEnded();
     // A redirection answer: true when it was dealt with (the next hop sent,
     // or the download failed).
     bool followRedirection();
@@ -105,6 +114,9 @@ private:
     QNetworkRequest m_oRequest;
     QNetworkReply* m_pReply = nullptr;
     QTimer m_oTimer;
+    // Ends each window of the minimum rate.
+    QTimer m_oPace;
+    qint64 m_nWindowBytes = 0;
     QFile* m_pFile = nullptr;
     QTemporaryDir* m_pFolder = nullptr;
     int m_nRedirects = 0;

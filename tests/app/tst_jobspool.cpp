@@ -5,6 +5,7 @@
 #include "app/vornprintjoblaunch.h"
 #include "app/vornstartup.h"
 #include "protection/vornprintercontroller.h"
+#include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"
 #include "widgets/ksmessagebox.h"
 
@@ -21,6 +22,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -166,6 +169,89 @@ private slots:
             QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")),
                      pidBytes(QCoreApplication::applicationPid()));
         }
+    }
+
+    // Whoever holds a lock on the spool's folders or files cannot keep the
+    // program from starting: a lock being taken over by someone else is
+    // left to them after a few short tries, and the next job is claimed;
+    // a lock on the "working" folder itself no longer matters.
+    void heldLocksAreNotWaitedFor_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("claimed");
+        QTest::newRow("the working folder") << "working" << "job";
+        QTest::newRow("the stale lock") << "working/job.lock" << "next";
+    }
+
+    void heldLocksAreNotWaitedFor()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, claimed);
+        QTemporaryDir oSpool;
+        QVERIFY(QDir(oSpool.path()).mkpath("working"));
+        makeJob(oSpool.path(), "job", "Titre");
+        makeJob(oSpool.path(), "next", "Suivant");
+        const QByteArray oDead = pidBytes(endedPid());
+        const QString sLock = VornStartup::lockPathOf(oSpool.path(), "job");
+        QVERIFY(vorntest::writeFile(sLock, oDead));
+
+        const int nHeld = ::open(QFile::encodeName(oSpool.filePath(held)).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(nHeld >= 0);
+        QCOMPARE(::flock(nHeld, LOCK_EX), 0);
+        QElapsedTimer oClock;
+        oClock.start();
+        QFuture<QString> oClaim = QtConcurrent::run([&oSpool] { return VornStartup::claimPrintJob(oSpool.path()); });
+        const bool bReturned = QTest::qWaitFor([&oClaim] { return oClaim.isFinished(); }, 10000);
+        const qint64 nElapsed = oClock.elapsed();
+        // Let a claim that waits go, so that the test ends either way.
+        ::flock(nHeld, LOCK_UN);
+        ::close(nHeld);
+        oClaim.waitForFinished();
+        QVERIFY2(bReturned, "the claim waited for the lock");
+        QVERIFY2(nElapsed < 5000, qPrintable(QString::number(nElapsed)));
+        QCOMPARE(oClaim.result(), claimed);
+        QCOMPARE(vorntest::readFile(sLock), claimed == "job" ? pidBytes(QCoreApplication::applicationPid()) : oDead);
+    }
+
+    // The locks' folder and the locks are the user's alone, also when the
+    // folder was there already open to all.
+    void locksArePrivate_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::newRow("folder made by the claim") << -1;
+        QTest::newRow("folder open to all") << 0777;
+        QTest::newRow("folder readable by all") << 0755;
+    }
+
+    void locksArePrivate()
+    {
+        QFETCH(int, existing);
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        const QByteArray oWorking = QFile::encodeName(oSpool.filePath("working"));
+        if (existing >= 0) {
+            QCOMPARE(::mkdir(oWorking.constData(), 0700), 0);
+            QCOMPARE(::chmod(oWorking.constData(), mode_t(existing)), 0);
+        }
+        QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
+        struct stat oInfo;
+        QCOMPARE(::lstat(oWorking.constData(), &oInfo), 0);
+        QCOMPARE(int(oInfo.st_mode & 07777), 0700);
+        QCOMPARE(::lstat(QFile::encodeName(VornStartup::lockPathOf(oSpool.path(), "job")).constData(), &oInfo), 0);
+        QCOMPARE(int(oInfo.st_mode & 07777), 0600);
+    }
+
+    // A start with nothing to print still removes what a conversion killed by
+    // SIGKILL left behind: the plain PDF, Ghostscript's files, the folder.
+    void startRemovesWhatAKilledConversionLeft()
+    {
+        const QString sLeft = VornPrinterConverter::cacheFolder() + "/killed";
+        QVERIFY(QDir().mkpath(sLeft));
+        for (const char* sFile : {"/.inuse", "/content_tmp_unc.pdf", "/gs_a1b2c3"})
+            QVERIFY(vorntest::writeFile(sLeft + sFile, "%PDF-1.7"));
+        QTemporaryDir oSpool;
+        QCOMPARE(VornPrintJobLaunch::run(oSpool.path()), 0);
+        QVERIFY(!QFileInfo::exists(sLeft));
     }
 
     void unusableWorkingFolder_data()

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kestrane;
 using Result = VornContainerHeader::Result;
@@ -169,12 +170,19 @@ private slots:
         QCOMPARE(oHeader.contentName, QString::fromLatin1(kName));
     }
 
+    // Each reason a path gives no file is told apart, for the user to hear it.
     void unreadable()
     {
         QTemporaryDir oFolder;
         VornContainerHeader oHeader;
-        QCOMPARE(VornContainerHeader::readFile(oFolder.filePath("absent.vorn"), oHeader), Result::Unreadable);
-        QCOMPARE(VornContainerHeader::readFile(oFolder.path(), oHeader), Result::Unreadable);
+        QCOMPARE(VornContainerHeader::readFile(oFolder.filePath("absent.vorn"), oHeader), Result::Missing);
+        QCOMPARE(VornContainerHeader::readFile(oFolder.path(), oHeader), Result::Folder);
+        QVERIFY(QFile::link(oFolder.filePath("absent.vorn"), oFolder.filePath("link.vorn")));
+        QCOMPARE(VornContainerHeader::readFile(oFolder.filePath("link.vorn"), oHeader), Result::BrokenLink);
+        QVERIFY(vorntest::writeFile(oFolder.filePath("closed.vorn"), "x"));
+        QVERIFY(QFile::setPermissions(oFolder.filePath("closed.vorn"), QFile::WriteOwner));
+        if (::geteuid() != 0)
+            QCOMPARE(VornContainerHeader::readFile(oFolder.filePath("closed.vorn"), oHeader), Result::Unreadable);
     }
 
     // What is not a regular file is refused at once: a FIFO without a writer

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace kestrane;
@@ -215,6 +216,36 @@ private slots:
         QCOMPARE(QDir(oConverter.workFolder()).entryList(QDir::Files), QStringList());
     }
 
+    // Both runs write the plain document for the user alone, and Ghostscript
+    // keeps its own temporary files in the private work folder, which takes
+    // them away with it.
+    void plainFilesStayPrivate()
+    {
+        QTemporaryDir oBin;
+        const QString sLog = oBin.filePath("log");
+        VornPrinterConverter::g_sGhostscript =
+            standIn(oBin, "printf '%%PDF-1.7 plain' > \"$out\"; stat -c '%a' \"$out\" >> '" + sLog.toUtf8()
+                              + "'; echo \"$TMPDIR|$TEMP\" >> '" + sLog.toUtf8()
+                              + "'; : > \"${TMPDIR:-/tmp}/gs_stand_in_$$\"");
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        QString sWorkFolder;
+        {
+            VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+            sWorkFolder = oConverter.workFolder();
+            oConverter.convertPS();
+            QCOMPARE(oConverter.checkPDFConversionResult(), 1);
+            const QString sPrivate = QDir::cleanPath(sWorkFolder);
+            QCOMPARE(QString::fromUtf8(readFile(sLog)).split('\n', Qt::SkipEmptyParts),
+                     (QStringList{"600", sPrivate + "|" + sPrivate, "600", sPrivate + "|" + sPrivate}));
+            struct stat oInfo;
+            QCOMPARE(::stat(QFile::encodeName(sWorkFolder + "content_tmp.pdf").constData(), &oInfo), 0);
+            QCOMPARE(int(oInfo.st_mode & 07777), 0600);
+            QCOMPARE(QDir(sWorkFolder).entryList({"gs_*"}, QDir::Files).size(), 2);
+        }
+        QVERIFY(!QFileInfo::exists(sWorkFolder));
+    }
+
     // Quitting during a conversion kills Ghostscript at once; nothing is
     // reported and nothing follows.
     void cancelKillsGhostscript()
@@ -260,7 +291,9 @@ private slots:
             VornPrinterConverter oConverter(oController, kDpi, 0, QString());
             QCOMPARE(oConverter.workFolder(), sExpected);
             QVERIFY(QDir::isAbsolutePath(sExpected));
-            QCOMPARE(QDir(sExpected).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+            // Only the marker that says the folder is in use.
+            QCOMPARE(QDir(sExpected).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{".inuse"});
             struct stat oInfo;
             QCOMPARE(::stat(QFile::encodeName(sExpected).constData(), &oInfo), 0);
             QCOMPARE(oInfo.st_mode & 0777, mode_t(0700));
@@ -295,20 +328,29 @@ private slots:
         VornPrinterConverter::removeOldCaches();
         QVERIFY(!QFileInfo::exists(sCache));
 
-        for (const char* sFolder : {"/old", "/old/inner", "/young"})
+        // "killed": what a run killed during its conversion leaves, its marker
+        // held by nobody; "running": another instance's, however old.
+        for (const char* sFolder : {"/old", "/old/inner", "/young", "/killed", "/running"})
             QVERIFY(QDir().mkpath(sCache + sFolder));
-        for (const char* sFile : {"/old/inner/content.pdf", "/a.vorn", "/b.zip", "/C.VORN", "/young.vorn"})
+        for (const char* sFile : {"/old/inner/content.pdf", "/a.vorn", "/b.zip", "/C.VORN", "/young.vorn",
+                                  "/killed/.inuse", "/killed/content_tmp_unc.pdf", "/killed/gs_1234",
+                                  "/running/.inuse", "/running/content_tmp_unc.pdf"})
             QVERIFY(writeFile(sCache + sFile, "x"));
         const qint64 nFiveHours = 5 * 3600;
-        for (const char* sEntry : {"/old", "/a.vorn", "/b.zip", "/C.VORN"})
+        for (const char* sEntry : {"/old", "/a.vorn", "/b.zip", "/C.VORN", "/running"})
             setAge(sCache + sEntry, nFiveHours);
         setAge(sCache + "/young", 3600);
         setAge(sCache + "/young.vorn", 3 * 3600 + 3500);
+        const int nRunning = ::open(QFile::encodeName(sCache + "/running/.inuse").constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(nRunning >= 0);
+        QCOMPARE(::flock(nRunning, LOCK_EX), 0);
 
         VornPrinterConverter::removeOldCaches();
+        ::close(nRunning);
         QStringList lLeft = QDir(sCache).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         lLeft.sort();
-        QCOMPARE(lLeft, (QStringList{"C.VORN", "b.zip", "young", "young.vorn"}));
+        QCOMPARE(lLeft.join(","), (QStringList{"C.VORN", "b.zip", "running", "young", "young.vorn"}).join(","));
+        QVERIFY(QFileInfo::exists(sCache + "/running/content_tmp_unc.pdf"));
     }
 };
 

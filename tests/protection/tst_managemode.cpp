@@ -4,6 +4,7 @@
 // screen with clicks and keys. What the service then holds is opened the way
 // the new recipient would: its wrapped keys, RSA-decrypted with its private
 // key, must open the content of the original copy.
+#include "app/vornapplication.h"
 #include "app/vornprinterwindow.h"
 #include "app/vornstartup.h"
 #include "protection/vorncontainerheader.h"
@@ -39,7 +40,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace kestrane;
 using vorntest::child;
@@ -351,19 +358,26 @@ private slots:
         quitFromTheScreen();
     }
 
-    // Files that are no usable copy end the program before any window, with
-    // nothing sent; a file that is there says why.
+    // A copy that cannot be used ends the program at once with a failure
+    // status, the user told why; nothing is sent.
     void unusableCopies_data()
     {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("notice");
         const QByteArray oCopy = vorntest::readFile(m_sCopy);
-        QTest::newRow("missing") << QByteArray() << QString();
-        QTest::newRow("not a container") << QByteArray("Budget 2027\nLigne 1;Ligne 2\n").repeated(20)
+        QTest::newRow("missing") << "missing" << QByteArray() << QString::fromUtf8("» n'existe pas");
+        QTest::newRow("a folder") << "folder" << QByteArray() << QString::fromUtf8("» est un dossier");
+        QTest::newRow("a link that leads nowhere")
+            << "dangling" << QByteArray() << QString::fromUtf8("» est un lien vers un fichier qui n'existe pas");
+        QTest::newRow("a socket") << "socket" << QByteArray() << QString::fromUtf8("n'est pas un document VornFiles");
+        QTest::newRow("a FIFO") << "fifo" << QByteArray() << QString::fromUtf8("n'est pas un document VornFiles");
+        QTest::newRow("not readable") << "unreadable" << oCopy << QString::fromUtf8("» ne peut pas être lu");
+        QTest::newRow("not a container") << "file" << QByteArray("Budget 2027\nLigne 1;Ligne 2\n").repeated(20)
                                          << QString::fromUtf8("n'est pas un document VornFiles");
-        QTest::newRow("format 10") << vorntest::le32(10) + oCopy.mid(4)
+        QTest::newRow("format 10") << "file" << vorntest::le32(10) + oCopy.mid(4)
                                    << QString::fromUtf8("n'est pas un document VornFiles");
-        QTest::newRow("cut in its header") << oCopy.left(40) << QString::fromUtf8("est incomplet");
+        QTest::newRow("cut in its header") << "file" << oCopy.left(40) << QString::fromUtf8("est incomplet");
         // A name the service would read as empty.
         VornContainerHeader oHeader;
         QCOMPARE(VornContainerHeader::readFile(m_sCopy, oHeader), VornContainerHeader::Result::Ok);
@@ -372,31 +386,59 @@ private slots:
         QVERIFY(nName > 0);
         oNoName[nName] = '\0';
         QTest::newRow("content name beginning with a zero byte")
-            << oNoName << QString::fromUtf8("n'est pas un document VornFiles");
+            << "file" << oNoName << QString::fromUtf8("n'est pas un document VornFiles");
     }
 
     void unusableCopies()
     {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, notice);
-        const QString sPath = m_oCopies.filePath(QString::fromUtf8("abîmé.vorn"));
-        QFile::remove(sPath);
-        if (!notice.isEmpty())
+        if (kind == "unreadable" && ::geteuid() == 0)
+            QSKIP("the superuser reads any file");
+        QTemporaryDir oFolder;
+        const QString sPath = oFolder.filePath(QString::fromUtf8("abîmé.vorn"));
+        const QByteArray oPath = QFile::encodeName(sPath);
+        int nSocket = -1;
+        if (kind == "file" || kind == "unreadable")
             QVERIFY(vorntest::writeFile(sPath, bytes));
+        if (kind == "unreadable")
+            QVERIFY(QFile::setPermissions(sPath, QFile::WriteOwner));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(sPath));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(oFolder.filePath("parti.vorn"), sPath));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(oPath.constData(), 0600), 0);
+        else if (kind == "socket") {
+            nSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un oAddress {};
+            oAddress.sun_family = AF_UNIX;
+            QVERIFY(size_t(oPath.size()) < sizeof oAddress.sun_path);
+            std::memcpy(oAddress.sun_path, oPath.constData(), size_t(oPath.size()));
+            QCOMPARE(::bind(nSocket, reinterpret_cast<sockaddr*>(&oAddress), sizeof oAddress), 0);
+            QCOMPARE(::listen(nSocket, 1), 0);
+        }
         const int nRequests = m_oService.control("log").value("requests").toArray().size();
 
         ManageController oManager(sPath, true);
-        QVERIFY(!oManager.init());
+        QElapsedTimer oClock;
+        oClock.start();
+        const int nExit = runManage(oManager);
+        const qint64 nElapsed = oClock.elapsed();
+        if (nSocket >= 0)
+            ::close(nSocket);
+        QCOMPARE(nExit, 1);
+        QVERIFY(nElapsed < 5000);
         QVERIFY(!oManager.m_pWindow);
-        if (notice.isEmpty()) {
-            QVERIFY(oManager.m_lNotices.isEmpty());
-        } else {
-            QCOMPARE(oManager.m_lNotices.size(), 1);
-            const QString sNotice = oManager.m_lNotices.first();
-            QVERIFY2(sNotice.startsWith(QString::fromUtf8("Format de fichier non supporté\n")), qPrintable(sNotice));
-            QVERIFY2(sNotice.contains(notice), qPrintable(sNotice));
-            QVERIFY2(sNotice.contains(QString::fromUtf8("« abîmé.vorn »")), qPrintable(sNotice));
-        }
+        QCOMPARE(oManager.m_lNotices.size(), 1);
+        const QString sNotice = oManager.m_lNotices.first();
+        const bool bFormat = notice.contains("VornFiles") || notice.contains("incomplet");
+        QVERIFY2(sNotice.startsWith(bFormat ? QString::fromUtf8("Format de fichier non supporté\n")
+                                            : QString::fromUtf8("Impossible d'ouvrir le document\n")),
+                 qPrintable(sNotice));
+        QVERIFY2(sNotice.contains(notice), qPrintable(sNotice));
+        QVERIFY2(sNotice.contains(QString::fromUtf8("abîmé.vorn »")), qPrintable(sNotice));
         QCOMPARE(m_oService.control("log").value("requests").toArray().size(), nRequests);
     }
 
@@ -543,16 +585,6 @@ private slots:
             QVERIFY(oTask.isFinished());
         QCOMPARE(KSRunningRequests::count(), 0);
         QVERIFY(m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}).value("ok").toBool());
-    }
-
-    // The program itself: a copy that is not there ends it at once with 0.
-    void programWithoutItsCopy()
-    {
-        QProcess oProgram;
-        oProgram.start(QStringLiteral(VORN_PROGRAM), {"MANAGE", m_oCopies.filePath("absent.vorn")});
-        QVERIFY(oProgram.waitForFinished(30000));
-        QCOMPARE(oProgram.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(oProgram.exitCode(), 0);
     }
 
     // A service at 2.2.1 whose organisation allows no protection mode: a

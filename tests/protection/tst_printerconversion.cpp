@@ -139,14 +139,17 @@ private slots:
         QVERIFY(!QFileInfo::exists(sWorkFolder));
     }
 
-    // SIGTERM in the middle of a conversion takes the half-written plain PDF
-    // and the work folder with it; the job itself stays in the spool.
+    // SIGTERM in the middle of a conversion takes the half-written plain PDF,
+    // Ghostscript's temporary files and the work folder with it; the job itself stays in the spool.
     void terminationRemovesTheWorkFiles()
     {
         QTemporaryDir oBin;
         const QString sScript = oBin.filePath("gs");
+        // Ghostscript's own temporary file, named where it was made.
+        const QString sTemporaryLog = oBin.filePath("temporary");
         writeFile(sScript, "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; "
-                           "esac; done\nprintf '%%PDF-1.7 partial' > \"$out\"\nexec sleep 60\n");
+                           "esac; done\n: > \"${TMPDIR:-/tmp}/gs_stand_in\"\necho \"${TMPDIR:-/tmp}/gs_stand_in\" > '"
+                               + sTemporaryLog.toUtf8() + "'\nprintf '%%PDF-1.7 partial' > \"$out\"\nexec sleep 60\n");
         QFile::setPermissions(sScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         VornPrinterConverter::g_sGhostscript = sScript;
 
@@ -170,6 +173,9 @@ private slots:
         QCOMPARE(::waitpid(nChild, &nStatus, 0), nChild);
         QVERIFY(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGTERM);
         QVERIFY(!QFile::exists(sPartial));
+        const QString sTemporary = QString::fromUtf8(readFile(sTemporaryLog).trimmed());
+        QVERIFY(!sTemporary.isEmpty());
+        QVERIFY2(!QFile::exists(sTemporary), qPrintable(sTemporary));
         QVERIFY(!QFile::exists(sWorkFolder));
         QVERIFY(QFile::exists(oJob.path(".ps")));
 

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QFileInfo>
 #include <QLabel>
@@ -72,7 +73,10 @@ private:
         a_oDownloader.download(oController.m_oConfiguration, a_sUrl);
         if (!QTest::qWaitFor([&] { return oDone.count() + oError.count() > 0; }, 30000))
             return QStringLiteral("no end");
-        QTest::qWait(200);
+        // Once its last answer is gone, nothing is left that could end the
+        // download a second time.
+        if (!QTest::qWaitFor([&] { return a_oDownloader.findChildren<QNetworkReply*>().isEmpty(); }, 10000))
+            return QStringLiteral("an answer kept");
         if (oDone.count() + oError.count() != 1)
             return QStringLiteral("ended twice");
         return oError.isEmpty() ? QString() : oError.first().first().toString();
@@ -88,6 +92,7 @@ private slots:
 
     void cleanup()
     {
+        qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS");
         m_oService.control("update/serve/clear");
         QSettings().remove("WarnToUpdate");
     }
@@ -305,6 +310,25 @@ private slots:
         QDir(QFileInfo(oDownloader.m_sTargetPath).absolutePath()).removeRecursively();
     }
 
+    // A service that sends its head, then a byte every 100 ms, never lets the
+    // inactivity timer fire: the minimum rate ends the download within its
+    // window, with the timeout text.
+    void drippingDownloadEndsWithinItsLimit()
+    {
+        offer("drip.pkg", {{"mode", "trickle"}, {"interval", 0.1}});
+        const int nLimitMs = 1500;
+        qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", QByteArray::number(nLimitMs));
+        KSFileDownloader oDownloader;
+        QElapsedTimer oClock;
+        oClock.start();
+        const QString sEnd = downloadToTheEnd(oDownloader, downloadUrl("drip.pkg"));
+        const qint64 nElapsed = oClock.elapsed();
+        qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS");
+        QCOMPARE(sEnd, KSFileDownloader::timeoutText());
+        QVERIFY2(nElapsed < 3 * nLimitMs + 2000, qPrintable(QString::number(nElapsed)));
+        QVERIFY(!QFileInfo::exists(QFileInfo(oDownloader.m_sTargetPath).absolutePath()));
+    }
+
     void cancelledDownloadLeavesNothing()
     {
         offer("slow.pkg", {{"mode", "pieces"}, {"count", 6}, {"pause", 1.0}});
@@ -411,8 +435,37 @@ private slots:
         QCOMPARE(oDone.count(), 1);
     }
 
-    void failedDownloadNamesTheDownloadPage()
+    // Every failure tells the user its own reason beside the download page.
+    void failedDownloadNamesItsReasonAndTheDownloadPage_data()
     {
+        QTest::addColumn<QJsonObject>("rule");
+        QTest::addColumn<QString>("reason");
+        const qint64 nMiB = 1 << 20;
+        QTest::newRow("missing file") << QJsonObject{} << KSFileDownloader::errorText(QNetworkReply::ContentNotFoundError);
+        QTest::newRow("too large") << QJsonObject{{"mode", "flood"}, {"size", 8 * nMiB}, {"head_length", nMiB}}
+                                   << KSFileDownloader::tooLargeText();
+        QTest::newRow("a wrong length") << QJsonObject{{"mode", "flood"}, {"size", nMiB}, {"head_length", 2 * nMiB}}
+                                        << QString::fromUtf8("Le fichier téléchargé est incomplet");
+        QTest::newRow("a refused redirection")
+            << QJsonObject{{"mode", "redirect"}, {"location", "http://downloads.vornfiles.example/p.pkg"}}
+            << QString::fromUtf8("Redirection refusée");
+        QTest::newRow("too many hops") << QJsonObject{{"mode", "redirect"}, {"location", "/downloads/loop.pkg"}}
+                                       << QString::fromUtf8("Trop de redirections");
+        QTest::newRow("too slow") << QJsonObject{{"mode", "trickle"}, {"interval", 0.1}}
+                                  << KSFileDownloader::timeoutText();
+    }
+
+    void failedDownloadNamesItsReasonAndTheDownloadPage()
+    {
+        QFETCH(QJsonObject, rule);
+        QFETCH(QString, reason);
+        if (!rule.isEmpty()) {
+            rule.insert("name", "loop.pkg");
+            QVERIFY(m_oService.control("update/serve", rule).value("ok").toBool());
+        }
+        if (rule.value("mode") == "trickle")
+            offer("loop.pkg", rule);
+        qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
         vorntest::TestController oController;
         QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
         QString sMessage;
@@ -421,10 +474,12 @@ private slots:
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
         });
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
-        emit oController.updateApplication("9.0.1", downloadUrl("missing.pkg"), QString());
+        emit oController.updateApplication("9.0.1", downloadUrl(rule.isEmpty() ? "missing.pkg" : "loop.pkg"), QString());
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 15000);
+        qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS");
         QVERIFY(*pWatch);
         QVERIFY(sMessage.startsWith("Une erreur est survenue pendant le téléchargement."));
+        QVERIFY2(sMessage.contains("<br/>" + reason.toHtmlEscaped() + "<br/>"), qPrintable(sMessage));
         QVERIFY(sMessage.contains(oController.downloadPageUrl()));
         QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
     }
