@@ -5,6 +5,7 @@ set -e
 packages="
   build-essential cmake pkg-config git
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
+  qttranslations5-l10n
   libqt5sql5 qt5-qmltooling-plugins
   libcrypto++-dev zlib1g-dev libminizip-dev rapidjson-dev libsecret-1-dev libglib2.0-dev
   gnome-keyring dbus dbus-x11 libsecret-tools

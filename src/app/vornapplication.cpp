@@ -5,6 +5,7 @@
 #include "vornprintjoblaunch.h"
 #include "vornsettingsfile.h"
 #include "vornstartup.h"
+#include "vorntranslations.h"
 #include "vornworkfiles.h"
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornprintercontroller.h"
@@ -17,7 +18,6 @@
 #include <QLocale>
 #include <QSettings>
 #include <QThreadPool>
-#include <QTranslator>
 
 namespace kestrane {
 
@@ -93,9 +93,7 @@ int runVornApplication(int argc, char** argv)
     QApplication oApplication(argc, argv);
 
     const QString sLanguage = VornStartup::languageOf(QLocale::system().name());
-    QTranslator oTranslator;
-    oTranslator.load(QStringLiteral("vornprinter_") + sLanguage, QCoreApplication::applicationDirPath());
-    QCoreApplication::installTranslator(&oTranslator);
+    VornTranslations::install(sLanguage, QCoreApplication::applicationDirPath(), &oApplication);
     KSWebServiceUtilities::translateTexts();
     VornPrinterConverter::translateTexts();
 

@@ -14,8 +14,11 @@
 #include "webservice/vornservices_directorycalls.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMetaType>
+#include <QStandardPaths>
 #include <QtConcurrent>
 
 namespace kestrane {
@@ -214,7 +217,20 @@ void VornController::resetDocument()
     m_sHmac.clear();
 }
 
-// --- Default name of a local copy -------------------------------------------
+// --- Default folder and name of a local copy ---------------------------------
+
+QString VornController::localCopyFolder() const
+{
+    const QString sLast = m_oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), QString(),
+                                                  VornPrinterConfiguration::Local);
+    const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+    for (const QString& sFolder : {sLast, sDocuments}) {
+        if (!sFolder.isEmpty() && QFileInfo(sFolder).isDir())
+            return sFolder;
+    }
+    return QDir::homePath();
+}
+
 
 QString VornController::generateOutputFilename() const
 {

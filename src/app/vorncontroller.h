@@ -85,6 +85,11 @@ public:
     static QList<QFuture<void>> g_oFutures;
 
     QString generateOutputFilename() const;
+    // Where a dialog that saves a local copy opens: the folder of the last copy,
+    // else the user's documents folder, else the home folder. A folder that is
+    // gone (or, on a fresh account, never was) is passed over, as the dialog
+    // would fall back to the process's current folder.
+    QString localCopyFolder() const;
     void setContacts(const QList<VornEnlistmentContact*>& a_oContacts);
     void setPreviousContacts(QList<VornEnlistmentContact*>& a_oContacts);
     void setSecurityMode(int a_nMode, const QString& a_sPassword);

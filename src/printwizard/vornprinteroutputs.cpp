@@ -9,12 +9,10 @@
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPropertyAnimation>
-#include <QStandardPaths>
 
 namespace kestrane {
 
@@ -220,11 +218,8 @@ void VornPrinterOutputs::quit()
 
 void VornPrinterOutputs::saveLocal()
 {
-    const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-    const QString sFolder = m_oController.m_oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), sDocuments,
-                                                                  VornPrinterConfiguration::Local);
-    const QString sProposal =
-        sFolder + QDir::separator() + m_oController.generateOutputFilename() + QLatin1String(".vorn");
+    const QString sProposal = m_oController.localCopyFolder() + QLatin1Char('/')
+                              + m_oController.generateOutputFilename() + QLatin1String(".vorn");
     QString sPath = QFileDialog::getSaveFileName(this, tr("Sauvegarde d'une copie"), sProposal,
                                                  tr("Fichier VornFiles (*.vorn)"));
     if (sPath.isEmpty())

@@ -14,7 +14,6 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include <QFileDialog>
-#include <QStandardPaths>
 #include <QtConcurrent>
 
 namespace kestrane {
@@ -65,10 +64,7 @@ void VornPrinterController::vornConversionDoneSlot()
 
 bool VornPrinterController::askLocalCopyPath()
 {
-    const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-    const QString sFolder =
-        m_oConfiguration.valueS(QStringLiteral("LAST_SAVE_PATH"), sDocuments, VornPrinterConfiguration::Local);
-    const QString sProposal = sFolder + QLatin1Char('/') + generateOutputFilename() + QLatin1String(".vorn");
+    const QString sProposal = localCopyFolder() + QLatin1Char('/') + generateOutputFilename() + QLatin1String(".vorn");
     for (;;) {
         m_sLocalPath = localCopyPath(sProposal);
         if (!m_sLocalPath.isEmpty())

@@ -9,11 +9,9 @@
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QLocale>
 #include <QPropertyAnimation>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -80,10 +78,8 @@ void VornTransferOutput::changeImg()
 bool VornTransferOutput::askLocalPath()
 {
     for (;;) {
-        const QString sFolder = m_oController.m_oConfiguration.valueS(
-            QStringLiteral("LAST_SAVE_PATH"),
-            QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0), VornPrinterConfiguration::Local);
-        const QString sProposed = sFolder + QDir::separator() + m_oController.generateOutputFilename() + QStringLiteral(".vorn");
+        const QString sProposed = m_oController.localCopyFolder() + QLatin1Char('/')
+                                  + m_oController.generateOutputFilename() + QStringLiteral(".vorn");
         const QString sPath = QFileDialog::getSaveFileName(this, tr("Sauvegarde d'un fichier VornFiles"), sProposed,
                                                            tr("Fichier VornFiles (*.vorn)"));
         if (!sPath.isEmpty()) {

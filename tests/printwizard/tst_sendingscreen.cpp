@@ -16,6 +16,7 @@
 #include "common/colours.h"
 #include "widgets/ksutilities.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -361,6 +363,49 @@ private slots:
         pController->m_bCountCloses = true;
         QVERIFY(clickOn(pScreen, "quitBtn"));
         QCOMPARE(pController->m_nCloses, 1);
+    }
+
+    // Where the success page's save-copy dialog opens, as the folders it could
+    // use come and go; a dialog that opens in the process's current folder
+    // sends the copy wherever the program happened to be started.
+    void saveCopyDialogFolder()
+    {
+        const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+        QVERIFY2(!QFileInfo::exists(sDocuments), "runs in a throw-away home without a documents folder");
+        auto oRemoveDocuments = qScopeGuard([&sDocuments] { QDir(sDocuments).removeRecursively(); });
+        VornPrinterConfiguration::remove(QStringLiteral("LAST_SAVE_PATH"));
+
+        PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob);
+        QVERIFY(pController);
+        pushConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}");
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        VornPrinterOutputs* pScreen = showSending(*pController);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+        QTRY_VERIFY(page(pScreen, "doneScreen")->isVisible());
+
+        // The folder the next save-copy dialog opens in; the dialog is closed unused.
+        const auto nextFolder = [pScreen] {
+            QString sFolder;
+            DialogAction<QFileDialog> oLook([&sFolder](QFileDialog* a_pDialog) {
+                sFolder = a_pDialog->directory().absolutePath();
+                QTest::keyClick(a_pDialog, Qt::Key_Escape);
+            });
+            clickOn(pScreen, "saveBtn");
+            return sFolder;
+        };
+        const QString sHome = QDir::homePath();
+        QCOMPARE(nextFolder(), sHome);
+        QVERIFY(QDir().mkpath(sDocuments));
+        QCOMPARE(nextFolder(), QDir(sDocuments).absolutePath());
+
+        QTemporaryDir oLast;
+        VornPrinterConfiguration::setValue(QStringLiteral("LAST_SAVE_PATH"), oLast.path());
+        QCOMPARE(nextFolder(), QDir(oLast.path()).absolutePath());
+        oLast.remove();
+        QCOMPARE(nextFolder(), QDir(sDocuments).absolutePath());
+        QDir(sDocuments).removeRecursively();
+        QCOMPARE(nextFolder(), sHome);
     }
 
     void containerOverTheLimit()
