@@ -7,7 +7,7 @@ packages="
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   qttranslations5-l10n
   libqt5sql5 qt5-qmltooling-plugins
-  libcrypto++-dev zlib1g-dev libminizip-dev rapidjson-dev libsecret-1-dev libglib2.0-dev
+  libcrypto++-dev zlib1g-dev libminizip-dev rapidjson-dev libsecret-1-dev libglib2.0-dev libxcb1-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
   ghostscript poppler-utils fonts-open-sans fontconfig
   python3 python3-cryptography python3-fonttools python3-pil

@@ -1322,8 +1322,8 @@ Please try again or contact your support.</translation>
             <translation>Encryption with a recipient's key failed.</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>Are you sure you want to quit?</translation>
+            <source>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</source>
+            <translation>If you quit now, the changes to the recipients and options that you have not confirmed will be lost; the document already sent stays as it is. Do you want to quit?</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -1441,12 +1441,12 @@ Please try again or contact your support.</translation>
             <translation>This contact is already listed in a directory other than yours, so you cannot make it private.</translation>
         </message>
         <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (You are the owner)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#0066A0; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#0066A0; font-style: italic;"&gt; (You are the owner)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
         <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (The user deleted their account)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#B84A00; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#B84A00; font-style: italic;"&gt; (The user deleted their account)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
         <message>
             <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
@@ -1998,8 +1998,8 @@ Please try again or contact your support.</translation>
             <translation>Cancel</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>Are you sure you want to quit?</translation>
+            <source>Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
+            <translation>If you quit now, the transfer will not be sent; your files stay on your disk. Do you want to quit?</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -2114,6 +2114,10 @@ Please try again or contact your support.</translation>
 %1</source>
             <translation>These items are neither folders nor regular files (pipe, device, socket); they are not part of the transfer:
 %1</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
+            <translation>Your transfer is being sent. If you quit now, the sending will be interrupted and the transfer will not be sent; your files stay on your disk. Do you want to quit?</translation>
         </message>
     </context>
     <context>

@@ -1322,8 +1322,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Error de cifrado con la clave de un destinatario.</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>¿Seguro que desea salir?</translation>
+            <source>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</source>
+            <translation>Si sale ahora, se perderán los cambios de los destinatarios y de las opciones que no haya validado; el documento enviado queda como está. ¿Desea salir?</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -1441,12 +1441,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Este contacto ya figura en un directorio distinto del suyo, por lo que no puede hacerlo privado.</translation>
         </message>
         <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Usted es el propietario)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#0066A0; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#0066A0; font-style: italic;"&gt; (Usted es el propietario)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
         <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
-            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (El usuario ha eliminado su cuenta)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#B84A00; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#B84A00; font-style: italic;"&gt; (El usuario ha eliminado su cuenta)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
         <message>
             <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
@@ -1998,8 +1998,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Cancelar</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>¿Seguro que desea salir?</translation>
+            <source>Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
+            <translation>Si sale ahora, la transferencia no se enviará; sus archivos permanecen en su disco. ¿Desea salir?</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -2114,6 +2114,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 %1</source>
             <translation>Estos elementos no son ni carpetas ni archivos normales (tubería, dispositivo, socket); no forman parte de la transferencia:
 %1</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
+            <translation>Su transferencia se está enviando. Si sale ahora, el envío se interrumpirá y la transferencia no se enviará; sus archivos permanecen en su disco. ¿Desea salir?</translation>
         </message>
     </context>
     <context>

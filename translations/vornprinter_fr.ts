@@ -1315,8 +1315,8 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+            <source>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</source>
+            <translation>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -1434,11 +1434,11 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#29A2E2; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#0066A0; font-style: italic;"&gt; (Vous êtes le propriétaire)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: darkgray;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#E35F0D; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px; color: #6C6C6C;"&gt;%2&lt;/span&gt;&lt;span style="font-size:%1px; color:#B84A00; font-style: italic;"&gt; (L'utilisateur a supprimé son compte)&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1991,8 +1991,8 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Annuler</translation>
         </message>
         <message>
-            <source>Etes-vous sûr de vouloir quitter ?</source>
-            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+            <source>Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
+            <translation>Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</translation>
         </message>
         <message>
             <source>Oui</source>
@@ -2103,6 +2103,10 @@ Veuillez réessayer ou contacter votre support.</translation>
 %1</source>
             <translation>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
 %1</translation>
+        </message>
+        <message>
+            <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
+            <translation>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</translation>
         </message>
     </context>
     <context>

@@ -23,6 +23,8 @@ FONT_DIR = "/usr/share/fonts/truetype/open-sans"
 
 # Palette
 BLUE = (41, 162, 226)  # action colour of the forms
+# The forms' action colour behind white text: dark enough for 4.5:1.
+TEXT_BLUE = (0, 102, 160)
 LOGO_BLUE = (73, 153, 226)  # #4999e2
 BRIGHT_BLUE = (29, 161, 229)
 DARK = (46, 46, 46)  # #2e2e2e header
@@ -423,7 +425,7 @@ def radio(out, name, checked):
 def switch_parts(out):
     # The switch widget scales these to its own size (61 x 31 in the forms) and
     # puts the "Oui"/"Non" caption in the free part, so the backgrounds stay plain.
-    for name, fill, edge in (("btn_tous_lecteurs_bg_oui.png", BLUE, BLUE),
+    for name, fill, edge in (("btn_tous_lecteurs_bg_oui.png", TEXT_BLUE, TEXT_BLUE),
                              ("btn_tous_lecteurs_bg_non.png", (236, 239, 241), LIGHT_GREY)):
         c = Canvas(61, 31)
         c.draw.rounded_rectangle((0, 0, 61 * SS - 1, 31 * SS - 1), radius=15.5 * SS, fill=rgba(edge))

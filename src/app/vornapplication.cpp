@@ -12,6 +12,7 @@
 #include "protection/vornprinterconverter.h"
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/kswebserviceutilities.h"
+#include "widgets/ksfocusring.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -99,6 +100,7 @@ int runVornApplication(int argc, char** argv)
 
     QThreadPool::globalInstance()->setMaxThreadCount(32);
     registerVornFonts();
+    KSFocusRing::install();
 
     // The system proxy until the user chooses otherwise. On a first run this is
     // the moment the settings key is created in the Secret Service.

@@ -4,8 +4,8 @@
 
 namespace kestrane {
 
-const char* const VornHelpBubble::COLOUR = "#29a2e2";
-const char* const VornHelpBubble::EDITOR_COLOUR = "#49a1e1";
+const char* const VornHelpBubble::COLOUR = "rgb(0, 102, 160)";
+const char* const VornHelpBubble::EDITOR_COLOUR = "rgb(0, 102, 160)";
 
 void VornHelpBubble::show(QWidget* a_pParent, const QString& a_sText, const QPoint& a_oTopLeft,
                           Qt::Alignment a_eAlign, float a_fMinimumWidth, const char* a_sColour)

@@ -33,12 +33,12 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
     // otherwise; the calendars' header would be white text on white.
     for (QDateTimeEdit* pEdit : {m_pUi->startTime, m_pUi->endTime})
         pEdit->calendarWidget()->setStyleSheet(QStringLiteral(
-            "#qt_calendar_navigationbar { background: rgb(37, 146, 203); }"
+            "#qt_calendar_navigationbar { background: rgb(0, 70, 110); }"
             " #qt_calendar_navigationbar QToolButton { color: white; background: transparent; border: none; }"
-            " #qt_calendar_navigationbar QToolButton:hover { background: rgb(29, 116, 166); }"
+            " #qt_calendar_navigationbar QToolButton:hover { background: rgb(0, 70, 110); }"
             " #qt_calendar_navigationbar QSpinBox { color: rgb(74, 74, 74); background: white; }"
             " QMenu { color: rgb(74, 74, 74); background: white; }"
-            " QMenu::item:selected { color: white; background: rgb(41, 162, 226); }"));
+            " QMenu::item:selected { color: white; background: rgb(0, 102, 160); }"));
 
     if (m_oController.m_oPeriodStart.isNull()) {
         m_pUi->calendarContainer->hide();

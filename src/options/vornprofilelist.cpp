@@ -54,7 +54,7 @@ void VornProfileList::screenShown()
         return;
     if (!m_pPlaceholder) {
         m_pPlaceholder = new QLabel(tr("Sélectionner un profil"), m_pProfiles);
-        m_pPlaceholder->setStyleSheet(QStringLiteral("background: transparent; color: gray;"));
+        m_pPlaceholder->setStyleSheet(QStringLiteral("background: transparent; color: rgb(108, 108, 108);"));
         m_pPlaceholder->setFont(KSUtilities::popupFont(13));
         m_pPlaceholder->setMinimumSize(m_pProfiles->minimumSize());
         m_pPlaceholder->setMaximumSize(m_pProfiles->minimumSize());

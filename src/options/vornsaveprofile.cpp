@@ -18,7 +18,9 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Its top strip lets the window's dark header show through; where nothing
+    // blends it, the strip takes the header's colour.
+    KSUtilities::setTranslucentGround(this, QColor(0x2e, 0x2e, 0x2e));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
     // The answers of the save request come from a pool thread.
@@ -152,7 +154,7 @@ void VornSaveProfile::showInfo()
     m_pInfo->setWordWrap(true);
     m_pInfo->setFont(oFont);
     m_pInfo->setStyleSheet(
-        QStringLiteral("background-color: #29a2e2; color: white; border-radius:2px; padding: %1px;")
+        QStringLiteral("background-color: rgb(0, 102, 160); color: white; border-radius:2px; padding: %1px;")
             .arg(int(KSUtilities::adjustSizeForCurrentDPI(13))));
     m_pInfo->setMinimumWidth(int(KSUtilities::adjustSizeForCurrentDPI(355)));
     m_pInfo->adjustSize();

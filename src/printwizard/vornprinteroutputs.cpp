@@ -193,7 +193,7 @@ void VornPrinterOutputs::showSaveInfo()
     m_pSaveInfo->setWordWrap(true);
     m_pSaveInfo->setFont(KSUtilities::popupFont(13));
     m_pSaveInfo->setStyleSheet(
-        QStringLiteral("background: rgb(41, 162, 226); color: white; border-radius:2px; padding: %1px;")
+        QStringLiteral("background: rgb(0, 102, 160); color: white; border-radius:2px; padding: %1px;")
             .arg(int(KSUtilities::adjustSizeForCurrentDPI(13))));
     m_pSaveInfo->setMinimumWidth(int(KSUtilities::adjustSizeForCurrentDPI(256)));
     m_pSaveInfo->adjustSize();

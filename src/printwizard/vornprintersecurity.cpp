@@ -285,7 +285,7 @@ void VornPrinterSecurity::showInfo()
     pPopup->setAlignment(Qt::AlignCenter);
     pPopup->setWordWrap(true);
     pPopup->setStyleSheet(
-        QStringLiteral("background: rgba(41, 162, 226, 220); color: white; border-radius:2px; padding: %1px;")
+        QStringLiteral("background: rgb(0, 84, 132); color: white; border-radius:2px; padding: %1px;")
             .arg(scaled(13)));
     pPopup->setMinimumWidth(scaled(bTags ? 256 : 216));
     pPopup->adjustSize();
@@ -318,7 +318,7 @@ void VornPrinterSecurity::showUnavailable()
     pPopup->setEnabled(false);
     pPopup->setFont(KSUtilities::popupFont(13));
     pPopup->setStyleSheet(
-        QStringLiteral("background: rgba(41, 162, 226, 220); color: white; padding: %1px;").arg(scaled(13)));
+        QStringLiteral("background: rgb(0, 84, 132); color: white; padding: %1px;").arg(scaled(13)));
     pPopup->setMinimumSize(pOverlay->minimumSize());
     pPopup->setMaximumSize(pOverlay->minimumSize());
     pPopup->move(pOverlay->pos());

@@ -136,7 +136,7 @@ void VornPrinterSelectFile::showInfo()
     m_pInfo->setAlignment(Qt::AlignLeft);
     m_pInfo->setWordWrap(true);
     m_pInfo->setFont(KSUtilities::popupFont(13));
-    m_pInfo->setStyleSheet(QStringLiteral("background-color: #29a2e2; color: white; border-radius:2px; padding: %1px;")
+    m_pInfo->setStyleSheet(QStringLiteral("background-color: rgb(0, 102, 160); color: white; border-radius:2px; padding: %1px;")
                                .arg(int(KSUtilities::adjustSizeForCurrentDPI(13))));
     m_pInfo->setMinimumWidth(int(KSUtilities::adjustSizeForCurrentDPI(355)));
     m_pInfo->adjustSize();

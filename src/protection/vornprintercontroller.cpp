@@ -489,6 +489,8 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
 {
     if (m_pWindow && !m_bSent && !a_bForce) {
         KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
+        // Yes deletes the print job: a key pressed by mistake must not.
+        oQuestion.setSafeAnswerNo();
         // The sending goes on behind the question and may end meanwhile.
         const QMetaObject::Connection oEnded = connect(this, &VornPrinterController::vornFinalizationDone, &oQuestion,
                                                        [this, &oQuestion] { oQuestion.setText(quitQuestion()); });

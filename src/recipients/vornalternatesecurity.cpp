@@ -112,7 +112,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
                   tr(" les utilisateurs devront créer leur compte VornPass ainsi que saisir un mot de passe pour accéder "
                      "à mon contenu.")
                       .toHtmlEscaped() +
-                  bold(tr(" Je devrai leur fournir ce mot de passe par mes propres moyens"), "#299be2") +
+                  bold(tr(" Je devrai leur fournir ce mot de passe par mes propres moyens"), "rgb(0, 102, 160)") +
                   QStringLiteral(".")));
     m_pUi->protectVPPassLabelLight->setText(paragraph(bold(tr("Protéger par compte VornPass + mot de passe"))));
     m_pUi->protectVornPassLabel->setText(
@@ -122,18 +122,18 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     m_pUi->protectPasswordLabel->setText(paragraph(
         bold(tr("Protéger mon contenu par un mot de passe :")) +
         tr(" les utilisateurs pourront accéder à mon contenu à l'aide de ce mot de passe que ").toHtmlEscaped() +
-        bold(tr("je devrai leur fournir par mes propres moyens"), "#299be2") + QStringLiteral(".")));
+        bold(tr("je devrai leur fournir par mes propres moyens"), "rgb(0, 102, 160)") + QStringLiteral(".")));
     m_pUi->protectPasswordLabelLight->setText(paragraph(bold(tr("Protéger mon contenu par un mot de passe"))));
     m_pUi->protectLinkLabel->setText(paragraph(
         bold(tr("Ne pas appliquer de protection supplémentaire :")) +
         tr(" seule la connaissance du lien vers le contenu, que les utilisateurs recevront par mail, suffira à accéder "
            "au contenu.")
             .toHtmlEscaped() +
-        QStringLiteral("<span style=\"font-weight:600; color:#ff5500;\"><br/>%1</span>")
+        QStringLiteral("<span style=\"font-weight:600; color:#c43c00;\"><br/>%1</span>")
             .arg(tr("Ce mode de protection n'est pas recommandé car il offre une sécurité plus faible que les autres.")
                      .toHtmlEscaped())));
     m_pUi->protectLinkLabelLight->setText(paragraph(bold(tr("Ne pas appliquer de protection supplémentaire")) +
-                                                    bold(tr(" (Non recommandé)"), "#ff5500")));
+                                                    bold(tr(" (Non recommandé)"), "#c43c00")));
     m_pUi->enterPassLabel->setText(
         tr("Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :"));
     m_pUi->hidePassword->setText(tr("Masquer"));

@@ -14,7 +14,9 @@ namespace kestrane {
 VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oController, QWidget* a_pParent)
     : QDialog(a_pParent), m_pUi(new Ui::alternateSecurityAlert), m_pController(&a_oController)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // A veil dims the window behind the panel; where nothing blends it, it
+    // dims a white ground, as it would the screens.
+    KSUtilities::setTranslucentGround(this, Qt::white);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_pUi->setupUi(this);
     m_pUi->warningTitle->setText(tr("Attention, une sécurité particulière a été appliqué sur ce contenu pour les "
@@ -26,7 +28,7 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
         tr("Les destinataires n'auront pas besoin de créer de compte VornPass pour accéder à leur contenu, il leur "
            "sera cependant demandé de saisir le mot de passe protégeant ce contenu."));
     m_pUi->securityLink->setText(
-        QStringLiteral("<p align=\"justify\">%1<span style=\"color:#ffaa00;\">%2</span>.</p>")
+        QStringLiteral("<p align=\"justify\">%1<span style=\"color:#a65e00;\">%2</span>.</p>")
             .arg(tr("Les destinataires n'auront pas besoin de créer de compte VornPass, ils pourront accéder à leur "
                     "contenu à directement à l'aide du lien qu'ils recevront par Email. ")
                      .toHtmlEscaped(),

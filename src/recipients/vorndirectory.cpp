@@ -245,7 +245,7 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pAdded = new QLabel(m_pUi->widget);
     m_pAdded->setObjectName(QStringLiteral("addedInfo"));
     m_pAdded->setWordWrap(true);
-    m_pAdded->setStyleSheet(QStringLiteral("color: rgb(37, 146, 203); font-size: 12px; background: transparent;"));
+    m_pAdded->setStyleSheet(QStringLiteral("color: rgb(0, 70, 110); font-size: 12px; background: transparent;"));
     m_pAdded->hide();
     m_pUi->widget->layout()->addWidget(m_pAdded);
 

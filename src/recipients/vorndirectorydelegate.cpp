@@ -173,7 +173,7 @@ QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOpt
     pInfo->setObjectName(QStringLiteral("contactInfo"));
     pInfo->setFixedSize(s(21), s(21));
     pInfo->move(w - s(41), int((h - s(21)) * 0.5));
-    pInfo->setStyleSheet(QStringLiteral("QToolTip { color: white; background: rgb(41, 162, 226); border: 1px solid "
+    pInfo->setStyleSheet(QStringLiteral("QToolTip { color: white; background: rgb(0, 102, 160); border: 1px solid "
                                         "white; opacity: 255; font-size: 14px; }"));
     pInfo->setToolTipDuration(1000000);
     // Names and addresses come from the service: shown as text, never as

@@ -555,6 +555,7 @@ void VornEnlistment::deleteContact(VornPrinterContactCell* a_poContactCell)
         KSMessageBoxYN oQuestion(tr("Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus "
                                     "les droits de lecture."),
                                  tr("Poursuivre"), tr("Annuler"), this);
+        oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }
@@ -652,6 +653,7 @@ void VornEnlistment::askClearContactList()
     if (bOthers) {
         KSMessageBoxYN oQuestion(tr("Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?"),
                                  tr("Poursuivre"), tr("Annuler"), this);
+        oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }

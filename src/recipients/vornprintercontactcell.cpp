@@ -29,13 +29,13 @@ const char* const kRowStyle =
     "QCheckBox#privateContact::indicator { width: 42px; height: 16px; }"
     "QCheckBox#privateContact::indicator:unchecked { image: url(:/images/Resources/private-gray.png); }"
     "QCheckBox#privateContact::indicator:checked { image: url(:/images/Resources/private.png); }"
-    "QToolTip { color: white; background: rgb(41, 162, 226); border: 1px solid white; opacity: 255; "
+    "QToolTip { color: white; background: rgb(0, 102, 160); border: 1px solid white; opacity: 255; "
     "font-size: 14px; }";
 
 const char* const kCannotBePrivateStyle =
     "QCheckBox  {spacing: 0px;background: transparent;margin-top: 1px;margin-left: 3px;}QCheckBox::indicator  "
     "{width: 42px;height: 16px;image: url(:/images/Resources/cannot_be_private.png);}QToolTip { color: white; "
-    "background: rgb(41, 162, 226); border: 1px solid white; opacity: 255; font-size: 14px; }";
+    "background: rgb(0, 102, 160); border: 1px solid white; opacity: 255; font-size: 14px; }";
 } // namespace
 
 VornPrinterContactCell::VornPrinterContactCell(VornEnlistmentContact* a_pContact, bool a_bShowRights,
@@ -118,8 +118,8 @@ void VornPrinterContactCell::updateContactText()
         m_pUi->privateContact->hide();
         m_pUi->contactMail->setTextFormat(Qt::RichText);
         m_pUi->contactMail->setText(
-            tr("<html><head/><body><span style=\"font-size:%1px; color: darkgray;\">%2</span><span "
-               "style=\"font-size:%1px; color:#29A2E2; font-style: italic;\"> (Vous êtes le "
+            tr("<html><head/><body><span style=\"font-size:%1px; color: #6C6C6C;\">%2</span><span "
+               "style=\"font-size:%1px; color:#0066A0; font-style: italic;\"> (Vous êtes le "
                "propriétaire)</span></body></html>")
                 .arg(sSize, sMail));
         return;
@@ -130,8 +130,8 @@ void VornPrinterContactCell::updateContactText()
     if (m_pContact->m_bInactive) {
         m_pUi->contactMail->setTextFormat(Qt::RichText);
         m_pUi->contactMail->setText(
-            tr("<html><head/><body><span style=\"font-size:%1px; color: darkgray;\">%2</span><span "
-               "style=\"font-size:%1px; color:#E35F0D; font-style: italic;\"> (L'utilisateur a supprimé son "
+            tr("<html><head/><body><span style=\"font-size:%1px; color: #6C6C6C;\">%2</span><span "
+               "style=\"font-size:%1px; color:#B84A00; font-style: italic;\"> (L'utilisateur a supprimé son "
                "compte)</span></body></html>")
                 .arg(sSize, sMail));
         m_pUi->rights->setEnabled(false);

@@ -22,7 +22,7 @@ namespace {
 
 const char* const STYLE_NORMAL = "border-color: lightgray;\nborder-width: 1px;\nborder-style: solid;\n"
                                  "background-color: white;\nborder-radius: 1px;\npadding-left: 4px;font-size:15px;";
-const char* const STYLE_ERROR = "border-color: #dc4e1c;\nborder-width: 2px;\nborder-style: solid;\n"
+const char* const STYLE_ERROR = "border-color: #b8401a;\nborder-width: 2px;\nborder-style: solid;\n"
                                 "background-color: white;\nborder-radius: 1px;\npadding-left: 4px;font-size:15px;";
 
 // Where the busy strip covers the panel, in 72 dpi units: across the panel,

@@ -242,10 +242,21 @@ void VornTransferController::disconnectUser()
         m_pWindow->setWindowTitle(tr("VornFiles Transfer"));
 }
 
+QString VornTransferController::quitQuestion() const
+{
+    if (m_pOutputScreen && m_pOutputScreen->isSending())
+        return tr("L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le "
+                  "transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?");
+    return tr("Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. "
+              "Voulez-vous quitter ?");
+}
+
 void VornTransferController::closeVornPrinter(bool a_bForce)
 {
     if (m_pWindow && !m_bDone && !a_bForce) {
-        KSMessageBoxYN oQuestion(tr("Etes-vous sûr de vouloir quitter ?"), tr("Oui"), tr("Annuler"), m_pWindow);
+        KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
+        // Yes drops the transfer: a key pressed by mistake must not.
+        oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }

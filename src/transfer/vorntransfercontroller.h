@@ -179,6 +179,8 @@ private Q_SLOTS:
     void uploadErrorSlot(const QString& a_sError);
 
 private:
+    // What quitting does now: before the sending or while it runs.
+    QString quitQuestion() const;
     void saveTransferLocal();
     void restoreChosenEntries();
     void removeArchive();

@@ -282,6 +282,7 @@ void VornTransferDetails::deleteEntry(VornTransferEntry* a_pEntry)
             tr("Oui"),
             tr("Non"), this);
         oQuestion.linkToPreference(kWarnToDeleteEntry, QVariant(), true);
+        oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }

@@ -28,6 +28,8 @@ public:
 
     // The four slideshow pictures for a system locale name ("fr_FR", "en_US").
     static QStringList picturesFor(const QString& a_sLocaleName);
+    // The build and sending have started (until the program ends).
+    bool isSending() const { return m_bStarted; }
 
 public Q_SLOTS:
     void changeImg();

@@ -29,7 +29,7 @@ void KSHoverLabel::enterEvent(QEvent* a_poEvent)
     oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(13.0f)));
     m_poPopup->setFont(oFont);
     m_poPopup->setStyleSheet(
-        QStringLiteral("background-color: #29a2e2; color: white; border-radius:2px; padding: %1px;")
+        QStringLiteral("background-color: rgb(0, 102, 160); color: white; border-radius:2px; padding: %1px;")
             .arg(int(KSUtilities::adjustSizeForCurrentDPI(12.0f))));
     m_poPopup->setMinimumWidth(m_nPopupWidth);
     m_poPopup->adjustSize();

@@ -22,6 +22,7 @@ KSMessageBox::KSMessageBox(const QString& a_sText, QWidget* a_poParent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The panel's corners are rounded: nothing is drawn outside them.
     KSUtilities::roundWindowCorners(this, 3);
+    m_poUi->okBtn->setDefault(true);
     m_poUi->okBtn->setFocus(Qt::OtherFocusReason);
     // The dialog takes the height that the wrapped message needs.
     KSUtilities::fitLabelToText(m_poUi->message);

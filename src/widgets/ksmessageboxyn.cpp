@@ -37,6 +37,7 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     m_poUi->showPref->hide();
     m_poUi->prefSpacer->changeSize(40, 0, QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_poUi->gridLayout_2->invalidate();
+    m_poUi->yesBtn->setDefault(true);
     m_poUi->yesBtn->setFocus(Qt::OtherFocusReason);
     // The dialog takes the size that the wrapped message needs.
     KSUtilities::fitLabelToText(m_poUi->message);
@@ -69,6 +70,13 @@ void KSMessageBoxYN::linkToPreference(const QString& a_sKey, const QVariant& a_o
 void KSMessageBoxYN::setAnswerOnlyByButtons()
 {
     m_bButtonsOnly = true;
+}
+
+void KSMessageBoxYN::setSafeAnswerNo()
+{
+    m_bButtonsOnly = false;
+    m_poUi->noBtn->setDefault(true);
+    m_poUi->noBtn->setFocus(Qt::OtherFocusReason);
 }
 
 void KSMessageBoxYN::reject()

@@ -12,7 +12,9 @@ class messageBoxYN;
 namespace kestrane {
 
 // The program's question: a frameless rounded panel with two buttons whose
-// labels the caller gives. exec() returns QDialog::Accepted for the yes button,
+// labels the caller gives. The button that Return presses (the default one,
+// yes unless the caller says otherwise) wears a border; Tab moves between the
+// buttons and Return follows the focus. exec() returns QDialog::Accepted for the yes button,
 // QDialog::Rejected for the no button or Escape (unless the box answers only
 // by its buttons). It can carry a "do not show
 // again" box bound to a plain settings key; the caller reads that key itself
@@ -34,6 +36,11 @@ public:
     // For a question whose no button cannot be undone ("Quitter"): Escape and
     // the window's close are ignored, only a button answers.
     void setAnswerOnlyByButtons();
+
+    // For a question whose yes loses something (the print job, unsaved
+    // changes, recipients): Return and Escape answer no, and no is the button
+    // marked as the one Return presses. Tab still reaches yes.
+    void setSafeAnswerNo();
 
     int exec() override;
 

@@ -103,7 +103,7 @@ void KSSwitchButton::paintEvent(QPaintEvent*)
         oPainter.setPen(QColor(255, 255, 255));
         oPainter.drawText(QRect(int(fMargin), 0, int(fMargin + fTravel), height()), Qt::AlignCenter, tr("Oui"));
     } else {
-        oPainter.setPen(bEnabled ? QColor(41, 162, 226) : QColor(128, 128, 128));
+        oPainter.setPen(bEnabled ? QColor(0, 102, 160) : QColor(128, 128, 128));
         oPainter.drawText(QRect(int(fKnob), 0, int(fWidth - (fKnob + fMargin)), height()), Qt::AlignCenter,
                           tr("Non"));
     }

@@ -7,12 +7,15 @@
 #include <QGuiApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPainterPath>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <limits>
@@ -241,6 +244,66 @@ void KSUtilities::adjust(QWidget* a_poRoot)
 void KSUtilities::roundWindowCorners(QWidget* a_poWindow, int a_nRadius)
 {
     a_poWindow->installEventFilter(new CornerMask(a_poWindow, qreal(adjustSizeForCurrentDPI(float(a_nRadius)))));
+}
+
+namespace {
+
+int g_nCompositingOverride = -1;
+
+// The compositing manager of the default screen owns the selection
+// _NET_WM_CM_S<screen> (EWMH). A connection of our own: the toolkit's is not
+// reachable without its private headers.
+bool x11CompositingManager()
+{
+    int nScreen = 0;
+    xcb_connection_t* pConnection = xcb_connect(nullptr, &nScreen);
+    bool bOwned = false;
+    if (!xcb_connection_has_error(pConnection)) {
+        const QByteArray oName = "_NET_WM_CM_S" + QByteArray::number(nScreen);
+        xcb_intern_atom_reply_t* pAtom = xcb_intern_atom_reply(
+            pConnection, xcb_intern_atom(pConnection, 1, quint16(oName.size()), oName.constData()), nullptr);
+        if (pAtom && pAtom->atom != XCB_ATOM_NONE) {
+            xcb_get_selection_owner_reply_t* pOwner =
+                xcb_get_selection_owner_reply(pConnection, xcb_get_selection_owner(pConnection, pAtom->atom), nullptr);
+            bOwned = pOwner && pOwner->owner != XCB_NONE;
+            free(pOwner);
+        }
+        free(pAtom);
+    }
+    xcb_disconnect(pConnection);
+    return bOwned;
+}
+
+} // namespace
+
+bool KSUtilities::compositing()
+{
+    if (g_nCompositingOverride >= 0)
+        return g_nCompositingOverride != 0;
+    const QString sPlatform = QGuiApplication::platformName();
+    if (sPlatform == QLatin1String("xcb"))
+        return x11CompositingManager();
+    return sPlatform.startsWith(QLatin1String("wayland")) || sPlatform == QLatin1String("windows")
+           || sPlatform == QLatin1String("cocoa");
+}
+
+void KSUtilities::setCompositingOverride(int a_nActive)
+{
+    g_nCompositingOverride = a_nActive;
+}
+
+void KSUtilities::setTranslucentGround(QWidget* a_poWindow, const QColor& a_oGround)
+{
+    if (compositing()) {
+        a_poWindow->setAttribute(Qt::WA_TranslucentBackground);
+        return;
+    }
+    a_poWindow->setAttribute(Qt::WA_TranslucentBackground, false);
+    a_poWindow->setAttribute(Qt::WA_NoSystemBackground, false);
+    QPalette oPalette = a_poWindow->palette();
+    oPalette.setColor(QPalette::Window, a_oGround);
+    a_poWindow->setPalette(oPalette);
+    a_poWindow->setAutoFillBackground(true);
 }
 
 void KSUtilities::fitLabelToText(QLabel* a_poLabel)

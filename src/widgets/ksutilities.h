@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
 class QLabel;
 class QWidget;
 
@@ -60,6 +61,20 @@ public:
     // date as it is resized, so that without a compositing manager the corners
     // show the desktop behind instead of black.
     static void roundWindowCorners(QWidget* a_poWindow, int a_nRadius);
+
+    // Whether a compositing manager blends translucent windows with what lies
+    // behind them: on X11 the owner of the _NET_WM_CM_S<screen> selection;
+    // Wayland always does; offscreen and framebuffer platforms never do.
+    static bool compositing();
+    // Test seam: answers compositing() instead of asking the display (-1
+    // asks again).
+    static void setCompositingOverride(int a_nActive);
+
+    // For an overlay window whose ground is translucent (a dimmed veil, a
+    // see-through strip): translucent where a compositing manager blends it,
+    // else painted with a_oGround, since the window system would draw black
+    // where nothing is painted.
+    static void setTranslucentGround(QWidget* a_poWindow, const QColor& a_oGround);
 
     // Gives a word-wrapped label, already polished with its style sheet, the
     // width its text asks for and the height the wrapped text needs at that

@@ -2,6 +2,8 @@
 
 #include "ksutilities.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -18,11 +20,11 @@ const char* bandStyle(int a_nType)
 {
     switch (a_nType) {
     case VornBaseScreen::BAND_SUCCESS:
-        return "background: #2594cf; color: white; padding-top: 8px; padding-bottom: 8px;";
+        return "background: #0066a0; color: white; padding-top: 8px; padding-bottom: 8px;";
     case VornBaseScreen::BAND_ERROR:
         return "background: #d72233; color: white; padding-top: 8px; padding-bottom: 8px;";
     default:
-        return "background: #68e600; color: white; padding-top: 8px; padding-bottom: 8px;";
+        return "background: #1e7800; color: white; padding-top: 8px; padding-bottom: 8px;";
     }
 }
 
@@ -111,12 +113,57 @@ void VornBaseScreen::showBand(int a_nType, const QString& a_rsMsg)
     m_poBand->setText(a_rsMsg);
     m_poBand->setStyleSheet(QString::fromLatin1(bandStyle(a_nType)));
     m_poBand->adjustSize();
+    placeBand();
 
     fade(poEffect, FADED, OPAQUE, BAND_FADE_MS)->start(QAbstractAnimation::DeleteWhenStopped);
     m_poBand->show();
 
     m_poBandTimer->setSingleShot(true);
     m_poBandTimer->start(m_nBandDuration);
+}
+
+namespace {
+
+// What a user acts on: a band lying over it would hide it and take its clicks.
+bool isControl(const QWidget* a_poWidget)
+{
+    return a_poWidget->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(a_poWidget)
+           || qobject_cast<const QAbstractItemView*>(a_poWidget);
+}
+
+} // namespace
+
+// The band lies at the top of its container unless controls lie there: then
+// it goes down past them to the first stretch free of any, and back to the
+// top only when there is none.
+void VornBaseScreen::placeBand()
+{
+    QWidget* poContainer = m_poBand->parentWidget();
+    if (!poContainer)
+        return;
+    QList<QRect> lControls;
+    for (QWidget* poChild : poContainer->findChildren<QWidget*>()) {
+        if (poChild == m_poBand || poChild == m_poWhiteBackground || !isControl(poChild)
+            || !poChild->isVisibleTo(poContainer))
+            continue;
+        lControls << QRect(poChild->mapTo(poContainer, QPoint(0, 0)), poChild->size());
+    }
+    const int nHeight = m_poBand->height();
+    int nTop = 0;
+    for (bool bMoved = true; bMoved && nTop + nHeight <= poContainer->height();) {
+        bMoved = false;
+        const QRect oBand(0, nTop, m_poBand->width(), nHeight);
+        for (const QRect& oControl : qAsConst(lControls)) {
+            if (oControl.intersects(oBand)) {
+                nTop = oControl.bottom() + 1;
+                bMoved = true;
+            }
+        }
+    }
+    if (nTop + nHeight > poContainer->height())
+        nTop = 0;
+    m_poBand->move(0, nTop);
+    m_poBand->raise();
 }
 
 void VornBaseScreen::hideBand()

@@ -46,6 +46,7 @@ protected:
 
 private:
     void whiteBackgroundVisibility(bool a_bShow);
+    void placeBand();
     static QGraphicsOpacityEffect* opacityEffectOf(QWidget* a_poWidget);
     static QPropertyAnimation* fade(QGraphicsOpacityEffect* a_poEffect, qreal a_dFrom, qreal a_dTo, int a_nMsecs);
 

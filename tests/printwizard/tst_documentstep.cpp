@@ -215,7 +215,7 @@ private slots:
         emit oController.deleteProfileError("Profil introuvable.");
         QLabel* pBand = band(pStep, QString::fromUtf8("Une erreur est survenue lors de la suppression du profil :\nProfil introuvable."));
         QVERIFY(pBand);
-        QVERIFY(pBand->styleSheet().contains("#2594cf"));
+        QVERIFY(pBand->styleSheet().contains("#0066a0"));
         QVERIFY(pNext->isEnabled());
         withSelection(pCombo, 1);
         emit oController.deleteProfileDone();

@@ -35,7 +35,7 @@ QStringList popupTexts(QWidget* a_pScreen)
     QStringList lTexts;
     for (QLabel* pLabel : a_pScreen->findChildren<QLabel*>())
         if (pLabel->isVisible() && pLabel->wordWrap() && !qobject_cast<KSHoverLabel*>(pLabel)
-            && pLabel->styleSheet().startsWith("background: rgba(41, 162, 226, 220)"))
+            && pLabel->styleSheet().startsWith("background: rgb(0, 84, 132)"))
             lTexts << pLabel->text();
     return lTexts;
 }

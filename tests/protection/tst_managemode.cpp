@@ -557,7 +557,10 @@ private slots:
             });
             click(child<QWidget>(pScreen, "buttonContainer"), "quitButton");
         }
-        QCOMPARE(sQuestion, QString::fromUtf8("Etes-vous sûr de vouloir quitter ?"));
+        QVERIFY2(sQuestion.startsWith(QString::fromUtf8("Si vous quittez maintenant, les modifications des "
+                                                         "destinataires et des options que vous n'avez pas validées "
+                                                         "seront perdues")),
+                 qPrintable(sQuestion));
         {
             auto pWatch = whenShown<KSMessageBoxYN>(
                 [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });

@@ -271,8 +271,8 @@ private slots:
         QVERIFY(pText->isVisible());
         const QImage oImage = oWindow.grab(QRect(pText->mapTo(&oWindow, QPoint(0, 0)), pText->size())).toImage();
         const QColor oGround = oImage.pixelColor(1, 1);
-        QVERIFY2(vorntest::contrast(oGround, QColor(0x29, 0x9b, 0xe2)) < 1.1, qPrintable(oGround.name()));
-        QVERIFY(vorntest::contrastWithin(oImage, oImage.rect()) >= 2.5);
+        QVERIFY2(vorntest::contrast(oGround, QColor(0, 102, 160)) < 1.1, qPrintable(oGround.name()));
+        QVERIFY(vorntest::contrastWithin(oImage, oImage.rect()) >= 4.5);
         oWindow.setScreen(nullptr);
         m_pScreen->setParent(nullptr);
     }

@@ -205,7 +205,7 @@ private slots:
         emit m_pController->deleteProfileError("Profil introuvable.");
         QLabel* pBand = visibleLabel("Une erreur est survenue lors de la suppression du profil :\nProfil introuvable.");
         QVERIFY(pBand);
-        QVERIFY(pBand->styleSheet().contains("#2594cf"));
+        QVERIFY(pBand->styleSheet().contains("#0066a0"));
         QCOMPARE(pProfiles->count(), 2);
         QVERIFY(pProfiles->isEnabled());
 

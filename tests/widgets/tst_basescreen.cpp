@@ -70,10 +70,10 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<bool>("error");
-        QTest::newRow("success") << 0 << "#2594cf" << false;
-        QTest::newRow("valid") << 1 << "#68e600" << false;
+        QTest::newRow("success") << 0 << "#0066a0" << false;
+        QTest::newRow("valid") << 1 << "#1e7800" << false;
         QTest::newRow("error") << 2 << "#d72233" << true;
-        QTest::newRow("unknown is like 1") << 7 << "#68e600" << false;
+        QTest::newRow("unknown is like 1") << 7 << "#1e7800" << false;
     }
 
     void bandTypes()

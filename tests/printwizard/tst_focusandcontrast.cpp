@@ -1,0 +1,401 @@
+// What a user sees of the keyboard focus and of the texts: each Tab stop of
+// each screen draws a ring a user sees at a glance, the texts stand out from
+// their ground, the overlays draw an opaque ground where no compositing
+// manager blends them, and an assistive technology's press does what a click
+// does.
+#include "app/vornprinterwindow.h"
+#include "options/vornprinterperiod.h"
+#include "options/vornprinterquality.h"
+#include "options/vornprintertags.h"
+#include "options/vornprinterwatermark.h"
+#include "options/vornsaveprofile.h"
+#include "printwizard/vornprinterpres.h"
+#include "printwizard/vornprintersecurity.h"
+#include "printwizard/vornprinterselectfile.h"
+#include "protection/vornmanagercontroller.h"
+#include "protection/vornmanagersecurity.h"
+#include "recipients/vornalternatesecurity.h"
+#include "recipients/vornalternatesecurityalert.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprinterenlistment.h"
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferdetails.h"
+#include "transfer/vorntransferselectfile.h"
+#include "widgets/ksfocusring.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksutilities.h"
+#include "widgets/vornbasescreen.h"
+
+#include "common/colours.h"
+#include "wizardfixture.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kestrane;
+using namespace vorntest;
+
+namespace {
+
+const QString kReader = QStringLiteral("lectrice@vornfiles.test");
+const QString kGuest = QStringLiteral("invite@ailleurs.test");
+
+// Pixels of the band around a_oRect (a_nOut wide, outside it) that differ
+// between the two images, and those of them in the colour given.
+struct BandChange
+{
+    int changed = 0;
+    int inColour = 0;
+};
+
+BandChange bandChange(const QImage& a_oBefore, const QImage& a_oAfter, const QRect& a_oRect, int a_nOut,
+                      const QColor& a_oColour)
+{
+    BandChange oChange;
+    const QRect oOuter = a_oRect.adjusted(-a_nOut, -a_nOut, a_nOut, a_nOut).intersected(a_oAfter.rect());
+    for (int y = oOuter.top(); y <= oOuter.bottom(); ++y) {
+        for (int x = oOuter.left(); x <= oOuter.right(); ++x) {
+            if (a_oRect.contains(x, y))
+                continue;
+            const QColor oBefore = a_oBefore.pixelColor(x, y);
+            const QColor oAfter = a_oAfter.pixelColor(x, y);
+            const int nDistance = qAbs(oBefore.red() - oAfter.red()) + qAbs(oBefore.green() - oAfter.green())
+                                  + qAbs(oBefore.blue() - oAfter.blue());
+            if (nDistance > 60)
+                ++oChange.changed;
+            if (qAbs(oAfter.red() - a_oColour.red()) + qAbs(oAfter.green() - a_oColour.green())
+                    + qAbs(oAfter.blue() - a_oColour.blue())
+                < 60)
+                ++oChange.inColour;
+        }
+    }
+    return oChange;
+}
+
+QWidget* build(const QString& a_sScreen, WizardController& a_oController)
+{
+    if (a_sScreen == "presentation")
+        return new VornPrinterPres(a_oController);
+    if (a_sScreen == "document")
+        return new VornPrinterSelectFile(a_oController);
+    if (a_sScreen == "recipients")
+        return new VornPrinterEnlistment(a_oController, false);
+    if (a_sScreen == "options")
+        return new VornPrinterSecurity(a_oController, false);
+    if (a_sScreen == "protection")
+        return new VornAlternateSecurity(&a_oController);
+    if (a_sScreen == "period")
+        return new VornPrinterPeriod(a_oController);
+    if (a_sScreen == "quality")
+        return new VornPrinterQuality(a_oController);
+    if (a_sScreen == "keywords")
+        return new VornPrinterTags(a_oController);
+    if (a_sScreen == "watermark")
+        return new VornPrinterWatermark(a_oController, 1);
+    return nullptr;
+}
+
+void prepare(WizardController& a_oController)
+{
+    pushConfiguration(a_oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true},"
+                                     "\"Watermark\":{\"UserCanOverride\":1}");
+    a_oController.m_sServerVersion = QStringLiteral("3.0.0");
+    a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+    auto* pGuest = new VornEnlistmentContact(kGuest, false);
+    pGuest->m_bTempIdentity = true;
+    a_oController.m_lContacts.append(pGuest);
+    a_oController.m_sTitle = QStringLiteral("Rapport annuel");
+}
+
+} // namespace
+
+class TestFocusAndContrast : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Presses Tab a_nPresses times in the window; at each stop, the band
+    // around the focused control must have changed from the grab before, to
+    // the ring's colour. The stops that failed, with their counts.
+    static QStringList walkTabs(QWidget* a_pWindow, int a_nPresses, QStringList* a_pVisited = nullptr)
+    {
+        QStringList lFailed;
+        const int nOut = KSFocusRing::margin();
+        for (int i = 0; i < a_nPresses; ++i) {
+            QCoreApplication::processEvents();
+            const QImage oBefore = a_pWindow->grab().toImage();
+            QWidget* pBefore = QApplication::focusWidget();
+            QTest::keyClick(pBefore ? pBefore : a_pWindow, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QWidget* pFocus = QApplication::focusWidget();
+            if (!pFocus || pFocus == pBefore || pFocus->window() != a_pWindow->window()
+                || !KSFocusRing::wantsRing(pFocus))
+                continue;
+            const QImage oAfter = a_pWindow->grab().toImage();
+            const QRect oRect(pFocus->mapTo(a_pWindow, QPoint(0, 0)), pFocus->size());
+            const BandChange oChange = bandChange(oBefore, oAfter, oRect, nOut, KSFocusRing::colour());
+            // A ring of two pixels all around; cut at most by the list that
+            // holds the control.
+            const int nEnough = oRect.width() + oRect.height();
+            if (a_pVisited)
+                *a_pVisited << pFocus->objectName();
+            if (oChange.changed < nEnough || oChange.inColour < nEnough)
+                lFailed << QStringLiteral("%1 (%2 changed, %3 in the ring's colour, %4 wanted)")
+                               .arg(pFocus->objectName())
+                               .arg(oChange.changed)
+                               .arg(oChange.inColour)
+                               .arg(nEnough);
+        }
+        return lFailed;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setProgramIdentity();
+        KSFocusRing::install();
+    }
+
+    void cleanup() { KSUtilities::setCompositingOverride(-1); }
+
+    void printScreensShowFocus_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("presses");
+        // A control whose Tab stop the walk must reach.
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("presentation") << "presentation" << 3 << "nextStep";
+        QTest::newRow("document") << "document" << 3 << "validate";
+        QTest::newRow("recipients") << "recipients" << 10 << "addContactButton";
+        QTest::newRow("options") << "options" << 6 << "validateButton";
+        QTest::newRow("protection") << "protection" << 4 << "validate";
+        QTest::newRow("period") << "period" << 6 << "validateButton";
+        QTest::newRow("quality") << "quality" << 6 << "validateButton";
+        QTest::newRow("keywords") << "keywords" << 5 << "validateButton";
+        QTest::newRow("watermark") << "watermark" << 8 << "validateBtn";
+    }
+
+    void printScreensShowFocus()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, presses);
+        QFETCH(QString, reached);
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        prepare(oController);
+        VornPrinterWindow oWindow(oController, true);
+        QWidget* pScreen = build(screen, oController);
+        QVERIFY(pScreen);
+        oWindow.show();
+        oWindow.setScreen(pScreen);
+        QApplication::setActiveWindow(&oWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+        // A title: NEXT takes the focus only then.
+        if (screen == "document")
+            QTest::keyClicks(QApplication::focusWidget(), " 2026");
+        QStringList lVisited;
+        const QStringList lFailed = walkTabs(&oWindow, presses, &lVisited);
+        QVERIFY2(lFailed.isEmpty(), qPrintable(lFailed.join("; ")));
+        QVERIFY2(lVisited.contains(reached), qPrintable(lVisited.join(' ')));
+        oWindow.setScreen(nullptr);
+        delete pScreen;
+    }
+
+    void transferPagesShowFocus_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("name") << "name" << "validate";
+        QTest::newRow("contents") << "contents" << "addFile";
+    }
+
+    void transferPagesShowFocus()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, reached);
+        QTemporaryDir oFiles;
+        QVERIFY(vorntest::writeFile(oFiles.path() + "/rapport.pdf", "%PDF-1.4\n"));
+        VornTransferController oController({oFiles.path() + "/rapport.pdf"});
+        oController.m_sTitle = QStringLiteral("rapport");
+        oController.launch();
+        QWidget* pWindow = oController.m_pWindow;
+        QWidget* pPage = page == "name" ? static_cast<QWidget*>(new VornTransferSelectFile(oController, pWindow))
+                                        : new VornTransferDetails(oController, pWindow);
+        oController.m_pWindow->setScreen(pPage);
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QStringList lVisited;
+        const QStringList lFailed = walkTabs(pWindow, 6, &lVisited);
+        QVERIFY2(lFailed.isEmpty(), qPrintable(lFailed.join("; ")));
+        QVERIFY2(lVisited.contains(reached), qPrintable(lVisited.join(' ')));
+    }
+
+    // The question's two buttons are Tab stops, each drawn with the ring.
+    void questionShowsFocus()
+    {
+        KSMessageBoxYN oBox(QStringLiteral("Voulez-vous quitter ?"), QStringLiteral("Oui"), QStringLiteral("Annuler"));
+        oBox.setSafeAnswerNo();
+        oBox.show();
+        QApplication::setActiveWindow(&oBox);
+        QVERIFY(QTest::qWaitForWindowActive(&oBox));
+        QStringList lVisited;
+        const QStringList lFailed = walkTabs(&oBox, 2, &lVisited);
+        QVERIFY2(lFailed.isEmpty(), qPrintable(lFailed.join("; ")));
+        QCOMPARE(lVisited, (QStringList{"yesBtn", "noBtn"}));
+    }
+
+    // Each text of the questions and notices and each band against its ground.
+    void textsStandOut_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("question") << "question";
+        QTest::newRow("notice") << "notice";
+        QTest::newRow("band: success") << "band 0";
+        QTest::newRow("band: valid") << "band 1";
+        QTest::newRow("band: error") << "band 2";
+    }
+
+    void textsStandOut()
+    {
+        QFETCH(QString, what);
+        QList<QWidget*> lTexts;
+        std::unique_ptr<QWidget> pShown;
+        if (what == "question") {
+            pShown.reset(new KSMessageBoxYN(QStringLiteral("Voulez-vous quitter ?"), QStringLiteral("Oui"),
+                                            QStringLiteral("Annuler")));
+            lTexts << pShown->findChild<QWidget*>("message") << pShown->findChild<QWidget*>("yesBtn")
+                   << pShown->findChild<QWidget*>("noBtn");
+        } else if (what == "notice") {
+            pShown.reset(new KSMessageBox(QStringLiteral("Le document a été envoyé.")));
+            lTexts << pShown->findChild<QWidget*>("message") << pShown->findChild<QWidget*>("okBtn");
+        } else {
+            struct Screen : VornBaseScreen
+            {
+                void preShowBandError() override {}
+                void preShowBandSuccess() override {}
+            };
+            auto* pScreen = new Screen;
+            pScreen->resize(800, 300);
+            pShown.reset(pScreen);
+            pScreen->showBand(what.back().digitValue(), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"));
+            lTexts << pScreen->findChild<QWidget*>("band");
+        }
+        pShown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pShown.get()));
+        // The band fades in.
+        QTest::qWait(what.startsWith("band") ? VornBaseScreen::BAND_FADE_MS + 100 : 0);
+        for (QWidget* pText : lTexts) {
+            QVERIFY(pText);
+            const QImage oImage =
+                pShown->grab(QRect(pText->mapTo(pShown.get(), QPoint(0, 0)), pText->size())).toImage();
+            // Inside the border that marks the default button.
+            const QRect oInside = oImage.rect().adjusted(3, 3, -3, -3);
+            const double fContrast = contrastWithin(oImage, oInside);
+            QVERIFY2(fContrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(pText->objectName()).arg(fContrast)));
+        }
+    }
+
+    // MANAGE's success band, on either tab, lies over no control while it
+    // shows: the options' tiles and boxes stay seen and reachable.
+    void manageBandLeavesTheControls_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("options") << "options";
+        QTest::newRow("recipients") << "contacts";
+    }
+
+    void manageBandLeavesTheControls()
+    {
+        QFETCH(QString, tab);
+        QTemporaryDir oFolder;
+        VornManagerController oController(oFolder.path() + "/copie.vorn", true);
+        pushConfiguration(oController, "\"Options\":{}");
+        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        VornPrinterWindow oWindow(oController, false);
+        auto* pScreen = new VornManagerSecurity(oController);
+        oWindow.setScreen(pScreen);
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+        QTest::mouseClick(pScreen->findChild<QPushButton*>(tab), Qt::LeftButton);
+        emit oController.updateDone();
+        auto* pBand = pScreen->findChild<QLabel*>("band");
+        QTRY_VERIFY(pBand->isVisible());
+        const QRect oBand(pBand->mapTo(&oWindow, QPoint(0, 0)), pBand->size());
+        QStringList lCovered;
+        for (QWidget* pWidget : pScreen->findChildren<QWidget*>()) {
+            const bool bControl = pWidget->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(pWidget);
+            if (!bControl || !pWidget->isVisible() || pBand->isAncestorOf(pWidget))
+                continue;
+            if (QRect(pWidget->mapTo(&oWindow, QPoint(0, 0)), pWidget->size()).intersects(oBand))
+                lCovered << pWidget->objectName();
+        }
+        QVERIFY2(lCovered.isEmpty(), qPrintable(lCovered.join(' ')));
+        oWindow.setScreen(nullptr);
+        delete pScreen;
+    }
+
+    // An assistive technology's press on CONFIRMER confirms, as a click does.
+    void accessiblePressConfirms()
+    {
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        prepare(oController);
+        VornAlternateSecurity oScreen(&oController);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        QSignalSpy oConfirmed(&oScreen, SIGNAL(validate()));
+        auto* pConfirm = oScreen.findChild<QPushButton*>("validate");
+        QVERIFY(pConfirm && pConfirm->isEnabled());
+        QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pConfirm);
+        QVERIFY(pAccessible && pAccessible->actionInterface());
+        QVERIFY(pAccessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        pAccessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(oConfirmed.count(), 1);
+    }
+
+    // Without a compositing manager (the offscreen platform has none) the
+    // overlays draw an opaque ground around their panel, not black.
+    void overlaysWithoutCompositor_data()
+    {
+        QTest::addColumn<QString>("overlay");
+        QTest::addColumn<bool>("compositing");
+        QTest::newRow("save profile, no compositor") << "profile" << false;
+        QTest::newRow("protection alert, no compositor") << "alert" << false;
+        QTest::newRow("save profile, compositor") << "profile" << true;
+        QTest::newRow("protection alert, compositor") << "alert" << true;
+    }
+
+    void overlaysWithoutCompositor()
+    {
+        QFETCH(QString, overlay);
+        QFETCH(bool, compositing);
+        if (!compositing)
+            QVERIFY(!KSUtilities::compositing());
+        KSUtilities::setCompositingOverride(compositing ? 1 : 0);
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        prepare(oController);
+        std::unique_ptr<QDialog> pDialog;
+        if (overlay == "profile")
+            pDialog.reset(new VornSaveProfile(oController));
+        else
+            pDialog.reset(new VornAlternateSecurityAlert(oController));
+        QCOMPARE(pDialog->testAttribute(Qt::WA_TranslucentBackground), compositing);
+        if (compositing)
+            return;
+        pDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pDialog.get()));
+        const QImage oImage = pDialog->grab().toImage();
+        // The top strip of the profile dialog, the veil of the alert.
+        const QColor oCorner = oImage.pixelColor(2, 2);
+        QCOMPARE(oCorner.alpha(), 255);
+        QVERIFY2(luminance(oCorner) > 0.01, qPrintable(oCorner.name()));
+    }
+};
+
+QTEST_MAIN(TestFocusAndContrast)
+#include "tst_focusandcontrast.moc"
