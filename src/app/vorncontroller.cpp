@@ -231,7 +231,6 @@ QString VornController::localCopyFolder() const
     return QDir::homePath();
 }
 
-
 QString VornController::generateOutputFilename() const
 {
     static const QHash<QChar, QString> s_oTransliteration = [] {
