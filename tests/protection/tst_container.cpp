@@ -159,9 +159,14 @@ struct Session
     }
 };
 
+// What the pipeline left in the work folder, beside the marker that says the
+// folder is in use.
 QStringList workFolderEntries(const VornPrinterConverter& a_oConverter)
 {
-    return QDir(a_oConverter.workFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList lEntries =
+        QDir(a_oConverter.workFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    lEntries.removeOne(QStringLiteral(".inuse"));
+    return lEntries;
 }
 
 // Runs the encryption pipeline over a_oPdf as the converted document.
