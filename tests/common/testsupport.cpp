@@ -1,5 +1,10 @@
 #include "testsupport.h"
 
+#include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "common/localservice.h"
+#include "protection/vornprintercontroller.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -9,6 +14,8 @@
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QTimer>
+
+#include <rapidjson/document.h>
 
 namespace vorntest {
 
@@ -33,6 +40,36 @@ QByteArray readFile(const QString& a_sPath)
     if (!oFile.open(QIODevice::ReadOnly))
         return QByteArray();
     return oFile.readAll();
+}
+
+bool startService(LocalService& a_oService, const QStringList& a_lLogins, const QString& a_sPassword)
+{
+    using kestrane::VornPrinterConfiguration;
+    setProgramIdentity();
+    kestrane::VornPrinterController::g_nStartPauseMs = 0;
+    if (!a_oService.start())
+        return false;
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, a_oService.baseUrl());
+    for (const QString& sLogin : a_lLogins) {
+        if (!a_oService.control(QStringLiteral("account"), {{"login", sLogin}, {"password", a_sPassword}})
+                 .value(QStringLiteral("ok"))
+                 .toBool())
+            return false;
+    }
+    return true;
+}
+
+bool loadServiceConfiguration(kestrane::VornController& a_oController, const QByteArray& a_oGroups)
+{
+    rapidjson::Document oAnswer;
+    const QByteArray oText = "{\"configuration\":{" + a_oGroups + "}}";
+    oAnswer.Parse(oText.constData());
+    if (oAnswer.HasParseError()) {
+        qWarning("not JSON: %s", oText.constData());
+        return false;
+    }
+    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+    return true;
 }
 
 QByteArray httpGet(const QString& a_sUrl)

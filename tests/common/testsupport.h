@@ -6,7 +6,13 @@
 #include <QString>
 #include <QUrl>
 
+namespace kestrane {
+class VornController;
+}
+
 namespace vorntest {
+
+class LocalService;
 
 // Sets the application identity that the program sets at start, so settings
 // land where the program would put them (inside the test's own HOME).
@@ -27,6 +33,18 @@ int runChildScenario(const QString& a_sName, bool a_bWithKeyring);
 // Stores, with secret-tool, the program's settings-key item holding this text
 // in place of a key; false when secret-tool failed.
 bool storeUnusableKeyringItem(const QByteArray& a_oText);
+
+// The start of a test of the program against the local service: the program's
+// identity, no pause at the start of a print job, the service started and the
+// settings pointed at it, and an account of a_sPassword for each login; false
+// when the service did not start or refused an account.
+bool startService(LocalService& a_oService, const QStringList& a_lLogins = {}, const QString& a_sPassword = {});
+
+// Loads into the controller's settings store the configuration that the
+// service pushes at sign-in, given as the members of its "configuration"
+// object (such as "Options":{...},"Watermark":{...}); false, with a warning,
+// when that does not make JSON.
+bool loadServiceConfiguration(kestrane::VornController& a_oController, const QByteArray& a_oGroups);
 
 // Receives the addresses the program hands to the desktop, once installed with
 // QDesktopServices::setUrlHandler(scheme, &catcher, "open").

@@ -7,6 +7,7 @@
 // 10000 rounds, 32 bytes) with the session's IV and additional data.
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 
 #include <cryptopp/aes.h>
@@ -27,6 +28,12 @@ inline CryptoPP::AutoSeededRandomPool& testRandom()
 {
     static CryptoPP::AutoSeededRandomPool oRandom;
     return oRandom;
+}
+
+// The bytes of a Base64 member of an answer or of a request's parameters.
+inline QByteArray fromBase64(const QJsonValue& a_oValue)
+{
+    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
 }
 
 inline QByteArray bytesOf(const CryptoPP::SecByteBlock& a_oBlock)

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the option screens' tests share: a print controller with its window
-// showing a screen that an editor replaces, the pushed service configuration,
-// and a catcher that reads and closes the next notice with a click.
+// showing a screen that an editor replaces, and a catcher that reads and
+// closes the next notice with a click.
 
 #include "app/vornprinterwindow.h"
 #include "protection/vornprintercontroller.h"
@@ -15,8 +15,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include <rapidjson/document.h>
 
 #include <memory>
 
@@ -39,18 +37,6 @@ struct EditorFixture
     }
 
     QWidget* current() const { return controller->m_pWindow->currentScreen; }
-
-    // The groups of the configuration that the service pushes, as JSON members.
-    bool push(const QByteArray& a_oGroups)
-    {
-        rapidjson::Document oAnswer;
-        const QByteArray oText = "{\"configuration\":{" + a_oGroups + "}}";
-        oAnswer.Parse(oText.constData());
-        if (oAnswer.HasParseError())
-            return false;
-        controller->m_oConfiguration.loadServerConfiguration(oAnswer);
-        return true;
-    }
 };
 
 template <typename T>

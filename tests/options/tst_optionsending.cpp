@@ -13,6 +13,7 @@
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
+#include "common/wrappedkeys.h"
 #include "protection/containerreader.h"
 
 #include <QJsonArray>
@@ -20,11 +21,9 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
-#include <cryptopp/oaep.h>
-#include <cryptopp/osrng.h>
-#include <cryptopp/rsa.h>
 
 using namespace kestrane;
+using vorntest::fromBase64;
 
 namespace {
 
@@ -33,26 +32,6 @@ const QString kSender = QStringLiteral("mentions@vornfiles.test");
 const QString kReader = QStringLiteral("lecteur@vornfiles.test");
 const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
                                "72 700 moveto (Note interne) show showpage\n";
-
-QByteArray fromBase64(const QJsonValue& a_oValue)
-{
-    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
-}
-
-QByteArray unwrap(const QByteArray& a_oWrapped, const CryptoPP::InvertibleRSAFunction& a_oKey)
-{
-    CryptoPP::AutoSeededRandomPool oRng;
-    CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oRsa(a_oKey);
-    try {
-        std::string sPlain;
-        CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(a_oWrapped.constData()),
-                               size_t(a_oWrapped.size()), true,
-                               new CryptoPP::PK_DecryptorFilter(oRng, oRsa, new CryptoPP::StringSink(sPlain)));
-        return QByteArray(sPlain.data(), int(sPlain.size()));
-    } catch (const CryptoPP::Exception&) {
-        return QByteArray();
-    }
-}
 
 // Reads the little-endian integers and length-prefixed texts of a blob.
 struct BlobReader
@@ -156,14 +135,7 @@ class TestOptionSending : public QObject
 private slots:
     void initTestCase()
     {
-        vorntest::setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        QVERIFY(m_oService.start());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        for (const QString& sLogin : {kSender, kReader})
-            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", QString(kPassword)}})
-                        .value("ok")
-                        .toBool());
+        QVERIFY(vorntest::startService(m_oService, {kSender, kReader}, kPassword));
     }
 
     void editedOptionsReachTheContainer()
@@ -248,7 +220,7 @@ private slots:
         for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array())
             if (oUser.toObject().value("username").toString() == kSender)
                 oOwnerEntry = oUser.toObject();
-        const QByteArray oAesKey = unwrap(fromBase64(oOwnerEntry.value("aeskey")), oController.m_oUserKey);
+        const QByteArray oAesKey = vorntest::unwrapKey(oController.m_oUserKey, 0, oOwnerEntry.value("aeskey").toString());
         QCOMPARE(oAesKey.size(), 32);
         const QByteArray oContainer = vorntest::readFile(oDocument.value("container").toString());
         QVector<vorntest::IndexRecord> lRecords;

@@ -139,11 +139,7 @@ private:
 private slots:
     void initTestCase()
     {
-        vorntest::setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        QVERIFY(m_oService.start());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        QVERIFY(m_oService.control("account", {{"login", kLogin}, {"password", kPassword}}).value("ok").toBool());
+        QVERIFY(vorntest::startService(m_oService, {kLogin}, kPassword));
 
         m_pController = std::make_unique<VornPrinterController>(m_oJob.folder.path(), "job");
         VornPrinterController& c = controller();

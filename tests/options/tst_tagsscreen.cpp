@@ -143,7 +143,7 @@ private slots:
         QFETCH(QByteArray, options);
         QFETCH(QStringList, suggestions);
         Screen s;
-        QVERIFY(s.fixture.push("\"Options\":{" + options + "}"));
+        QVERIFY(vorntest::loadServiceConfiguration(*s.fixture.controller, "\"Options\":{" + options + "}"));
         s.open();
         QCOMPARE(s.screen->suggestions(), suggestions);
         QVERIFY(s.entry->completer());
@@ -154,7 +154,7 @@ private slots:
     {
         Screen s;
         const QByteArray oGroups = "\"Options\":{\"DocumentKeyWords\":\"[\\\"R\\\\u00e9sum\\\\u00e9\\\", \\\"Rapport\\\"]\"}";
-        QVERIFY(s.fixture.push(oGroups));
+        QVERIFY(vorntest::loadServiceConfiguration(*s.fixture.controller, oGroups));
         s.open();
         s.entry->setFocus();
         QTest::keyClicks(s.entry, "r");

@@ -77,14 +77,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        QVERIFY(m_oService.start());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        for (const QString& sLogin : {kOwner, kEmpty})
-            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", kWizardPassword}})
-                        .value("ok")
-                        .toBool());
+        QVERIFY(startService(m_oService, {kOwner, kEmpty}, kWizardPassword));
         // Listed by the service latest change first: 3.0, 1.0, 2.0.
         const struct {
             const char* title;

@@ -73,7 +73,7 @@ void type(QWidget* a_pWindow, const QString& a_sKeys)
 
 void pushOptions(VornController& a_oController)
 {
-    pushConfiguration(a_oController, "\"Options\":{},\"Watermark\":{\"UserCanOverride\":1}");
+    QVERIFY(loadServiceConfiguration(a_oController, "\"Options\":{},\"Watermark\":{\"UserCanOverride\":1}"));
 }
 
 } // namespace
@@ -84,7 +84,7 @@ class TestKeyboardScreens : public QObject
 
 private:
     LocalService m_oService;
-    QList<QByteArray> m_lPasswords;
+    WizardStarter m_oStarter;
 
     static QWidget* build(const QString& a_sScreen, WizardController& a_oController)
     {
@@ -111,14 +111,7 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<WizardController> started(PrintJob& a_oJob)
-    {
-        auto pController = std::make_unique<WizardController>(a_oJob.folder.path(), a_oJob.name);
-        pController->launch();
-        m_lPasswords.append(QByteArray(kWizardPassword));
-        pController->connectUser(kSender, m_lPasswords.last().data(), false, true);
-        return pController;
-    }
+    std::unique_ptr<WizardController> started(PrintJob& a_oJob) { return m_oStarter.start(a_oJob, kSender); }
 
     // Presses Tab until a_sName has the focus; the fields passed on the way
     // when it never does.
@@ -137,15 +130,8 @@ private:
 private slots:
     void initTestCase()
     {
-        setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        QVERIFY(m_oService.start());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        QVERIFY(startService(m_oService, {kSender, kReader}, kWizardPassword));
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_PRINT_TUTO);
-        for (const QString& sLogin : {kSender, kReader})
-            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", kWizardPassword}})
-                        .value("ok")
-                        .toBool());
     }
 
     void cleanup()
@@ -276,7 +262,7 @@ private slots:
     {
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
-        pushConfiguration(oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true}");
+        QVERIFY(loadServiceConfiguration(oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true}"));
         oController.m_sServerVersion = QStringLiteral("3.0.0");
         VornAlternateSecurity oScreen(&oController);
         oScreen.show();

@@ -49,21 +49,6 @@ QWidget* screen(VornPrinterController& a_oController)
     return a_oController.m_pWindow->currentScreen;
 }
 
-QByteArray unwrap(const QJsonValue& a_oWrapped, const CryptoPP::InvertibleRSAFunction& a_oKey)
-{
-    const QByteArray oWrapped = QByteArray::fromBase64(a_oWrapped.toString().toLatin1());
-    try {
-        CryptoPP::AutoSeededRandomPool oRng;
-        CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oRsa(a_oKey);
-        std::string sPlain;
-        CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(oWrapped.constData()), size_t(oWrapped.size()),
-                               true, new CryptoPP::PK_DecryptorFilter(oRng, oRsa, new CryptoPP::StringSink(sPlain)));
-        return QByteArray(sPlain.data(), int(sPlain.size()));
-    } catch (const CryptoPP::Exception&) {
-        return QByteArray();
-    }
-}
-
 QJsonObject findUser(const QJsonArray& a_oUsers, const QString& a_sName)
 {
     for (const QJsonValue& oUser : a_oUsers) {
@@ -85,7 +70,7 @@ class TestPrintWizardFlow : public QObject
 private:
     LocalService m_oService;
     CryptoPP::InvertibleRSAFunction m_oReaderKey;
-    QList<QByteArray> m_lPasswords;
+    WizardStarter m_oStarter;
 
     QJsonObject declaredDocument(const QString& a_sContentName)
     {
@@ -103,8 +88,8 @@ private:
         const QJsonObject oParams = oDeclarations.last().toObject().value("params").toObject();
         const QJsonObject oReader =
             findUser(QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array(), kReader);
-        const QByteArray oAes = unwrap(oReader.value("aeskey"), m_oReaderKey);
-        const QByteArray oHmac = unwrap(oReader.value("hmackey"), m_oReaderKey);
+        const QByteArray oAes = unwrapKey(m_oReaderKey, 0, oReader.value("aeskey").toString());
+        const QByteArray oHmac = unwrapKey(m_oReaderKey, 0, oReader.value("hmackey").toString());
         return contentOpens(oDocument, oParams, oAes, oHmac) ? oParams : QJsonObject();
     }
 
@@ -150,7 +135,7 @@ private:
         if (hmacSha256Base64(a_oHmac, oContainer) != a_oParams.value("hmac").toString().toLatin1())
             return false;
         QVector<IndexRecord> lRecords;
-        if (!readPrintIndex(QByteArray::fromBase64(a_oParams.value("index").toString().toLatin1()), lRecords)
+        if (!readPrintIndex(fromBase64(a_oParams.value("index")), lRecords)
             || lRecords.isEmpty() || lRecords.first().name != "content.pdf")
             return false;
         QByteArray oPdf;
@@ -160,16 +145,7 @@ private:
     }
 
     // Signs in as the login screen would, then the wizard goes on by itself.
-    std::unique_ptr<WizardController> started(PrintJob& a_oJob)
-    {
-        auto pController = std::make_unique<WizardController>(a_oJob.folder.path(), a_oJob.name);
-        pController->launch();
-        // The sign-in reads the password on its own thread and wipes it when
-        // done: a buffer of its own that lives as long as the test.
-        m_lPasswords.append(QByteArray(kWizardPassword));
-        pController->connectUser(kSender, m_lPasswords.last().data(), false, true);
-        return pController;
-    }
+    std::unique_ptr<WizardController> started(PrintJob& a_oJob) { return m_oStarter.start(a_oJob, kSender); }
 
     // Signed in, on the document step (the presentation passed when shown).
     std::unique_ptr<WizardController> atDocumentStep(PrintJob& a_oJob)
@@ -312,15 +288,8 @@ private:
 private slots:
     void initTestCase()
     {
-        setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        QVERIFY(m_oService.start());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        QVERIFY(startService(m_oService, {kSender, kReader}, kWizardPassword));
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_PRINT_TUTO);
-        for (const QString& sLogin : {kSender, kReader})
-            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", kWizardPassword}})
-                        .value("ok")
-                        .toBool());
         // The recipient's own key, as its sign-in deciphers it.
         PrintJob oJob;
         WizardController oReader(oJob.folder.path(), oJob.name);

@@ -79,14 +79,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        QVERIFY(m_oService.start());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        for (const char* sLogin : {"sending@vornfiles.test", "lecteur@vornfiles.test"})
-            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", kWizardPassword}})
-                        .value("ok")
-                        .toBool());
+        QVERIFY(startService(m_oService, {"sending@vornfiles.test", "lecteur@vornfiles.test"}, kWizardPassword));
     }
 
     void cleanup() { waitForTasks(); }
@@ -331,7 +324,7 @@ private slots:
         PrintJob oJob("job1", kPostScript);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
-        pushConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}");
+        QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
         m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
         QSignalSpy oFailed(pController.get(), &VornPrinterController::vornFinalizationError);
         QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
@@ -375,7 +368,7 @@ private slots:
         PrintJob oJob("job1", kPostScript);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
-        pushConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"1000\",\"IsFreeAccount\":false}");
+        QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"1000\",\"IsFreeAccount\":false}"));
         QSignalSpy oTooBig(pController.get(), &VornPrinterController::vornFileTooBig);
         VornPrinterOutputs* pScreen = showSending(*pController);
         QTRY_COMPARE_WITH_TIMEOUT(oTooBig.count(), 1, 60000);

@@ -19,8 +19,6 @@
 #include <functional>
 #include <memory>
 
-#include <rapidjson/document.h>
-
 namespace vorntest {
 
 const char* const kWizardPassword = "Wizard-Password-1";
@@ -44,13 +42,25 @@ public:
     }
 };
 
-inline void pushConfiguration(kestrane::VornController& a_oController, const QByteArray& a_oGroups)
+// Starts print wizards as the login screen would: the job's window opens and
+// the sign-in runs, then the wizard goes on by itself.
+class WizardStarter
 {
-    rapidjson::Document oAnswer;
-    const QByteArray oText = "{\"configuration\":{" + a_oGroups + "}}";
-    oAnswer.Parse(oText.constData());
-    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
-}
+public:
+    std::unique_ptr<WizardController> start(PrintJob& a_oJob, const QString& a_sLogin)
+    {
+        auto pController = std::make_unique<WizardController>(a_oJob.folder.path(), a_oJob.name);
+        pController->launch();
+        // The sign-in reads the password on its own thread and wipes it when
+        // done: a buffer of its own that lives as long as the test.
+        m_lPasswords.append(QByteArray(kWizardPassword));
+        pController->connectUser(a_sLogin, m_lPasswords.last().data(), false, true);
+        return pController;
+    }
+
+private:
+    QList<QByteArray> m_lPasswords;
+};
 
 // Signs the controller in on the local service, without the screens that
 // follow a sign-in; false when it failed.

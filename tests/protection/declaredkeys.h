@@ -1,6 +1,7 @@
 #pragma once
 // The content keys of a declared "users" entry, opened as a recipient would.
 
+#include "common/wrappedkeys.h"
 #include "protection/containerreader.h"
 
 #include <QByteArray>
@@ -18,31 +19,14 @@
 
 namespace vorntest {
 
-inline QByteArray fromBase64(const QJsonValue& a_oValue)
-{
-    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
-}
-
 // The two content keys of a "users" entry, opened with the RSA key (OAEP with
 // SHA-256) and, for the password modes, with the password's key.
 inline bool openKeys(const QJsonObject& a_oUser, const CryptoPP::InvertibleRSAFunction& a_oKey, const QJsonObject& a_oParams,
                      const QString& a_sPassword, QByteArray& a_oAes, QByteArray& a_oHmac)
 {
-    CryptoPP::AutoSeededRandomPool oRng;
-    CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oRsa(a_oKey);
-    const auto unwrap = [&](const QByteArray& a_oWrapped, QByteArray& a_oPlain) {
-        try {
-            std::string sPlain;
-            CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(a_oWrapped.constData()),
-                                   size_t(a_oWrapped.size()), true,
-                                   new CryptoPP::PK_DecryptorFilter(oRng, oRsa, new CryptoPP::StringSink(sPlain)));
-            a_oPlain = QByteArray(sPlain.data(), int(sPlain.size()));
-            return true;
-        } catch (const CryptoPP::Exception&) {
-            return false;
-        }
-    };
-    if (!unwrap(fromBase64(a_oUser.value("aeskey")), a_oAes) || !unwrap(fromBase64(a_oUser.value("hmackey")), a_oHmac))
+    a_oAes = unwrapKey(a_oKey, 0, a_oUser.value("aeskey").toString());
+    a_oHmac = unwrapKey(a_oKey, 0, a_oUser.value("hmackey").toString());
+    if (a_oAes.isEmpty() || a_oHmac.isEmpty())
         return false;
     if (a_sPassword.isEmpty())
         return a_oAes.size() == 32 && a_oHmac.size() == 32;

@@ -30,9 +30,9 @@
 
 #include <atomic>
 
-#include <rapidjson/document.h>
 
 using namespace kestrane;
+using vorntest::loadServiceConfiguration;
 
 namespace {
 
@@ -66,14 +66,6 @@ struct SpoolJob
     }
 };
 
-void pushConfiguration(VornPrinterController& a_oController, const QByteArray& a_oGroups)
-{
-    rapidjson::Document oAnswer;
-    const QByteArray oText = "{\"configuration\":{" + a_oGroups + "}}";
-    oAnswer.Parse(oText.constData());
-    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
-}
-
 QWidget* screen(VornPrinterController& a_oController)
 {
     return a_oController.m_pWindow->currentScreen;
@@ -98,7 +90,7 @@ bool click(VornPrinterController& a_oController, const char* a_sName)
 void signedIn(VornPrinterController& a_oController, const QByteArray& a_oGroups = "\"Options\":{}")
 {
     a_oController.m_sLogin = QString::fromLatin1(kLogin);
-    pushConfiguration(a_oController, a_oGroups);
+    QVERIFY(loadServiceConfiguration(a_oController, a_oGroups));
     emit a_oController.connectUserDoneSig();
 }
 

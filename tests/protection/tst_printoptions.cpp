@@ -7,26 +7,15 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include <rapidjson/document.h>
 
 using namespace kestrane;
+using vorntest::loadServiceConfiguration;
 
 Q_DECLARE_METATYPE(kestrane::sWatermarkProperties)
 Q_DECLARE_METATYPE(kestrane::sPrintTextProperties)
 Q_DECLARE_METATYPE(kestrane::sInfoFilterProperties)
 
 namespace {
-
-// Gives the controller the configuration the service would push: a JSON text
-// holding the groups.
-void pushConfiguration(VornPrinterController& a_oController, const QByteArray& a_oGroups)
-{
-    rapidjson::Document oAnswer;
-    const QByteArray oText = "{\"configuration\":{" + a_oGroups + "}}";
-    oAnswer.Parse(oText.constData());
-    QVERIFY2(!oAnswer.HasParseError(), oText.constData());
-    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
-}
 
 // What every record looks like before any load in these tests, so that a row can
 // tell "kept" from "loaded".
@@ -196,7 +185,7 @@ private slots:
         QFETCH(sWatermarkProperties, expected);
         VornPrinterController oController("/nonexistent", "job");
         oController.m_oWatermarkProperties = previousWatermark();
-        pushConfiguration(oController, groups);
+        QVERIFY(loadServiceConfiguration(oController, groups));
         oController.loadWatermarkConfiguration();
         QCOMPARE(oController.getWatermarkProperties(), expected);
         QCOMPARE(oController.getDefaultWatermarkProperties(), expected);
@@ -235,7 +224,7 @@ private slots:
         QFETCH(sPrintTextProperties, expected);
         VornPrinterController oController("/nonexistent", "job");
         oController.m_oPrintTextProperties = previousPrintText();
-        pushConfiguration(oController, groups);
+        QVERIFY(loadServiceConfiguration(oController, groups));
         oController.loadPrintTextConfiguration();
         QCOMPARE(oController.getPrintTextProperties(), expected);
         QCOMPARE(oController.m_oDefaultPrintTextProperties, expected);
@@ -271,7 +260,7 @@ private slots:
         QFETCH(sInfoFilterProperties, expected);
         VornPrinterController oController("/nonexistent", "job");
         oController.m_oInfoFilterProperties = previousInfoFilter();
-        pushConfiguration(oController, groups);
+        QVERIFY(loadServiceConfiguration(oController, groups));
         oController.loadInfoFilterConfiguration();
         QCOMPARE(oController.getInfoFilterProperties(), expected);
         QCOMPARE(oController.m_oDefaultInfoFilterProperties, expected);
@@ -281,8 +270,8 @@ private slots:
     {
         VornPrinterController oController("/nonexistent", "job");
         QCOMPARE(oController.m_nImageResolution, 210);
-        pushConfiguration(oController, "\"Options\":{\"DocumentQuality\":300,\"CoverType\":2,\"CoverPath\":\"/c.pdf\","
-                                       "\"PrintableDefault\":false}");
+        QVERIFY(loadServiceConfiguration(oController, "\"Options\":{\"DocumentQuality\":300,\"CoverType\":2,\"CoverPath\":\"/c.pdf\","
+                                                      "\"PrintableDefault\":false}"));
         oController.m_lContacts.append(new VornEnlistmentContact("x@y.fr", false));
         oController.resetConfiguration();
         QVERIFY(oController.m_lContacts.isEmpty());
@@ -304,8 +293,8 @@ private slots:
     void profileTextsOfOrdinaryRecords()
     {
         VornPrinterController oController("/nonexistent", "job");
-        pushConfiguration(oController, "\"Watermark\":{\"Text\":\"CONFIDENTIEL\",\"Opacity\":30},"
-                                       "\"TextPrint\":{\"Text\":\"Ligne\"},\"InfoFilter\":{\"Model\":1}");
+        QVERIFY(loadServiceConfiguration(oController, "\"Watermark\":{\"Text\":\"CONFIDENTIEL\",\"Opacity\":30},"
+                                                      "\"TextPrint\":{\"Text\":\"Ligne\"},\"InfoFilter\":{\"Model\":1}"));
         oController.resetConfiguration();
         QMap<QString, QString> oDatas;
         oController.getProfileDatas(oDatas);
@@ -341,7 +330,7 @@ private slots:
     {
         QFETCH(QString, text);
         VornPrinterController oController("/nonexistent", "job");
-        pushConfiguration(oController, "\"Watermark\":{},\"TextPrint\":{},\"InfoFilter\":{\"Model\":4}");
+        QVERIFY(loadServiceConfiguration(oController, "\"Watermark\":{},\"TextPrint\":{},\"InfoFilter\":{\"Model\":4}"));
         oController.resetConfiguration();
         oController.m_oWatermarkProperties.Text = text;
         oController.m_oWatermarkProperties.Font = text;
@@ -409,7 +398,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, image);
         VornPrinterController oController("/nonexistent", "job");
-        pushConfiguration(oController, group ? "\"Watermark\":{}" : "\"Options\":{}");
+        QVERIFY(loadServiceConfiguration(oController, group ? "\"Watermark\":{}" : "\"Options\":{}"));
         oController.resetConfiguration();
         oController.m_oWatermarkProperties.Text = text;
         oController.m_oWatermarkProperties.Image = image;
@@ -442,7 +431,7 @@ private slots:
     {
         QFETCH(QByteArray, json);
         VornPrinterController oController("/nonexistent", "job");
-        pushConfiguration(oController, "\"TextPrint\":{}");
+        QVERIFY(loadServiceConfiguration(oController, "\"TextPrint\":{}"));
         oController.loadPrintTextConfiguration();
         VornPrinterProfile oProfile("p", 1);
         oProfile.printText(json.constData(), &oController);
@@ -465,9 +454,9 @@ private slots:
         QFETCH(int, override);
         VornPrinterController oController("/nonexistent", "job");
         const QByteArray oOverride = QByteArray::number(override);
-        pushConfiguration(oController, "\"Watermark\":{\"Text\":\"SERVICE\",\"UserCanOverride\":" + oOverride +
-                                           "},\"TextPrint\":{\"Text\":\"SERVICE\",\"UserCanOverride\":" + oOverride +
-                                           "},\"InfoFilter\":{\"Model\":1,\"UserCanOverride\":" + oOverride + "}");
+        QVERIFY(loadServiceConfiguration(oController, "\"Watermark\":{\"Text\":\"SERVICE\",\"UserCanOverride\":" + oOverride +
+                                                      "},\"TextPrint\":{\"Text\":\"SERVICE\",\"UserCanOverride\":" + oOverride +
+                                                      "},\"InfoFilter\":{\"Model\":1,\"UserCanOverride\":" + oOverride + "}"));
         oController.resetConfiguration();
         const sWatermarkProperties oServiceWatermark = oController.getWatermarkProperties();
         const sPrintTextProperties oServiceText = oController.getPrintTextProperties();
@@ -480,6 +469,13 @@ private slots:
         pProfile->watermarkImage("aW1n");
         pProfile->printText("{\"Text\":\"PROFIL\",\"TextAlign\":2}", &oController);
         pProfile->infoFilter("{\"Model\":3,\"Datas\":1}", &oController);
+        // What is the service's or this machine's to say, set apart in the
+        // profile's records so that taking it over would show.
+        oController.getWatermarkProperties().ImagePath = "/home/u/logo.png";
+        pProfile->m_oWatermark.ImagePath = "/elsewhere/other.png";
+        pProfile->m_oWatermark.Enabled = pProfile->m_oPrintText.Enabled = pProfile->m_oInfoFilter.Enabled = false;
+        pProfile->m_oWatermark.UserCanOverride = pProfile->m_oPrintText.UserCanOverride =
+            pProfile->m_oInfoFilter.UserCanOverride = 5;
         oController.m_pProfile = pProfile;
         oController.loadProfileData();
 
@@ -491,11 +487,28 @@ private slots:
         const sPrintTextProperties& oText = oController.getPrintTextProperties();
         const sInfoFilterProperties& oOverlay = oController.getInfoFilterProperties();
         if (override == 0) {
-            QCOMPARE(oWatermark, oServiceWatermark);
+            sWatermarkProperties oKept = oServiceWatermark;
+            oKept.ImagePath = "/home/u/logo.png";
+            QCOMPARE(oWatermark, oKept);
             QCOMPARE(oText, oServiceText);
             QCOMPARE(oOverlay, oServiceOverlay);
             return;
         }
+        // Every member comes from the profile but the switch, the lock and
+        // the local image file.
+        sWatermarkProperties oTakenWatermark = pProfile->m_oWatermark;
+        oTakenWatermark.Enabled = true;
+        oTakenWatermark.UserCanOverride = 1;
+        oTakenWatermark.ImagePath = "/home/u/logo.png";
+        QCOMPARE(oWatermark, oTakenWatermark);
+        sPrintTextProperties oTakenText = pProfile->m_oPrintText;
+        oTakenText.Enabled = true;
+        oTakenText.UserCanOverride = 1;
+        QCOMPARE(oText, oTakenText);
+        sInfoFilterProperties oTakenOverlay = pProfile->m_oInfoFilter;
+        oTakenOverlay.Enabled = true;
+        oTakenOverlay.UserCanOverride = 1;
+        QCOMPARE(oOverlay, oTakenOverlay);
         QCOMPARE(oWatermark.Text, QString("PROFIL"));
         QCOMPARE(oWatermark.Opacity, 20);
         QCOMPARE(oWatermark.Position, 4);

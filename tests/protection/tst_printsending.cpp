@@ -84,17 +84,11 @@ private:
         QString sFile = oRecord.value("private_key_file").toString();
         if (QFileInfo(sFile).isRelative())
             sFile = m_oService.dataFolder() + "/recipient_keys/" + sFile;
-        QByteArray oPem = vorntest::readFile(sFile);
-        oPem.replace("-----BEGIN PRIVATE KEY-----", "").replace("-----END PRIVATE KEY-----", "");
-        const QByteArray oDer = QByteArray::fromBase64(oPem.simplified().replace(" ", ""));
-        CryptoPP::RSA::PrivateKey oKey;
         try {
-            CryptoPP::ArraySource oSource(reinterpret_cast<const CryptoPP::byte*>(oDer.constData()), size_t(oDer.size()),
-                                          true);
-            oKey.BERDecode(oSource);
+            return vorntest::privateKeyFromPem(vorntest::readFile(sFile));
         } catch (const CryptoPP::Exception&) {
+            return CryptoPP::RSA::PrivateKey();
         }
-        return oKey;
     }
 
     // Every task of the controller has ended: it may go.
@@ -122,11 +116,9 @@ private:
 
     void setMaxUploadSize(SendingController& a_oController, qint64 a_nMaximum)
     {
-        rapidjson::Document oAnswer;
-        const QByteArray oText = "{\"configuration\":{\"Options\":{\"MaxUploadSize64\":\"" +
-                                 QByteArray::number(a_nMaximum) + "\",\"IsFreeAccount\":false}}}";
-        oAnswer.Parse(oText.constData());
-        a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
+        QVERIFY(vorntest::loadServiceConfiguration(a_oController, "\"Options\":{\"MaxUploadSize64\":\"" +
+                                                                  QByteArray::number(a_nMaximum) +
+                                                                  "\",\"IsFreeAccount\":false}"));
     }
 
     // A job in its own spool folder, its sender signed in, one recipient with
@@ -221,14 +213,7 @@ private:
 private slots:
     void initTestCase()
     {
-        vorntest::setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        QVERIFY(m_oService.start());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        for (const QString& sLogin : {kSender, kReader})
-            QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", QString(kPassword)}})
-                        .value("ok")
-                        .toBool());
+        QVERIFY(vorntest::startService(m_oService, {kSender, kReader}, kPassword));
     }
 
     void sendToTheService_data()

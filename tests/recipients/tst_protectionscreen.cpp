@@ -24,7 +24,6 @@
 #include <QUrlQuery>
 #include <QtTest>
 
-#include <rapidjson/document.h>
 
 #include <memory>
 
@@ -39,14 +38,6 @@ class Controller : public VornController
 public:
     void saveProfile() override {}
 };
-
-void pushOptions(VornController& a_oController, const QByteArray& a_oOptions)
-{
-    rapidjson::Document oAnswer;
-    const QByteArray oText = "{\"configuration\":{\"Options\":{" + a_oOptions + "}}}";
-    oAnswer.Parse(oText.constData());
-    a_oController.m_oConfiguration.loadServerConfiguration(oAnswer);
-}
 
 // The owner, a recipient with an account and, one level down, two without.
 VornEnlistmentContactList recipients()
@@ -87,7 +78,7 @@ private:
         m_pController->m_sTitle = QStringLiteral("Plan & budget? #2");
         m_pController->m_lContacts = recipients();
         m_pController->setSecurityMode(a_nMode, a_sPassword);
-        pushOptions(*m_pController, a_oOptions);
+        QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{" + a_oOptions + "}"));
         m_pScreen.reset(new VornAlternateSecurity(m_pController.get()));
         m_pScreen->show();
     }

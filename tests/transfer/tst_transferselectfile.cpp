@@ -19,15 +19,14 @@
 #include <QSettings>
 #include <QtTest>
 
-#include <rapidjson/document.h>
 
 #include <memory>
 
 using namespace kestrane;
 
 namespace {
-const char* const kTwoProfiles = R"({"Profiles": [{"ProfileID": 7, "ProfileName": "Beta", "ProfileDescription": ""},
-                                                 {"ProfileID": 3, "ProfileName": "Alpha", "ProfileDescription": ""}]})";
+const char* const kTwoProfiles = R"("Profiles": [{"ProfileID": 7, "ProfileName": "Beta", "ProfileDescription": ""},
+                                                {"ProfileID": 3, "ProfileName": "Alpha", "ProfileDescription": ""}])";
 } // namespace
 using vorntest::child;
 using vorntest::click;
@@ -41,17 +40,15 @@ private:
     VornTransferSelectFile* m_pScreen = nullptr;
 
     // A signed-in controller's file step over entries of the given sizes.
-    void start(const QList<qint64>& a_lSizes, int a_nFiles, bool a_bFolder, const char* a_sConfiguration = "{}")
+    void start(const QList<qint64>& a_lSizes, int a_nFiles, bool a_bFolder, const char* a_sConfiguration = "")
     {
         m_pController.reset(new VornTransferController({"x"}));
         m_pController->launch();
         m_pController->m_sLogin = "demo@vornfiles.test";
         m_pController->m_sTitle = "Rapport";
-        rapidjson::Document oAnswer;
-        oAnswer.Parse((QByteArray("{\"configuration\": ") + a_sConfiguration + "}").constData());
         // Without the account options the loader reports the configuration incomplete; the
         // profiles are read all the same.
-        m_pController->m_oConfiguration.loadServerConfiguration(oAnswer);
+        QVERIFY(vorntest::loadServiceConfiguration(*m_pController, a_sConfiguration));
         for (qint64 nSize : a_lSizes) {
             auto* pEntry = new VornTransferEntry;
             pEntry->m_nSize = nSize;

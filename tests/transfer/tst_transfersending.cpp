@@ -15,6 +15,7 @@
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
+#include "common/wrappedkeys.h"
 #include "protection/containerreader.h"
 
 #include <QCryptographicHash>
@@ -26,9 +27,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <cryptopp/oaep.h>
-#include <cryptopp/osrng.h>
-#include <cryptopp/rsa.h>
 
 #include <algorithm>
 #include <functional>
@@ -41,32 +39,13 @@
 #include <unistd.h>
 
 using namespace kestrane;
+using vorntest::fromBase64;
 
 namespace {
 
 const char* const kPassword = "Sender-Password-1";
 const QString kSender = QStringLiteral("sender@vornfiles.test");
 const QString kReader = QStringLiteral("reader@vornfiles.test");
-
-QByteArray fromBase64(const QJsonValue& a_oValue)
-{
-    return QByteArray::fromBase64(a_oValue.toString().toLatin1());
-}
-
-QByteArray unwrap(const CryptoPP::InvertibleRSAFunction& a_oKey, const QByteArray& a_oWrapped)
-{
-    CryptoPP::AutoSeededRandomPool oRng;
-    CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor oRsa(a_oKey);
-    try {
-        std::string sPlain;
-        CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(a_oWrapped.constData()),
-                               size_t(a_oWrapped.size()), true,
-                               new CryptoPP::PK_DecryptorFilter(oRng, oRsa, new CryptoPP::StringSink(sPlain)));
-        return QByteArray(sPlain.data(), int(sPlain.size()));
-    } catch (const CryptoPP::Exception&) {
-        return QByteArray();
-    }
-}
 
 // One file record of a declared index, read from the format alone.
 struct Record
@@ -304,8 +283,8 @@ private:
         for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array())
             if (oUser.toObject().value("username").toString() == kSender)
                 oOwner = oUser.toObject();
-        const QByteArray oAesKey = unwrap(a_oController.m_oUserKey, fromBase64(oOwner.value("aeskey")));
-        const QByteArray oHmacKey = unwrap(a_oController.m_oUserKey, fromBase64(oOwner.value("hmackey")));
+        const QByteArray oAesKey = vorntest::unwrapKey(a_oController.m_oUserKey, 0, oOwner.value("aeskey").toString());
+        const QByteArray oHmacKey = vorntest::unwrapKey(a_oController.m_oUserKey, 0, oOwner.value("hmackey").toString());
         QCOMPARE(oAesKey.size(), 32);
         QCOMPARE(oHmacKey.size(), 32);
         QCOMPARE(vorntest::hmacSha256Base64(oHmacKey, a_oContainer), oParams.value("hmac").toString().toLatin1());

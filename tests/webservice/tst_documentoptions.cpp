@@ -102,11 +102,7 @@ private:
 private slots:
     void initTestCase()
     {
-        vorntest::setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        QVERIFY(m_oService.start());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        QVERIFY(m_oService.control("account", {{"login", kOwner}, {"password", kPassword}}).value("ok").toBool());
+        QVERIFY(vorntest::startService(m_oService, {kOwner}, kPassword));
 
         m_pController = std::make_unique<VornPrinterController>(m_oSpool.path(), "job1");
         // No window here: the screens that follow sign-in and options stay out.
