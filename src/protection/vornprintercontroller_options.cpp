@@ -10,6 +10,35 @@ namespace kestrane {
 namespace {
 using Config = VornPrinterConfiguration;
 constexpr int kService = VornPrinterConfiguration::Service;
+
+// What stays of the current record when a profile's is taken: whether the
+// option is on and whether the organisation lets the user change it are the
+// service's to say, and an image file chosen on this machine is not the
+// profile's to replace.
+template <typename Record>
+void keepLocal(Record& a_oTaken, const Record& a_oCurrent)
+{
+    a_oTaken.Enabled = a_oCurrent.Enabled;
+    a_oTaken.UserCanOverride = a_oCurrent.UserCanOverride;
+}
+
+void keepLocal(sWatermarkProperties& a_oTaken, const sWatermarkProperties& a_oCurrent)
+{
+    keepLocal<sWatermarkProperties>(a_oTaken, a_oCurrent);
+    a_oTaken.ImagePath = a_oCurrent.ImagePath;
+}
+
+// A profile's record replaces the current one only where the organisation
+// lets the user change it.
+template <typename Record>
+void takeFromProfile(Record& a_oCurrent, const Record& a_oProfile)
+{
+    if (a_oCurrent.UserCanOverride == 0)
+        return;
+    Record oTaken = a_oProfile;
+    keepLocal(oTaken, a_oCurrent);
+    a_oCurrent = oTaken;
+}
 } // namespace
 
 void VornPrinterController::loadWatermarkConfiguration()
@@ -109,50 +138,9 @@ void VornPrinterController::loadProfileData()
     if (!m_pProfile)
         return;
 
-    // Each record is taken from the profile only where the organisation lets
-    // the user change it.
-    if (m_oWatermarkProperties.UserCanOverride != 0) {
-        const sWatermarkProperties& p = m_pProfile->m_oWatermark;
-        sWatermarkProperties& r = m_oWatermarkProperties;
-        r.Text = p.Text;
-        r.ImageFormat = p.ImageFormat;
-        r.Image = p.Image;
-        r.TextSize = p.TextSize;
-        r.Font = p.Font;
-        r.TextColor = p.TextColor;
-        r.TextStyle = p.TextStyle;
-        r.Stretch = p.Stretch;
-        r.Disposition = p.Disposition;
-        r.Margin = p.Margin;
-        r.Position = p.Position;
-        r.Repeat = p.Repeat;
-        r.Opacity = p.Opacity;
-    }
-    if (m_oPrintTextProperties.UserCanOverride != 0) {
-        const sPrintTextProperties& p = m_pProfile->m_oPrintText;
-        sPrintTextProperties& r = m_oPrintTextProperties;
-        r.Text = p.Text;
-        r.TextCompany = p.TextCompany;
-        r.TextDate = p.TextDate;
-        r.TextUser = p.TextUser;
-        r.Size = p.Size;
-        r.Style = p.Style;
-        r.BackColor = p.BackColor;
-        r.Color = p.Color;
-        r.Font = p.Font;
-        r.Margin = p.Margin;
-        r.PageMargin = p.PageMargin;
-        r.Position = p.Position;
-        r.Align = p.Align;
-    }
-    if (m_oInfoFilterProperties.UserCanOverride != 0) {
-        const sInfoFilterProperties& p = m_pProfile->m_oInfoFilter;
-        sInfoFilterProperties& r = m_oInfoFilterProperties;
-        r.Model = p.Model;
-        r.Datas = p.Datas;
-        r.TextColor = p.TextColor;
-        r.BackColor = p.BackColor;
-    }
+    takeFromProfile(m_oWatermarkProperties, m_pProfile->m_oWatermark);
+    takeFromProfile(m_oPrintTextProperties, m_pProfile->m_oPrintText);
+    takeFromProfile(m_oInfoFilterProperties, m_pProfile->m_oInfoFilter);
 }
 
 void VornPrinterController::getProfileDatas(QMap<QString, QString>& a_oDatas)
