@@ -59,7 +59,7 @@ bool startService(LocalService& a_oService, const QStringList& a_lLogins, const 
     return true;
 }
 
-bool pushConfiguration(kestrane::VornController& a_oController, const QByteArray& a_oGroups)
+bool loadServiceConfiguration(kestrane::VornController& a_oController, const QByteArray& a_oGroups)
 {
     rapidjson::Document oAnswer;
     const QByteArray oText = "{\"configuration\":{" + a_oGroups + "}}";

@@ -44,7 +44,7 @@ bool startService(LocalService& a_oService, const QStringList& a_lLogins = {}, c
 // service pushes at sign-in, given as the members of its "configuration"
 // object (such as "Options":{...},"Watermark":{...}); false, with a warning,
 // when that does not make JSON.
-bool pushConfiguration(kestrane::VornController& a_oController, const QByteArray& a_oGroups);
+bool loadServiceConfiguration(kestrane::VornController& a_oController, const QByteArray& a_oGroups);
 
 // Receives the addresses the program hands to the desktop, once installed with
 // QDesktopServices::setUrlHandler(scheme, &catcher, "open").

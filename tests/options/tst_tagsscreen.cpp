@@ -143,7 +143,7 @@ private slots:
         QFETCH(QByteArray, options);
         QFETCH(QStringList, suggestions);
         Screen s;
-        QVERIFY(vorntest::pushConfiguration(*s.fixture.controller, "\"Options\":{" + options + "}"));
+        QVERIFY(vorntest::loadServiceConfiguration(*s.fixture.controller, "\"Options\":{" + options + "}"));
         s.open();
         QCOMPARE(s.screen->suggestions(), suggestions);
         QVERIFY(s.entry->completer());
@@ -154,7 +154,7 @@ private slots:
     {
         Screen s;
         const QByteArray oGroups = "\"Options\":{\"DocumentKeyWords\":\"[\\\"R\\\\u00e9sum\\\\u00e9\\\", \\\"Rapport\\\"]\"}";
-        QVERIFY(vorntest::pushConfiguration(*s.fixture.controller, oGroups));
+        QVERIFY(vorntest::loadServiceConfiguration(*s.fixture.controller, oGroups));
         s.open();
         s.entry->setFocus();
         QTest::keyClicks(s.entry, "r");

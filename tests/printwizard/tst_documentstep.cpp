@@ -31,7 +31,7 @@ QWidget* screen(VornPrinterController& a_oController)
 void signedIn(VornPrinterController& a_oController, const QByteArray& a_oGroups = "\"Options\":{}")
 {
     a_oController.m_sLogin = QStringLiteral("me@vornfiles.test");
-    QVERIFY(pushConfiguration(a_oController, a_oGroups));
+    QVERIFY(loadServiceConfiguration(a_oController, a_oGroups));
     emit a_oController.connectUserDoneSig();
 }
 

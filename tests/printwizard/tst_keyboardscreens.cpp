@@ -73,7 +73,7 @@ void type(QWidget* a_pWindow, const QString& a_sKeys)
 
 void pushOptions(VornController& a_oController)
 {
-    QVERIFY(pushConfiguration(a_oController, "\"Options\":{},\"Watermark\":{\"UserCanOverride\":1}"));
+    QVERIFY(loadServiceConfiguration(a_oController, "\"Options\":{},\"Watermark\":{\"UserCanOverride\":1}"));
 }
 
 } // namespace
@@ -262,7 +262,7 @@ private slots:
     {
         PrintJob oJob;
         WizardController oController(oJob.folder.path(), oJob.name);
-        QVERIFY(pushConfiguration(oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true}"));
+        QVERIFY(loadServiceConfiguration(oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true}"));
         oController.m_sServerVersion = QStringLiteral("3.0.0");
         VornAlternateSecurity oScreen(&oController);
         oScreen.show();

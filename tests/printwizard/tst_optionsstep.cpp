@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, text);
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
-        QVERIFY(pushConfiguration(oController, configuration));
+        QVERIFY(loadServiceConfiguration(oController, configuration));
         oController.m_bPrintable = true;
         VornPrinterSecurity oScreen(oController, true);
         if (management)
@@ -124,7 +124,7 @@ private slots:
     {
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
-        QVERIFY(pushConfiguration(oController, "\"Options\":{}"));
+        QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
         oController.m_bPrintable = false;
         oController.m_bDownloadable = true;
         oController.m_bSaveLocal = false;
@@ -183,7 +183,7 @@ private slots:
     {
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
-        QVERIFY(pushConfiguration(oController, "\"Options\":{}"));
+        QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
         oController.m_bPrintable = true;
         oController.m_bDownloadable = true;
         VornPrinterSecurity oScreen(oController, true);

@@ -326,7 +326,7 @@ private slots:
         PrintJob oJob("job1", kPostScript);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
-        QVERIFY(pushConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
+        QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
         m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 500}, {"times", 1}});
         QSignalSpy oFailed(pController.get(), &VornPrinterController::vornFinalizationError);
         QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
@@ -413,7 +413,7 @@ private slots:
         PrintJob oJob("job1", kPostScript);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
-        QVERIFY(pushConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"1000\",\"IsFreeAccount\":false}"));
+        QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"1000\",\"IsFreeAccount\":false}"));
         QSignalSpy oTooBig(pController.get(), &VornPrinterController::vornFileTooBig);
         VornPrinterOutputs* pScreen = showSending(*pController);
         QTRY_COMPARE_WITH_TIMEOUT(oTooBig.count(), 1, 60000);

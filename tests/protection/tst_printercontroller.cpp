@@ -32,7 +32,7 @@
 
 
 using namespace kestrane;
-using vorntest::pushConfiguration;
+using vorntest::loadServiceConfiguration;
 
 namespace {
 
@@ -90,7 +90,7 @@ bool click(VornPrinterController& a_oController, const char* a_sName)
 void signedIn(VornPrinterController& a_oController, const QByteArray& a_oGroups = "\"Options\":{}")
 {
     a_oController.m_sLogin = QString::fromLatin1(kLogin);
-    QVERIFY(pushConfiguration(a_oController, a_oGroups));
+    QVERIFY(loadServiceConfiguration(a_oController, a_oGroups));
     emit a_oController.connectUserDoneSig();
 }
 

@@ -9,7 +9,7 @@
 
 
 using namespace kestrane;
-using vorntest::pushConfiguration;
+using vorntest::loadServiceConfiguration;
 
 Q_DECLARE_METATYPE(kestrane::sWatermarkProperties)
 Q_DECLARE_METATYPE(kestrane::sPrintTextProperties)
@@ -185,7 +185,7 @@ private slots:
         QFETCH(sWatermarkProperties, expected);
         VornPrinterController oController("/nonexistent", "job");
         oController.m_oWatermarkProperties = previousWatermark();
-        QVERIFY(pushConfiguration(oController, groups));
+        QVERIFY(loadServiceConfiguration(oController, groups));
         oController.loadWatermarkConfiguration();
         QCOMPARE(oController.getWatermarkProperties(), expected);
         QCOMPARE(oController.getDefaultWatermarkProperties(), expected);
@@ -224,7 +224,7 @@ private slots:
         QFETCH(sPrintTextProperties, expected);
         VornPrinterController oController("/nonexistent", "job");
         oController.m_oPrintTextProperties = previousPrintText();
-        QVERIFY(pushConfiguration(oController, groups));
+        QVERIFY(loadServiceConfiguration(oController, groups));
         oController.loadPrintTextConfiguration();
         QCOMPARE(oController.getPrintTextProperties(), expected);
         QCOMPARE(oController.m_oDefaultPrintTextProperties, expected);
@@ -260,7 +260,7 @@ private slots:
         QFETCH(sInfoFilterProperties, expected);
         VornPrinterController oController("/nonexistent", "job");
         oController.m_oInfoFilterProperties = previousInfoFilter();
-        QVERIFY(pushConfiguration(oController, groups));
+        QVERIFY(loadServiceConfiguration(oController, groups));
         oController.loadInfoFilterConfiguration();
         QCOMPARE(oController.getInfoFilterProperties(), expected);
         QCOMPARE(oController.m_oDefaultInfoFilterProperties, expected);
@@ -270,8 +270,8 @@ private slots:
     {
         VornPrinterController oController("/nonexistent", "job");
         QCOMPARE(oController.m_nImageResolution, 210);
-        QVERIFY(pushConfiguration(oController, "\"Options\":{\"DocumentQuality\":300,\"CoverType\":2,\"CoverPath\":\"/c.pdf\","
-                                               "\"PrintableDefault\":false}"));
+        QVERIFY(loadServiceConfiguration(oController, "\"Options\":{\"DocumentQuality\":300,\"CoverType\":2,\"CoverPath\":\"/c.pdf\","
+                                                      "\"PrintableDefault\":false}"));
         oController.m_lContacts.append(new VornEnlistmentContact("x@y.fr", false));
         oController.resetConfiguration();
         QVERIFY(oController.m_lContacts.isEmpty());
@@ -293,8 +293,8 @@ private slots:
     void profileTextsOfOrdinaryRecords()
     {
         VornPrinterController oController("/nonexistent", "job");
-        QVERIFY(pushConfiguration(oController, "\"Watermark\":{\"Text\":\"CONFIDENTIEL\",\"Opacity\":30},"
-                                               "\"TextPrint\":{\"Text\":\"Ligne\"},\"InfoFilter\":{\"Model\":1}"));
+        QVERIFY(loadServiceConfiguration(oController, "\"Watermark\":{\"Text\":\"CONFIDENTIEL\",\"Opacity\":30},"
+                                                      "\"TextPrint\":{\"Text\":\"Ligne\"},\"InfoFilter\":{\"Model\":1}"));
         oController.resetConfiguration();
         QMap<QString, QString> oDatas;
         oController.getProfileDatas(oDatas);
@@ -330,7 +330,7 @@ private slots:
     {
         QFETCH(QString, text);
         VornPrinterController oController("/nonexistent", "job");
-        QVERIFY(pushConfiguration(oController, "\"Watermark\":{},\"TextPrint\":{},\"InfoFilter\":{\"Model\":4}"));
+        QVERIFY(loadServiceConfiguration(oController, "\"Watermark\":{},\"TextPrint\":{},\"InfoFilter\":{\"Model\":4}"));
         oController.resetConfiguration();
         oController.m_oWatermarkProperties.Text = text;
         oController.m_oWatermarkProperties.Font = text;
@@ -398,7 +398,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, image);
         VornPrinterController oController("/nonexistent", "job");
-        QVERIFY(pushConfiguration(oController, group ? "\"Watermark\":{}" : "\"Options\":{}"));
+        QVERIFY(loadServiceConfiguration(oController, group ? "\"Watermark\":{}" : "\"Options\":{}"));
         oController.resetConfiguration();
         oController.m_oWatermarkProperties.Text = text;
         oController.m_oWatermarkProperties.Image = image;
@@ -431,7 +431,7 @@ private slots:
     {
         QFETCH(QByteArray, json);
         VornPrinterController oController("/nonexistent", "job");
-        QVERIFY(pushConfiguration(oController, "\"TextPrint\":{}"));
+        QVERIFY(loadServiceConfiguration(oController, "\"TextPrint\":{}"));
         oController.loadPrintTextConfiguration();
         VornPrinterProfile oProfile("p", 1);
         oProfile.printText(json.constData(), &oController);
@@ -454,9 +454,9 @@ private slots:
         QFETCH(int, override);
         VornPrinterController oController("/nonexistent", "job");
         const QByteArray oOverride = QByteArray::number(override);
-        QVERIFY(pushConfiguration(oController, "\"Watermark\":{\"Text\":\"SERVICE\",\"UserCanOverride\":" + oOverride +
-                                                   "},\"TextPrint\":{\"Text\":\"SERVICE\",\"UserCanOverride\":" + oOverride +
-                                                   "},\"InfoFilter\":{\"Model\":1,\"UserCanOverride\":" + oOverride + "}"));
+        QVERIFY(loadServiceConfiguration(oController, "\"Watermark\":{\"Text\":\"SERVICE\",\"UserCanOverride\":" + oOverride +
+                                                      "},\"TextPrint\":{\"Text\":\"SERVICE\",\"UserCanOverride\":" + oOverride +
+                                                      "},\"InfoFilter\":{\"Model\":1,\"UserCanOverride\":" + oOverride + "}"));
         oController.resetConfiguration();
         const sWatermarkProperties oServiceWatermark = oController.getWatermarkProperties();
         const sPrintTextProperties oServiceText = oController.getPrintTextProperties();

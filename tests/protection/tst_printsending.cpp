@@ -116,9 +116,9 @@ private:
 
     void setMaxUploadSize(SendingController& a_oController, qint64 a_nMaximum)
     {
-        QVERIFY(vorntest::pushConfiguration(a_oController, "\"Options\":{\"MaxUploadSize64\":\"" +
-                                                               QByteArray::number(a_nMaximum) +
-                                                               "\",\"IsFreeAccount\":false}"));
+        QVERIFY(vorntest::loadServiceConfiguration(a_oController, "\"Options\":{\"MaxUploadSize64\":\"" +
+                                                                  QByteArray::number(a_nMaximum) +
+                                                                  "\",\"IsFreeAccount\":false}"));
     }
 
     // A job in its own spool folder, its sender signed in, one recipient with

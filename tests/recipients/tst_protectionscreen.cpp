@@ -78,7 +78,7 @@ private:
         m_pController->m_sTitle = QStringLiteral("Plan & budget? #2");
         m_pController->m_lContacts = recipients();
         m_pController->setSecurityMode(a_nMode, a_sPassword);
-        QVERIFY(vorntest::pushConfiguration(*m_pController, "\"Options\":{" + a_oOptions + "}"));
+        QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{" + a_oOptions + "}"));
         m_pScreen.reset(new VornAlternateSecurity(m_pController.get()));
         m_pScreen->show();
     }

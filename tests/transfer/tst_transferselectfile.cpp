@@ -48,7 +48,7 @@ private:
         m_pController->m_sTitle = "Rapport";
         // Without the account options the loader reports the configuration incomplete; the
         // profiles are read all the same.
-        QVERIFY(vorntest::pushConfiguration(*m_pController, a_sConfiguration));
+        QVERIFY(vorntest::loadServiceConfiguration(*m_pController, a_sConfiguration));
         for (qint64 nSize : a_lSizes) {
             auto* pEntry = new VornTransferEntry;
             pEntry->m_nSize = nSize;
