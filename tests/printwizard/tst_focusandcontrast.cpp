@@ -101,7 +101,7 @@ QWidget* build(const QString& a_sScreen, WizardController& a_oController)
 
 void prepare(WizardController& a_oController)
 {
-    pushConfiguration(a_oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true},"
+    loadServiceConfiguration(a_oController, "\"Options\":{\"AllowPassProtection\":true,\"AllowLinkProtection\":true},"
                                      "\"Watermark\":{\"UserCanOverride\":1}");
     a_oController.m_sServerVersion = QStringLiteral("3.0.0");
     a_oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
@@ -313,7 +313,7 @@ private slots:
         QFETCH(QString, tab);
         QTemporaryDir oFolder;
         VornManagerController oController(oFolder.path() + "/copie.vorn", true);
-        pushConfiguration(oController, "\"Options\":{}");
+        loadServiceConfiguration(oController, "\"Options\":{}");
         oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
         VornPrinterWindow oWindow(oController, false);
         auto* pScreen = new VornManagerSecurity(oController);

@@ -378,7 +378,7 @@ private slots:
         PrintJob oJob("job1", kPostScript);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
-        pushConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}");
+        loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}");
         QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
         VornPrinterOutputs* pScreen = showSending(*pController);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
