@@ -5,7 +5,7 @@
 namespace kestrane {
 
 const char* const VornHelpBubble::COLOUR = "rgb(0, 102, 160)";
-const char* const VornHelpBubble::EDITOR_COLOUR = "rgb(0, 102, 160)";
+const char* const VornHelpBubble::EDITOR_COLOUR = "rgb(16, 106, 166)";
 
 void VornHelpBubble::show(QWidget* a_pParent, const QString& a_sText, const QPoint& a_oTopLeft,
                           Qt::Alignment a_eAlign, float a_fMinimumWidth, const char* a_sColour)

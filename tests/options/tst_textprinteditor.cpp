@@ -526,7 +526,7 @@ private slots:
         QCOMPARE(lAfter.size(), nBefore + 1);
         QLabel* pBubble = lAfter.last();
         QVERIFY(pBubble->text().contains("Les mentions Date, Utilisateur, Société"));
-        QVERIFY(pBubble->styleSheet().contains("#49a1e1"));
+        QVERIFY(pBubble->styleSheet().contains("rgb(16, 106, 166)"));
         auto* pIcon = d.get<QWidget>("infoHover");
         const QPoint oIconCorner = pIcon->mapTo(pPanel, QPoint(pIcon->width(), pIcon->height()));
         QCOMPARE(pBubble->geometry().right() + 1, oIconCorner.x());

@@ -62,7 +62,7 @@ struct InWindow
 
 bool isRed(QWidget* a_pField)
 {
-    return a_pField->styleSheet().contains(QLatin1String("#dc4e1c"));
+    return a_pField->styleSheet().contains(QLatin1String("#b8401a"));
 }
 
 } // namespace

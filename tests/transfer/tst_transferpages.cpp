@@ -82,7 +82,7 @@ private slots:
             auto* pLabel = child<QLabel>(pPage, sName);
             const QImage oImage = pWindow->grab(QRect(pLabel->mapTo(pWindow, QPoint(0, 0)), pLabel->size())).toImage();
             const QColor oCorner = oImage.pixelColor(0, 0);
-            QVERIFY2(vorntest::contrast(oCorner, QColor(0x1d, 0xa1, 0xe5)) < 1.1,
+            QVERIFY2(vorntest::contrast(oCorner, QColor(0, 102, 160)) < 1.1,
                      qPrintable(QString("%1 %2").arg(sName, oCorner.name())));
         }
 
