@@ -45,6 +45,7 @@ VornTransferController::VornTransferController(const QStringList& a_lPaths, QObj
 
 VornTransferController::~VornTransferController()
 {
+    stopWalk();
     stopTasks();
     if (m_pIODevice) {
         m_pIODevice->close();
@@ -244,10 +245,15 @@ void VornTransferController::disconnectUser()
 
 void VornTransferController::closeVornPrinter(bool a_bForce)
 {
+    // A walk under way stops at once, and starts again if the user stays.
+    const bool bWalking = stopWalk();
     if (m_pWindow && !m_bDone && !a_bForce) {
         KSMessageBoxYN oQuestion(tr("Etes-vous sûr de vouloir quitter ?"), tr("Oui"), tr("Annuler"), m_pWindow);
-        if (oQuestion.exec() != QDialog::Accepted)
+        if (oQuestion.exec() != QDialog::Accepted) {
+            if (bWalking)
+                startWalk();
             return;
+        }
     }
     VornController::closeVornPrinter(a_bForce);
 }
