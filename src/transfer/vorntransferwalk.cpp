@@ -166,7 +166,11 @@ int VornTransferWalk::resolveLink(const Frame& a_oFolder, const QByteArray& a_oN
     // Where the link leads from the folder it is in (its descriptor), every
     // link on the way followed; then reached again from the chosen folder's
     // descriptor without following any, so that what is found is inside.
-    const QByteArray oLink = "/proc/self/fd/" + QByteArray::number(a_oFolder.nFd) + '/' + a_oName;
+    static const bool s_bProc = ::access("/proc/self/fd", F_OK) == 0;
+    // Without /proc the link's path is read again; what it leads to is
+    // still reached from the chosen folder without following any link.
+    const QByteArray oLink = s_bProc ? "/proc/self/fd/" + QByteArray::number(a_oFolder.nFd) + '/' + a_oName
+                                     : QFile::encodeName(a_oFolder.pFolder->m_sPath) + '/' + a_oName;
     char* pReal = ::realpath(oLink.constData(), nullptr);
     if (!pReal)
         return errno == ENOENT ? -1 : -2; // a link to nothing, or a loop of links
