@@ -2030,6 +2030,24 @@ Please try again or contact your support.</translation>
 %1</translation>
         </message>
         <message>
+            <source>Le contenu de ces dossiers n'a pas pu être lu ; ils font partie du transfert, mais vides :
+%1</source>
+            <translation>The contents of these folders could not be read; they are part of the transfer, but empty:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>These names are not valid UTF-8; they are not part of the transfer:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces chemins sont trop longs ou trop profonds pour être transmis ; ils ne font pas partie du transfert, avec leur contenu :
+%1</source>
+            <translation>These paths are too long or too deep to be sent; they are not part of the transfer, nor is what they hold:
+%1</translation>
+        </message>
+        <message>
             <source>Une erreur est survenue lors de la création du répertoire de travail</source>
             <translation>An error occurred while creating the working folder</translation>
         </message>
@@ -2129,12 +2147,6 @@ Please try again or contact your support.</translation>
         <message>
             <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
             <translation>Select the folder to add to your transfer</translation>
-        </message>
-        <message>
-            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
-            <translation>These links lead outside the chosen folder or back into it; they are not added:
-%1</translation>
         </message>
         <message>
             <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>

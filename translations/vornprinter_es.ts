@@ -2030,6 +2030,24 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 %1</translation>
         </message>
         <message>
+            <source>Le contenu de ces dossiers n'a pas pu être lu ; ils font partie du transfert, mais vides :
+%1</source>
+            <translation>No se pudo leer el contenido de estas carpetas; forman parte de la transferencia, pero vacías:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>Estos nombres no están escritos en UTF-8 válido; no forman parte de la transferencia:
+%1</translation>
+        </message>
+        <message>
+            <source>Ces chemins sont trop longs ou trop profonds pour être transmis ; ils ne font pas partie du transfert, avec leur contenu :
+%1</source>
+            <translation>Estas rutas son demasiado largas o profundas para enviarse; no forman parte de la transferencia, ni lo que contienen:
+%1</translation>
+        </message>
+        <message>
             <source>Une erreur est survenue lors de la création du répertoire de travail</source>
             <translation>Se ha producido un error al crear la carpeta de trabajo</translation>
         </message>
@@ -2129,12 +2147,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
             <translation>Seleccione la carpeta que desea añadir a su transferencia</translation>
-        </message>
-        <message>
-            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
-            <translation>Estos enlaces llevan fuera de la carpeta elegida o vuelven a ella; no se añaden:
-%1</translation>
         </message>
         <message>
             <source>Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier (limité à %1 mo / fichier).</source>

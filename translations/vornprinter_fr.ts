@@ -2021,6 +2021,21 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Le contenu de ces dossiers n'a pas pu être lu ; ils font partie du transfert, mais vides :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ces chemins sont trop longs ou trop profonds pour être transmis ; ils ne font pas partie du transfert, avec leur contenu :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Une erreur est survenue lors de la création du répertoire de travail</source>
             <translation type="unfinished" />
         </message>
@@ -2117,11 +2132,6 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
             <source>Sélectionnez le répertoire à ajouter à votre transfert</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :
-%1</source>
             <translation type="unfinished" />
         </message>
         <message>

@@ -6,9 +6,14 @@
 #include <cryptopp/simple.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace kestrane {
+
+namespace VornTransferSource {
+struct Place;
+}
 
 // A sink that appends what it receives to a byte block that wipes itself.
 class SecByteBlockSink : public CryptoPP::Bufferless<CryptoPP::Sink>
@@ -72,11 +77,10 @@ struct s_index
     s_index* firstChild = nullptr;
     s_index* next = nullptr;
     // The file the record is made of: the path shown to the user, and the
-    // real path, device and inode that must still be found when it is read.
+    // place (root, names, device and inode) where it must still be found
+    // when it is read.
     QString sourcePath;
-    QString sourceRealPath;
-    quint64 sourceDevice = 0;
-    quint64 sourceInode = 0;
+    std::shared_ptr<const VornTransferSource::Place> source;
     std::string hash;
     CryptoPP::SecByteBlock iv;
 

@@ -45,6 +45,7 @@ VornTransferController::VornTransferController(const QStringList& a_lPaths, QObj
 
 VornTransferController::~VornTransferController()
 {
+    stopWalk();
     stopTasks();
     if (m_pIODevice) {
         m_pIODevice->close();
@@ -253,12 +254,17 @@ QString VornTransferController::quitQuestion() const
 
 void VornTransferController::closeVornPrinter(bool a_bForce)
 {
+    // A walk under way stops at once, and starts again if the user stays.
+    const bool bWalking = stopWalk();
     if (m_pWindow && !m_bDone && !a_bForce) {
         KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
         // Yes drops the transfer: a key pressed by mistake must not.
         oQuestion.setSafeAnswerNo();
-        if (oQuestion.exec() != QDialog::Accepted)
+        if (oQuestion.exec() != QDialog::Accepted) {
+            if (bWalking)
+                startWalk();
             return;
+        }
     }
     VornController::closeVornPrinter(a_bForce);
 }

@@ -13,10 +13,12 @@
 #include <cryptopp/secblock.h>
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <ostream>
 
 class QFile;
+class QThread;
 
 namespace kestrane {
 
@@ -28,6 +30,7 @@ class VornTransferPres;
 class VornTransferIODevice;
 class VornTransferOutput;
 class VornTransferSelectFile;
+class VornTransferWalk;
 struct s_index;
 
 // The controller of the TRANSFER mode: files and folders named on the command
@@ -58,6 +61,8 @@ public:
     QString getFirstFilename() const;
     // The notice naming paths left out because they are not regular files.
     static QString specialFilesText(const QStringList& a_lPaths);
+    // The notice naming all that a walk left out, empty when nothing was.
+    static QString leftOutText(const VornTransferWalk& a_oWalk);
     // What the transfer is estimated to weigh on the service: the files, the
     // service address and a fixed overhead.
     qint64 estimateOf(qint64 a_nFilesSize) const;
@@ -97,10 +102,12 @@ public:
     VornTransferExceed* m_pExceedScreen = nullptr;
     int m_nStep = 0;
     bool m_bDone = false;
-    // Links, FIFOs and devices that the last walk of the command-line paths
-    // left out.
-    QStringList m_lSkippedLinks;
-    QStringList m_lSpecialFiles;
+    // The notice naming what the last walk of the command-line paths left
+    // out (links leaving the folders, FIFOs and devices, unreadable folders,
+    // names that are not UTF-8, paths too deep); empty when nothing was.
+    QString m_sLeftOut;
+    // Set to stop the walk of the command-line paths (any thread reads it).
+    std::atomic<bool> m_bWalkCancel{false};
     VornTransferOutput* m_pOutputScreen = nullptr;
 
     // --- The build (vorntransfercontroller_build.cpp) ---------------------------
@@ -181,6 +188,30 @@ private Q_SLOTS:
 private:
     // What quitting does now: before the sending or while it runs.
     QString quitQuestion() const;
+
+    struct WalkResult;
+    // The walk of the command-line paths runs on a thread of its own; its
+    // result comes back to walkEnded() on this one.
+    void startWalk();
+    // Stops a walk under way and waits for it (at most one entry); false when
+    // none was.
+    bool stopWalk();
+    void walkEnded(qint64 a_nTotal, bool a_bTooLarge);
+    void takeWalk(const VornTransferWalk& a_oWalk);
+    QThread* m_pWalkThread = nullptr;
+    int m_nWalkGeneration = 0;
+
+    // The steps of one run of the build, in order (see the diagram at the top
+    // of vorntransfercontroller_build.cpp); false stops the run.
+    bool startWorkFile(std::ofstream& a_roStream);
+    bool reserveContentName();
+    void writeHeader(std::ostream& a_roStream);
+    bool packArchive();
+    bool indexTransfer();
+    bool encryptFiles(std::ofstream& a_roStream);
+    bool signContainer();
+    bool protectContentKeys();
+
     void saveTransferLocal();
     void restoreChosenEntries();
     void removeArchive();

@@ -154,165 +154,44 @@ void VornTransferController::generateTransfer()
     if (m_nStep != 0 && m_nStep <= 5)
         oStream.open(QFile::encodeName(m_sWorkFile).toStdString(), std::ios::binary | std::ios::app);
 
-    if (m_nStep == 0) {
-        emit transferProgress(0.0f);
-        const QString sFolder = cacheFolder();
-        if (!VornWorkFiles::makePrivateFolder(sFolder)) {
-            fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
-            return;
-        }
-        // A new build: nothing of an earlier, failed one is kept.
-        removeWorkFile();
-        removeArchive();
-        restoreChosenEntries();
-        delete m_pArchiveIndex;
-        m_pArchiveIndex = nullptr;
-        m_mOffsets.clear();
-        delete m_pTransferIndex;
-        m_pTransferIndex = nullptr;
-        {
-            // The file stays as created (0600) for the stream that fills it.
-            QTemporaryFile oName(sFolder + QStringLiteral("/XXXXXX.vorn"));
-            oName.setAutoRemove(false);
-            if (!oName.open()) {
-                fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
-                return;
-            }
-            m_sWorkFile = oName.fileName();
-            VornWorkFiles::add(m_sWorkFile);
-        }
-        emit transferStep(tr("Chiffrement local de votre fichier"));
-        m_nStep = 1;
-        oStream.open(QFile::encodeName(m_sWorkFile).toStdString(), std::ios::binary | std::ios::trunc);
-        m_nRunningOffset = 0;
-    }
+    // Each step moves the counter on when it succeeds; false stops the run
+    // (the step has said why, or the build was cancelled).
+    if (m_nStep == 0 && !startWorkFile(oStream))
+        return;
     if (m_bCancel)
         return;
-
-    if (m_nStep == 1) {
-        emit transferProgress(0.05f);
-        if (VornServices_ReserveTransfertID::callService(this) != 0)
-            return;
-        m_nStep = 2;
-    }
+    if (m_nStep == 1 && !reserveContentName())
+        return;
     if (m_bCancel)
         return;
-
-    if (m_nStep == 2) {
-        emit transferProgress(0.10f);
-        generateHeader(m_nRunningOffset, oStream);
-        m_nStep = 3;
-    }
+    if (m_nStep == 2)
+        writeHeader(oStream);
     if (m_bCancel)
         return;
-
-    if (m_nStep == 3) {
-        if (m_bCompress) {
-            QSet<VornTransferEntry*> oMessage;
-            getMailEntries(oMessage);
-            QList<VornTransferEntry*> lArchived;
-            for (VornTransferEntry* pEntry : qAsConst(m_lEntries))
-                if (!oMessage.contains(pEntry))
-                    lArchived.append(pEntry);
-            delete m_pArchiveIndex;
-            QString sError;
-            qint64 nOffset = m_nRunningOffset;
-            m_pArchiveIndex = generateIndex(lArchived, nOffset, sError, false);
-            if (!m_pArchiveIndex && !lArchived.isEmpty()) {
-                fail(sError.isEmpty() ? tr("Une erreur est survenue lors de la génération de l'archive") : sError);
-                return;
-            }
-            if (hashArchiveFiles(m_pArchiveIndex) != 0 || m_bCancel)
-                return;
-            if (compressFile() != 0)
-                return;
-        }
-        m_nStep = 4;
-    }
+    if (m_nStep == 3 && !packArchive())
+        return;
     if (m_bCancel)
         return;
-
-    if (m_nStep == 4) {
-        emit transferProgress(0.15f);
-        m_mOffsets.clear();
-        delete m_pTransferIndex;
-        m_pTransferIndex = nullptr;
-        QString sError;
-        // The running offset moves only when the whole index was built, so a
-        // retry after a missing file starts again after the header.
-        qint64 nOffset = m_nRunningOffset;
-        m_pTransferIndex = generateIndex(m_lEntries, nOffset, sError, true);
-        if (!m_pTransferIndex) {
-            m_mOffsets.clear();
-            fail(sError.isEmpty() ? tr("Une erreur est survenue lors de la génération de l'archive") : sError);
-            return;
-        }
-        m_nRunningOffset = nOffset;
-        m_nStep = 5;
-    }
+    if (m_nStep == 4 && !indexTransfer())
+        return;
     if (m_bCancel)
         return;
-
-    if (m_nStep == 5) {
-        emit transferProgress(0.20f);
-        const int nResult = cryptDataToFile(oStream);
-        oStream.close();
-        if (nResult != 0) {
-            m_nStep = 0;
-            return;
-        }
-        // The closed work file holds the header and every record, no more.
-        if (oStream.fail() || QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
-            m_nStep = 0;
-            fail(tr("Une erreur est survenue lors du chiffrement de l'archive"));
-            return;
-        }
-        // The plain archive is not needed any more.
-        removeArchive();
-        using Config = VornPrinterConfiguration;
-        const qint64 nMaximum = m_oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
-        if (QFileInfo(m_sWorkFile).size() > nMaximum) {
-            emit vornFileTooBig(m_oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service), nMaximum);
-            return;
-        }
-        m_nStep = 6;
-    }
+    if (m_nStep == 5 && !encryptFiles(oStream))
+        return;
     oStream.close();
     if (m_bCancel)
         return;
-
-    if (m_nStep == 6) {
-        emit transferProgress(0.75f);
-        // The value covers exactly the container the index describes.
-        if (QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
-            fail(tr("Une erreur est survenue pendant la signature de l'archive"));
-            return;
-        }
-        if (computeHMACAndSign(m_sWorkFile) != 0)
-            return;
-        m_nStep = 7;
-    }
+    if (m_nStep == 6 && !signContainer())
+        return;
     if (m_nStep == 7) {
         emit transferProgress(0.80f);
         m_nStep = 8;
     }
     if (m_bCancel)
         return;
-
     if (m_nStep == 8) {
-        emit transferProgress(0.85f);
-        // Once per build, right before the wrapping: the recipients' keys and
-        // the declared password material stay one set.
-        if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !protectContentByPassword(m_oAesKey, m_oHmacKey)) {
-            fail(tr("Erreur lors de la protection du document par mot de passe."));
+        if (!protectContentKeys())
             return;
-        }
-        const int nWrapped = cryptEnlistmentUserKeys();
-        emit transferProgress(1.0f);
-        if (nWrapped != 0) {
-            fail(tr("Erreur de chiffrement par la clé d'un destinataire."));
-            return;
-        }
         emit transferStep(tr("Envoi du fichier chiffré sur la plateforme VornFiles"));
         m_nStep = 9;
         uploadFile();
@@ -324,6 +203,163 @@ void VornTransferController::generateTransfer()
     }
     if (m_nStep == 10 || m_nStep == 11)
         updateDocumentStep();
+}
+
+bool VornTransferController::startWorkFile(std::ofstream& a_roStream)
+{
+    emit transferProgress(0.0f);
+    const QString sFolder = cacheFolder();
+    if (!VornWorkFiles::makePrivateFolder(sFolder)) {
+        fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
+        return false;
+    }
+    // A new build: nothing of an earlier, failed one is kept.
+    removeWorkFile();
+    removeArchive();
+    restoreChosenEntries();
+    delete m_pArchiveIndex;
+    m_pArchiveIndex = nullptr;
+    m_mOffsets.clear();
+    delete m_pTransferIndex;
+    m_pTransferIndex = nullptr;
+    {
+        // The file stays as created (0600) for the stream that fills it.
+        QTemporaryFile oName(sFolder + QStringLiteral("/XXXXXX.vorn"));
+        oName.setAutoRemove(false);
+        if (!oName.open()) {
+            fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
+            return false;
+        }
+        m_sWorkFile = oName.fileName();
+        VornWorkFiles::add(m_sWorkFile);
+    }
+    emit transferStep(tr("Chiffrement local de votre fichier"));
+    m_nStep = 1;
+    a_roStream.open(QFile::encodeName(m_sWorkFile).toStdString(), std::ios::binary | std::ios::trunc);
+    m_nRunningOffset = 0;
+    return true;
+}
+
+bool VornTransferController::reserveContentName()
+{
+    emit transferProgress(0.05f);
+    if (VornServices_ReserveTransfertID::callService(this) != 0)
+        return false;
+    m_nStep = 2;
+    return true;
+}
+
+void VornTransferController::writeHeader(std::ostream& a_roStream)
+{
+    emit transferProgress(0.10f);
+    generateHeader(m_nRunningOffset, a_roStream);
+    m_nStep = 3;
+}
+
+bool VornTransferController::packArchive()
+{
+    if (m_bCompress) {
+        QSet<VornTransferEntry*> oMessage;
+        getMailEntries(oMessage);
+        QList<VornTransferEntry*> lArchived;
+        for (VornTransferEntry* pEntry : qAsConst(m_lEntries))
+            if (!oMessage.contains(pEntry))
+                lArchived.append(pEntry);
+        delete m_pArchiveIndex;
+        QString sError;
+        qint64 nOffset = m_nRunningOffset;
+        m_pArchiveIndex = generateIndex(lArchived, nOffset, sError, false);
+        if (!m_pArchiveIndex && !lArchived.isEmpty()) {
+            fail(sError.isEmpty() ? tr("Une erreur est survenue lors de la génération de l'archive") : sError);
+            return false;
+        }
+        if (hashArchiveFiles(m_pArchiveIndex) != 0 || m_bCancel)
+            return false;
+        if (compressFile() != 0)
+            return false;
+    }
+    m_nStep = 4;
+    return true;
+}
+
+bool VornTransferController::indexTransfer()
+{
+    emit transferProgress(0.15f);
+    m_mOffsets.clear();
+    delete m_pTransferIndex;
+    m_pTransferIndex = nullptr;
+    QString sError;
+    // The running offset moves only when the whole index was built, so a
+    // retry after a missing file starts again after the header.
+    qint64 nOffset = m_nRunningOffset;
+    m_pTransferIndex = generateIndex(m_lEntries, nOffset, sError, true);
+    if (!m_pTransferIndex) {
+        m_mOffsets.clear();
+        fail(sError.isEmpty() ? tr("Une erreur est survenue lors de la génération de l'archive") : sError);
+        return false;
+    }
+    m_nRunningOffset = nOffset;
+    m_nStep = 5;
+    return true;
+}
+
+bool VornTransferController::encryptFiles(std::ofstream& a_roStream)
+{
+    emit transferProgress(0.20f);
+    const int nResult = cryptDataToFile(a_roStream);
+    a_roStream.close();
+    if (nResult != 0) {
+        m_nStep = 0;
+        return false;
+    }
+    // The closed work file holds the header and every record, no more.
+    if (a_roStream.fail() || QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
+        m_nStep = 0;
+        fail(tr("Une erreur est survenue lors du chiffrement de l'archive"));
+        return false;
+    }
+    // The plain archive is not needed any more.
+    removeArchive();
+    using Config = VornPrinterConfiguration;
+    const qint64 nMaximum = m_oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
+    if (QFileInfo(m_sWorkFile).size() > nMaximum) {
+        emit vornFileTooBig(m_oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service), nMaximum);
+        return false;
+    }
+    m_nStep = 6;
+    return true;
+}
+
+bool VornTransferController::signContainer()
+{
+    emit transferProgress(0.75f);
+    // The value covers exactly the container the index describes.
+    if (QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
+        fail(tr("Une erreur est survenue pendant la signature de l'archive"));
+        return false;
+    }
+    if (computeHMACAndSign(m_sWorkFile) != 0)
+        return false;
+    m_nStep = 7;
+    return true;
+}
+
+bool VornTransferController::protectContentKeys()
+{
+    emit transferProgress(0.85f);
+    // Once per build, right before the wrapping: the recipients' keys and
+    // the declared password material stay one set.
+    if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !protectContentByPassword(m_oAesKey, m_oHmacKey)) {
+        fail(tr("Erreur lors de la protection du document par mot de passe."));
+        return false;
+    }
+    const int nWrapped = cryptEnlistmentUserKeys();
+    emit transferProgress(1.0f);
+    if (nWrapped != 0) {
+        fail(tr("Erreur de chiffrement par la clé d'un destinataire."));
+        return false;
+    }
+    return true;
 }
 
 // --- Container ------------------------------------------------------------------
@@ -348,18 +384,11 @@ s_index* VornTransferController::generateIndex(const QList<VornTransferEntry*>& 
         QString sPath = pEntry->m_sPath;
         if (sPath.endsWith(QLatin1Char('/')))
             sPath.chop(1);
-        const QFileInfo oInfo(sPath);
-        if (!oInfo.exists()) {
-            delete pHead;
-            a_rsError = tr("Le fichier %1 est inaccessible").arg(sPath);
-            return nullptr;
-        }
+        // The path only names the entry; it is reached by its place.
         auto* pNode = new s_index(pEntry->m_bFolder ? s_index::TYPE_FOLDER : s_index::TYPE_FILE,
                                   VornTransferEntry::nameOf(sPath));
-        pNode->sourcePath = oInfo.absoluteFilePath();
-        pNode->sourceRealPath = pEntry->m_sRealPath;
-        pNode->sourceDevice = pEntry->m_nDevice;
-        pNode->sourceInode = pEntry->m_nInode;
+        pNode->sourcePath = QFileInfo(sPath).absoluteFilePath();
+        pNode->source = pEntry->m_pPlace;
         qint64 nLength = 0;
         if (!pEntry->m_bFolder) {
             // The size of the file the walk saw, never of what its path leads
@@ -418,10 +447,7 @@ QString VornTransferController::sourceError(VornTransferSource::Result a_eResult
 
 bool VornTransferController::openSource(const s_index* a_pNode, QFile& a_rFile)
 {
-    const VornTransferSource::Result eResult =
-        a_pNode->sourceRealPath.isEmpty()
-            ? VornTransferSource::Result::Changed
-            : VornTransferSource::open(a_pNode->sourceRealPath, a_pNode->sourceDevice, a_pNode->sourceInode, a_rFile);
+    const VornTransferSource::Result eResult = VornTransferSource::open(a_pNode->source, a_rFile);
     if (eResult == VornTransferSource::Result::Ok)
         return true;
     fail(sourceError(eResult, a_pNode->sourcePath));
@@ -641,13 +667,12 @@ int VornTransferController::compressFile()
         QString sEntryPath = oItem.second->m_sPath;
         if (sEntryPath.endsWith(QLatin1Char('/')))
             sEntryPath.chop(1);
-        const QFileInfo oInfo(sEntryPath);
         const QString sName = VornTransferEntry::nameOf(sEntryPath);
-        if (!oInfo.exists() || !VornTransferEntry::isSafeName(sName)) {
+        if (!VornTransferEntry::isSafeName(sName)) {
             bFailed = true;
             break;
         }
-        if (oInfo.isDir()) {
+        if (oItem.second->m_bFolder) {
             for (VornTransferEntry* pChild : qAsConst(oItem.second->m_lChildren))
                 oStack.push(qMakePair(oItem.first + sName + QLatin1Char('/'), pChild));
             continue;
@@ -655,7 +680,7 @@ int VornTransferController::compressFile()
         QFile oInput;
         const VornTransferSource::Result eOpened = oItem.second->open(oInput);
         if (eOpened != VornTransferSource::Result::Ok) {
-            sFailed = sourceError(eOpened, oInfo.absoluteFilePath());
+            sFailed = sourceError(eOpened, QFileInfo(sEntryPath).absoluteFilePath());
             bFailed = true;
             break;
         }

@@ -16,6 +16,9 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
+
+#include <memory>
 
 namespace kestrane {
 
@@ -57,16 +60,92 @@ bool VornTransferController::isWide(qint64 a_nEstimate)
     return a_nEstimate > 2147483647LL;
 }
 
+// What a walk of the command-line paths hands back to the interface thread.
+struct VornTransferController::WalkResult {
+    explicit WalkResult(VornTransferWalk::FileLimit a_fLimit) : oWalk(std::move(a_fLimit)) {}
+    VornTransferWalk oWalk;
+    QList<VornTransferEntry*> lEntries;
+    qint64 nTotal = -1;
+    bool bTooLarge = false;
+};
+
 qint64 VornTransferController::getTransferSize(const QStringList& a_lPaths, bool& a_rbTooLarge,
                                                QList<VornTransferEntry*>& a_rlEntries)
 {
     VornTransferWalk oWalk([this](qint64 a_nSize) { return maxFileSize(a_nSize); });
     const qint64 nTotal = oWalk.run(a_lPaths, a_rbTooLarge, a_rlEntries);
-    m_nFileCount += oWalk.fileCount();
-    m_bHasFolder = m_bHasFolder || oWalk.hasFolder();
-    m_lSkippedLinks = oWalk.skipped();
-    m_lSpecialFiles = oWalk.special();
+    takeWalk(oWalk);
     return nTotal;
+}
+
+void VornTransferController::takeWalk(const VornTransferWalk& a_oWalk)
+{
+    m_nFileCount += a_oWalk.fileCount();
+    m_bHasFolder = m_bHasFolder || a_oWalk.hasFolder();
+    m_sLeftOut = leftOutText(a_oWalk);
+}
+
+QString VornTransferController::leftOutText(const VornTransferWalk& a_oWalk)
+{
+    QStringList lParts;
+    if (!a_oWalk.skipped().isEmpty())
+        lParts << tr("Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :\n%1")
+                      .arg(listOf(a_oWalk.skipped()));
+    if (!a_oWalk.special().isEmpty())
+        lParts << specialFilesText(a_oWalk.special());
+    if (!a_oWalk.unlisted().isEmpty())
+        lParts << tr("Le contenu de ces dossiers n'a pas pu être lu ; ils font partie du transfert, mais vides :\n%1")
+                      .arg(listOf(a_oWalk.unlisted()));
+    if (!a_oWalk.badNames().isEmpty())
+        lParts << tr("Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :\n%1")
+                      .arg(listOf(a_oWalk.badNames()));
+    if (!a_oWalk.tooDeep().isEmpty())
+        lParts << tr("Ces chemins sont trop longs ou trop profonds pour être transmis ; ils ne font pas partie du "
+                     "transfert, avec leur contenu :\n%1")
+                      .arg(listOf(a_oWalk.tooDeep()));
+    return lParts.join(QStringLiteral("\n\n"));
+}
+
+void VornTransferController::startWalk()
+{
+    stopWalk();
+    m_bWalkCancel = false;
+    // Read here: the configuration belongs to this thread.
+    const qint64 nLimit = maxFileSize(-1);
+    auto pResult = std::make_shared<WalkResult>(
+        [nLimit](qint64 a_nSize) { return nLimit < 0 ? a_nSize : nLimit; });
+    pResult->oWalk.setCancel(&m_bWalkCancel);
+    const QStringList lPaths = m_lPaths;
+    m_pWalkThread = QThread::create([pResult, lPaths] {
+        pResult->nTotal = pResult->oWalk.run(lPaths, pResult->bTooLarge, pResult->lEntries);
+    });
+    const int nGeneration = ++m_nWalkGeneration;
+    connect(m_pWalkThread, &QThread::finished, this, [this, pResult, nGeneration] {
+        if (nGeneration != m_nWalkGeneration || pResult->oWalk.cancelled()) {
+            qDeleteAll(pResult->lEntries);
+            return;
+        }
+        m_pWalkThread->wait();
+        delete m_pWalkThread;
+        m_pWalkThread = nullptr;
+        m_lEntries = pResult->lEntries;
+        takeWalk(pResult->oWalk);
+        walkEnded(pResult->nTotal, pResult->bTooLarge);
+    });
+    m_pWalkThread->start();
+}
+
+bool VornTransferController::stopWalk()
+{
+    if (!m_pWalkThread)
+        return false;
+    m_bWalkCancel = true;
+    m_pWalkThread->wait();
+    delete m_pWalkThread;
+    m_pWalkThread = nullptr;
+    // Its result, already on its way, is dropped when it comes.
+    ++m_nWalkGeneration;
+    return true;
 }
 
 QStringList VornTransferController::missingPaths(const QStringList& a_lPaths)
@@ -127,9 +206,14 @@ void VornTransferController::connectUserDone()
     m_lEntries.clear();
     m_nFileCount = 0;
     m_bHasFolder = false;
-    bool bTooLarge = false;
-    const qint64 nTotal = getTransferSize(m_lPaths, bTooLarge, m_lEntries);
-    if (nTotal < 0) {
+    // A large tree takes a while: the window stays alive, and closing it
+    // stops the walk.
+    startWalk();
+}
+
+void VornTransferController::walkEnded(qint64 a_nTotal, bool a_bTooLarge)
+{
+    if (a_nTotal < 0) {
         // Gone since the start: named, as at the start.
         const QStringList lMissing = missingPaths(m_lPaths);
         if (!lMissing.isEmpty())
@@ -141,15 +225,16 @@ void VornTransferController::connectUserDone()
         return;
     }
 
-    if (!m_lSpecialFiles.isEmpty()) {
-        tell(specialFilesText(m_lSpecialFiles));
+    // Everything left out, named before anything else is asked.
+    if (!m_sLeftOut.isEmpty()) {
+        tell(m_sLeftOut);
         if (m_lEntries.isEmpty()) {
             closeVornPrinter(true);
             return;
         }
     }
 
-    const qint64 nEstimate = estimateOf(nTotal);
+    const qint64 nEstimate = estimateOf(a_nTotal);
     m_bWide = isWide(nEstimate);
     if (isOverUploadLimit(nEstimate)) {
         const bool bFree = m_oConfiguration.valueB(VornPrinterConfiguration::KEY_IS_FREE_ACCOUNT, true,
@@ -159,7 +244,7 @@ void VornTransferController::connectUserDone()
         releaseScreen(m_pLoginScreen);
         return;
     }
-    if (bTooLarge) {
+    if (a_bTooLarge) {
         tell(tr("Un ou plusieurs fichiers à inclure dépassent le poids maximum autorisé par fichier (limité à %1 mo / "
                 "fichier).")
                  .arg(maxFileSize(0) / 1000000));
@@ -176,10 +261,6 @@ void VornTransferController::connectUserDone()
         closeVornPrinter(true);
         return;
     }
-    if (!m_lSkippedLinks.isEmpty())
-        tell(tr("Ces liens mènent hors des dossiers choisis ou y reviennent ; ils ne font pas partie du transfert :\n%1")
-                 .arg(listOf(m_lSkippedLinks)));
-
     if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false, VornPrinterConfiguration::Local)) {
         showSelectFile();
     } else {

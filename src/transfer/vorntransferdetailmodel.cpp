@@ -145,16 +145,14 @@ void VornTransferDetailModel::removeEntry(VornTransferEntry* a_pEntry)
     delete a_pEntry;
 }
 
-qint64 VornTransferDetailModel::addToEntry(VornTransferEntry* a_pFolder, const QFileInfo& a_oInfo)
+qint64 VornTransferDetailModel::addToEntry(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem)
 {
-    auto* pEntry = new VornTransferEntry;
-    pEntry->m_sPath = absoluteOf(a_oInfo);
-    pEntry->m_sDisplayName = a_oInfo.fileName();
-    pEntry->m_bFolder = a_oInfo.isDir();
-    pEntry->m_nSize = pEntry->m_bFolder ? 0 : a_oInfo.size();
-    pEntry->identify();
-    a_pFolder->m_lChildren.append(pEntry);
-    return pEntry->m_nSize;
+    a_pItem->m_sPath = absoluteOf(QFileInfo(a_pItem->m_sPath));
+    a_pItem->m_sDisplayName = QFileInfo(a_pItem->m_sPath).fileName();
+    if (a_pItem->m_bFolder)
+        a_pItem->m_nSize = 0;
+    a_pFolder->m_lChildren.append(a_pItem);
+    return a_pItem->m_nSize;
 }
 
 VornTransferEntry* VornTransferDetailModel::deepestFolder(VornTransferEntry* a_pFolder, const QString& a_sCandidate) const
@@ -170,18 +168,16 @@ VornTransferEntry* VornTransferDetailModel::deepestFolder(VornTransferEntry* a_p
     return a_pFolder;
 }
 
-bool VornTransferDetailModel::setChildOf(VornTransferEntry* a_pFolder, const QFileInfo& a_oInfo)
+bool VornTransferDetailModel::setChildOf(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem)
 {
-    const QString sCandidate = absoluteOf(a_oInfo);
+    const QString sCandidate = absoluteOf(QFileInfo(a_pItem->m_sPath));
     if (!sCandidate.startsWith(folderPrefixOf(a_pFolder)))
         return false;
-    bool bPlaced = false;
     for (VornTransferEntry* pChild : qAsConst(a_pFolder->m_lChildren)) {
-        if (pChild->m_bFolder && setChildOf(pChild, a_oInfo))
-            bPlaced = true;
+        if (pChild->m_bFolder && setChildOf(pChild, a_pItem))
+            return true;
     }
-    if (!bPlaced)
-        addToEntry(a_pFolder, a_oInfo);
+    addToEntry(a_pFolder, a_pItem);
     return true;
 }
 
@@ -197,44 +193,55 @@ VornTransferEntry* VornTransferDetailModel::placeOf(const QFileInfo& a_oInfo) co
     return m_pRoot;
 }
 
-void VornTransferDetailModel::addEntries(QStringList a_lPaths)
+void VornTransferDetailModel::addEntries(const QStringList& a_lPaths)
+{
+    QList<VornTransferEntry*> lItems;
+    for (const QString& sPath : a_lPaths) {
+        auto* pItem = new VornTransferEntry;
+        pItem->m_sPath = sPath;
+        VornTransferSource::PlacePtr pPlace;
+        bool bKnown = false;
+        if (VornTransferSource::identify(sPath, pPlace, pItem->m_bFolder, bKnown, pItem->m_nSize) && bKnown)
+            pItem->m_pPlace = pPlace;
+        lItems.append(pItem);
+    }
+    addEntries(lItems);
+}
+
+void VornTransferDetailModel::addEntries(const QList<VornTransferEntry*>& a_lItems)
 {
     beginResetModel();
-    for (const QString& sPath : qAsConst(a_lPaths)) {
-        const QFileInfo oInfo(sPath);
+    for (VornTransferEntry* pItem : a_lItems) {
+        const QFileInfo oInfo(pItem->m_sPath);
         bool bPlaced = false;
         for (VornTransferEntry* pTop : qAsConst(m_pRoot->m_lChildren)) {
-            if (pTop->m_bFolder && setChildOf(pTop, oInfo)) {
+            if (pTop->m_bFolder && setChildOf(pTop, pItem)) {
                 bPlaced = true;
                 break;
             }
             const QString sInside = absoluteOf(oInfo) + QDir::separator();
-            if (oInfo.isDir() && absoluteOf(QFileInfo(pTop->m_sPath)).startsWith(sInside)) {
+            if (pItem->m_bFolder && absoluteOf(QFileInfo(pTop->m_sPath)).startsWith(sInside)) {
                 // The existing entry lies inside the new folder: it moves into it.
-                auto* pFolder = new VornTransferEntry;
-                pFolder->m_sPath = absoluteOf(oInfo);
-                pFolder->m_sDisplayName = VornTransferEntry::nameOf(sPath);
-                pFolder->m_bFolder = true;
-                pFolder->identify();
-                pFolder->m_lChildren.append(pTop);
+                pItem->m_sDisplayName = VornTransferEntry::nameOf(pItem->m_sPath);
+                pItem->m_sPath = absoluteOf(oInfo);
+                pItem->m_nSize = 0;
+                pItem->m_lChildren.append(pTop);
                 m_pRoot->m_lChildren.removeOne(pTop);
                 m_rlEntries.removeOne(pTop);
-                m_pRoot->m_lChildren.append(pFolder);
-                m_rlEntries.append(pFolder);
+                m_pRoot->m_lChildren.append(pItem);
+                m_rlEntries.append(pItem);
                 bPlaced = true;
                 break;
             }
         }
         if (bPlaced)
             continue;
-        auto* pEntry = new VornTransferEntry;
-        pEntry->m_sPath = absoluteOf(oInfo);
-        pEntry->m_sDisplayName = VornTransferEntry::nameOf(sPath);
-        pEntry->m_bFolder = oInfo.isDir();
-        pEntry->m_nSize = pEntry->m_bFolder ? 0 : oInfo.size();
-        pEntry->identify();
-        m_pRoot->m_lChildren.append(pEntry);
-        m_rlEntries.append(pEntry);
+        pItem->m_sDisplayName = VornTransferEntry::nameOf(pItem->m_sPath);
+        pItem->m_sPath = absoluteOf(oInfo);
+        if (pItem->m_bFolder)
+            pItem->m_nSize = 0;
+        m_pRoot->m_lChildren.append(pItem);
+        m_rlEntries.append(pItem);
     }
     endResetModel();
 }

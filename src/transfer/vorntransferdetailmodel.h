@@ -35,9 +35,14 @@ public:
     VornTransferEntry* getParentOf(VornTransferEntry* a_pNode, VornTransferEntry* a_pTarget) const;
     void removeEntry(VornTransferEntry* a_pEntry);
     qint64 updateTransferFileSize(VornTransferEntry* a_pEntry);
-    qint64 addToEntry(VornTransferEntry* a_pFolder, const QFileInfo& a_oInfo);
-    bool setChildOf(VornTransferEntry* a_pFolder, const QFileInfo& a_oInfo);
-    void addEntries(QStringList a_lPaths);
+    qint64 addToEntry(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem);
+    bool setChildOf(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem);
+    // Merges entries already identified (without children) into the tree at
+    // their place; the tree takes them over. Nothing is looked up again: what
+    // the entries were when identified is what the build will read.
+    void addEntries(const QList<VornTransferEntry*>& a_lItems);
+    // The same for paths identified now, each as a chosen path.
+    void addEntries(const QStringList& a_lPaths);
 
     // The existing entry whose children a new path would join (the root for a
     // new top-level row), without changing anything.

@@ -5,6 +5,7 @@
 #include "transfer/vorntransferdetailmodel.h"
 #include "transfer/vorntransferdetailsdelegate.h"
 #include "transfer/vorntransferentry.h"
+#include "transfer/vorntransfersource.h"
 #include "transfer/vorntransferwalk.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
@@ -133,20 +134,39 @@ void VornTransferDetails::chooseFolder()
     }
     if (sFolder.isEmpty())
         return;
-    QStringList lSkipped;
-    const QStringList lPaths = VornTransferWalk::collectFolder(sFolder, lSkipped);
-    if (!lSkipped.isEmpty()) {
-        tell(tr("Ces liens mènent hors du répertoire choisi ou y reviennent ; ils ne sont pas ajoutés :\n%1")
-                 .arg(lSkipped.mid(0, 10).join(QLatin1Char('\n'))));
+    // Every entry is identified by the walk, before the notice: what the
+    // folder's owner changes while it is open is not looked at again.
+    VornTransferWalk oWalk([](qint64 a_nSize) { return a_nSize; });
+    QList<VornTransferEntry*> lTree;
+    bool bTooLarge = false;
+    if (oWalk.run({sFolder}, bTooLarge, lTree) < 0) {
+        qDeleteAll(lTree);
+        return;
     }
-    addFiles(lPaths);
+    // The folder and everything below it, each on its own, in walk order.
+    QList<VornTransferEntry*> lItems;
+    QList<VornTransferEntry*> lStack;
+    for (auto it = lTree.crbegin(); it != lTree.crend(); ++it)
+        lStack.append(*it);
+    while (!lStack.isEmpty()) {
+        VornTransferEntry* pEntry = lStack.takeLast();
+        for (auto it = pEntry->m_lChildren.crbegin(); it != pEntry->m_lChildren.crend(); ++it)
+            lStack.append(*it);
+        pEntry->m_lChildren.clear();
+        lItems.append(pEntry);
+    }
+    if (oWalk.leftOutAny())
+        tell(VornTransferController::leftOutText(oWalk));
+    addEntries(lItems);
 }
 
-bool VornTransferDetails::isInTransfer(const QString& a_sPath) const
+bool VornTransferDetails::isInTransfer(const VornTransferEntry* a_pItem) const
 {
-    const QFileInfo oInfo(a_sPath);
-    return anyEntry(m_oController.m_lEntries, nullptr,
-                    [&oInfo](const VornTransferEntry* a_pEntry) { return QFileInfo(a_pEntry->m_sPath) == oInfo; });
+    const VornTransferSource::Place* pPlace = a_pItem->m_pPlace.get();
+    return anyEntry(m_oController.m_lEntries, nullptr, [pPlace](const VornTransferEntry* a_pEntry) {
+        const VornTransferSource::Place* pOther = a_pEntry->m_pPlace.get();
+        return pOther && pOther->device == pPlace->device && pOther->inode == pPlace->inode;
+    });
 }
 
 QStringList VornTransferDetails::refusedNames(const QStringList& a_lPaths) const
@@ -181,35 +201,62 @@ QStringList VornTransferDetails::refusedNames(const QStringList& a_lPaths) const
     return lRefused;
 }
 
-void VornTransferDetails::addFiles(QStringList a_lPaths)
+void VornTransferDetails::addFiles(const QStringList& a_lPaths)
 {
-    QStringList lKept;
+    // Each chosen file is identified once, now, before any notice.
+    QList<VornTransferEntry*> lItems;
+    for (const QString& sPath : a_lPaths) {
+        auto* pItem = new VornTransferEntry;
+        pItem->m_sPath = sPath;
+        VornTransferSource::PlacePtr pPlace;
+        bool bKnown = false;
+        if (!VornTransferSource::identify(sPath, pPlace, pItem->m_bFolder, bKnown, pItem->m_nSize)) {
+            delete pItem; // gone since it was chosen
+            continue;
+        }
+        if (bKnown)
+            pItem->m_pPlace = pPlace;
+        lItems.append(pItem);
+    }
+    addEntries(lItems);
+}
+
+void VornTransferDetails::addEntries(const QList<VornTransferEntry*>& a_lItems)
+{
+    // The items not taken into the tree are released on the way out.
+    QList<VornTransferEntry*> lKept;
     QStringList lSpecial;
-    for (const QString& sPath : qAsConst(a_lPaths)) {
-        const QFileInfo oInfo(sPath);
-        if (oInfo.exists() && !oInfo.isDir() && !oInfo.isFile())
-            lSpecial.append(sPath);
-        else if (!isInTransfer(sPath))
-            lKept.append(sPath);
+    const auto fRelease = [&lKept] { qDeleteAll(lKept); };
+    for (VornTransferEntry* pItem : a_lItems) {
+        if (!pItem->m_pPlace) {
+            lSpecial.append(pItem->m_sPath);
+            delete pItem;
+        } else if (isInTransfer(pItem)) {
+            delete pItem;
+        } else {
+            lKept.append(pItem);
+        }
     }
     if (!lSpecial.isEmpty())
         tell(VornTransferController::specialFilesText(lSpecial));
     if (lKept.isEmpty())
         return;
-    std::sort(lKept.begin(), lKept.end());
+    std::sort(lKept.begin(), lKept.end(), [](const VornTransferEntry* a_pLeft, const VornTransferEntry* a_pRight) {
+        return a_pLeft->m_sPath < a_pRight->m_sPath;
+    });
 
     qint64 nNewSize = 0;
-    for (const QString& sPath : qAsConst(lKept)) {
-        const QFileInfo oInfo(sPath);
-        if (oInfo.isDir())
+    for (const VornTransferEntry* pItem : qAsConst(lKept)) {
+        if (pItem->m_bFolder)
             continue;
-        if (oInfo.size() > m_oController.maxFileSize(oInfo.size())) {
+        if (pItem->m_nSize > m_oController.maxFileSize(pItem->m_nSize)) {
             tell(tr("Un ou plusieurs des fichiers sélectionnés dépassent le poids maximum autorisé par fichier "
                     "(limité à %1 mo / fichier).")
                      .arg(m_oController.maxFileSize(0) / 1000000));
+            fRelease();
             return;
         }
-        nNewSize += oInfo.size();
+        nNewSize += pItem->m_nSize;
     }
     qint64 nInTransfer = 0;
     for (const VornTransferEntry* pEntry : qAsConst(m_oController.m_lEntries))
@@ -219,13 +266,18 @@ void VornTransferDetails::addFiles(QStringList a_lPaths)
         tell(tr("Le poids maximum du transfert dépasse la limite autorisée par le type de compte que vous possédez "
                 "(limité à %1 mo).")
                  .arg(m_oController.maxUploadSize() / 1000000));
+        fRelease();
         return;
     }
-    const QStringList lRefused = refusedNames(lKept);
+    QStringList lPaths;
+    for (const VornTransferEntry* pItem : qAsConst(lKept))
+        lPaths.append(pItem->m_sPath);
+    const QStringList lRefused = refusedNames(lPaths);
     if (!lRefused.isEmpty()) {
         tell(tr("Ces noms ne peuvent pas être transmis : ils contiennent \\, : ou un caractère de contrôle, ou un "
                 "autre élément du même dossier porte déjà ce nom :\n%1")
                  .arg(lRefused.mid(0, 10).join(QLatin1Char('\n'))));
+        fRelease();
         return;
     }
     m_pModel->addEntries(lKept);

@@ -28,7 +28,12 @@ public:
     VornTransferDetails(VornTransferController& a_oController, QWidget* a_pParent = nullptr);
     ~VornTransferDetails() override;
 
-    void addFiles(QStringList a_lPaths);
+    // Adds chosen paths, each identified once when it comes.
+    void addFiles(const QStringList& a_lPaths);
+    // Adds entries already identified (without children), within the
+    // account's limits and the names a recipient can extract; the tree takes
+    // over those it adds, the others are released.
+    void addEntries(const QList<VornTransferEntry*>& a_lItems);
     void updateTransferFileList();
     qint64 getDirSize(VornTransferEntry* a_pEntry);
     void adjustColumns();
@@ -50,7 +55,8 @@ private:
     // Names that the additions would bring and that a recipient could not
     // extract safely; empty when every addition is fine.
     QStringList refusedNames(const QStringList& a_lPaths) const;
-    bool isInTransfer(const QString& a_sPath) const;
+    // Whether the file or folder an item was identified as is in the tree.
+    bool isInTransfer(const VornTransferEntry* a_pItem) const;
     void tell(const QString& a_sText);
 
     std::unique_ptr<Ui::transferDetails> m_pUi;

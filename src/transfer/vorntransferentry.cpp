@@ -54,20 +54,20 @@ QStringList VornTransferEntry::refusedNames(const QList<VornTransferEntry*>& a_l
 
 bool VornTransferEntry::identify()
 {
-    const QFileInfo oInfo(m_sPath);
-    bool bRegular = false;
-    if (!VornTransferSource::identify(m_sPath, m_nDevice, m_nInode, bRegular))
+    VornTransferSource::PlacePtr pPlace;
+    bool bFolder = false;
+    bool bKnown = false;
+    qint64 nSize = 0;
+    if (!VornTransferSource::identify(m_sPath, pPlace, bFolder, bKnown, nSize) || !bKnown)
         return false;
-    m_sRealPath = oInfo.canonicalFilePath();
-    return bRegular || oInfo.isDir();
+    m_pPlace = pPlace;
+    return true;
 }
 
 VornTransferSource::Result VornTransferEntry::open(QFile& a_rFile) const
 {
     // Never identified: nothing the walk saw may be read.
-    if (m_sRealPath.isEmpty())
-        return VornTransferSource::Result::Changed;
-    return VornTransferSource::open(m_sRealPath, m_nDevice, m_nInode, a_rFile);
+    return VornTransferSource::open(m_pPlace, a_rFile);
 }
 
 } // namespace kestrane

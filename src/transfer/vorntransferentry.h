@@ -34,9 +34,11 @@ public:
     // and names met twice on one level (each named once).
     static QStringList refusedNames(const QList<VornTransferEntry*>& a_lEntries);
 
-    // Takes what m_sPath is now, links followed: its real path, device and
-    // inode. False when nothing is there or it is neither a folder nor a
-    // regular file (a FIFO, a device, a socket).
+    // Takes what m_sPath is now, links followed (a path the user chose):
+    // its place, and with it its real path, device and inode. False when
+    // nothing is there or it is neither a folder nor a regular file (a FIFO,
+    // a device, a socket). Entries found below a chosen folder get their
+    // place from the walk instead.
     bool identify();
     // Opens the identified file for reading (see VornTransferSource::open).
     VornTransferSource::Result open(QFile& a_rFile) const;
@@ -46,10 +48,9 @@ public:
     QList<VornTransferEntry*> m_lChildren;
     QString m_sDisplayName;
     qint64 m_nSize = 0;
-    // Set by identify(): what the build may read, and only that.
-    QString m_sRealPath;
-    quint64 m_nDevice = 0;
-    quint64 m_nInode = 0;
+    // Set by identify() or by the walk: what the build may read, and only
+    // that (see VornTransferSource).
+    VornTransferSource::PlacePtr m_pPlace;
 };
 
 } // namespace kestrane

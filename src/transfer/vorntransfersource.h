@@ -1,34 +1,69 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class QFile;
 
 namespace kestrane {
 
 // Opens the files a transfer reads, as they were when the tree was walked.
-// A path is only a name: between the walk and the build a file can be swapped
-// for a link to anything, a FIFO or a device. The file is therefore opened
-// without following a link at its last step and without blocking, and the
-// open descriptor must be the regular file the walk saw (same device and
-// inode) before a byte is read from it.
+// A path is only a name: between the walk and the build a file, or any folder
+// above it, can be swapped for a link to anything, a FIFO or a device. So an
+// entry is never reached again by its path. It is remembered as the place the
+// walk found it at: the real path of the chosen file or folder (its root) with
+// that root's device and inode, then the names below the root, none of them a
+// link. The build opens the root without following a link at its last step,
+// checks that it is still the same one, and goes down name by name from its
+// descriptor, refusing every link on the way; what it reaches is therefore
+// inside the root, and must still be the regular file the walk saw (same
+// device and inode) before a byte is read from it.
 namespace VornTransferSource {
 
 enum class Result {
     Ok,
     Missing,    // nothing of that name any more
-    Changed,    // something else stands at that path now
+    Changed,    // something else stands at that place now (a link, another file)
     NotRegular, // a FIFO, a device, a socket, a folder
     Unreadable, // refused by the system (rights, too many open files...)
 };
 
-// Identity of the path as the walk sees it (links followed). False when the
-// path does not exist; a_rbRegular says whether it is a regular file.
-bool identify(const QString& a_sPath, quint64& a_rnDevice, quint64& a_rnInode, bool& a_rbRegular);
+// One step of a place: the root (no parent, name is its real absolute path)
+// or one name below its parent. Places are shared by the entries below them.
+struct Place {
+    std::shared_ptr<const Place> parent;
+    QByteArray name;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+using PlacePtr = std::shared_ptr<const Place>;
 
-// Opens a_sPath for reading into a_rFile (which then owns the descriptor),
-// only when it is the regular file of that identity.
-Result open(const QString& a_sPath, quint64 a_nDevice, quint64 a_nInode, QFile& a_rFile);
+PlacePtr rootPlace(const QByteArray& a_oRealPath, quint64 a_nDevice, quint64 a_nInode);
+PlacePtr childPlace(const PlacePtr& a_pParent, const QByteArray& a_oName, quint64 a_nDevice, quint64 a_nInode);
+// The root of a place and the names from it down to the place.
+const Place* rootOf(const Place* a_pPlace, std::vector<const Place*>* a_pSteps = nullptr);
+
+// Looks up a chosen path once, links followed (the user named it): its real
+// path, device and inode, and whether it is a folder or a regular file. False
+// when the path does not exist; a_rbKnown is false for a FIFO, a device or a
+// socket.
+bool identify(const QString& a_sPath, PlacePtr& a_rpPlace, bool& a_rbFolder, bool& a_rbKnown, qint64& a_rnSize);
+
+// Opens below a_nDirFd the names given, none of which may be a link, with
+// a_nFlags for the last one (O_NOFOLLOW is always added). Uses openat2 with
+// RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH where the kernel has it, else one
+// openat per name. Returns the descriptor or -1 with errno set.
+int openBelow(int a_nDirFd, const std::vector<QByteArray>& a_lNames, int a_nFlags);
+
+// Opens the regular file at that place for reading into a_rFile (which then
+// owns the descriptor), only when it is the one of that identity.
+Result open(const PlacePtr& a_pPlace, QFile& a_rFile);
+
+// The path of a place for messages: the root's real path and the names.
+QString pathOf(const Place* a_pPlace);
 
 } // namespace VornTransferSource
 } // namespace kestrane

@@ -5,8 +5,14 @@
 
 #include "transfer/vorntransferentry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorntest {
 
@@ -23,6 +29,64 @@ inline QStringList namesOf(const QList<kestrane::VornTransferEntry*>& a_lEntries
     for (const kestrane::VornTransferEntry* pEntry : a_lEntries)
         lNames << pEntry->m_sDisplayName;
     return lNames;
+}
+
+// a_sTop, then a_nLevels folders named a_oName one inside the other (with
+// descriptors: the whole path may be longer than the system takes), and an
+// empty f.txt in the last one.
+inline bool makeChain(const QString& a_sTop, int a_nLevels, const QByteArray& a_oName)
+{
+    if (!QDir().mkpath(a_sTop))
+        return false;
+    int nFd = ::open(QFile::encodeName(a_sTop).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; nFd >= 0 && i < a_nLevels; ++i) {
+        const int nNext = ::mkdirat(nFd, a_oName.constData(), 0755) == 0
+                              ? ::openat(nFd, a_oName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                              : -1;
+        ::close(nFd);
+        nFd = nNext;
+    }
+    if (nFd < 0)
+        return false;
+    const int nFile = ::openat(nFd, "f.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ::close(nFd);
+    if (nFile < 0)
+        return false;
+    ::close(nFile);
+    return true;
+}
+
+// Removes what is inside a folder, however deep, by descriptors.
+inline void emptyFolderAt(int a_nFd)
+{
+    const int nList = ::dup(a_nFd);
+    DIR* pDir = nList < 0 ? nullptr : ::fdopendir(nList);
+    if (!pDir)
+        return;
+    while (const struct dirent* pItem = ::readdir(pDir)) {
+        const QByteArray oName(pItem->d_name);
+        if (oName == "." || oName == "..")
+            continue;
+        const int nChild = ::openat(a_nFd, oName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (nChild >= 0) {
+            emptyFolderAt(nChild);
+            ::close(nChild);
+            ::unlinkat(a_nFd, oName.constData(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(a_nFd, oName.constData(), 0);
+        }
+    }
+    ::closedir(pDir);
+}
+
+inline void removeTree(const QString& a_sTop)
+{
+    const int nFd = ::open(QFile::encodeName(a_sTop).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFd < 0)
+        return;
+    emptyFolderAt(nFd);
+    ::close(nFd);
+    QDir().rmdir(a_sTop);
 }
 
 } // namespace vorntest

@@ -16,7 +16,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kestrane;
 using vorntest::makeFile;
@@ -34,6 +39,34 @@ const VornTransferEntry* childNamed(const VornTransferEntry* a_pFolder, const QS
 }
 
 const qint64 kNoLimit = -1;
+
+// Runs a_fStep in a child process under another user than root and returns
+// what it gave back.
+QByteArray asOtherUser(const std::function<QByteArray()>& a_fStep)
+{
+    int aPipe[2];
+    if (::pipe(aPipe) != 0)
+        return QByteArray();
+    const pid_t nChild = ::fork();
+    if (nChild == 0) {
+        ::close(aPipe[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const QByteArray oAnswer = a_fStep();
+        const bool bWritten = ::write(aPipe[1], oAnswer.constData(), size_t(oAnswer.size())) == oAnswer.size();
+        ::_exit(bWritten ? 0 : 3);
+    }
+    ::close(aPipe[1]);
+    QByteArray oAnswer;
+    char aBlock[4096];
+    ssize_t nRead = 0;
+    while ((nRead = ::read(aPipe[0], aBlock, sizeof aBlock)) > 0)
+        oAnswer.append(aBlock, int(nRead));
+    ::close(aPipe[0]);
+    int nStatus = 0;
+    ::waitpid(nChild, &nStatus, 0);
+    return oAnswer;
+}
 
 } // namespace
 
@@ -155,7 +188,7 @@ private slots:
         QTest::addColumn<QStringList>("special");
         QTest::newRow("link to a FIFO inside a folder")
             << QStringList{"specials"} << QStringList{"specials"} << QStringList{"c.txt"}
-            << QStringList{"specials/fifolink"};
+            << QStringList{"specials/fifo", "specials/fifolink"};
         QTest::newRow("FIFO named directly") << QStringList{"specials/fifo", "outside.txt"}
                                              << QStringList{"outside.txt"} << QStringList() << QStringList{"specials/fifo"};
         QTest::newRow("device named directly") << QStringList{"/dev/zero"} << QStringList() << QStringList()
@@ -205,19 +238,91 @@ private slots:
         qDeleteAll(lEntries);
     }
 
-    void collectFolderLeavesOutLinks()
+    // A folder the sender cannot list goes as an empty folder, a name that
+    // is not UTF-8 stays out; both are named in the notice, the rest kept.
+    // As root every folder can be listed: the walk then runs in a child
+    // process that gave up root for another user.
+    void leftOutNamed()
     {
-        QStringList lSkipped;
-        const QStringList lPaths = VornTransferWalk::collectFolder(at("dir"), lSkipped);
-        QCOMPARE(lPaths.first(), at("dir"));
-        QVERIFY(lPaths.contains(at("dir/sub/b.txt")));
-        QVERIFY(lPaths.contains(at("dir/inlink")));
-        QVERIFY(lPaths.contains(at("dir/empty")));
-        QVERIFY(!lPaths.contains(at("dir/.hidden")));
-        QVERIFY(!lPaths.contains(at("dir/broken")));
-        QCOMPARE(lSkipped.size(), 2);
-        QVERIFY(lSkipped.contains(at("dir/out")));
-        QVERIFY(lSkipped.contains(at("dir/sub/loop")));
+        QTemporaryDir oDir;
+        const QString sRoot = oDir.path() + "/root";
+        QVERIFY(QDir().mkpath(sRoot + "/locked"));
+        QVERIFY(QDir().mkpath(sRoot + "/open"));
+        QVERIFY(makeFile(sRoot + "/ok.txt", 3));
+        QVERIFY(makeFile(sRoot + "/locked/x.txt", 5));
+        QVERIFY(makeFile(sRoot + "/open/y.txt", 7));
+        const QByteArray oBadName = QFile::encodeName(sRoot) + "/caf\xE9.txt";
+        const int nBad = ::open(oBadName.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(nBad >= 0);
+        ::close(nBad);
+        QCOMPARE(::chmod(QFile::encodeName(sRoot + "/locked").constData(), 0), 0);
+        QCOMPARE(::chmod(QFile::encodeName(oDir.path()).constData(), 0755), 0);
+
+        const auto fWalk = [&sRoot] {
+            VornTransferWalk oWalk([](qint64 a_nSize) { return a_nSize; });
+            QList<VornTransferEntry*> lEntries;
+            bool bTooLarge = false;
+            const qint64 nTotal = oWalk.run({sRoot}, bTooLarge, lEntries);
+            QStringList lFacts{QString::number(nTotal), namesOf(lEntries.first()->m_lChildren).join(','),
+                               QString::number(childNamed(lEntries.first(), "locked")->m_lChildren.size()),
+                               oWalk.unlisted().join(','), oWalk.badNames().join(','),
+                               VornTransferController::leftOutText(oWalk)};
+            qDeleteAll(lEntries);
+            return lFacts.join('|').toUtf8();
+        };
+        const QStringList lFacts = QString::fromUtf8(::geteuid() == 0 ? asOtherUser(fWalk) : fWalk()).split('|');
+        QCOMPARE(lFacts.size(), 6);
+        QCOMPARE(lFacts.at(0), QString("10"));
+        QCOMPARE(lFacts.at(1), QString("locked,ok.txt,open"));
+        QCOMPARE(lFacts.at(2), QString("0"));
+        QCOMPARE(lFacts.at(3), sRoot + "/locked");
+        const QString sShownBad = sRoot + "/caf" + QChar(QChar::ReplacementCharacter) + ".txt";
+        QCOMPARE(lFacts.at(4), sShownBad);
+        QVERIFY2(lFacts.at(5).contains(sRoot + "/locked\n") && lFacts.at(5).endsWith(sShownBad),
+                 qPrintable(lFacts.at(5)));
+        QCOMPARE(::chmod(QFile::encodeName(sRoot + "/locked").constData(), 0700), 0);
+    }
+
+    // A chain of folders deeper, or a path longer, than a recipient could
+    // extract: the walk stops there and names it, and keeps what is above.
+    void deepChainKeepsTheRest_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("2,000 levels") << 2000 << QByteArray("d") << VornTransferWalk::kMaxDepth;
+        // "chain" then "/" and 200 bytes a level: 20 levels fit in 4,095 bytes.
+        QTest::newRow("long names") << 30 << QByteArray(200, 'n') << 20;
+    }
+
+    void deepChainKeepsTheRest()
+    {
+        QFETCH(int, levels);
+        QFETCH(QByteArray, name);
+        QFETCH(int, kept);
+        QTemporaryDir oDir;
+        const QString sChain = oDir.path() + "/chain";
+        QVERIFY(vorntest::makeChain(sChain, levels, name));
+        QVERIFY(makeFile(sChain + "/top.txt", 4));
+        VornTransferWalk oWalk([](qint64 a_nSize) { return a_nSize; });
+        QList<VornTransferEntry*> lEntries;
+        bool bTooLarge = false;
+        QCOMPARE(oWalk.run({sChain}, bTooLarge, lEntries), qint64(4));
+        QCOMPARE(oWalk.fileCount(), 1);
+        int nDepth = 0;
+        const VornTransferEntry* pFolder = lEntries.first();
+        while (const VornTransferEntry* pNext = childNamed(pFolder, QString::fromUtf8(name))) {
+            pFolder = pNext;
+            ++nDepth;
+        }
+        QCOMPARE(nDepth, kept);
+        QString sTooDeep = sChain;
+        for (int i = 0; i <= kept; ++i)
+            sTooDeep += '/' + QString::fromUtf8(name);
+        QCOMPARE(oWalk.tooDeep(), QStringList{sTooDeep});
+        QVERIFY(VornTransferController::leftOutText(oWalk).endsWith(sTooDeep));
+        qDeleteAll(lEntries);
+        vorntest::removeTree(sChain);
     }
 
     void refusedNames_data()

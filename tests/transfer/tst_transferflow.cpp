@@ -15,6 +15,7 @@
 #include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "transfer/vorntransferurl.h"
+#include "transfer/vorntransferwalk.h"
 #include "widgets/ksmessagebox.h"
 #include "options/vornsaveprofile.h"
 #include "webservice/vornservices_authenticateuser.h"
@@ -31,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -43,6 +45,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace kestrane;
@@ -525,6 +528,36 @@ private slots:
         const QString sText = noticeBeforeTheEnd();
         QVERIFY2(sText.startsWith("Ces noms ne peuvent pas être transmis") && sText.endsWith(":\nDIR"),
                  qPrintable(sText));
+    }
+
+    // The walk of a large tree runs while the window stays alive: closing
+    // it then quits at once. The walk is held at its first entry until it is
+    // told to stop, so that the window is closed while it is under way.
+    void closingDuringTheWalkQuitsAtOnce()
+    {
+        setLimits(30, kHeadroom);
+        const QString sChain = at("chain");
+        QVERIFY(vorntest::makeChain(sChain, 2000, "d"));
+        std::atomic<bool> bStarted{false};
+        VornTransferWalk::setLookupHook([this, &bStarted](const QString&) {
+            bStarted = true;
+            QElapsedTimer oHeld;
+            oHeld.start();
+            while (!m_pController->m_bWalkCancel && oHeld.elapsed() < 60000)
+                QThread::msleep(1);
+        });
+        startProgram({"--", sChain});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(bStarted, 30000);
+        QVERIFY(qobject_cast<VornPrinterLogin*>(screen()));
+        auto pWatch = answerQuestion(true);
+        QElapsedTimer oClosing;
+        oClosing.start();
+        QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }, 10000));
+        QVERIFY(*pWatch);
+        QVERIFY2(oClosing.elapsed() < 10000, qPrintable(QString::number(oClosing.elapsed())));
+        VornTransferWalk::setLookupHook(nullptr);
+        vorntest::removeTree(sChain);
     }
 
     void sizeTexts_data()
