@@ -10,6 +10,7 @@
 #include "widgets/vornprinterconnectloader.h"
 
 #include <QDesktopServices>
+#include <QShowEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHostAddress>
 #include <QLocale>
@@ -83,9 +84,11 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
 void VornPrinterLogin::showEvent(QShowEvent* a_pEvent)
 {
     QWidget::showEvent(a_pEvent);
-    // The screen opens in the e-mail field, not on the proxy link above it.
+    // The screen opens in the e-mail field, not on the proxy link above it
+    // (the first in its Tab order), unless the user is in a field already.
     QWidget* pFocus = window()->focusWidget();
-    if (!(pFocus && isAncestorOf(pFocus) && pFocus->isVisible()) && m_pUi->username->isEnabled())
+    if (!a_pEvent->spontaneous() && pFocus != m_pUi->username && pFocus != m_pUi->password
+        && m_pUi->username->isEnabled())
         m_pUi->username->setFocus(Qt::OtherFocusReason);
 }
 
