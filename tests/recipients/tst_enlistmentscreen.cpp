@@ -578,10 +578,12 @@ private slots:
         QCOMPARE(childNames(owner()), lPicked);
         QCOMPARE(pAdded->text(), QString("Ces contacts sont déjà parmi vos destinataires."));
 
-        // Closing it gives the button back.
+        // Closing it gives the button back, with the focus (not left on
+        // REMOVE ALL, where the disabled button had sent it).
         pDialog->close();
         QTRY_VERIFY(!m_pScreen->findChild<VornDirectory*>());
         QVERIFY(pButton->isEnabled());
+        QCOMPARE(m_pScreen->focusWidget(), pButton);
     }
 
     // The lock of a row says whether the contact may still be kept out of
