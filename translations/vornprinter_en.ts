@@ -2128,6 +2128,10 @@ Please try again or contact your support.</translation>
 %1</translation>
         </message>
         <message>
+            <source>Le programme va se fermer. Vérifiez le chemin, puis relancez le transfert avec des fichiers ou dossiers existants.</source>
+            <translation>The program will now close. Check the path, then start the transfer again with files or folders that exist.</translation>
+        </message>
+        <message>
             <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
 %1</source>
             <translation>These items are neither folders nor regular files (pipe, device, socket); they are not part of the transfer:

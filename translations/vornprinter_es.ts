@@ -2128,6 +2128,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 %1</translation>
         </message>
         <message>
+            <source>Le programme va se fermer. Vérifiez le chemin, puis relancez le transfert avec des fichiers ou dossiers existants.</source>
+            <translation>El programa se va a cerrar. Compruebe la ruta y vuelva a iniciar la transferencia con archivos o carpetas que existan.</translation>
+        </message>
+        <message>
             <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
 %1</source>
             <translation>Estos elementos no son ni carpetas ni archivos normales (tubería, dispositivo, socket); no forman parte de la transferencia:

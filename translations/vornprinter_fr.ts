@@ -2114,6 +2114,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Le programme va se fermer. Vérifiez le chemin, puis relancez le transfert avec des fichiers ou dossiers existants.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
 %1</source>
             <translation>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :

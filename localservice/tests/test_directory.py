@@ -108,6 +108,22 @@ class Directory(unittest.TestCase):
             self.assertNotEqual(
                 self.c.signed_call("/printer/userfromgroup", {"groupid": bad})["status"], 0, bad)
 
+    def test_recipient_sources_say_who_may_be_made_private(self):
+        # The same "sources" as the directory pages: a colleague listed in the
+        # company's directory cannot be made private, an address no directory
+        # holds can, a contact of the personal directory alone is private.
+        rows = {r["Identifier"]: r["Sources"] for start in range(0, 350, 50)
+                for r in page(self.c, start=start)["data"]}
+        colleague = next(a for a, s in rows.items() if "4" in s.split(","))
+        personal = next(a for a, s in rows.items() if s == "-1")
+        for address, expected in ((colleague, rows[colleague]), (personal, "-1"),
+                                  ("nouveau.venu@ailleurs.test", "-2")):
+            answer = self.c.signed_call("/printer/userfromtag", {"tagorusername": address})
+            self.assertEqual([u.get("sources") for u in answer["users"]], [expected], address)
+        team = self.c.signed_call("/printer/userfromgroup", {"groupid": "202"})
+        self.assertTrue(team["users"])
+        self.assertTrue(all(u["sources"] not in ("-1", "-2") for u in team["users"]), team)
+
     def test_completion(self):
         answer = self.c.signed_call("/printer/completeuser", {"input": "dupont"})
         users = answer["userFromDirectories"]

@@ -152,15 +152,19 @@ def _source_text(contact):
 
 def _recipient(contact_or_address, login):
     """The recipient form of the tag and group answers."""
+    # "sources" as the directory pages give it: "-1" for a contact of the
+    # personal directory alone (private), the directories of a contact listed
+    # in the team's or the company's (it cannot be made private any more),
+    # and "-2" for an address no directory holds yet (it may be made private).
     if isinstance(contact_or_address, dict):
         c = contact_or_address
-        return {"username": c["address"], "id": c["id"],
-                "sources": "-1" if c["sources"] == [PERSONAL] else "-2"}
+        return {"username": c["address"], "id": c["id"], "sources": _source_text(c)}
     address = contact_or_address
     known = _BY_ADDRESS.get(address.lower())
     if known is not None:
         return _recipient(known, login)
-    return {"username": address, "id": 9000 + (sum(address.encode("utf-8")) % 1000)}
+    return {"username": address, "id": 9000 + (sum(address.encode("utf-8")) % 1000),
+            "sources": "-2"}
 
 
 def _group_members(value):

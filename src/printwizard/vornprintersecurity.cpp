@@ -4,6 +4,7 @@
 #include "app/vorncontroller.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QSpacerItem>
@@ -43,6 +44,10 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     connect(m_pUi->validateButton, SIGNAL(clicked(bool)), this, SLOT(validate()));
     connect(m_pUi->backButton, SIGNAL(clicked(bool)), this, SLOT(backToEnlistment()));
     KSKeyboard::install(this, m_pUi->validateButton);
+    // The editors open from links that the form leaves to the mouse; a user
+    // without one reaches them with Tab, tile after tile.
+    KSTabStop::add({m_pUi->periodBtn, m_pUi->watermarkBtn, m_pUi->printTextBtn, m_pUi->infoFilterBtn,
+                    m_pUi->descTagsBtn});
     for (KSHoverLabel* pInfo : {m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
                                 m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover}) {
         connect(pInfo, SIGNAL(enterSignal()), this, SLOT(showInfo()));
@@ -177,6 +182,11 @@ void VornPrinterSecurity::showEvent(QShowEvent* a_pEvent)
 {
     VornBaseScreen::showEvent(a_pEvent);
     buildLocks();
+    // The step opens on its first right, as before its links took the focus:
+    // Return there still sends, it does not open the period editor.
+    QWidget* pFocus = window()->focusWidget();
+    if (!m_bManagement && m_pUi->printCheck->isEnabled() && !(pFocus && isAncestorOf(pFocus) && pFocus->isVisible()))
+        m_pUi->printCheck->setFocus(Qt::OtherFocusReason);
 }
 
 void VornPrinterSecurity::buildLocks()

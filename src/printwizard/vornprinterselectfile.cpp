@@ -4,6 +4,7 @@
 #include "options/vornprofilelist.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 namespace kestrane {
@@ -39,6 +40,11 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     m_pUi->infoBtn->move(m_pUi->modifyDocument->minimumWidth() - (3 * m_pUi->infoBtn->minimumWidth()) / 2,
                          (m_pUi->modifyDocument->minimumHeight() - m_pUi->infoBtn->minimumHeight()) / 2);
     m_pUi->infoBtn->show();
+    // The update link, its help and the profile's delete button are reached
+    // with Tab too, in the order they stand.
+    KSTabStop::add({m_pUi->deleteProfile, m_pUi->modifyDocument, m_pUi->infoBtn});
+    KSTabStop::chain(m_pUi->profiles, {m_pUi->deleteProfile, m_pUi->documentTitle, m_pUi->modifyDocument,
+                                       m_pUi->infoBtn, m_pUi->cancelModification, m_pUi->validate});
 
     m_pProfiles = new VornProfileList(m_oController, *this, m_pUi->profiles, m_pUi->deleteProfile,
                                       [this](bool a_bBusy) { setBusy(a_bBusy); });

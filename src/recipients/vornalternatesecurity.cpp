@@ -6,6 +6,7 @@
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornpasswordshare.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QPainter>
@@ -178,6 +179,13 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     });
     connect(m_pUi->explanations, &QPushButton::clicked, this, &VornAlternateSecurity::toggleExplanations);
     KSKeyboard::install(this, m_pUi->validate);
+    // Every link of the screen is reached with Tab, top to bottom.
+    KSTabStop::add({m_pUi->explanations, m_pUi->generatePass, m_pUi->passInfo, m_pUi->copyPassword,
+                    m_pUi->mailPassword, m_pUi->hidePassword, m_pUi->showRecipients});
+    KSTabStop::chain(m_pUi->explanations, {m_pUi->protectVPPass, m_pUi->protectVornPass, m_pUi->protectPassword,
+                                           m_pUi->protectLink, m_pUi->passEdit, m_pUi->generatePass,
+                                           m_pUi->passInfo, m_pUi->copyPassword, m_pUi->mailPassword,
+                                           m_pUi->hidePassword, m_pUi->showRecipients, m_pUi->validate});
 
     m_pUi->protectVPPassLabelLight->hide();
     m_pUi->protectVornPassLabelLight->hide();

@@ -141,6 +141,12 @@ void VornCompleterDelegate::paint(QPainter* a_pPainter, const QStyleOptionViewIt
                                   const QModelIndex& a_oIndex) const
 {
     const QRect oRow = a_oOption.rect;
+    // The suggestion that Return would take, moved to with the arrows, is
+    // marked as plainly as the one under the mouse.
+    if (a_oOption.state & QStyle::State_Selected) {
+        a_pPainter->fillRect(oRow, QColor(0xe9, 0xe8, 0xe8));
+        a_pPainter->fillRect(QRect(oRow.left(), oRow.top(), s(3), oRow.height()), QColor(41, 162, 226));
+    }
     if (a_oOption.state & QStyle::State_MouseOver)
         a_pPainter->fillRect(oRow, QColor(144, 255, 144, 64));
     const int nIcon = s(24);

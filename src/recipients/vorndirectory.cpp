@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMutex>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QWidgetAction>
 #include <QtConcurrent>
@@ -318,6 +319,9 @@ void VornDirectory::closeEvent(QCloseEvent* a_pEvent)
 void VornDirectory::showEvent(QShowEvent* a_pEvent)
 {
     QDialog::showEvent(a_pEvent);
+    // Typing starts a search at once.
+    if (!a_pEvent->spontaneous())
+        m_pUi->filter->setFocus(Qt::OtherFocusReason);
     if (!a_pEvent->spontaneous() && !loading)
         updateData();
 }
@@ -325,12 +329,20 @@ void VornDirectory::showEvent(QShowEvent* a_pEvent)
 void VornDirectory::setControlsEnabled(bool a_bEnabled)
 {
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pUi->sortBtn), static_cast<QWidget*>(m_pUi->srcBtn),
-                             static_cast<QWidget*>(m_pUi->contactList), static_cast<QWidget*>(m_pUi->filter),
+                             static_cast<QWidget*>(m_pUi->contactList),
                              static_cast<QWidget*>(m_pUi->addBtn), static_cast<QWidget*>(m_pUi->groupCombo),
                              static_cast<QWidget*>(m_pUi->addFilter), static_cast<QWidget*>(m_pUi->addGrp),
                              static_cast<QWidget*>(m_pUi->selectAll), static_cast<QWidget*>(m_pUi->currentPage),
                              static_cast<QWidget*>(m_pUi->previousPage), static_cast<QWidget*>(m_pUi->nextPage)})
         pWidget->setEnabled(a_bEnabled);
+    // The filter stays open while a page loads, so that what the user types
+    // is kept (Return then asks for the newest search); a control that lost
+    // the focus by being disabled gives it back to the filter.
+    if (a_bEnabled && isActiveWindow()) {
+        QWidget* pFocus = focusWidget();
+        if (!pFocus || !pFocus->isEnabled() || !pFocus->isVisible())
+            m_pUi->filter->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void VornDirectory::updateData()
@@ -408,6 +420,7 @@ void VornDirectory::rebuildPageSelector(int a_nPages)
 void VornDirectory::setData()
 {
     model->updateData(pageEntries);
+    fitRows();
     m_pUi->pageError->hide();
     if (total >= kPageSize + 1) {
         const int nPages = (total + kPageSize - 1) / kPageSize;
@@ -428,6 +441,41 @@ void VornDirectory::setData()
     m_pUi->addBtn->setEnabled(false);
     m_pUi->addGrp->setEnabled(m_pUi->groupCombo->currentIndex() > 0);
     updateGroupComboFont();
+}
+
+void VornDirectory::fitRows()
+{
+    // Wide enough for the page's names and addresses, whatever the language
+    // of the controls around them; past what the screen holds a line ends
+    // with an ellipsis. The dialog only grows, so that paging does not make
+    // it jump.
+    auto* pDelegate = qobject_cast<VornDirectoryDelegate*>(m_pUi->contactList->itemDelegate());
+    if (!pDelegate)
+        return;
+    int nNeeded = 0;
+    for (int i = 0; i < model->rowCount(); ++i)
+        nNeeded = qMax(nNeeded, pDelegate->rowWidth(*model->getEntry(model->index(i, 0))));
+    QWidget* pViewport = m_pUi->contactList->viewport();
+    // The viewport's width once laid out: the list less its frame and its
+    // vertical scroll bar, which is always shown.
+    const int nChrome = m_pUi->contactList->frameWidth() * 2 + m_pUi->contactList->verticalScrollBar()->sizeHint().width();
+    const int nViewport = qMax(pViewport->width(), m_pUi->contactList->width() - nChrome);
+    const int nExtra = nNeeded - nViewport;
+    if (nExtra <= 0)
+        return;
+    int nWidth = width() + nExtra;
+    QScreen* pScreen = screen();
+    if (pScreen)
+        nWidth = qMin(nWidth, pScreen->availableGeometry().width() - 16);
+    if (nWidth <= width())
+        return;
+    setMinimumWidth(nWidth);
+    resize(nWidth, height());
+    if (pScreen) {
+        const QRect oAvailable = pScreen->availableGeometry();
+        if (geometry().right() > oAvailable.right() - 8)
+            move(qMax(oAvailable.left(), oAvailable.right() - 8 - nWidth), y());
+    }
 }
 
 void VornDirectory::showError(const QString& a_sError)

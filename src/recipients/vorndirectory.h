@@ -117,6 +117,7 @@ private:
     void updateData();
 
     void setControlsEnabled(bool a_bEnabled);
+    void fitRows();
     void updateGroupComboFont();
     void applySearch();
     void groupChanged();

@@ -65,33 +65,64 @@ void VornDirectoryDelegate::paint(QPainter* a_pPainter, const QStyleOptionViewIt
     const int nHalf = h / 2;
     const QRect oTop(x, 0, nWidth, nHalf);
     const QRect oBottom(x, nHalf, nWidth, nHalf);
-    const auto weight = [&](int a_nWeight) {
-        oFont.setWeight(a_nWeight);
+    const auto weight = [&](bool a_bBold) {
+        oFont.setWeight(a_bBold ? QFont::Bold : QFont::Normal);
         a_pPainter->setFont(oFont);
     };
-    if (oEntry.firstname.isEmpty() && oEntry.lastname.isEmpty()) {
-        weight(model.sortType == 2 ? QFont::Bold : QFont::Normal);
-        a_pPainter->drawText(QRect(x, 0, nWidth, h), Qt::AlignLeft | Qt::AlignVCenter, oEntry.identifier);
+    // A line longer than the row ends with an ellipsis, never cut mid-letter.
+    const auto draw = [&](const QRect& a_oRect, int a_nFlags, const QString& a_sText) {
+        const QString sShown = a_pPainter->fontMetrics().elidedText(a_sText, Qt::ElideRight, a_oRect.width());
+        QRect oDrawn;
+        a_pPainter->drawText(a_oRect, a_nFlags, sShown, &oDrawn);
+        return oDrawn.width();
+    };
+    const QList<QPair<QString, bool>> lLines = lines(oEntry);
+    if (lLines.size() == 1) {
+        weight(lLines[0].second);
+        draw(QRect(x, 0, nWidth, h), Qt::AlignLeft | Qt::AlignVCenter, lLines[0].first);
     } else if (model.sortType == 0 || model.sortType == 1) {
         QString sPrimary = model.sortType == 0 ? oEntry.firstname : oEntry.lastname;
         const QString sSecondary = model.sortType == 0 ? oEntry.lastname : oEntry.firstname;
         if (!sPrimary.isEmpty() && !sSecondary.isEmpty())
             sPrimary += QLatin1Char(' ');
-        weight(QFont::Bold);
-        QRect oDrawn;
-        a_pPainter->drawText(oTop, Qt::AlignLeft | Qt::AlignBottom, sPrimary, &oDrawn);
-        const int nUsed = sPrimary.isEmpty() ? 0 : oDrawn.width();
-        weight(QFont::Normal);
-        a_pPainter->drawText(QRect(x + nUsed, 0, nWidth - nUsed, nHalf), Qt::AlignLeft | Qt::AlignBottom, sSecondary);
-        a_pPainter->drawText(oBottom, Qt::AlignLeft | Qt::AlignTop, oEntry.identifier);
+        weight(true);
+        const int nUsed = sPrimary.isEmpty() ? 0 : draw(oTop, Qt::AlignLeft | Qt::AlignBottom, sPrimary);
+        weight(false);
+        if (nWidth - nUsed > 0)
+            draw(QRect(x + nUsed, 0, nWidth - nUsed, nHalf), Qt::AlignLeft | Qt::AlignBottom, sSecondary);
+        draw(oBottom, Qt::AlignLeft | Qt::AlignTop, oEntry.identifier);
     } else {
-        weight(QFont::Bold);
-        a_pPainter->drawText(oTop, Qt::AlignLeft | Qt::AlignBottom, oEntry.identifier);
-        weight(QFont::Normal);
-        a_pPainter->drawText(oBottom, Qt::AlignLeft | Qt::AlignTop,
-                             (oEntry.lastname + QLatin1Char(' ') + oEntry.firstname).trimmed());
+        weight(true);
+        draw(oTop, Qt::AlignLeft | Qt::AlignBottom, lLines[0].first);
+        weight(false);
+        draw(oBottom, Qt::AlignLeft | Qt::AlignTop, lLines[1].first);
     }
     a_pPainter->restore();
+}
+
+QList<QPair<QString, bool>> VornDirectoryDelegate::lines(const VornDirectoryEntry& a_oEntry) const
+{
+    if (a_oEntry.firstname.isEmpty() && a_oEntry.lastname.isEmpty())
+        return {{a_oEntry.identifier, model.sortType == 2}};
+    if (model.sortType == 0 || model.sortType == 1) {
+        const QString sPrimary = model.sortType == 0 ? a_oEntry.firstname : a_oEntry.lastname;
+        const QString sSecondary = model.sortType == 0 ? a_oEntry.lastname : a_oEntry.firstname;
+        return {{(sPrimary + QLatin1Char(' ') + sSecondary).trimmed(), true}, {a_oEntry.identifier, false}};
+    }
+    return {{a_oEntry.identifier, true}, {(a_oEntry.lastname + QLatin1Char(' ') + a_oEntry.firstname).trimmed(), false}};
+}
+
+int VornDirectoryDelegate::rowWidth(const VornDirectoryEntry& a_oEntry) const
+{
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setPixelSize(s(13));
+    int nWidest = 0;
+    for (const auto& oLine : lines(a_oEntry)) {
+        oFont.setWeight(oLine.second ? QFont::Bold : QFont::Normal);
+        nWidest = qMax(nWidest, QFontMetrics(oFont).horizontalAdvance(oLine.first));
+    }
+    // The text starts after the check box and stops before the icon.
+    return nWidest + s(56) + 2;
 }
 
 QSize VornDirectoryDelegate::sizeHint(const QStyleOptionViewItem& a_oOption, const QModelIndex& a_oIndex) const

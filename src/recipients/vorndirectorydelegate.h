@@ -30,8 +30,15 @@ public:
 
     // The information spot's tooltip, as plain text.
     QString toolTipText(const VornDirectoryEntry& a_oEntry) const;
+    // The width a row needs to show a_oEntry's lines whole, with its margins
+    // and icon; a narrower row ends them with an ellipsis.
+    int rowWidth(const VornDirectoryEntry& a_oEntry) const;
 
 private:
+    // The two lines of a row in drawing order: (text, bold) on top, then
+    // the second line; a contact without names has only its address.
+    QList<QPair<QString, bool>> lines(const VornDirectoryEntry& a_oEntry) const;
+
     VornDirectoryModel& model;
     QPixmap m_oInfoPixmap;
     const VornDirectories& directories;

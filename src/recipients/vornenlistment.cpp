@@ -7,10 +7,12 @@
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksswitchbutton.h"
 #include "widgets/ksutilities.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QHeaderView>
@@ -165,6 +167,8 @@ void VornEnlistment::setupUIComponents()
         pLabel->m_nOffsetY = adj(4);
         if (a_nMinWidth > 0)
             pLabel->m_nPopupWidth = adj(float(a_nMinWidth));
+        // Space or Return shows the help that the mouse shows by hovering.
+        KSTabStop::add(pLabel);
     };
     hover(AuthorizeRightsInfo,
           tr("Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres "
@@ -198,6 +202,15 @@ void VornEnlistment::setupUIComponents()
              "sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos "
              "destinataires."),
           false, false, 320);
+
+    // The bar's switches and menus are reached with Tab, then the rows
+    // (placeRowsInTabChain), then the note and the buttons.
+    KSTabStop::add({widget(DeleteAll), widget(AckMenuButton), widget(RightsAll), widget(PrivateAll)});
+    KSTabStop::chain(widget(TagsInfo),
+                     {widget(ContactEdit), widget(AddContactButton), widget(DirectoryButton), widget(DeleteAll),
+                      widget(AckMenuButton), widget(AckInfo), widget(PrivateAll), widget(PrivateContacts),
+                      widget(RightsAll), widget(AuthorizeRightsInfo)});
+    placeRowsInTabChain();
 
     changeBandParent(pContainer);
     widget(DirectoryButton)->hide();
@@ -497,7 +510,22 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
                      this)
             .exec();
     widget<QTreeWidget>(ContactList)->expandAll();
+    placeRowsInTabChain();
     pEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void VornEnlistment::placeRowsInTabChain()
+{
+    // A row joins the end of the window's Tab chain when it is made, after
+    // the rows made before it, which is the tree's order. What stands under
+    // the list goes back behind the newest row; a few moves, however many
+    // rows the list holds.
+    QWidget* pLast = window()->previousInFocusChain();
+    auto* pList = widget<QTreeWidget>(ContactList);
+    if (!pList->viewport()->isAncestorOf(pLast))
+        pLast = widget(AuthorizeRightsInfo);
+    KSTabStop::chain(pLast, {widget(NoteInfo), widget(MailNote), widget(ClearMailNote), widget(BackButton),
+                             widget(ValidateButton), widget(SendNow)});
 }
 
 VornPrinterContactCell* VornEnlistment::addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel)
@@ -748,6 +776,14 @@ bool VornEnlistment::takeSubmission()
 
 void VornEnlistment::enableComponents(bool a_bOn)
 {
+    // While a look-up runs the focus waits on the screen, which presses
+    // nothing: left to itself it would hop from each disabled field to the
+    // next control still enabled, and the Return that started the look-up
+    // would go on to press that one (REMOVE ALL, a row's cross). It comes
+    // back to the address field with the answer.
+    QWidget* pFocus = QApplication::focusWidget();
+    if (!a_bOn && pFocus && isAncestorOf(pFocus))
+        setFocus(Qt::OtherFocusReason);
     const Role aRoles[] = {ValidateButton, BackButton, ContactEdit, AddContactButton, RightsAll, PrivateAll,
                            SendNow,        MailNote,   ClearMailNote, ContactList, DirectoryButton};
     for (Role nRole : aRoles) {
@@ -756,6 +792,8 @@ void VornEnlistment::enableComponents(bool a_bOn)
     }
     if (m_pDirectoryDialog)
         m_pDirectoryDialog->setEnabled(a_bOn);
+    if (a_bOn && QApplication::focusWidget() == this)
+        widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kestrane

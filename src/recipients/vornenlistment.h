@@ -170,6 +170,7 @@ private:
     // The row of a tree item, or null.
     VornPrinterContactCell* rowOf(QTreeWidgetItem* a_pItem) const;
     VornPrinterContactCell* addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel);
+    void placeRowsInTabChain();
     // Drops, below and including the given records, every one whose address
     // fails the e-mail check (the owner's record is always kept); the
     // refused addresses.

@@ -86,6 +86,10 @@ void VornEnlistment::openDirectory()
         pDialog->deleteLater();
         m_pDirectoryDialog = nullptr;
         pButton->setEnabled(true);
+        // The button was disabled while the dialog stood, which sent the
+        // focus on to the next control (REMOVE ALL): it comes back here.
+        if (isVisible())
+            pButton->setFocus(Qt::OtherFocusReason);
     });
     connect(pDialog, &VornDirectory::addContacts, this, [this, pDialog](const VornEnlistmentContactList& a_lContacts) {
         // The dialog stands over the list: it says what the list gained, and

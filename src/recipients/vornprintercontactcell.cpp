@@ -2,6 +2,7 @@
 #include "ui_vornprintercontactcell.h"
 
 #include "recipients/vornenlistmentcontact.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QIcon>
@@ -81,6 +82,9 @@ VornPrinterContactCell::VornPrinterContactCell(VornEnlistmentContact* a_pContact
                                              "ne pouvez dons le rendre privé."));
         m_pUi->privateContact->setStyleSheet(QString::fromLatin1(kCannotBePrivateStyle));
     }
+
+    // The row's controls are reached with Tab, left to right.
+    KSTabStop::add({m_pUi->ackState, m_pUi->privateContact, m_pUi->rights, m_pUi->deleteContact});
 
     connect(m_pUi->deleteContact, &QPushButton::clicked, this, [this] { emit deleteContact(this); });
     connect(m_pUi->rights, &QPushButton::clicked, this,

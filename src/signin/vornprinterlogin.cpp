@@ -6,9 +6,11 @@
 #include "recipients/vornmailaddress.h"
 #include "signin/vornlostpassword.h"
 #include "widgets/ksutilities.h"
+#include "widgets/kstabstop.h"
 #include "widgets/vornprinterconnectloader.h"
 
 #include <QDesktopServices>
+#include <QShowEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHostAddress>
 #include <QLocale>
@@ -68,8 +70,26 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     m_pUi->password->setAttribute(Qt::WA_MacShowFocusRect, false);
     setAttribute(Qt::WA_TranslucentBackground);
     m_pUi->autoConnect->setChecked(false);
+    // The proxy link, the password help, the connect button, the automatic
+    // sign-in box and the account creation are reached with Tab as well, in
+    // the order they stand on the screen.
+    KSTabStop::add({m_pUi->proxyButton, m_pUi->forgottenPassword, m_pUi->connectButton, m_pUi->autoConnect,
+                    m_pUi->createAccount});
+    KSTabStop::chain(m_pUi->proxyButton, {m_pUi->username, m_pUi->password, m_pUi->forgottenPassword,
+                                          m_pUi->connectButton, m_pUi->autoConnect, m_pUi->createAccount});
     // After the controller has set the screen up (which clears the banner).
     QTimer::singleShot(0, this, &VornPrinterLogin::tellSettingsNotKept);
+}
+
+void VornPrinterLogin::showEvent(QShowEvent* a_pEvent)
+{
+    QWidget::showEvent(a_pEvent);
+    // The screen opens in the e-mail field, not on the proxy link above it
+    // (the first in its Tab order), unless the user is in a field already.
+    QWidget* pFocus = window()->focusWidget();
+    if (!a_pEvent->spontaneous() && pFocus != m_pUi->username && pFocus != m_pUi->password
+        && m_pUi->username->isEnabled())
+        m_pUi->username->setFocus(Qt::OtherFocusReason);
 }
 
 void VornPrinterLogin::tellSettingsNotKept()

@@ -65,6 +65,9 @@ private Q_SLOTS:
     // Once per run, when the settings cannot be kept: the banner says so.
     void tellSettingsNotKept();
 
+protected:
+    void showEvent(QShowEvent* a_pEvent) override;
+
 private:
     void setInputsEnabled(bool a_bEnabled);
     void showLoader();

@@ -161,9 +161,12 @@ QStringList VornTransferController::missingPaths(const QStringList& a_lPaths)
 
 QString VornTransferController::missingPathsText(const QStringList& a_lMissing)
 {
+    // The program ends after this notice: it says so, and what to do.
+    const QString sEnd = tr("Le programme va se fermer. Vérifiez le chemin, puis relancez le transfert avec des "
+                            "fichiers ou dossiers existants.");
     if (a_lMissing.size() == 1)
-        return tr("Le fichier ou dossier à transférer est introuvable :\n%1").arg(a_lMissing.first());
-    return tr("Ces fichiers ou dossiers à transférer sont introuvables :\n%1").arg(listOf(a_lMissing));
+        return tr("Le fichier ou dossier à transférer est introuvable :\n%1").arg(a_lMissing.first()) + "\n\n" + sEnd;
+    return tr("Ces fichiers ou dossiers à transférer sont introuvables :\n%1").arg(listOf(a_lMissing)) + "\n\n" + sEnd;
 }
 
 bool VornTransferController::checkPaths(const QStringList& a_lPaths, QWidget* a_pParent)

@@ -13,6 +13,37 @@ KSHoverLabel::KSHoverLabel(QWidget* a_poParent)
 void KSHoverLabel::enterEvent(QEvent* a_poEvent)
 {
     QLabel::enterEvent(a_poEvent);
+    showHelp();
+}
+
+void KSHoverLabel::leaveEvent(QEvent* a_poEvent)
+{
+    QLabel::leaveEvent(a_poEvent);
+    // Shown from the keyboard, the help stays while the label has the focus.
+    if (!hasFocus())
+        hideHelp();
+}
+
+void KSHoverLabel::focusOutEvent(QFocusEvent* a_poEvent)
+{
+    QLabel::focusOutEvent(a_poEvent);
+    if (!underMouse())
+        hideHelp();
+}
+
+void KSHoverLabel::toggleHelp()
+{
+    if (m_bShown)
+        hideHelp();
+    else
+        showHelp();
+}
+
+void KSHoverLabel::showHelp()
+{
+    if (m_bShown)
+        return;
+    m_bShown = true;
     if (!m_poPopupParent) {
         emit enterSignal();
         return;
@@ -40,9 +71,11 @@ void KSHoverLabel::enterEvent(QEvent* a_poEvent)
     m_poPopup->show();
 }
 
-void KSHoverLabel::leaveEvent(QEvent* a_poEvent)
+void KSHoverLabel::hideHelp()
 {
-    QLabel::leaveEvent(a_poEvent);
+    if (!m_bShown)
+        return;
+    m_bShown = false;
     if (!m_poPopupParent) {
         emit leaveSignal();
         return;

@@ -26,6 +26,11 @@ public:
     int m_nOffsetY = 0;
     int m_nPopupWidth;
 
+    // What the mouse does by entering and leaving, for the keyboard: the help
+    // shows until asked again or until the focus leaves the label.
+    void toggleHelp();
+    bool helpShown() const { return m_bShown; }
+
 signals:
     void enterSignal();
     void leaveSignal();
@@ -33,6 +38,13 @@ signals:
 protected:
     void enterEvent(QEvent* a_poEvent) override;
     void leaveEvent(QEvent* a_poEvent) override;
+    void focusOutEvent(QFocusEvent* a_poEvent) override;
+
+private:
+    void showHelp();
+    void hideHelp();
+
+    bool m_bShown = false;
 };
 
 } // namespace kestrane

@@ -15,10 +15,12 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"
+#include "signin/vornprinterlogin.h"
 
 #include "wizardfixture.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -73,7 +75,8 @@ void type(QWidget* a_pWindow, const QString& a_sKeys)
 
 void pushOptions(VornController& a_oController)
 {
-    QVERIFY(loadServiceConfiguration(a_oController, "\"Options\":{},\"Watermark\":{\"UserCanOverride\":1}"));
+    QVERIFY(loadServiceConfiguration(a_oController, "\"Options\":{},\"Watermark\":{\"UserCanOverride\":1},"
+                                                    "\"TextPrint\":{\"UserCanOverride\":1},\"InfoFilter\":{\"UserCanOverride\":1}"));
 }
 
 } // namespace
@@ -92,12 +95,18 @@ private:
             return new VornPrinterPres(a_oController);
         if (a_sScreen == "document")
             return new VornPrinterSelectFile(a_oController);
-        if (a_sScreen == "recipients")
+        if (a_sScreen == "recipients" || a_sScreen == "recipient rows")
             return new VornPrinterEnlistment(a_oController, false);
         if (a_sScreen == "options")
             return new VornPrinterSecurity(a_oController, false);
         if (a_sScreen == "protection")
             return new VornAlternateSecurity(&a_oController);
+        if (a_sScreen == "protection by password") {
+            // A document sent before with a password: the screen starts on it.
+            a_oController.m_nSecurityMode = 2;
+            a_oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            return new VornAlternateSecurity(&a_oController);
+        }
         if (a_sScreen == "sending")
             return new VornPrinterOutputs(a_oController);
         if (a_sScreen == "period")
@@ -108,7 +117,31 @@ private:
             return new VornPrinterTags(a_oController);
         if (a_sScreen == "watermark")
             return new VornPrinterWatermark(a_oController, 1);
+        if (a_sScreen == "login")
+            return new VornPrinterLogin(a_oController);
         return nullptr;
+    }
+
+    // Puts the screen in the window as the program shows it ("recipient
+    // rows": the recipients screen with the controller's recipients in its
+    // list); the screen, or null.
+    static QWidget* showScreen(const QString& a_sScreen, WizardController& a_oController, VornPrinterWindow& a_oWindow)
+    {
+        QWidget* pScreen = build(a_sScreen, a_oController);
+        if (!pScreen)
+            return nullptr;
+        a_oWindow.show();
+        a_oWindow.setScreen(pScreen);
+        if (a_sScreen == "recipient rows") {
+            auto* pRecipients = qobject_cast<VornPrinterEnlistment*>(pScreen);
+            a_oController.m_sLogin = kSender;
+            a_oController.putOwnerFirst();
+            pRecipients->addContactMail(a_oController.m_lContacts);
+        }
+        QApplication::setActiveWindow(&a_oWindow);
+        if (!QTest::qWaitForWindowActive(&a_oWindow))
+            return nullptr;
+        return pScreen;
     }
 
     std::unique_ptr<WizardController> started(PrintJob& a_oJob) { return m_oStarter.start(a_oJob, kSender); }
@@ -156,8 +189,14 @@ private slots:
         QTest::newRow("presentation: Tab then Space") << "presentation" << "Tab Space" << "" << QStringList{"nextStep"};
 
         QTest::newRow("document: starts on the title") << "document" << "" << "documentTitle" << QStringList();
-        QTest::newRow("document: Tab reaches NEXT") << "document" << "Tab" << "validate" << QStringList();
-        QTest::newRow("document: Space on NEXT") << "document" << "Tab Space" << "" << QStringList{"validate"};
+        QTest::newRow("document: Tab reaches the update link") << "document" << "Tab" << "modifyDocument"
+                                                               << QStringList();
+        QTest::newRow("document: Return on the update link")
+            << "document" << "Tab Return" << "" << QStringList{"modifyDocument"};
+        QTest::newRow("document: Space on the update link")
+            << "document" << "Tab Space" << "" << QStringList{"modifyDocument"};
+        QTest::newRow("document: its help, then NEXT") << "document" << "Tab Tab Tab" << "validate" << QStringList();
+        QTest::newRow("document: Space on NEXT") << "document" << "Tab Tab Tab Space" << "" << QStringList{"validate"};
 
         QTest::newRow("recipients: starts on the address")
             << "recipients" << "" << "contactEdit" << QStringList();
@@ -180,8 +219,22 @@ private slots:
         QTest::newRow("options: starts on the print right") << "options" << "" << "printCheck" << QStringList();
         QTest::newRow("options: Space switches the right")
             << "options" << "Space" << "printCheck" << QStringList{"printCheck"};
-        QTest::newRow("options: boxes, then BACK and SEND")
-            << "options" << "Tab Tab Tab Tab" << "validateButton" << QStringList();
+        QTest::newRow("options: rights, links and box, then BACK and SEND")
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab" << "validateButton" << QStringList();
+        QTest::newRow("options: Shift+Tab reaches the period link")
+            << "options" << "Backtab" << "periodBtn" << QStringList();
+        QTest::newRow("options: Return on the period link")
+            << "options" << "Backtab Return" << "" << QStringList{"periodBtn"};
+        QTest::newRow("options: Space on the period link")
+            << "options" << "Backtab Space" << "" << QStringList{"periodBtn"};
+        QTest::newRow("options: Return on the watermark link")
+            << "options" << "Tab Tab Return" << "" << QStringList{"watermarkBtn"};
+        QTest::newRow("options: Space on the printed mentions link")
+            << "options" << "Tab Tab Tab Space" << "" << QStringList{"printTextBtn"};
+        QTest::newRow("options: Return on the anti-capture link")
+            << "options" << "Tab Tab Tab Tab Return" << "" << QStringList{"infoFilterBtn"};
+        QTest::newRow("options: Return on the keywords link")
+            << "options" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"descTagsBtn"};
         QTest::newRow("options: Return sends") << "options" << "Tab Return" << "" << QStringList{"validateButton"};
         QTest::newRow("options: Return on BACK goes back")
             << "options" << "#backButton Return" << "" << QStringList{"backButton"};
@@ -192,6 +245,49 @@ private slots:
         QTest::newRow("protection: Return confirms") << "protection" << "Return" << "" << QStringList{"validate"};
         QTest::newRow("protection: the modes are one Tab stop")
             << "protection" << "Tab Backtab" << "protectVornPass" << QStringList();
+        QTest::newRow("protection: Return on the explanations link")
+            << "protection" << "Backtab Return" << "" << QStringList{"explanations"};
+        QTest::newRow("protection: by password, starts on its mode")
+            << "protection by password" << "" << "protectPassword" << QStringList();
+        QTest::newRow("protection: the field, its links, CONFIRM")
+            << "protection by password" << "Tab Tab Tab Tab Tab Tab Tab Tab" << "validate" << QStringList();
+        QTest::newRow("protection: Return on generate")
+            << "protection by password" << "Tab Tab Return" << "" << QStringList{"generatePass"};
+        QTest::newRow("protection: Space on copy")
+            << "protection by password" << "Tab Tab Tab Tab Space" << "" << QStringList{"copyPassword"};
+        QTest::newRow("protection: Return on send by mail")
+            << "protection by password" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"mailPassword"};
+        QTest::newRow("protection: Return on hide")
+            << "protection by password" << "Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"hidePassword"};
+        QTest::newRow("protection: Return on the recipients concerned")
+            << "protection by password" << "Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"showRecipients"};
+
+        QTest::newRow("login: starts in the e-mail field") << "login" << "" << "username" << QStringList();
+        QTest::newRow("login: Return on the proxy link")
+            << "login" << "Backtab Return" << "" << QStringList{"proxyButton"};
+        QTest::newRow("login: Return on the forgotten password link")
+            << "login" << "Tab Tab Return" << "" << QStringList{"forgottenPassword"};
+        QTest::newRow("login: Space on the connect button")
+            << "login" << "Tab Tab Tab Space" << "" << QStringList{"connectButton"};
+        QTest::newRow("login: Space ticks the automatic sign-in")
+            << "login" << "Tab Tab Tab Tab Space" << "autoConnect" << QStringList{"autoConnect"};
+        QTest::newRow("login: Return on create an account")
+            << "login" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"createAccount"};
+
+        QTest::newRow("recipients: Shift+Tab from the address reaches the tags help")
+            << "recipients" << "Backtab" << "tagsInfo" << QStringList();
+        QTest::newRow("recipients: the bar, then a row's switch and its remove cross")
+            << "recipient rows" << "Tab Tab Tab Tab Tab Tab" << "deleteContact" << QStringList();
+        QTest::newRow("recipients: Space on the row's switch")
+            << "recipient rows" << "#authorizeRightsInfo Tab Space" << "" << QStringList{"rights"};
+        QTest::newRow("recipients: Return on REMOVE ALL")
+            << "recipients" << "Tab Tab Return" << "" << QStringList{"deleteAll"};
+        QTest::newRow("recipients: Return on the row's remove cross")
+            << "recipient rows" << "#authorizeRightsInfo Tab Tab Return" << "" << QStringList{"deleteContact"};
+        QTest::newRow("recipients: the rows, then the note's help")
+            << "recipient rows" << "#authorizeRightsInfo Tab Tab Tab" << "noteInfo" << QStringList();
+        QTest::newRow("recipients: Shift+Tab from the note's help goes back to the rows")
+            << "recipient rows" << "#noteInfo Backtab" << "deleteContact" << QStringList();
 
         QTest::newRow("sending: Return quits nothing while it runs") << "sending" << "Return Escape" << ""
                                                                      << QStringList();
@@ -220,18 +316,15 @@ private slots:
         pushOptions(oController);
         oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
         oController.m_sTitle = QStringLiteral("Rapport annuel");
-        if (screen == "protection") {
+        if (screen.startsWith("protection")) {
             auto* pGuest = new VornEnlistmentContact(kGuest, false);
             pGuest->m_bTempIdentity = true;
             oController.m_lContacts.append(pGuest);
         }
+        oController.m_sServerVersion = QStringLiteral("3.0.0");
         VornPrinterWindow oWindow(oController, true);
-        QWidget* pScreen = build(screen, oController);
+        QWidget* pScreen = showScreen(screen, oController, oWindow);
         QVERIFY(pScreen);
-        oWindow.show();
-        oWindow.setScreen(pScreen);
-        QApplication::setActiveWindow(&oWindow);
-        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
         if (screen == "document")
             QTest::keyClicks(focused(&oWindow), " 2026");
 
@@ -255,6 +348,55 @@ private slots:
             QVERIFY(!pNote->toPlainText().contains('\t'));
         if (keys.startsWith("#mailNote Backtab"))
             QVERIFY(focusName(&oWindow) != "mailNote");
+    }
+
+    // A help icon shows with Space or Return what the mouse shows by
+    // hovering, and hides it again, or when the focus moves on.
+    void helpFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("document: the update's help") << "document" << "Tab Tab" << "infoBtn";
+        QTest::newRow("recipients: the note's help (Important)") << "recipients" << "#mailNote Backtab" << "noteInfo";
+        QTest::newRow("recipients: the sharing help") << "recipients" << "#authorizeRightsInfo" << "authorizeRightsInfo";
+        QTest::newRow("protection: the password's help") << "protection by password" << "Tab Tab Tab" << "passInfo";
+    }
+
+    void helpFromTheKeys()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, keys);
+        QFETCH(QString, help);
+
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        auto* pGuest = new VornEnlistmentContact(kGuest, false);
+        pGuest->m_bTempIdentity = true;
+        oController.m_lContacts.append(pGuest);
+        oController.m_sServerVersion = QStringLiteral("3.0.0");
+        VornPrinterWindow oWindow(oController, true);
+        QVERIFY(showScreen(screen, oController, oWindow));
+        const auto shownTexts = [&oWindow] {
+            int nShown = 0;
+            for (const QLabel* pLabel : oWindow.findChildren<QLabel*>())
+                nShown += pLabel->isVisible() && pLabel->text().length() > 40 ? 1 : 0;
+            return nShown;
+        };
+        type(&oWindow, keys);
+        QCOMPARE(focusName(&oWindow), help);
+        const int nBefore = shownTexts();
+        type(&oWindow, "Space");
+        QTRY_COMPARE(shownTexts(), nBefore + 1);
+        type(&oWindow, "Return");
+        QTRY_COMPARE(shownTexts(), nBefore);
+        type(&oWindow, "Space");
+        QTRY_COMPARE(shownTexts(), nBefore + 1);
+        type(&oWindow, "Tab");
+        QTRY_COMPARE(shownTexts(), nBefore);
+        QVERIFY(focusName(&oWindow) != help);
     }
 
     // What a screen reader is told of the protection screen.

@@ -10,6 +10,7 @@
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
+#include "widgets/ksutilities.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -103,6 +104,31 @@ private slots:
         QTRY_COMPARE(edit()->text(), sFirst);
         QVERIFY(sFirst.contains("dupont") && sFirst.contains('@'));
         QVERIFY(!sFirst.contains('<'));
+    }
+
+    // Moving with Down marks the suggestion that Return would take.
+    void currentSuggestionIsMarked()
+    {
+        QCompleter* pCompleter = edit()->completer();
+        QTest::keyClicks(edit(), "dupont");
+        QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
+        QAbstractItemView* pPopup = pCompleter->popup();
+        QVERIFY(pCompleter->completionModel()->rowCount() >= 2);
+        const QColor oMarked(0xe9, 0xe8, 0xe8);
+        // A spot of the row's ground between its icon and its text.
+        const int nGap = int(KSUtilities::adjustSizeForCurrentDPI(33.0f));
+        const auto ground = [pPopup, nGap](int a_nRow) {
+            const QImage oShot = pPopup->viewport()->grab().toImage();
+            const QRect oRect = pPopup->visualRect(pPopup->model()->index(a_nRow, 0));
+            return QColor(oShot.pixel(oRect.left() + nGap, oRect.center().y()));
+        };
+        for (int nRow : {0, 1}) {
+            QTest::keyClick(pPopup, Qt::Key_Down);
+            QCOMPARE(pPopup->currentIndex().row(), nRow);
+            QCOMPARE(ground(nRow), oMarked);
+            QVERIFY(ground(1 - nRow) != oMarked);
+        }
+        QTest::keyClick(pPopup, Qt::Key_Escape);
     }
 };
 

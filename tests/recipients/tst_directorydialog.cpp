@@ -8,6 +8,7 @@
 #include "recipients/vorndirectorymodel.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_directorycalls.h"
+#include "widgets/ksutilities.h"
 
 #include "common/localservice.h"
 #include "common/signedinsession.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -59,7 +61,7 @@ private:
     // Waits until the page requested has been shown (or its failure).
     bool waitLoaded()
     {
-        return QTest::qWaitFor([this] { return !m_pDialog->isLoading() && child<QLineEdit>("filter")->isEnabled(); },
+        return QTest::qWaitFor([this] { return !m_pDialog->isLoading() && child<QWidget>("sortBtn")->isEnabled(); },
                                20000);
     }
 
@@ -172,6 +174,76 @@ private slots:
         QVERIFY(waitLoaded());
         QCOMPARE(lastPage().value("start").toString(), QString("250"));
         QVERIFY(child<QPushButton>("nextPage")->isVisible());
+    }
+
+    // In every language the dialog opens with the cursor in the filter, the
+    // keys typed go there, and the names and addresses of a page show whole
+    // (or end with an ellipsis past what the screen holds, never cut).
+    void fitsItsContentInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("French") << "";
+        QTest::newRow("English") << "en";
+        QTest::newRow("Spanish") << "es";
+    }
+
+    void fitsItsContentInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
+        m_pDialog->show();
+        QCoreApplication::removeTranslator(&oTranslator);
+        QApplication::setActiveWindow(m_pDialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_pDialog.get()));
+        // The cursor is in the filter from the start, even while the page loads.
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("filter"));
+        QVERIFY(waitLoaded());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("filter"));
+
+        // Every row's lines fit the row: the address under the names, as drawn
+        // (text from 24 to 56 pixels short of the row's right edge).
+        auto* pList = child<VornDirectoryListView>("contactList");
+        VornDirectoryModel* pModel = m_pDialog->directoryModel();
+        QVERIFY(pModel->rowCount() > 0);
+        QFont oFont(QStringLiteral("Open Sans"));
+        oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(13.0f)));
+        QFont oBold(oFont);
+        oBold.setWeight(QFont::Bold);
+        const int nRoom = pList->visualRect(pModel->index(0, 0)).width()
+                          - int(KSUtilities::adjustSizeForCurrentDPI(56.0f));
+        for (int i = 0; i < pModel->rowCount(); ++i) {
+            const VornDirectoryEntry* pEntry = pModel->getEntry(pModel->index(i, 0));
+            const QString sNames = (pEntry->lastname + ' ' + pEntry->firstname).trimmed();
+            const int nNames = QFontMetrics(oBold).horizontalAdvance(sNames);
+            const int nAddress = QFontMetrics(oFont).horizontalAdvance(pEntry->identifier);
+            QVERIFY2(nNames <= nRoom && nAddress <= nRoom,
+                     qPrintable(QString("%1: %2 and %3 in %4").arg(pEntry->identifier).arg(nNames).arg(nAddress).arg(nRoom)));
+        }
+        // The controls' texts fit their controls.
+        for (QWidget* pWidget : m_pDialog->findChildren<QWidget*>()) {
+            if (!pWidget->isVisible() || pWidget->window() != m_pDialog.get())
+                continue;
+            auto* pLabel = qobject_cast<QLabel*>(pWidget);
+            auto* pButton = qobject_cast<QAbstractButton*>(pWidget);
+            if (!(pLabel && !pLabel->wordWrap() && !pLabel->text().isEmpty()) && !(pButton && !pButton->text().isEmpty()))
+                continue;
+            QVERIFY2(pWidget->sizeHint().width() <= pWidget->width(),
+                     qPrintable(pWidget->objectName() + ": " + (pLabel ? pLabel->text() : pButton->text())));
+        }
+
+        // Typed keys go to the filter; Return searches.
+        QTest::keyClicks(QApplication::focusWidget(), "martin");
+        QCOMPARE(child<QLineEdit>("filter")->text(), QString("martin"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("search").toString(), QString("martin"));
+        QVERIFY(pModel->rowCount() > 0);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("filter"));
     }
 
     void searchStartsAtTheFirstPage()
@@ -357,7 +429,10 @@ private slots:
         const QStringList lShown = shownAddresses();
         m_oService.control("fail", {{"path", kPagePath}, {"status", 500}});
         QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
-        QVERIFY(!child<QLineEdit>("filter")->isEnabled());
+        // While the page loads the controls wait, all but the filter, which
+        // keeps what is typed.
+        QVERIFY(!child<QPushButton>("addFilter")->isEnabled());
+        QVERIFY(child<QLineEdit>("filter")->isEnabled());
         QVERIFY(waitLoaded());
         auto* pError = child<QLabel>("pageError");
         QVERIFY(pError->isVisible());

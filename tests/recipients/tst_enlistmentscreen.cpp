@@ -338,11 +338,14 @@ private slots:
         QTest::mouseClick(pPrivate, Qt::LeftButton, Qt::NoModifier, QPoint(8, pPrivate->height() / 2));
         QVERIFY(pAnaRecord->m_bPrivate);
         QVERIFY(!pBenRecord->m_bPrivate);
-        // One that may not stays as it is.
-        auto* pBenPrivate = pBen->findChild<QCheckBox*>("privateContact");
-        QTest::mouseClick(pBenPrivate, Qt::LeftButton, Qt::NoModifier, QPoint(8, pBenPrivate->height() / 2));
-        QVERIFY(!pBenRecord->m_bPrivate);
-        QVERIFY(!pBenPrivate->isChecked());
+        // One that may not (listed in a directory other than the sender's
+        // personal one) stays as it is.
+        m_pScreen->addContactMail({new VornEnlistmentContact("cleo@exemple.fr", false)});
+        VornPrinterContactCell* pCleo = rowOf("cleo@exemple.fr");
+        auto* pCleoPrivate = pCleo->findChild<QCheckBox*>("privateContact");
+        QTest::mouseClick(pCleoPrivate, Qt::LeftButton, Qt::NoModifier, QPoint(8, pCleoPrivate->height() / 2));
+        QVERIFY(!pCleo->contact()->m_bPrivate);
+        QVERIFY(!pCleoPrivate->isChecked());
 
         // Acknowledgement of one row, then off for everyone from the menu.
         auto* pAck = pBen->findChild<QCheckBox*>("ackState");
@@ -575,10 +578,43 @@ private slots:
         QCOMPARE(childNames(owner()), lPicked);
         QCOMPARE(pAdded->text(), QString("Ces contacts sont déjà parmi vos destinataires."));
 
-        // Closing it gives the button back.
+        // Closing it gives the button back, with the focus (not left on
+        // REMOVE ALL, where the disabled button had sent it).
         pDialog->close();
         QTRY_VERIFY(!m_pScreen->findChild<VornDirectory*>());
         QVERIFY(pButton->isEnabled());
+        QCOMPARE(m_pScreen->focusWidget(), pButton);
+    }
+
+    // The lock of a row says whether the contact may still be kept out of
+    // the team's directory: a colleague the company's directory lists cannot
+    // (struck lock), an address no directory holds can (open lock), a
+    // contact of the personal directory alone is private already.
+    void privateLockFollowsTheDirectories()
+    {
+        QCOMPARE(add("juristes"), QString());
+        QCOMPARE(add("nouveau.venu@ailleurs.test"), QString());
+        int nColleagues = 0;
+        int nPersonal = 0;
+        for (const VornEnlistmentContact* pChild : owner()->m_lChildren) {
+            VornPrinterContactCell* pRow = rowOf(pChild->m_sUserName);
+            QVERIFY(pRow);
+            auto* pPrivate = pRow->findChild<QCheckBox*>("privateContact");
+            QVERIFY(pPrivate->isVisible());
+            const bool bColleague = pChild->m_sUserName.endsWith("@vornfiles-local.test");
+            if (pChild->m_sUserName == "nouveau.venu@ailleurs.test") {
+                QVERIFY(pPrivate->isCheckable() && !pPrivate->isChecked());
+            } else if (bColleague) {
+                ++nColleagues;
+                QVERIFY2(!pPrivate->isCheckable(), qPrintable(pChild->m_sUserName));
+                QVERIFY(pPrivate->styleSheet().contains("cannot_be_private.png"));
+            } else {
+                ++nPersonal;
+                QVERIFY2(pPrivate->isCheckable() && pPrivate->isChecked(), qPrintable(pChild->m_sUserName));
+            }
+        }
+        QCOMPARE(nColleagues, 4);
+        QCOMPARE(nPersonal, 2);
     }
 
     // A pause in typing brings suggestions; one picked in the list is put in

@@ -502,8 +502,11 @@ private slots:
         setLimits(30, kHeadroom);
         startProgram({"--", at("DIR"), at("missing")});
         const QString sText = noticeBeforeTheEnd();
-        // Named, as the start of the program names it.
-        QCOMPARE(sText, QString("Le fichier ou dossier à transférer est introuvable :\n") + at("missing"));
+        // Named, as the start of the program names it, with the end of the
+        // program and what to do.
+        QCOMPARE(sText, QString("Le fichier ou dossier à transférer est introuvable :\n") + at("missing")
+                            + "\n\nLe programme va se fermer. Vérifiez le chemin, puis relancez le transfert avec des "
+                              "fichiers ou dossiers existants.");
     }
 
     // A FIFO handed over alone: named in a notice, then the program ends

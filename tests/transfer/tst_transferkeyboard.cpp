@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace kestrane;
@@ -121,6 +122,43 @@ private slots:
         QCOMPARE(sShown.contains(QStringLiteral("…")), count > 10);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(VornTransferController::checkPaths({path("rapport.pdf"), path("dossier")}));
+    }
+
+    // The program ends after the notice: the notice says so and what to do,
+    // in the user's language.
+    void missingPathNoticeSaysTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("French") << "" << QString::fromUtf8("Le programme va se fermer. Vérifiez le chemin, puis "
+                                                          "relancez le transfert avec des fichiers ou dossiers "
+                                                          "existants.");
+        QTest::newRow("English") << "en" << "The program will now close. Check the path, then start the transfer "
+                                            "again with files or folders that exist.";
+        QTest::newRow("Spanish") << "es" << "El programa se va a cerrar. Compruebe la ruta y vuelva a iniciar la "
+                                            "transferencia con archivos o carpetas que existan.";
+    }
+
+    void missingPathNoticeSaysTheProgramEnds()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, ending);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        QString sShown;
+        auto pWatch = whenShown<KSMessageBox>([&sShown](KSMessageBox* a_pBox) {
+            sShown = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : a_pBox, Qt::Key_Return);
+        });
+        const bool bAccepted = VornTransferController::checkPaths({path("absent.pdf")});
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(!bAccepted);
+        QVERIFY(*pWatch);
+        QVERIFY2(sShown.startsWith(path("absent.pdf")) || sShown.contains("\n" + path("absent.pdf")), qPrintable(sShown));
+        QVERIFY2(sShown.endsWith(path("absent.pdf") + "\n\n" + ending), qPrintable(sShown));
     }
 
     void pageKeys_data()

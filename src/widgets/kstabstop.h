@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <initializer_list>
+
+class QWidget;
+
+namespace kestrane {
+
+// Brings a control that its form left to the mouse (a link button, a help
+// icon, a row's switch) into the Tab chain: it takes the focus with Tab (the
+// ring of KSFocusRing shows it, as for every control), and Return or Enter
+// do what a click does, as Space already does for a button. A check box keeps its own keys (Space ticks it,
+// Return goes on to the screen). A help icon (KSHoverLabel) shows or hides
+// its help with Space or Return.
+class KSTabStop : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void add(QWidget* a_pControl);
+    static void add(std::initializer_list<QWidget*> a_lControls);
+    // Puts a_lControls one after the other in the Tab chain, after a_pAfter
+    // (not moved itself); null entries are skipped. Returns the last placed.
+    static QWidget* chain(QWidget* a_pAfter, std::initializer_list<QWidget*> a_lControls);
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
+
+private:
+    KSTabStop() = default;
+    static KSTabStop* instance();
+};
+
+} // namespace kestrane
