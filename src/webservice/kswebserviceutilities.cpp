@@ -277,9 +277,10 @@ void KSWebServiceUtilities::cancel()
 
 void KSWebServiceUtilities::cancelInOwnThread()
 {
-    if (m_nResultCode != 1 || m_bCompleted)
+    if (m_bCompleted)
         return;
-    if (!m_pReply && !m_bOverChannel) {
+    // Not sent yet (not started, or choosing its proxy): it ends as it starts.
+    if (m_nResultCode != 1 || (!m_pReply && !m_bOverChannel)) {
         m_bCancelRequested = true;
         return;
     }
