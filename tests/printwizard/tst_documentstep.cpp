@@ -246,9 +246,9 @@ private slots:
         // What the controller still was when its load reported back, on the
         // load's own thread: cut short by the close, the load reports it.
         QStringList lReportedTo;
-        VornPrinterController* pRaw = pController.get();
-        QObject::connect(pRaw, &VornController::loadProfileError, [pRaw, &lReportedTo](const QString&) {
-            lReportedTo.append(QString::fromLatin1(pRaw->metaObject()->className()));
+        QObject* pWhole = pController.get();
+        QObject::connect(pController.get(), &VornController::loadProfileError, [pWhole, &lReportedTo](const QString&) {
+            lReportedTo.append(QString::fromLatin1(pWhole->metaObject()->className()));
         });
         QTest::keyClick(pCombo, Qt::Key_Down);
         QTRY_COMPARE(KSRunningRequests::count(), 1);

@@ -535,10 +535,11 @@ private slots:
         // What the controller still was when the fetch reported back, on the
         // fetch's own thread: cut short by the close, the fetch reports it.
         QStringList lReportedTo;
-        VornManagerController* pRaw = m_pManager.get();
-        QObject::connect(pRaw, &VornController::documentPreparationError, [pRaw, &lReportedTo](const QString&) {
-            lReportedTo.append(QString::fromLatin1(pRaw->metaObject()->className()));
-        });
+        QObject* pWhole = m_pManager.get();
+        QObject::connect(m_pManager.get(), &VornController::documentPreparationError,
+                         [pWhole, &lReportedTo](const QString&) {
+                             lReportedTo.append(QString::fromLatin1(pWhole->metaObject()->className()));
+                         });
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(!oSignedIn.isEmpty(), 30000);
         QTRY_COMPARE(KSRunningRequests::count(), 1);
