@@ -57,6 +57,9 @@ VornController::~VornController()
     qDeleteAll(m_lContacts);
     qDeleteAll(m_lPreviousContacts);
     delete m_pProfile;
+    // The session is over; whatever runs after it (a test's next controller)
+    // may send again.
+    KSRunningRequests::reopen();
 }
 
 bool VornController::windowClosable()

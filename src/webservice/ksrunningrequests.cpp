@@ -12,8 +12,8 @@ namespace kestrane {
 namespace {
 
 // Written under g_WSUListMutex, so that a request registers either before the
-// close (and is cancelled with the others) or after it (and is cancelled as
-// it registers); read without it by calls that look before they start.
+// close (and is cancelled with the others) or after it (and, looking as it
+// starts, sends nothing).
 std::atomic<bool> g_bClosing{false};
 
 } // namespace
@@ -22,8 +22,6 @@ void KSRunningRequests::add(KSWebServiceUtilities& a_oRequest)
 {
     QMutexLocker oLock(&VornController::g_WSUListMutex);
     VornController::g_WSUList.append(&a_oRequest);
-    if (g_bClosing)
-        a_oRequest.cancel();
 }
 
 void KSRunningRequests::remove(KSWebServiceUtilities& a_oRequest)

@@ -225,8 +225,10 @@ void KSWebServiceUtilities::call()
     m_nProxyPort = m_bThroughProxy ? oProxy.port() : 0;
 
     // A cancellation that arrived while the proxy was being chosen (the script
-    // fetch runs a loop of its own) ends the exchange before anything is sent.
-    if (m_bCancelRequested) {
+    // fetch runs a loop of its own) ends the exchange before anything is sent,
+    // and so does a session that is closing: a request registered before the
+    // close began gets its cancellation in the loop below.
+    if (m_bCancelRequested || KSRunningRequests::closing()) {
         m_nResultCode = 5;
         VornCryptoUtil::wipe(sUrl);
         complete();
@@ -277,10 +279,9 @@ void KSWebServiceUtilities::cancel()
 
 void KSWebServiceUtilities::cancelInOwnThread()
 {
-    if (m_bCompleted)
+    if (m_nResultCode != 1 || m_bCompleted)
         return;
-    // Not sent yet (not started, or choosing its proxy): it ends as it starts.
-    if (m_nResultCode != 1 || (!m_pReply && !m_bOverChannel)) {
+    if (!m_pReply && !m_bOverChannel) {
         m_bCancelRequested = true;
         return;
     }

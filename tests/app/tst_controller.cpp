@@ -157,8 +157,6 @@ private slots:
 
     void requestRegistry()
     {
-        // A session of its own: the close of the tests above refuses requests.
-        TestController oController;
         auto* pFirst = reinterpret_cast<KSWebServiceUtilities*>(0x10);
         auto* pSecond = reinterpret_cast<KSWebServiceUtilities*>(0x20);
         VornController::lockWSU(true, *pFirst);
