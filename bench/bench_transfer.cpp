@@ -9,6 +9,7 @@
 // VORN_BENCH_TRANSFER_BYTES and VORN_BENCH_TRANSFER_FILES set other sizes;
 // the files go to VORN_BENCH_DIR (default /tmp).
 #include "app/vornprinterconfiguration.h"
+#include "app/vorntasks.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "transfer/vorntransfercontroller.h"
@@ -143,8 +144,7 @@ int main(int argc, char** argv)
     oController.startBuild();
     const bool bDone = waitFor(oController, &VornTransferController::vornTransferDone, 3 * 3600 * 1000, &sError);
     const double fSeconds = oTimer.elapsed() / 1000.0;
-    for (QFuture<void>& oFuture : VornController::g_oFutures)
-        oFuture.waitForFinished();
+    VornTasks::waitAll();
     if (!bDone) {
         std::fprintf(stderr, "The transfer failed: %s\n", qPrintable(sError));
         return 1;

@@ -2,6 +2,7 @@
 
 #include "app/vorncryptoutil.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterprofile.h"
 #include "options/vornprintertags.h"
@@ -19,16 +20,16 @@
 #include <QHash>
 #include <QMetaType>
 #include <QStandardPaths>
-#include <QtConcurrent>
 
 namespace kestrane {
 
 QList<KSWebServiceUtilities*> VornController::g_WSUList;
 QMutex VornController::g_WSUListMutex;
-QList<QFuture<void>> VornController::g_oFutures;
 
 VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConfiguration(this)
 {
+    // A new session: the close of a previous one no longer refuses requests.
+    KSRunningRequests::reopen();
     qRegisterMetaType<QList<QPair<QString, QString>>>("QList< QPair<QString, QString> >");
     qRegisterMetaType<VornEnlistmentContactList>("kestrane::VornEnlistmentContactList");
     qRegisterMetaType<QListStringList>("QListStringList");
@@ -59,6 +60,9 @@ VornController::~VornController()
     qDeleteAll(m_lContacts);
     qDeleteAll(m_lPreviousContacts);
     delete m_pProfile;
+    // The session is over; whatever runs after it (a test's next controller)
+    // may send again.
+    KSRunningRequests::reopen();
 }
 
 bool VornController::windowClosable()
@@ -78,11 +82,10 @@ void VornController::stopTasks()
 {
     m_bCancel = true;
     // A task blocked in a request would otherwise hold the wait for as long
-    // as the request's inactivity limit.
-    KSRunningRequests::cancelAll();
-    // By index: a task may still add another while the first ones end.
-    for (int i = 0; i < g_oFutures.size(); ++i)
-        g_oFutures[i].waitForFinished();
+    // as the request's inactivity limit, and one queued behind it for the
+    // request mutex would then send its own.
+    KSRunningRequests::stopAll();
+    VornTasks::waitAll();
 }
 
 void VornController::lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest)
@@ -165,13 +168,12 @@ void VornController::closeProxyScreen()
 void VornController::addContactTag(const QString& a_sContact)
 {
     // The answer comes back as addContacts or addContactsError.
-    g_oFutures.append(
-        QtConcurrent::run([this, a_sContact] { VornServices_AddContact::callService(this, a_sContact); }));
+    VornTasks::run([this, a_sContact] { VornServices_AddContact::callService(this, a_sContact); });
 }
 
 void VornController::addGroup(int a_nGroup)
 {
-    g_oFutures.append(QtConcurrent::run([this, a_nGroup] { VornServices_AddGroup::callService(this, a_nGroup); }));
+    VornTasks::run([this, a_nGroup] { VornServices_AddGroup::callService(this, a_nGroup); });
 }
 
 void VornController::setContacts(const QList<VornEnlistmentContact*>& a_oContacts)

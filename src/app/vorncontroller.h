@@ -81,8 +81,6 @@ public:
     static void lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest);
     static QList<KSWebServiceUtilities*> g_WSUList;
     static QMutex g_WSUListMutex;
-    // Every background task of the run; the close path waits for all of them.
-    static QList<QFuture<void>> g_oFutures;
 
     QString generateOutputFilename() const;
     // Where a dialog that saves a local copy opens: the folder of the last copy,
@@ -317,10 +315,11 @@ private:
     void endDownload(bool a_bCancel);
 
 protected:
-    // Cancels the run's requests and waits until every background task has
-    // ended. The tasks call into the whole controller, so a derived
-    // controller calls this first in its destructor, before any of its own
-    // part goes; the base destructor calls it again for the others.
+    // Closes the session to requests (those in flight end at once, none
+    // starts any more) and waits until every background task has ended. The
+    // tasks call into the whole controller, so a derived controller calls
+    // this first in its destructor, before any of its own part goes; the base
+    // destructor calls it again for the others.
     void stopTasks();
 
     // The dialogs that the sign-in worker waits for; a test can replace them.

@@ -2,6 +2,7 @@
 // it applies one on top of the stored document being updated.
 #include "vorncontroller.h"
 
+#include "app/vorntasks.h"
 #include "options/vornprinterprofile.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_deleteprofile.h"
@@ -14,13 +15,12 @@ namespace kestrane {
 
 void VornController::startProfileLoad(const QString& a_sName, int a_nId)
 {
-    g_oFutures.append(QtConcurrent::run([this, a_sName, a_nId] { loadProfileThread(a_sName, a_nId); }));
+    VornTasks::run([this, a_sName, a_nId] { loadProfileThread(a_sName, a_nId); });
 }
 
 void VornController::startProfileDelete(const QString& a_sName, int a_nId)
 {
-    g_oFutures.append(QtConcurrent::run(
-        [this, a_sName, a_nId] { VornServices_DeleteProfile::callService(this, a_sName, a_nId); }));
+    VornTasks::run([this, a_sName, a_nId] { VornServices_DeleteProfile::callService(this, a_sName, a_nId); });
 }
 
 void VornController::getProfileDatas(QMap<QString, QString>& a_oDatas)

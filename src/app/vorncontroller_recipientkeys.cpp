@@ -9,6 +9,7 @@
 
 #include "app/vornkeycrypto.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "recipients/vornalternatesecurity.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "widgets/ksmessageboxyn.h"
@@ -89,9 +90,8 @@ bool VornController::fetchRecipientKeys()
         pLoader->show();
         pLoader->raise();
     }
-    QFuture<bool> oFetch = QtConcurrent::run(
+    QFuture<bool> oFetch = VornTasks::run(
         [this] { return VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("vornFinalizationError")); });
-    g_oFutures.append(QFuture<void>(oFetch));
     QFutureWatcher<bool> oWatcher;
     QEventLoop oLoop;
     connect(&oWatcher, &QFutureWatcher<bool>::finished, &oLoop, &QEventLoop::quit);

@@ -15,6 +15,7 @@
 #include "vorncontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "signin/vornaccesspointtotp.h"
 #include "signin/vornaccesstwofactortotp.h"
 #include "signin/vornprinteraccesspoint.h"
@@ -76,8 +77,8 @@ bool VornController::waitUntil(Done a_fDone, int a_nStepMs)
 void VornController::connectUser(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect,
                                  bool a_bManualConnexion)
 {
-    g_oFutures.append(QtConcurrent::run(this, &VornController::connectUserThread, QString(a_sUsername), a_sPassword,
-                                        a_bAutoConnect, a_bManualConnexion));
+    VornTasks::run(this, &VornController::connectUserThread, QString(a_sUsername), a_sPassword, a_bAutoConnect,
+                   a_bManualConnexion);
 }
 
 void VornController::connectUserThread(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect,

@@ -5,6 +5,7 @@
 #include "vorncontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "signin/ksfiledownloader.h"
 #include "signin/ksupdatedownloaddialog.h"
 #include "signin/vornprinterlogin.h"
@@ -92,8 +93,7 @@ void VornController::updateVornReaderDownloadComplete()
     // The installer is not run from here: its folder opens for the user.
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(sTarget).absolutePath()));
 
-    for (QFuture<void>& oFuture : g_oFutures)
-        oFuture.waitForFinished();
+    VornTasks::waitAll();
     QCoreApplication::quit();
 }
 

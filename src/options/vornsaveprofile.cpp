@@ -3,6 +3,7 @@
 #include "ui_vornsaveprofile.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorntasks.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
@@ -83,9 +84,9 @@ void VornSaveProfile::startSave(bool a_bOverwrite)
 {
     VornController* pController = &m_oController;
     const QString sName = profileName();
-    VornController::g_oFutures.append(QtConcurrent::run([pController, sName, a_bOverwrite] {
+    VornTasks::run([pController, sName, a_bOverwrite] {
         VornServices_SaveProfile::callService(pController, sName, a_bOverwrite);
-    }));
+    });
 }
 
 void VornSaveProfile::validate()

@@ -1,6 +1,7 @@
 #include "vornprintermodify.h"
 #include "ui_vornprintermodify.h"
 
+#include "app/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "webservice/vornservices_documentlist.h"
 #include "widgets/kskeyboard.h"
@@ -66,8 +67,7 @@ VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const
     m_pUi->filter->setText(a_sDocumentName);
 
     VornPrinterController* pController = &m_oController;
-    VornController::g_oFutures.append(
-        QtConcurrent::run([pController] { VornServices_DocumentList::callService(pController); }));
+    VornTasks::run([pController] { VornServices_DocumentList::callService(pController); });
 
     changeBandParent(m_pUi->container);
 }

@@ -2,6 +2,7 @@
 
 #include "app/vornkeycrypto.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "protection/vorncontainerheader.h"
 #include "protection/vornmanagersecurity.h"
 #include "recipients/vornalternatesecurity.h"
@@ -108,7 +109,7 @@ void VornManagerController::runInPool(void (VornManagerController::*a_pStep)())
 {
     // Every task is waited for by the close path: a declaration still running
     // when the user quits must not outlive the controller it writes to.
-    g_oFutures.append(QtConcurrent::run(this, a_pStep));
+    VornTasks::run(this, a_pStep);
 }
 
 // --- Signed in, document fetched ---------------------------------------------
@@ -117,7 +118,7 @@ void VornManagerController::connectUserDone()
 {
     if (!m_bInteractive)
         return;
-    g_oFutures.append(QtConcurrent::run([this] { VornServices_DocumentOptions::callService(this, true); }));
+    VornTasks::run([this] { VornServices_DocumentOptions::callService(this, true); });
 }
 
 void VornManagerController::showSecurity()
@@ -155,10 +156,10 @@ void VornManagerController::validateOptions(bool a_bPrintable, bool a_bDownloada
     // The records belong to the recipients editor, which shares them.
     m_lContacts = a_lContacts;
     m_sMailNote = a_sMailNote;
-    g_oFutures.append(QtConcurrent::run([this] {
+    VornTasks::run([this] {
         if (!VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("updateError")))
             emit keyRetrievedForManagement();
-    }));
+    });
 }
 
 void VornManagerController::keyRetrievedForManagementSlot()
@@ -188,13 +189,13 @@ void VornManagerController::protectionValidated()
     }
     if (m_pSecurityScreen)
         m_pWindow->setScreen(m_pSecurityScreen);
-    g_oFutures.append(QtConcurrent::run([this] {
+    VornTasks::run([this] {
         if ((m_nSecurityMode == 1 || m_nSecurityMode == 2) && !protectContentByPassword(m_oAesKey, m_oHmacKey)) {
             emit updateError(tr("Une erreur est survenue lors du chiffrement des données."));
             return;
         }
         finalizeUpdate();
-    }));
+    });
 }
 
 void VornManagerController::finalizeUpdate()

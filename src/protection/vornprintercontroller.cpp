@@ -1,6 +1,7 @@
 #include "vornprintercontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "options/vornprinterinfofilter.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterquality.h"
@@ -216,9 +217,9 @@ void VornPrinterController::validateDocumentFile(const QString& a_sDocumentId, Q
     // A stored document's key material comes with its options: a new version
     // keeps the document's content password, which only the owner's keys open.
     if (m_bRecipientKeysWanted)
-        g_oFutures.append(QtConcurrent::run([this] { VornServices_DocumentOptions::callService(this, true); }));
+        VornTasks::run([this] { VornServices_DocumentOptions::callService(this, true); });
     else
-        g_oFutures.append(QtConcurrent::run([this] { VornServices_ReserveDocumentID::callService(this); }));
+        VornTasks::run([this] { VornServices_ReserveDocumentID::callService(this); });
 }
 
 void VornPrinterController::updateWindowTitle()
@@ -237,10 +238,10 @@ void VornPrinterController::documentReadyToConfigure()
     const bool bPasswordMode = m_nStoredSecurityMode == 1 || m_nStoredSecurityMode == 2;
     if (m_bRecipientKeysWanted && bPasswordMode) {
         m_bRecipientKeysWanted = false;
-        g_oFutures.append(QtConcurrent::run([this] {
+        VornTasks::run([this] {
             VornServices_EnlistmentUserKeys::callService(this, QString());
             QMetaObject::invokeMethod(this, "documentReadyToConfigure", Qt::QueuedConnection);
-        }));
+        });
         return;
     }
     m_bRecipientKeysWanted = false;
@@ -528,12 +529,10 @@ void VornPrinterController::removeJobFiles()
 
 void VornPrinterController::cancelRunningRequests()
 {
-    KSRunningRequests::cancelAll();
-    // Each request removes itself from the list when its cancellation has
-    // reached it; wait until none is left, looking before each second of wait
-    // so that a close with nothing running is immediate.
-    while (KSRunningRequests::count() != 0)
-        QThread::sleep(1);
+    // For good: a task queued behind a request must not send its own once
+    // this one ends. The close then waits for the tasks (stopTasks), and with
+    // them for their requests.
+    KSRunningRequests::stopAll();
 }
 
 } // namespace kestrane

@@ -10,6 +10,7 @@
 #include "vornprintercontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "protection/vornprinterconverter.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -39,7 +40,7 @@ void VornPrinterController::startConversion()
             &VornPrinterController::vornConversionErrorSlot);
     connect(m_pConverter, &VornPrinterConverter::vornConversionDone, this,
             &VornPrinterController::vornConversionDoneSlot);
-    g_oFutures.append(QtConcurrent::run(m_pConverter, &VornPrinterConverter::convert));
+    VornTasks::run(m_pConverter, &VornPrinterConverter::convert);
 }
 
 void VornPrinterController::vornConversionErrorSlot(QString a_sError)

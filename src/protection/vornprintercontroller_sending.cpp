@@ -24,6 +24,7 @@
 // reach step 5 without the content having been uploaded again.
 #include "vornprintercontroller.h"
 
+#include "app/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "protection/vornprinterconverter.h"
 #include "webservice/vornprinterfileuploader.h"
@@ -41,7 +42,7 @@ namespace kestrane {
 
 void VornPrinterController::retryFinalization()
 {
-    g_oFutures.append(QtConcurrent::run([this] { finalizeVornGeneration(); }));
+    VornTasks::run([this] { finalizeVornGeneration(); });
 }
 
 qint64 VornPrinterController::containerSize() const
@@ -145,7 +146,7 @@ void VornPrinterController::updateDocumentStep()
 
 void VornPrinterController::declareOnPool()
 {
-    g_oFutures.append(QtConcurrent::run([this] { updateDocumentStep(); }));
+    VornTasks::run([this] { updateDocumentStep(); });
 }
 
 // --- Upload ----------------------------------------------------------------------
@@ -204,7 +205,7 @@ void VornPrinterController::nextChunk()
     if (!m_pIODevice)
         return;
     m_pIODevice->m_nChunkIndex += m_pIODevice->m_nChunkMultiplier;
-    g_oFutures.append(QtConcurrent::run([this] { sendVornFile(); }));
+    VornTasks::run([this] { sendVornFile(); });
 }
 
 void VornPrinterController::uploadDone()

@@ -3,6 +3,7 @@
 // vornprinterconverter_container.cpp.
 #include "vornprinterconverter.h"
 
+#include "app/vorntasks.h"
 #include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 
@@ -259,7 +260,7 @@ void VornPrinterConverter::keepFuture(const QFuture<void>& a_oFuture)
 void VornPrinterConverter::convert()
 {
     emit vornConversionProgress(-1);
-    const QFuture<void> oFuture = QtConcurrent::run(this, &VornPrinterConverter::convertPS);
+    const QFuture<void> oFuture = VornTasks::run(this, &VornPrinterConverter::convertPS);
     keepFuture(oFuture);
     // The watcher belongs to the converter's thread: it is handed the future
     // there (a future already finished is still reported).
@@ -354,7 +355,7 @@ void VornPrinterConverter::pdfConversionFinished()
     if (m_bCancel)
         return;
     if (checkPDFConversionResult() == 1)
-        keepFuture(QtConcurrent::run(this, &VornPrinterConverter::vornConversion));
+        keepFuture(VornTasks::run(this, &VornPrinterConverter::vornConversion));
     else
         emit vornConversionError(ERROR_CONVERSION_PDF);
 }

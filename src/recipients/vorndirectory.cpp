@@ -12,6 +12,7 @@
 
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
+#include "app/vorntasks.h"
 #include "recipients/vorndirectorydelegate.h"
 #include "recipients/vorndirectorymodel.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -370,7 +371,7 @@ void VornDirectory::updateData()
     VornController* pController = controller;
     // Quitting cancels the request and waits for the task, which uses the
     // controller.
-    VornController::g_oFutures.append(QtConcurrent::run([pLoad, pController, lQuery] {
+    VornTasks::run([pLoad, pController, lQuery] {
         QList<VornDirectoryEntry*> lEntries;
         int nTotal = 0;
         QString sError;
@@ -389,7 +390,7 @@ void VornDirectory::updateData()
             QMetaObject::invokeMethod(
                 pDialog, [pDialog, pLoad] { pDialog->pageLoaded(pLoad); }, Qt::QueuedConnection);
         }
-    }));
+    });
 }
 
 void VornDirectory::pageLoaded(const std::shared_ptr<VornDirectoryPageLoad>& a_pLoad)

@@ -2,6 +2,7 @@
 // the suggestion model and the directory dialog.
 #include "vornenlistment.h"
 
+#include "app/vorntasks.h"
 #include "recipients/vorncompletermodel.h"
 #include "recipients/vorndirectory.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -41,7 +42,7 @@ void VornEnlistment::startDirectoriesRequest()
     VornController* pController = &m_oController;
     VornDirectories* pDirectories = &m_mDirectories;
     // The screen waits for this task before it goes, so the pointers hold.
-    m_oDirectoriesTask = QtConcurrent::run([this, pController, pDirectories] {
+    m_oDirectoriesTask = VornTasks::run([this, pController, pDirectories] {
         QString sError;
         const int nResult = VornServices_Directories::callService(pController, *pDirectories, sError);
         emit directoryLoaded(nResult == 0);
@@ -51,8 +52,7 @@ void VornEnlistment::startDirectoriesRequest()
 void VornEnlistment::startCompletionRequest(const QString& a_sText)
 {
     VornController* pController = &m_oController;
-    VornController::g_oFutures.append(QtConcurrent::run(
-        [pController, a_sText] { VornServices_AutoCompleteEnlistment::callService(pController, a_sText); }));
+    VornTasks::run([pController, a_sText] { VornServices_AutoCompleteEnlistment::callService(pController, a_sText); });
 }
 
 QString VornEnlistment::groupLabel(const VornDirectoryGroup* a_pGroup)

@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "app/vorncryptoutil.h"
+#include "app/vorntasks.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_checkcontentpassword.h"
 #include "widgets/kskeyboard.h"
@@ -88,7 +89,7 @@ void VornPasswordMsgBox::check()
 
     const QString sPassword = m_pUi->password->text();
     VornController* pController = m_pController;
-    m_oWatcher.setFuture(QtConcurrent::run([pController, sPassword]() {
+    m_oWatcher.setFuture(VornTasks::run([pController, sPassword]() {
         sResult oResult;
         const qint64 nCost = pController->m_nContentScryptCost;
         if (!VornScryptProof::isAcceptedCost(nCost)) {

@@ -1,6 +1,7 @@
 #include "vornaccesspointtotp.h"
 #include "ui_vornaccesspointtotp.h"
 
+#include "app/vorntasks.h"
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_verifytotp.h"
 #include "widgets/ksutilities.h"
@@ -72,7 +73,7 @@ void VornAccessPointTOTP::validate()
     const QString sCode = m_pUi->totp->text();
     VornController* pController = m_pController;
     const bool bPasswordless = m_bPasswordless;
-    m_oWatcher.setFuture(QtConcurrent::run([pController, sCode, bPasswordless]() {
+    m_oWatcher.setFuture(VornTasks::run([pController, sCode, bPasswordless]() {
         sResult oResult;
         oResult.nResult = VornServices_VerifyTOTP::callService(pController, sCode, bPasswordless, oResult.bInvalidCode,
                                                                oResult.sError);

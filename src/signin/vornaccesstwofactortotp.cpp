@@ -2,6 +2,7 @@
 #include "ui_vornaccesstwofactortotp.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorntasks.h"
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_useridentitypki.h"
@@ -102,7 +103,7 @@ void VornAccessTwoFactorTOTP::validate()
     VornController* pController = &m_oController;
     const QString sServerUrl = m_sServerUrl;
     const bool bPasswordless = m_bPasswordless;
-    m_oWatcher.setFuture(QtConcurrent::run([pController, sServerUrl, sCode, pPassword, bPasswordless]() {
+    m_oWatcher.setFuture(VornTasks::run([pController, sServerUrl, sCode, pPassword, bPasswordless]() {
         sResult oResult;
         if (bPasswordless)
             oResult.nResult = VornServices_UserIdentityPKI::callService(pController, sServerUrl, QString(), false,

@@ -2,6 +2,7 @@
 #include "ui_vornlostpassword.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorntasks.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_resetpassword.h"
 #include "widgets/ksmessagebox.h"
@@ -77,7 +78,7 @@ void VornLostPassword::validate()
     setInputsEnabled(false);
     const QString sMail = m_pUi->mailEdit->text();
     VornController* pController = &m_oController;
-    m_oWatcher.setFuture(QtConcurrent::run([pController, sMail]() {
+    m_oWatcher.setFuture(VornTasks::run([pController, sMail]() {
         sResult oResult;
         oResult.nResult = VornServices_ResetPassword::callService(pController, sMail, oResult.sError);
         return oResult;

@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "app/vorncryptoutil.h"
+#include "app/vorntasks.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_sharedaccountlogin.h"
 #include "widgets/ksutilities.h"
@@ -150,7 +151,7 @@ void VornSharedAccountLogin::check()
     const QString sLogin = m_pUi->userList->currentText();
     VornController* pController = m_pController;
     const std::vector<sSharedUser>* pPersons = m_pPersons;
-    m_oWatcher.setFuture(QtConcurrent::run([pController, pPersons, sCode, sLogin]() {
+    m_oWatcher.setFuture(VornTasks::run([pController, pPersons, sCode, sLogin]() {
         sResult oResult;
         const sSharedUser* pPerson = findIn(*pPersons, sLogin);
         if (!pPerson) {

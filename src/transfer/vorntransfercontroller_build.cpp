@@ -17,6 +17,7 @@
 #include "transfer/vorntransfercontroller.h"
 
 #include "app/vornpacer.h"
+#include "app/vorntasks.h"
 #include "app/vornworkfiles.h"
 #include "protection/s_index.h"
 #include "protection/vornprinterconverter.h"
@@ -104,7 +105,7 @@ bool VornTransferController::startBuild()
 {
     if (m_bDone || m_bBuilding.exchange(true))
         return false;
-    g_oFutures.append(QtConcurrent::run([this] { generateTransfer(); }));
+    VornTasks::run([this] { generateTransfer(); });
     return true;
 }
 

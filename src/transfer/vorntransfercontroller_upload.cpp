@@ -11,6 +11,7 @@
 #include "transfer/vorntransfercontroller.h"
 
 #include "app/vornpacer.h"
+#include "app/vorntasks.h"
 #include "protection/s_index.h"
 #include "transfer/vorntransferiodevice.h"
 #include "webservice/vornprinterfileuploader.h"
@@ -30,7 +31,7 @@ namespace kestrane {
 void VornTransferController::uploadFile()
 {
     if (m_bSaveLocal) {
-        g_oFutures.append(QtConcurrent::run([this] { saveTransferLocal(); }));
+        VornTasks::run([this] { saveTransferLocal(); });
         return;
     }
     if (!m_pIODevice) {
@@ -76,7 +77,7 @@ void VornTransferController::nextChunk()
     if (!m_pIODevice || m_bCancel)
         return;
     adaptChunk();
-    g_oFutures.append(QtConcurrent::run([this] { uploadFile(); }));
+    VornTasks::run([this] { uploadFile(); });
 }
 
 void VornTransferController::uploadErrorSlot(const QString& a_sError)
@@ -105,7 +106,7 @@ void VornTransferController::transferDone()
     emit transferStep(tr("Envoi d'un e-mail à vos destinataires"));
     if (m_nStep == 9)
         m_nStep = 10;
-    g_oFutures.append(QtConcurrent::run([this] { updateDocumentStep(); }));
+    VornTasks::run([this] { updateDocumentStep(); });
 }
 
 void VornTransferController::saveTransferLocalDoneSlot()
@@ -114,7 +115,7 @@ void VornTransferController::saveTransferLocalDoneSlot()
                                   : tr("Mise à jour des informations pour le nouveau contenu"));
     if (m_nStep == 9)
         m_nStep = 10;
-    g_oFutures.append(QtConcurrent::run([this] { updateDocumentStep(); }));
+    VornTasks::run([this] { updateDocumentStep(); });
 }
 
 void VornTransferController::saveTransferLocal()

@@ -5,7 +5,18 @@
 
 #include <QMutexLocker>
 
+#include <atomic>
+
 namespace kestrane {
+
+namespace {
+
+// Written under g_WSUListMutex, so that a request registers either before the
+// close (and is cancelled with the others) or after it (and, looking as it
+// starts, sends nothing).
+std::atomic<bool> g_bClosing{false};
+
+} // namespace
 
 void KSRunningRequests::add(KSWebServiceUtilities& a_oRequest)
 {
@@ -32,6 +43,25 @@ void KSRunningRequests::cancelAll()
     QMutexLocker oLock(&VornController::g_WSUListMutex);
     for (KSWebServiceUtilities* pRequest : qAsConst(VornController::g_WSUList))
         pRequest->cancel();
+}
+
+void KSRunningRequests::stopAll()
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    g_bClosing = true;
+    for (KSWebServiceUtilities* pRequest : qAsConst(VornController::g_WSUList))
+        pRequest->cancel();
+}
+
+bool KSRunningRequests::closing()
+{
+    return g_bClosing;
+}
+
+void KSRunningRequests::reopen()
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    g_bClosing = false;
 }
 
 int KSRunningRequests::count()

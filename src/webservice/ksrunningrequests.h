@@ -7,6 +7,8 @@ class KSWebServiceUtilities;
 // The requests in flight that quitting must be able to stop. A service call
 // registers its request just before callSync and removes it just after; the
 // close path cancels every registered request and waits until none is left.
+// Once the session is closing (stopAll), a request that starts afterwards ends
+// at once (code 5) without sending anything.
 // The list itself is the session controller's g_WSUList, guarded by its
 // g_WSUListMutex; VornController::lockWSU and add/remove are the same thing.
 class KSRunningRequests
@@ -20,6 +22,12 @@ public:
     static void forget(KSWebServiceUtilities& a_oRequest);
     // Cancels every registered request (each in its own thread).
     static void cancelAll();
+    // The session is closing: cancels every registered request, and every
+    // request that starts from now on ends as it starts, until the session is
+    // over or a new one opens (reopen).
+    static void stopAll();
+    static bool closing();
+    static void reopen();
     static int count();
 };
 

@@ -225,8 +225,10 @@ void KSWebServiceUtilities::call()
     m_nProxyPort = m_bThroughProxy ? oProxy.port() : 0;
 
     // A cancellation that arrived while the proxy was being chosen (the script
-    // fetch runs a loop of its own) ends the exchange before anything is sent.
-    if (m_bCancelRequested) {
+    // fetch runs a loop of its own) ends the exchange before anything is sent,
+    // and so does a session that is closing: a request registered before the
+    // close began gets its cancellation in the loop below.
+    if (m_bCancelRequested || KSRunningRequests::closing()) {
         m_nResultCode = 5;
         VornCryptoUtil::wipe(sUrl);
         complete();

@@ -2,6 +2,7 @@
 
 #include "app/vorncontroller.h"
 #include "webservice/ksjsonanswer.h"
+#include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QMetaObject>
@@ -34,6 +35,11 @@ int VornServices_Base::runRequest(KSWebServiceUtilities& a_oRequest)
     const int nResult = a_oRequest.callSync();
     VornController::lockWSU(false, a_oRequest);
     return nResult;
+}
+
+bool VornServices_Base::closing()
+{
+    return KSRunningRequests::closing();
 }
 
 bool VornServices_Base::reportByName(VornController* a_pController, const QString& a_sMethod, const QString& a_sText)
@@ -72,6 +78,8 @@ int VornServices_Base::callServiceImpl()
         // Held from the nonce to the answer: no other signed request of the
         // process may take the service's one outstanding nonce meanwhile.
         QMutexLocker oLock(&KSWebServiceUtilities::g_oMutex);
+        if (closing())
+            return 1;
         if (m_bNonce
             && oRequest.nonce(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
                               m_pController->m_oServerKey)
@@ -85,6 +93,8 @@ int VornServices_Base::callServiceImpl()
             emitError(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
             return 1;
         }
+        if (closing())
+            return 1;
         runRequest(oRequest);
     }
 

@@ -14,12 +14,13 @@ class VornController;
 // and uses the answer:
 //
 //   URL, "session" header -> setPostParams (non-zero: stop, nothing sent)
-//   -> lock g_oMutex -> [nonce] -> [sign] -> send -> unlock
+//   -> lock g_oMutex -> closing? -> [nonce] -> [sign] -> closing? -> send -> unlock
 //   -> parse (UTF-8) -> [check the answer's signature] -> "status":
 //        0: treatResponse | with "error": that text | else specialReturnCode
 //
 // A call returns 0 on success, 1 after one report through emitError, or the
-// value of setPostParams or treatResponse.
+// value of setPostParams or treatResponse. Once the session is closing a call
+// sends nothing more and returns 1 without a report: nobody is left to read it.
 class VornServices_Base
 {
 public:
@@ -36,6 +37,10 @@ public:
     static QString hexText(const QString& a_sText);
     // Runs the request with it registered for cancellation by the close path.
     static int runRequest(KSWebServiceUtilities& a_oRequest);
+    // True once the session is closing: a signed call looks after it has the
+    // request mutex (a call queued there may have waited through the close)
+    // and again after its nonce, and starts nothing more.
+    static bool closing();
     // Delivers an error text by invoking the controller's method (or signal)
     // named a_sMethod on this thread; false when the name is empty.
     static bool reportByName(VornController* a_pController, const QString& a_sMethod, const QString& a_sText);

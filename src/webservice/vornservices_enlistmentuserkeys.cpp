@@ -3,7 +3,7 @@
 //
 //   records of the list -> work stack (last in, first out; inactive records
 //   are not sent, their children are) -> batch of <= 20 names
-//     -> lock g_oMutex -> nonce -> sign -> send -> unlock
+//     -> lock g_oMutex -> closing? -> nonce -> sign -> closing? -> send -> unlock
 //     -> parse -> answer signature -> "status" -> "users"
 //     -> each element fills the record of its name
 //     -> every name answered? next batch : failure (no further batch)
@@ -83,7 +83,9 @@ bool VornServices_EnlistmentUserKeys::callService(VornController* a_pController,
         } while (lNames.size() < kBatchSize && !lStack.isEmpty());
 
         if (!sendBatch(*a_pController, lNames, mNames, sTempIdentity, sError)) {
-            VornServices_Base::reportByName(a_pController, a_sErrorMethod, sError);
+            // No text: the session is closing, and nobody is left to tell.
+            if (!sError.isEmpty())
+                VornServices_Base::reportByName(a_pController, a_sErrorMethod, sError);
             return true;
         }
     }
@@ -104,6 +106,8 @@ bool VornServices_EnlistmentUserKeys::sendBatch(VornController& a_oController, c
 
     {
         QMutexLocker oLock(&KSWebServiceUtilities::g_oMutex);
+        if (VornServices_Base::closing())
+            return false;
         if (oRequest.nonce(sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
                            a_oController.m_oServerKey)
             != 2) {
@@ -114,6 +118,8 @@ bool VornServices_EnlistmentUserKeys::sendBatch(VornController& a_oController, c
             a_sError = KSWebServiceUtilities::ERROR_MAKING_SIGNATURE;
             return false;
         }
+        if (VornServices_Base::closing())
+            return false;
         VornServices_Base::runRequest(oRequest);
     }
 

@@ -23,7 +23,8 @@ public:
 
     // False when every recipient was served; true after a failure, whose text
     // goes to the controller's method (or signal) a_sErrorMethod taking one
-    // QString, on this thread (nothing when the name is empty).
+    // QString, on this thread (nothing when the name is empty, nor once the
+    // session is closing).
     static bool callService(VornController* a_pController, const QString& a_sErrorMethod);
 
     // The failure text when a recipient's key could not be obtained.
@@ -39,7 +40,8 @@ private:
     // "true" or "false": whether recipients without an account get a
     // temporary identity.
     static QString tempIdentityWanted(const VornController& a_oController);
-    // One signed request for one batch; false with the failure text.
+    // One signed request for one batch; false with the failure text, or with
+    // none when the session closed before it was sent.
     static bool sendBatch(VornController& a_oController, const QStringList& a_lNames,
                           QMap<QString, VornEnlistmentContact*>& a_mNames, const QString& a_sTempIdentity,
                           QString& a_sError);

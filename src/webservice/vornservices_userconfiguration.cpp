@@ -32,6 +32,8 @@ bool VornServices_UserConfiguration::callService(VornController* a_pController, 
     oRequest.addHeader(QStringLiteral("session"), a_pController->m_sSession);
     {
         QMutexLocker oLock(&KSWebServiceUtilities::g_oMutex);
+        if (VornServices_Base::closing())
+            return true;
         if (oRequest.nonce(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
                            a_pController->m_oServerKey)
             != 2) {
@@ -42,6 +44,8 @@ bool VornServices_UserConfiguration::callService(VornController* a_pController, 
             oLock.unlock();
             return fail(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
         }
+        if (VornServices_Base::closing())
+            return true;
         VornServices_Base::runRequest(oRequest);
     }
     if (oRequest.getResultCode() != 2)

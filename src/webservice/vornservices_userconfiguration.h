@@ -14,7 +14,7 @@ class VornServices_UserConfiguration
 {
 public:
     // False on success; true after one report through the controller method
-    // a_sErrorMethod.
+    // a_sErrorMethod, or with none when the session closed before it was sent.
     static bool callService(VornController* a_pController, const QString& a_sServerUrl,
                             const QString& a_sErrorMethod);
 };

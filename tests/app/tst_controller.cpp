@@ -1,12 +1,16 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "options/vornprinterperiod.h"
 #include "recipients/vornenlistmentcontact.h"
 
 #include "common/localservice.h"
+#include "common/signedinsession.h"
 #include "common/testsupport.h"
+#include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QtConcurrent>
 #include <QtTest>
@@ -73,17 +77,16 @@ private slots:
         std::atomic<int> nFinished{0};
         // Tasks that stop only when they see the cancel flag.
         for (int nTask = 0; nTask < 3; ++nTask) {
-            VornController::g_oFutures.append(QtConcurrent::run([&oController, &nFinished] {
+            VornTasks::run([&oController, &nFinished] {
                 while (!oController.m_bCancel)
                     QThread::msleep(10);
                 QThread::msleep(100);
                 ++nFinished;
-            }));
+            });
         }
         QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(nFinished.load(), 3);
-        VornController::g_oFutures.clear();
     }
 
     void closeCancelsRegisteredRequests()
@@ -95,13 +98,13 @@ private slots:
         TestController oController;
         std::atomic<int> nResult{0};
         std::atomic<bool> bStarted{false};
-        VornController::g_oFutures.append(QtConcurrent::run([&] {
+        VornTasks::run([&] {
             KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
             VornController::lockWSU(true, oRequest);
             bStarted = true;
             nResult = oRequest.callSync();
             VornController::lockWSU(false, oRequest);
-        }));
+        });
         QTRY_VERIFY(bStarted);
         QTRY_COMPARE(VornController::g_WSUList.size(), 1);
         QElapsedTimer oClock;
@@ -111,7 +114,45 @@ private slots:
         QVERIFY2(oClock.elapsed() < 10000, "the close waited for the request to time out");
         QCOMPARE(nResult.load(), 5); // cancelled
         QVERIFY(VornController::g_WSUList.isEmpty());
-        VornController::g_oFutures.clear();
+    }
+
+    // Two tag look-ups queued behind the request mutex while the service
+    // holds the first: quitting ends the first at once, and the second, which
+    // takes the mutex after the close, sends nothing.
+    void quittingStopsQueuedLookUps()
+    {
+        vorntest::LocalService oService;
+        QVERIFY(oService.start());
+        vorntest::SessionController oController;
+        QVERIFY(vorntest::signInSession(oService, oController, "quitter@vornfiles.test", "Quitter-Pass-1"));
+        const QString sPath = QStringLiteral("/v1/printer/userfromtag");
+        QVERIFY(oService.control("fail", {{"path", sPath}, {"hang", 40}}).value("ok").toBool());
+        const auto lookUps = [&oService, &sPath](bool a_bHeldOnly) {
+            int nCount = 0;
+            for (const QJsonValue& oEntry : oService.control("log").value("requests").toArray()) {
+                if (oEntry.toObject().value("path").toString() == sPath
+                    && (!a_bHeldOnly || oEntry.toObject().value("hung").toBool()))
+                    ++nCount;
+            }
+            return nCount;
+        };
+        oController.addContactTag(QStringLiteral("premier@exemple.fr"));
+        oController.addContactTag(QStringLiteral("second@exemple.fr"));
+        QTRY_COMPARE_WITH_TIMEOUT(lookUps(true), 1, 20000);
+
+        qint64 nCloseMs = -1;
+        QTimer::singleShot(0, &oController, [&oController, &nCloseMs] {
+            QElapsedTimer oClock;
+            oClock.start();
+            oController.closeVornPrinter(true);
+            nCloseMs = oClock.elapsed();
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY2(nCloseMs >= 0 && nCloseMs < 2000, qPrintable(QString::number(nCloseMs)));
+        QCOMPARE(VornTasks::count(), 0);
+        QCOMPARE(KSRunningRequests::count(), 0);
+        // Neither the second look-up nor the held one again.
+        QCOMPARE(lookUps(false), 1);
     }
 
     void requestRegistry()

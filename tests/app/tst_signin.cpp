@@ -4,6 +4,7 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "signin/dialogdriver.h"
 #include "signin/vornaccesstwofactortotp.h"
 #include "signin/vornprinterlogin.h"
@@ -211,7 +212,7 @@ private slots:
         QVERIFY(pController->m_oConfiguration.hasValue("Options_MaxUploadSize64", VornPrinterConfiguration::Service));
         QVERIFY(!pController->m_sSession.isEmpty());
         // The buffer is wiped as the task ends, just after its last signal.
-        VornController::g_oFutures.last().waitForFinished();
+        VornTasks::waitAll();
         QVERIFY(oPassword.wiped());
         if (account.contains("content_password")) {
             QCOMPARE(pController->m_nSecurityMode, 1);
@@ -227,8 +228,7 @@ private slots:
             // The waiting screen stays until the mode controller moves on.
             QVERIFY(pController->m_pAccessPointScreen || pController->m_pAccountValScreen);
         }
-        QFuture<void> oLast = VornController::g_oFutures.last();
-        oLast.waitForFinished();
+        VornTasks::waitAll();
     }
 
     void failures_data()
@@ -258,7 +258,7 @@ private slots:
         sPasswordBuffer oPassword(password);
         pController->connectUser(sLogin, oPassword.data(), true, true);
         QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, 20000);
-        VornController::g_oFutures.last().waitForFinished();
+        VornTasks::waitAll();
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         QFETCH(QString, error);
         QCOMPARE(oErrors.at(0).at(0).toString(), error);
@@ -285,7 +285,7 @@ private slots:
         oPlain.connectUser(sLogin, oPassword.data(), false, true);
         QTRY_COMPARE_WITH_TIMEOUT(oPlainCancelled.count(), 1, 20000);
         QVERIFY(bool(*pRefuse));
-        VornController::g_oFutures.last().waitForFinished();
+        VornTasks::waitAll();
         QVERIFY(oPassword.wiped());
     }
 
@@ -303,7 +303,7 @@ private slots:
                 pController->m_bOwnsPassword = true;
             pController->connectUser(a_sLogin, a_pPassword, a_bAuto, a_bManual);
             const bool bDone = QTest::qWaitFor([&] { return oDone.count() == 1; }, 20000);
-            VornController::g_oFutures.last().waitForFinished();
+            VornTasks::waitAll();
             return bDone && !pController->m_bOwnsPassword;
         };
 
@@ -347,7 +347,7 @@ private slots:
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
         pController->connectUser(sLogin, oPassword.data(), false, true);
         QTRY_COMPARE_WITH_TIMEOUT(oOffer.count(), 1, 20000);
-        VornController::g_oFutures.last().waitForFinished();
+        VornTasks::waitAll();
         m_oService.control("update", {});
         QCOMPARE(oOffer.at(0).at(0).toString(), QString("2.3.0"));
         QCOMPARE(oOffer.at(0).at(1).toString(), QString("http://127.0.0.1:1/setup.pkg"));

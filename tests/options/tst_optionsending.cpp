@@ -6,6 +6,7 @@
 #include "textprintdriver.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -66,10 +67,7 @@ struct BlobReader
 
 void waitForTasks()
 {
-    for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
-        QFuture<void> oFuture = VornController::g_oFutures.at(i);
-        oFuture.waitForFinished();
-    }
+    VornTasks::waitAll();
     QCoreApplication::processEvents();
 }
 

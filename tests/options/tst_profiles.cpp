@@ -6,6 +6,7 @@
 // object, each falling back to the current values.
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "options/vornprinterprofile.h"
 #include "options/vornsaveprofile.h"
 #include "protection/vornprintercontroller.h"
@@ -155,7 +156,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        VornController::g_oFutures.clear();
         m_pController.reset();
     }
 

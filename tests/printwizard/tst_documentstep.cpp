@@ -2,6 +2,7 @@
 // presentation until it is skipped for good, the title and its one
 // submission, the profile list and what its answers do to the screen, the
 // panel of an existing document.
+#include "app/vorntasks.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprinterselectfile.h"
 #include "recipients/vornprinterenlistment.h"
@@ -242,14 +243,22 @@ private slots:
         pController->m_sSession = QStringLiteral("session");
         waitForTasks();
         auto* pCombo = child<QComboBox>(pStep, "profiles");
+        // What the controller still was when its load reported back, on the
+        // load's own thread: cut short by the close, the load reports it.
+        QStringList lReportedTo;
+        QObject* pWhole = pController.get();
+        QObject::connect(pController.get(), &VornController::loadProfileError, [pWhole, &lReportedTo](const QString&) {
+            lReportedTo.append(QString::fromLatin1(pWhole->metaObject()->className()));
+        });
         QTest::keyClick(pCombo, Qt::Key_Down);
         QTRY_COMPARE(KSRunningRequests::count(), 1);
 
-        // Gone, it has stopped its load and waited for it: nothing of the
-        // task is left to call into a controller that no longer exists.
+        // Gone, it has stopped its load and waited for it before any part of
+        // it went: nothing of the task is left to call into a controller that
+        // no longer exists, and the task never met one half gone.
         pController.reset();
-        for (const QFuture<void>& oTask : qAsConst(VornController::g_oFutures))
-            QVERIFY(oTask.isFinished());
+        QCOMPARE(lReportedTo, QStringList{"kestrane::VornPrinterController"});
+        QCOMPARE(VornTasks::count(), 0);
         QCOMPARE(KSRunningRequests::count(), 0);
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }

@@ -3,6 +3,7 @@
 // the local service with a job of its own, and the small drivers of screens
 // and modal dialogs.
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/containerreader.h"
 
@@ -73,20 +74,14 @@ inline bool signInQuietly(kestrane::VornPrinterController& a_oController, const 
     QByteArray oPassword(kWizardPassword);
     a_oController.connectUser(a_sLogin, oPassword.data(), false, true);
     oDone.wait(30000);
-    for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
-        QFuture<void> oFuture = VornController::g_oFutures.at(i);
-        oFuture.waitForFinished();
-    }
+    kestrane::VornTasks::waitAll();
     QObject::connect(&a_oController, SIGNAL(connectUserDoneSig()), &a_oController, SLOT(connectUserDone()));
     return !oDone.isEmpty();
 }
 
 inline void waitForTasks()
 {
-    for (int i = 0; i < kestrane::VornController::g_oFutures.size(); ++i) {
-        QFuture<void> oFuture = kestrane::VornController::g_oFutures.at(i);
-        oFuture.waitForFinished();
-    }
+    kestrane::VornTasks::waitAll();
     QCoreApplication::processEvents();
 }
 

@@ -7,6 +7,7 @@
 #include "app/vornapplication.h"
 #include "app/vornprinterwindow.h"
 #include "app/vornstartup.h"
+#include "app/vorntasks.h"
 #include "protection/vorncontainerheader.h"
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornmanagersecurity.h"
@@ -125,10 +126,7 @@ private:
 
     static void waitForTasks()
     {
-        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
-            QFuture<void> oFuture = VornController::g_oFutures.at(i);
-            oFuture.waitForFinished();
-        }
+        VornTasks::waitAll();
         QCoreApplication::processEvents();
     }
 
@@ -579,13 +577,22 @@ private slots:
         startProgram(m_sCopy);
         QSignalSpy oSignedIn(m_pManager.get(), &VornController::connectUserDoneSig);
         QVERIFY(m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"hang", 60}}).value("ok").toBool());
+        // What the controller still was when the fetch reported back, on the
+        // fetch's own thread: cut short by the close, the fetch reports it.
+        QStringList lReportedTo;
+        QObject* pWhole = m_pManager.get();
+        QObject::connect(m_pManager.get(), &VornController::documentPreparationError,
+                         [pWhole, &lReportedTo](const QString&) {
+                             lReportedTo.append(QString::fromLatin1(pWhole->metaObject()->className()));
+                         });
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(!oSignedIn.isEmpty(), 30000);
         QTRY_COMPARE(KSRunningRequests::count(), 1);
 
+        // Its task ended before any part of the controller went.
         m_pManager.reset();
-        for (const QFuture<void>& oTask : qAsConst(VornController::g_oFutures))
-            QVERIFY(oTask.isFinished());
+        QCOMPARE(lReportedTo, QStringList{"kestrane::VornManagerController"});
+        QCOMPARE(VornTasks::count(), 0);
         QCOMPARE(KSRunningRequests::count(), 0);
         QVERIFY(m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}).value("ok").toBool());
     }

@@ -1,4 +1,5 @@
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "options/vornprinterwatermark.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
@@ -169,8 +170,6 @@ private slots:
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_PRINT_TUTO);
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_AUTO_CONNECT);
     }
-
-    void cleanup() { VornController::g_oFutures.clear(); }
 
     void startWaitsThenReadsTheJob()
     {
@@ -487,12 +486,12 @@ private slots:
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         oController.launch();
         std::atomic<int> nResult{0};
-        VornController::g_oFutures.append(QtConcurrent::run([&] {
+        VornTasks::run([&] {
             KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
             VornController::lockWSU(true, oRequest);
             nResult = oRequest.callSync();
             VornController::lockWSU(false, oRequest);
-        }));
+        });
         QTRY_COMPARE(KSRunningRequests::count(), 1);
 
         QElapsedTimer oClock;

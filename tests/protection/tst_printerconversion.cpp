@@ -4,6 +4,7 @@
 #include "app/vornjoblock.h"
 #include "app/vornprinterwindow.h"
 #include "app/vornstartup.h"
+#include "app/vorntasks.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
@@ -57,7 +58,6 @@ private slots:
 
     void cleanup()
     {
-        VornController::g_oFutures.clear();
         VornPrinterConverter::g_sGhostscript = "gs";
     }
 

@@ -89,8 +89,6 @@ private slots:
             VornPrinterConfiguration::remove(sKey);
     }
 
-    void cleanup() { VornController::g_oFutures.clear(); }
-
     void signInThenDocumentStep()
     {
         SpoolJob oJob;

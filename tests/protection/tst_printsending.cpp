@@ -5,6 +5,7 @@
 // key, the container checked against the declared "hmac" and read through the
 // declared "index". Then the size limit at its bound and a fault at each step,
 // each retried to exactly one declaration.
+#include "app/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"
@@ -94,10 +95,7 @@ private:
     // Every task of the controller has ended: it may go.
     static void waitForTasks()
     {
-        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
-            QFuture<void> oFuture = VornController::g_oFutures.at(i);
-            oFuture.waitForFinished();
-        }
+        VornTasks::waitAll();
         QCoreApplication::processEvents();
     }
 

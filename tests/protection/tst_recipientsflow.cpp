@@ -3,6 +3,7 @@
 // screen a generated content password, and the sending declares the
 // document. What the local service keeps opens the content for each of them.
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "printwizard/vornprinterselectfile.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornalternatesecurity.h"
@@ -77,12 +78,21 @@ private:
         return oKey;
     }
 
+    // Requests to that path the service has answered so far.
+    int answeredCalls(const QString& a_sPath)
+    {
+        int nCount = 0;
+        for (const QJsonValue& oEntry : m_oService.control("log").value("requests").toArray()) {
+            const QJsonObject oRequest = oEntry.toObject();
+            if (oRequest.value("path").toString() == a_sPath && !oRequest.value("finish").isNull())
+                ++nCount;
+        }
+        return nCount;
+    }
+
     static void waitForTasks()
     {
-        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
-            QFuture<void> oFuture = VornController::g_oFutures.at(i);
-            oFuture.waitForFinished();
-        }
+        VornTasks::waitAll();
         QCoreApplication::processEvents();
     }
 
@@ -106,14 +116,17 @@ private:
         if (!QTest::qWaitFor([&] { return child<QWidget>(pRecipients, "screenContainer")->isEnabled(); }, 20000))
             return nullptr;
         auto* pEdit = child<QLineEdit>(pRecipients, "contactEdit");
+        const int nCompletions = answeredCalls(QStringLiteral("/v1/printer/completeuser"));
         QTest::keyClicks(pEdit, QStringLiteral("nouveau.venu@ailleurs.test"));
         QTest::mouseClick(pRecipients->findChild<QPushButton*>("addContactButton"), Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return pRecipients->contacts().first()->m_lChildren.size() == 1 && pEdit->isEnabled(); },
                              20000))
             return nullptr;
-        // The suggestions asked for while typing come back before the test
-        // goes on (they use the controller).
-        QTest::qWait(700);
+        // The suggestions asked for while typing (one request, once typing
+        // pauses) come back before the test goes on: they use the controller.
+        if (!QTest::qWaitFor([&] { return answeredCalls(QStringLiteral("/v1/printer/completeuser")) > nCompletions; },
+                             20000))
+            return nullptr;
         waitForTasks();
         return pRecipients;
     }

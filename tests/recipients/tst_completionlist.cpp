@@ -2,6 +2,7 @@
 // to the local service's directory: typed letters bring suggestions, the
 // pop-up filters them, and a suggestion picked with the keys puts its address
 // in the input.
+#include "app/vorntasks.h"
 #include "recipients/vorncompletermodel.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"
@@ -40,10 +41,7 @@ private:
 
     static void waitForTasks()
     {
-        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
-            QFuture<void> oFuture = VornController::g_oFutures.at(i);
-            oFuture.waitForFinished();
-        }
+        VornTasks::waitAll();
         QCoreApplication::processEvents();
     }
 

@@ -521,7 +521,8 @@ private slots:
             a_pBox->done(QDialog::Rejected);
         }, 500);
         QTest::mouseClick(pRemoveAll, Qt::LeftButton);
-        QTest::qWait(100);
+        // A question is asked within the click, whose handling is over here.
+        QVERIFY(!vorntest::visibleTopLevel<KSMessageBoxYN>());
         QVERIFY(!bAsked);
         QCOMPARE(rowCount(), 1);
     }

@@ -1,6 +1,7 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "signin/dialogdriver.h"
 #include "signin/vornlostpassword.h"
 #include "signin/vornprinterlogin.h"
@@ -114,13 +115,10 @@ private slots:
     {
         // The sign-ins the screen started end before their controller goes.
         m_pController->m_bCancel = true;
-        for (QFuture<void>& oFuture : VornController::g_oFutures) {
-            while (!oFuture.isFinished()) {
-                KSRunningRequests::cancelAll();
-                QTest::qWait(20);
-            }
+        while (VornTasks::count() != 0) {
+            KSRunningRequests::cancelAll();
+            QTest::qWait(20);
         }
-        VornController::g_oFutures.clear();
         delete m_pScreen;
         delete m_pController;
         QSettings().clear();

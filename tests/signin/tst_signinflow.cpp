@@ -1,6 +1,7 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "recipients/vornpasswordmsgbox.h"
 #include "signin/dialogdriver.h"
 #include "signin/vornaccesspointtotp.h"
@@ -90,11 +91,8 @@ class TestSignInFlow : public QObject
     bool signedIn() { return m_pDone->count() == 1; }
     void waitForTheSignIn()
     {
-        for (QFuture<void>& oFuture : VornController::g_oFutures) {
-            while (!oFuture.isFinished())
-                QTest::qWait(20);
-        }
-        VornController::g_oFutures.clear();
+        while (VornTasks::count() != 0)
+            QTest::qWait(20);
     }
 
 private slots:
@@ -414,8 +412,7 @@ private slots:
             QVERIFY(m_pController->m_bCancel);
             QVERIFY(m_pController->m_nForcedCloses >= 1);
             // Quitting waited for the sign-in: it is over.
-            for (QFuture<void>& oFuture : VornController::g_oFutures)
-                QVERIFY(oFuture.isFinished());
+            QCOMPARE(VornTasks::count(), 0);
         } else {
             signIn(sLogin, "Leave-Pass-1");
             QTRY_VERIFY_WITH_TIMEOUT(oCancelled.count() == 1, 30000);

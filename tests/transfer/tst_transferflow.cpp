@@ -3,6 +3,7 @@
 // with its limits, the recipients step and back, signing out and in again.
 #include "app/vornprinterwindow.h"
 #include "app/vornstartup.h"
+#include "app/vorntasks.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vorntransferenlistment.h"
 #include "signin/vornprinterlogin.h"
@@ -229,7 +230,6 @@ private slots:
     void cleanup()
     {
         m_pController.reset();
-        VornController::g_oFutures.clear();
         // A dialog nobody answered was closed by the watch: the step that
         // opened it fails rather than waiting for ever.
         const QStringList lUnanswered = m_pUnanswered->unanswered();

@@ -3,6 +3,7 @@
 // the step list and the bar, the success and the two limit pages, the
 // question for the local copy's path, and the slideshow pictures by locale.
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferoutput.h"
@@ -124,8 +125,7 @@ private slots:
         oScreen.hide();
         oScreen.show();
         QTest::qWait(300);
-        for (QFuture<void>& oFuture : VornController::g_oFutures)
-            oFuture.waitForFinished();
+        VornTasks::waitAll();
         QCOMPARE(nQuestions, 2);
         QCOMPARE(sQuestion, QString::fromUtf8("Réessayer"));
         QCOMPARE(oErrors.count(), 3); // two builds, one error emitted by the test
@@ -236,7 +236,7 @@ private slots:
         oScreen.show();
         QTRY_COMPARE_WITH_TIMEOUT(oController.m_nCloses, 1, 20000);
         QCOMPARE(nFileDialogs, 2);
-        QVERIFY(VornController::g_oFutures.isEmpty() || VornController::g_oFutures.last().isFinished());
+        QCOMPARE(VornTasks::count(), 0);
         QCOMPARE(oController.m_nStep, 0);
         QVERIFY(oController.m_sWorkFile.isEmpty());
     }

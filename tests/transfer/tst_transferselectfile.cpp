@@ -1,6 +1,7 @@
 // The transfer's file step on its own: the name field and its button, the
 // summary of the chosen files, the three options and the profile list.
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "recipients/vorntransferenlistment.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
@@ -79,7 +80,6 @@ private slots:
     void cleanup()
     {
         m_pController.reset();
-        VornController::g_oFutures.clear();
         QSettings().remove("CompressTransfer");
     }
 
@@ -235,8 +235,7 @@ private slots:
 
         // Gone, it has stopped its load and waited for it.
         m_pController.reset();
-        for (const QFuture<void>& oTask : qAsConst(VornController::g_oFutures))
-            QVERIFY(oTask.isFinished());
+        QCOMPARE(VornTasks::count(), 0);
         QCOMPARE(KSRunningRequests::count(), 0);
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }

@@ -5,6 +5,7 @@
 // opened with the owner's key, the container checked against the declared
 // integrity value and every record decrypted from the declared index. Then a
 // failure at each step, each retried to exactly one declaration.
+#include "app/vorntasks.h"
 #include "app/vornworkfiles.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
@@ -178,10 +179,7 @@ private:
 
     static void waitForTasks()
     {
-        for (int i = 0; i < VornController::g_oFutures.size(); ++i) {
-            QFuture<void> oFuture = VornController::g_oFutures.at(i);
-            oFuture.waitForFinished();
-        }
+        VornTasks::waitAll();
         QCoreApplication::processEvents();
     }
 

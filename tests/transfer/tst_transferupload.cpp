@@ -2,6 +2,7 @@
 // the signature after the last one, the multiplier that follows the time a
 // request took (with a clock of the test's own), and a work file beyond 2 GiB
 // served at the right offsets.
+#include "app/vorntasks.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferiodevice.h"
 
@@ -317,14 +318,12 @@ private slots:
         QCOMPARE(oController.m_nStep, step);
         if (!target.isEmpty())
             QVERIFY(!QFile::exists(oController.m_sLocalPath));
-        for (QFuture<void>& oFuture : VornController::g_oFutures)
-            oFuture.waitForFinished();
+        VornTasks::waitAll();
         QCoreApplication::processEvents();
         // The failed run is over: a retry may start.
         QVERIFY(oController.startBuild());
         QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 2, 20000);
-        for (QFuture<void>& oFuture : VornController::g_oFutures)
-            oFuture.waitForFinished();
+        VornTasks::waitAll();
     }
 
     // Beyond 2 GiB every offset is 64-bit: the requests at the end of a

@@ -4,6 +4,7 @@
 // of failure is reported.
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
+#include "app/vorntasks.h"
 #include "webservice/kswebserviceutilities.h"
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/vornservices_reservedocumentid.h"
@@ -125,7 +126,7 @@ private slots:
         QByteArray oPassword(kPassword);
         m_oController.connectUser(m_sLogin, oPassword.data(), false, true);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
-        VornController::g_oFutures.last().waitForFinished();
+        VornTasks::waitAll();
     }
 
     void reservation()

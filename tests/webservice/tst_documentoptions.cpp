@@ -2,6 +2,7 @@
 // options, recipients and period, its keys and content password for its
 // owner, and the list of the account's documents; each kind of failure as
 // its caller hears it.
+#include "app/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/kswebserviceutilities.h"
@@ -116,7 +117,7 @@ private slots:
         QByteArray oPassword(kPassword);
         m_pController->connectUser(kOwner, oPassword.data(), false, true);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
-        VornController::g_oFutures.last().waitForFinished();
+        VornTasks::waitAll();
     }
 
     void cleanupTestCase()

@@ -7,6 +7,7 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/kswebserviceutilities.h"
@@ -180,9 +181,7 @@ private slots:
         QByteArray oPassword("Demo-Password-1");
         a_oController.connectUser("demo@vornfiles.test", oPassword.data(), false, true);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 30000);
-        for (QFuture<void>& oFuture : VornController::g_oFutures)
-            oFuture.waitForFinished();
-        VornController::g_oFutures.clear();
+        VornTasks::waitAll();
         QVERIFY(!a_oController.m_sSession.isEmpty());
     }
 
@@ -609,7 +608,7 @@ private slots:
         QFuture<sUploadRun> oUpload = QtConcurrent::run([this, pRaw] {
             return driveUpload(*pRaw, *m_pController, KSWebServiceUtilities::kInactivityTimeoutMs);
         });
-        VornController::g_oFutures.append(QFuture<void>(oUpload));
+        VornTasks::add(QFuture<void>(oUpload));
         QTRY_VERIFY_WITH_TIMEOUT(stalled(sPath), 20000);
         QElapsedTimer oTimer;
         oTimer.start();
@@ -620,7 +619,6 @@ private slots:
         QCOMPARE(oRun.nNext, 1);
         QCOMPARE(oRun.lErrors.size(), 1);
         QCOMPARE(oRun.nDone, 0);
-        VornController::g_oFutures.clear();
         m_pController->m_bCancel = false;
     }
 };
