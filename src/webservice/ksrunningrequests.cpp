@@ -2,10 +2,18 @@
 
 #include "app/vorncontroller.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornchunkrequest.h"
 
 #include <QMutexLocker>
 
 namespace kestrane {
+
+namespace {
+
+// Guarded by VornController::g_WSUListMutex.
+QList<VornChunkRequest*> g_lChunkRequests;
+
+} // namespace
 
 void KSRunningRequests::add(KSWebServiceUtilities& a_oRequest)
 {
@@ -32,12 +40,26 @@ void KSRunningRequests::cancelAll()
     QMutexLocker oLock(&VornController::g_WSUListMutex);
     for (KSWebServiceUtilities* pRequest : qAsConst(VornController::g_WSUList))
         pRequest->cancel();
+    for (VornChunkRequest* pRequest : qAsConst(g_lChunkRequests))
+        pRequest->cancel();
+}
+
+void KSRunningRequests::add(VornChunkRequest& a_oRequest)
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    g_lChunkRequests.append(&a_oRequest);
+}
+
+void KSRunningRequests::remove(VornChunkRequest& a_oRequest)
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    g_lChunkRequests.removeAll(&a_oRequest);
 }
 
 int KSRunningRequests::count()
 {
     QMutexLocker oLock(&VornController::g_WSUListMutex);
-    return VornController::g_WSUList.size();
+    return VornController::g_WSUList.size() + g_lChunkRequests.size();
 }
 
 } // namespace kestrane

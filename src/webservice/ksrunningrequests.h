@@ -3,6 +3,7 @@
 namespace kestrane {
 
 class KSWebServiceUtilities;
+class VornChunkRequest;
 
 // The requests in flight that quitting must be able to stop. A service call
 // registers its request just before callSync and removes it just after; the
@@ -20,6 +21,10 @@ public:
     static void forget(KSWebServiceUtilities& a_oRequest);
     // Cancels every registered request (each in its own thread).
     static void cancelAll();
+    // Chunk requests are listed beside the others, under the same lock, and
+    // cancelled with them.
+    static void add(VornChunkRequest& a_oRequest);
+    static void remove(VornChunkRequest& a_oRequest);
     static int count();
 };
 
