@@ -89,8 +89,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
     // connection that sent the chunks before; the answer is read back here.
     int nResult = 5;
     QString sAnswer;
-    VornUploadConnection& oConnection = a_pDevice->uploadConnection();
-    oConnection.run([&](VornUploadConnection& a_oConnection) {
+    a_pDevice->uploadConnection().run([&](VornUploadConnection& a_oConnection) {
         VornChunkRequest oRequest(a_oConnection, oConfiguration, sUrl);
         // The service knows the sender by the session alone; the body is not a
         // form and carries no request signature.
