@@ -179,43 +179,24 @@ int VornChunkRequest::send()
     curl_easy_setopt(pEasy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
 
     m_oClock.start();
-    m_nLastActivityMs = 0;
-    m_nSentAtMs = -1;
-    {
-        QMutexLocker oLock(&m_oWakeMutex);
-        m_pRunningDriver = pMulti;
-    }
-    CURLcode nCode = CURLE_OK;
-    if (curl_multi_add_handle(pMulti, pEasy) != CURLM_OK) {
-        nCode = CURLE_FAILED_INIT;
-    } else {
-        for (;;) {
-            int nRunning = 0;
-            if (curl_multi_perform(pMulti, &nRunning) != CURLM_OK) {
-                nCode = CURLE_FAILED_INIT;
-                break;
-            }
-            if (nRunning == 0) {
-                int nLeft = 0;
-                while (CURLMsg* pMessage = curl_multi_info_read(pMulti, &nLeft))
-                    if (pMessage->msg == CURLMSG_DONE && pMessage->easy_handle == pEasy)
-                        nCode = pMessage->data.result;
-                break;
-            }
-            // A limit or a cancel that the transfer's own look has not met yet
-            // (nothing moving on the connection): leaving ends the transfer
-            // and closes its connection.
-            if ((m_nStop = m_nStop ? m_nStop : stopCode()) != 0) {
-                nCode = CURLE_ABORTED_BY_CALLBACK;
-                break;
-            }
-            curl_multi_poll(pMulti, nullptr, 0, kTickMs, nullptr);
-        }
-        curl_multi_remove_handle(pMulti, pEasy);
-    }
-    {
-        QMutexLocker oLock(&m_oWakeMutex);
-        m_pRunningDriver = nullptr;
+    CURLcode nCode = perform(pEasy, pMulti);
+    // A kept connection that the service (or the proxy) had closed fails the
+    // request before any byte of answer, while its head or body goes out:
+    // the body is read again from its start and sent once more, on a fresh
+    // connection. libcurl does the same by itself for a close it meets while
+    // waiting for the answer; a request that went over a new connection is
+    // never sent twice.
+    long nConnects = 0;
+    long nHeadBytes = 0;
+    curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
+    curl_easy_getinfo(pEasy, CURLINFO_HEADER_SIZE, &nHeadBytes);
+    if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
+        && nHeadBytes == 0 && m_oReceived.isEmpty() && m_nStop == 0 && !m_bReadFailed && m_fRewind && m_fRewind()) {
+        KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
+        m_nRead = 0;
+        curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 1L);
+        nCode = perform(pEasy, pMulti);
+        curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 0L);
     }
 
     long nStatus = 0;
@@ -235,6 +216,49 @@ int VornChunkRequest::send()
         KSLogger::instance().log(QStringLiteral("Replied code : %1").arg(m_nResultCode));
     VornCryptoUtil::wipe(m_oReceived);
     return m_nResultCode;
+}
+
+CURLcode VornChunkRequest::perform(CURL* a_pEasy, CURLM* a_pMulti)
+{
+    m_nLastActivityMs = m_oClock.elapsed();
+    m_nSentAtMs = -1;
+    m_nUp = 0;
+    m_nDown = 0;
+    {
+        QMutexLocker oLock(&m_oWakeMutex);
+        m_pRunningDriver = a_pMulti;
+    }
+    CURLcode nCode = CURLE_OK;
+    if (curl_multi_add_handle(a_pMulti, a_pEasy) != CURLM_OK) {
+        nCode = CURLE_FAILED_INIT;
+    } else {
+        for (;;) {
+            int nRunning = 0;
+            if (curl_multi_perform(a_pMulti, &nRunning) != CURLM_OK) {
+                nCode = CURLE_FAILED_INIT;
+                break;
+            }
+            if (nRunning == 0) {
+                int nLeft = 0;
+                while (CURLMsg* pMessage = curl_multi_info_read(a_pMulti, &nLeft))
+                    if (pMessage->msg == CURLMSG_DONE && pMessage->easy_handle == a_pEasy)
+                        nCode = pMessage->data.result;
+                break;
+            }
+            // A limit or a cancel that the transfer's own look has not met yet
+            // (nothing moving on the connection): leaving ends the transfer
+            // and closes its connection.
+            if ((m_nStop = m_nStop ? m_nStop : stopCode()) != 0) {
+                nCode = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            curl_multi_poll(a_pMulti, nullptr, 0, kTickMs, nullptr);
+        }
+        curl_multi_remove_handle(a_pMulti, a_pEasy);
+    }
+    QMutexLocker oLock(&m_oWakeMutex);
+    m_pRunningDriver = nullptr;
+    return nCode;
 }
 
 int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, qint64 a_nUploaded, bool a_bThroughProxy)

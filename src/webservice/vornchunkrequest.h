@@ -31,8 +31,9 @@ class VornUploadConnection;
 //     '--transport failure--> the code of that failure
 //
 // A chunk whose kept connection turns out closed before any byte of answer
-// is sent once more on a fresh connection (the body is read again from its
-// start); one on a fresh connection is never sent twice.
+// (while its body goes out, or while it waits) is sent once more on a fresh
+// connection, the body read again from its start; one on a fresh connection
+// is never sent twice.
 class VornChunkRequest
 {
 public:
@@ -74,6 +75,8 @@ private:
     static size_t writeAnswer(char* a_pData, size_t a_nSize, size_t a_nCount, void* a_pThis);
     static int progress(void* a_pThis, curl_off_t a_nDownTotal, curl_off_t a_nDown, curl_off_t a_nUpTotal,
                         curl_off_t a_nUp);
+    // One sending of the request, to its end.
+    CURLcode perform(CURL* a_pEasy, CURLM* a_pMulti);
     // Non-zero (the result code) once the exchange must end.
     int stopCode();
     int resultOf(int a_nCurlCode, long a_nStatus, qint64 a_nUploaded, bool a_bThroughProxy);
