@@ -4,14 +4,15 @@
 // kept-alive connection and once on a new connection per chunk, each plus the
 // pauses between chunks that the uploader makes on purpose, and beside a plain
 // kept-alive socket client that really makes those pauses (it shows what the
-// idle stretches cost the service). The four runs are
-// interleaved (their order turns from round to round) and repeated; the
-// ratios are medians over the rounds, with their spread. Also the peak memory
-// (RSS) of the process.
+// idle stretches cost the service), and the uploader once more through an
+// HTTP proxy (tinyproxy) on loopback. The five runs are interleaved (their
+// order turns from round to round) and repeated; the ratios are medians over
+// the rounds, with their spread. Also the peak memory (RSS) of the process,
+// and its resident memory after each round (flat: nothing grows per round).
 //
-// Targets: uploader / (curl kept-alive + pauses) at most 1.05, and beyond the
-// pauses at most 1.25 x that curl; peak RSS under 150 MB. Run it in a world of
-// its own (settings, keyring), from a Release build:
+// Targets: uploader / the pausing client at most 1.02; through the proxy at
+// most 1.10 x straight; peak RSS under 150 MB. Run it in a world of its own
+// (settings, keyring), from a Release build:
 //   tests/testenv.sh build-bench/bench/bench_upload
 // VORN_BENCH_UPLOAD_BYTES sets another container size for a quick run,
 // VORN_BENCH_ROUNDS the number of rounds (at least 5, the default).
@@ -41,6 +42,10 @@
 
 #include <QScopeGuard>
 #include <QUrl>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -264,6 +269,55 @@ double runPausingClient(vorntest::LocalService& a_oService, const QString& a_sSe
     return oTimer.nsecsElapsed() / 1e9;
 }
 
+// Resident memory of the process now, in MB.
+double rssMb()
+{
+    QFile oStatus("/proc/self/status");
+    if (!oStatus.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& oLine : oStatus.readAll().split('\n'))
+        if (oLine.startsWith("VmRSS:"))
+            return oLine.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// tinyproxy on a free loopback port, for the run through a proxy.
+bool startProxy(QProcess& a_oProxy, const QString& a_sFolder, quint16& a_nPort)
+{
+    {
+        QTcpServer oFree;
+        oFree.listen(QHostAddress::LocalHost, 0);
+        a_nPort = oFree.serverPort();
+    }
+    const QString sConfig = QDir(a_sFolder).filePath("tinyproxy.conf");
+    QFile oConfig(sConfig);
+    if (!oConfig.open(QIODevice::WriteOnly))
+        return false;
+    oConfig.write("Port " + QByteArray::number(a_nPort) + "\nListen 127.0.0.1\nTimeout 60\nMaxClients 20\n"
+                  "LogLevel Critical\nLogFile \"" + QDir(a_sFolder).filePath("tinyproxy.log").toUtf8() + "\"\n");
+    oConfig.close();
+    a_oProxy.start("/usr/bin/tinyproxy", {"-d", "-c", sConfig});
+    if (!a_oProxy.waitForStarted())
+        return false;
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket oProbe;
+        oProbe.connectToHost(QHostAddress::LocalHost, a_nPort);
+        if (oProbe.waitForConnected(200))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void useProxy(quint16 a_nPort)
+{
+    using Config = VornPrinterConfiguration;
+    Config::setValue(Config::KEY_PROXY_CONF, a_nPort ? 2 : 0);
+    Config::setValue(Config::KEY_PROXY_HTTP_ON, a_nPort != 0);
+    Config::setValue(Config::KEY_PROXY_HTTP_HOST, QStringLiteral("127.0.0.1"));
+    Config::setValue(Config::KEY_PROXY_HTTP_PORT, int(a_nPort));
+}
+
 double median(QVector<double> a_lValues)
 {
     std::sort(a_lValues.begin(), a_lValues.end());
@@ -296,6 +350,17 @@ void chunkedUpload(benchmark::State& a_oState)
         return;
     }
     VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.baseUrl());
+    QProcess oProxy;
+    quint16 nProxyPort = 0;
+    if (!startProxy(oProxy, oWork.path(), nProxyPort)) {
+        a_oState.SkipWithError("tinyproxy did not start");
+        return;
+    }
+    auto fStopProxy = qScopeGuard([&] {
+        useProxy(0);
+        oProxy.terminate();
+        oProxy.waitForFinished(5000);
+    });
 
     QElapsedTimer oPrepare;
     oPrepare.start();
@@ -309,27 +374,36 @@ void chunkedUpload(benchmark::State& a_oState)
     const QStringList lBodies = writeBodies(oDevice, oWork.filePath("bodies"));
     const double fPauses = (oDevice.m_nChunkCount - 1) * VornPrinterFileUploader::kNextChunkPauseMs / 1000.0;
 
-    // One round: the uploader, curl kept alive, curl reconnecting, in an
-    // order that turns from round to round. What the service rebuilt is
-    // checked, then deleted, so that the rounds do not fill the disk.
-    QVector<double> lOurs, lKeptAlive, lReconnecting, lPausing;
+    // One round: the uploader straight, curl kept alive, curl reconnecting,
+    // the pausing client and the uploader through the proxy, in an order
+    // that turns from round to round. Each sending of the uploader is a
+    // device of its own, as in the program (its connection, and the proxy
+    // chosen for it, last as long as the device). What the service rebuilt
+    // is checked, then deleted, so that the rounds do not fill the disk.
+    constexpr int kRuns = 5;
+    QVector<double> lOurs, lKeptAlive, lReconnecting, lPausing, lProxied, lRss;
     QVector<double> lRatioKeptAlive, lRatioKeptAliveBeyond, lRatioReconnecting, lRatioReconnectingBeyond;
-    QVector<double> lRatioPausing, lRatioPausingBeyond;
+    QVector<double> lRatioPausing, lRatioPausingBeyond, lRatioProxied;
     for (auto _ : a_oState) {
         for (int nRound = 0; nRound < nRounds; ++nRound) {
-            double aTimes[4] = {0, 0, 0, 0};
-            for (int nStep = 0; nStep < 4; ++nStep) {
-                const int nRun = (nRound + nStep) % 4;
+            double aTimes[kRuns] = {0, 0, 0, 0, 0};
+            for (int nStep = 0; nStep < kRuns; ++nStep) {
+                const int nRun = (nRound + nStep) % kRuns;
                 const QString sName = QStringLiteral("BENCH-%1-%2").arg(nRun).arg(nRound);
-                if (nRun == 0) {
+                if (nRun == 0 || nRun == 4) {
+                    useProxy(nRun == 4 ? nProxyPort : 0);
                     oController.m_sContentName = sName;
-                    oDevice.m_nChunkIndex = 0;
-                    oDevice.m_nSent = 0;
-                    oDevice.initializeChunk();
+                    VornIODevice oSending(sContainer);
+                    if (!oSending.prepare(oController.m_oUserKey)
+                        || !oSending.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                        a_oState.SkipWithError("the device could not be prepared");
+                        return;
+                    }
                     QElapsedTimer oTimer;
                     oTimer.start();
-                    const QString sError = QtConcurrent::run([&] { return driveUpload(oDevice, oController); }).result();
-                    aTimes[0] = oTimer.nsecsElapsed() / 1e9;
+                    const QString sError = QtConcurrent::run([&] { return driveUpload(oSending, oController); }).result();
+                    aTimes[nRun] = oTimer.nsecsElapsed() / 1e9;
+                    useProxy(0);
                     if (!sError.isEmpty()) {
                         a_oState.SkipWithError(("the upload failed: " + sError).toUtf8().constData());
                         return;
@@ -342,9 +416,9 @@ void chunkedUpload(benchmark::State& a_oState)
                 }
                 QString sRebuilt;
                 if (aTimes[nRun] < 0 || !complete(oService, sName, &sRebuilt)) {
-                    static const char* const kRuns[] = {"the uploader's", "curl's kept-alive", "curl's reconnecting",
-                                                        "the pausing client's"};
-                    std::printf("%s upload to %s did not complete\n", kRuns[nRun], qPrintable(sName));
+                    static const char* const kNames[] = {"the uploader's", "curl's kept-alive", "curl's reconnecting",
+                                                         "the pausing client's", "the proxied uploader's"};
+                    std::printf("%s upload to %s did not complete\n", kNames[nRun], qPrintable(sName));
                     a_oState.SkipWithError("an upload did not complete");
                     return;
                 }
@@ -360,9 +434,12 @@ void chunkedUpload(benchmark::State& a_oState)
             lPausing << aTimes[3];
             lRatioPausing << aTimes[0] / aTimes[3];
             lRatioPausingBeyond << (aTimes[0] - fPauses) / (aTimes[3] - fPauses);
-            std::printf("round %d: uploader %.2f s, curl kept alive %.2f s, curl reconnecting %.2f s (+ pauses %.2f s), "
-                        "pausing client %.2f s\n",
-                        nRound + 1, aTimes[0], aTimes[1], aTimes[2], fPauses, aTimes[3]);
+            lProxied << aTimes[4];
+            lRatioProxied << aTimes[4] / aTimes[0];
+            lRss << rssMb();
+            std::printf("round %d: uploader %.2f s, through tinyproxy %.2f s, curl kept alive %.2f s, curl reconnecting "
+                        "%.2f s (+ pauses %.2f s), pausing client %.2f s; resident %.1f MB\n",
+                        nRound + 1, aTimes[0], aTimes[4], aTimes[1], aTimes[2], fPauses, aTimes[3], lRss.last());
             std::fflush(stdout);
         }
         a_oState.SetIterationTime(median(lOurs));
@@ -372,6 +449,7 @@ void chunkedUpload(benchmark::State& a_oState)
     a_oState.counters["rounds"] = nRounds;
     a_oState.counters["prepare_s"] = fPrepare;
     a_oState.counters["uploader_s"] = median(lOurs);
+    a_oState.counters["proxied_s"] = median(lProxied);
     a_oState.counters["curl_kept_alive_s"] = median(lKeptAlive);
     a_oState.counters["curl_reconnecting_s"] = median(lReconnecting);
     a_oState.counters["pauses_s"] = fPauses;
@@ -380,19 +458,24 @@ void chunkedUpload(benchmark::State& a_oState)
     a_oState.counters["ratio_reconnecting"] = median(lRatioReconnecting);
     a_oState.counters["pausing_client_s"] = median(lPausing);
     a_oState.counters["ratio_pausing_client"] = median(lRatioPausing);
+    a_oState.counters["ratio_proxied"] = median(lRatioProxied);
     a_oState.counters["peak_rss_MB"] = fPeak;
+    const auto oRss = std::minmax_element(lRss.begin(), lRss.end());
     std::printf("upload of %lld bytes in %d chunks, medians (min-max) of %d interleaved rounds:\n"
-                "  uploader / (curl on one kept-alive connection + pauses): %s (target <= 1.05)\n"
-                "  beyond the pauses, uploader / curl kept alive:           %s (target <= 1.25)\n"
+                "  uploader / plain kept-alive client that really pauses:     %s (target <= 1.02)\n"
+                "  through tinyproxy / straight:                              %s (target <= 1.10)\n"
+                "  beyond the pauses, uploader / that client:                 %s\n"
+                "  uploader / (curl on one kept-alive connection + pauses):   %s\n"
+                "  beyond the pauses, uploader / curl kept alive:             %s\n"
                 "  uploader / (curl with a new connection per chunk + pauses): %s\n"
                 "  beyond the pauses, uploader / curl reconnecting:            %s\n"
-                "  uploader / plain kept-alive client that really pauses:     %s\n"
-                "  beyond the pauses, uploader / that client:                 %s\n"
-                "  peak RSS %.1f MB (target < 150); digest and signature %.2f s\n",
-                static_cast<long long>(nSize), oDevice.m_nChunkCount, nRounds, spread(lRatioKeptAlive).constData(),
-                spread(lRatioKeptAliveBeyond).constData(), spread(lRatioReconnecting).constData(),
-                spread(lRatioReconnectingBeyond).constData(), spread(lRatioPausing).constData(),
-                spread(lRatioPausingBeyond).constData(), fPeak, fPrepare);
+                "  peak RSS %.1f MB (target < 150); resident after each round %.1f-%.1f MB; "
+                "digest and signature %.2f s\n",
+                static_cast<long long>(nSize), oDevice.m_nChunkCount, nRounds, spread(lRatioPausing).constData(),
+                spread(lRatioProxied).constData(), spread(lRatioPausingBeyond).constData(),
+                spread(lRatioKeptAlive).constData(), spread(lRatioKeptAliveBeyond).constData(),
+                spread(lRatioReconnecting).constData(), spread(lRatioReconnectingBeyond).constData(), fPeak,
+                lRss.isEmpty() ? 0.0 : *oRss.first, lRss.isEmpty() ? 0.0 : *oRss.second, fPrepare);
 }
 BENCHMARK(chunkedUpload)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

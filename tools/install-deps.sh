@@ -11,7 +11,7 @@ packages="
   gnome-keyring dbus dbus-x11 libsecret-tools
   ghostscript poppler-utils fonts-open-sans fontconfig
   python3 python3-cryptography python3-fonttools python3-pil
-  xvfb xauth unzip curl
+  xvfb xauth unzip curl libcurl4-openssl-dev
   tinyproxy microsocks
   clang-14 libclang-rt-14-dev lld libbenchmark-dev
 "

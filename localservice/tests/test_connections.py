@@ -147,9 +147,35 @@ class Connections(unittest.TestCase):
         entries = [e for e in self.plain.control("log")["requests"] if e["path"] == path]
         self.assertEqual(entries[-1].get("framing"), "early")
 
+    def test_drip(self):
+        """The head at once, then the body a byte at a time, each after the
+        interval, padded with blanks to the length asked for."""
+        path = "/v1/no/such/call"      # an empty 404 answer, all padding
+        self.plain.control("framing", path=path, kind="drip", interval=0.02, bytes=25, times=1)
+        s = socket.create_connection(("127.0.0.1", self.plain.port), timeout=10)
+        s.sendall(b"GET " + path.encode() + b" HTTP/1.1\r\nHost: x\r\n\r\n")
+        got = b""
+        while b"\r\n\r\n" not in got:
+            got += s.recv(4096)
+        head, body = got.split(b"\r\n\r\n", 1)
+        self.assertTrue(head.startswith(b"HTTP/1.1 404"))
+        self.assertIn(b"Content-Length: 25\r\n", head + b"\r\n")
+        self.assertEqual(body, b"")
+        pieces = []
+        while True:
+            piece = s.recv(4096)
+            if not piece:
+                break
+            pieces.append(piece)
+        s.close()
+        self.assertEqual(b"".join(pieces), b" " * 25)
+        # One byte a write, an interval apart: the client sees them apart.
+        self.assertGreater(len(pieces), 12)
+
     def test_framing_refuses_what_it_cannot_do(self):
         for args in ({"path": "x", "kind": "close"}, {"path": "/v1", "kind": "gzip"},
-                     {"path": "/v1", "kind": "raw"}, {"path": "/v1", "kind": "close", "early": True}):
+                     {"path": "/v1", "kind": "raw"}, {"path": "/v1", "kind": "close", "early": True},
+                     {"path": "/v1", "kind": "drip", "interval": 0}):
             with self.subTest(args=args):
                 with self.assertRaises(urllib.error.HTTPError):
                     self.plain.control("framing", **args)

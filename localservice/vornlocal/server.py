@@ -221,6 +221,8 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             self.wfile.write(self.framing["raw"].encode("latin-1"))
             return status
+        if framing == "drip":
+            return self._drip(status, body, content_type)
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         if framing == "chunked":
@@ -242,6 +244,29 @@ class Handler(BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self._headers_buffer.append(body)
         self.flush_headers()
+        return status
+
+    def _drip(self, status, body, content_type):
+        """The head at once, then the body (padded with blanks to the
+        rule's "bytes") one byte every "interval" seconds, then the close;
+        a client that goes away ends it."""
+        body = body + b" " * max(0, self.framing["bytes"] - len(body))
+        self.close_connection = True
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self._headers_buffer.append(b"\r\n")
+        self.flush_headers()
+        if self.command == "HEAD":
+            return status
+        for i in range(len(body)):
+            if self.server.stopping.wait(self.framing["interval"]):
+                break
+            try:
+                self.wfile.write(body[i:i + 1])
+            except OSError:
+                break
         return status
 
     def _body(self):
@@ -430,7 +455,7 @@ def _ctl_fail_clear(srv, args):
     return {}
 
 
-FRAMINGS = ("chunked", "close", "hangup", "until_close", "raw")
+FRAMINGS = ("chunked", "close", "hangup", "until_close", "raw", "drip")
 
 
 def _ctl_framing(srv, args):
@@ -445,8 +470,13 @@ def _ctl_framing(srv, args):
         raise ControlError("raw needs the text to send")
     if args.get("early") and kind != "raw":
         raise ControlError("early needs kind raw")
+    interval = float(args.get("interval", 0.1))
+    size = int(args.get("bytes", 600))
+    if interval <= 0 or size < 0:
+        raise ControlError("drip needs a positive interval and bytes >= 0")
     srv.framings.add({"path": path, "kind": kind, "raw": raw,
                       "early": bool(args.get("early", False)),
+                      "interval": interval, "bytes": size,
                       "times": args.get("times")})
     return {}
 

@@ -1,6 +1,7 @@
 #include "ksfiledownloader.h"
 
 #include "app/vornprinterconfiguration.h"
+#include "webservice/ksexchangelimit.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QDir>
@@ -29,9 +30,7 @@ std::atomic<bool> g_bLoopbackHttp{false};
 // The window of the minimum rate; tests shorten it.
 int exchangeLimitMs()
 {
-    bool bOk = false;
-    const int nTestLimit = qEnvironmentVariableIntValue("VORN_TEST_EXCHANGE_LIMIT_MS", &bOk);
-    return bOk && nTestLimit > 0 ? nTestLimit : kExchangeWindowMs;
+    return KSExchangeLimit::ms(kExchangeWindowMs);
 }
 
 bool isRedirection(int a_nStatus)

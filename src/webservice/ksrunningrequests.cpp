@@ -2,6 +2,7 @@
 
 #include "app/vorncontroller.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornchunkrequest.h"
 
 #include <QMutexLocker>
 
@@ -15,6 +16,8 @@ namespace {
 // close (and is cancelled with the others) or after it (and, looking as it
 // starts, sends nothing).
 std::atomic<bool> g_bClosing{false};
+// Guarded by VornController::g_WSUListMutex.
+QList<VornChunkRequest*> g_lChunkRequests;
 
 } // namespace
 
@@ -43,6 +46,20 @@ void KSRunningRequests::cancelAll()
     QMutexLocker oLock(&VornController::g_WSUListMutex);
     for (KSWebServiceUtilities* pRequest : qAsConst(VornController::g_WSUList))
         pRequest->cancel();
+    for (VornChunkRequest* pRequest : qAsConst(g_lChunkRequests))
+        pRequest->cancel();
+}
+
+void KSRunningRequests::add(VornChunkRequest& a_oRequest)
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    g_lChunkRequests.append(&a_oRequest);
+}
+
+void KSRunningRequests::remove(VornChunkRequest& a_oRequest)
+{
+    QMutexLocker oLock(&VornController::g_WSUListMutex);
+    g_lChunkRequests.removeAll(&a_oRequest);
 }
 
 void KSRunningRequests::stopAll()
@@ -50,6 +67,8 @@ void KSRunningRequests::stopAll()
     QMutexLocker oLock(&VornController::g_WSUListMutex);
     g_bClosing = true;
     for (KSWebServiceUtilities* pRequest : qAsConst(VornController::g_WSUList))
+        pRequest->cancel();
+    for (VornChunkRequest* pRequest : qAsConst(g_lChunkRequests))
         pRequest->cancel();
 }
 
@@ -67,7 +86,7 @@ void KSRunningRequests::reopen()
 int KSRunningRequests::count()
 {
     QMutexLocker oLock(&VornController::g_WSUListMutex);
-    return VornController::g_WSUList.size();
+    return VornController::g_WSUList.size() + g_lChunkRequests.size();
 }
 
 } // namespace kestrane

@@ -3,6 +3,7 @@
 namespace kestrane {
 
 class KSWebServiceUtilities;
+class VornChunkRequest;
 
 // The requests in flight that quitting must be able to stop. A service call
 // registers its request just before callSync and removes it just after; the
@@ -28,6 +29,10 @@ public:
     static void stopAll();
     static bool closing();
     static void reopen();
+    // Chunk requests are listed beside the others, under the same lock, and
+    // cancelled with them.
+    static void add(VornChunkRequest& a_oRequest);
+    static void remove(VornChunkRequest& a_oRequest);
     static int count();
 };
 

@@ -4,7 +4,7 @@
 #include "app/vornprinterconfiguration.h"
 #include "webservice/kslogger.h"
 #include "webservice/ksrunningrequests.h"
-#include "webservice/vornhttpchannel.h"
+#include "webservice/ksexchangelimit.h"
 #include "vornbuildsettings.h"
 
 #include <QAuthenticator>
@@ -110,6 +110,8 @@ KSWebServiceUtilities::KSWebServiceUtilities(QString a_sUrl, VornPrinterConfigur
     m_mHeaders.insert(QStringLiteral("platform"), QString::fromUtf8(buildsettings::kPlatform));
     m_oTimer.setSingleShot(true);
     connect(&m_oTimer, &QTimer::timeout, this, &KSWebServiceUtilities::timeout);
+    m_oLimitTimer.setSingleShot(true);
+    connect(&m_oLimitTimer, &QTimer::timeout, this, &KSWebServiceUtilities::timeout);
 }
 
 KSWebServiceUtilities::~KSWebServiceUtilities()
@@ -122,10 +124,7 @@ KSWebServiceUtilities::~KSWebServiceUtilities()
     // The reply is the manager's child. Once both are gone the body bytes are
     // ours alone and are wiped where they lie.
     delete m_pReply;
-    if (m_bOverChannel && !m_bCompleted)
-        m_pUploadChannel->abort();
-    if (m_pManager != m_pSharedManager)
-        delete m_pManager;
+    delete m_pManager;
     VornCryptoUtil::wipe(m_oBody);
     VornCryptoUtil::wipe(m_oReceived);
 }
@@ -202,18 +201,12 @@ void KSWebServiceUtilities::call()
     }
 
     QNetworkRequest oRequest(QUrl(sUrl, QUrl::TolerantMode));
-    // A shared manager has its proxy chosen once: choosing it again (a script
-    // run, for one) for every exchange of a series would change nothing.
-    static const char* const kProxyChosen = "vornProxyChosen";
-    const bool bChooseProxy = !m_pSharedManager || !m_pSharedManager->property(kProxyChosen).toBool();
-    m_pManager = m_pSharedManager ? m_pSharedManager : new QNetworkAccessManager();
+    m_pManager = new QNetworkAccessManager();
     m_nResultCode = 1;
     if (m_bSkipProxy)
         m_pManager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    else if (bChooseProxy)
+    else
         setupProxy(m_oConfiguration, m_pManager, QUrl(m_sUrl, QUrl::TolerantMode));
-    if (m_pSharedManager)
-        m_pSharedManager->setProperty(kProxyChosen, true);
     connect(m_pManager, &QNetworkAccessManager::finished, this, &KSWebServiceUtilities::finished);
     // The proxy's credentials come from the settings only: a proxy that asks
     // again has refused them, and the exchange fails.
@@ -222,7 +215,6 @@ void KSWebServiceUtilities::call()
     const QNetworkProxy oProxy =
         m_pManager->proxy().type() == QNetworkProxy::DefaultProxy ? QNetworkProxy::applicationProxy() : m_pManager->proxy();
     m_bThroughProxy = oProxy.type() == QNetworkProxy::HttpProxy || oProxy.type() == QNetworkProxy::Socks5Proxy;
-    m_nProxyPort = m_bThroughProxy ? oProxy.port() : 0;
 
     // A cancellation that arrived while the proxy was being chosen (the script
     // fetch runs a loop of its own) ends the exchange before anything is sent,
@@ -239,25 +231,22 @@ void KSWebServiceUtilities::call()
         oRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
     m_oTimer.start(m_nInactivityTimeoutMs);
-    if (m_pUploadBody && m_pUploadChannel && !m_bThroughProxy) {
-        putOverChannel(oRequest.url());
+    // A request of a form or a query is small: it is sent at once, and from
+    // then on every byte of answer restarting the inactivity limit must not
+    // keep the exchange going past this bound.
+    m_oLimitTimer.start(KSExchangeLimit::ms());
+    if (!m_mGetParams.isEmpty() || m_mPostParams.isEmpty()) {
+        m_pReply = m_pManager->get(oRequest);
     } else {
-        if (m_pUploadBody) {
-            m_pReply = putUploadBody(oRequest);
-        } else if (!m_mGetParams.isEmpty() || m_mPostParams.isEmpty()) {
-            m_pReply = m_pManager->get(oRequest);
-        } else {
-            oRequest.setHeader(QNetworkRequest::ContentTypeHeader,
-                               QStringLiteral("application/x-www-form-urlencoded"));
-            m_pReply = m_pManager->post(oRequest, m_oBody);
-        }
-        // The network thread reads ahead no further than this: what has arrived
-        // is taken in readArrived, which stops the exchange past the size bound.
-        m_pReply->setReadBufferSize(kReadAheadBytes);
-        connect(m_pReply, &QNetworkReply::readyRead, this, &KSWebServiceUtilities::readArrived);
-        connect(m_pReply, &QNetworkReply::downloadProgress, this, &KSWebServiceUtilities::downloadProgress);
-        connect(m_pReply, &QNetworkReply::errorOccurred, this, &KSWebServiceUtilities::error);
+        oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        m_pReply = m_pManager->post(oRequest, m_oBody);
     }
+    // The network thread reads ahead no further than this: what has arrived
+    // is taken in readArrived, which stops the exchange past the size bound.
+    m_pReply->setReadBufferSize(kReadAheadBytes);
+    connect(m_pReply, &QNetworkReply::readyRead, this, &KSWebServiceUtilities::readArrived);
+    connect(m_pReply, &QNetworkReply::downloadProgress, this, &KSWebServiceUtilities::downloadProgress);
+    connect(m_pReply, &QNetworkReply::errorOccurred, this, &KSWebServiceUtilities::error);
 
     if (m_bSynchronous && !m_bCompleted) {
         QEventLoop oLoop;
@@ -281,11 +270,12 @@ void KSWebServiceUtilities::cancelInOwnThread()
 {
     if (m_nResultCode != 1 || m_bCompleted)
         return;
-    if (!m_pReply && !m_bOverChannel) {
+    if (!m_pReply) {
         m_bCancelRequested = true;
         return;
     }
     m_oTimer.stop();
+    m_oLimitTimer.stop();
     m_nResultCode = 5;
     abortTransport();
     complete();
@@ -293,8 +283,10 @@ void KSWebServiceUtilities::cancelInOwnThread()
 
 void KSWebServiceUtilities::timeout()
 {
-    if ((!m_pReply && !m_bOverChannel) || m_bCompleted)
+    if (!m_pReply || m_bCompleted)
         return;
+    m_oTimer.stop();
+    m_oLimitTimer.stop();
     m_nResultCode = 5;
     abortTransport();
     complete();
@@ -304,8 +296,6 @@ void KSWebServiceUtilities::abortTransport()
 {
     if (m_pReply)
         m_pReply->abort();
-    else if (m_bOverChannel)
-        m_pUploadChannel->abort();
 }
 
 void KSWebServiceUtilities::downloadProgress(qint64, qint64 a_nTotal)
@@ -331,6 +321,7 @@ void KSWebServiceUtilities::readArrived()
 void KSWebServiceUtilities::refuseOversizedAnswer()
 {
     m_oTimer.stop();
+    m_oLimitTimer.stop();
     m_nResultCode = 22;
     m_oReceived.fill('\0');
     m_oReceived.clear();
@@ -363,6 +354,7 @@ void KSWebServiceUtilities::finished(QNetworkReply* a_poReply)
     if (a_poReply != m_pReply || m_bCompleted)
         return;
     m_oTimer.stop();
+    m_oLimitTimer.stop();
     if (m_nResultCode == 5) {
         complete();
         return;

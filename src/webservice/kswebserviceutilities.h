@@ -15,14 +15,12 @@
 #include <cryptopp/secblock.h>
 #include <rapidjson/document.h>
 
-class QIODevice;
 class QNetworkAccessManager;
-class QNetworkRequest;
+class QNetworkProxy;
 class QSslConfiguration;
 
 namespace kestrane {
 
-class VornHttpChannel;
 class VornPrinterConfiguration;
 
 // One HTTP(S) exchange with the web service. The caller builds it on its stack
@@ -32,6 +30,8 @@ class VornPrinterConfiguration;
 //
 //   -1 (not started) --call--> 1 (running) --reply finished--> 2 | 3 | 4 | 6-22
 //                                   |--no download progress in time--> 5
+//                                   |--not ended within the exchange
+//                                   |  limit (KSExchangeLimit)---------> 5
 //                                   '--cancel (any thread)-----------> 5
 //
 // The signed-call operations (nonce, prepareForSignature, sign, checkSignature)
@@ -126,20 +126,6 @@ public:
 
     // The script fetch of the proxy selection must not itself select a proxy.
     void setSkipProxy(bool a_bSkip) { m_bSkipProxy = a_bSkip; }
-    // Makes the exchange a PUT whose body the network layer reads from
-    // a_pBody as it sends: a_nLength bytes, never held whole in memory. The
-    // device stays the caller's and must be open for reading. Upload progress
-    // counts as activity (kswebserviceutilities_upload.cpp).
-    void setUploadBody(QIODevice* a_pBody, qint64 a_nLength);
-
-    // Runs the exchange through a_pManager, which outlives it, instead of a
-    // manager of its own, so that a series of exchanges shares one
-    // connection. The manager must live on the thread that calls callSync;
-    // its proxy is chosen at the first exchange that uses it.
-    void setNetworkManager(QNetworkAccessManager* a_pManager) { m_pSharedManager = a_pManager; }
-    // An upload body that goes straight to the service (no proxy applies)
-    // goes over this channel, on its thread, instead of the network manager.
-    void setUploadChannel(VornHttpChannel* a_pChannel) { m_pUploadChannel = a_pChannel; }
 
     // Tests shorten the inactivity limit.
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
@@ -149,18 +135,24 @@ public:
     // application when a_pManager is null (or the mode is the system's).
     static void setupProxy(VornPrinterConfiguration& a_oConfiguration, QNetworkAccessManager* a_pManager,
                            const QUrl& a_oUrl);
+    // The proxy that the mode of the settings sets on an exchange's manager:
+    // true with a_oProxy (no proxy at all, for mode 0), or false when the
+    // exchange keeps the application's proxy (the system mode sets that one
+    // here).
+    static bool chooseProxy(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl, QNetworkProxy& a_oProxy);
 
     // Reads the client certificate "web_user_certificate.pfx" of a_sFolder with
     // the password in "web_pwd_certificate" and adds it to a_oConfiguration.
     // False (and nothing changed) when a file is missing, the password file is
     // open to other users, or the import fails.
     static bool addClientCertificate(const QString& a_sFolder, QSslConfiguration& a_oConfiguration);
+    // Once per process: the client certificate of the application's folder
+    // joins the default TLS configuration.
+    static void useClientCertificate();
 
 signals:
     void synchronousCallDone();
     void asynchronousCallDone();
-    // Bytes of the upload body sent so far and in all.
-    void uploadProgress(qint64 a_nSent, qint64 a_nTotal);
 
 private slots:
     void finished(QNetworkReply* a_poReply);
@@ -169,34 +161,19 @@ private slots:
     void readArrived();
     void timeout();
     void cancelInOwnThread();
-    void sendProgress(qint64 a_nSent, qint64 a_nTotal);
-    void channelAnswered(int a_nStatus, const QByteArray& a_oBody);
-    void channelFailed(QNetworkReply::NetworkError a_nError);
-    void channelAnswerProgress(qint64 a_nReceived, qint64 a_nTotal);
 
 private:
-    // Once per process: the client certificate of the application's folder
-    // joins the default TLS configuration.
-    static void useClientCertificate();
     void complete();
-    QNetworkReply* putUploadBody(QNetworkRequest& a_oRequest);
-    void putOverChannel(const QUrl& a_oUrl);
     // Ends the exchange under way, whichever way it went.
     void abortTransport();
     // Takes a whole answer body (wiped here) as the exchange's answer.
     void takeAnswer(QByteArray& a_oBody);
     void refuseOversizedAnswer();
-    // The TCP port the upload's connection goes to: the proxy's or the
-    // service's.
-    quint16 uploadPeerPort() const;
 
     VornPrinterConfiguration& m_oConfiguration;
     QString m_sUrl;
     QNetworkAccessManager* m_pManager = nullptr;
-    QNetworkAccessManager* m_pSharedManager = nullptr;
     QNetworkReply* m_pReply = nullptr;
-    VornHttpChannel* m_pUploadChannel = nullptr;
-    bool m_bOverChannel = false; // the exchange went to the channel
     bool m_bSynchronous = false;
     int m_nResultCode = -1;
     QString m_sAnswer;
@@ -205,6 +182,7 @@ private:
     QMap<QString, QString> m_mHeaders;
     QString m_sNonce;
     QTimer m_oTimer;
+    QTimer m_oLimitTimer; // the exchange limit, from the request's sending
     bool m_bSkipProxy = false;
 
     int m_nInactivityTimeoutMs = kInactivityTimeoutMs;
@@ -212,12 +190,8 @@ private:
     bool m_bCompleted = false;
     bool m_bCancelRequested = false;
     bool m_bThroughProxy = false;
-    quint16 m_nProxyPort = 0;
     bool m_bProxyAuthenticationFailed = false;
     QByteArray m_oBody;
-    QIODevice* m_pUploadBody = nullptr;
-    qint64 m_nUploadLength = 0;
-    bool m_bNagleOff = false;
     QByteArray m_oReceived; // the answer so far
 };
 

@@ -39,23 +39,31 @@ void setCredentials(QNetworkProxy& a_oProxy, const QString& a_sUser, const QStri
 void KSWebServiceUtilities::setupProxy(VornPrinterConfiguration& a_oConfiguration, QNetworkAccessManager* a_pManager,
                                        const QUrl& a_oUrl)
 {
+    QNetworkProxy oProxy;
+    if (chooseProxy(a_oConfiguration, a_oUrl, oProxy))
+        applyProxy(a_pManager, oProxy);
+}
+
+bool KSWebServiceUtilities::chooseProxy(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl,
+                                        QNetworkProxy& a_oProxy)
+{
     switch (a_oConfiguration.valueI(Config::KEY_PROXY_CONF, 0, kLocal)) {
     case 0:
-        applyProxy(a_pManager, QNetworkProxy(QNetworkProxy::NoProxy));
-        break;
+        a_oProxy = QNetworkProxy(QNetworkProxy::NoProxy);
+        return true;
 
     case 1: {
         QNetworkProxyQuery oQuery(a_oUrl, QNetworkProxyQuery::UrlRequest);
         oQuery.setProtocolTag(QStringLiteral("https"));
         const QList<QNetworkProxy> oProxies = QNetworkProxyFactory::systemProxyForQuery(oQuery);
         if (oProxies.isEmpty() || oProxies.first().type() == QNetworkProxy::NoProxy)
-            break;
+            return false;
         QNetworkProxy oProxy = oProxies.first();
         setCredentials(oProxy, a_oConfiguration.valueS(Config::KEY_PROXY_AUTO_LOGIN, QString(), kLocal),
                        a_oConfiguration.valueS(Config::KEY_PROXY_AUTO_PWD, QString(), kLocal));
         // The manager keeps its default proxy, which follows the application's.
         QNetworkProxy::setApplicationProxy(oProxy);
-        break;
+        return false;
     }
 
     case 2: {
@@ -65,7 +73,7 @@ void KSWebServiceUtilities::setupProxy(VornPrinterConfiguration& a_oConfiguratio
         } else if (a_oConfiguration.valueB(Config::KEY_PROXY_SOCKS_ON, false, kLocal)) {
             nType = QNetworkProxy::Socks5Proxy;
         } else {
-            break;
+            return false;
         }
         const bool bHttp = nType == QNetworkProxy::HttpProxy;
         QNetworkProxy oProxy(
@@ -74,25 +82,25 @@ void KSWebServiceUtilities::setupProxy(VornPrinterConfiguration& a_oConfiguratio
         setCredentials(oProxy,
                        a_oConfiguration.valueS(bHttp ? Config::KEY_PROXY_HTTP_LOGIN : Config::KEY_PROXY_SOCKS_LOGIN, QString(), kLocal),
                        a_oConfiguration.valueS(bHttp ? Config::KEY_PROXY_HTTP_PWD : Config::KEY_PROXY_SOCKS_PWD, QString(), kLocal));
-        applyProxy(a_pManager, oProxy);
-        break;
+        a_oProxy = oProxy;
+        return true;
     }
 
     case 3: {
         const QString sAddress = a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_ADDR, QString(), kLocal);
         if (sAddress.isEmpty())
-            break;
+            return false;
         QNetworkProxy oProxy;
         if (!KSProxyScript::proxyFor(a_oConfiguration, sAddress, a_oUrl, oProxy))
-            break;
+            return false;
         setCredentials(oProxy, a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_LOGIN, QString(), kLocal),
                        a_oConfiguration.valueS(Config::KEY_PROXY_SCRIPT_PWD, QString(), kLocal));
-        applyProxy(a_pManager, oProxy);
-        break;
+        a_oProxy = oProxy;
+        return true;
     }
 
     default:
-        break;
+        return false;
     }
 }
 

@@ -1,9 +1,12 @@
 #include "webservice/vornprinterfileuploader.h"
 
 #include "app/vorncontroller.h"
+#include "app/vorncryptoutil.h"
 #include "protection/vornchunkediodevice.h"
 #include "webservice/ksjsonanswer.h"
+#include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornchunkrequest.h"
 #include "webservice/vornservices_base.h"
 #include "webservice/vornuploadconnection.h"
 
@@ -82,35 +85,37 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
     if (!a_pDevice->isOpen())
         a_pDevice->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
-    // The exchange runs on the sending's connection thread, over the channel
-    // (or, through a proxy, the manager) that sent the chunks before; the
-    // answer is read back here.
+    // The exchange runs on the sending's connection thread, over the
+    // connection that sent the chunks before; the answer is read back here.
     int nResult = 5;
     QString sAnswer;
-    a_pDevice->uploadConnection().run([&](QNetworkAccessManager& a_oManager, VornHttpChannel& a_oChannel) {
-        KSWebServiceUtilities oRequest(sUrl, oConfiguration);
-        oRequest.setNetworkManager(&a_oManager);
-        oRequest.setUploadChannel(&a_oChannel);
+    a_pDevice->uploadConnection().run([&](VornUploadConnection& a_oConnection) {
+        VornChunkRequest oRequest(a_oConnection, oConfiguration, sUrl);
         // The service knows the sender by the session alone; the body is not a
         // form and carries no request signature.
-        oRequest.removeHeader(QStringLiteral("appversion"));
-        oRequest.removeHeader(QStringLiteral("appname"));
-        oRequest.removeHeader(QStringLiteral("platform"));
-        oRequest.addHeader(QStringLiteral("session"), a_pController->m_sSession);
+        QByteArray oSession = a_pController->m_sSession.toUtf8();
+        oRequest.addHeader("session", oSession);
+        VornCryptoUtil::wipe(oSession);
         oRequest.setInactivityTimeout(m_nInactivityTimeoutMs);
-        oRequest.setUploadBody(a_pDevice, a_pDevice->bytesAvailable());
+        // A second sending of the body (on a fresh connection) starts it
+        // over, and the share sent counts it once.
+        const qint64 nSentBefore = a_pDevice->m_nSent;
+        oRequest.setBody(a_pDevice, a_pDevice->bytesAvailable(), [a_pDevice, nSentBefore] {
+            a_pDevice->m_nSent = nSentBefore;
+            a_pDevice->initializeChunk();
+            return true;
+        });
         // The device's counters are read on the thread that sends, whatever
         // thread this object belongs to.
-        connect(&oRequest, &KSWebServiceUtilities::uploadProgress, this, &VornPrinterFileUploader::chunkProgress,
-                Qt::DirectConnection);
+        oRequest.setProgress([this](qint64, qint64) { chunkProgress(); });
 
-        // Listed first, then the cancel flag checked: a close that has already
-        // told every listed request to stop has set the flag before.
-        VornController::lockWSU(true, oRequest);
-        nResult = a_pController->m_bCancel ? 5 : oRequest.callSync();
-        VornController::lockWSU(false, oRequest);
+        // Listed first, then the cancel flags checked: a close that has already
+        // told every listed request to stop has set them before.
+        KSRunningRequests::add(oRequest);
+        nResult = (a_pController->m_bCancel || KSRunningRequests::closing()) ? 5 : oRequest.send();
+        KSRunningRequests::remove(oRequest);
         if (nResult == 2)
-            sAnswer = oRequest.getAnswer();
+            sAnswer = oRequest.answer();
     });
     if (nResult != 2) {
         emit uploadError(errorText(nResult));

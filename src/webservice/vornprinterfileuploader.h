@@ -12,15 +12,18 @@ class VornController;
 // body to "/printer/uploadvornchunked/<content name>" with the "session"
 // header, then one of three signals:
 //
-//   upload() --PUT body--> answer {"status":0} --more chunks--> (50 ms) nextChunk
-//      |                        |             '--last chunk---> uploadDone
-//      |                        '--other answer---------------> uploadError(text)
-//      '--transport failure, inactivity, quitting-------------> uploadError(text)
+//   upload() --PUT body--> 2xx answer {"status":0} --more chunks--> (50 ms) nextChunk
+//      |                        |                 '--last chunk---> uploadDone
+//      |                        '--other answer, or an answer before
+//      |                           the whole body--------------------> uploadError(text)
+//      '--transport failure, inactivity, exchange limit, quitting----> uploadError(text)
 //
 // The driver makes one uploader per chunk, advances the device on nextChunk and
-// stops on uploadDone or uploadError; the uploader never retries. The exchange
-// is a registered request of the request layer: it has the same inactivity
-// limit as every request, and quitting cancels it.
+// stops on uploadDone or uploadError. The uploader sends a chunk a second time
+// only when the kept connection turned out closed before any answer
+// (VornChunkRequest). The exchange is a registered request of the request
+// layer: it has the same inactivity limit as every request, and quitting
+// cancels it.
 class VornPrinterFileUploader : public QObject
 {
     Q_OBJECT

@@ -1,13 +1,46 @@
 #include "webservice/vornuploadconnection.h"
 
-#include "webservice/vornhttpchannel.h"
+#include "app/vorncryptoutil.h"
+#include "webservice/kswebserviceutilities.h"
 
-#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <mutex>
 
 namespace kestrane {
 
+namespace {
+
+// Body bytes asked of the device at a time: a chunk leaves in a few large
+// pieces rather than many small ones.
+constexpr long kUploadBufferBytes = 1024 * 1024;
+
+void setBlob(CURL* a_pEasy, CURLoption a_nOption, const QByteArray& a_oBytes)
+{
+    curl_blob oBlob{const_cast<char*>(a_oBytes.constData()), size_t(a_oBytes.size()), CURL_BLOB_COPY};
+    curl_easy_setopt(a_pEasy, a_nOption, &oBlob);
+}
+
+// libcurl's copy of a setting string is its own: ours goes at once.
+void setSecret(CURL* a_pEasy, CURLoption a_nOption, const QString& a_sValue)
+{
+    QByteArray oValue = a_sValue.toUtf8();
+    curl_easy_setopt(a_pEasy, a_nOption, oValue.constData());
+    VornCryptoUtil::wipe(oValue);
+}
+
+} // namespace
+
 VornUploadConnection::VornUploadConnection()
 {
+    static std::once_flag g_oOnce;
+    std::call_once(g_oOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_oThread.setObjectName(QStringLiteral("upload connection"));
     m_pContext = new QObject();
     m_pContext->moveToThread(&m_oThread);
@@ -16,16 +49,19 @@ VornUploadConnection::VornUploadConnection()
 
 VornUploadConnection::~VornUploadConnection()
 {
-    // The manager, its replies and the channel's socket are deleted on the
-    // thread they live on; the thread ends afterwards, with nothing of the
-    // network layer left.
+    // The handles, their connection and its TLS state go on the thread that
+    // used them; the thread ends afterwards.
     QMetaObject::invokeMethod(
         m_pContext,
         [this] {
-            delete m_pManager;
-            m_pManager = nullptr;
-            delete m_pChannel;
-            m_pChannel = nullptr;
+            if (m_pMulti && m_pEasy)
+                curl_multi_remove_handle(m_pMulti, m_pEasy);
+            if (m_pEasy)
+                curl_easy_cleanup(m_pEasy);
+            if (m_pMulti)
+                curl_multi_cleanup(m_pMulti);
+            m_pEasy = nullptr;
+            m_pMulti = nullptr;
         },
         Qt::BlockingQueuedConnection);
     m_oThread.quit();
@@ -33,19 +69,101 @@ VornUploadConnection::~VornUploadConnection()
     delete m_pContext;
 }
 
-void VornUploadConnection::run(const std::function<void(QNetworkAccessManager&, VornHttpChannel&)>& a_fWork)
+void VornUploadConnection::run(const std::function<void(VornUploadConnection&)>& a_fWork)
 {
-    auto fOnThread = [this, &a_fWork] {
-        if (!m_pManager)
-            m_pManager = new QNetworkAccessManager();
-        if (!m_pChannel)
-            m_pChannel = new VornHttpChannel();
-        a_fWork(*m_pManager, *m_pChannel);
-    };
+    auto fOnThread = [this, &a_fWork] { a_fWork(*this); };
     if (QThread::currentThread() == &m_oThread)
         fOnThread();
     else
         QMetaObject::invokeMethod(m_pContext, fOnThread, Qt::BlockingQueuedConnection);
+}
+
+CURL* VornUploadConnection::handle(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl)
+{
+    if (!m_pEasy) {
+        m_pMulti = curl_multi_init();
+        m_pEasy = curl_easy_init();
+        if (!m_pMulti || !m_pEasy) {
+            curl_easy_cleanup(m_pEasy);
+            curl_multi_cleanup(m_pMulti);
+            m_pEasy = nullptr;
+            m_pMulti = nullptr;
+            return nullptr;
+        }
+        setUp(a_oConfiguration, a_oUrl);
+    }
+    return m_pEasy;
+}
+
+QNetworkProxy VornUploadConnection::proxyFor(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl)
+{
+    QNetworkProxy oProxy;
+    if (KSWebServiceUtilities::chooseProxy(a_oConfiguration, a_oUrl, oProxy))
+        return oProxy;
+    return QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(a_oUrl)).value(0, QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+void VornUploadConnection::setUp(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl)
+{
+    CURL* pEasy = m_pEasy;
+    curl_easy_setopt(pEasy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(pEasy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(pEasy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(pEasy, CURLOPT_USERAGENT, "Mozilla/5.0");
+    curl_easy_setopt(pEasy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
+    curl_easy_setopt(pEasy, CURLOPT_TCP_NODELAY, 1L);
+
+    // The proxy of the settings, never one of the environment that the rest
+    // of the program would not use.
+    const QNetworkProxy oProxy = proxyFor(a_oConfiguration, a_oUrl);
+    curl_easy_setopt(pEasy, CURLOPT_NOPROXY, "");
+    m_bThroughProxy = oProxy.type() == QNetworkProxy::HttpProxy || oProxy.type() == QNetworkProxy::Socks5Proxy;
+    if (m_bThroughProxy) {
+        QString sHost = oProxy.hostName();
+        if (sHost.contains(QLatin1Char(':')))
+            sHost = QLatin1Char('[') + sHost + QLatin1Char(']');
+        const bool bHttp = oProxy.type() == QNetworkProxy::HttpProxy;
+        // A SOCKS 5 proxy resolves the service's name, as Qt's does.
+        const QString sProxy = (bHttp ? QStringLiteral("http://") : QStringLiteral("socks5h://")) + sHost
+                               + QLatin1Char(':') + QString::number(oProxy.port());
+        curl_easy_setopt(pEasy, CURLOPT_PROXY, sProxy.toUtf8().constData());
+        if (!oProxy.user().isEmpty() || !oProxy.password().isEmpty()) {
+            setSecret(pEasy, CURLOPT_PROXYUSERNAME, oProxy.user());
+            setSecret(pEasy, CURLOPT_PROXYPASSWORD, oProxy.password());
+            // Given with the first request: a body is never sent twice to
+            // learn that the proxy wants a password.
+            curl_easy_setopt(pEasy, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+        }
+    } else {
+        curl_easy_setopt(pEasy, CURLOPT_PROXY, "");
+    }
+
+    if (a_oUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return;
+    // The certificates the rest of the program trusts and shows: a CA list
+    // of its own when one was set (else the system's, as for Qt), and the
+    // client certificate of the application's folder.
+    KSWebServiceUtilities::useClientCertificate();
+    const QSslConfiguration oTls = QSslConfiguration::defaultConfiguration();
+    const QList<QSslCertificate> lAuthorities = oTls.caCertificates();
+    if (!lAuthorities.isEmpty()) {
+        QByteArray oPem;
+        for (const QSslCertificate& oCertificate : lAuthorities)
+            oPem += oCertificate.toPem();
+        setBlob(pEasy, CURLOPT_CAINFO_BLOB, oPem);
+        curl_easy_setopt(pEasy, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
+    if (!oTls.localCertificate().isNull() && !oTls.privateKey().isNull()) {
+        QByteArray oChain;
+        for (const QSslCertificate& oCertificate : oTls.localCertificateChain())
+            oChain += oCertificate.toPem();
+        QByteArray oKey = oTls.privateKey().toPem();
+        curl_easy_setopt(pEasy, CURLOPT_SSLCERTTYPE, "PEM");
+        setBlob(pEasy, CURLOPT_SSLCERT_BLOB, oChain);
+        curl_easy_setopt(pEasy, CURLOPT_SSLKEYTYPE, "PEM");
+        setBlob(pEasy, CURLOPT_SSLKEY_BLOB, oKey);
+        VornCryptoUtil::wipe(oKey);
+    }
 }
 
 } // namespace kestrane

@@ -1,27 +1,28 @@
 #pragma once
 
+#include <QNetworkProxy>
 #include <QObject>
 #include <QThread>
 
+#include <curl/curl.h>
+
 #include <functional>
 
-class QNetworkAccessManager;
+class QUrl;
 
 namespace kestrane {
 
-class VornHttpChannel;
+class VornPrinterConfiguration;
 
 // The network side of one sending: a thread of its own, which every chunk
 // request of the sending goes through, whichever pool thread drives that
-// chunk, with an HTTP channel for chunks that go straight to the service and
-// a network manager for chunks that go through a proxy. Either keeps its
-// connection (and, over HTTPS, its TLS session) from the first chunk to the
-// last, where a manager per request would connect, and negotiate TLS, for
-// every chunk.
+// chunk, and one libcurl handle on it. The handle keeps its connection (and,
+// over HTTPS, its TLS session) from the first chunk to the last, straight to
+// the service or through the proxy chosen at the first chunk.
 //
-//   created (thread started, no channel or manager yet)
-//     --run(work)--> both made on the thread at first use, work runs there
-//     --destroyed--> both deleted on the thread, thread stopped
+//   created (thread started, no handle yet)
+//     --run(work)--> handle made on the thread at first use, work runs there
+//     --destroyed--> handle cleaned up on the thread, thread stopped
 //
 // Must not be destroyed on its own thread, nor while a run is in progress.
 class VornUploadConnection
@@ -32,19 +33,33 @@ public:
     VornUploadConnection(const VornUploadConnection&) = delete;
     VornUploadConnection& operator=(const VornUploadConnection&) = delete;
 
-    // Runs a_fWork on the connection's thread with its manager and channel
-    // and returns once it has run. a_fWork may spin a local event loop there
-    // (a request's callSync): the replies and the socket belong to that thread.
-    void run(const std::function<void(QNetworkAccessManager&, VornHttpChannel&)>& a_fWork);
+    // Runs a_fWork on the connection's thread and returns once it has run.
+    void run(const std::function<void(VornUploadConnection&)>& a_fWork);
 
-    // The thread the manager lives on.
+    // On the connection's thread, within a run: the easy handle, set up for
+    // a_oUrl (proxy, certificates) at the first call of the sending, and
+    // the multi handle that drives it. Null when libcurl cannot start.
+    CURL* handle(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl);
+    CURLM* driver() { return m_pMulti; }
+    // Whether the chosen proxy carries the requests.
+    bool throughProxy() const { return m_bThroughProxy; }
+
+    // The proxy that the settings choose for a_oUrl, as the rest of the
+    // program's exchanges would use it: an explicit choice of the settings,
+    // else the application's proxy (never for a loopback address).
+    static QNetworkProxy proxyFor(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl);
+
+    // The thread the handle lives on.
     QThread* thread() { return &m_oThread; }
 
 private:
+    void setUp(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl);
+
     QThread m_oThread;
     QObject* m_pContext = nullptr; // lives on m_oThread, receives the runs
-    QNetworkAccessManager* m_pManager = nullptr;
-    VornHttpChannel* m_pChannel = nullptr;
+    CURL* m_pEasy = nullptr;
+    CURLM* m_pMulti = nullptr;
+    bool m_bThroughProxy = false;
 };
 
 } // namespace kestrane

@@ -45,7 +45,6 @@ def main():
     deep_seeds()
     deep_recipient_seeds()
     sending_seeds()
-    http_answer_seeds()
 
 
 def run(count, unit):
@@ -64,18 +63,6 @@ def deep_recipient_seeds():
     write("recipients", "shallowchain", b"[" + record * 3 + b"]}" * 3 + b"]")
     flat = b'{"username":"a@x.fr","id":1},'
     write("recipients", "widelist", b"[" + run(255, flat * 8) * 5 + b'{"username":"b@x.fr","id":2}]')
-
-
-def http_answer_seeds():
-    """Seeds of fuzz_httpanswer: a piece-size byte, then an answer in each
-    framing the upload channel reads."""
-    ok = b'{"status":0}'
-    write("httpanswer", "length", b"\x00HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n" + ok)
-    write("httpanswer", "chunks", b"\x06HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-          b"6;piece=0\r\n{\"stat\r\n6\r\nus\":0}\r\n0\r\nX-Trailer: end\r\n\r\n")
-    write("httpanswer", "untilclose", b"\xffHTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + ok)
-    write("httpanswer", "interim", b"\x10HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 503\r\n"
-          b"Content-Length: 0\r\n\r\n")
 
 
 def le32(value):

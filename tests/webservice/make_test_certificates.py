@@ -2,6 +2,7 @@
 
 Writes into the folder given as the only argument:
   server.key, server.crt  a self-signed certificate for 127.0.0.1 and localhost
+  other.key, other.crt    a self-signed certificate for another name only
   client.p12              a client certificate and key, protected by "pfx-password"
 """
 import datetime
@@ -38,6 +39,11 @@ def main():
                                                        serialization.PrivateFormat.TraditionalOpenSSL,
                                                        serialization.NoEncryption()))
     (out / "server.crt").write_bytes(cert.public_bytes(serialization.Encoding.PEM))
+    okey, ocert = self_signed("elsewhere.test", [x509.DNSName("elsewhere.test")])
+    (out / "other.key").write_bytes(okey.private_bytes(serialization.Encoding.PEM,
+                                                       serialization.PrivateFormat.TraditionalOpenSSL,
+                                                       serialization.NoEncryption()))
+    (out / "other.crt").write_bytes(ocert.public_bytes(serialization.Encoding.PEM))
     ckey, ccert = self_signed("VornFiles test client", None)
     (out / "client.p12").write_bytes(pkcs12.serialize_key_and_certificates(
         b"client", ckey, ccert, [cert],

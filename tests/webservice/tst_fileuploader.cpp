@@ -2,8 +2,9 @@
 // step drives it (one uploader per chunk on a pool thread, the device advanced
 // on nextChunk): whole containers rebuilt by the service with their signature
 // checked, every kind of refusal and transport failure turned into exactly one
-// error text, the inactivity limit, quitting during a stalled chunk, and one
-// connection (one TLS handshake) for all the chunks of a sending.
+// error text, the inactivity and exchange limits, quitting during a stalled
+// chunk, one connection (one TLS handshake) for all the chunks of a sending,
+// and one more try on a fresh connection when a kept one turns out closed.
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
@@ -431,7 +432,10 @@ private slots:
         QCOMPARE(vorntest::readFile(uploadInfo(sName).value("path").toString()), oContainer);
     }
 
-    // Answers no sound service gives end the chunk at once with one error.
+    // Answers no sound service gives end the chunk at once with one error:
+    // the user's text where the program chooses it (a close before the
+    // answer's end, the size bound), any one error where the reading of HTTP
+    // (libcurl's) decides which (-1).
     void brokenAnswers_data()
     {
         QTest::addColumn<QString>("control");
@@ -440,21 +444,20 @@ private slots:
         auto fRaw = [](const QByteArray& a_oText) {
             return QJsonObject{{"kind", "raw"}, {"raw", QString::fromLatin1(a_oText)}};
         };
-        QTest::newRow("not HTTP") << "framing" << fRaw("SSH-2.0-OpenSSH_9.2\r\n\r\n") << 20;
+        QTest::newRow("not HTTP") << "framing" << fRaw("SSH-2.0-OpenSSH_9.2\r\n\r\n") << -1;
         QTest::newRow("status not a number") << "framing" << fRaw("HTTP/1.1 2OO OK\r\nContent-Length: 0\r\n\r\n")
-                                             << 20;
+                                             << -1;
         QTest::newRow("two lengths") << "framing"
                                      << fRaw("HTTP/1.1 200 OK\r\nContent-Length: 12\r\nContent-Length: 13\r\n\r\n"
                                              "{\"status\":0}")
-                                     << 20;
+                                     << -1;
         QTest::newRow("chunk size not hexadecimal")
             << "framing" << fRaw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0x0c\r\n{\"status\":0}\r\n0\r\n\r\n")
-            << 20;
+            << -1;
         QTest::newRow("body in a coding not read")
-            << "framing" << fRaw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n{\"status\":0}") << 20;
-        QTest::newRow("head past 64 KiB") << "framing"
-                                          << fRaw("HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(70000, 'a') + "\r\n")
-                                          << 20;
+            << "framing" << fRaw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n{\"status\":0}") << -1;
+        QTest::newRow("head past 64 KiB, then the close")
+            << "framing" << fRaw("HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(70000, 'a') + "\r\n") << -1;
         QTest::newRow("closed before its length")
             << "framing" << fRaw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"status\":0}") << 7;
         QTest::newRow("length past the bound")
@@ -477,24 +480,43 @@ private slots:
         oTimer.start();
 
         const sUploadRun oRun = upload(*pDevice);
-        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(code)});
+        if (code >= 0)
+            QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(code)});
+        else
+            QCOMPARE(oRun.lErrors.size(), 1);
         QCOMPARE(oRun.nNext, 0);
+        QCOMPARE(oRun.nDone, 0);
         QVERIFY(oTimer.elapsed() < 20000);
     }
 
-    // The service answers and hangs up before it takes the body: the chunk
-    // ends at once with one error, whichever reaches the channel first (the
-    // answer, or the write that fails).
-    void answerBeforeTheBody()
+    // Only a 2xx answer to the whole body accepts a chunk: an answer that
+    // comes before the body was taken (then the close), or a redirection
+    // that carries an accepting text, ends the chunk with one error, and
+    // nothing follows.
+    void answersThatDoNotAccept_data()
     {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<bool>("early");
+        QTest::newRow("403 before the body") << "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                                             << true;
+        QTest::newRow("{\"status\":0} before the body")
+            << "HTTP/1.1 200 OK\r\nContent-Length: 12\r\nConnection: close\r\n\r\n{\"status\":0}" << true;
+        QTest::newRow("302 carrying {\"status\":0}")
+            << "HTTP/1.1 302 Found\r\nLocation: /v1/elsewhere\r\nContent-Length: 12\r\n\r\n{\"status\":0}" << false;
+    }
+
+    void answersThatDoNotAccept()
+    {
+        QFETCH(QString, raw);
+        QFETCH(bool, early);
         const QString sName = newContentName();
         auto pDevice = newDevice(randomBytes(10000000));
         QVERIFY(pDevice);
         QVERIFY(m_oService
                     .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
                                          {"kind", "raw"},
-                                         {"raw", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
-                                         {"early", true}})
+                                         {"raw", raw},
+                                         {"early", early}})
                     .value("ok")
                     .toBool());
         QElapsedTimer oTimer;
@@ -506,6 +528,76 @@ private slots:
         QCOMPARE(oRun.nDone, 0);
         QVERIFY(oTimer.elapsed() < 20000);
         QVERIFY(!uploadInfo(sName).value("complete").toBool());
+    }
+
+    // A kept connection that the service closes before any answer: the chunk
+    // goes again, once, on a fresh connection, and the upload goes on; closed
+    // there too, the chunk fails.
+    void keptConnectionClosedBeforeTheAnswer_data()
+    {
+        QTest::addColumn<int>("drops");
+        QTest::newRow("closed once") << 1;
+        QTest::newRow("closed on the fresh connection too") << 2;
+    }
+
+    void keptConnectionClosedBeforeTheAnswer()
+    {
+        QFETCH(int, drops);
+        const QString sName = newContentName();
+        const QByteArray oContainer = randomBytes(10000000);
+        auto pDevice = newDevice(oContainer);
+        QVERIFY(pDevice);
+        QVERIFY(m_oService.control("upload/fail", {{"mode", "drop"}, {"chunk", 1}, {"times", drops}})
+                    .value("ok")
+                    .toBool());
+        const int nPutsBefore = puts();
+
+        const sUploadRun oRun = upload(*pDevice);
+        const QList<int> lConnections = chunkConnections(m_oService, sName);
+        if (drops == 1) {
+            QCOMPARE(oRun.lErrors, QStringList());
+            QCOMPARE(oRun.nDone, 1);
+            QCOMPARE(puts() - nPutsBefore, 4);
+            QCOMPARE(lConnections.size(), 4);
+            QCOMPARE(lConnections[1], lConnections[0]);
+            QVERIFY(lConnections[2] != lConnections[1]);
+            QCOMPARE(lConnections[3], lConnections[2]);
+            QCOMPARE(oRun.lProgress.last(), 1.0f);
+            QCOMPARE(vorntest::readFile(uploadInfo(sName).value("path").toString()), oContainer);
+        } else {
+            QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(7)});
+            QCOMPARE(oRun.nNext, 1);
+            QCOMPARE(puts() - nPutsBefore, 3);
+            QCOMPARE(lConnections.size(), 3);
+            QVERIFY(lConnections[2] != lConnections[1]);
+            QVERIFY(!uploadInfo(sName).value("complete").toBool());
+        }
+    }
+
+    // A service that answers a byte every 100 ms keeps restarting the
+    // inactivity limit: once the body is sent, the exchange limit (shortened
+    // here) ends the chunk, with the timeout text.
+    void drippedAnswerEndsWithinTheLimit()
+    {
+        qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
+        auto fRestore = qScopeGuard([] { qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS"); });
+        const QString sName = newContentName();
+        auto pDevice = newDevice(randomBytes(5000));
+        QVERIFY(pDevice);
+        QVERIFY(m_oService
+                    .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
+                                         {"kind", "drip"},
+                                         {"interval", 0.1},
+                                         {"bytes", 600}})
+                    .value("ok")
+                    .toBool());
+        QElapsedTimer oTimer;
+        oTimer.start();
+        const sUploadRun oRun = upload(*pDevice);
+        const qint64 nElapsed = oTimer.elapsed();
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(5)});
+        QCOMPARE(oRun.nDone, 0);
+        QVERIFY2(nElapsed >= 1400 && nElapsed < 10000, qPrintable(QString::number(nElapsed)));
     }
 
     // Over HTTPS the chunks of one sending cost one TLS handshake.
@@ -556,20 +648,59 @@ private slots:
         QCOMPARE(vorntest::readFile(oInfo.value("path").toString()), oContainer);
     }
 
+    // A TLS failure is told once, with the TLS text, and sends nothing: a
+    // service that speaks no TLS, a certificate the program does not trust,
+    // a trusted certificate for another name.
+    void tlsFailureReportedOnce_data()
+    {
+        QTest::addColumn<QString>("certificate");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("not TLS") << QString() << false;
+        QTest::newRow("not trusted") << "server" << false;
+        QTest::newRow("wrong name") << "other" << true;
+    }
+
     void tlsFailureReportedOnce()
     {
+        QFETCH(QString, certificate);
+        QFETCH(bool, trusted);
         newContentName();
         auto pDevice = newDevice(randomBytes(1000));
         QVERIFY(pDevice);
-        // A TLS handshake with a server that speaks plain HTTP fails.
+        QTemporaryDir oCertificates;
+        vorntest::LocalService oTlsService;
         QString sHttps = m_oService.baseUrl();
         sHttps.replace("http://", "https://");
+        const QSslConfiguration oSaved = QSslConfiguration::defaultConfiguration();
+        if (!certificate.isEmpty()) {
+            QProcess oMaker;
+            oMaker.start(VORN_PYTHON,
+                         {VORN_SOURCE_DIR "/tests/webservice/make_test_certificates.py", oCertificates.path()});
+            QVERIFY(oMaker.waitForFinished(60000));
+            QCOMPARE(oMaker.exitCode(), 0);
+            oTlsService.useTls(oCertificates.filePath(certificate + ".crt"), oCertificates.filePath(certificate + ".key"));
+            QVERIFY(oTlsService.start({"--demo"}));
+            sHttps = oTlsService.baseUrl();
+            if (trusted) {
+                QSslConfiguration oTrusting = oSaved;
+                oTrusting.setCaCertificates(oSaved.caCertificates() << QSslCertificate(
+                                                vorntest::readFile(oCertificates.filePath(certificate + ".crt"))));
+                QSslConfiguration::setDefaultConfiguration(oTrusting);
+            }
+        }
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, sHttps);
-        // On this thread: the TLS library keeps per-thread state that a pool
-        // thread still alive at the end would show as a leak.
+        auto fRestore = qScopeGuard([&] {
+            QSslConfiguration::setDefaultConfiguration(oSaved);
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        });
+        const int nPutsBefore = puts();
         const sUploadRun oRun = driveUpload(*pDevice, *m_pController, KSWebServiceUtilities::kInactivityTimeoutMs);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         QCOMPARE(oRun.lErrors, QStringList{KSWebServiceUtilities::errorMessage(11)});
+        QCOMPARE(puts(), nPutsBefore);
+        // No handshake but that of the control request that counts them (a
+        // control request refuses the wrong name too, and counts nothing).
+        if (certificate == "server")
+            QCOMPARE(oTlsService.control("connections").value("handshakes").toInt(), 1);
     }
 
     void badContentNameSendsNothing_data()

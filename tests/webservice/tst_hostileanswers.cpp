@@ -18,6 +18,7 @@
 #include "common/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -336,6 +337,29 @@ private slots:
         QVERIFY2(bEnded, qPrintable(QString("the call ended %1 ms after the cancel").arg(nElapsed)));
         QCOMPARE(nResult.load(), 1);
         QCOMPARE(KSRunningRequests::count(), 0);
+    }
+
+    // A service that sends its answer a byte every 100 ms keeps restarting
+    // the inactivity limit: the exchange limit (shortened here) still ends
+    // the call, with the timeout text.
+    void drippedAnswerEndsWithinTheLimit()
+    {
+        qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
+        auto fRestore = qScopeGuard([] { qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS"); });
+        QVERIFY(m_oService.control("framing", {{"path", "/v1/publickey"}, {"kind", "drip"}, {"interval", 0.1}, {"bytes", 600}})
+                    .value("ok")
+                    .toBool());
+        auto fClear = qScopeGuard([this] { m_oService.control("framing/clear"); });
+        Config oConfiguration;
+        KSWebServiceUtilities oRequest(m_oService.baseUrl() + "/v1/publickey", oConfiguration);
+        QElapsedTimer oClock;
+        oClock.start();
+        QCOMPARE(oRequest.callSync(), 5);
+        const qint64 nElapsed = oClock.elapsed();
+        QVERIFY2(nElapsed >= 1400 && nElapsed < 10000, qPrintable(QString::number(nElapsed)));
+        QCOMPARE(oRequest.getErrorMessage(),
+                 QString::fromUtf8("La connexion a échoué (le délai autorisé pour la requête est écoulé).\n"
+                                   "Veuillez réessayer ou contacter votre support."));
     }
 
     // A script address that never answers costs a short wait, not the 300 s

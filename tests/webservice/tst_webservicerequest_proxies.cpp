@@ -4,7 +4,8 @@
 #include "common/testsupport.h"
 #include "webservice/ksproxypac.h"
 #include "webservice/kswebserviceutilities.h"
-#include "webservice/vornhttpchannel.h"
+#include "webservice/vornchunkrequest.h"
+#include "webservice/vornuploadconnection.h"
 
 #include <QBuffer>
 #include <QHostInfo>
@@ -395,30 +396,71 @@ void TestProxies::scriptIsFetchedDirectly()
     QCOMPARE(m_oOuterServer.requestCount(), 0);
 }
 
-// An upload body goes over the upload channel only straight to the service:
-// through a proxy it goes by the network manager, which speaks to the proxy.
+// Chunk bodies go by libcurl through the proxy of the settings, HTTP or
+// SOCKS 5, with its password, all the chunks of a sending over one connection.
+void TestProxies::uploadThroughProxy_data()
+{
+    QTest::addColumn<bool>("http");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("givenPassword");
+    QTest::addColumn<int>("code");
+    QTest::newRow("http proxy") << true << false << "" << "" << 2;
+    QTest::newRow("http proxy with password") << true << false << "vorn" << "s3cret" << 2;
+    // Over CONNECT, where the proxy's refusal of a password is its own answer.
+    QTest::newRow("http proxy with password, https") << true << true << "vorn" << "s3cret" << 2;
+    QTest::newRow("http proxy, wrong password, https") << true << true << "vorn" << "wrong" << 15;
+    QTest::newRow("socks proxy") << false << false << "" << "" << 2;
+    QTest::newRow("socks proxy with password") << false << false << "vorn" << "s3cret" << 2;
+    QTest::newRow("socks proxy with password, https") << false << true << "vorn" << "s3cret" << 2;
+    QTest::newRow("socks proxy, wrong password") << false << false << "vorn" << "wrong" << 15;
+}
+
 void TestProxies::uploadThroughProxy()
 {
-    QVERIFY(startTinyproxy());
-    setManual(true, m_nProxyPort, QString(), QString());
-    VornHttpChannel oChannel;
+    QFETCH(bool, http);
+    QFETCH(bool, tls);
+    QFETCH(QString, user);
+    QFETCH(QString, givenPassword);
+    QFETCH(int, code);
+    // The TLS server listens on 127.0.0.1: only a proxy of the settings
+    // carries an exchange to a loopback address.
+    TestHttpServer& oTarget = tls ? m_oTlsServer : m_oOuterServer;
+    const QString sUrl = (tls ? m_oTlsServer.baseUrl() : outerBaseUrl()) + "/v1/upload";
+    QVERIFY(http ? startTinyproxy(user, user.isEmpty() ? QString() : QStringLiteral("s3cret"))
+                 : startMicrosocks(user, user.isEmpty() ? QString() : QStringLiteral("s3cret")));
+    setManual(http, m_nProxyPort, user, givenPassword);
     QByteArray oBody(3 * 1024 * 1024, 'b');
-    auto fUpload = [&] {
-        QBuffer oDevice(&oBody);
-        oDevice.open(QIODevice::ReadOnly);
-        KSWebServiceUtilities oRequest(outerBaseUrl() + "/v1/upload", *m_pConfiguration);
-        oRequest.setUploadBody(&oDevice, oBody.size());
-        oRequest.setUploadChannel(&oChannel);
-        return oRequest.callSync();
+    auto fUpload = [&](VornUploadConnection& a_oConnection) {
+        int nResult = -1;
+        a_oConnection.run([&](VornUploadConnection& a_oOnThread) {
+            QBuffer oDevice(&oBody);
+            oDevice.open(QIODevice::ReadOnly);
+            VornChunkRequest oRequest(a_oOnThread, *m_pConfiguration, sUrl);
+            oRequest.setBody(&oDevice, oBody.size(), [&oDevice] { return oDevice.seek(0); });
+            nResult = oRequest.send();
+        });
+        return nResult;
     };
-    QCOMPARE(fUpload(), 2);
-    QCOMPARE(m_oOuterServer.requestCount(), 1);
-    QVERIFY(lastWentThroughTinyproxy(m_oOuterServer));
-    QCOMPARE(m_oOuterServer.requests().last().body, oBody);
+    {
+        VornUploadConnection oConnection;
+        QCOMPARE(fUpload(oConnection), code);
+        if (code == 2) {
+            QCOMPARE(fUpload(oConnection), 2);
+            QCOMPARE(oTarget.requestCount(), 2);
+            QCOMPARE(oTarget.requests().last().body, oBody);
+            if (http && !tls)
+                QVERIFY(lastWentThroughTinyproxy(oTarget));
+        } else {
+            QCOMPARE(oTarget.requestCount(), 0);
+        }
+    }
 
     // Without the proxy the upload fails, telling to check the proxy: it
     // never went around it.
     stopProxy();
-    QCOMPARE(fUpload(), 15);
-    QCOMPARE(m_oOuterServer.requestCount(), 1);
+    oTarget.clear();
+    VornUploadConnection oConnection;
+    QCOMPARE(fUpload(oConnection), 15);
+    QCOMPARE(oTarget.requestCount(), 0);
 }

@@ -38,6 +38,7 @@ private slots:
     void script_data();
     void script();
     void scriptIsFetchedDirectly();
+    void uploadThroughProxy_data();
     void uploadThroughProxy();
 
 private:

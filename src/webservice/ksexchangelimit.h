@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kestrane {
+
+// The overall bound of one exchange with the service, counted from the moment
+// its request has been sent: the inactivity limit alone lets a service that
+// sends a byte now and then keep an exchange going for days.
+class KSExchangeLimit
+{
+public:
+    static constexpr int kDefaultMs = 300000;
+
+    // a_nDefaultMs, or the shorter limit the tests set in the environment
+    // variable VORN_TEST_EXCHANGE_LIMIT_MS (a value that would lengthen the
+    // limit, or is no number, is ignored). The update download's window of
+    // its minimum rate is shortened by the same setting.
+    static int ms(int a_nDefaultMs = kDefaultMs);
+};
+
+} // namespace kestrane

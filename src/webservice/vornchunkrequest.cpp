@@ -1,0 +1,354 @@
+#include "webservice/vornchunkrequest.h"
+
+#include "app/vorncryptoutil.h"
+#include "webservice/ksexchangelimit.h"
+#include "webservice/kslogger.h"
+#include "webservice/kswebserviceutilities.h"
+#include "webservice/vornuploadconnection.h"
+
+#include <QIODevice>
+#include <QMutexLocker>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <cstring>
+
+namespace kestrane {
+
+namespace {
+
+// The longest the exchange waits between two looks at its limits and its
+// cancel flag when nothing moves on the connection.
+constexpr int kTickMs = 100;
+
+// The error Qt's network layer reports for an HTTP status of 400 and more.
+QNetworkReply::NetworkError errorOfStatus(int a_nStatus)
+{
+    switch (a_nStatus) {
+    case 400:
+    case 418: return QNetworkReply::ProtocolInvalidOperationError;
+    case 401: return QNetworkReply::AuthenticationRequiredError;
+    case 403: return QNetworkReply::ContentAccessDenied;
+    case 404: return QNetworkReply::ContentNotFoundError;
+    case 405: return QNetworkReply::ContentOperationNotPermittedError;
+    case 407: return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409: return QNetworkReply::ContentConflictError;
+    case 410: return QNetworkReply::ContentGoneError;
+    case 500: return QNetworkReply::InternalServerError;
+    case 501: return QNetworkReply::OperationNotImplementedError;
+    case 503: return QNetworkReply::ServiceUnavailableError;
+    default: return a_nStatus >= 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
+    }
+}
+
+// The code Qt's network layer gives the same failure, so that the user reads
+// the same text whichever way an exchange went; through a proxy, a refused
+// or broken connection is the proxy's (the user is told to check it).
+int resultCodeOfCurl(CURLcode a_nCode, bool a_bThroughProxy)
+{
+    switch (a_nCode) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY: return 15;
+    case CURLE_COULDNT_RESOLVE_HOST: return a_bThroughProxy ? 15 : 8;
+    case CURLE_COULDNT_CONNECT: return a_bThroughProxy ? 15 : 6;
+    case CURLE_OPERATION_TIMEDOUT: return 9;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_USE_SSL_FAILED: return 11;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_FAIL_REWIND: return a_bThroughProxy ? 15 : 7;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_URL_MALFORMAT: return a_bThroughProxy ? 15 : 20;
+    default: return 22;
+    }
+}
+
+} // namespace
+
+VornChunkRequest::VornChunkRequest(VornUploadConnection& a_oConnection, VornPrinterConfiguration& a_oConfiguration,
+                                   QString a_sUrl)
+    : m_oConnection(a_oConnection)
+    , m_oConfiguration(a_oConfiguration)
+    , m_sUrl(std::move(a_sUrl))
+    , m_nInactivityMs(KSWebServiceUtilities::kInactivityTimeoutMs)
+{
+}
+
+VornChunkRequest::~VornChunkRequest()
+{
+    for (QPair<QByteArray, QByteArray>& oHeader : m_lHeaders)
+        VornCryptoUtil::wipe(oHeader.second);
+    VornCryptoUtil::wipe(m_oReceived);
+}
+
+void VornChunkRequest::addHeader(const QByteArray& a_oName, const QByteArray& a_oValue)
+{
+    m_lHeaders.append({a_oName, a_oValue});
+}
+
+void VornChunkRequest::setBody(QIODevice* a_pBody, qint64 a_nLength, std::function<bool()> a_fRewind)
+{
+    m_pBody = a_pBody;
+    m_nLength = a_nLength;
+    m_fRewind = std::move(a_fRewind);
+}
+
+void VornChunkRequest::cancel()
+{
+    m_bCancel = true;
+    QMutexLocker oLock(&m_oWakeMutex);
+    if (m_pRunningDriver)
+        curl_multi_wakeup(m_pRunningDriver);
+}
+
+int VornChunkRequest::resultCodeOfStatus(int a_nStatus)
+{
+    if (a_nStatus == 403)
+        return 4;
+    if (a_nStatus == 404)
+        return 3;
+    return KSWebServiceUtilities::resultCodeOf(errorOfStatus(a_nStatus));
+}
+
+int VornChunkRequest::send()
+{
+    const QUrl oUrl(m_sUrl, QUrl::TolerantMode);
+    CURL* pEasy = m_bCancel ? nullptr : m_oConnection.handle(m_oConfiguration, oUrl);
+    CURLM* pMulti = m_oConnection.driver();
+    if (m_bCancel || !pEasy) {
+        m_nResultCode = m_bCancel ? 5 : 22;
+        return m_nResultCode;
+    }
+
+    // A header whose name or value holds a line break would end its line
+    // early and let the rest pass for a header of its own.
+    curl_slist* pHeaders = nullptr;
+    bool bSafe = true;
+    for (const QPair<QByteArray, QByteArray>& oHeader : qAsConst(m_lHeaders)) {
+        QByteArray oLine = oHeader.first + ": " + oHeader.second;
+        bSafe = bSafe && !oHeader.first.isEmpty() && !oHeader.first.contains(':') && !oLine.contains('\r')
+                && !oLine.contains('\n') && !oLine.contains('\0');
+        pHeaders = curl_slist_append(pHeaders, oLine.constData());
+        VornCryptoUtil::wipe(oLine);
+    }
+    // No "100 Continue" round trip before each body.
+    pHeaders = curl_slist_append(pHeaders, "Expect:");
+    auto fFreeHeaders = [&pHeaders] {
+        for (curl_slist* pItem = pHeaders; pItem; pItem = pItem->next)
+            VornCryptoUtil::wipe(pItem->data, std::strlen(pItem->data));
+        curl_slist_free_all(pHeaders);
+        pHeaders = nullptr;
+    };
+    if (!bSafe) {
+        fFreeHeaders();
+        m_nResultCode = 20;
+        return m_nResultCode;
+    }
+
+    curl_easy_setopt(pEasy, CURLOPT_URL, oUrl.toEncoded().constData());
+    curl_easy_setopt(pEasy, CURLOPT_HTTPHEADER, pHeaders);
+    curl_easy_setopt(pEasy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(pEasy, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_nLength));
+    curl_easy_setopt(pEasy, CURLOPT_READFUNCTION, &VornChunkRequest::readBody);
+    curl_easy_setopt(pEasy, CURLOPT_READDATA, this);
+    curl_easy_setopt(pEasy, CURLOPT_SEEKFUNCTION, &VornChunkRequest::seekBody);
+    curl_easy_setopt(pEasy, CURLOPT_SEEKDATA, this);
+    curl_easy_setopt(pEasy, CURLOPT_WRITEFUNCTION, &VornChunkRequest::writeAnswer);
+    curl_easy_setopt(pEasy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(pEasy, CURLOPT_XFERINFOFUNCTION, &VornChunkRequest::progress);
+    curl_easy_setopt(pEasy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(pEasy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(pEasy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
+
+    m_oClock.start();
+    CURLcode nCode = perform(pEasy, pMulti);
+    // A kept connection that the service (or the proxy) had closed fails the
+    // request before any byte of answer, while its head or body goes out:
+    // the body is read again from its start and sent once more, on a fresh
+    // connection. libcurl does the same by itself for a close it meets while
+    // waiting for the answer; a request that went over a new connection is
+    // never sent twice.
+    long nConnects = 0;
+    long nHeadBytes = 0;
+    curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
+    curl_easy_getinfo(pEasy, CURLINFO_HEADER_SIZE, &nHeadBytes);
+    if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
+        && nHeadBytes == 0 && m_oReceived.isEmpty() && m_nStop == 0 && !m_bReadFailed && m_fRewind && m_fRewind()) {
+        KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
+        m_nRead = 0;
+        curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 1L);
+        nCode = perform(pEasy, pMulti);
+        curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 0L);
+    }
+
+    long nStatus = 0;
+    curl_off_t nUploaded = 0;
+    curl_easy_getinfo(pEasy, CURLINFO_RESPONSE_CODE, &nStatus);
+    curl_easy_getinfo(pEasy, CURLINFO_SIZE_UPLOAD_T, &nUploaded);
+    // The handle keeps pointers to nothing of this request.
+    curl_easy_setopt(pEasy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(pEasy, CURLOPT_READDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(pEasy, CURLOPT_SEEKDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(pEasy, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(pEasy, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
+    fFreeHeaders();
+
+    m_nResultCode = resultOf(nCode, nStatus, qint64(nUploaded), m_oConnection.throughProxy());
+    if (m_nResultCode != 2)
+        KSLogger::instance().log(QStringLiteral("Replied code : %1").arg(m_nResultCode));
+    VornCryptoUtil::wipe(m_oReceived);
+    return m_nResultCode;
+}
+
+CURLcode VornChunkRequest::perform(CURL* a_pEasy, CURLM* a_pMulti)
+{
+    m_nLastActivityMs = m_oClock.elapsed();
+    m_nSentAtMs = -1;
+    m_nUp = 0;
+    m_nDown = 0;
+    {
+        QMutexLocker oLock(&m_oWakeMutex);
+        m_pRunningDriver = a_pMulti;
+    }
+    CURLcode nCode = CURLE_OK;
+    if (curl_multi_add_handle(a_pMulti, a_pEasy) != CURLM_OK) {
+        nCode = CURLE_FAILED_INIT;
+    } else {
+        for (;;) {
+            int nRunning = 0;
+            if (curl_multi_perform(a_pMulti, &nRunning) != CURLM_OK) {
+                nCode = CURLE_FAILED_INIT;
+                break;
+            }
+            if (nRunning == 0) {
+                int nLeft = 0;
+                while (CURLMsg* pMessage = curl_multi_info_read(a_pMulti, &nLeft))
+                    if (pMessage->msg == CURLMSG_DONE && pMessage->easy_handle == a_pEasy)
+                        nCode = pMessage->data.result;
+                break;
+            }
+            // A limit or a cancel that the transfer's own look has not met yet
+            // (nothing moving on the connection): leaving ends the transfer
+            // and closes its connection.
+            if ((m_nStop = m_nStop ? m_nStop : stopCode()) != 0) {
+                nCode = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            curl_multi_poll(a_pMulti, nullptr, 0, kTickMs, nullptr);
+        }
+        curl_multi_remove_handle(a_pMulti, a_pEasy);
+    }
+    QMutexLocker oLock(&m_oWakeMutex);
+    m_pRunningDriver = nullptr;
+    return nCode;
+}
+
+int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, qint64 a_nUploaded, bool a_bThroughProxy)
+{
+    if (m_nStop != 0)
+        return m_nStop;
+    if (m_bReadFailed)
+        return 22; // the body ended before its announced length
+    const auto nCode = CURLcode(a_nCurlCode);
+    if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
+        return 22;
+    if (nCode != CURLE_OK)
+        return resultCodeOfCurl(nCode, a_bThroughProxy);
+    if (a_nStatus == 407 && a_bThroughProxy)
+        return 15;
+    if (a_nStatus >= 400)
+        return resultCodeOfStatus(int(a_nStatus));
+    // Only an answer to the whole body accepts it: one that came before the
+    // body was sent, a redirection or an interim answer does not.
+    if (a_nStatus < 200 || a_nStatus > 299 || a_nUploaded != m_nLength)
+        return 20;
+    const int nZero = m_oReceived.indexOf('\0');
+    m_sAnswer = QString::fromUtf8(m_oReceived.constData(), nZero < 0 ? m_oReceived.size() : nZero);
+    return 2;
+}
+
+int VornChunkRequest::stopCode()
+{
+    if (m_bCancel)
+        return 5;
+    const qint64 nNow = m_oClock.elapsed();
+    if (nNow - m_nLastActivityMs > m_nInactivityMs)
+        return 5;
+    if (m_nSentAtMs >= 0 && nNow - m_nSentAtMs > KSExchangeLimit::ms())
+        return 5;
+    return 0;
+}
+
+size_t VornChunkRequest::readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCount, void* a_pThis)
+{
+    auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    const qint64 nWant = std::min<qint64>(qint64(a_nSize * a_nCount), pThis->m_nLength - pThis->m_nRead);
+    if (nWant <= 0)
+        return 0;
+    const qint64 nRead = pThis->m_pBody->read(a_pBuffer, nWant);
+    if (nRead <= 0) {
+        pThis->m_bReadFailed = true;
+        return CURL_READFUNC_ABORT;
+    }
+    pThis->m_nRead += nRead;
+    if (pThis->m_fProgress)
+        pThis->m_fProgress(pThis->m_nRead, pThis->m_nLength);
+    return size_t(nRead);
+}
+
+int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigin)
+{
+    auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    if (a_nOffset != 0 || a_nOrigin != SEEK_SET || !pThis->m_fRewind || !pThis->m_fRewind())
+        return CURL_SEEKFUNC_CANTSEEK;
+    pThis->m_nRead = 0;
+    pThis->m_nSentAtMs = -1;
+    KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
+    return CURL_SEEKFUNC_OK;
+}
+
+size_t VornChunkRequest::writeAnswer(char* a_pData, size_t a_nSize, size_t a_nCount, void* a_pThis)
+{
+    auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    const size_t nBytes = a_nSize * a_nCount;
+    if (qint64(pThis->m_oReceived.size()) + qint64(nBytes) > kMaxAnswerBytes)
+        return 0; // past the bound: the transfer fails with a write error
+    pThis->m_oReceived.append(a_pData, int(nBytes));
+    return nBytes;
+}
+
+int VornChunkRequest::progress(void* a_pThis, curl_off_t, curl_off_t a_nDown, curl_off_t, curl_off_t a_nUp)
+{
+    auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    const qint64 nNow = pThis->m_oClock.elapsed();
+    if (a_nDown != pThis->m_nDown || a_nUp != pThis->m_nUp) {
+        pThis->m_nDown = a_nDown;
+        pThis->m_nUp = a_nUp;
+        pThis->m_nLastActivityMs = nNow;
+    }
+    if (pThis->m_nSentAtMs < 0 && a_nUp >= pThis->m_nLength)
+        pThis->m_nSentAtMs = nNow;
+    if (pThis->m_nStop == 0)
+        pThis->m_nStop = pThis->stopCode();
+    return pThis->m_nStop != 0 ? 1 : 0;
+}
+
+} // namespace kestrane
