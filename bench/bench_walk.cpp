@@ -6,6 +6,7 @@
 // The trees go to VORN_BENCH_DIR (default /tmp) and are removed at the end.
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferwalk.h"
+#include "transfer/transferfixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,18 +42,8 @@ QTemporaryDir& trees()
 QString chain(int a_nLevels)
 {
     const QString sTop = trees().path() + QStringLiteral("/chain%1").arg(a_nLevels);
-    if (QFileInfo::exists(sTop))
-        return sTop;
-    QDir().mkpath(sTop);
-    int nFd = ::open(QFile::encodeName(sTop).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; nFd >= 0 && i < a_nLevels; ++i) {
-        ::mkdirat(nFd, "d", 0755);
-        const int nNext = ::openat(nFd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(nFd);
-        nFd = nNext;
-    }
-    if (nFd >= 0)
-        ::close(nFd);
+    if (!QFileInfo::exists(sTop))
+        vorntest::makeChain(sTop, a_nLevels, "d");
     return sTop;
 }
 
@@ -77,26 +68,6 @@ QString wide(int a_nEntries)
     return sTop;
 }
 
-void removeAt(int a_nFd)
-{
-    DIR* pDir = ::fdopendir(::dup(a_nFd));
-    if (!pDir)
-        return;
-    while (const struct dirent* pItem = ::readdir(pDir)) {
-        const QByteArray oName(pItem->d_name);
-        if (oName == "." || oName == "..")
-            continue;
-        const int nChild = ::openat(a_nFd, oName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (nChild >= 0) {
-            removeAt(nChild);
-            ::close(nChild);
-            ::unlinkat(a_nFd, oName.constData(), AT_REMOVEDIR);
-        } else {
-            ::unlinkat(a_nFd, oName.constData(), 0);
-        }
-    }
-    ::closedir(pDir);
-}
 
 int countOf(const QList<VornTransferEntry*>& a_lEntries)
 {
@@ -152,10 +123,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // QTemporaryDir's own removal works by paths, too long in the chain.
-    const int nFd = ::open(QFile::encodeName(trees().path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (nFd >= 0) {
-        removeAt(nFd);
-        ::close(nFd);
-    }
+    vorntest::removeTree(trees().path());
     return 0;
 }
