@@ -160,6 +160,11 @@ void KSFocusRing::paintEvent(QPaintEvent*)
     oPainter.setBrush(Qt::NoBrush);
     const qreal fHalf = kWidth / 2.0;
     oPainter.drawRoundedRect(QRectF(m_oRing).adjusted(fHalf, fHalf, -fHalf, -fHalf), 3, 3);
+    // A white line inside the ring: a control that lies on a ground of the
+    // ring's own blue (the help icon on the update button) still shows it.
+    oPainter.setPen(QPen(Qt::white, 1));
+    const qreal fInner = kWidth + 0.5;
+    oPainter.drawRoundedRect(QRectF(m_oRing).adjusted(fInner, fInner, -fInner, -fInner), 2, 2);
 }
 
 } // namespace kestrane

@@ -1,5 +1,6 @@
 #include "vornbasescreen.h"
 
+#include "kshoverlabel.h"
 #include "ksutilities.h"
 
 #include <QAbstractButton>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace kestrane {
 
@@ -131,38 +134,55 @@ bool isControl(const QWidget* a_poWidget)
            || qobject_cast<const QAbstractItemView*>(a_poWidget);
 }
 
+// What covering a control costs: a help icon only shows a tip and is back
+// within seconds, a field or a button is what the user is acting on.
+int coverCost(const QWidget* a_poWidget)
+{
+    return qobject_cast<const KSHoverLabel*>(a_poWidget) ? 1 : 100;
+}
+
 } // namespace
 
 // The band lies at the top of its container unless controls lie there: then
-// it goes down past them to the first stretch free of any, and back to the
-// top only when there is none.
+// it goes down past them to the first stretch free of any; where no stretch
+// is free, it takes the one whose cover costs least (a help icon rather than
+// a field), the highest of those.
 void VornBaseScreen::placeBand()
 {
     QWidget* poContainer = m_poBand->parentWidget();
     if (!poContainer)
         return;
-    QList<QRect> lControls;
+    QList<QPair<QRect, int>> lControls;
+    QList<int> lTops{0};
     for (QWidget* poChild : poContainer->findChildren<QWidget*>()) {
         if (poChild == m_poBand || poChild == m_poWhiteBackground || !isControl(poChild)
             || !poChild->isVisibleTo(poContainer))
             continue;
-        lControls << QRect(poChild->mapTo(poContainer, QPoint(0, 0)), poChild->size());
+        const QRect oControl(poChild->mapTo(poContainer, QPoint(0, 0)), poChild->size());
+        lControls.append({oControl, coverCost(poChild)});
+        lTops.append(oControl.bottom() + 1);
     }
+    std::sort(lTops.begin(), lTops.end());
     const int nHeight = m_poBand->height();
-    int nTop = 0;
-    for (bool bMoved = true; bMoved && nTop + nHeight <= poContainer->height();) {
-        bMoved = false;
+    int nBestTop = 0;
+    int nBestCost = -1;
+    for (int nTop : qAsConst(lTops)) {
+        if (nTop + nHeight > poContainer->height())
+            break;
         const QRect oBand(0, nTop, m_poBand->width(), nHeight);
-        for (const QRect& oControl : qAsConst(lControls)) {
-            if (oControl.intersects(oBand)) {
-                nTop = oControl.bottom() + 1;
-                bMoved = true;
-            }
+        int nCost = 0;
+        for (const auto& oControl : qAsConst(lControls)) {
+            if (oControl.first.intersects(oBand))
+                nCost += oControl.second;
         }
+        if (nBestCost < 0 || nCost < nBestCost) {
+            nBestCost = nCost;
+            nBestTop = nTop;
+        }
+        if (nCost == 0)
+            break;
     }
-    if (nTop + nHeight > poContainer->height())
-        nTop = 0;
-    m_poBand->move(0, nTop);
+    m_poBand->move(0, nBestTop);
     m_poBand->raise();
 }
 

@@ -22,6 +22,7 @@
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferselectfile.h"
 #include "widgets/ksfocusring.h"
+#include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksutilities.h"
@@ -327,8 +328,11 @@ private slots:
         const QRect oBand(pBand->mapTo(&oWindow, QPoint(0, 0)), pBand->size());
         QStringList lCovered;
         for (QWidget* pWidget : pScreen->findChildren<QWidget*>()) {
+            // A help icon may lie under the band where no stretch is free of
+            // controls: it only shows a tip, and is back within seconds.
             const bool bControl = pWidget->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(pWidget);
-            if (!bControl || !pWidget->isVisible() || pBand->isAncestorOf(pWidget))
+            if (!bControl || !pWidget->isVisible() || pBand->isAncestorOf(pWidget)
+                || qobject_cast<KSHoverLabel*>(pWidget))
                 continue;
             if (QRect(pWidget->mapTo(&oWindow, QPoint(0, 0)), pWidget->size()).intersects(oBand))
                 lCovered << pWidget->objectName();
