@@ -197,13 +197,8 @@ void VornTransferDetailModel::addEntries(const QStringList& a_lPaths)
 {
     QList<VornTransferEntry*> lItems;
     for (const QString& sPath : a_lPaths) {
-        auto* pItem = new VornTransferEntry;
-        pItem->m_sPath = sPath;
-        VornTransferSource::PlacePtr pPlace;
-        bool bKnown = false;
-        if (VornTransferSource::identify(sPath, pPlace, pItem->m_bFolder, bKnown, pItem->m_nSize) && bKnown)
-            pItem->m_pPlace = pPlace;
-        lItems.append(pItem);
+        bool bThere = false;
+        lItems.append(VornTransferEntry::chosen(sPath, bThere));
     }
     addEntries(lItems);
 }

@@ -206,16 +206,12 @@ void VornTransferDetails::addFiles(const QStringList& a_lPaths)
     // Each chosen file is identified once, now, before any notice.
     QList<VornTransferEntry*> lItems;
     for (const QString& sPath : a_lPaths) {
-        auto* pItem = new VornTransferEntry;
-        pItem->m_sPath = sPath;
-        VornTransferSource::PlacePtr pPlace;
-        bool bKnown = false;
-        if (!VornTransferSource::identify(sPath, pPlace, pItem->m_bFolder, bKnown, pItem->m_nSize)) {
+        bool bThere = false;
+        VornTransferEntry* pItem = VornTransferEntry::chosen(sPath, bThere);
+        if (!bThere) {
             delete pItem; // gone since it was chosen
             continue;
         }
-        if (bKnown)
-            pItem->m_pPlace = pPlace;
         lItems.append(pItem);
     }
     addEntries(lItems);

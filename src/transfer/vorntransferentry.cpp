@@ -64,6 +64,18 @@ bool VornTransferEntry::identify()
     return true;
 }
 
+VornTransferEntry* VornTransferEntry::chosen(const QString& a_sPath, bool& a_rbThere)
+{
+    auto* pItem = new VornTransferEntry;
+    pItem->m_sPath = a_sPath;
+    VornTransferSource::PlacePtr pPlace;
+    bool bKnown = false;
+    a_rbThere = VornTransferSource::identify(a_sPath, pPlace, pItem->m_bFolder, bKnown, pItem->m_nSize);
+    if (a_rbThere && bKnown)
+        pItem->m_pPlace = pPlace;
+    return pItem;
+}
+
 VornTransferSource::Result VornTransferEntry::open(QFile& a_rFile) const
 {
     // Never identified: nothing the walk saw may be read.

@@ -40,6 +40,10 @@ public:
     // a device, a socket). Entries found below a chosen folder get their
     // place from the walk instead.
     bool identify();
+    // A new entry for a path the user chose, identified as identify() does,
+    // with its kind and size; a_rbThere is false when nothing was there to
+    // look at (the entry then has no place). The caller owns the entry.
+    static VornTransferEntry* chosen(const QString& a_sPath, bool& a_rbThere);
     // Opens the identified file for reading (see VornTransferSource::open).
     VornTransferSource::Result open(QFile& a_rFile) const;
 
