@@ -22,7 +22,6 @@
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinteraccountval.h"
 #include "signin/vornprinterlogin.h"
-#include "webservice/ksrunningrequests.h"
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_reservedocumentid.h"
@@ -503,7 +502,7 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     if (m_pConverter)
         m_pConverter->cancelConversion();
     removeJobFiles();
-    cancelRunningRequests();
+    // Stops every request for good and waits for the tasks (stopTasks).
     VornController::closeVornPrinter(a_bForce);
 }
 
@@ -525,14 +524,6 @@ void VornPrinterController::removeJobFiles()
     QFile::remove(sBase + QLatin1String(".ps"));
     QFile::remove(sBase + QLatin1String(".ps.tmp"));
     QFile::remove(m_sSpoolFolder + QLatin1String("/working/") + m_sJobName + QLatin1String(".lock"));
-}
-
-void VornPrinterController::cancelRunningRequests()
-{
-    // For good: a task queued behind a request must not send its own once
-    // this one ends. The close then waits for the tasks (stopTasks), and with
-    // them for their requests.
-    KSRunningRequests::stopAll();
 }
 
 } // namespace kestrane

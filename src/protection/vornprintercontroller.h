@@ -207,7 +207,6 @@ private:
     void removeJobFiles();
     // What quitting means at this moment: before, during or after the sending.
     QString quitQuestion() const;
-    void cancelRunningRequests();
     template <typename Screen>
     void releaseScreen(Screen*& a_rpScreen);
 };
