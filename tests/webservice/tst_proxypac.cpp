@@ -24,10 +24,15 @@ private:
         return bFailed ? QStringLiteral("failed: ") + sAnswer : sAnswer;
     }
 
-    // A script whose answer is the text of one expression.
+    // A script whose answer is the text of one expression. It runs with the
+    // budget a real script gets: a helper that asks the resolver (dnsResolve
+    // of a name nobody knows) can take longer than the short budget on a busy
+    // machine, and these rows are about its answer.
     static QString valueOf(const QString& a_sExpression)
     {
-        return answerOf(QStringLiteral("function FindProxyForURL(url, host) { return String(%1); }").arg(a_sExpression));
+        return answerOf(QStringLiteral("function FindProxyForURL(url, host) { return String(%1); }").arg(a_sExpression),
+                        QStringLiteral("http://h.example.com/p"), QStringLiteral("h.example.com"),
+                        KSProxyPAC::kDefaultBudgetMs);
     }
 
 private slots:
