@@ -172,10 +172,32 @@ class Connections(unittest.TestCase):
         # One byte a write, an interval apart: the client sees them apart.
         self.assertGreater(len(pieces), 12)
 
+    def test_reset_after_skip(self):
+        """The skipped request is served on the kept connection; the next
+        one's head is read and the connection reset under its body."""
+        path = "/v1/no/such/call"
+        self.plain.control("framing", path=path, kind="reset", skip=1, times=1)
+        s = socket.create_connection(("127.0.0.1", self.plain.port), timeout=10)
+        s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc")
+        got = b""
+        while b"\r\n\r\n" not in got:
+            got += s.recv(4096)
+        self.assertTrue(got.startswith(b"HTTP/1.1 404"))
+        body = b"x" * (16 << 20)
+        s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: "
+                  + str(len(body)).encode() + b"\r\n\r\n")
+        with self.assertRaises((ConnectionResetError, BrokenPipeError)):
+            s.sendall(body)
+        s.close()
+        entries = [e for e in self.plain.control("log")["requests"] if e["path"] == path]
+        self.assertEqual([e.get("framing") for e in entries[-2:]], [None, "reset"])
+        self.assertEqual(entries[-1]["connection"], entries[-2]["connection"])
+
     def test_framing_refuses_what_it_cannot_do(self):
         for args in ({"path": "x", "kind": "close"}, {"path": "/v1", "kind": "gzip"},
                      {"path": "/v1", "kind": "raw"}, {"path": "/v1", "kind": "close", "early": True},
-                     {"path": "/v1", "kind": "drip", "interval": 0}):
+                     {"path": "/v1", "kind": "drip", "interval": 0},
+                     {"path": "/v1", "kind": "reset", "skip": -1}):
             with self.subTest(args=args):
                 with self.assertRaises(urllib.error.HTTPError):
                     self.plain.control("framing", **args)

@@ -98,6 +98,10 @@ class Failures:
         with self.lock:
             for r in self.rules:
                 if path.startswith(r["path"]):
+                    if r.get("skip"):
+                        # Requests let through before the rule applies.
+                        r["skip"] -= 1
+                        return None
                     if r["times"] is not None:
                         r["times"] -= 1
                         if r["times"] <= 0:
@@ -290,6 +294,13 @@ class Handler(BaseHTTPRequestHandler):
             entry["framing"] = "early"
             srv.log.end(entry, self._send(0))
             return
+        if self.framing and self.framing["kind"] == "reset":
+            # The head is read, the body is not: closing with unread bytes
+            # resets the connection while the client is still sending.
+            entry["framing"] = "reset"
+            self.close_connection = True
+            srv.log.end(entry, 0)
+            return
         status = 500
         try:
             status = self._serve(entry, path, split.query)
@@ -455,7 +466,8 @@ def _ctl_fail_clear(srv, args):
     return {}
 
 
-FRAMINGS = ("chunked", "close", "hangup", "until_close", "raw", "drip")
+FRAMINGS = ("chunked", "close", "hangup", "until_close", "raw", "drip",
+            "reset")
 
 
 def _ctl_framing(srv, args):
@@ -474,10 +486,13 @@ def _ctl_framing(srv, args):
     size = int(args.get("bytes", 600))
     if interval <= 0 or size < 0:
         raise ControlError("drip needs a positive interval and bytes >= 0")
+    skip = args.get("skip", 0)
+    if not isinstance(skip, int) or skip < 0:
+        raise ControlError("skip must be an integer >= 0")
     srv.framings.add({"path": path, "kind": kind, "raw": raw,
                       "early": bool(args.get("early", False)),
                       "interval": interval, "bytes": size,
-                      "times": args.get("times")})
+                      "skip": skip, "times": args.get("times")})
     return {}
 
 

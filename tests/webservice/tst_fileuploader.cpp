@@ -530,26 +530,36 @@ private slots:
         QVERIFY(!uploadInfo(sName).value("complete").toBool());
     }
 
-    // A kept connection that the service closes before any answer: the chunk
-    // goes again, once, on a fresh connection, and the upload goes on; closed
-    // there too, the chunk fails.
+    // A kept connection that the service closes before any answer, after
+    // reading the second chunk's body or while that body is still being sent
+    // (the head read, the connection reset): the chunk goes again, once, on
+    // a fresh connection, and the upload goes on; closed there too, the
+    // chunk fails.
     void keptConnectionClosedBeforeTheAnswer_data()
     {
+        QTest::addColumn<bool>("underTheBody");
         QTest::addColumn<int>("drops");
-        QTest::newRow("closed once") << 1;
-        QTest::newRow("closed on the fresh connection too") << 2;
+        QTest::newRow("closed after the body, once") << false << 1;
+        QTest::newRow("closed after the body, on the fresh connection too") << false << 2;
+        QTest::newRow("reset under the body, once") << true << 1;
+        QTest::newRow("reset under the body, on the fresh connection too") << true << 2;
     }
 
     void keptConnectionClosedBeforeTheAnswer()
     {
+        QFETCH(bool, underTheBody);
         QFETCH(int, drops);
         const QString sName = newContentName();
         const QByteArray oContainer = randomBytes(10000000);
         auto pDevice = newDevice(oContainer);
         QVERIFY(pDevice);
-        QVERIFY(m_oService.control("upload/fail", {{"mode", "drop"}, {"chunk", 1}, {"times", drops}})
-                    .value("ok")
-                    .toBool());
+        const QJsonObject oRule =
+            underTheBody ? m_oService.control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
+                                                          {"kind", "reset"},
+                                                          {"skip", 1},
+                                                          {"times", drops}})
+                         : m_oService.control("upload/fail", {{"mode", "drop"}, {"chunk", 1}, {"times", drops}});
+        QVERIFY(oRule.value("ok").toBool());
         const int nPutsBefore = puts();
 
         const sUploadRun oRun = upload(*pDevice);
