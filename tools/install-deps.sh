@@ -3,7 +3,7 @@
 # Safe to run again: apt-get skips what is already there.
 set -e
 packages="
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   qttranslations5-l10n
   libqt5sql5 qt5-qmltooling-plugins

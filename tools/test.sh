@@ -66,9 +66,22 @@ ctest_in() {
     (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
 }
 
+# configure DIR ARGS...: configures a build folder with Ninja (a folder
+# that an older run configured with another generator starts again).
+configure() {
+    folder=$1
+    shift
+    if [ -f "$folder/CMakeCache.txt" ] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" "$folder/CMakeCache.txt"; then
+        rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
+    fi
+    cmake -G Ninja -S "$top" -B "$folder" "$@"
+}
+
+# The test build links its many programs against the program's library made
+# shared, so that each links in a moment.
 sanitizer_build() {
-    CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
-        -DVORN_BUILD_TESTS=ON &&
+    CC=clang-14 CXX=clang++-14 configure "$build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
+        -DVORN_SHARED_LIBRARY=ON -DVORN_BUILD_TESTS=ON &&
         cmake --build "$build" --parallel "$jobs"
 }
 
@@ -76,13 +89,13 @@ sanitizer_build() {
 # (configuring makes them when they are missing, so they do not need that
 # build to have succeeded).
 fuzz_build() {
-    CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$fuzz" -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON \
+    CC=clang-14 CXX=clang++-14 configure "$fuzz" -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON \
         -DVORN_BUILD_TESTS=OFF -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys" &&
         cmake --build "$fuzz" --parallel "$jobs"
 }
 
 release_build() {
-    cmake -S "$top" -B "$release" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=ON -DVORN_BUILD_BENCH=ON \
+    configure "$release" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=ON -DVORN_BUILD_BENCH=ON \
         -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys" &&
         cmake --build "$release" --parallel "$jobs"
 }

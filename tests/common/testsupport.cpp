@@ -24,6 +24,9 @@ void setProgramIdentity()
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrane"));
     QCoreApplication::setApplicationName(QStringLiteral("VornFilesPrinter"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.2.9"));
+    // A test writes its print job whole before any controller reads it: the
+    // pause left to a print back end would only cost every controller 20 s.
+    kestrane::VornPrinterController::g_nStartPauseMs = 0;
 }
 
 bool writeFile(const QString& a_sPath, const QByteArray& a_oContent)
@@ -46,7 +49,6 @@ bool startService(LocalService& a_oService, const QStringList& a_lLogins, const 
 {
     using kestrane::VornPrinterConfiguration;
     setProgramIdentity();
-    kestrane::VornPrinterController::g_nStartPauseMs = 0;
     if (!a_oService.start())
         return false;
     VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, a_oService.baseUrl());

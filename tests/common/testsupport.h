@@ -15,7 +15,8 @@ namespace vorntest {
 class LocalService;
 
 // Sets the application identity that the program sets at start, so settings
-// land where the program would put them (inside the test's own HOME).
+// land where the program would put them (inside the test's own HOME), and
+// lets print controllers read their job without the print back end's pause.
 void setProgramIdentity();
 
 // Writes a file whole; false when it could not be written.
