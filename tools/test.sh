@@ -3,7 +3,9 @@
 # UndefinedBehaviorSanitizer and runs every test with CTest; then builds the
 # fuzz targets (clang too) and runs each of them for a bounded time; last it
 # compiles the optimised configuration with GCC, as the run command builds it,
-# with its tests and benchmarks, so that a build for users cannot break unseen.
+# with the benchmarks, so that a build for users cannot break unseen (the tests
+# were compiled in the first stage). That last build is a unity build: the
+# same code and flags, its files compiled in batches, several times faster.
 #
 # Every stage runs even when an earlier one failed, so that one run shows all
 # that is broken: only a stage whose build failed is left out (its tests or fuzz
@@ -95,8 +97,8 @@ fuzz_build() {
 }
 
 release_build() {
-    configure "$release" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=ON -DVORN_BUILD_BENCH=ON \
-        -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys" &&
+    configure "$release" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=ON \
+        -DCMAKE_UNITY_BUILD=ON -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys" &&
         cmake --build "$release" --parallel "$jobs"
 }
 
