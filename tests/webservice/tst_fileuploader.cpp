@@ -153,6 +153,14 @@ private:
         return m_oService.control("upload/info", {{"content", a_sName}}).value("upload").toObject();
     }
 
+    // Gives the local service's a_sControl rule (a framing, a forged answer)
+    // for the chunks of a_sName; true when the service took it.
+    bool ruleForChunks(const QString& a_sControl, const QString& a_sName, QJsonObject a_oRule)
+    {
+        a_oRule.insert("path", "/v1/printer/uploadvornchunked/" + a_sName);
+        return m_oService.control(a_sControl, a_oRule).value("ok").toBool();
+    }
+
     // True once the service holds a chunk of a_sPath without answer.
     bool stalled(const QString& a_sPath)
     {
@@ -419,9 +427,7 @@ private slots:
         const QByteArray oContainer = randomBytes(10000000);
         auto pDevice = newDevice(oContainer);
         QVERIFY(pDevice);
-        QVERIFY(m_oService.control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName}, {"kind", kind}})
-                    .value("ok")
-                    .toBool());
+        QVERIFY(ruleForChunks("framing", sName, {{"kind", kind}}));
 
         const sUploadRun oRun = upload(*pDevice);
         QCOMPARE(oRun.lErrors, QStringList());
@@ -474,8 +480,7 @@ private slots:
         const QString sName = newContentName();
         auto pDevice = newDevice(randomBytes(10000000));
         QVERIFY(pDevice);
-        rule.insert("path", "/v1/printer/uploadvornchunked/" + sName);
-        QVERIFY(m_oService.control(control, rule).value("ok").toBool());
+        QVERIFY(ruleForChunks(control, sName, rule));
         QElapsedTimer oTimer;
         oTimer.start();
 
@@ -512,13 +517,7 @@ private slots:
         const QString sName = newContentName();
         auto pDevice = newDevice(randomBytes(10000000));
         QVERIFY(pDevice);
-        QVERIFY(m_oService
-                    .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
-                                         {"kind", "raw"},
-                                         {"raw", raw},
-                                         {"early", early}})
-                    .value("ok")
-                    .toBool());
+        QVERIFY(ruleForChunks("framing", sName, {{"kind", "raw"}, {"raw", raw}, {"early", early}}));
         QElapsedTimer oTimer;
         oTimer.start();
 
@@ -553,13 +552,11 @@ private slots:
         const QByteArray oContainer = randomBytes(10000000);
         auto pDevice = newDevice(oContainer);
         QVERIFY(pDevice);
-        const QJsonObject oRule =
-            underTheBody ? m_oService.control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
-                                                          {"kind", "reset"},
-                                                          {"skip", 1},
-                                                          {"times", drops}})
-                         : m_oService.control("upload/fail", {{"mode", "drop"}, {"chunk", 1}, {"times", drops}});
-        QVERIFY(oRule.value("ok").toBool());
+        QVERIFY(underTheBody
+                    ? ruleForChunks("framing", sName, {{"kind", "reset"}, {"skip", 1}, {"times", drops}})
+                    : m_oService.control("upload/fail", {{"mode", "drop"}, {"chunk", 1}, {"times", drops}})
+                          .value("ok")
+                          .toBool());
         const int nPutsBefore = puts();
 
         const sUploadRun oRun = upload(*pDevice);
@@ -594,13 +591,7 @@ private slots:
         const QString sName = newContentName();
         auto pDevice = newDevice(randomBytes(5000));
         QVERIFY(pDevice);
-        QVERIFY(m_oService
-                    .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
-                                         {"kind", "drip"},
-                                         {"interval", 0.1},
-                                         {"bytes", 600}})
-                    .value("ok")
-                    .toBool());
+        QVERIFY(ruleForChunks("framing", sName, {{"kind", "drip"}, {"interval", 0.1}, {"bytes", 600}}));
         QElapsedTimer oTimer;
         oTimer.start();
         const sUploadRun oRun = upload(*pDevice);
