@@ -74,12 +74,13 @@ protected:
 // lock, or -1. A purge that found the folder first may remove it whole before
 // the lock is taken: the marker then names nothing and the folder is made
 // again.
-int takeWorkFolder(const QString& a_sFolder)
+int takeWorkFolder(const QString& a_sFolder, QString& a_sError)
 {
-    const QByteArray oFolder = QFile::encodeName(a_sFolder);
     const QByteArray oMarker = QFile::encodeName(a_sFolder + QLatin1String(kOwnerMarker));
     for (int nTry = 0; nTry < 3; ++nTry) {
-        if (::mkdir(oFolder.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        // The folder, the cache and the folders above it are checked on each
+        // try: the plain document is written there.
+        if (!VornWorkFiles::makePrivateFolder(a_sFolder, &a_sError))
             return -1;
         const int nFd = ::open(oMarker.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (nFd < 0)
@@ -129,6 +130,18 @@ QString inputFileArgument(const QString& a_sPath)
     return QLatin1String("-f") + a_sPath;
 }
 
+// Ghostscript's outputs are made here first, for the user alone and
+// exclusively: nothing that had the name before, a link least of all, receives
+// the document in clear.
+bool makeOutputFile(const QString& a_sPath)
+{
+    const int nFd = VornWorkFiles::createFile(a_sPath);
+    if (nFd < 0)
+        return false;
+    ::close(nFd);
+    return true;
+}
+
 QStringList commonArguments()
 {
     return {QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
@@ -176,13 +189,16 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
         sJob.contains(QLatin1Char('/')))
         return;
 
+    // A cache that another user could have reached is not entered at all;
+    // its fault is named when the conversion fails.
+    if (!VornWorkFiles::makePrivateFolder(cacheFolder(), &m_sFailure))
+        return;
     m_sWorkFolder = QDir(cacheFolder() + QLatin1Char('/') + sJob).absolutePath() + QLatin1Char('/');
     QDir oWorkFolder(m_sWorkFolder);
     if (oWorkFolder.exists())
         oWorkFolder.removeRecursively();
-    VornWorkFiles::makePrivateFolder(cacheFolder());
     // The folder holds the plain document for a while: the user's alone.
-    m_nOwnerLock = takeWorkFolder(m_sWorkFolder);
+    m_nOwnerLock = takeWorkFolder(m_sWorkFolder, m_sFailure);
     if (m_nOwnerLock < 0) {
         m_sWorkFolder.clear();
         return;
@@ -226,6 +242,10 @@ void VornPrinterConverter::removeOldCaches()
     // Creation times are not kept on every file system: the age is that of the
     // last change, which a running job keeps young.
     const qint64 nNow = QDateTime::currentMSecsSinceEpoch();
+    // Nothing is removed from a cache that is not the user's alone: what
+    // another user put there could lead the removal elsewhere.
+    if (!VornWorkFiles::isPrivateFolder(cacheFolder()))
+        return;
     QDirIterator oEntries(cacheFolder(), QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (oEntries.hasNext()) {
         oEntries.next();
@@ -283,7 +303,7 @@ void VornPrinterConverter::convertPS()
 
     QStringList lToPdf = commonArguments();
     lToPdf << outputFileArgument(sUncompressed) << inputFileArgument(sSpoolFile);
-    if (!runGhostscript(lToPdf) || QFileInfo(sUncompressed).size() <= 0) {
+    if (!makeOutputFile(sUncompressed) || !runGhostscript(lToPdf) || QFileInfo(sUncompressed).size() <= 0) {
         m_nFailed = 1;
         QFile::remove(sUncompressed);
         return;
@@ -308,7 +328,7 @@ void VornPrinterConverter::convertPS()
               // resolution.
               << QStringLiteral("-dPassThroughJPEGImages=false") << QStringLiteral("-dPassThroughJPXImages=false")
               << outputFileArgument(sCompressed) << inputFileArgument(sUncompressed);
-    if (!runGhostscript(lCompress) || QFileInfo(sCompressed).size() <= 0) {
+    if (!makeOutputFile(sCompressed) || !runGhostscript(lCompress) || QFileInfo(sCompressed).size() <= 0) {
         // The job stays in the spool, as after a failed conversion.
         m_nFailed = 1;
         QFile::remove(sUncompressed);
@@ -357,7 +377,7 @@ void VornPrinterConverter::pdfConversionFinished()
     if (checkPDFConversionResult() == 1)
         keepFuture(VornTasks::run(this, &VornPrinterConverter::vornConversion));
     else
-        emit vornConversionError(ERROR_CONVERSION_PDF);
+        emit vornConversionError(m_sFailure.isEmpty() ? ERROR_CONVERSION_PDF : m_sFailure);
 }
 
 int VornPrinterConverter::checkPDFConversionResult()

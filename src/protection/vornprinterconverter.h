@@ -148,6 +148,9 @@ private:
     int m_nOwnerLock = -1;
     QFutureWatcher<void> m_oConversionWatcher;
     int m_nFailed = 0;
+    // Why the conversion cannot happen, when there is more to say than that
+    // it failed: the work folder cannot be used.
+    QString m_sFailure;
     std::atomic<bool> m_bCancel{false};
     CryptoPP::SecByteBlock m_oContentKey;
     CryptoPP::SecByteBlock m_oContentIV;

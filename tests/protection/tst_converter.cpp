@@ -1,5 +1,6 @@
 // The job's conversion by Ghostscript (the real program, and stand-ins that
 // fail in each way), the work folder and the purge of the cache.
+#include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 
@@ -20,6 +21,8 @@
 
 using namespace kestrane;
 using namespace vorntest;
+
+Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
 
 namespace {
 
@@ -108,6 +111,28 @@ void setAge(const QString& a_sPath, qint64 a_nSeconds)
     ::utimensat(AT_FDCWD, QFile::encodeName(a_sPath).constData(), aTimes, 0);
 }
 
+int modeOf(const QString& a_sPath)
+{
+    struct stat oInfo;
+    return ::lstat(QFile::encodeName(a_sPath).constData(), &oInfo) == 0 ? int(oInfo.st_mode & 07777) : -1;
+}
+
+// The levels of the program's own data: the maker's folder, the
+// application's, the cache.
+QStringList dataLevels()
+{
+    const QString sApplication = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return {QFileInfo(sApplication).absolutePath(), sApplication, VornPrinterConverter::cacheFolder()};
+}
+
+// Sets the process's file mode mask for as long as it lives.
+struct MaskFor
+{
+    mode_t m_nBefore;
+    explicit MaskFor(mode_t a_nMask) : m_nBefore(::umask(a_nMask)) {}
+    ~MaskFor() { ::umask(m_nBefore); }
+};
+
 bool processGone(qint64 a_nPid)
 {
     return ::kill(static_cast<pid_t>(a_nPid), 0) == -1 && errno == ESRCH;
@@ -135,7 +160,12 @@ private slots:
         QVERIFY(lSource.first().xPpi >= 590);
     }
 
-    void cleanup() { VornPrinterConverter::g_sGhostscript = "gs"; }
+    void cleanup()
+    {
+        VornPrinterConverter::g_sGhostscript = "gs";
+        // What a test left unsafe does not reach the next one.
+        QDir(dataLevels().first()).removeRecursively();
+    }
 
     // A job whose name holds a space and a "%" (a format sign for Ghostscript's
     // output names) goes through both runs and the encryption.
@@ -275,6 +305,91 @@ private slots:
         delete pConverter;
         QVERIFY(oClock.elapsed() < 5000);
         QVERIFY(!QFileInfo::exists(sWorkFolder));
+    }
+
+    // Under a mask that takes nothing away, every level the program makes
+    // above its work files is the user's alone, and so are the files: the
+    // plain PDF and the encrypted content.
+    void workFilesUnderOpenMask()
+    {
+        const QStringList lLevels = dataLevels();
+        QVERIFY(QDir(lLevels.first()).removeRecursively());
+        MaskFor oMask(0);
+        PrintJob oJob("job1", "%!PS\n/Helvetica findfont 14 scalefont setfont 72 720 moveto (Rapport) show showpage\n");
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        QSignalSpy oDone(&oConverter, &VornPrinterConverter::vornConversionDone);
+        QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+        QVERIFY(!oConverter.workFolder().isEmpty());
+        for (const QString& sLevel : lLevels + QStringList{QDir::cleanPath(oConverter.workFolder())})
+            QVERIFY2(modeOf(sLevel) == 0700, qPrintable(sLevel + ": " + QString::number(modeOf(sLevel), 8)));
+        oConverter.convertPS();
+        QCOMPARE(oConverter.checkPDFConversionResult(), 1);
+        QCOMPARE(modeOf(oConverter.workFolder() + "content_tmp.pdf"), 0600);
+        oConverter.pdfConversionFinished();
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 30000);
+        QCOMPARE(oError.count(), 0);
+        QCOMPARE(modeOf(oConverter.workFolder() + "content.pdf"), 0600);
+    }
+
+    // A cache, or a folder above it, that is another user's, a link or open
+    // to others' writing is not used: no work folder, nothing purged, and the
+    // conversion fails with the folder and the reason named.
+    void unsafeCacheFolders_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::newRow("the maker's folder open to others") << 0 << "open" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the application's folder open to others")
+            << 1 << "open" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the cache open to others") << 2 << "open" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the cache another user's") << 2 << "other" << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("the cache a link") << 2 << "link" << VornSafeFolder::Fault::Link;
+    }
+
+    void unsafeCacheFolders()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, kind);
+        QFETCH(VornSafeFolder::Fault, fault);
+        if (kind == "other" && ::geteuid() != 0)
+            QSKIP("only the superuser gives a folder to another user");
+        const QStringList lLevels = dataLevels();
+        QVERIFY(QDir(lLevels.first()).removeRecursively());
+        QVERIFY(QDir().mkpath(lLevels.at(1)));
+        QTemporaryDir oElsewhere;
+        const QByteArray oLevel = QFile::encodeName(lLevels.at(level));
+        if (kind == "link") {
+            QVERIFY(QFile::link(oElsewhere.path(), lLevels.at(level)));
+            // What the purge would take there, if it followed the link.
+            QVERIFY(QDir(oElsewhere.path()).mkpath("old"));
+            setAge(oElsewhere.filePath("old"), 5 * 3600);
+        } else {
+            QVERIFY(QDir().mkpath(lLevels.at(2)));
+            if (kind == "open")
+                QCOMPARE(::chmod(oLevel.constData(), 0777), 0);
+            else
+                QCOMPARE(::chown(oLevel.constData(), 65534, 65534), 0);
+        }
+        QTemporaryDir oBin;
+        const QString sRan = oBin.filePath("ran");
+        VornPrinterConverter::g_sGhostscript = standIn(oBin, ": > '" + sRan.toUtf8() + "'; printf '%%PDF-1.7' > \"$out\"");
+
+        PrintJob oJob;
+        {
+            VornPrinterController oController(oJob.folder.path(), oJob.name);
+            VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+            QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+            QVERIFY(oConverter.workFolder().isEmpty());
+            oConverter.convert();
+            QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 20000);
+            QCOMPARE(oError.first().first().toString(), VornWorkFiles::unusableFolderText(lLevels.at(level), fault));
+        }
+        QVERIFY(!QFile::exists(sRan));
+        QVERIFY(QFile::exists(oJob.path(".ps")));
+        QCOMPARE(QDir(oElsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 kind == "link" ? QStringList{"old"} : QStringList());
     }
 
     void workFolder()
