@@ -286,9 +286,9 @@ Please sign in again.</translation>
     <context>
         <name>VornPrintJobLaunch</name>
         <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>The document to print cannot be handled: the folder “%1” cannot be used.
+            <translation>The document to print cannot be handled: the folder “%1” cannot be used (%2).
 Please check this folder or contact your support.</translation>
         </message>
     </context>
@@ -1617,6 +1617,12 @@ Please try again or contact your support.</translation>
         <message>
             <source>Chiffrement local de votre document</source>
             <translation>Encrypting your document locally</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>The document to print cannot be converted: the file “%1” cannot be used (%2).
+Please check this file or contact your support.</translation>
         </message>
     </context>
     <context>

@@ -286,9 +286,9 @@ Vuelva a iniciar sesión.</translation>
     <context>
         <name>VornPrintJobLaunch</name>
         <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
+            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar (%2).
 Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
@@ -1617,6 +1617,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Chiffrement local de votre document</source>
             <translation>Cifrado local de su documento</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>El documento que se va a imprimir no se puede convertir: el archivo «%1» no se puede utilizar (%2).
+Compruebe este archivo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>

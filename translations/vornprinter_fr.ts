@@ -286,9 +286,9 @@ Veuillez vous reconnecter.</translation>
     <context>
         <name>VornPrintJobLaunch</name>
         <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
@@ -1610,6 +1610,12 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Chiffrement local de votre document</source>
             <translation>Chiffrement local de votre document</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</translation>
         </message>
     </context>
     <context>

@@ -3,6 +3,8 @@
 // vornprinterconverter_container.cpp.
 #include "vornprinterconverter.h"
 
+#include "app/vornprintjoblaunch.h"
+#include "app/vornspoolfolder.h"
 #include "app/vorntasks.h"
 #include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
@@ -62,11 +64,18 @@ QString translated(const char* a_pText)
 // own temporary files, is for the user alone.
 class ChildProcess : public QProcess
 {
+public:
+    // A descriptor (close-on-exec here) that the run inherits: the job it
+    // reads as "/dev/fd/N".
+    int m_nInherited = -1;
+
 protected:
     void setupChildProcess() override
     {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::umask(S_IRWXG | S_IRWXO);
+        if (m_nInherited >= 0)
+            ::fcntl(m_nInherited, F_SETFD, 0);
     }
 };
 
@@ -140,6 +149,15 @@ bool makeOutputFile(const QString& a_sPath)
         return false;
     ::close(nFd);
     return true;
+}
+
+QString jobFileText(const QString& a_sPath, VornSafeFolder::Fault a_eFault)
+{
+    return QCoreApplication::translate(
+               "kestrane::VornPrinterConverter",
+               "Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).\n"
+               "Vérifiez ce fichier ou contactez votre support.")
+        .arg(QDir::toNativeSeparators(a_sPath), VornSafeFolder::reasonText(a_eFault, false));
 }
 
 QStringList commonArguments()
@@ -297,13 +315,30 @@ void VornPrinterConverter::convertPS()
         return;
     }
 
-    const QString sSpoolFile = QFileInfo(m_pController->spoolFile()).absoluteFilePath();
+    // The job is opened once, through the spool folder's descriptor and never
+    // through a link; Ghostscript reads that very file, not a path that
+    // could lead elsewhere by then.
+    const QString sJobFile = m_pController->m_sJobName + QLatin1String(".ps");
+    struct stat oJob;
+    VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+    const int nJob = m_pController->spool().openFile(sJobFile, &oJob, &eFault);
+    if (nJob < 0) {
+        m_nFailed = 1;
+        const VornSafeFolder::Fault eFolder = m_pController->spool().fault();
+        if (eFolder != VornSafeFolder::Fault::None && eFolder != VornSafeFolder::Fault::Missing)
+            m_sFailure = VornPrintJobLaunch::unusableFolderText(m_pController->spool().path(), eFolder);
+        else if (eFault != VornSafeFolder::Fault::Missing)
+            m_sFailure = jobFileText(m_pController->spoolFile(), eFault);
+        return;
+    }
     const QString sUncompressed = workFile("content_tmp_unc.pdf");
     const QString sCompressed = workFile("content_tmp.pdf");
 
     QStringList lToPdf = commonArguments();
-    lToPdf << outputFileArgument(sUncompressed) << inputFileArgument(sSpoolFile);
-    if (!makeOutputFile(sUncompressed) || !runGhostscript(lToPdf) || QFileInfo(sUncompressed).size() <= 0) {
+    lToPdf << outputFileArgument(sUncompressed) << inputFileArgument(QStringLiteral("/dev/fd/%1").arg(nJob));
+    const bool bConverted = makeOutputFile(sUncompressed) && runGhostscript(lToPdf, nJob);
+    ::close(nJob);
+    if (!bConverted || QFileInfo(sUncompressed).size() <= 0) {
         m_nFailed = 1;
         QFile::remove(sUncompressed);
         return;
@@ -336,14 +371,16 @@ void VornPrinterConverter::convertPS()
         return;
     }
 
-    QFile::remove(m_pController->spoolFile());
+    // Only while its name still is the file that was converted.
+    m_pController->spool().removeFile(sJobFile, &oJob);
     QFile::remove(sUncompressed);
 }
 
-bool VornPrinterConverter::runGhostscript(const QStringList& a_lArguments)
+bool VornPrinterConverter::runGhostscript(const QStringList& a_lArguments, int a_nInherited)
 {
     // An argument list, never a shell: no file name can become a command.
     ChildProcess oProcess;
+    oProcess.m_nInherited = a_nInherited;
     QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
     const QString sTemporary = QDir::cleanPath(m_sWorkFolder);
     oEnvironment.insert(QStringLiteral("TMPDIR"), sTemporary);

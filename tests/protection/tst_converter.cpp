@@ -307,6 +307,72 @@ private slots:
         QVERIFY(!QFileInfo::exists(sWorkFolder));
     }
 
+    // Ghostscript reads the job that was opened, through the spool folder's
+    // descriptor, whatever its name leads to by then; and the job is removed
+    // only while its name still is that file.
+    void jobFileIsTheOneOpened()
+    {
+        QTemporaryDir oBin;
+        PrintJob oJob("job1", "%!PS\n% the job\n");
+        const QString sPrivate = oBin.filePath("private.ps");
+        QVERIFY(writeFile(sPrivate, "%!PS\n% the user's private notes\n"));
+        const QString sLog = oBin.filePath("read");
+        const QByteArray oJobPath = oJob.path(".ps").toUtf8();
+        VornPrinterConverter::g_sGhostscript = standIn(
+            oBin, "for a; do case \"$a\" in -f*) in=\"${a#-f}\";; esac; done\n"
+                  "case \"$out\" in *content_tmp_unc.pdf) mv '" + oJobPath + "' '" + oJobPath + ".old'; ln -s '"
+                      + sPrivate.toUtf8() + "' '" + oJobPath + "'; cat \"$in\" > '" + sLog.toUtf8()
+                      + "';; esac\nprintf '%%PDF-1.7' > \"$out\"");
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        oConverter.convertPS();
+        QCOMPARE(oConverter.checkPDFConversionResult(), 1);
+        QCOMPARE(readFile(sLog), QByteArray("%!PS\n% the job\n"));
+        QCOMPARE(QFile::symLinkTarget(oJob.path(".ps")), sPrivate);
+        QVERIFY(QFile::exists(oJob.path(".ps.old")));
+        QCOMPARE(readFile(sPrivate), QByteArray("%!PS\n% the user's private notes\n"));
+    }
+
+    // A job whose ".ps" is a link or no regular file is not converted: the
+    // error names the file and why, and Ghostscript never runs.
+    void jobFileNotRegular_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::newRow("a link to a private file") << "link" << VornSafeFolder::Fault::Link;
+        QTest::newRow("a folder") << "folder" << VornSafeFolder::Fault::NotFolder;
+    }
+
+    void jobFileNotRegular()
+    {
+        QFETCH(QString, kind);
+        QFETCH(VornSafeFolder::Fault, fault);
+        QTemporaryDir oBin;
+        const QString sRan = oBin.filePath("ran");
+        VornPrinterConverter::g_sGhostscript =
+            standIn(oBin, ": > '" + sRan.toUtf8() + "'; printf '%%PDF-1.7' > \"$out\"");
+        const QString sPrivate = oBin.filePath("private.ps");
+        QVERIFY(writeFile(sPrivate, "%!PS\n% private\n"));
+        PrintJob oJob;
+        QVERIFY(QFile::remove(oJob.path(".ps")));
+        if (kind == "link")
+            QVERIFY(QFile::link(sPrivate, oJob.path(".ps")));
+        else
+            QVERIFY(QDir().mkdir(oJob.path(".ps")));
+
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+        oConverter.convert();
+        QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 20000);
+        const QString sError = oError.first().first().toString();
+        QVERIFY2(sError.contains(oJob.path(".ps")) && sError.contains(VornSafeFolder::reasonText(fault, false)),
+                 qPrintable(sError));
+        QVERIFY(!QFile::exists(sRan));
+        QVERIFY(QFileInfo(oJob.path(".ps")).isSymLink() == (kind == "link"));
+        QCOMPARE(readFile(sPrivate), QByteArray("%!PS\n% private\n"));
+    }
+
     // Under a mask that takes nothing away, every level the program makes
     // above its work files is the user's alone, and so are the files: the
     // plain PDF and the encrypted content.
@@ -374,7 +440,8 @@ private slots:
         }
         QTemporaryDir oBin;
         const QString sRan = oBin.filePath("ran");
-        VornPrinterConverter::g_sGhostscript = standIn(oBin, ": > '" + sRan.toUtf8() + "'; printf '%%PDF-1.7' > \"$out\"");
+        VornPrinterConverter::g_sGhostscript =
+            standIn(oBin, ": > '" + sRan.toUtf8() + "'; printf '%%PDF-1.7' > \"$out\"");
 
         PrintJob oJob;
         {
