@@ -286,9 +286,9 @@ Please sign in again.</translation>
     <context>
         <name>VornPrintJobLaunch</name>
         <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>The document to print cannot be handled: the folder “%1” cannot be used.
+            <translation>The document to print cannot be handled: the folder “%1” cannot be used (%2).
 Please check this folder or contact your support.</translation>
         </message>
     </context>
@@ -328,6 +328,45 @@ Please check the upload settings or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>VornSafeFolder</name>
+        <message>
+            <source>il n'existe pas</source>
+            <translation>it does not exist</translation>
+        </message>
+        <message>
+            <source>c'est un lien symbolique</source>
+            <translation>it is a symbolic link</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un dossier</source>
+            <translation>it is not a folder</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un fichier ordinaire</source>
+            <translation>it is not a regular file</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre utilisateur</source>
+            <translation>it belongs to another user</translation>
+        </message>
+        <message>
+            <source>d'autres utilisateurs peuvent y écrire</source>
+            <translation>other users can write to it</translation>
+        </message>
+        <message>
+            <source>il ne peut pas être créé</source>
+            <translation>it cannot be created</translation>
+        </message>
+        <message>
+            <source>il n'est pas accessible en écriture</source>
+            <translation>it cannot be written to</translation>
+        </message>
+        <message>
+            <source>il ne peut pas être ouvert</source>
+            <translation>it cannot be opened</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_DocumentOptions</name>
         <message>
             <source>Erreur lors du déchiffrement de certaines données</source>
@@ -364,6 +403,15 @@ Please try again or contact your support.</translation>
         <message>
             <source>https://%1/fr/offers</source>
             <translation>https://%1/en/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornWorkFiles</name>
+        <message>
+            <source>Le dossier de travail « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>The work folder “%1” cannot be used (%2).
+Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
@@ -1569,6 +1617,12 @@ Please try again or contact your support.</translation>
         <message>
             <source>Chiffrement local de votre document</source>
             <translation>Encrypting your document locally</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>The document to print cannot be converted: the file “%1” cannot be used (%2).
+Please check this file or contact your support.</translation>
         </message>
     </context>
     <context>

@@ -286,9 +286,9 @@ Vuelva a iniciar sesión.</translation>
     <context>
         <name>VornPrintJobLaunch</name>
         <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar.
+            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar (%2).
 Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
@@ -328,6 +328,45 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
         </message>
     </context>
     <context>
+        <name>VornSafeFolder</name>
+        <message>
+            <source>il n'existe pas</source>
+            <translation>no existe</translation>
+        </message>
+        <message>
+            <source>c'est un lien symbolique</source>
+            <translation>es un enlace simbólico</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un dossier</source>
+            <translation>no es una carpeta</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un fichier ordinaire</source>
+            <translation>no es un archivo normal</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre utilisateur</source>
+            <translation>pertenece a otro usuario</translation>
+        </message>
+        <message>
+            <source>d'autres utilisateurs peuvent y écrire</source>
+            <translation>otros usuarios pueden escribir en ella</translation>
+        </message>
+        <message>
+            <source>il ne peut pas être créé</source>
+            <translation>no se puede crear</translation>
+        </message>
+        <message>
+            <source>il n'est pas accessible en écriture</source>
+            <translation>no se puede escribir en ella</translation>
+        </message>
+        <message>
+            <source>il ne peut pas être ouvert</source>
+            <translation>no se puede abrir</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_DocumentOptions</name>
         <message>
             <source>Erreur lors du déchiffrement de certaines données</source>
@@ -364,6 +403,15 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>https://%1/fr/offers</source>
             <translation>https://%1/en/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornWorkFiles</name>
+        <message>
+            <source>Le dossier de travail « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>La carpeta de trabajo «%1» no se puede utilizar (%2).
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
@@ -1569,6 +1617,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Chiffrement local de votre document</source>
             <translation>Cifrado local de su documento</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>El documento que se va a imprimir no se puede convertir: el archivo «%1» no se puede utilizar (%2).
+Compruebe este archivo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>

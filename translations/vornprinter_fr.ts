@@ -286,9 +286,9 @@ Veuillez vous reconnecter.</translation>
     <context>
         <name>VornPrintJobLaunch</name>
         <message>
-            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable.
+            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
@@ -328,6 +328,45 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</transla
         </message>
     </context>
     <context>
+        <name>VornSafeFolder</name>
+        <message>
+            <source>il n'existe pas</source>
+            <translation>il n'existe pas</translation>
+        </message>
+        <message>
+            <source>c'est un lien symbolique</source>
+            <translation>c'est un lien symbolique</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un dossier</source>
+            <translation>ce n'est pas un dossier</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un fichier ordinaire</source>
+            <translation>ce n'est pas un fichier ordinaire</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre utilisateur</source>
+            <translation>il appartient à un autre utilisateur</translation>
+        </message>
+        <message>
+            <source>d'autres utilisateurs peuvent y écrire</source>
+            <translation>d'autres utilisateurs peuvent y écrire</translation>
+        </message>
+        <message>
+            <source>il ne peut pas être créé</source>
+            <translation>il ne peut pas être créé</translation>
+        </message>
+        <message>
+            <source>il n'est pas accessible en écriture</source>
+            <translation>il n'est pas accessible en écriture</translation>
+        </message>
+        <message>
+            <source>il ne peut pas être ouvert</source>
+            <translation>il ne peut pas être ouvert</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_DocumentOptions</name>
         <message>
             <source>Erreur lors du déchiffrement de certaines données</source>
@@ -364,6 +403,15 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>https://%1/fr/offers</source>
             <translation>https://%1/fr/offers</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornWorkFiles</name>
+        <message>
+            <source>Le dossier de travail « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>Le dossier de travail « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
@@ -1562,6 +1610,12 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Chiffrement local de votre document</source>
             <translation>Chiffrement local de votre document</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</translation>
         </message>
     </context>
     <context>

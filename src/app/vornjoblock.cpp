@@ -3,8 +3,6 @@
 #include "vornworkfiles.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <cerrno>
@@ -26,14 +24,16 @@ constexpr int kPidBytes = 8;
 constexpr int kLockTries = 5;
 constexpr useconds_t kLockPauseUs = 20000;
 
-// The lock path as the signal handler needs it: bytes ready before any signal.
-char g_aReleasePath[4096];
+// The lock as the signal handler needs it: its folder's descriptor and its
+// name, ready before any signal.
+int g_nReleaseFolder = -1;
+char g_aReleaseName[256];
 qint64 g_nOwnPid = 0;
 
 // Reads the recorded process id without blocking on whatever the file is.
-bool readPid(const char* a_sPath, qint64& a_nPid)
+bool readPid(int a_nFolder, const char* a_sName, qint64& a_nPid)
 {
-    const int nFd = ::open(a_sPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    const int nFd = ::openat(a_nFolder, a_sName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (nFd < 0)
         return false;
     struct stat oInfo;
@@ -76,8 +76,8 @@ void releaseAndEnd(int a_nSignal)
 {
     // Only async-signal-safe calls from here on.
     qint64 nPid = 0;
-    if (readPid(g_aReleasePath, nPid) && nPid == g_nOwnPid)
-        ::unlink(g_aReleasePath);
+    if (g_nReleaseFolder >= 0 && readPid(g_nReleaseFolder, g_aReleaseName, nPid) && nPid == g_nOwnPid)
+        ::unlinkat(g_nReleaseFolder, g_aReleaseName, 0);
     VornWorkFiles::removeAll();
     ::signal(a_nSignal, SIG_DFL);
     ::raise(a_nSignal);
@@ -85,36 +85,37 @@ void releaseAndEnd(int a_nSignal)
 
 } // namespace
 
-Result create(const QString& a_sLockPath)
+Result create(int a_nWorking, const QByteArray& a_oName)
 {
-    const QByteArray oPath = QFile::encodeName(a_sLockPath);
     // Exclusive creation: of two instances racing for one job, only one wins.
     // The lock is this user's alone: whoever could open it could hold it.
-    const int nFd = ::open(oPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             S_IRUSR | S_IWUSR);
     if (nFd < 0) {
         struct stat oInfo;
-        return errno == EEXIST || ::lstat(oPath.constData(), &oInfo) == 0 ? Result::Taken : Result::Unusable;
+        return errno == EEXIST || ::fstatat(a_nWorking, a_oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0
+                   ? Result::Taken
+                   : Result::Unusable;
     }
     const qint64 nPid = qToLittleEndian<qint64>(QCoreApplication::applicationPid());
     const bool bWritten = ::write(nFd, &nPid, sizeof nPid) == ssize_t(sizeof nPid);
     if (::close(nFd) != 0 || !bWritten) {
-        ::unlink(oPath.constData());
+        ::unlinkat(a_nWorking, a_oName.constData(), 0);
         return Result::Unusable;
     }
     return Result::Locked;
 }
 
-bool isStale(const QString& a_sLockPath)
+bool isStale(int a_nWorking, const QByteArray& a_oName)
 {
     qint64 nPid = 0;
     // A lock being written, or of another format, is not judged.
-    return readPid(QFile::encodeName(a_sLockPath).constData(), nPid) && !processRuns(nPid);
+    return readPid(a_nWorking, a_oName.constData(), nPid) && !processRuns(nPid);
 }
 
-bool takeOver(const QString& a_sLockPath)
+bool takeOver(int a_nWorking, const QByteArray& a_oName)
 {
-    const QByteArray oPath = QFile::encodeName(a_sLockPath);
-    const int nFd = ::open(oPath.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (nFd < 0)
         return false;
     bool bTaken = false;
@@ -125,8 +126,8 @@ bool takeOver(const QString& a_sLockPath)
         // or closed the job and let a new lock take the name.
         struct stat oNamed;
         unsigned char aBytes[kPidBytes + 1];
-        const bool bSameFile = ::lstat(oPath.constData(), &oNamed) == 0 && oNamed.st_dev == oInfo.st_dev
-                               && oNamed.st_ino == oInfo.st_ino;
+        const bool bSameFile = ::fstatat(a_nWorking, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
+                               && oNamed.st_dev == oInfo.st_dev && oNamed.st_ino == oInfo.st_ino;
         if (bSameFile && ::pread(nFd, aBytes, sizeof aBytes, 0) == kPidBytes
             && !processRuns(qFromLittleEndian<qint64>(aBytes))) {
             // Rewritten in place: the name never goes missing, so no other
@@ -140,18 +141,18 @@ bool takeOver(const QString& a_sLockPath)
     return bTaken;
 }
 
-bool isRegularFile(const QString& a_sPath)
+void releaseOnTermination(int a_nWorking, const QByteArray& a_oName)
 {
-    struct stat oInfo;
-    return ::stat(QFile::encodeName(a_sPath).constData(), &oInfo) == 0 && S_ISREG(oInfo.st_mode);
-}
-
-void releaseOnTermination(const QString& a_sLockPath)
-{
-    const QByteArray oPath = QFile::encodeName(a_sLockPath);
-    if (oPath.size() >= int(sizeof g_aReleasePath))
+    if (a_nWorking < 0 || a_oName.size() >= int(sizeof g_aReleaseName))
         return;
-    std::memcpy(g_aReleasePath, oPath.constData(), size_t(oPath.size()) + 1);
+    const int nFolder = ::fcntl(a_nWorking, F_DUPFD_CLOEXEC, 0);
+    if (nFolder < 0)
+        return;
+    std::memcpy(g_aReleaseName, a_oName.constData(), size_t(a_oName.size()) + 1);
+    const int nEarlier = g_nReleaseFolder;
+    g_nReleaseFolder = nFolder;
+    if (nEarlier >= 0)
+        ::close(nEarlier);
     g_nOwnPid = QCoreApplication::applicationPid();
     struct sigaction oAction;
     std::memset(&oAction, 0, sizeof oAction);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 namespace kestrane {
 
@@ -12,13 +12,16 @@ namespace VornJobLock {
 
 enum class Result { Locked, Taken, Unusable };
 
+// Every lock is reached by its name a_oName inside the "working" folder
+// a_nWorking (a descriptor), never through a link.
+
 // Creates the lock exclusively, readable by the user only, with this
 // process's id: Locked, Taken when the lock already exists (a link too),
 // Unusable when the folder refuses the file.
-Result create(const QString& a_sLockPath);
+Result create(int a_nWorking, const QByteArray& a_oName);
 
 // True when the lock holds a whole process id and no such process runs.
-bool isStale(const QString& a_sLockPath);
+bool isStale(int a_nWorking, const QByteArray& a_oName);
 
 // Replaces a stale lock by this process's own, rewriting the file in place.
 // Instances that try at once take turns on the lock file itself and check
@@ -26,17 +29,13 @@ bool isStale(const QString& a_sLockPath);
 // for without bound: after a few short tries the job is left to whoever
 // holds it. False when the lock was not stale (any more), is being taken,
 // or is not a regular file of this user's.
-bool takeOver(const QString& a_sLockPath);
-
-// True for a regular file (a link is followed); never opens it, so a FIFO or
-// a device cannot block the caller.
-bool isRegularFile(const QString& a_sPath);
+bool takeOver(int a_nWorking, const QByteArray& a_oName);
 
 // On SIGTERM (and SIGINT, SIGHUP) the process gives the job back: it removes
 // the lock, if the lock is still its own, removes its work files (see
 // VornWorkFiles) and ends as the signal asks. The job's spool files stay for
-// the next instance.
-void releaseOnTermination(const QString& a_sLockPath);
+// the next instance. The folder's descriptor is duplicated and kept for it.
+void releaseOnTermination(int a_nWorking, const QByteArray& a_oName);
 
 } // namespace VornJobLock
 } // namespace kestrane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vornsafefolder.h"
+
 #include <QString>
 
 namespace kestrane {
@@ -9,13 +11,14 @@ namespace kestrane {
 namespace VornPrintJobLaunch {
 
 // Returns the exit code. Work folders that a killed run left in the cache
-// are removed first. No job to claim ends at once with 0. A "working"
-// folder that cannot hold the job's lock is named to the user in a notice, the
-// job is left as it is, and the exit code is 1.
+// are removed first. No job to claim ends at once with 0. A spool folder or
+// a "working" folder that cannot be used (see VornStartup::claimPrintJob) is
+// named to the user in a notice with the reason, the job is left as it is,
+// and the exit code is 1.
 int run(const QString& a_sSpoolFolder);
 
-// The notice's text for that folder.
-QString unusableFolderText(const QString& a_sFolder);
+// The notice's text for that folder and reason.
+QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault);
 
 } // namespace VornPrintJobLaunch
 } // namespace kestrane

@@ -1,16 +1,14 @@
 #include "vornstartup.h"
 
 #include "vornjoblock.h"
+#include "vornspoolfolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
-#include <cerrno>
 #include <cstring>
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrane {
@@ -20,24 +18,6 @@ namespace {
 const QString kTransfer = QStringLiteral("TRANSFER");
 const QString kManage = QStringLiteral("MANAGE");
 const QString kDefaultSpoolRoot = QStringLiteral("/var/spool/vorn");
-
-// The locks' folder is the user's alone: another user who could open it, or a
-// lock in it, could hold a lock and keep every instance from starting. One
-// that is there already is narrowed, never widened; one that belongs to
-// another user, or is no folder, cannot be used.
-bool makeWorkingFolder(const QString& a_sPath)
-{
-    const QByteArray oPath = QFile::encodeName(a_sPath);
-    if (::mkdir(oPath.constData(), S_IRWXU) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    struct stat oInfo;
-    if (::lstat(oPath.constData(), &oInfo) != 0 || !S_ISDIR(oInfo.st_mode) || oInfo.st_uid != ::geteuid())
-        return false;
-    return (oInfo.st_mode & (S_IRWXG | S_IRWXO)) == 0
-           || ::chmod(oPath.constData(), oInfo.st_mode & S_IRWXU) == 0;
-}
 } // namespace
 
 VornLaunchRequest parseCommandLine(const QStringList& a_oArguments)
@@ -119,50 +99,66 @@ QString spoolFolder()
     return spoolFolder(sRoot, currentUserName());
 }
 
-QString lockPathOf(const QString& a_sSpoolFolder, const QString& a_sBaseName)
+QString lockNameOf(const QString& a_sBaseName)
 {
-    return a_sSpoolFolder + QLatin1String("/working/") + a_sBaseName + QLatin1String(".lock");
+    return a_sBaseName + QLatin1String(".lock");
 }
 
-QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder)
+QString lockPathOf(const QString& a_sSpoolFolder, const QString& a_sBaseName)
 {
-    if (a_sSpoolFolder.isEmpty())
+    return a_sSpoolFolder + QLatin1String("/working/") + lockNameOf(a_sBaseName);
+}
+
+QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder, VornSafeFolder::Fault* a_pFault)
+{
+    const auto unusable = [&](const QString& a_sFolder, VornSafeFolder::Fault a_eFault) {
+        if (a_pUnusableFolder)
+            *a_pUnusableFolder = a_sFolder;
+        if (a_pFault)
+            *a_pFault = a_eFault;
         return QString();
-    const QDir oFolder(a_sSpoolFolder);
-    if (!oFolder.exists())
+    };
+    if (a_oSpool.fault() == VornSafeFolder::Fault::Missing)
         return QString();
-    const QStringList oEntries = oFolder.entryList(
-        {QStringLiteral("*.info")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Whatever lies in a folder that another user made or can change is
+    // theirs: nothing of it is read, claimed or removed.
+    if (a_oSpool.fault() != VornSafeFolder::Fault::None)
+        return unusable(a_oSpool.path(), a_oSpool.fault());
+    const QStringList oEntries = a_oSpool.infoNames();
     if (oEntries.isEmpty())
         return QString();
     // A missing "working" folder would leave every job unclaimable.
-    const QString sWorking = a_sSpoolFolder + QLatin1String("/working");
-    const auto unusable = [&] {
-        if (a_pUnusableFolder)
-            *a_pUnusableFolder = sWorking;
-        return QString();
-    };
-    if (!makeWorkingFolder(sWorking))
-        return unusable();
+    const QString sWorking = a_oSpool.path() + QLatin1String("/working");
+    VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+    const int nWorking = a_oSpool.workingFolder(eFault);
+    if (nWorking < 0)
+        return unusable(sWorking, eFault);
 
     for (const QString& sEntry : oEntries) {
         const QString sBase = sEntry.chopped(int(std::strlen(".info")));
-        // A FIFO or device named like a job would block whoever reads it.
-        if (sBase.isEmpty() || !VornJobLock::isRegularFile(a_sSpoolFolder + QLatin1Char('/') + sEntry))
+        // A FIFO or device named like a job would block whoever reads it, and
+        // a link would lead the job elsewhere.
+        if (sBase.isEmpty() || !a_oSpool.isRegularFile(sEntry))
             continue;
-        const QString sLock = lockPathOf(a_sSpoolFolder, sBase);
-        switch (VornJobLock::create(sLock)) {
+        const QByteArray oLock = QFile::encodeName(lockNameOf(sBase));
+        switch (VornJobLock::create(nWorking, oLock)) {
         case VornJobLock::Result::Locked:
             return sBase;
         case VornJobLock::Result::Unusable:
-            return unusable();
+            return unusable(sWorking, VornSafeFolder::Fault::NotWritable);
         case VornJobLock::Result::Taken:
-            if (VornJobLock::isStale(sLock) && VornJobLock::takeOver(sLock))
+            if (VornJobLock::isStale(nWorking, oLock) && VornJobLock::takeOver(nWorking, oLock))
                 return sBase;
             break;
         }
     }
     return QString();
+}
+
+QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder, VornSafeFolder::Fault* a_pFault)
+{
+    VornSpoolFolder oSpool(a_sSpoolFolder);
+    return claimPrintJob(oSpool, a_pUnusableFolder, a_pFault);
 }
 
 } // namespace VornStartup

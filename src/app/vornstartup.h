@@ -1,9 +1,13 @@
 #pragma once
 
+#include "vornsafefolder.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace kestrane {
+
+class VornSpoolFolder;
 
 // What the command line asks the program to do.
 struct VornLaunchRequest
@@ -40,13 +44,20 @@ QString spoolFolder(const QString& a_sRoot, const QString& a_sUser);
 // Claims the first print job of the folder that no instance holds: its lock file
 // "working/<base>.lock" is created exclusively and receives the process id as
 // 8 little-endian bytes; a stale lock (its process ended) is taken over. A job
-// is "<base>.info" (a regular file), its base name all that precedes ".info".
-// Returns the job's base name, or an empty text when there is no job to claim;
-// the "working" folder is made (or narrowed to) the user's alone, and when it
-// cannot be so or cannot hold a lock, *a_pUnusableFolder (if given)
-// receives its path and nothing is claimed.
-QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder = nullptr);
+// is "<base>.info" (a regular file, not a link), its base name all that
+// precedes ".info". Returns the job's base name, or an empty text when there
+// is no job to claim. A spool folder that is a link, another user's (root's
+// is accepted) or open to others' writing cannot be used, nor a "working"
+// folder that is not the user's alone (one that is the user's is narrowed) or
+// cannot hold a lock: then *a_pUnusableFolder (if given) receives the path of
+// the folder at fault, *a_pFault (if given) why, and nothing is claimed.
+QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder = nullptr,
+                      VornSafeFolder::Fault* a_pFault = nullptr);
+QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder = nullptr,
+                      VornSafeFolder::Fault* a_pFault = nullptr);
 
+// Name of a job's lock in the "working" folder.
+QString lockNameOf(const QString& a_sBaseName);
 // Lock file of a job.
 QString lockPathOf(const QString& a_sSpoolFolder, const QString& a_sBaseName);
 

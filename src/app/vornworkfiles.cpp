@@ -1,9 +1,12 @@
 #include "vornworkfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -99,6 +102,71 @@ void endBySignal(int a_nSignal)
     ::raise(a_nSignal);
 }
 
+// Walks a_sPath from the root, one level at a time through the descriptor of
+// the level above, so that no level can be swapped between its check and the
+// next one.
+bool checkPrivateFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
+{
+    using VornSafeFolder::Fault;
+    const QString sPath = QDir::cleanPath(QDir(a_sPath).absolutePath());
+    const QStringList lNames = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString sDataHome =
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const int nOwnFrom = sPath.startsWith(sDataHome + QLatin1Char('/'))
+                             ? sDataHome.split(QLatin1Char('/'), Qt::SkipEmptyParts).size()
+                             : qMax(0, lNames.size() - 2);
+    QString sReached;
+    Fault eFault = Fault::None;
+    int nFolder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFolder < 0)
+        eFault = Fault::Unusable;
+    for (int nLevel = 0; nLevel < lNames.size() && eFault == Fault::None; ++nLevel) {
+        const QByteArray oName = QFile::encodeName(lNames.at(nLevel));
+        sReached += QLatin1Char('/') + lNames.at(nLevel);
+        const bool bOwn = nLevel >= nOwnFrom;
+        // Above the program's own data lies the user's home: a link there is
+        // the user's choice.
+        const int nFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (bOwn ? O_NOFOLLOW : 0);
+        int nNext = ::openat(nFolder, oName.constData(), nFlags);
+        bool bMade = false;
+        if (nNext < 0 && errno == ENOENT && a_bCreate) {
+            bMade = ::mkdirat(nFolder, oName.constData(), S_IRWXU) == 0;
+            if (!bMade && errno != EEXIST) {
+                eFault = Fault::NotCreated;
+                break;
+            }
+            nNext = ::openat(nFolder, oName.constData(), nFlags | O_NOFOLLOW);
+        }
+        if (nNext < 0) {
+            eFault = VornSafeFolder::faultOfEntry(nFolder, oName, true);
+            break;
+        }
+        ::close(nFolder);
+        nFolder = nNext;
+        struct stat oInfo;
+        if (::fstat(nFolder, &oInfo) != 0) {
+            eFault = Fault::Unusable;
+        } else if (bMade) {
+            // Exactly the user's alone, whatever the mask took away.
+            if (::fchmod(nFolder, S_IRWXU) != 0)
+                eFault = Fault::Unusable;
+        } else if (bOwn && oInfo.st_uid != ::geteuid()) {
+            eFault = Fault::OtherOwner;
+        } else if (bOwn && (oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+            eFault = Fault::OpenToOthers;
+        } else if (a_bCreate && nLevel == lNames.size() - 1 && (oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+            // The folder itself is narrowed, never widened.
+            if (::fchmod(nFolder, oInfo.st_mode & S_IRWXU) != 0)
+                eFault = Fault::OpenToOthers;
+        }
+    }
+    if (nFolder >= 0)
+        ::close(nFolder);
+    if (eFault != Fault::None && a_pError)
+        *a_pError = unusableFolderText(sReached.isEmpty() ? QStringLiteral("/") : sReached, eFault);
+    return eFault == Fault::None;
+}
+
 } // namespace
 
 void add(const QString& a_sPath, bool a_bFolder)
@@ -149,11 +217,29 @@ void removeOnTermination()
         ::sigaction(nSignal, &oAction, nullptr);
 }
 
-bool makePrivateFolder(const QString& a_sPath)
+QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault)
 {
-    if (!QDir().mkpath(a_sPath))
-        return false;
-    return ::chmod(QFile::encodeName(a_sPath).constData(), S_IRWXU) == 0;
+    return QCoreApplication::translate("VornWorkFiles", "Le dossier de travail « %1 » est inutilisable (%2).\n"
+                                                        "Vérifiez ce dossier ou contactez votre support.")
+        .arg(QDir::toNativeSeparators(a_sFolder), VornSafeFolder::reasonText(a_eFault));
+}
+
+bool makePrivateFolder(const QString& a_sPath, QString* a_pError)
+{
+    return checkPrivateFolder(a_sPath, true, a_pError);
+}
+
+bool isPrivateFolder(const QString& a_sPath)
+{
+    return checkPrivateFolder(a_sPath, false, nullptr);
+}
+
+int createFile(const QString& a_sPath)
+{
+    const QByteArray oPath = QFile::encodeName(a_sPath);
+    if (::unlink(oPath.constData()) != 0 && errno != ENOENT)
+        return -1;
+    return ::open(oPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
 }
 
 } // namespace VornWorkFiles

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vornsafefolder.h"
+
 #include <QString>
 
 namespace kestrane {
@@ -27,9 +29,25 @@ void removeAll();
 // ends as the signal asks.
 void removeOnTermination();
 
-// A folder only the user can enter (created with its parents if missing,
-// narrowed if it exists); false when it cannot be made so.
-bool makePrivateFolder(const QString& a_sPath);
+// A folder only the user can enter. Each missing level of its path is made
+// for the user alone (0700). The levels of the program's own data (below the
+// user's data location: the maker's folder, the application's, the cache and
+// what lies in it; for another path, the folder and its parent) must be the
+// user's, not links, and closed to others' writing, or the folder is refused:
+// another user could otherwise replace one of them, or put a file where the
+// program writes a document in clear. The folder itself is narrowed to the
+// user alone. False when it cannot be so, with *a_pError (if given) set to a
+// notice that names the folder at fault and why.
+bool makePrivateFolder(const QString& a_sPath, QString* a_pError = nullptr);
+// The same checks, making nothing: true when the folder exists and passes them.
+bool isPrivateFolder(const QString& a_sPath);
+// The notice for a folder that cannot be used.
+QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault);
+
+// Creates a work file for the user alone (0600), exclusively and without
+// following a link: whatever had its name in the folder is removed first.
+// Returns its descriptor (close-on-exec, open for writing), or -1.
+int createFile(const QString& a_sPath);
 
 } // namespace VornWorkFiles
 } // namespace kestrane

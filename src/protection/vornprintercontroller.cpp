@@ -1,6 +1,8 @@
 #include "vornprintercontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vornspoolfolder.h"
+#include "app/vornstartup.h"
 #include "app/vorntasks.h"
 #include "options/vornprinterinfofilter.h"
 #include "options/vornprinterperiod.h"
@@ -34,6 +36,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 namespace kestrane {
 
 int VornPrinterController::g_nStartPauseMs = VornPrinterController::START_PAUSE_MS;
@@ -41,13 +45,26 @@ int VornPrinterController::g_nStartPauseMs = VornPrinterController::START_PAUSE_
 // --- Construction and start -------------------------------------------------
 
 VornPrinterController::VornPrinterController(QString a_sSpoolFolder, QString a_sJobName, QObject* a_pParent)
+    : VornPrinterController(std::make_shared<VornSpoolFolder>(std::move(a_sSpoolFolder)), std::move(a_sJobName),
+                            a_pParent)
+{
+}
+
+VornPrinterController::VornPrinterController(std::shared_ptr<VornSpoolFolder> a_pSpool, QString a_sJobName,
+                                             QObject* a_pParent)
     : VornController(a_pParent),
-      m_sSpoolFile(a_sSpoolFolder + QLatin1Char('/') + a_sJobName + QLatin1String(".ps"))
+      m_sSpoolFile(a_pSpool->path() + QLatin1Char('/') + a_sJobName + QLatin1String(".ps")),
+      m_pSpool(std::move(a_pSpool))
 {
     init();
-    m_sSpoolFolder = a_sSpoolFolder;
+    m_sSpoolFolder = m_pSpool->path();
     m_sJobName = a_sJobName;
-    m_sJobTitle = VornPrintJobInfo::readTitle(m_sSpoolFolder + QLatin1Char('/') + m_sJobName + QLatin1String(".info"));
+    const int nInfo = m_pSpool->openFile(m_sJobName + QLatin1String(".info"), &m_oInfoIdentity);
+    if (nInfo >= 0) {
+        m_bInfoRead = true;
+        m_sJobTitle = VornPrintJobInfo::readTitle(nInfo);
+        ::close(nInfo);
+    }
     m_sTitle = m_sJobTitle;
 
     connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
@@ -519,11 +536,12 @@ QString VornPrinterController::quitQuestion() const
 
 void VornPrinterController::removeJobFiles()
 {
-    const QString sBase = m_sSpoolFolder + QLatin1Char('/') + m_sJobName;
-    QFile::remove(sBase + QLatin1String(".info"));
-    QFile::remove(sBase + QLatin1String(".ps"));
-    QFile::remove(sBase + QLatin1String(".ps.tmp"));
-    QFile::remove(m_sSpoolFolder + QLatin1String("/working/") + m_sJobName + QLatin1String(".lock"));
+    // Through the folder's descriptor only, and only regular files: a folder
+    // that was refused gives nothing to remove, and a link stays a link.
+    m_pSpool->removeFile(m_sJobName + QLatin1String(".info"), m_bInfoRead ? &m_oInfoIdentity : nullptr);
+    m_pSpool->removeFile(m_sJobName + QLatin1String(".ps"));
+    m_pSpool->removeFile(m_sJobName + QLatin1String(".ps.tmp"));
+    m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
 }
 
 } // namespace kestrane

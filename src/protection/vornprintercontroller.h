@@ -9,6 +9,9 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+
+#include <sys/stat.h>
 
 namespace kestrane {
 
@@ -25,6 +28,7 @@ class VornPrinterSelectFile;
 class VornPrinterTextPrint;
 class VornPrinterConverter;
 class VornPrinterWatermark;
+class VornSpoolFolder;
 
 // The controller of the print-job mode: one job of the user's spool folder,
 // walked through sign-in, presentation, document, recipients, options and
@@ -44,7 +48,11 @@ class VornPrinterController : public VornController
     Q_OBJECT
 
 public:
+    // The job a_sJobName of the spool folder, opened here (tests), or already
+    // opened and checked by the claim.
     VornPrinterController(QString a_sSpoolFolder, QString a_sJobName, QObject* a_pParent = nullptr);
+    VornPrinterController(std::shared_ptr<VornSpoolFolder> a_pSpool, QString a_sJobName,
+                          QObject* a_pParent = nullptr);
     ~VornPrinterController() override;
 
     bool windowClosable() override;
@@ -55,6 +63,8 @@ public:
     void init();
     void launch();
     QString spoolFile() const;
+    // The job's spool folder: its files are opened and removed through it only.
+    const VornSpoolFolder& spool() const { return *m_pSpool; }
 
     sWatermarkProperties& getWatermarkProperties() { return m_oWatermarkProperties; }
     sPrintTextProperties& getPrintTextProperties() { return m_oPrintTextProperties; }
@@ -115,6 +125,11 @@ public:
     QString m_sJobTitle;
     QString m_sSpoolFolder;
     QString m_sSpoolFile;
+    std::shared_ptr<VornSpoolFolder> m_pSpool;
+    // The ".info" read at the start, which the close removes only while its
+    // name still is that file.
+    struct stat m_oInfoIdentity = {};
+    bool m_bInfoRead = false;
     int m_nImageResolution = 210;
     int m_nCoverType = 0;
     QString m_sCoverPath;

@@ -3,6 +3,8 @@
 // vornprinterconverter_container.cpp.
 #include "vornprinterconverter.h"
 
+#include "app/vornprintjoblaunch.h"
+#include "app/vornspoolfolder.h"
 #include "app/vorntasks.h"
 #include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
@@ -62,11 +64,18 @@ QString translated(const char* a_pText)
 // own temporary files, is for the user alone.
 class ChildProcess : public QProcess
 {
+public:
+    // A descriptor (close-on-exec here) that the run inherits: the job it
+    // reads as "/dev/fd/N".
+    int m_nInherited = -1;
+
 protected:
     void setupChildProcess() override
     {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::umask(S_IRWXG | S_IRWXO);
+        if (m_nInherited >= 0)
+            ::fcntl(m_nInherited, F_SETFD, 0);
     }
 };
 
@@ -74,12 +83,13 @@ protected:
 // lock, or -1. A purge that found the folder first may remove it whole before
 // the lock is taken: the marker then names nothing and the folder is made
 // again.
-int takeWorkFolder(const QString& a_sFolder)
+int takeWorkFolder(const QString& a_sFolder, QString& a_sError)
 {
-    const QByteArray oFolder = QFile::encodeName(a_sFolder);
     const QByteArray oMarker = QFile::encodeName(a_sFolder + QLatin1String(kOwnerMarker));
     for (int nTry = 0; nTry < 3; ++nTry) {
-        if (::mkdir(oFolder.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        // The folder, the cache and the folders above it are checked on each
+        // try: the plain document is written there.
+        if (!VornWorkFiles::makePrivateFolder(a_sFolder, &a_sError))
             return -1;
         const int nFd = ::open(oMarker.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (nFd < 0)
@@ -129,6 +139,27 @@ QString inputFileArgument(const QString& a_sPath)
     return QLatin1String("-f") + a_sPath;
 }
 
+// Ghostscript's outputs are made here first, for the user alone and
+// exclusively: nothing that had the name before, a link least of all, receives
+// the document in clear.
+bool makeOutputFile(const QString& a_sPath)
+{
+    const int nFd = VornWorkFiles::createFile(a_sPath);
+    if (nFd < 0)
+        return false;
+    ::close(nFd);
+    return true;
+}
+
+QString jobFileText(const QString& a_sPath, VornSafeFolder::Fault a_eFault)
+{
+    return QCoreApplication::translate(
+               "kestrane::VornPrinterConverter",
+               "Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).\n"
+               "Vérifiez ce fichier ou contactez votre support.")
+        .arg(QDir::toNativeSeparators(a_sPath), VornSafeFolder::reasonText(a_eFault, false));
+}
+
 QStringList commonArguments()
 {
     return {QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
@@ -176,13 +207,16 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
         sJob.contains(QLatin1Char('/')))
         return;
 
+    // A cache that another user could have reached is not entered at all;
+    // its fault is named when the conversion fails.
+    if (!VornWorkFiles::makePrivateFolder(cacheFolder(), &m_sFailure))
+        return;
     m_sWorkFolder = QDir(cacheFolder() + QLatin1Char('/') + sJob).absolutePath() + QLatin1Char('/');
     QDir oWorkFolder(m_sWorkFolder);
     if (oWorkFolder.exists())
         oWorkFolder.removeRecursively();
-    VornWorkFiles::makePrivateFolder(cacheFolder());
     // The folder holds the plain document for a while: the user's alone.
-    m_nOwnerLock = takeWorkFolder(m_sWorkFolder);
+    m_nOwnerLock = takeWorkFolder(m_sWorkFolder, m_sFailure);
     if (m_nOwnerLock < 0) {
         m_sWorkFolder.clear();
         return;
@@ -226,6 +260,10 @@ void VornPrinterConverter::removeOldCaches()
     // Creation times are not kept on every file system: the age is that of the
     // last change, which a running job keeps young.
     const qint64 nNow = QDateTime::currentMSecsSinceEpoch();
+    // Nothing is removed from a cache that is not the user's alone: what
+    // another user put there could lead the removal elsewhere.
+    if (!VornWorkFiles::isPrivateFolder(cacheFolder()))
+        return;
     QDirIterator oEntries(cacheFolder(), QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (oEntries.hasNext()) {
         oEntries.next();
@@ -277,13 +315,30 @@ void VornPrinterConverter::convertPS()
         return;
     }
 
-    const QString sSpoolFile = QFileInfo(m_pController->spoolFile()).absoluteFilePath();
+    // The job is opened once, through the spool folder's descriptor and never
+    // through a link; Ghostscript reads that very file, not a path that
+    // could lead elsewhere by then.
+    const QString sJobFile = m_pController->m_sJobName + QLatin1String(".ps");
+    struct stat oJob;
+    VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+    const int nJob = m_pController->spool().openFile(sJobFile, &oJob, &eFault);
+    if (nJob < 0) {
+        m_nFailed = 1;
+        const VornSafeFolder::Fault eFolder = m_pController->spool().fault();
+        if (eFolder != VornSafeFolder::Fault::None && eFolder != VornSafeFolder::Fault::Missing)
+            m_sFailure = VornPrintJobLaunch::unusableFolderText(m_pController->spool().path(), eFolder);
+        else if (eFault != VornSafeFolder::Fault::Missing)
+            m_sFailure = jobFileText(m_pController->spoolFile(), eFault);
+        return;
+    }
     const QString sUncompressed = workFile("content_tmp_unc.pdf");
     const QString sCompressed = workFile("content_tmp.pdf");
 
     QStringList lToPdf = commonArguments();
-    lToPdf << outputFileArgument(sUncompressed) << inputFileArgument(sSpoolFile);
-    if (!runGhostscript(lToPdf) || QFileInfo(sUncompressed).size() <= 0) {
+    lToPdf << outputFileArgument(sUncompressed) << inputFileArgument(QStringLiteral("/dev/fd/%1").arg(nJob));
+    const bool bConverted = makeOutputFile(sUncompressed) && runGhostscript(lToPdf, nJob);
+    ::close(nJob);
+    if (!bConverted || QFileInfo(sUncompressed).size() <= 0) {
         m_nFailed = 1;
         QFile::remove(sUncompressed);
         return;
@@ -308,7 +363,7 @@ void VornPrinterConverter::convertPS()
               // resolution.
               << QStringLiteral("-dPassThroughJPEGImages=false") << QStringLiteral("-dPassThroughJPXImages=false")
               << outputFileArgument(sCompressed) << inputFileArgument(sUncompressed);
-    if (!runGhostscript(lCompress) || QFileInfo(sCompressed).size() <= 0) {
+    if (!makeOutputFile(sCompressed) || !runGhostscript(lCompress) || QFileInfo(sCompressed).size() <= 0) {
         // The job stays in the spool, as after a failed conversion.
         m_nFailed = 1;
         QFile::remove(sUncompressed);
@@ -316,14 +371,16 @@ void VornPrinterConverter::convertPS()
         return;
     }
 
-    QFile::remove(m_pController->spoolFile());
+    // Only while its name still is the file that was converted.
+    m_pController->spool().removeFile(sJobFile, &oJob);
     QFile::remove(sUncompressed);
 }
 
-bool VornPrinterConverter::runGhostscript(const QStringList& a_lArguments)
+bool VornPrinterConverter::runGhostscript(const QStringList& a_lArguments, int a_nInherited)
 {
     // An argument list, never a shell: no file name can become a command.
     ChildProcess oProcess;
+    oProcess.m_nInherited = a_nInherited;
     QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
     const QString sTemporary = QDir::cleanPath(m_sWorkFolder);
     oEnvironment.insert(QStringLiteral("TMPDIR"), sTemporary);
@@ -357,7 +414,7 @@ void VornPrinterConverter::pdfConversionFinished()
     if (checkPDFConversionResult() == 1)
         keepFuture(VornTasks::run(this, &VornPrinterConverter::vornConversion));
     else
-        emit vornConversionError(ERROR_CONVERSION_PDF);
+        emit vornConversionError(m_sFailure.isEmpty() ? ERROR_CONVERSION_PDF : m_sFailure);
 }
 
 int VornPrinterConverter::checkPDFConversionResult()

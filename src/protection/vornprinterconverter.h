@@ -136,7 +136,8 @@ public Q_SLOTS:
     void pdfConversionFinished();
 
 private:
-    bool runGhostscript(const QStringList& a_lArguments);
+    // a_nInherited: a descriptor that the run inherits, or -1.
+    bool runGhostscript(const QStringList& a_lArguments, int a_nInherited = -1);
     bool encryptPart(const unsigned char* a_pPlain, size_t a_nSize, CryptoPP::SecByteBlock& a_oIV,
                      CryptoPP::SecByteBlock& a_oOutput);
     QString workFile(const char* a_sName) const { return m_sWorkFolder + QLatin1String(a_sName); }
@@ -148,6 +149,9 @@ private:
     int m_nOwnerLock = -1;
     QFutureWatcher<void> m_oConversionWatcher;
     int m_nFailed = 0;
+    // Why the conversion cannot happen, when there is more to say than that
+    // it failed: the work folder or the job's file cannot be used.
+    QString m_sFailure;
     std::atomic<bool> m_bCancel{false};
     CryptoPP::SecByteBlock m_oContentKey;
     CryptoPP::SecByteBlock m_oContentIV;

@@ -3,6 +3,7 @@
 // ".vorn" file.
 #include "vornprinterconverter.h"
 
+#include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornstreamcipher.h"
 #include "webservice/kswebserviceutilities.h"
@@ -20,6 +21,8 @@
 
 #include <cstring>
 #include <limits>
+
+#include <unistd.h>
 
 using CryptoPP::SecByteBlock;
 
@@ -143,9 +146,16 @@ int VornPrinterConverter::cryptPDFContent()
         m_pHmac->Update(m_oHashedHeader, m_oHashedHeader.size());
 
         QFile oPlain(workFile("content_tmp.pdf"));
-        QFile oOutput(workFile("content.pdf"));
-        bDone = !m_sWorkFolder.isEmpty() && oPlain.open(QIODevice::ReadOnly) &&
-                oOutput.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+        QFile oOutput;
+        // The content file is made anew, for the user alone, never through
+        // a link.
+        const int nOutput = m_sWorkFolder.isEmpty() || !oPlain.open(QIODevice::ReadOnly)
+                                ? -1
+                                : VornWorkFiles::createFile(workFile("content.pdf"));
+        if (nOutput >= 0 && !oOutput.open(nOutput, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                          QFileDevice::AutoCloseHandle))
+            ::close(nOutput);
+        bDone = oOutput.isOpen() &&
                 VornStreamCipher::encrypt(oPlain, oOutput, m_oContentKey, m_oContentIV, oAad, m_pHmac.get(),
                                           m_bCancel);
     } catch (const CryptoPP::Exception&) {

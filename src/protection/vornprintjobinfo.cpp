@@ -34,16 +34,21 @@ QString readTitle(const QString& a_sInfoPath)
 {
     // Opened without blocking and read only when it is a regular file: a FIFO
     // or a device named like a job would hold the program before any window.
-    const int nFd = ::open(QFile::encodeName(a_sInfoPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int nFd =
+        ::open(QFile::encodeName(a_sInfoPath).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (nFd < 0)
         return QString();
     struct stat oInfo;
+    const QString sTitle = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) ? readTitle(nFd) : QString();
+    ::close(nFd);
+    return sTitle;
+}
+
+QString readTitle(int a_nFd)
+{
     QFile oFile;
-    if (::fstat(nFd, &oInfo) != 0 || !S_ISREG(oInfo.st_mode)
-        || !oFile.open(nFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(nFd);
+    if (a_nFd < 0 || !oFile.open(a_nFd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !oFile.seek(0))
         return QString();
-    }
     return titleFromBytes(oFile.read(kLargestFile));
 }
 

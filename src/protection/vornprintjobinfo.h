@@ -12,9 +12,12 @@ namespace VornPrintJobInfo {
 // a negative length, gives an empty title.
 QString titleFromBytes(const QByteArray& a_oBytes);
 
-// The same, read from the file; a file that cannot be read or is not a regular
-// file (a FIFO, a device) gives an empty title, at once.
+// The same, read from the file; a file that cannot be read, is a link or is
+// not a regular file (a FIFO, a device) gives an empty title, at once.
 QString readTitle(const QString& a_sInfoPath);
+// The same, read from an open regular file (from its start; the descriptor
+// stays open).
+QString readTitle(int a_nFd);
 
 } // namespace VornPrintJobInfo
 } // namespace kestrane

@@ -50,6 +50,8 @@
 #include <stack>
 #include <vector>
 
+#include <unistd.h>
+
 namespace kestrane {
 
 std::atomic<int> VornTransferController::s_nBlockPauseMs{50};
@@ -210,8 +212,9 @@ bool VornTransferController::startWorkFile(std::ofstream& a_roStream)
 {
     emit transferProgress(0.0f);
     const QString sFolder = cacheFolder();
-    if (!VornWorkFiles::makePrivateFolder(sFolder)) {
-        fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
+    QString sUnusable;
+    if (!VornWorkFiles::makePrivateFolder(sFolder, &sUnusable)) {
+        fail(sUnusable);
         return false;
     }
     // A new build: nothing of an earlier, failed one is kept.
@@ -633,7 +636,11 @@ int VornTransferController::getMailEntries(QSet<VornTransferEntry*>& a_roEntries
 int VornTransferController::compressFile()
 {
     const QString sFolder = QDir::cleanPath(cacheFolder() + QLatin1Char('/') + m_sContentName);
-    VornWorkFiles::makePrivateFolder(sFolder);
+    QString sUnusable;
+    if (!VornWorkFiles::makePrivateFolder(sFolder, &sUnusable)) {
+        fail(sUnusable);
+        return 1;
+    }
     const QString sPath = QDir::cleanPath(sFolder + QLatin1Char('/') + archiveName(m_sTitle));
     const QString sNotCreated =
         tr("Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible");
@@ -643,20 +650,18 @@ int VornTransferController::compressFile()
         fail(sNotCreated);
         return 1;
     }
-    // The archive holds the files in clear: created for the user alone before
-    // the writer opens it (and keeps its mode).
+    // The archive holds the files in clear: created for the user alone,
+    // exclusively and not through a link, before the writer opens it (and
+    // keeps its mode).
     VornWorkFiles::add(sPath);
     VornWorkFiles::add(sFolder, true);
     m_sArchivePath = sPath;
-    QFile oCreated(sPath);
+    const int nCreated = VornWorkFiles::createFile(sPath);
     VornZipper oZipper;
-    if (!oCreated.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        !oCreated.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        !oZipper.createZipFile(QFile::encodeName(sPath).toStdString())) {
+    if (nCreated < 0 || ::close(nCreated) != 0 || !oZipper.createZipFile(QFile::encodeName(sPath).toStdString())) {
         fail(sNotCreated);
         return 1;
     }
-    oCreated.close();
 
     std::stack<QPair<QString, VornTransferEntry*>> oStack;
     for (VornTransferEntry* pEntry : qAsConst(m_lEntries))

@@ -1,8 +1,10 @@
-// Odd spool folders: job names with dots, job files that are FIFOs, locks left
-// by an instance that died, a "working" folder that cannot hold a lock, and an
-// instance ended by SIGTERM.
+// Odd spool folders: job names with dots, job files that are FIFOs or links,
+// locks left by an instance that died, a "working" folder that cannot hold a
+// lock, spool folders that another user made or can change, and an instance
+// ended by SIGTERM.
 #include "app/vornjoblock.h"
 #include "app/vornprintjoblaunch.h"
+#include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
@@ -30,6 +33,8 @@
 #include <unistd.h>
 
 using namespace kestrane;
+
+Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
 
 namespace {
 
@@ -62,6 +67,99 @@ QStringList filesOf(const QString& a_sFolder)
 {
     return QDir(a_sFolder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
 }
+
+// Everything below a folder as it stands, links not followed: each entry's
+// path, kind, owner, mode, and its bytes or where it leads.
+QStringList snapshot(const QString& a_sFolder)
+{
+    QStringList lEntries;
+    QDirIterator oWalk(a_sFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (oWalk.hasNext()) {
+        const QString sPath = oWalk.next();
+        struct stat oInfo;
+        if (::lstat(QFile::encodeName(sPath).constData(), &oInfo) != 0)
+            continue;
+        QString sWhat;
+        if (S_ISLNK(oInfo.st_mode))
+            sWhat = "-> " + QFile::symLinkTarget(sPath);
+        else if (S_ISREG(oInfo.st_mode))
+            sWhat = QString::fromLatin1(vorntest::readFile(sPath).toHex());
+        lEntries << QString("%1 %2 %3 %4")
+                        .arg(sPath)
+                        .arg(oInfo.st_uid)
+                        .arg(oInfo.st_mode, 0, 8)
+                        .arg(sWhat);
+    }
+    lEntries.sort();
+    return lEntries;
+}
+
+const uid_t kOtherUser = 65534;
+
+// What another local user does, in a child process of that user's: each step
+// runs in order with system calls only, on paths prepared beforehand.
+struct OtherUserStep
+{
+    enum Kind { Folder, File, Link } kind;
+    QByteArray path;
+    QByteArray content; // File: the bytes; Link: where it leads
+    mode_t mode = 0755;
+};
+
+bool asOtherUser(const QList<OtherUserStep>& a_lSteps)
+{
+    const pid_t nChild = ::fork();
+    if (nChild == 0) {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(2);
+        ::umask(0);
+        for (const OtherUserStep& rStep : a_lSteps) {
+            bool bDone = false;
+            if (rStep.kind == OtherUserStep::Folder) {
+                bDone = ::mkdir(rStep.path.constData(), rStep.mode) == 0;
+            } else if (rStep.kind == OtherUserStep::Link) {
+                bDone = ::symlink(rStep.content.constData(), rStep.path.constData()) == 0;
+            } else {
+                const int nFd = ::open(rStep.path.constData(), O_WRONLY | O_CREAT | O_EXCL, rStep.mode);
+                const size_t nSize = size_t(rStep.content.size());
+                bDone = nFd >= 0 && ::write(nFd, rStep.content.constData(), nSize) == ssize_t(nSize);
+                if (nFd >= 0)
+                    ::close(nFd);
+            }
+            if (!bDone)
+                ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int nStatus = 0;
+    return nChild > 0 && ::waitpid(nChild, &nStatus, 0) == nChild && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+// Answers the notices the program shows, keeping their texts.
+class NoticeReader : public QObject
+{
+public:
+    QStringList m_lShown;
+
+    NoticeReader()
+    {
+        connect(&m_oTimer, &QTimer::timeout, this, [this] {
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                auto* pNotice = qobject_cast<KSMessageBox*>(pWidget);
+                if (!pNotice || !pNotice->isVisible())
+                    continue;
+                for (QLabel* pLabel : pNotice->findChildren<QLabel*>())
+                    m_lShown << pLabel->text();
+                QTest::mouseClick(pNotice->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        });
+        m_oTimer.start(50);
+    }
+
+private:
+    QTimer m_oTimer;
+};
 
 } // namespace
 
@@ -102,19 +200,24 @@ private slots:
         QCOMPARE(filesOf(oSpool.path() + "/working"), QStringList{"q3.final.lock"});
     }
 
-    // A job file that is a FIFO (or a link to one) is not a job: it is neither
-    // claimed nor read, and nothing waits for a writer.
+    // A job file that is a FIFO or a link (to a FIFO, or to a job elsewhere)
+    // is not a job: it is neither claimed nor read, and nothing waits for a
+    // writer.
     void fifoJobFiles()
     {
         QTemporaryDir oSpool;
+        QTemporaryDir oElsewhere;
         const QString sFifo = oSpool.filePath("pipe");
         QCOMPARE(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
         QVERIFY(QFile::link(sFifo, oSpool.filePath("a.info")));
         QCOMPARE(::mkfifo(QFile::encodeName(oSpool.filePath("b.info")).constData(), 0600), 0);
+        makeJob(oElsewhere.path(), "private", "Privé");
+        QVERIFY(QFile::link(oElsewhere.filePath("private.info"), oSpool.filePath("0.info")));
         makeJob(oSpool.path(), "c", "Réel");
 
         QElapsedTimer oClock;
         oClock.start();
+        QCOMPARE(VornPrintJobInfo::readTitle(oSpool.filePath("0.info")), QString());
         QCOMPARE(VornPrintJobInfo::readTitle(oSpool.filePath("a.info")), QString());
         QCOMPARE(VornPrintJobInfo::readTitle(sFifo), QString());
         QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("c"));
@@ -257,15 +360,17 @@ private slots:
     void unusableWorkingFolder_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("a file") << "file";
-        QTest::newRow("a dangling link") << "dangling";
-        QTest::newRow("a folder without write access") << "readonly";
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::newRow("a file") << "file" << VornSafeFolder::Fault::NotFolder;
+        QTest::newRow("a dangling link") << "dangling" << VornSafeFolder::Fault::Link;
+        QTest::newRow("a folder without write access") << "readonly" << VornSafeFolder::Fault::NotWritable;
     }
 
     // The user is told which folder is at fault; the job stays as it was.
     void unusableWorkingFolder()
     {
         QFETCH(QString, kind);
+        QFETCH(VornSafeFolder::Fault, fault);
         if (kind == "readonly" && ::geteuid() == 0)
             QSKIP("the superuser writes into any folder");
         QTemporaryDir oSpool;
@@ -298,8 +403,159 @@ private slots:
 
         QCOMPARE(nExit, 1);
         QVERIFY2(oShown.join("\n").contains(sWorking), qPrintable(sWorking + " / " + oShown.join("\n")));
-        QVERIFY(oShown.contains(VornPrintJobLaunch::unusableFolderText(sWorking)));
+        QVERIFY(oShown.contains(VornPrintJobLaunch::unusableFolderText(sWorking, fault)));
         QCOMPARE(filesOf(oSpool.path()), oBefore);
+    }
+
+    // Where the spool root lets every user make a folder (mode 1777, as a
+    // print back end may set it up), another user can make the sender's spool
+    // folder before the sender has one, or change it. Nothing of such a folder
+    // is claimed, read, converted, sent or removed: the notice names the
+    // folder and why, and the program ends with 1.
+    void foreignSpoolFolders_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("atWorking");
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::newRow("a .ps linked to the sender's private file")
+            << "psLink" << false << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("another user's own document") << "theirs" << false << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("a link to one of the sender's folders")
+            << "folderLink" << false << VornSafeFolder::Fault::Link;
+        QTest::newRow("the sender's folder open to others") << "open" << false << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("another user's working folder") << "working" << true << VornSafeFolder::Fault::OtherOwner;
+    }
+
+    void foreignSpoolFolders()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, atWorking);
+        QFETCH(VornSafeFolder::Fault, fault);
+        if (::geteuid() != 0)
+            QSKIP("another user's files are made by a child process of the superuser");
+        QTemporaryDir oRoot;
+        QTemporaryDir oMine;
+        QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 01777), 0);
+        const QString sSpool = VornStartup::spoolFolder(oRoot.path(), VornStartup::currentUserName());
+        const QByteArray oSpool = QFile::encodeName(sSpool);
+        // The sender's private file, and a job of the sender's kept elsewhere.
+        const QString sPrivate = oMine.filePath("private.ps");
+        QVERIFY(vorntest::writeFile(sPrivate, "%!PS\n(secret) show showpage\n"));
+        QVERIFY(QFile::setPermissions(sPrivate, QFile::ReadOwner | QFile::WriteOwner));
+        makeJob(oMine.path(), "notes", "Notes");
+        QVERIFY(vorntest::writeFile(oMine.filePath("notes.ps.tmp"), "%!PS\n"));
+
+        QList<OtherUserStep> lSteps;
+        if (kind == "psLink") {
+            lSteps << OtherUserStep{OtherUserStep::Folder, oSpool, {}, 0755}
+                   << OtherUserStep{OtherUserStep::File, oSpool + "/job.info", infoBytes("Rapport"), 0644}
+                   << OtherUserStep{OtherUserStep::Link, oSpool + "/job.ps", QFile::encodeName(sPrivate)};
+        } else if (kind == "theirs") {
+            lSteps << OtherUserStep{OtherUserStep::Folder, oSpool, {}, 0755}
+                   << OtherUserStep{OtherUserStep::File, oSpool + "/doc.info", infoBytes("Leur facture"), 0644}
+                   << OtherUserStep{OtherUserStep::File, oSpool + "/doc.ps", "%!PS\n", 0644};
+        } else if (kind == "folderLink") {
+            lSteps << OtherUserStep{OtherUserStep::Link, oSpool, QFile::encodeName(oMine.path())};
+        } else if (kind == "open") {
+            QCOMPARE(::mkdir(oSpool.constData(), 0700), 0);
+            QCOMPARE(::chmod(oSpool.constData(), 0777), 0);
+            lSteps << OtherUserStep{OtherUserStep::File, oSpool + "/job.info", infoBytes("Rapport"), 0644}
+                   << OtherUserStep{OtherUserStep::File, oSpool + "/job.ps", "%!PS\n", 0644};
+        } else {
+            // Open for a while, long enough for the other user.
+            QCOMPARE(::mkdir(oSpool.constData(), 0700), 0);
+            makeJob(sSpool, "job", "Titre");
+            QCOMPARE(::chmod(oSpool.constData(), 0777), 0);
+            lSteps << OtherUserStep{OtherUserStep::Folder, oSpool + "/working", {}, 0777};
+        }
+        QVERIFY(asOtherUser(lSteps));
+        if (kind == "working")
+            QCOMPARE(::chmod(oSpool.constData(), 0755), 0);
+
+        // A Ghostscript that tells whether it ever ran.
+        QTemporaryDir oBin;
+        const QString sRan = oBin.filePath("ran");
+        const QString sGhostscript = oBin.filePath("gs");
+        QVERIFY(vorntest::writeFile(sGhostscript, "#!/bin/sh\n: > '" + sRan.toUtf8() + "'\nexit 1\n"));
+        QVERIFY(QFile::setPermissions(sGhostscript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString sRealGhostscript = VornPrinterConverter::g_sGhostscript;
+        VornPrinterConverter::g_sGhostscript = sGhostscript;
+        const QStringList lRoot = snapshot(oRoot.path());
+        const QStringList lMine = snapshot(oMine.path());
+        const QString sFolder = atWorking ? sSpool + "/working" : sSpool;
+
+        // The claim alone, then the program's start.
+        QString sUnusable;
+        VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+        QCOMPARE(VornStartup::claimPrintJob(sSpool, &sUnusable, &eFault), QString());
+        QCOMPARE(sUnusable, sFolder);
+        QCOMPARE(eFault, fault);
+        QCOMPARE(snapshot(oRoot.path()), lRoot);
+        QCOMPARE(snapshot(oMine.path()), lMine);
+
+        int nExit = -1;
+        QStringList lShown;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(sSpool);
+            lShown = oUser.m_lShown;
+        }
+        VornPrinterConverter::g_sGhostscript = sRealGhostscript;
+        QCOMPARE(nExit, 1);
+        const QString sNotice = VornPrintJobLaunch::unusableFolderText(sFolder, fault);
+        QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
+        QVERIFY(sNotice.contains(VornSafeFolder::reasonText(fault)));
+        QCOMPARE(snapshot(oRoot.path()), lRoot);
+        QCOMPARE(snapshot(oMine.path()), lMine);
+        QVERIFY(!QFile::exists(sRan));
+    }
+
+    // Closing a job removes its files through the spool folder's descriptor
+    // only: nothing through a spool folder that is a link to one of the
+    // user's folders, and not a ".info" that is no longer the one read.
+    void closeRemovesOnlyTheJobsOwnFiles_data()
+    {
+        QTest::addColumn<bool>("linkedFolder");
+        QTest::newRow("spool folder linked to another folder") << true;
+        QTest::newRow(".info replaced after it was read") << false;
+    }
+
+    void closeRemovesOnlyTheJobsOwnFiles()
+    {
+        QFETCH(bool, linkedFolder);
+        QTemporaryDir oRoot;
+        QTemporaryDir oMine;
+        makeJob(oMine.path(), "notes", "Notes");
+        QVERIFY(vorntest::writeFile(oMine.filePath("notes.ps.tmp"), "%!PS\n"));
+        QString sSpool = oMine.path();
+        if (linkedFolder) {
+            sSpool = oRoot.filePath("spool");
+            QVERIFY(QFile::link(oMine.path(), sSpool));
+        } else {
+            QCOMPARE(VornStartup::claimPrintJob(sSpool), QString("notes"));
+        }
+        const QStringList lMine = snapshot(oMine.path());
+        {
+            VornPrinterController oController(sSpool, "notes");
+            QCOMPARE(oController.m_sJobTitle, linkedFolder ? QString() : QString("Notes"));
+            if (!linkedFolder) {
+                // The print back end writes the description again, under the
+                // same name.
+                QVERIFY(vorntest::writeFile(oMine.filePath("next.tmp"), infoBytes("Suivant")));
+                QCOMPARE(::rename(QFile::encodeName(oMine.filePath("next.tmp")).constData(),
+                                  QFile::encodeName(oMine.filePath("notes.info")).constData()),
+                         0);
+            }
+            QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+        if (linkedFolder) {
+            QCOMPARE(snapshot(oMine.path()), lMine);
+        } else {
+            QCOMPARE(filesOf(oMine.path()), QStringList{"notes.info"});
+            QCOMPARE(VornPrintJobInfo::readTitle(oMine.filePath("notes.info")), QString("Suivant"));
+            QCOMPARE(filesOf(oMine.filePath("working")), QStringList());
+        }
     }
 
     // SIGTERM gives the job back: the lock goes, the job's files stay, and the

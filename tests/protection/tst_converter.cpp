@@ -1,5 +1,6 @@
 // The job's conversion by Ghostscript (the real program, and stand-ins that
 // fail in each way), the work folder and the purge of the cache.
+#include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 
@@ -20,6 +21,8 @@
 
 using namespace kestrane;
 using namespace vorntest;
+
+Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
 
 namespace {
 
@@ -108,6 +111,28 @@ void setAge(const QString& a_sPath, qint64 a_nSeconds)
     ::utimensat(AT_FDCWD, QFile::encodeName(a_sPath).constData(), aTimes, 0);
 }
 
+int modeOf(const QString& a_sPath)
+{
+    struct stat oInfo;
+    return ::lstat(QFile::encodeName(a_sPath).constData(), &oInfo) == 0 ? int(oInfo.st_mode & 07777) : -1;
+}
+
+// The levels of the program's own data: the maker's folder, the
+// application's, the cache.
+QStringList dataLevels()
+{
+    const QString sApplication = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return {QFileInfo(sApplication).absolutePath(), sApplication, VornPrinterConverter::cacheFolder()};
+}
+
+// Sets the process's file mode mask for as long as it lives.
+struct MaskFor
+{
+    mode_t m_nBefore;
+    explicit MaskFor(mode_t a_nMask) : m_nBefore(::umask(a_nMask)) {}
+    ~MaskFor() { ::umask(m_nBefore); }
+};
+
 bool processGone(qint64 a_nPid)
 {
     return ::kill(static_cast<pid_t>(a_nPid), 0) == -1 && errno == ESRCH;
@@ -135,7 +160,12 @@ private slots:
         QVERIFY(lSource.first().xPpi >= 590);
     }
 
-    void cleanup() { VornPrinterConverter::g_sGhostscript = "gs"; }
+    void cleanup()
+    {
+        VornPrinterConverter::g_sGhostscript = "gs";
+        // What a test left unsafe does not reach the next one.
+        QDir(dataLevels().first()).removeRecursively();
+    }
 
     // A job whose name holds a space and a "%" (a format sign for Ghostscript's
     // output names) goes through both runs and the encryption.
@@ -275,6 +305,158 @@ private slots:
         delete pConverter;
         QVERIFY(oClock.elapsed() < 5000);
         QVERIFY(!QFileInfo::exists(sWorkFolder));
+    }
+
+    // Ghostscript reads the job that was opened, through the spool folder's
+    // descriptor, whatever its name leads to by then; and the job is removed
+    // only while its name still is that file.
+    void jobFileIsTheOneOpened()
+    {
+        QTemporaryDir oBin;
+        PrintJob oJob("job1", "%!PS\n% the job\n");
+        const QString sPrivate = oBin.filePath("private.ps");
+        QVERIFY(writeFile(sPrivate, "%!PS\n% the user's private notes\n"));
+        const QString sLog = oBin.filePath("read");
+        const QByteArray oJobPath = oJob.path(".ps").toUtf8();
+        VornPrinterConverter::g_sGhostscript = standIn(
+            oBin, "for a; do case \"$a\" in -f*) in=\"${a#-f}\";; esac; done\n"
+                  "case \"$out\" in *content_tmp_unc.pdf) mv '" + oJobPath + "' '" + oJobPath + ".old'; ln -s '"
+                      + sPrivate.toUtf8() + "' '" + oJobPath + "'; cat \"$in\" > '" + sLog.toUtf8()
+                      + "';; esac\nprintf '%%PDF-1.7' > \"$out\"");
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        oConverter.convertPS();
+        QCOMPARE(oConverter.checkPDFConversionResult(), 1);
+        QCOMPARE(readFile(sLog), QByteArray("%!PS\n% the job\n"));
+        QCOMPARE(QFile::symLinkTarget(oJob.path(".ps")), sPrivate);
+        QVERIFY(QFile::exists(oJob.path(".ps.old")));
+        QCOMPARE(readFile(sPrivate), QByteArray("%!PS\n% the user's private notes\n"));
+    }
+
+    // A job whose ".ps" is a link or no regular file is not converted: the
+    // error names the file and why, and Ghostscript never runs.
+    void jobFileNotRegular_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::newRow("a link to a private file") << "link" << VornSafeFolder::Fault::Link;
+        QTest::newRow("a folder") << "folder" << VornSafeFolder::Fault::NotFolder;
+    }
+
+    void jobFileNotRegular()
+    {
+        QFETCH(QString, kind);
+        QFETCH(VornSafeFolder::Fault, fault);
+        QTemporaryDir oBin;
+        const QString sRan = oBin.filePath("ran");
+        VornPrinterConverter::g_sGhostscript =
+            standIn(oBin, ": > '" + sRan.toUtf8() + "'; printf '%%PDF-1.7' > \"$out\"");
+        const QString sPrivate = oBin.filePath("private.ps");
+        QVERIFY(writeFile(sPrivate, "%!PS\n% private\n"));
+        PrintJob oJob;
+        QVERIFY(QFile::remove(oJob.path(".ps")));
+        if (kind == "link")
+            QVERIFY(QFile::link(sPrivate, oJob.path(".ps")));
+        else
+            QVERIFY(QDir().mkdir(oJob.path(".ps")));
+
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+        oConverter.convert();
+        QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 20000);
+        const QString sError = oError.first().first().toString();
+        QVERIFY2(sError.contains(oJob.path(".ps")) && sError.contains(VornSafeFolder::reasonText(fault, false)),
+                 qPrintable(sError));
+        QVERIFY(!QFile::exists(sRan));
+        QVERIFY(QFileInfo(oJob.path(".ps")).isSymLink() == (kind == "link"));
+        QCOMPARE(readFile(sPrivate), QByteArray("%!PS\n% private\n"));
+    }
+
+    // Under a mask that takes nothing away, every level the program makes
+    // above its work files is the user's alone, and so are the files: the
+    // plain PDF and the encrypted content.
+    void workFilesUnderOpenMask()
+    {
+        const QStringList lLevels = dataLevels();
+        QVERIFY(QDir(lLevels.first()).removeRecursively());
+        MaskFor oMask(0);
+        PrintJob oJob("job1", "%!PS\n/Helvetica findfont 14 scalefont setfont 72 720 moveto (Rapport) show showpage\n");
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        QSignalSpy oDone(&oConverter, &VornPrinterConverter::vornConversionDone);
+        QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+        QVERIFY(!oConverter.workFolder().isEmpty());
+        for (const QString& sLevel : lLevels + QStringList{QDir::cleanPath(oConverter.workFolder())})
+            QVERIFY2(modeOf(sLevel) == 0700, qPrintable(sLevel + ": " + QString::number(modeOf(sLevel), 8)));
+        oConverter.convertPS();
+        QCOMPARE(oConverter.checkPDFConversionResult(), 1);
+        QCOMPARE(modeOf(oConverter.workFolder() + "content_tmp.pdf"), 0600);
+        oConverter.pdfConversionFinished();
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 30000);
+        QCOMPARE(oError.count(), 0);
+        QCOMPARE(modeOf(oConverter.workFolder() + "content.pdf"), 0600);
+    }
+
+    // A cache, or a folder above it, that is another user's, a link or open
+    // to others' writing is not used: no work folder, nothing purged, and the
+    // conversion fails with the folder and the reason named.
+    void unsafeCacheFolders_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::newRow("the maker's folder open to others") << 0 << "open" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the application's folder open to others")
+            << 1 << "open" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the cache open to others") << 2 << "open" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the cache another user's") << 2 << "other" << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("the cache a link") << 2 << "link" << VornSafeFolder::Fault::Link;
+    }
+
+    void unsafeCacheFolders()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, kind);
+        QFETCH(VornSafeFolder::Fault, fault);
+        if (kind == "other" && ::geteuid() != 0)
+            QSKIP("only the superuser gives a folder to another user");
+        const QStringList lLevels = dataLevels();
+        QVERIFY(QDir(lLevels.first()).removeRecursively());
+        QVERIFY(QDir().mkpath(lLevels.at(1)));
+        QTemporaryDir oElsewhere;
+        const QByteArray oLevel = QFile::encodeName(lLevels.at(level));
+        if (kind == "link") {
+            QVERIFY(QFile::link(oElsewhere.path(), lLevels.at(level)));
+            // What the purge would take there, if it followed the link.
+            QVERIFY(QDir(oElsewhere.path()).mkpath("old"));
+            setAge(oElsewhere.filePath("old"), 5 * 3600);
+        } else {
+            QVERIFY(QDir().mkpath(lLevels.at(2)));
+            if (kind == "open")
+                QCOMPARE(::chmod(oLevel.constData(), 0777), 0);
+            else
+                QCOMPARE(::chown(oLevel.constData(), 65534, 65534), 0);
+        }
+        QTemporaryDir oBin;
+        const QString sRan = oBin.filePath("ran");
+        VornPrinterConverter::g_sGhostscript =
+            standIn(oBin, ": > '" + sRan.toUtf8() + "'; printf '%%PDF-1.7' > \"$out\"");
+
+        PrintJob oJob;
+        {
+            VornPrinterController oController(oJob.folder.path(), oJob.name);
+            VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+            QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
+            QVERIFY(oConverter.workFolder().isEmpty());
+            oConverter.convert();
+            QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 20000);
+            QCOMPARE(oError.first().first().toString(), VornWorkFiles::unusableFolderText(lLevels.at(level), fault));
+        }
+        QVERIFY(!QFile::exists(sRan));
+        QVERIFY(QFile::exists(oJob.path(".ps")));
+        QCOMPARE(QDir(oElsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 kind == "link" ? QStringList{"old"} : QStringList());
     }
 
     void workFolder()

@@ -3,6 +3,7 @@
 // Ghostscript runs.
 #include "app/vornjoblock.h"
 #include "app/vornprinterwindow.h"
+#include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
 #include "app/vorntasks.h"
 #include "printwizard/vornprinteroutputs.h"
@@ -165,7 +166,10 @@ private slots:
 
         const pid_t nChild = ::fork();
         if (nChild == 0) {
-            VornJobLock::releaseOnTermination(VornStartup::lockPathOf(oJob.folder.path(), oJob.name));
+            VornSpoolFolder oSpool(oJob.folder.path());
+            VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+            VornJobLock::releaseOnTermination(oSpool.workingFolder(eFault),
+                                              QFile::encodeName(VornStartup::lockNameOf(oJob.name)));
             ::raise(SIGTERM);
             ::_exit(3);
         }

@@ -912,6 +912,60 @@ private slots:
         ::signal(SIGHUP, SIG_DFL);
     }
 
+    // Under a mask that takes nothing away, every level the build makes above
+    // its work files is the user's alone, and so are the files; an
+    // application folder that others can write into stops the build before
+    // anything is written there, and the error names it.
+    void workFoldersUnderOpenMask()
+    {
+        const QString sCache = VornTransferController::cacheFolder();
+        const QString sApplication = QFileInfo(sCache).absolutePath();
+        const QString sMaker = QFileInfo(sApplication).absolutePath();
+        QVERIFY(QDir(sMaker).removeRecursively());
+        auto pController = readyToSend(QStringLiteral("Masque"), true);
+        QVERIFY(pController);
+        QMap<QString, int> mModes;
+        QString sArchive;
+        connect(pController.get(), &VornTransferController::transferProgress, pController.get(),
+                [&](float a_fValue) {
+                    if (a_fValue != 0.20f || !sArchive.isEmpty())
+                        return;
+                    sArchive = pController->m_sArchivePath;
+                    for (const QString& sPath : {sMaker, sApplication, sCache, QFileInfo(sArchive).absolutePath(),
+                                                 sArchive, pController->m_sWorkFile}) {
+                        struct stat oInfo {};
+                        ::lstat(QFile::encodeName(sPath).constData(), &oInfo);
+                        mModes.insert(sPath, int(oInfo.st_mode & 07777));
+                    }
+                },
+                Qt::DirectConnection);
+        QStringList lErrors;
+        const mode_t nMask = ::umask(0);
+        const bool bSent = run(*pController, 0, lErrors);
+        ::umask(nMask);
+        QVERIFY(bSent);
+        QCOMPARE(mModes.size(), 6);
+        for (auto oMode = mModes.cbegin(); oMode != mModes.cend(); ++oMode) {
+            const int nExpected = oMode.key() == sArchive || oMode.key() == pController->m_sWorkFile ? 0600 : 0700;
+            QVERIFY2(oMode.value() == nExpected, qPrintable(oMode.key() + ": " + QString::number(oMode.value(), 8)));
+        }
+        pController.reset();
+        waitForTasks();
+
+        QCOMPARE(::chmod(QFile::encodeName(sApplication).constData(), 0777), 0);
+        pController = readyToSend(QStringLiteral("Ouvert"), true);
+        QVERIFY(pController);
+        lErrors.clear();
+        const bool bRefusedSent = run(*pController, 1, lErrors);
+        QCOMPARE(::chmod(QFile::encodeName(sApplication).constData(), 0700), 0);
+        QVERIFY(!bRefusedSent);
+        QCOMPARE(lErrors,
+                 QStringList{VornWorkFiles::unusableFolderText(sApplication, VornSafeFolder::Fault::OpenToOthers)});
+        QCOMPARE(pController->m_nStep, 0);
+        QVERIFY(pController->m_sWorkFile.isEmpty());
+        waitForTasks();
+    }
+
     // Quitting during a request cancels it: no error to retry, and the close
     // does not wait for the service. Last: the close ends the session.
     void quittingCancelsTheRequest()

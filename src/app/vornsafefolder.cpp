@@ -1,0 +1,74 @@
+#include "vornsafefolder.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrane {
+namespace VornSafeFolder {
+
+int openFolder(int a_nParent, const QByteArray& a_oName, Owners a_eOwners, Fault& a_eFault)
+{
+    const int nFd = ::openat(a_nParent, a_oName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (nFd < 0) {
+        a_eFault = faultOfEntry(a_nParent, a_oName, true);
+        return -1;
+    }
+    struct stat oInfo;
+    a_eFault = Fault::None;
+    if (::fstat(nFd, &oInfo) != 0)
+        a_eFault = Fault::Unusable;
+    else if (oInfo.st_uid != ::geteuid() && !(a_eOwners == Owners::UserOrRoot && oInfo.st_uid == 0))
+        a_eFault = Fault::OtherOwner;
+    else if ((oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        a_eFault = Fault::OpenToOthers;
+    if (a_eFault == Fault::None)
+        return nFd;
+    ::close(nFd);
+    return -1;
+}
+
+Fault faultOfEntry(int a_nParent, const QByteArray& a_oName, bool a_bWantFolder)
+{
+    struct stat oInfo;
+    if (::fstatat(a_nParent, a_oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Fault::Missing : Fault::Unusable;
+    if (S_ISLNK(oInfo.st_mode))
+        return Fault::Link;
+    if (a_bWantFolder ? !S_ISDIR(oInfo.st_mode) : !S_ISREG(oInfo.st_mode))
+        return Fault::NotFolder;
+    return Fault::Unusable;
+}
+
+QString reasonText(Fault a_eFault, bool a_bFolder)
+{
+    switch (a_eFault) {
+    case Fault::None:
+        break;
+    case Fault::Missing:
+        return QCoreApplication::translate("VornSafeFolder", "il n'existe pas");
+    case Fault::Link:
+        return QCoreApplication::translate("VornSafeFolder", "c'est un lien symbolique");
+    case Fault::NotFolder:
+        return a_bFolder ? QCoreApplication::translate("VornSafeFolder", "ce n'est pas un dossier")
+                         : QCoreApplication::translate("VornSafeFolder", "ce n'est pas un fichier ordinaire");
+    case Fault::OtherOwner:
+        return QCoreApplication::translate("VornSafeFolder", "il appartient à un autre utilisateur");
+    case Fault::OpenToOthers:
+        return QCoreApplication::translate("VornSafeFolder", "d'autres utilisateurs peuvent y écrire");
+    case Fault::NotCreated:
+        return QCoreApplication::translate("VornSafeFolder", "il ne peut pas être créé");
+    case Fault::NotWritable:
+        return QCoreApplication::translate("VornSafeFolder", "il n'est pas accessible en écriture");
+    case Fault::Unusable:
+        return QCoreApplication::translate("VornSafeFolder", "il ne peut pas être ouvert");
+    }
+    return QString();
+}
+
+} // namespace VornSafeFolder
+} // namespace kestrane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "vornsafefolder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+namespace kestrane {
+
+// The user's spool folder of print jobs, opened once by its path and from then
+// on reached only through that descriptor. Where the spool root lets users
+// create folders, another user could have made this one, or made it a link to
+// one of the user's own folders: such a folder is refused whole, and a job's
+// files are opened and removed by name inside it, never through a link.
+//
+// The folder must be the user's (or root's, when the print back end made it
+// for the user), not a link, and closed to writing by others. Its "working"
+// folder, which holds the jobs' locks, must be the user's alone.
+class VornSpoolFolder
+{
+public:
+    explicit VornSpoolFolder(QString a_sPath);
+    ~VornSpoolFolder();
+    VornSpoolFolder(const VornSpoolFolder&) = delete;
+    VornSpoolFolder& operator=(const VornSpoolFolder&) = delete;
+
+    const QString& path() const { return m_sPath; }
+    // None when the folder can be used; Missing when there is none (no job).
+    VornSafeFolder::Fault fault() const { return m_eFault; }
+    int descriptor() const { return m_nFd; }
+
+    // Names of the entries ending in ".info" (whatever its case), hidden ones
+    // left out, sorted by name without regard to case. Empty for a folder
+    // that cannot be used.
+    QStringList infoNames() const;
+
+    // True for a regular file of the folder (a link is not followed).
+    bool isRegularFile(const QString& a_sName) const;
+
+    // Opens a file of the folder for reading: not through a link, without
+    // blocking on a FIFO or a device, and only when it is a regular file.
+    // Returns the descriptor (close-on-exec) and its identity in a_pInfo, or
+    // -1 with the reason in a_pFault.
+    int openFile(const QString& a_sName, struct stat* a_pInfo = nullptr,
+                 VornSafeFolder::Fault* a_pFault = nullptr) const;
+
+    // Removes a regular file of the folder; given a_pIdentity, only while the
+    // name still is that file. A link or anything else stays.
+    bool removeFile(const QString& a_sName, const struct stat* a_pIdentity = nullptr) const;
+
+    // The "working" folder: made for the user alone, or, when it is there
+    // already and the user's, narrowed to the user alone. Its descriptor, or
+    // -1 with the reason in a_eFault.
+    int workingFolder(VornSafeFolder::Fault& a_eFault);
+    // The same once made, or -1.
+    int workingDescriptor() const { return m_nWorking; }
+    // Removes the lock "working/<a_sName>" when it is a regular file.
+    bool removeLock(const QString& a_sName) const;
+
+private:
+    QString m_sPath;
+    int m_nFd = -1;
+    int m_nWorking = -1;
+    VornSafeFolder::Fault m_eFault = VornSafeFolder::Fault::Missing;
+};
+
+} // namespace kestrane
