@@ -2036,6 +2036,12 @@ Please try again or contact your support.</translation>
 %1</translation>
         </message>
         <message>
+            <source>Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>These files could not be read (access rights); they are not part of the transfer:
+%1</translation>
+        </message>
+        <message>
             <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
 %1</source>
             <translation>These names are not valid UTF-8; they are not part of the transfer:

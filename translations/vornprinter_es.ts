@@ -2036,6 +2036,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 %1</translation>
         </message>
         <message>
+            <source>Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>No se pudieron leer estos archivos (derechos de acceso); no forman parte de la transferencia:
+%1</translation>
+        </message>
+        <message>
             <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
 %1</source>
             <translation>Estos nombres no están escritos en UTF-8 válido; no forman parte de la transferencia:

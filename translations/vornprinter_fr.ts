@@ -2026,6 +2026,11 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
 %1</source>
             <translation type="unfinished" />

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHash>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
 
@@ -205,14 +206,26 @@ void VornTransferDetails::addFiles(const QStringList& a_lPaths)
 {
     // Each chosen file is identified once, now, before any notice.
     QList<VornTransferEntry*> lItems;
+    QStringList lUnreadable;
     for (const QString& sPath : a_lPaths) {
         bool bThere = false;
-        VornTransferEntry* pItem = VornTransferEntry::chosen(sPath, bThere);
-        if (!bThere) {
-            delete pItem; // gone since it was chosen
+        bool bReadable = true;
+        VornTransferEntry* pItem = VornTransferEntry::chosen(sPath, bThere, &bReadable);
+        if (!bThere || !bReadable) {
+            if (bThere)
+                lUnreadable.append(sPath);
+            delete pItem; // gone since it was chosen, or closed to the user
             continue;
         }
         lItems.append(pItem);
+    }
+    // Named, and the others added, as the walk of a folder does.
+    QPointer<VornTransferDetails> pThis(this);
+    if (!lUnreadable.isEmpty())
+        tell(VornTransferController::unreadableFilesText(lUnreadable));
+    if (!pThis) {
+        qDeleteAll(lItems);
+        return;
     }
     addEntries(lItems);
 }

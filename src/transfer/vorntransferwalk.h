@@ -59,6 +59,8 @@ public:
     const QStringList& special() const { return m_lSpecial; }
     // Folders whose contents could not be read (rights): sent empty.
     const QStringList& unlisted() const { return m_lUnlisted; }
+    // Files that could not be opened for reading (rights): left out.
+    const QStringList& unreadable() const { return m_lUnreadable; }
     // Names that are not valid UTF-8 (shown with replacement characters): a
     // recipient could not be given them as they are; left out.
     const QStringList& badNames() const { return m_lBadNames; }
@@ -88,6 +90,7 @@ private:
     QStringList m_lSkipped;
     QStringList m_lSpecial;
     QStringList m_lUnlisted;
+    QStringList m_lUnreadable;
     QStringList m_lBadNames;
     QStringList m_lTooDeep;
     // The chosen folder being walked: its place, a descriptor of it, and the

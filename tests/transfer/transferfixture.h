@@ -23,6 +23,19 @@ inline bool makeFile(const QString& a_sPath, qint64 a_nSize)
     return oFile.open(QIODevice::WriteOnly) && oFile.resize(a_nSize);
 }
 
+// Moves a file's modification time a second on: a change made within the
+// same tick of the file system's clock shows as one all the same.
+inline bool modifiedLater(const QString& a_sPath)
+{
+    struct stat oInfo;
+    const QByteArray oPath = QFile::encodeName(a_sPath);
+    if (::stat(oPath.constData(), &oInfo) != 0)
+        return false;
+    struct timespec aTimes[2] = {oInfo.st_atim, oInfo.st_mtim};
+    aTimes[1].tv_sec += 1;
+    return ::utimensat(AT_FDCWD, oPath.constData(), aTimes, 0) == 0;
+}
+
 inline QStringList namesOf(const QList<kestrane::VornTransferEntry*>& a_lEntries)
 {
     QStringList lNames;
