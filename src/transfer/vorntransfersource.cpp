@@ -99,9 +99,14 @@ qint64 modifiedOf(const struct stat& a_oInfo)
 
 bool canRead(int a_nPathFd)
 {
-    // Opening the descriptor's own entry checks the rights on that very file,
-    // not on whatever its name leads to now; O_NONBLOCK, as a FIFO put there
-    // would otherwise hold the open.
+    // The rights on that very file, not on whatever its name leads to now,
+    // as the process holds them (effective ids and capabilities).
+    if (::faccessat(a_nPathFd, "", R_OK, AT_EMPTY_PATH | AT_EACCESS) == 0)
+        return true;
+    if (errno == EACCES || errno == EPERM)
+        return false;
+    // A kernel without faccessat2: the descriptor's own entry is opened
+    // (O_NONBLOCK, as a FIFO put there would otherwise hold the open).
     const QByteArray oSelf = "/proc/self/fd/" + QByteArray::number(a_nPathFd);
     const int nFd = ::open(oSelf.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (nFd >= 0) {
