@@ -2196,6 +2196,10 @@ Please try again or contact your support.</translation>
             <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
             <translation>Remove the %1 "%2" from the transfer? It stays on your disk.</translation>
         </message>
+        <message>
+            <source>Lecture du répertoire… Éléments trouvés : %1</source>
+            <translation>Reading the folder… Items found: %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferEnlistment</name>
@@ -3109,6 +3113,10 @@ SETTINGS</translation>
         <message>
             <source>RETOUR</source>
             <translation>BACK</translation>
+        </message>
+        <message>
+            <source>Annuler l'ajout</source>
+            <translation>Cancel adding</translation>
         </message>
     </context>
     <context>

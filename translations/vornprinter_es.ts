@@ -2196,6 +2196,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
             <translation>¿Quitar %1 «%2» de la transferencia? Permanece en su disco.</translation>
         </message>
+        <message>
+            <source>Lecture du répertoire… Éléments trouvés : %1</source>
+            <translation>Leyendo la carpeta… Elementos encontrados: %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferEnlistment</name>
@@ -3109,6 +3113,10 @@ PREDETERMINADA</translation>
         <message>
             <source>RETOUR</source>
             <translation>VOLVER</translation>
+        </message>
+        <message>
+            <source>Annuler l'ajout</source>
+            <translation>Cancelar la adición</translation>
         </message>
     </context>
     <context>

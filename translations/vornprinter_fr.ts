@@ -2180,6 +2180,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
             <translation>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</translation>
         </message>
+        <message>
+            <source>Lecture du répertoire… Éléments trouvés : %1</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferEnlistment</name>
@@ -3092,6 +3096,10 @@ PAR DÉFAUT</translation>
         </message>
         <message>
             <source>RETOUR</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Annuler l'ajout</source>
             <translation type="unfinished" />
         </message>
     </context>

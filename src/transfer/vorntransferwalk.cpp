@@ -81,6 +81,7 @@ qint64 VornTransferWalk::run(const QStringList& a_lPaths, bool& a_rbTooLarge, QL
     for (const QString& sPath : a_lPaths) {
         if (isCancelled())
             return -1;
+        m_nSeen.fetch_add(1, std::memory_order_relaxed);
         // A path the user chose: a link there is what he meant.
         const int nFd = ::open(QFile::encodeName(sPath).constData(), O_PATH | O_CLOEXEC);
         if (nFd < 0)
@@ -241,6 +242,7 @@ qint64 VornTransferWalk::walkFolder(VornTransferEntry* a_pTop, int a_nFd, bool& 
             continue;
         }
         const auto& oName = oFrame.lNames[oFrame.nNext++];
+        m_nSeen.fetch_add(1, std::memory_order_relaxed);
         const QString sPath = oFrame.pFolder->m_sPath + QLatin1Char('/') + oName.first;
 
         // The one look-up of this name: what it finds is what the entry is.

@@ -50,6 +50,9 @@ public:
     // The walk stops at the next entry once the flag is set (from any thread).
     void setCancel(const std::atomic<bool>* a_pCancel) { m_pCancel = a_pCancel; }
     bool cancelled() const { return m_bCancelled; }
+    // How many names the walk has looked at so far; read from any thread
+    // while it runs, to show its progress.
+    int seen() const { return m_nSeen.load(std::memory_order_relaxed); }
 
     int fileCount() const { return m_nFileCount; }
     bool hasFolder() const { return m_bHasFolder; }
@@ -85,6 +88,7 @@ private:
     FileLimit m_fFileLimit;
     const std::atomic<bool>* m_pCancel = nullptr;
     bool m_bCancelled = false;
+    std::atomic<int> m_nSeen{0};
     int m_nFileCount = 0;
     bool m_bHasFolder = false;
     QStringList m_lSkipped;

@@ -11,7 +11,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vorntest {
@@ -35,6 +37,34 @@ inline bool modifiedLater(const QString& a_sPath)
     aTimes[1].tv_sec += 1;
     return ::utimensat(AT_FDCWD, oPath.constData(), aTimes, 0) == 0;
 }
+
+// As root every file can be read: for as long as this object lives, the
+// calling thread (and the threads it starts meanwhile) sets aside the rights
+// that pass over file modes, and meets them as any user does.
+class FileModesApply
+{
+public:
+    FileModesApply()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &m_oHeader, m_aSaved) != 0)
+            return;
+        __user_cap_data_struct aLess[2] = {m_aSaved[0], m_aSaved[1]};
+        aLess[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_bSet = ::syscall(SYS_capset, &m_oHeader, aLess) == 0;
+    }
+    ~FileModesApply()
+    {
+        if (m_bSet)
+            ::syscall(SYS_capset, &m_oHeader, m_aSaved);
+    }
+    FileModesApply(const FileModesApply&) = delete;
+    FileModesApply& operator=(const FileModesApply&) = delete;
+
+private:
+    __user_cap_header_struct m_oHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_aSaved[2] = {};
+    bool m_bSet = false;
+};
 
 inline QStringList namesOf(const QList<kestrane::VornTransferEntry*>& a_lEntries)
 {
