@@ -2090,6 +2090,12 @@ Please try again or contact your support.</translation>
 %1</translation>
         </message>
         <message>
+            <source>Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>These files could not be read (access rights); they are not part of the transfer:
+%1</translation>
+        </message>
+        <message>
             <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
 %1</source>
             <translation>These names are not valid UTF-8; they are not part of the transfer:
@@ -2243,6 +2249,10 @@ Please try again or contact your support.</translation>
         <message>
             <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
             <translation>Remove the %1 "%2" from the transfer? It stays on your disk.</translation>
+        </message>
+        <message>
+            <source>Lecture du répertoire… Éléments trouvés : %1</source>
+            <translation>Reading the folder… Items found: %1</translation>
         </message>
     </context>
     <context>
@@ -3157,6 +3167,10 @@ SETTINGS</translation>
         <message>
             <source>RETOUR</source>
             <translation>BACK</translation>
+        </message>
+        <message>
+            <source>Annuler l'ajout</source>
+            <translation>Cancel adding</translation>
         </message>
     </context>
     <context>

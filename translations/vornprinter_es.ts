@@ -2090,6 +2090,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 %1</translation>
         </message>
         <message>
+            <source>Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation>No se pudieron leer estos archivos (derechos de acceso); no forman parte de la transferencia:
+%1</translation>
+        </message>
+        <message>
             <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
 %1</source>
             <translation>Estos nombres no están escritos en UTF-8 válido; no forman parte de la transferencia:
@@ -2243,6 +2249,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
             <translation>¿Quitar %1 «%2» de la transferencia? Permanece en su disco.</translation>
+        </message>
+        <message>
+            <source>Lecture du répertoire… Éléments trouvés : %1</source>
+            <translation>Leyendo la carpeta… Elementos encontrados: %1</translation>
         </message>
     </context>
     <context>
@@ -3157,6 +3167,10 @@ PREDETERMINADA</translation>
         <message>
             <source>RETOUR</source>
             <translation>VOLVER</translation>
+        </message>
+        <message>
+            <source>Annuler l'ajout</source>
+            <translation>Cancelar la adición</translation>
         </message>
     </context>
     <context>

@@ -2080,6 +2080,11 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas partie du transfert :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :
 %1</source>
             <translation type="unfinished" />
@@ -2228,6 +2233,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</source>
             <translation>Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.</translation>
+        </message>
+        <message>
+            <source>Lecture du répertoire… Éléments trouvés : %1</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -3141,6 +3150,10 @@ PAR DÉFAUT</translation>
         </message>
         <message>
             <source>RETOUR</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Annuler l'ajout</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -1,5 +1,7 @@
 #include "vorncontainerheader.h"
 
+#include "protection/vornprinterconverter.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -10,6 +12,11 @@
 #include <unistd.h>
 
 namespace kestrane {
+
+static_assert(VornContainerHeader::NEWEST_FORMAT == VornPrinterConverter::CONTAINER_FORMAT &&
+                  VornContainerHeader::KIND_PRINT == VornPrinterConverter::CONTAINER_KIND_PRINT &&
+                  VornContainerHeader::KIND_TRANSFER == VornPrinterConverter::CONTAINER_KIND_TRANSFER,
+              "the reader knows what the writer writes");
 
 namespace {
 
@@ -59,11 +66,13 @@ VornContainerHeader::Result VornContainerHeader::read(QIODevice& a_oDevice, Vorn
     qint32 nValue = 0;
     if (!readInt(a_oDevice, nValue))
         return Result::Truncated;
-    if (nValue < OLDEST_FORMAT)
+    if (nValue < OLDEST_FORMAT || nValue > NEWEST_FORMAT)
         return Result::NotContainer;
     oHeader.format = nValue;
     if (!readInt(a_oDevice, nValue))
         return Result::Truncated;
+    if (nValue != KIND_PRINT && nValue != KIND_TRANSFER)
+        return Result::NotContainer;
     oHeader.kind = nValue;
 
     QByteArray oBytes;

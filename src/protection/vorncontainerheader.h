@@ -14,7 +14,9 @@ namespace kestrane {
 // format 11, and in every transfer container) the company name, then the
 // content name. Nothing after the content name is read. Each length is
 // checked before its bytes are read, so a damaged file never makes the
-// reader take more than a few hundred bytes.
+// reader take more than a few hundred bytes. A format or a kind that no
+// version of this program wrote is no container it knows: its fields could
+// mean anything, so none of them is sent to the service.
 struct VornContainerHeader
 {
     enum class Result {
@@ -28,8 +30,11 @@ struct VornContainerHeader
     };
 
     static constexpr int OLDEST_FORMAT = 11;
+    // The format this program writes.
+    static constexpr int NEWEST_FORMAT = 14;
     // The one format whose print containers also carry the company name.
     static constexpr int COMPANY_NAME_FORMAT = 11;
+    static constexpr int KIND_PRINT = 0;
     static constexpr int KIND_TRANSFER = 1;
     static constexpr int MAX_SERVER_URL_LENGTH = 1023;
     static constexpr int MAX_COMPANY_LENGTH = 63;

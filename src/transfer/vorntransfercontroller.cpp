@@ -217,10 +217,15 @@ void VornTransferController::saveProfile()
 
 void VornTransferController::disconnectUser()
 {
+    // A folder being added waits for the answer, as for quitting.
+    const bool bAdding = m_pDetailsScreen && m_pDetailsScreen->stopAdding();
     KSMessageBoxYN oQuestion(tr("Êtes-vous sûr de vouloir vous déconnecter ?"), tr("Confirmer"), tr("Annuler"),
                              m_pWindow);
-    if (oQuestion.exec() != QDialog::Accepted)
+    if (oQuestion.exec() != QDialog::Accepted) {
+        if (bAdding && m_pDetailsScreen)
+            m_pDetailsScreen->resumeAdding();
         return;
+    }
 
     emit saveProfileVisible(false);
     releaseScreen(m_pPresScreen);
@@ -254,8 +259,11 @@ QString VornTransferController::quitQuestion() const
 
 void VornTransferController::closeVornPrinter(bool a_bForce)
 {
-    // A walk under way stops at once, and starts again if the user stays.
+    // A walk under way stops at once, and starts again if the user stays:
+    // the one of the command-line paths, and the one of a folder being added
+    // on the contents screen.
     const bool bWalking = stopWalk();
+    const bool bAdding = m_pDetailsScreen && m_pDetailsScreen->stopAdding();
     if (m_pWindow && !m_bDone && !a_bForce) {
         KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
         // Yes drops the transfer: a key pressed by mistake must not.
@@ -263,6 +271,8 @@ void VornTransferController::closeVornPrinter(bool a_bForce)
         if (oQuestion.exec() != QDialog::Accepted) {
             if (bWalking)
                 startWalk();
+            if (bAdding && m_pDetailsScreen)
+                m_pDetailsScreen->resumeAdding();
             return;
         }
     }

@@ -61,6 +61,8 @@ public:
     QString getFirstFilename() const;
     // The notice naming paths left out because they are not regular files.
     static QString specialFilesText(const QStringList& a_lPaths);
+    // The notice naming files left out because they cannot be read.
+    static QString unreadableFilesText(const QStringList& a_lPaths);
     // The notice naming all that a walk left out, empty when nothing was.
     static QString leftOutText(const VornTransferWalk& a_oWalk);
     // What the transfer is estimated to weigh on the service: the files, the
@@ -103,8 +105,9 @@ public:
     int m_nStep = 0;
     bool m_bDone = false;
     // The notice naming what the last walk of the command-line paths left
-    // out (links leaving the folders, FIFOs and devices, unreadable folders,
-    // names that are not UTF-8, paths too deep); empty when nothing was.
+    // out (links leaving the folders, FIFOs and devices, folders that cannot
+    // be listed, files that cannot be read, names that are not UTF-8, paths
+    // too deep); empty when nothing was.
     QString m_sLeftOut;
     // Set to stop the walk of the command-line paths (any thread reads it).
     std::atomic<bool> m_bWalkCancel{false};

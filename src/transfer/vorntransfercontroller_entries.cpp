@@ -96,6 +96,8 @@ QString VornTransferController::leftOutText(const VornTransferWalk& a_oWalk)
     if (!a_oWalk.unlisted().isEmpty())
         lParts << tr("Le contenu de ces dossiers n'a pas pu être lu ; ils font partie du transfert, mais vides :\n%1")
                       .arg(listOf(a_oWalk.unlisted()));
+    if (!a_oWalk.unreadable().isEmpty())
+        lParts << unreadableFilesText(a_oWalk.unreadable());
     if (!a_oWalk.badNames().isEmpty())
         lParts << tr("Ces noms ne sont pas écrits en UTF-8 valide ; ils ne font pas partie du transfert :\n%1")
                       .arg(listOf(a_oWalk.badNames()));
@@ -183,6 +185,12 @@ QString VornTransferController::specialFilesText(const QStringList& a_lPaths)
 {
     return tr("Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne "
               "font pas partie du transfert :\n%1")
+        .arg(listOf(a_lPaths));
+}
+
+QString VornTransferController::unreadableFilesText(const QStringList& a_lPaths)
+{
+    return tr("Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas partie du transfert :\n%1")
         .arg(listOf(a_lPaths));
 }
 

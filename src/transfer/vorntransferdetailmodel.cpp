@@ -5,6 +5,8 @@
 #include "widgets/ksutilities.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMap>
 #include <QPixmap>
 #include <QSize>
 
@@ -25,6 +27,155 @@ QString folderPrefixOf(const VornTransferEntry* a_pFolder)
 {
     return absoluteOf(QFileInfo(a_pFolder->m_sPath)) + QDir::separator();
 }
+
+// The folders of a path that may hold entries, nearest first: "/a/b/c" gives
+// "/a/b" then "/a" (never "/": no folder prefix matches below it).
+template <typename Visit>
+void forEachAncestor(const QString& a_sPath, Visit a_fVisit)
+{
+    for (int nSlash = a_sPath.lastIndexOf(QDir::separator()); nSlash > 0;
+         nSlash = a_sPath.lastIndexOf(QDir::separator(), nSlash - 1)) {
+        if (a_fVisit(a_sPath.left(nSlash)))
+            return;
+    }
+}
+
+// The tree indexed by path for one merge, so that each new entry finds its
+// place in time proportional to its path's depth, not to the tree's size.
+// The places found are those of a search from the top-level entries in list
+// order, each folder's children in order, as long as no folder of one
+// top-level entry's tree holds two folders of the same path.
+class Places
+{
+public:
+    using Key = QPair<const VornTransferEntry*, QString>;
+
+    explicit Places(const QList<VornTransferEntry*>& a_lTop)
+    {
+        for (VornTransferEntry* pTop : a_lTop) {
+            const QString sPath = absoluteOf(QFileInfo(pTop->m_sPath));
+            addTop(pTop, sPath);
+            if (pTop->m_bFolder)
+                indexBelow(pTop, pTop);
+        }
+    }
+
+    void addTop(VornTransferEntry* a_pTop, const QString& a_sPath)
+    {
+        m_mRank.insert(a_pTop, m_nNextRank++);
+        m_mTopPaths.insert(a_sPath, a_pTop);
+        m_mPathOf.insert(a_pTop, a_sPath);
+        if (a_pTop->m_bFolder) {
+            m_mTopFolders.insert(a_sPath, a_pTop);
+            addFolder(a_pTop, a_pTop, a_sPath);
+        }
+    }
+
+    void addFolder(const VornTransferEntry* a_pTop, VornTransferEntry* a_pFolder, const QString& a_sPath)
+    {
+        m_mPathOf.insert(a_pFolder, a_sPath);
+        const Key oKey(a_pTop, a_sPath);
+        if (!m_mFolders.contains(oKey))
+            m_mFolders.insert(oKey, a_pFolder);
+    }
+
+    // The first top-level folder whose path holds a_sPath, with its rank.
+    VornTransferEntry* firstTopHolding(const QString& a_sPath, int& a_rnRank) const
+    {
+        VornTransferEntry* pFound = nullptr;
+        forEachAncestor(a_sPath, [&](const QString& a_sFolder) {
+            for (auto it = m_mTopFolders.constFind(a_sFolder); it != m_mTopFolders.cend() && it.key() == a_sFolder;
+                 ++it) {
+                const int nRank = m_mRank.value(it.value());
+                if (!pFound || nRank < a_rnRank) {
+                    pFound = it.value();
+                    a_rnRank = nRank;
+                }
+            }
+            return false;
+        });
+        return pFound;
+    }
+
+    // The first top-level entry that lies inside the folder a_sPath.
+    VornTransferEntry* firstTopInside(const QString& a_sPath, int& a_rnRank) const
+    {
+        const QString sPrefix = a_sPath + QDir::separator();
+        VornTransferEntry* pFound = nullptr;
+        for (auto it = m_mTopPaths.lowerBound(sPrefix); it != m_mTopPaths.cend() && it.key().startsWith(sPrefix);
+             ++it) {
+            const int nRank = m_mRank.value(it.value());
+            if (!pFound || nRank < a_rnRank) {
+                pFound = it.value();
+                a_rnRank = nRank;
+            }
+        }
+        return pFound;
+    }
+
+    // The deepest folder of a_pTop's tree whose path holds a_sPath.
+    VornTransferEntry* deepestFolder(VornTransferEntry* a_pTop, const QString& a_sPath) const
+    {
+        VornTransferEntry* pFound = nullptr;
+        forEachAncestor(a_sPath, [&](const QString& a_sFolder) {
+            pFound = m_mFolders.value(Key(a_pTop, a_sFolder));
+            return pFound != nullptr;
+        });
+        return pFound ? pFound : a_pTop;
+    }
+
+    // a_pMoved, a top-level entry, now lies in a_pTop's tree.
+    void moveUnder(VornTransferEntry* a_pMoved, VornTransferEntry* a_pTop)
+    {
+        m_mRank.remove(a_pMoved);
+        const QString sPath = m_mPathOf.value(a_pMoved);
+        m_mTopPaths.remove(sPath, a_pMoved);
+        if (!a_pMoved->m_bFolder)
+            return;
+        m_mTopFolders.remove(sPath, a_pMoved);
+        // Its folders are now found from the new top-level entry, after the
+        // ones already there.
+        QList<VornTransferEntry*> lStack{a_pMoved};
+        while (!lStack.isEmpty()) {
+            VornTransferEntry* pFolder = lStack.takeLast();
+            const QString sFolder = m_mPathOf.value(pFolder);
+            const Key oOld(a_pMoved, sFolder);
+            if (m_mFolders.value(oOld) == pFolder)
+                m_mFolders.remove(oOld);
+            addFolder(a_pTop, pFolder, sFolder);
+            for (auto it = pFolder->m_lChildren.crbegin(); it != pFolder->m_lChildren.crend(); ++it) {
+                if ((*it)->m_bFolder)
+                    lStack.append(*it);
+            }
+        }
+    }
+
+private:
+    // The folders below a_pFolder, in tree order, for the top-level a_pTop.
+    void indexBelow(const VornTransferEntry* a_pTop, VornTransferEntry* a_pFolder)
+    {
+        QList<VornTransferEntry*> lStack;
+        for (auto it = a_pFolder->m_lChildren.crbegin(); it != a_pFolder->m_lChildren.crend(); ++it) {
+            if ((*it)->m_bFolder)
+                lStack.append(*it);
+        }
+        while (!lStack.isEmpty()) {
+            VornTransferEntry* pFolder = lStack.takeLast();
+            addFolder(a_pTop, pFolder, absoluteOf(QFileInfo(pFolder->m_sPath)));
+            for (auto it = pFolder->m_lChildren.crbegin(); it != pFolder->m_lChildren.crend(); ++it) {
+                if ((*it)->m_bFolder)
+                    lStack.append(*it);
+            }
+        }
+    }
+
+    QHash<const VornTransferEntry*, int> m_mRank;
+    int m_nNextRank = 0;
+    QMultiMap<QString, VornTransferEntry*> m_mTopPaths;
+    QMultiHash<QString, VornTransferEntry*> m_mTopFolders;
+    QHash<Key, VornTransferEntry*> m_mFolders;
+    QHash<const VornTransferEntry*, QString> m_mPathOf;
+};
 } // namespace
 
 VornTransferDetailModel::VornTransferDetailModel(VornTransferController& a_oController,
@@ -67,15 +218,36 @@ VornTransferEntry* VornTransferDetailModel::getParentOf(VornTransferEntry* a_pNo
     return nullptr;
 }
 
+void VornTransferDetailModel::knowParents() const
+{
+    if (m_bParentsKnown)
+        return;
+    m_mParents.clear();
+    QList<VornTransferEntry*> lStack{m_pRoot};
+    while (!lStack.isEmpty()) {
+        VornTransferEntry* pNode = lStack.takeLast();
+        for (int nRow = 0; nRow < pNode->m_lChildren.size(); ++nRow) {
+            VornTransferEntry* pChild = pNode->m_lChildren.at(nRow);
+            m_mParents.insert(pChild, qMakePair(pNode, nRow));
+            if (!pChild->m_lChildren.isEmpty())
+                lStack.append(pChild);
+        }
+    }
+    m_bParentsKnown = true;
+}
+
 QModelIndex VornTransferDetailModel::parent(const QModelIndex& a_oIndex) const
 {
     if (!a_oIndex.isValid())
         return QModelIndex();
-    VornTransferEntry* pParent = getParentOf(m_pRoot, static_cast<VornTransferEntry*>(a_oIndex.internalPointer()));
+    // A view asks for parents all the time: a search of the tree for each
+    // would make showing a large tree take the square of its size.
+    knowParents();
+    VornTransferEntry* pParent =
+        m_mParents.value(static_cast<VornTransferEntry*>(a_oIndex.internalPointer())).first;
     if (!pParent || pParent == m_pRoot)
         return QModelIndex();
-    const VornTransferEntry* pGrandParent = getParentOf(m_pRoot, pParent);
-    return createIndex(pGrandParent->m_lChildren.indexOf(pParent), 0, pParent);
+    return createIndex(m_mParents.value(pParent).second, 0, pParent);
 }
 
 int VornTransferDetailModel::rowCount(const QModelIndex& a_oParent) const
@@ -112,6 +284,9 @@ Qt::ItemFlags VornTransferDetailModel::flags(const QModelIndex& a_oIndex) const
     Qt::ItemFlags oFlags = QAbstractItemModel::flags(a_oIndex);
     if (a_oIndex.column() == 1 || a_oIndex.column() == 2)
         oFlags |= Qt::ItemIsEditable | Qt::ItemIsEnabled;
+    // Expanding the whole tree then looks into folders only.
+    if (a_oIndex.isValid() && !static_cast<const VornTransferEntry*>(a_oIndex.internalPointer())->m_bFolder)
+        oFlags |= Qt::ItemNeverHasChildren;
     return oFlags;
 }
 
@@ -129,6 +304,7 @@ qint64 VornTransferDetailModel::updateTransferFileSize(VornTransferEntry* a_pEnt
 void VornTransferDetailModel::removeEntry(VornTransferEntry* a_pEntry)
 {
     beginResetModel();
+    m_bParentsKnown = false;
     QList<VornTransferEntry*> lStack{m_pRoot};
     while (!lStack.isEmpty()) {
         VornTransferEntry* pNode = lStack.takeLast();
@@ -155,19 +331,6 @@ qint64 VornTransferDetailModel::addToEntry(VornTransferEntry* a_pFolder, VornTra
     return a_pItem->m_nSize;
 }
 
-VornTransferEntry* VornTransferDetailModel::deepestFolder(VornTransferEntry* a_pFolder, const QString& a_sCandidate) const
-{
-    if (!a_sCandidate.startsWith(folderPrefixOf(a_pFolder)))
-        return nullptr;
-    for (VornTransferEntry* pChild : qAsConst(a_pFolder->m_lChildren)) {
-        if (!pChild->m_bFolder)
-            continue;
-        if (VornTransferEntry* pDeeper = deepestFolder(pChild, a_sCandidate))
-            return pDeeper;
-    }
-    return a_pFolder;
-}
-
 bool VornTransferDetailModel::setChildOf(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem)
 {
     const QString sCandidate = absoluteOf(QFileInfo(a_pItem->m_sPath));
@@ -183,14 +346,21 @@ bool VornTransferDetailModel::setChildOf(VornTransferEntry* a_pFolder, VornTrans
 
 VornTransferEntry* VornTransferDetailModel::placeOf(const QFileInfo& a_oInfo) const
 {
-    const QString sCandidate = absoluteOf(a_oInfo);
-    for (VornTransferEntry* pTop : qAsConst(m_pRoot->m_lChildren)) {
-        if (!pTop->m_bFolder)
-            continue;
-        if (VornTransferEntry* pFolder = deepestFolder(pTop, sCandidate))
-            return pFolder;
+    return placesOf({a_oInfo.filePath()}).first();
+}
+
+QList<VornTransferEntry*> VornTransferDetailModel::placesOf(const QStringList& a_lPaths) const
+{
+    const Places oPlaces(m_pRoot->m_lChildren);
+    QList<VornTransferEntry*> lPlaces;
+    lPlaces.reserve(a_lPaths.size());
+    for (const QString& sPath : a_lPaths) {
+        const QString sAbsolute = absoluteOf(QFileInfo(sPath));
+        int nRank = 0;
+        VornTransferEntry* pTop = oPlaces.firstTopHolding(sAbsolute, nRank);
+        lPlaces.append(pTop ? oPlaces.deepestFolder(pTop, sAbsolute) : m_pRoot);
     }
-    return m_pRoot;
+    return lPlaces;
 }
 
 void VornTransferDetailModel::addEntries(const QStringList& a_lPaths)
@@ -206,37 +376,44 @@ void VornTransferDetailModel::addEntries(const QStringList& a_lPaths)
 void VornTransferDetailModel::addEntries(const QList<VornTransferEntry*>& a_lItems)
 {
     beginResetModel();
+    m_bParentsKnown = false;
+    Places oPlaces(m_pRoot->m_lChildren);
     for (VornTransferEntry* pItem : a_lItems) {
-        const QFileInfo oInfo(pItem->m_sPath);
-        bool bPlaced = false;
-        for (VornTransferEntry* pTop : qAsConst(m_pRoot->m_lChildren)) {
-            if (pTop->m_bFolder && setChildOf(pTop, pItem)) {
-                bPlaced = true;
-                break;
-            }
-            const QString sInside = absoluteOf(oInfo) + QDir::separator();
-            if (pItem->m_bFolder && absoluteOf(QFileInfo(pTop->m_sPath)).startsWith(sInside)) {
-                // The existing entry lies inside the new folder: it moves into it.
-                pItem->m_sDisplayName = VornTransferEntry::nameOf(pItem->m_sPath);
-                pItem->m_sPath = absoluteOf(oInfo);
+        const QString sPath = absoluteOf(QFileInfo(pItem->m_sPath));
+        const QString sName = sPath.mid(sPath.lastIndexOf(QDir::separator()) + 1);
+        // The first top-level entry (in list order) that is a folder holding
+        // the path, or that lies inside the new folder, decides.
+        int nHolder = 0;
+        VornTransferEntry* pHolder = oPlaces.firstTopHolding(sPath, nHolder);
+        int nInside = 0;
+        VornTransferEntry* pInside = pItem->m_bFolder ? oPlaces.firstTopInside(sPath, nInside) : nullptr;
+        if (pHolder && (!pInside || nHolder < nInside)) {
+            // The deepest folder of that entry's tree whose path holds it.
+            VornTransferEntry* pFolder = oPlaces.deepestFolder(pHolder, sPath);
+            pItem->m_sPath = sPath;
+            pItem->m_sDisplayName = sName;
+            if (pItem->m_bFolder) {
                 pItem->m_nSize = 0;
-                pItem->m_lChildren.append(pTop);
-                m_pRoot->m_lChildren.removeOne(pTop);
-                m_rlEntries.removeOne(pTop);
-                m_pRoot->m_lChildren.append(pItem);
-                m_rlEntries.append(pItem);
-                bPlaced = true;
-                break;
+                oPlaces.addFolder(pHolder, pItem, sPath);
             }
-        }
-        if (bPlaced)
+            pFolder->m_lChildren.append(pItem);
             continue;
-        pItem->m_sDisplayName = VornTransferEntry::nameOf(pItem->m_sPath);
-        pItem->m_sPath = absoluteOf(oInfo);
+        }
+        pItem->m_sDisplayName = sName;
+        pItem->m_sPath = sPath;
         if (pItem->m_bFolder)
             pItem->m_nSize = 0;
+        if (pInside) {
+            // The existing entry lies inside the new folder: it moves into it.
+            pItem->m_lChildren.append(pInside);
+            m_pRoot->m_lChildren.removeOne(pInside);
+            m_rlEntries.removeOne(pInside);
+        }
         m_pRoot->m_lChildren.append(pItem);
         m_rlEntries.append(pItem);
+        oPlaces.addTop(pItem, sPath);
+        if (pInside)
+            oPlaces.moveUnder(pInside, pItem);
     }
     endResetModel();
 }

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 
 class QPixmap;
@@ -15,7 +17,10 @@ class VornTransferEntry;
 // size, view, delete), and the edits of that tree: paths merged in at their
 // place and entries removed. Every change is one model reset. The entries
 // belong to the controller: the model's root only lists the top-level ones,
-// and destroying the model releases none of them.
+// and destroying the model releases none of them. A merge indexes the tree by
+// path once and a row's parent is looked up in a table made once per change,
+// so that a folder of 100,000 files goes in, and shows, in time proportional
+// to its entries.
 class VornTransferDetailModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -47,12 +52,18 @@ public:
     // The existing entry whose children a new path would join (the root for a
     // new top-level row), without changing anything.
     VornTransferEntry* placeOf(const QFileInfo& a_oInfo) const;
+    // The same for many paths at once, in their order: the tree is indexed
+    // once, so the time grows with the paths and the tree, not their product.
+    QList<VornTransferEntry*> placesOf(const QStringList& a_lPaths) const;
     VornTransferEntry* root() const { return m_pRoot; }
 
     static QPixmap* g_pFolderPix;
 
 private:
-    VornTransferEntry* deepestFolder(VornTransferEntry* a_pFolder, const QString& a_sCandidate) const;
+    // Each entry's parent and row, made again after a change when first asked.
+    void knowParents() const;
+    mutable QHash<const VornTransferEntry*, QPair<VornTransferEntry*, int>> m_mParents;
+    mutable bool m_bParentsKnown = false;
 
     VornTransferController& m_oController;
     QList<VornTransferEntry*>& m_rlEntries;

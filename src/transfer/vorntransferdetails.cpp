@@ -15,8 +15,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHash>
+#include <QLocale>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
+#include <QThread>
+#include <QTimer>
 
 #include <optional>
 
@@ -52,6 +56,16 @@ bool anyEntry(const QList<VornTransferEntry*>& a_lEntries, const VornTransferEnt
 }
 } // namespace
 
+// What the walk of a chosen folder hands back to the interface thread. Its
+// entries go with it unless the screen took them.
+struct VornTransferDetails::FolderWalk {
+    FolderWalk() : oWalk([](qint64 a_nSize) { return a_nSize; }) {}
+    ~FolderWalk() { qDeleteAll(lTree); }
+    VornTransferWalk oWalk;
+    QList<VornTransferEntry*> lTree;
+    qint64 nTotal = -1;
+};
+
 void VornTransferDetails::setNextFiles(const QStringList& a_lPaths)
 {
     nextFiles() = a_lPaths;
@@ -77,9 +91,16 @@ VornTransferDetails::VornTransferDetails(VornTransferController& a_oController, 
     connect(m_pDelegate, &VornTransferDetailsDelegate::deleteEntry, this, &VornTransferDetails::deleteEntry);
     connect(m_pUi->addFile, &QPushButton::clicked, this, &VornTransferDetails::chooseFiles);
     connect(m_pUi->addFolder, &QPushButton::clicked, this, &VornTransferDetails::chooseFolder);
+    connect(m_pUi->addCancel, &QPushButton::clicked, this, [this] { m_bAddCancel = true; });
+    m_pProgressTimer = new QTimer(this);
+    m_pProgressTimer->setInterval(100);
+    connect(m_pProgressTimer, &QTimer::timeout, this, &VornTransferDetails::showProgress);
 }
 
-VornTransferDetails::~VornTransferDetails() = default;
+VornTransferDetails::~VornTransferDetails()
+{
+    stopAdding();
+}
 
 void VornTransferDetails::showEvent(QShowEvent* a_pEvent)
 {
@@ -132,22 +153,96 @@ void VornTransferDetails::chooseFolder()
         sFolder = QFileDialog::getExistingDirectory(this, tr("Sélectionnez le répertoire à ajouter à votre transfert"),
                                                     QString(), QFileDialog::ShowDirsOnly);
     }
-    if (sFolder.isEmpty())
-        return;
-    // Every entry is identified by the walk, before the notice: what the
-    // folder's owner changes while it is open is not looked at again.
-    VornTransferWalk oWalk([](qint64 a_nSize) { return a_nSize; });
-    QList<VornTransferEntry*> lTree;
-    bool bTooLarge = false;
-    if (oWalk.run({sFolder}, bTooLarge, lTree) < 0) {
-        qDeleteAll(lTree);
+    if (!sFolder.isEmpty())
+        startAdding(sFolder);
+}
+
+void VornTransferDetails::startAdding(const QString& a_sFolder)
+{
+    stopAdding();
+    m_sAddedFolder = a_sFolder;
+    m_bAddCancel = false;
+    // Every entry is identified by the walk, before any notice: what the
+    // folder's owner changes meanwhile is not looked at again.
+    auto pWalk = std::make_shared<FolderWalk>();
+    pWalk->oWalk.setCancel(&m_bAddCancel);
+    m_pAdding = pWalk;
+    m_pAddThread = QThread::create([pWalk, a_sFolder] {
+        bool bTooLarge = false;
+        pWalk->nTotal = pWalk->oWalk.run({a_sFolder}, bTooLarge, pWalk->lTree);
+    });
+    const int nGeneration = ++m_nAddGeneration;
+    connect(m_pAddThread, &QThread::finished, this, [this, pWalk, nGeneration] {
+        if (nGeneration == m_nAddGeneration)
+            walkEnded(pWalk);
+    });
+    showAdding(true);
+    m_pAddThread->start();
+}
+
+bool VornTransferDetails::stopAdding()
+{
+    if (!m_pAddThread)
+        return false;
+    m_bAddCancel = true;
+    m_pAddThread->wait();
+    delete m_pAddThread;
+    m_pAddThread = nullptr;
+    m_pAdding.reset();
+    ++m_nAddGeneration;
+    m_pProgressTimer->stop();
+    return true;
+}
+
+void VornTransferDetails::resumeAdding()
+{
+    if (!m_sAddedFolder.isEmpty() && !m_pAddThread)
+        startAdding(m_sAddedFolder);
+}
+
+void VornTransferDetails::showAdding(bool a_bAdding)
+{
+    const bool bFocused = m_pUi->addFolder->hasFocus() || m_pUi->addFile->hasFocus() ||
+                          m_pUi->addCancel->hasFocus();
+    m_pUi->addFile->setVisible(!a_bAdding);
+    m_pUi->addFolder->setVisible(!a_bAdding);
+    m_pUi->addProgressLabel->setVisible(a_bAdding);
+    m_pUi->addProgressBar->setVisible(a_bAdding);
+    m_pUi->addCancel->setVisible(a_bAdding);
+    // The keyboard stays on the row: on the cancel while the folder is read.
+    if (bFocused || a_bAdding)
+        (a_bAdding ? m_pUi->addCancel : m_pUi->addFolder)->setFocus(Qt::OtherFocusReason);
+    if (a_bAdding) {
+        showProgress();
+        m_pProgressTimer->start();
+    } else {
+        m_pProgressTimer->stop();
+    }
+}
+
+void VornTransferDetails::showProgress()
+{
+    const int nSeen = m_pAdding ? m_pAdding->oWalk.seen() : 0;
+    m_pUi->addProgressLabel->setText(tr("Lecture du répertoire… Éléments trouvés : %1").arg(QLocale().toString(nSeen)));
+}
+
+void VornTransferDetails::walkEnded(const std::shared_ptr<FolderWalk>& a_pWalk)
+{
+    m_pAddThread->wait();
+    delete m_pAddThread;
+    m_pAddThread = nullptr;
+    m_pAdding.reset();
+    showAdding(false);
+    if (a_pWalk->oWalk.cancelled() || a_pWalk->nTotal < 0) {
+        emit addingEnded();
         return;
     }
     // The folder and everything below it, each on its own, in walk order.
     QList<VornTransferEntry*> lItems;
     QList<VornTransferEntry*> lStack;
-    for (auto it = lTree.crbegin(); it != lTree.crend(); ++it)
+    for (auto it = a_pWalk->lTree.crbegin(); it != a_pWalk->lTree.crend(); ++it)
         lStack.append(*it);
+    a_pWalk->lTree.clear();
     while (!lStack.isEmpty()) {
         VornTransferEntry* pEntry = lStack.takeLast();
         for (auto it = pEntry->m_lChildren.crbegin(); it != pEntry->m_lChildren.crend(); ++it)
@@ -155,18 +250,26 @@ void VornTransferDetails::chooseFolder()
         pEntry->m_lChildren.clear();
         lItems.append(pEntry);
     }
-    if (oWalk.leftOutAny())
-        tell(VornTransferController::leftOutText(oWalk));
+    QPointer<VornTransferDetails> pThis(this);
+    if (a_pWalk->oWalk.leftOutAny())
+        tell(VornTransferController::leftOutText(a_pWalk->oWalk));
+    if (!pThis) {
+        qDeleteAll(lItems);
+        return;
+    }
     addEntries(lItems);
+    emit addingEnded();
 }
 
-bool VornTransferDetails::isInTransfer(const VornTransferEntry* a_pItem) const
+QSet<QPair<quint64, quint64>> VornTransferDetails::identitiesInTransfer() const
 {
-    const VornTransferSource::Place* pPlace = a_pItem->m_pPlace.get();
-    return anyEntry(m_oController.m_lEntries, nullptr, [pPlace](const VornTransferEntry* a_pEntry) {
-        const VornTransferSource::Place* pOther = a_pEntry->m_pPlace.get();
-        return pOther && pOther->device == pPlace->device && pOther->inode == pPlace->inode;
+    QSet<QPair<quint64, quint64>> oIdentities;
+    anyEntry(m_oController.m_lEntries, nullptr, [&oIdentities](const VornTransferEntry* a_pEntry) {
+        if (const VornTransferSource::Place* pPlace = a_pEntry->m_pPlace.get())
+            oIdentities.insert(qMakePair(pPlace->device, pPlace->inode));
+        return false;
     });
+    return oIdentities;
 }
 
 QStringList VornTransferDetails::refusedNames(const QStringList& a_lPaths) const
@@ -174,21 +277,33 @@ QStringList VornTransferDetails::refusedNames(const QStringList& a_lPaths) const
     QStringList lRefused;
     // Names already taken in each existing folder (the root for the top level).
     QHash<const VornTransferEntry*, QSet<QString>> mTaken;
-    QSet<QString> oNew;
+    // Each path cleaned once: its name and its folder come from that.
+    QStringList lAbsolute;
+    lAbsolute.reserve(a_lPaths.size());
     for (const QString& sPath : a_lPaths)
-        oNew.insert(QDir::cleanPath(QFileInfo(sPath).absoluteFilePath()));
-    for (const QString& sPath : a_lPaths) {
-        const QString sName = VornTransferEntry::nameOf(sPath);
+        lAbsolute.append(QDir::cleanPath(QFileInfo(sPath).absoluteFilePath()));
+    const QSet<QString> oNew(lAbsolute.cbegin(), lAbsolute.cend());
+    QStringList lNames;
+    QStringList lPlaced;
+    for (const QString& sAbsolute : qAsConst(lAbsolute)) {
+        const int nSlash = sAbsolute.lastIndexOf(QLatin1Char('/'));
+        const QString sName = sAbsolute.mid(nSlash + 1);
         if (!VornTransferEntry::isSafeName(sName)) {
             lRefused.append(sName);
             continue;
         }
         // What lands in a folder added with it cannot clash: the names come
         // from one real folder.
-        const QFileInfo oInfo(sPath);
-        if (oNew.contains(QDir::cleanPath(oInfo.absolutePath())))
+        if (nSlash > 0 && oNew.contains(sAbsolute.left(nSlash)))
             continue;
-        const VornTransferEntry* pPlace = m_pModel->placeOf(oInfo);
+        lNames.append(sName);
+        lPlaced.append(sAbsolute);
+    }
+    // The places of the others, found in one pass over the tree.
+    const QList<VornTransferEntry*> lPlaces = m_pModel->placesOf(lPlaced);
+    for (int i = 0; i < lPlaced.size(); ++i) {
+        const QString& sName = lNames.at(i);
+        const VornTransferEntry* pPlace = lPlaces.at(i);
         if (!mTaken.contains(pPlace)) {
             QSet<QString>& oNames = mTaken[pPlace];
             for (const VornTransferEntry* pChild : pPlace->m_lChildren)
@@ -205,14 +320,26 @@ void VornTransferDetails::addFiles(const QStringList& a_lPaths)
 {
     // Each chosen file is identified once, now, before any notice.
     QList<VornTransferEntry*> lItems;
+    QStringList lUnreadable;
     for (const QString& sPath : a_lPaths) {
         bool bThere = false;
-        VornTransferEntry* pItem = VornTransferEntry::chosen(sPath, bThere);
-        if (!bThere) {
-            delete pItem; // gone since it was chosen
+        bool bReadable = true;
+        VornTransferEntry* pItem = VornTransferEntry::chosen(sPath, bThere, &bReadable);
+        if (!bThere || !bReadable) {
+            if (bThere)
+                lUnreadable.append(sPath);
+            delete pItem; // gone since it was chosen, or closed to the user
             continue;
         }
         lItems.append(pItem);
+    }
+    // Named, and the others added, as the walk of a folder does.
+    QPointer<VornTransferDetails> pThis(this);
+    if (!lUnreadable.isEmpty())
+        tell(VornTransferController::unreadableFilesText(lUnreadable));
+    if (!pThis) {
+        qDeleteAll(lItems);
+        return;
     }
     addEntries(lItems);
 }
@@ -223,11 +350,12 @@ void VornTransferDetails::addEntries(const QList<VornTransferEntry*>& a_lItems)
     QList<VornTransferEntry*> lKept;
     QStringList lSpecial;
     const auto fRelease = [&lKept] { qDeleteAll(lKept); };
+    const QSet<QPair<quint64, quint64>> oInTransfer = identitiesInTransfer();
     for (VornTransferEntry* pItem : a_lItems) {
         if (!pItem->m_pPlace) {
             lSpecial.append(pItem->m_sPath);
             delete pItem;
-        } else if (isInTransfer(pItem)) {
+        } else if (oInTransfer.contains(qMakePair(pItem->m_pPlace->device, pItem->m_pPlace->inode))) {
             delete pItem;
         } else {
             lKept.append(pItem);

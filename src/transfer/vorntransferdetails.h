@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QPair>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
+
+class QThread;
+class QTimer;
 
 namespace Ui {
 class transferDetails;
@@ -20,6 +26,10 @@ class VornTransferEntry;
 // per row and buttons to add files or a folder. Every change goes at once
 // into the controller's entries; additions over the account's limits and a
 // removal that would leave no file are refused.
+//
+// A folder is read on a thread of its own: the screen stays alive, shows how
+// many names were read so far, and can cancel the reading (its own button,
+// leaving the screen, quitting), which stops at the next entry.
 class VornTransferDetails : public QWidget
 {
     Q_OBJECT
@@ -27,6 +37,13 @@ class VornTransferDetails : public QWidget
 public:
     VornTransferDetails(VornTransferController& a_oController, QWidget* a_pParent = nullptr);
     ~VornTransferDetails() override;
+
+    // Whether a folder chosen with "Add a folder" is being read.
+    bool isAdding() const { return m_pAddThread != nullptr; }
+    // Stops the reading under way and waits for it (at most one entry);
+    // false when none was. resumeAdding() reads that folder again.
+    bool stopAdding();
+    void resumeAdding();
 
     // Adds chosen paths, each identified once when it comes.
     void addFiles(const QStringList& a_lPaths);
@@ -45,24 +62,42 @@ public:
     static void setNextFiles(const QStringList& a_lPaths);
     static void setNextFolder(const QString& a_sPath);
 
+Q_SIGNALS:
+    // The reading of a chosen folder ended (added, refused or cancelled).
+    void addingEnded();
+
 protected:
     void showEvent(QShowEvent* a_pEvent) override;
 
 private:
+    struct FolderWalk;
     void chooseFiles();
     void chooseFolder();
+    // Reads the folder on a thread; walkEnded() takes its result here.
+    void startAdding(const QString& a_sFolder);
+    void walkEnded(const std::shared_ptr<FolderWalk>& a_pWalk);
+    void showAdding(bool a_bAdding);
+    void showProgress();
     void deleteEntry(VornTransferEntry* a_pEntry);
     // Names that the additions would bring and that a recipient could not
     // extract safely; empty when every addition is fine.
     QStringList refusedNames(const QStringList& a_lPaths) const;
-    // Whether the file or folder an item was identified as is in the tree.
-    bool isInTransfer(const VornTransferEntry* a_pItem) const;
+    // The device and inode of every file and folder in the tree.
+    QSet<QPair<quint64, quint64>> identitiesInTransfer() const;
     void tell(const QString& a_sText);
 
     std::unique_ptr<Ui::transferDetails> m_pUi;
     VornTransferController& m_oController;
     VornTransferDetailModel* m_pModel;
     VornTransferDetailsDelegate* m_pDelegate;
+
+    QThread* m_pAddThread = nullptr;
+    std::shared_ptr<FolderWalk> m_pAdding;
+    std::atomic<bool> m_bAddCancel{false};
+    // A result already on its way from a walk that was stopped is dropped.
+    int m_nAddGeneration = 0;
+    QString m_sAddedFolder;
+    QTimer* m_pProgressTimer;
 };
 
 } // namespace kestrane

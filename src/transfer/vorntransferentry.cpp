@@ -64,13 +64,13 @@ bool VornTransferEntry::identify()
     return true;
 }
 
-VornTransferEntry* VornTransferEntry::chosen(const QString& a_sPath, bool& a_rbThere)
+VornTransferEntry* VornTransferEntry::chosen(const QString& a_sPath, bool& a_rbThere, bool* a_pReadable)
 {
     auto* pItem = new VornTransferEntry;
     pItem->m_sPath = a_sPath;
     VornTransferSource::PlacePtr pPlace;
     bool bKnown = false;
-    a_rbThere = VornTransferSource::identify(a_sPath, pPlace, pItem->m_bFolder, bKnown, pItem->m_nSize);
+    a_rbThere = VornTransferSource::identify(a_sPath, pPlace, pItem->m_bFolder, bKnown, pItem->m_nSize, a_pReadable);
     if (a_rbThere && bKnown)
         pItem->m_pPlace = pPlace;
     return pItem;

@@ -42,8 +42,10 @@ public:
     bool identify();
     // A new entry for a path the user chose, identified as identify() does,
     // with its kind and size; a_rbThere is false when nothing was there to
-    // look at (the entry then has no place). The caller owns the entry.
-    static VornTransferEntry* chosen(const QString& a_sPath, bool& a_rbThere);
+    // look at (the entry then has no place). a_pReadable, when given, is
+    // false for a file that cannot be opened for reading. The caller owns the
+    // entry.
+    static VornTransferEntry* chosen(const QString& a_sPath, bool& a_rbThere, bool* a_pReadable = nullptr);
     // Opens the identified file for reading (see VornTransferSource::open).
     VornTransferSource::Result open(QFile& a_rFile) const;
 

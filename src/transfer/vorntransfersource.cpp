@@ -67,23 +67,53 @@ QString realPathOf(int a_nFd, const QByteArray& a_oPath)
 
 } // namespace
 
-PlacePtr rootPlace(const QByteArray& a_oRealPath, quint64 a_nDevice, quint64 a_nInode)
+PlacePtr rootPlace(const QByteArray& a_oRealPath, quint64 a_nDevice, quint64 a_nInode, qint64 a_nSize,
+                   qint64 a_nModified)
 {
     auto pPlace = std::make_shared<Place>();
     pPlace->name = a_oRealPath;
     pPlace->device = a_nDevice;
     pPlace->inode = a_nInode;
+    pPlace->size = a_nSize;
+    pPlace->modified = a_nModified;
     return pPlace;
 }
 
-PlacePtr childPlace(const PlacePtr& a_pParent, const QByteArray& a_oName, quint64 a_nDevice, quint64 a_nInode)
+PlacePtr childPlace(const PlacePtr& a_pParent, const QByteArray& a_oName, quint64 a_nDevice, quint64 a_nInode,
+                    qint64 a_nSize, qint64 a_nModified)
 {
     auto pPlace = std::make_shared<Place>();
     pPlace->parent = a_pParent;
     pPlace->name = a_oName;
     pPlace->device = a_nDevice;
     pPlace->inode = a_nInode;
+    pPlace->size = a_nSize;
+    pPlace->modified = a_nModified;
     return pPlace;
+}
+
+qint64 modifiedOf(const struct stat& a_oInfo)
+{
+    return qint64(a_oInfo.st_mtim.tv_sec) * 1000000000LL + qint64(a_oInfo.st_mtim.tv_nsec);
+}
+
+bool canRead(int a_nPathFd)
+{
+    // The rights on that very file, not on whatever its name leads to now,
+    // as the process holds them (effective ids and capabilities).
+    if (::faccessat(a_nPathFd, "", R_OK, AT_EMPTY_PATH | AT_EACCESS) == 0)
+        return true;
+    if (errno == EACCES || errno == EPERM)
+        return false;
+    // A kernel without faccessat2: the descriptor's own entry is opened
+    // (O_NONBLOCK, as a FIFO put there would otherwise hold the open).
+    const QByteArray oSelf = "/proc/self/fd/" + QByteArray::number(a_nPathFd);
+    const int nFd = ::open(oSelf.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (nFd >= 0) {
+        ::close(nFd);
+        return true;
+    }
+    return errno != EACCES && errno != EPERM;
 }
 
 const Place* rootOf(const Place* a_pPlace, std::vector<const Place*>* a_pSteps)
@@ -108,7 +138,8 @@ QString pathOf(const Place* a_pPlace)
     return QFile::decodeName(oPath);
 }
 
-bool identify(const QString& a_sPath, PlacePtr& a_rpPlace, bool& a_rbFolder, bool& a_rbKnown, qint64& a_rnSize)
+bool identify(const QString& a_sPath, PlacePtr& a_rpPlace, bool& a_rbFolder, bool& a_rbKnown, qint64& a_rnSize,
+              bool* a_pReadable)
 {
     const QByteArray oPath = QFile::encodeName(a_sPath);
     // O_PATH opens nothing: a FIFO or a device is looked at, never waited on.
@@ -121,12 +152,16 @@ bool identify(const QString& a_sPath, PlacePtr& a_rpPlace, bool& a_rbFolder, boo
         return false;
     }
     const QString sReal = realPathOf(nFd, oPath);
+    const bool bFile = S_ISREG(oInfo.st_mode);
+    if (a_pReadable)
+        *a_pReadable = !bFile || canRead(nFd);
     ::close(nFd);
     if (sReal.isEmpty())
         return false;
-    a_rpPlace = rootPlace(QFile::encodeName(sReal), quint64(oInfo.st_dev), quint64(oInfo.st_ino));
+    a_rpPlace = rootPlace(QFile::encodeName(sReal), quint64(oInfo.st_dev), quint64(oInfo.st_ino),
+                          bFile ? qint64(oInfo.st_size) : -1, bFile ? modifiedOf(oInfo) : 0);
     a_rbFolder = S_ISDIR(oInfo.st_mode);
-    a_rbKnown = a_rbFolder || S_ISREG(oInfo.st_mode);
+    a_rbKnown = a_rbFolder || bFile;
     a_rnSize = a_rbFolder ? 0 : qint64(oInfo.st_size);
     return true;
 }
@@ -207,6 +242,9 @@ Result open(const PlacePtr& a_pPlace, QFile& a_rFile)
         eResult = Result::NotRegular;
     else if (quint64(oInfo.st_dev) != a_pPlace->device || quint64(oInfo.st_ino) != a_pPlace->inode)
         eResult = Result::Changed;
+    else if (a_pPlace->size >= 0 &&
+             (qint64(oInfo.st_size) != a_pPlace->size || modifiedOf(oInfo) != a_pPlace->modified))
+        eResult = Result::Changed; // shrunk, grown or written since it was looked up
     // Reads of a regular file never wait on the flag; it goes only so that
     // nothing downstream meets EAGAIN.
     const int nFlags = ::fcntl(nFd, F_GETFL);

@@ -64,8 +64,8 @@ VornTransferWalk::VornTransferWalk(FileLimit a_fFileLimit) : m_fFileLimit(std::m
 
 bool VornTransferWalk::leftOutAny() const
 {
-    return !m_lSkipped.isEmpty() || !m_lSpecial.isEmpty() || !m_lUnlisted.isEmpty() || !m_lBadNames.isEmpty() ||
-           !m_lTooDeep.isEmpty();
+    return !m_lSkipped.isEmpty() || !m_lSpecial.isEmpty() || !m_lUnlisted.isEmpty() || !m_lUnreadable.isEmpty() ||
+           !m_lBadNames.isEmpty() || !m_lTooDeep.isEmpty();
 }
 
 bool VornTransferWalk::isCancelled()
@@ -81,6 +81,7 @@ qint64 VornTransferWalk::run(const QStringList& a_lPaths, bool& a_rbTooLarge, QL
     for (const QString& sPath : a_lPaths) {
         if (isCancelled())
             return -1;
+        m_nSeen.fetch_add(1, std::memory_order_relaxed);
         // A path the user chose: a link there is what he meant.
         const int nFd = ::open(QFile::encodeName(sPath).constData(), O_PATH | O_CLOEXEC);
         if (nFd < 0)
@@ -90,11 +91,12 @@ qint64 VornTransferWalk::run(const QStringList& a_lPaths, bool& a_rbTooLarge, QL
         pEntry->m_sDisplayName = VornTransferEntry::nameOf(sPath);
         bool bFolder = false;
         bool bKnown = false;
+        bool bReadable = true;
         qint64 nSize = 0;
         // Identified through the descriptor just opened, not by the name again.
         const QString sSelf = QStringLiteral("/proc/self/fd/%1").arg(nFd);
         if (!VornTransferSource::identify(QFile::exists(sSelf) ? sSelf : sPath, pEntry->m_pPlace, bFolder, bKnown,
-                                          nSize) ||
+                                          nSize, &bReadable) ||
             !bKnown) {
             // Nothing can be read from a FIFO or a device without waiting on
             // someone else, or ever coming to an end.
@@ -105,6 +107,11 @@ qint64 VornTransferWalk::run(const QStringList& a_lPaths, bool& a_rbTooLarge, QL
         }
         if (!bFolder) {
             ::close(nFd);
+            if (!bReadable) {
+                delete pEntry;
+                m_lUnreadable.append(sPath);
+                continue;
+            }
             pEntry->m_nSize = nSize;
             ++m_nFileCount;
             if (nSize > m_fFileLimit(nSize))
@@ -235,6 +242,7 @@ qint64 VornTransferWalk::walkFolder(VornTransferEntry* a_pTop, int a_nFd, bool& 
             continue;
         }
         const auto& oName = oFrame.lNames[oFrame.nNext++];
+        m_nSeen.fetch_add(1, std::memory_order_relaxed);
         const QString sPath = oFrame.pFolder->m_sPath + QLatin1Char('/') + oName.first;
 
         // The one look-up of this name: what it finds is what the entry is.
@@ -261,11 +269,6 @@ qint64 VornTransferWalk::walkFolder(VornTransferEntry* a_pTop, int a_nFd, bool& 
                 m_lSkipped.append(sPath);
                 continue;
             }
-            pPlace = VornTransferSource::childPlace(pPlace->parent, pPlace->name, quint64(oInfo.st_dev),
-                                                    quint64(oInfo.st_ino));
-        } else {
-            pPlace = VornTransferSource::childPlace(oFrame.pPlace, oName.second, quint64(oInfo.st_dev),
-                                                    quint64(oInfo.st_ino));
         }
         const bool bFolder = S_ISDIR(oInfo.st_mode);
         if (!bFolder && !S_ISREG(oInfo.st_mode)) {
@@ -273,11 +276,27 @@ qint64 VornTransferWalk::walkFolder(VornTransferEntry* a_pTop, int a_nFd, bool& 
             m_lSpecial.append(sPath);
             continue;
         }
+        // What the file is now is what the build will insist on.
+        const qint64 nFileSize = bFolder ? -1 : qint64(oInfo.st_size);
+        const qint64 nModified = bFolder ? 0 : VornTransferSource::modifiedOf(oInfo);
+        if (pPlace)
+            pPlace = VornTransferSource::childPlace(pPlace->parent, pPlace->name, quint64(oInfo.st_dev),
+                                                    quint64(oInfo.st_ino), nFileSize, nModified);
+        else
+            pPlace = VornTransferSource::childPlace(oFrame.pPlace, oName.second, quint64(oInfo.st_dev),
+                                                    quint64(oInfo.st_ino), nFileSize, nModified);
         const int nDepth = oFrame.nDepth + 1;
         const int nBytes = oFrame.nBytes + 1 + oName.second.size();
         if (nDepth > kMaxDepth || nBytes > kMaxPathBytes) {
             ::close(nFd);
             m_lTooDeep.append(sPath);
+            continue;
+        }
+        if (!bFolder && !VornTransferSource::canRead(nFd)) {
+            // Left out and named, as a folder that cannot be listed is sent
+            // empty and named: the rest of the transfer goes.
+            ::close(nFd);
+            m_lUnreadable.append(sPath);
             continue;
         }
         auto* pEntry = new VornTransferEntry;

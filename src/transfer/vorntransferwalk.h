@@ -50,6 +50,9 @@ public:
     // The walk stops at the next entry once the flag is set (from any thread).
     void setCancel(const std::atomic<bool>* a_pCancel) { m_pCancel = a_pCancel; }
     bool cancelled() const { return m_bCancelled; }
+    // How many names the walk has looked at so far; read from any thread
+    // while it runs, to show its progress.
+    int seen() const { return m_nSeen.load(std::memory_order_relaxed); }
 
     int fileCount() const { return m_nFileCount; }
     bool hasFolder() const { return m_bHasFolder; }
@@ -59,6 +62,8 @@ public:
     const QStringList& special() const { return m_lSpecial; }
     // Folders whose contents could not be read (rights): sent empty.
     const QStringList& unlisted() const { return m_lUnlisted; }
+    // Files that could not be opened for reading (rights): left out.
+    const QStringList& unreadable() const { return m_lUnreadable; }
     // Names that are not valid UTF-8 (shown with replacement characters): a
     // recipient could not be given them as they are; left out.
     const QStringList& badNames() const { return m_lBadNames; }
@@ -83,11 +88,13 @@ private:
     FileLimit m_fFileLimit;
     const std::atomic<bool>* m_pCancel = nullptr;
     bool m_bCancelled = false;
+    std::atomic<int> m_nSeen{0};
     int m_nFileCount = 0;
     bool m_bHasFolder = false;
     QStringList m_lSkipped;
     QStringList m_lSpecial;
     QStringList m_lUnlisted;
+    QStringList m_lUnreadable;
     QStringList m_lBadNames;
     QStringList m_lTooDeep;
     // The chosen folder being walked: its place, a descriptor of it, and the

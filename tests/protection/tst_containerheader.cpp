@@ -69,9 +69,14 @@ private slots:
             << withCompany(14, 1, "Kestrane SA") << Result::Ok << sName;
         QTest::newRow("format 11, kind 0, 4-byte company") << withCompany(11, 0, "ACME") << Result::Ok << sName;
         QTest::newRow("format 11, kind 1: the company once") << withCompany(11, 1, "ACME") << Result::Ok << sName;
-        QTest::newRow("unknown kind read like a print container") << header(14, 7, kUrl, nullptr, kName)
-                                                                  << Result::Ok << sName;
         QTest::newRow("format 10") << printHeader(10) << Result::NotContainer << QString();
+        // Written by no version of the program: nothing of it is known.
+        QTest::newRow("format 15") << printHeader(15) << Result::NotContainer << QString();
+        QTest::newRow("format 15, kind 1") << withCompany(15, 1, "Kestrane SA") << Result::NotContainer
+                                           << QString();
+        QTest::newRow("kind 2") << header(14, 2, kUrl, nullptr, kName) << Result::NotContainer << QString();
+        QTest::newRow("kind 7") << header(14, 7, kUrl, nullptr, kName) << Result::NotContainer << QString();
+        QTest::newRow("kind -1") << header(14, -1, kUrl, nullptr, kName) << Result::NotContainer << QString();
         QTest::newRow("negative format") << printHeader(-14) << Result::NotContainer << QString();
 
         QTest::newRow("URL of 1 byte") << printHeader(14, "h") << Result::Ok << sName;

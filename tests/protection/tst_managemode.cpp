@@ -375,6 +375,12 @@ private slots:
                                          << QString::fromUtf8("n'est pas un document VornFiles");
         QTest::newRow("format 10") << "file" << vorntest::le32(10) + oCopy.mid(4)
                                    << QString::fromUtf8("n'est pas un document VornFiles");
+        // Fields that no version of the program wrote: the rest of the header
+        // cannot be trusted to name a document.
+        QTest::newRow("format 15") << "file" << vorntest::le32(15) + oCopy.mid(4)
+                                   << QString::fromUtf8("n'est pas un document VornFiles");
+        QTest::newRow("unknown kind") << "file" << oCopy.left(4) + vorntest::le32(7) + oCopy.mid(8)
+                                      << QString::fromUtf8("n'est pas un document VornFiles");
         QTest::newRow("cut in its header") << "file" << oCopy.left(40) << QString::fromUtf8("est incomplet");
         // A name the service would read as empty.
         VornContainerHeader oHeader;
@@ -422,7 +428,14 @@ private slots:
         ManageController oManager(sPath, true);
         QElapsedTimer oClock;
         oClock.start();
+        // A copy taken for a document would open the window and wait for the
+        // user: the test then ends it with status 0.
+        QTimer oWatchdog;
+        oWatchdog.setSingleShot(true);
+        connect(&oWatchdog, &QTimer::timeout, qApp, [] { QApplication::exit(0); });
+        oWatchdog.start(10000);
         const int nExit = runManage(oManager);
+        oWatchdog.stop();
         const qint64 nElapsed = oClock.elapsed();
         if (nSocket >= 0)
             ::close(nSocket);

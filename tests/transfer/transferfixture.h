@@ -11,7 +11,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vorntest {
@@ -22,6 +24,47 @@ inline bool makeFile(const QString& a_sPath, qint64 a_nSize)
     QFile oFile(a_sPath);
     return oFile.open(QIODevice::WriteOnly) && oFile.resize(a_nSize);
 }
+
+// Moves a file's modification time a second on: a change made within the
+// same tick of the file system's clock shows as one all the same.
+inline bool modifiedLater(const QString& a_sPath)
+{
+    struct stat oInfo;
+    const QByteArray oPath = QFile::encodeName(a_sPath);
+    if (::stat(oPath.constData(), &oInfo) != 0)
+        return false;
+    struct timespec aTimes[2] = {oInfo.st_atim, oInfo.st_mtim};
+    aTimes[1].tv_sec += 1;
+    return ::utimensat(AT_FDCWD, oPath.constData(), aTimes, 0) == 0;
+}
+
+// As root every file can be read: for as long as this object lives, the
+// calling thread (and the threads it starts meanwhile) sets aside the rights
+// that pass over file modes, and meets them as any user does.
+class FileModesApply
+{
+public:
+    FileModesApply()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &m_oHeader, m_aSaved) != 0)
+            return;
+        __user_cap_data_struct aLess[2] = {m_aSaved[0], m_aSaved[1]};
+        aLess[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_bSet = ::syscall(SYS_capset, &m_oHeader, aLess) == 0;
+    }
+    ~FileModesApply()
+    {
+        if (m_bSet)
+            ::syscall(SYS_capset, &m_oHeader, m_aSaved);
+    }
+    FileModesApply(const FileModesApply&) = delete;
+    FileModesApply& operator=(const FileModesApply&) = delete;
+
+private:
+    __user_cap_header_struct m_oHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_aSaved[2] = {};
+    bool m_bSet = false;
+};
 
 inline QStringList namesOf(const QList<kestrane::VornTransferEntry*>& a_lEntries)
 {

@@ -238,10 +238,11 @@ private slots:
         qDeleteAll(lEntries);
     }
 
-    // A folder the sender cannot list goes as an empty folder, a name that
-    // is not UTF-8 stays out; both are named in the notice, the rest kept.
-    // As root every folder can be listed: the walk then runs in a child
-    // process that gave up root for another user.
+    // A folder the sender cannot list goes as an empty folder, a file he
+    // cannot read and a name that is not UTF-8 stay out; all are named in the
+    // notice, the rest kept. As root every folder can be listed and every
+    // file read: the walk then runs in a child process that gave up root for
+    // another user.
     void leftOutNamed()
     {
         QTemporaryDir oDir;
@@ -251,6 +252,8 @@ private slots:
         QVERIFY(makeFile(sRoot + "/ok.txt", 3));
         QVERIFY(makeFile(sRoot + "/locked/x.txt", 5));
         QVERIFY(makeFile(sRoot + "/open/y.txt", 7));
+        QVERIFY(makeFile(sRoot + "/open/closed.txt", 11));
+        QVERIFY(QFile::setPermissions(sRoot + "/open/closed.txt", QFile::WriteOwner));
         const QByteArray oBadName = QFile::encodeName(sRoot) + "/caf\xE9.txt";
         const int nBad = ::open(oBadName.constData(), O_WRONLY | O_CREAT, 0644);
         QVERIFY(nBad >= 0);
@@ -266,13 +269,22 @@ private slots:
             QStringList lFacts{QString::number(nTotal), namesOf(lEntries.first()->m_lChildren).join(','),
                                QString::number(childNamed(lEntries.first(), "locked")->m_lChildren.size()),
                                oWalk.unlisted().join(','), oWalk.badNames().join(','),
-                               VornTransferController::leftOutText(oWalk)};
+                               VornTransferController::leftOutText(oWalk),
+                               namesOf(childNamed(lEntries.first(), "open")->m_lChildren).join(','),
+                               oWalk.unreadable().join(','), QString::number(oWalk.fileCount())};
             qDeleteAll(lEntries);
             return lFacts.join('|').toUtf8();
         };
         const QStringList lFacts = QString::fromUtf8(::geteuid() == 0 ? asOtherUser(fWalk) : fWalk()).split('|');
-        QCOMPARE(lFacts.size(), 6);
+        QCOMPARE(lFacts.size(), 9);
         QCOMPARE(lFacts.at(0), QString("10"));
+        QCOMPARE(lFacts.at(6), QString("y.txt"));
+        QCOMPARE(lFacts.at(7), sRoot + "/open/closed.txt");
+        QCOMPARE(lFacts.at(8), QString("2"));
+        QVERIFY2(lFacts.at(5).contains(QString::fromUtf8("Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne "
+                                                         "font pas partie du transfert :\n") +
+                                       sRoot + "/open/closed.txt\n"),
+                 qPrintable(lFacts.at(5)));
         QCOMPARE(lFacts.at(1), QString("locked,ok.txt,open"));
         QCOMPARE(lFacts.at(2), QString("0"));
         QCOMPARE(lFacts.at(3), sRoot + "/locked");

@@ -301,7 +301,9 @@ private slots:
 
         // A folder comes with its content, hidden entries left out.
         VornTransferDetails::setNextFolder(at("add/folder"));
+        QSignalSpy oAdded(pDetails, &VornTransferDetails::addingEnded);
         click(pDetails, "addFolder");
+        QTRY_COMPARE_WITH_TIMEOUT(oAdded.count(), 1, 30000);
         const VornTransferEntry* pFolder = m_pController->m_lEntries.last();
         QCOMPARE(pFolder->m_sDisplayName, QString("folder"));
         QCOMPARE(namesOf(pFolder->m_lChildren), QStringList{"g.txt"});

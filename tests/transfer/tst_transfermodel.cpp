@@ -135,6 +135,48 @@ private slots:
         QCOMPARE(entries().last()->m_nSize, qint64(5));
     }
 
+    // The same folder twice in the tree (named twice on the command line, once
+    // inside the other): a new file goes to the first top-level entry in the
+    // list that holds its folder, at the deepest folder there.
+    void firstTopLevelFolderHoldingItTakesIt_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<int>("taker");
+        QTest::newRow("inner one first") << QStringList{"top/deep", "top"} << 0;
+        QTest::newRow("outer one first") << QStringList{"top", "top/deep"} << 0;
+        QTest::newRow("a file before both") << QStringList{"loose.txt", "top/deep", "top"} << 1;
+    }
+
+    void firstTopLevelFolderHoldingItTakesIt()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(int, taker);
+        start(paths);
+        QVERIFY(makeFile(at("top/deep/mid/new.txt"), 7));
+        m_pModel->addEntries({at("top/deep/mid/new.txt")});
+        QVERIFY(QFile::remove(at("top/deep/mid/new.txt")));
+        VornTransferEntry* pTaker = entries().at(taker);
+        VornTransferEntry* pDeep =
+            pTaker->m_sDisplayName == "deep" ? pTaker : childNamed(pTaker->m_lChildren, "deep");
+        VornTransferEntry* pMid = childNamed(pDeep->m_lChildren, "mid");
+        QCOMPARE(namesOf(pMid->m_lChildren), (QStringList{"c.txt", "new.txt"}));
+        // Nowhere else.
+        for (int i = 0; i < entries().size(); ++i) {
+            if (i == taker || !entries().at(i)->m_bFolder)
+                continue;
+            VornTransferEntry* pOther = entries().at(i);
+            VornTransferEntry* pOtherDeep =
+                pOther->m_sDisplayName == "deep" ? pOther : childNamed(pOther->m_lChildren, "deep");
+            QCOMPARE(namesOf(childNamed(pOtherDeep->m_lChildren, "mid")->m_lChildren), QStringList{"c.txt"});
+        }
+        // The row's parent leads back to that folder.
+        const QModelIndexList lFound = m_pModel->match(m_pModel->index(taker, 0), Qt::DisplayRole, "new.txt (", 1,
+                                                       Qt::MatchStartsWith | Qt::MatchRecursive);
+        QCOMPARE(lFound.size(), 1);
+        QCOMPARE(lFound.first().parent().internalPointer(), static_cast<void*>(pMid));
+        QCOMPARE(lFound.first().row(), 1);
+    }
+
     void addedFolderTakesInOneTopLevelEntry()
     {
         start({"extra/x.txt", "extra/y.txt"});

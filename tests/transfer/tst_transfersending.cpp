@@ -18,6 +18,7 @@
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
 #include "protection/containerreader.h"
+#include "transfer/transferfixture.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -751,19 +752,22 @@ private slots:
         waitForTasks();
     }
 
-    // The operations alone: a file that grew or shrank since it was indexed
-    // is not encrypted.
+    // The operations alone: a file that grew, shrank or was written since it
+    // was identified is not encrypted; one left as it was is.
     void changedFile_data()
     {
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("grown") << QByteArray("abcdefgh!");
-        QTest::newRow("shrunk") << QByteArray("abc");
-        QTest::newRow("same length") << QByteArray("ABCDEFGH");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("grown") << QByteArray("abcdefgh!") << true;
+        QTest::newRow("shrunk") << QByteArray("abc") << true;
+        QTest::newRow("same length") << QByteArray("ABCDEFGH") << true;
+        QTest::newRow("untouched") << QByteArray() << false;
     }
 
     void changedFile()
     {
         QFETCH(QByteArray, after);
+        QFETCH(bool, changed);
         QTemporaryDir oFolder;
         const QString sPath = oFolder.filePath("f.txt");
         QVERIFY(vorntest::writeFile(sPath, "abcdefgh"));
@@ -778,21 +782,23 @@ private slots:
         oController.m_pTransferIndex = oController.generateIndex(oController.m_lEntries, nOffset, sError, true);
         QVERIFY(oController.m_pTransferIndex);
         QCOMPARE(nOffset, qint64(100 + 8 + 32));
-        QVERIFY(vorntest::writeFile(sPath, after));
+        if (changed)
+            QVERIFY(vorntest::writeFile(sPath, after) && vorntest::modifiedLater(sPath));
         QSignalSpy oErrors(&oController, &VornTransferController::generateTransferError);
         std::ostringstream oStream;
-        const bool bSame = after.size() == 8;
-        QCOMPARE(oController.cryptDataToFile(oStream), bSame ? 0 : 1);
-        QCOMPARE(oErrors.size(), bSame ? 0 : 1);
-        if (bSame)
+        QCOMPARE(oController.cryptDataToFile(oStream), changed ? 1 : 0);
+        QCOMPARE(oErrors.size(), changed ? 1 : 0);
+        if (!changed)
             QCOMPARE(qint64(oStream.str().size()), qint64(8 + 32));
         else
-            QVERIFY(oErrors.first().at(0).toString().contains(sPath));
+            QCOMPARE(oErrors.first().at(0).toString(),
+                     QString("Le fichier %1 a été modifié pendant la préparation du transfert").arg(sPath));
     }
 
     // What stands at a path of the tree once it was walked is read only if it
-    // is the file the walk saw: a link to a file or a folder outside, or a
-    // FIFO (which would block the open for ever), stops the build with the
+    // is the file the walk saw, as the walk saw it: a link to a file or a
+    // folder outside, a FIFO (which would block the open for ever), or the
+    // file shrunk, grown or written over, stops the build with the
     // changed-file message, before anything is sent.
     void swappedAfterTheWalk_data()
     {
@@ -805,6 +811,11 @@ private slots:
             QTest::newRow(qPrintable("folder becomes a link out" + sSuffix)) << "folder link" << bCompress
                                                                               << "sub/b.txt";
             QTest::newRow(qPrintable("file becomes a FIFO" + sSuffix)) << "fifo" << bCompress << "a.txt";
+            // Changed in place by its owner: the file the user reviewed is
+            // not what would be sent.
+            QTest::newRow(qPrintable("file shrinks" + sSuffix)) << "shrink" << bCompress << "sub/b.txt";
+            QTest::newRow(qPrintable("file grows" + sSuffix)) << "grow" << bCompress << "a.txt";
+            QTest::newRow(qPrintable("file written, same size" + sSuffix)) << "write" << bCompress << "a.txt";
         }
     }
 
@@ -835,6 +846,12 @@ private slots:
         } else if (swap == "folder link") {
             QVERIFY(QDir().rename(sRoot + "/sub", oTree.filePath("moved")));
             QVERIFY(QFile::link(oOutside.filePath("sub"), sRoot + "/sub"));
+        } else if (swap == "shrink") {
+            QVERIFY(QFile::resize(sRoot + "/sub/b.txt", 2));
+        } else if (swap == "grow") {
+            QVERIFY(vorntest::writeFile(sRoot + "/a.txt", "inside a, and more"));
+        } else if (swap == "write") {
+            QVERIFY(vorntest::writeFile(sRoot + "/a.txt", "INSIDE A") && vorntest::modifiedLater(sRoot + "/a.txt"));
         } else {
             QVERIFY(QFile::remove(sRoot + "/a.txt"));
             QCOMPARE(::mkfifo(QFile::encodeName(sRoot + "/a.txt").constData(), 0600), 0);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -139,7 +140,9 @@ private slots:
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
         });
         VornTransferDetails::setNextFolder(oTree.at("root"));
+        QSignalSpy oAdded(&oScreen, &VornTransferDetails::addingEnded);
         QTest::mouseClick(oScreen.findChild<QPushButton*>("addFolder"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(oAdded.count(), 1, 30000);
         QVERIFY(*pWatch);
         QVERIFY(bSwapped);
         QVERIFY2(sNotice.contains(oTree.at("root/out")), qPrintable(sNotice));

@@ -1,0 +1,149 @@
+// What "Add a folder" on the transfer's contents screen costs once the walk
+// is done: the entries of a folder merged into the contents tree, the tree
+// expanded and the screen painted (fill), for folders of 1,000 files (wide)
+// and for many small folders (bushy: 9 files each). The time should grow with
+// the entries, not faster, and stay well below the walk's (bench_walk).
+//
+// The trees go to VORN_BENCH_DIR (default /tmp) and are removed at the end.
+// Run it offscreen, from a Release build: build-bench/bench/bench_contents
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferdetails.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferwalk.h"
+#include "transfer/transferfixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <rapidjson/document.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+using kestrane::VornTransferController;
+using kestrane::VornTransferDetails;
+using kestrane::VornTransferEntry;
+using kestrane::VornTransferWalk;
+
+namespace {
+
+QString benchFolder()
+{
+    const QString sDir = qEnvironmentVariable("VORN_BENCH_DIR");
+    return sDir.isEmpty() ? QStringLiteral("/tmp") : sDir;
+}
+
+QTemporaryDir& trees()
+{
+    static QTemporaryDir s_oDir(benchFolder() + QStringLiteral("/vorn-contents-XXXXXX"));
+    return s_oDir;
+}
+
+// a_nEntries entries in folders of a_nPerFolder empty files.
+QString tree(int a_nEntries, int a_nPerFolder)
+{
+    const QString sTop = trees().path() + QStringLiteral("/tree%1-%2").arg(a_nEntries).arg(a_nPerFolder);
+    if (QFileInfo::exists(sTop))
+        return sTop;
+    for (int nFolder = 0; nFolder * (a_nPerFolder + 1) < a_nEntries; ++nFolder) {
+        const QString sFolder = sTop + QStringLiteral("/folder%1").arg(nFolder, 5, 10, QLatin1Char('0'));
+        QDir().mkpath(sFolder);
+        const int nFd = ::open(QFile::encodeName(sFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int i = 0; i < a_nPerFolder; ++i) {
+            const QByteArray oName = "file" + QByteArray::number(i) + ".txt";
+            const int nFile = ::openat(nFd, oName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (nFile >= 0)
+                ::close(nFile);
+        }
+        ::close(nFd);
+    }
+    return sTop;
+}
+
+// The folder and everything below it, each on its own, folders first.
+QList<VornTransferEntry*> flattened(QList<VornTransferEntry*> a_lTree)
+{
+    QList<VornTransferEntry*> lItems;
+    QList<VornTransferEntry*> lStack;
+    for (auto it = a_lTree.crbegin(); it != a_lTree.crend(); ++it)
+        lStack.append(*it);
+    while (!lStack.isEmpty()) {
+        VornTransferEntry* pEntry = lStack.takeLast();
+        for (auto it = pEntry->m_lChildren.crbegin(); it != pEntry->m_lChildren.crend(); ++it)
+            lStack.append(*it);
+        pEntry->m_lChildren.clear();
+        lItems.append(pEntry);
+    }
+    return lItems;
+}
+
+std::unique_ptr<VornTransferController> newController()
+{
+    auto pController = std::make_unique<VornTransferController>(QStringList());
+    rapidjson::Document oAnswer;
+    oAnswer.Parse("{\"configuration\":{\"Options\":{\"MaxUploadSize64\":\"1000000000000\"}}}");
+    pController->m_oConfiguration.loadServerConfiguration(oAnswer);
+    return pController;
+}
+
+void fillOnce(benchmark::State& a_oState, const QString& a_sTop)
+{
+    int nEntries = 0;
+    for (auto _ : a_oState) {
+        a_oState.PauseTiming();
+        auto pController = newController();
+        auto pScreen = std::make_unique<VornTransferDetails>(*pController);
+        pScreen->show();
+        QApplication::processEvents();
+        VornTransferWalk oWalk([](qint64 a_nSize) { return a_nSize; });
+        QList<VornTransferEntry*> lTree;
+        bool bTooLarge = false;
+        oWalk.run({a_sTop}, bTooLarge, lTree);
+        const QList<VornTransferEntry*> lItems = flattened(lTree);
+        nEntries = lItems.size();
+        a_oState.ResumeTiming();
+
+        pScreen->addEntries(lItems);
+        QApplication::processEvents();
+
+        a_oState.PauseTiming();
+        pScreen.reset();
+        pController.reset();
+        a_oState.ResumeTiming();
+    }
+    a_oState.counters["entries"] = nEntries;
+    a_oState.counters["entries/s"] = benchmark::Counter(double(nEntries), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void fillWide(benchmark::State& a_oState)
+{
+    fillOnce(a_oState, tree(int(a_oState.range(0)), 1000));
+}
+
+void fillBushy(benchmark::State& a_oState)
+{
+    fillOnce(a_oState, tree(int(a_oState.range(0)), 9));
+}
+
+} // namespace
+
+BENCHMARK(fillWide)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(fillBushy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication oApp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    vorntest::removeTree(trees().path());
+    return 0;
+}

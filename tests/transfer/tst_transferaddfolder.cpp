@@ -1,0 +1,282 @@
+// "Add a folder" on the transfer's contents screen with a folder that takes
+// long to read: the window keeps answering, shows how far the reading is,
+// and the reading stops at once when the user cancels it, from the keyboard,
+// or closes the window. Files the user cannot read are named and left out.
+#include "app/vornprinterwindow.h"
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferdetailmodel.h"
+#include "transfer/vorntransferdetails.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferwalk.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "common/testsupport.h"
+#include "signin/dialogdriver.h"
+#include "transfer/transferfixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace kestrane;
+using vorntest::child;
+using vorntest::click;
+using vorntest::namesOf;
+using vorntest::whenShown;
+
+namespace {
+
+const int kFiles = 2000;
+
+} // namespace
+
+class TestTransferAddFolder : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_oFiles;
+    std::unique_ptr<VornTransferController> m_pController;
+    std::unique_ptr<vorntest::UnansweredDialogs> m_pUnanswered;
+    std::atomic<int> m_nLookups{0};
+
+    QString at(const QString& a_sRelative) const { return m_oFiles.path() + '/' + a_sRelative; }
+
+    // The contents screen in the program's window, the transfer still empty.
+    VornTransferDetails* showContents()
+    {
+        m_pController.reset(new VornTransferController(QStringList()));
+        if (!vorntest::loadServiceConfiguration(*m_pController,
+                                                "\"Options\":{\"MaxUploadSize64\":\"100000000000\"}"))
+            return nullptr;
+        m_pController->launch();
+        m_pController->showTransferDetails();
+        auto* pScreen = m_pController->m_pDetailsScreen;
+        if (!QTest::qWaitForWindowActive(m_pController->m_pWindow))
+            return nullptr;
+        return pScreen;
+    }
+
+    static bool adding(VornTransferDetails* a_pScreen)
+    {
+        return child<QPushButton>(a_pScreen, "addCancel")->isVisible() &&
+               child<QProgressBar>(a_pScreen, "addProgressBar")->isVisible() &&
+               !child<QPushButton>(a_pScreen, "addFolder")->isVisible() &&
+               !child<QPushButton>(a_pScreen, "addFile")->isVisible();
+    }
+
+    // Starts adding the large folder and waits until its reading shows.
+    void startAddingLargeFolder(VornTransferDetails* a_pScreen)
+    {
+        VornTransferDetails::setNextFolder(at("large"));
+        click(a_pScreen, "addFolder");
+        QTRY_VERIFY_WITH_TIMEOUT(m_nLookups.load() > 0, 30000);
+        QVERIFY(a_pScreen->isAdding());
+        QVERIFY(adding(a_pScreen));
+        // The count of what was read so far, as it grows.
+        auto* pLabel = child<QLabel>(a_pScreen, "addProgressLabel");
+        QTRY_VERIFY_WITH_TIMEOUT(pLabel->text().startsWith(QString::fromUtf8("Lecture du répertoire… Éléments trouvés : ")) &&
+                                     !pLabel->text().endsWith(" 0"),
+                                 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vorntest::setProgramIdentity();
+        QVERIFY(QDir(m_oFiles.path()).mkpath("large"));
+        const int nFolder = ::open(QFile::encodeName(at("large")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(nFolder >= 0);
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray oName = "f" + QByteArray::number(i) + ".txt";
+            const int nFile = ::openat(nFolder, oName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            QVERIFY(nFile >= 0);
+            ::close(nFile);
+        }
+        ::close(nFolder);
+        QVERIFY(QDir(m_oFiles.path()).mkpath("mixed/sub"));
+        QVERIFY(vorntest::writeFile(at("mixed/open.txt"), "open"));
+        QVERIFY(vorntest::writeFile(at("mixed/sub/closed.txt"), "closed"));
+        QVERIFY(QDir(m_oFiles.path()).mkpath("loose"));
+        QVERIFY(vorntest::writeFile(at("loose/readable.txt"), "readable"));
+        QVERIFY(vorntest::writeFile(at("loose/closed.txt"), "closed"));
+        for (const QString& sClosed : {at("mixed/sub/closed.txt"), at("loose/closed.txt")})
+            QVERIFY(QFile::setPermissions(sClosed, QFile::WriteOwner));
+    }
+
+    void init()
+    {
+        m_pUnanswered = std::make_unique<vorntest::UnansweredDialogs>();
+        m_nLookups = 0;
+        // A slow disk: each name takes a while to look at, so that the
+        // reading of the large folder lasts well beyond each step below.
+        VornTransferWalk::setLookupHook([this](const QString& a_sPath) {
+            if (a_sPath.contains("/large/")) {
+                ++m_nLookups;
+                QThread::msleep(5);
+            }
+        });
+    }
+
+    void cleanup()
+    {
+        m_pController.reset();
+        VornTransferWalk::setLookupHook(nullptr);
+        const QStringList lUnanswered = m_pUnanswered->unanswered();
+        m_pUnanswered.reset();
+        QVERIFY2(lUnanswered.isEmpty(), qPrintable(lUnanswered.join('\n')));
+    }
+
+    // The window answers while the folder is read (a timer set before the
+    // click fires before anything was added), the reading shows, and the
+    // cancel, reached from the keyboard, drops the folder.
+    void windowAnswersWhileAFolderIsRead()
+    {
+        VornTransferDetails* pScreen = showContents();
+        QVERIFY(pScreen);
+        QSignalSpy oEnded(pScreen, &VornTransferDetails::addingEnded);
+        int nRowsWhenTheTimerFired = -1;
+        QTimer::singleShot(0, pScreen, [&] { nRowsWhenTheTimerFired = pScreen->model()->rowCount(); });
+        startAddingLargeFolder(pScreen);
+        QCOMPARE(nRowsWhenTheTimerFired, 0);
+
+        // The keyboard is on the cancel button; Return presses it.
+        auto* pCancel = child<QPushButton>(pScreen, "addCancel");
+        QTRY_COMPARE(QApplication::focusWidget(), pCancel);
+        QTest::keyClick(pCancel, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(oEnded.count(), 1, 30000);
+        QVERIFY(!pScreen->isAdding());
+        QVERIFY(m_nLookups.load() < kFiles);
+        QCOMPARE(pScreen->model()->rowCount(), 0);
+        QVERIFY(m_pController->m_lEntries.isEmpty());
+        QVERIFY(!adding(pScreen));
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(pScreen, "addFolder"));
+    }
+
+    // Closing the window while the folder is read asks at once, the reading
+    // stopped; staying reads the folder again, quitting ends the program.
+    void closingWhileAFolderIsRead_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("stay") << false;
+        QTest::newRow("quit") << true;
+    }
+
+    void closingWhileAFolderIsRead()
+    {
+        QFETCH(bool, quit);
+        VornTransferDetails* pScreen = showContents();
+        QVERIFY(pScreen);
+        startAddingLargeFolder(pScreen);
+
+        // What the question finds: the reading stopped (its thread ended),
+        // nothing added.
+        bool bAdding = true;
+        int nRows = -1;
+        int nLookups = 0;
+        auto pWatch = whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            bAdding = pScreen->isAdding();
+            nRows = pScreen->model()->rowCount();
+            nLookups = m_nLookups.load();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>(quit ? "yesBtn" : "noBtn"), Qt::LeftButton);
+        });
+        if (quit) {
+            QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }, 30000));
+        } else {
+            m_pController->m_pWindow->close();
+            QTRY_VERIFY_WITH_TIMEOUT(*pWatch, 30000);
+        }
+        QVERIFY(*pWatch);
+        QVERIFY(!bAdding);
+        QCOMPARE(nRows, 0);
+        QVERIFY(nLookups < kFiles);
+        if (quit) {
+            QVERIFY(m_pController->m_bCancel);
+            QVERIFY(!pScreen->isAdding());
+            QVERIFY(m_pController->m_lEntries.isEmpty());
+            return;
+        }
+        // Read again from its start, then cancelled with its own button.
+        QVERIFY(m_pController->m_pWindow->isVisible());
+        QVERIFY(pScreen->isAdding());
+        QVERIFY(adding(pScreen));
+        QSignalSpy oEnded(pScreen, &VornTransferDetails::addingEnded);
+        click(pScreen, "addCancel");
+        QTRY_COMPARE_WITH_TIMEOUT(oEnded.count(), 1, 30000);
+        QVERIFY(m_pController->m_lEntries.isEmpty());
+    }
+
+    // Leaving the screen drops a reading under way, at once.
+    void backWhileAFolderIsRead()
+    {
+        VornTransferDetails* pScreen = showContents();
+        QVERIFY(pScreen);
+        startAddingLargeFolder(pScreen);
+        QPointer<VornTransferDetails> pGone(pScreen);
+        click(pScreen, "cancelBtn");
+        QTRY_VERIFY_WITH_TIMEOUT(!pGone, 30000);
+        const int nLookups = m_nLookups.load();
+        QVERIFY(nLookups < kFiles);
+        QVERIFY(m_pController->m_lEntries.isEmpty());
+        QVERIFY(m_pController->m_pSelectFileScreen);
+    }
+
+    // A file the user cannot read is named and left out; what he can read
+    // goes in, from a chosen folder as from chosen files.
+    void unreadableFilesNamedAndLeftOut_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("add a folder") << true;
+        QTest::newRow("add files") << false;
+    }
+
+    void unreadableFilesNamedAndLeftOut()
+    {
+        QFETCH(bool, folder);
+        VornTransferDetails* pScreen = showContents();
+        QVERIFY(pScreen);
+        QSignalSpy oEnded(pScreen, &VornTransferDetails::addingEnded);
+        QString sNotice;
+        auto pWatch = whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
+            sNotice = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+        });
+        const QString sClosed = folder ? at("mixed/sub/closed.txt") : at("loose/closed.txt");
+        {
+            vorntest::FileModesApply oAsAnyUser;
+            if (folder) {
+                VornTransferDetails::setNextFolder(at("mixed"));
+                click(pScreen, "addFolder");
+                QTRY_COMPARE_WITH_TIMEOUT(oEnded.count(), 1, 30000);
+            } else {
+                VornTransferDetails::setNextFiles({at("loose/closed.txt"), at("loose/readable.txt")});
+                click(pScreen, "addFile");
+            }
+        }
+        QTRY_VERIFY(*pWatch);
+        QCOMPARE(sNotice, QString::fromUtf8("Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas "
+                                            "partie du transfert :\n") +
+                              sClosed);
+        if (folder) {
+            QCOMPARE(namesOf(m_pController->m_lEntries), QStringList{"mixed"});
+            const VornTransferEntry* pMixed = m_pController->m_lEntries.first();
+            QCOMPARE(namesOf(pMixed->m_lChildren), (QStringList{"open.txt", "sub"}));
+            QCOMPARE(pMixed->m_lChildren.at(1)->m_lChildren.size(), 0);
+            QCOMPARE(pMixed->m_nSize, qint64(4));
+        } else {
+            QCOMPARE(namesOf(m_pController->m_lEntries), QStringList{"readable.txt"});
+        }
+        QCOMPARE(m_pController->m_nFileCount, 1);
+    }
+};
+
+QTEST_MAIN(TestTransferAddFolder)
+#include "tst_transferaddfolder.moc"
