@@ -8,7 +8,9 @@
 // HTTP proxy (tinyproxy) on loopback. The five runs are interleaved (their
 // order turns from round to round) and repeated; the ratios are medians over
 // the rounds, with their spread. Also the peak memory (RSS) of the process,
-// and its resident memory after each round (flat: nothing grows per round).
+// and its resident memory after each round (flat: nothing grows per round),
+// and for each round where the time of the uploader's chunks goes, beside
+// the service's view of the pausing client's.
 //
 // Targets: uploader / the pausing client at most 1.02; through the proxy at
 // most 1.10 x straight; peak RSS under 150 MB. Run it in a world of its own
@@ -56,6 +58,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <cstdio>
 #include <thread>
 
@@ -149,21 +152,128 @@ QStringList writeBodies(VornIODevice& a_oDevice, const QString& a_sFolder)
     return lFiles;
 }
 
-// The sending step's loop: one uploader per chunk on a pool thread.
-QString driveUpload(VornIODevice& a_oDevice, VornController& a_oController)
+double median(QVector<double> a_lValues)
 {
+    std::sort(a_lValues.begin(), a_lValues.end());
+    const int n = a_lValues.size();
+    return n == 0 ? 0 : (n % 2 ? a_lValues[n / 2] : (a_lValues[n / 2 - 1] + a_lValues[n / 2]) / 2);
+}
+
+// The wall clock, in seconds since the epoch, as the local service logs it.
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// When each chunk of one sending went through its steps, on the program's
+// side: the uploader called, the first and the last piece of the body read
+// from the device (handed to libcurl), and the next chunk asked for (after
+// the pause).
+struct sChunkTimes
+{
+    double fCalled = 0;
+    double fFirstRead = 0;
+    double fLastRead = 0;
+    double fNext = 0;
+};
+
+// The print container's device, noting when each chunk's body is read.
+class TimedDevice : public VornIODevice
+{
+public:
+    using VornIODevice::VornIODevice;
+    QVector<sChunkTimes> m_lTimes;
+
+protected:
+    qint64 readData(char* a_pData, qint64 a_nMaxSize) override
+    {
+        const qint64 nRead = VornIODevice::readData(a_pData, a_nMaxSize);
+        if (nRead > 0 && m_nChunkIndex < m_lTimes.size()) {
+            sChunkTimes& oTimes = m_lTimes[m_nChunkIndex];
+            oTimes.fLastRead = now();
+            if (oTimes.fFirstRead == 0)
+                oTimes.fFirstRead = oTimes.fLastRead;
+        }
+        return nRead;
+    }
+};
+
+// The sending step's loop: one uploader per chunk on a pool thread.
+QString driveUpload(TimedDevice& a_oDevice, VornController& a_oController)
+{
+    a_oDevice.m_lTimes = QVector<sChunkTimes>(a_oDevice.m_nChunkCount);
     for (;;) {
         VornPrinterFileUploader oUploader;
         bool bNext = false;
         QString sError;
-        QObject::connect(&oUploader, &VornPrinterFileUploader::nextChunk, [&] { bNext = true; });
+        sChunkTimes& oTimes = a_oDevice.m_lTimes[a_oDevice.m_nChunkIndex];
+        QObject::connect(&oUploader, &VornPrinterFileUploader::nextChunk, [&] { bNext = true, oTimes.fNext = now(); });
         QObject::connect(&oUploader, &VornPrinterFileUploader::uploadError, [&](const QString& a_sError) { sError = a_sError; });
+        oTimes.fCalled = now();
         oUploader.upload(&a_oDevice, &a_oController);
         if (!bNext)
             return sError;
         a_oDevice.m_nChunkIndex += a_oDevice.m_nChunkMultiplier;
         a_oDevice.initializeChunk();
     }
+}
+
+// When the service saw each chunk request of a_sName: the head read, the
+// body read whole, the answer sent.
+struct sServiceTimes
+{
+    double fArrival = 0;
+    double fBodyRead = 0;
+    double fAnswered = 0;
+};
+
+QVector<sServiceTimes> serviceTimes(vorntest::LocalService& a_oService, const QString& a_sName)
+{
+    QVector<sServiceTimes> lTimes;
+    for (const QJsonValue& oValue : a_oService.control("log").value("requests").toArray()) {
+        const QJsonObject oEntry = oValue.toObject();
+        if (oEntry.value("path").toString() == "/v1/printer/uploadvornchunked/" + a_sName)
+            lTimes.append({oEntry.value("arrival").toDouble(), oEntry.value("body_read").toDouble(),
+                           oEntry.value("finish").toDouble()});
+    }
+    return lTimes;
+}
+
+// The time between the steps of a sending's chunks: its sum over the chunks
+// in seconds, and its median in milliseconds; the uploader's steps when
+// given, else the service's alone.
+QByteArray timeline(const QVector<sServiceTimes>& a_lService, const QVector<sChunkTimes>& a_lOurs = {})
+{
+    QVector<double> lSetUp, lHanding, lDrain, lService, lAnswerAndPause, lNext, lArrival, lBody, lToNext;
+    for (int i = 0; i < a_lService.size(); ++i) {
+        const sServiceTimes& oService = a_lService[i];
+        lBody << (oService.fBodyRead - oService.fArrival) * 1000;
+        lService << (oService.fAnswered - oService.fBodyRead) * 1000;
+        if (i + 1 < a_lService.size())
+            lToNext << (a_lService[i + 1].fArrival - oService.fAnswered) * 1000;
+        if (i >= a_lOurs.size())
+            continue;
+        const sChunkTimes& oOurs = a_lOurs[i];
+        lSetUp << (oOurs.fFirstRead - oOurs.fCalled) * 1000;
+        lArrival << (oService.fArrival - oOurs.fCalled) * 1000;
+        lHanding << (oOurs.fLastRead - oOurs.fFirstRead) * 1000;
+        lDrain << (oService.fBodyRead - oOurs.fLastRead) * 1000;
+        if (oOurs.fNext > 0)
+            lAnswerAndPause << (oOurs.fNext - oService.fAnswered) * 1000;
+        if (i + 1 < a_lOurs.size() && oOurs.fNext > 0)
+            lNext << (a_lOurs[i + 1].fCalled - oOurs.fNext) * 1000;
+    }
+    auto fMs = [](const QVector<double>& a_lValues) {
+        return QByteArray::number(std::accumulate(a_lValues.cbegin(), a_lValues.cend(), 0.0) / 1000, 'f', 2) + " s ("
+               + QByteArray::number(median(a_lValues), 'f', 1) + " ms)";
+    };
+    if (a_lOurs.isEmpty())
+        return "head to body read " + fMs(lBody) + ", body read to answer " + fMs(lService) + ", answer to next head "
+               + fMs(lToNext);
+    return "called to first read " + fMs(lSetUp) + " (to the head at the service " + fMs(lArrival) + "), first to last read "
+           + fMs(lHanding) + ", last read to body read " + fMs(lDrain) + ", head to body read " + fMs(lBody)
+           + ", body read to answer " + fMs(lService) + ", answer to next chunk asked (the pause) " + fMs(lAnswerAndPause)
+           + ", asked to called " + fMs(lNext) + ", answer to next head " + fMs(lToNext);
 }
 
 // curl sends every body of the list to a_sName: on one kept-alive connection,
@@ -318,13 +428,6 @@ void useProxy(quint16 a_nPort)
     Config::setValue(Config::KEY_PROXY_HTTP_PORT, int(a_nPort));
 }
 
-double median(QVector<double> a_lValues)
-{
-    std::sort(a_lValues.begin(), a_lValues.end());
-    const int n = a_lValues.size();
-    return n == 0 ? 0 : (n % 2 ? a_lValues[n / 2] : (a_lValues[n / 2 - 1] + a_lValues[n / 2]) / 2);
-}
-
 // "median (min-max)" of a series.
 QByteArray spread(const QVector<double>& a_lValues)
 {
@@ -345,7 +448,16 @@ void chunkedUpload(benchmark::State& a_oState)
     BenchController oController;
     QTemporaryDir oWork;
     const QString sContainer = oWork.filePath("container.vorn");
-    if (!oService.start({"--demo"}) || !signIn(oService, oController) || !writeContainer(sContainer, nSize)) {
+    // The service keeps what it receives in memory (a later "--data" wins):
+    // its writes to the disk, and their writeback during the runs that
+    // follow, would time the disk and the other work on the machine rather
+    // than the clients. Each run then starts with nothing of the runs
+    // before left to write.
+    QTemporaryDir oServiceData(QStringLiteral("/dev/shm/vorn-bench-service-XXXXXX"));
+    QStringList lServiceArguments{"--demo"};
+    if (oServiceData.isValid())
+        lServiceArguments << "--data" << oServiceData.path();
+    if (!oService.start(lServiceArguments) || !signIn(oService, oController) || !writeContainer(sContainer, nSize)) {
         a_oState.SkipWithError("the local service, the sign-in or the container failed");
         return;
     }
@@ -373,6 +485,17 @@ void chunkedUpload(benchmark::State& a_oState)
     QDir(oWork.path()).mkdir("bodies");
     const QStringList lBodies = writeBodies(oDevice, oWork.filePath("bodies"));
     const double fPauses = (oDevice.m_nChunkCount - 1) * VornPrinterFileUploader::kNextChunkPauseMs / 1000.0;
+    // One sending, not timed, before the rounds: the first writes of the
+    // service into a fresh memory folder cost more than the later ones.
+    if (runPausingClient(oService, oController.m_sSession, lBodies, QStringLiteral("BENCH-WARM-UP")) < 0) {
+        a_oState.SkipWithError("the warm-up sending failed");
+        return;
+    }
+    {
+        QString sRebuilt;
+        complete(oService, QStringLiteral("BENCH-WARM-UP"), &sRebuilt);
+        QFile::remove(sRebuilt);
+    }
 
     // One round: the uploader straight, curl kept alive, curl reconnecting,
     // the pausing client and the uploader through the proxy, in an order
@@ -387,13 +510,15 @@ void chunkedUpload(benchmark::State& a_oState)
     for (auto _ : a_oState) {
         for (int nRound = 0; nRound < nRounds; ++nRound) {
             double aTimes[kRuns] = {0, 0, 0, 0, 0};
+            QByteArray aTimelines[kRuns];
             for (int nStep = 0; nStep < kRuns; ++nStep) {
                 const int nRun = (nRound + nStep) % kRuns;
+                ::sync();
                 const QString sName = QStringLiteral("BENCH-%1-%2").arg(nRun).arg(nRound);
                 if (nRun == 0 || nRun == 4) {
                     useProxy(nRun == 4 ? nProxyPort : 0);
                     oController.m_sContentName = sName;
-                    VornIODevice oSending(sContainer);
+                    TimedDevice oSending(sContainer);
                     if (!oSending.prepare(oController.m_oUserKey)
                         || !oSending.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                         a_oState.SkipWithError("the device could not be prepared");
@@ -403,6 +528,7 @@ void chunkedUpload(benchmark::State& a_oState)
                     oTimer.start();
                     const QString sError = QtConcurrent::run([&] { return driveUpload(oSending, oController); }).result();
                     aTimes[nRun] = oTimer.nsecsElapsed() / 1e9;
+                    aTimelines[nRun] = timeline(serviceTimes(oService, sName), oSending.m_lTimes);
                     useProxy(0);
                     if (!sError.isEmpty()) {
                         a_oState.SkipWithError(("the upload failed: " + sError).toUtf8().constData());
@@ -410,6 +536,7 @@ void chunkedUpload(benchmark::State& a_oState)
                     }
                 } else if (nRun == 3) {
                     aTimes[nRun] = runPausingClient(oService, oController.m_sSession, lBodies, sName);
+                    aTimelines[nRun] = timeline(serviceTimes(oService, sName));
                 } else {
                     aTimes[nRun] = runCurl(oService, oController.m_sSession, lBodies, oWork.filePath("curl.conf"), sName,
                                            nRun == 2);
@@ -424,6 +551,7 @@ void chunkedUpload(benchmark::State& a_oState)
                 }
                 QFile::remove(sRebuilt);
             }
+            oService.control("log/clear");
             lOurs << aTimes[0];
             lKeptAlive << aTimes[1];
             lReconnecting << aTimes[2];
@@ -440,6 +568,9 @@ void chunkedUpload(benchmark::State& a_oState)
             std::printf("round %d: uploader %.2f s, through tinyproxy %.2f s, curl kept alive %.2f s, curl reconnecting "
                         "%.2f s (+ pauses %.2f s), pausing client %.2f s; resident %.1f MB\n",
                         nRound + 1, aTimes[0], aTimes[4], aTimes[1], aTimes[2], fPauses, aTimes[3], lRss.last());
+            // Where each chunk's time goes (medians over the chunks, ms).
+            std::printf("  uploader:       %s\n  through proxy:  %s\n  pausing client: %s\n", aTimelines[0].constData(),
+                        aTimelines[4].constData(), aTimelines[3].constData());
             std::fflush(stdout);
         }
         a_oState.SetIterationTime(median(lOurs));

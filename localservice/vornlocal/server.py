@@ -361,6 +361,7 @@ class Handler(BaseHTTPRequestHandler):
     def _serve(self, entry, path, query):
         srv = self.server
         body = self._body()
+        entry["body_read"] = time.time()
         headers = {k.lower(): v for k, v in self.headers.items()}
         entry["session"] = headers.get("session")
         api_path = path[len(API_PREFIX):] if path.startswith(API_PREFIX + "/") else None
