@@ -4,10 +4,11 @@
 // kept-alive connection and once on a new connection per chunk, each plus the
 // pauses between chunks that the uploader makes on purpose, and beside a plain
 // kept-alive socket client that really makes those pauses (it shows what the
-// idle stretches cost the service), and the uploader once more through an
-// HTTP proxy (tinyproxy) on loopback. The five runs are interleaved (their
-// order turns from round to round) and repeated; the ratios are medians over
-// the rounds, with their spread. Also the peak memory (RSS) of the process,
+// idle stretches cost the service), and the uploader and that client once
+// more through an HTTP proxy (tinyproxy) on loopback (what the proxy costs
+// any client, as it opens a new connection each way for every request). The
+// six runs are interleaved (their order turns from round to round) and
+// repeated; the ratios are medians over the rounds, with their spread. Also the peak memory (RSS) of the process,
 // and its resident memory after each round (flat: nothing grows per round),
 // and for each round where the time of the uploader's chunks goes, beside
 // the service's view of the pausing client's.
@@ -343,30 +344,47 @@ bool chunkAccepted(int a_nSocket)
 // a real pause as long as the uploader's. The service then meets the same
 // idle stretches as with the uploader, which curl run without pauses (the
 // pauses added afterwards) does not show.
+//
+// With a_nProxyPort, each body goes through that HTTP proxy (tinyproxy) on a
+// connection of its own, as the proxy closes the client's connection after
+// each answer: what the proxy costs any client.
 double runPausingClient(vorntest::LocalService& a_oService, const QString& a_sSession, const QStringList& a_lBodies,
-                        const QString& a_sName)
+                        const QString& a_sName, quint16 a_nProxyPort = 0)
 {
     const QUrl oUrl(a_oService.baseUrl());
-    const int nSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (nSocket < 0)
-        return -1;
-    auto fClose = qScopeGuard([nSocket] { ::close(nSocket); });
-    sockaddr_in oAddress{};
-    oAddress.sin_family = AF_INET;
-    oAddress.sin_port = htons(quint16(oUrl.port()));
-    oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int nSocket = -1;
+    auto fClose = qScopeGuard([&nSocket] {
+        if (nSocket >= 0)
+            ::close(nSocket);
+    });
+    auto fConnect = [&] {
+        if (nSocket >= 0)
+            ::close(nSocket);
+        nSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in oAddress{};
+        oAddress.sin_family = AF_INET;
+        oAddress.sin_port = htons(a_nProxyPort ? a_nProxyPort : quint16(oUrl.port()));
+        oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (nSocket < 0 || ::connect(nSocket, reinterpret_cast<const sockaddr*>(&oAddress), sizeof oAddress) != 0)
+            return false;
+        const int nOn = 1;
+        ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
+        return true;
+    };
     QElapsedTimer oTimer;
     oTimer.start();
-    if (::connect(nSocket, reinterpret_cast<const sockaddr*>(&oAddress), sizeof oAddress) != 0)
+    if (!fConnect())
         return -1;
-    const int nOn = 1;
-    ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
-    const QByteArray oHead = "PUT /v1/printer/uploadvornchunked/" + a_sName.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                             QByteArray::number(oUrl.port()) + "\r\nsession: " + a_sSession.toLatin1() +
-                             "\r\nContent-Length: ";
+    const QByteArray oTarget = (a_nProxyPort ? "http://127.0.0.1:" + QByteArray::number(oUrl.port()) : QByteArray())
+                               + "/v1/printer/uploadvornchunked/" + a_sName.toLatin1();
+    const QByteArray oHead = "PUT " + oTarget + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(oUrl.port())
+                             + "\r\nsession: " + a_sSession.toLatin1() + "\r\nContent-Length: ";
     for (int i = 0; i < a_lBodies.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(VornPrinterFileUploader::kNextChunkPauseMs));
+            if (a_nProxyPort && !fConnect())
+                return -1;
+        }
         QFile oBody(a_lBodies[i]);
         if (!oBody.open(QIODevice::ReadOnly) || !sendAll(nSocket, oHead + QByteArray::number(oBody.size()) + "\r\n\r\n"))
             return -1;
@@ -503,13 +521,13 @@ void chunkedUpload(benchmark::State& a_oState)
     // device of its own, as in the program (its connection, and the proxy
     // chosen for it, last as long as the device). What the service rebuilt
     // is checked, then deleted, so that the rounds do not fill the disk.
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 6;
     QVector<double> lOurs, lKeptAlive, lReconnecting, lPausing, lProxied, lRss;
     QVector<double> lRatioKeptAlive, lRatioKeptAliveBeyond, lRatioReconnecting, lRatioReconnectingBeyond;
-    QVector<double> lRatioPausing, lRatioPausingBeyond, lRatioProxied;
+    QVector<double> lRatioPausing, lRatioPausingBeyond, lRatioProxied, lRatioProxiedPausing;
     for (auto _ : a_oState) {
         for (int nRound = 0; nRound < nRounds; ++nRound) {
-            double aTimes[kRuns] = {0, 0, 0, 0, 0};
+            double aTimes[kRuns] = {0, 0, 0, 0, 0, 0};
             QByteArray aTimelines[kRuns];
             for (int nStep = 0; nStep < kRuns; ++nStep) {
                 const int nRun = (nRound + nStep) % kRuns;
@@ -534,8 +552,9 @@ void chunkedUpload(benchmark::State& a_oState)
                         a_oState.SkipWithError(("the upload failed: " + sError).toUtf8().constData());
                         return;
                     }
-                } else if (nRun == 3) {
-                    aTimes[nRun] = runPausingClient(oService, oController.m_sSession, lBodies, sName);
+                } else if (nRun == 3 || nRun == 5) {
+                    aTimes[nRun] = runPausingClient(oService, oController.m_sSession, lBodies, sName,
+                                                    nRun == 5 ? nProxyPort : 0);
                     aTimelines[nRun] = timeline(serviceTimes(oService, sName));
                 } else {
                     aTimes[nRun] = runCurl(oService, oController.m_sSession, lBodies, oWork.filePath("curl.conf"), sName,
@@ -544,7 +563,8 @@ void chunkedUpload(benchmark::State& a_oState)
                 QString sRebuilt;
                 if (aTimes[nRun] < 0 || !complete(oService, sName, &sRebuilt)) {
                     static const char* const kNames[] = {"the uploader's", "curl's kept-alive", "curl's reconnecting",
-                                                         "the pausing client's", "the proxied uploader's"};
+                                                         "the pausing client's", "the proxied uploader's",
+                                                         "the proxied pausing client's"};
                     std::printf("%s upload to %s did not complete\n", kNames[nRun], qPrintable(sName));
                     a_oState.SkipWithError("an upload did not complete");
                     return;
@@ -564,13 +584,17 @@ void chunkedUpload(benchmark::State& a_oState)
             lRatioPausingBeyond << (aTimes[0] - fPauses) / (aTimes[3] - fPauses);
             lProxied << aTimes[4];
             lRatioProxied << aTimes[4] / aTimes[0];
+            lRatioProxiedPausing << aTimes[5] / aTimes[3];
             lRss << rssMb();
             std::printf("round %d: uploader %.2f s, through tinyproxy %.2f s, curl kept alive %.2f s, curl reconnecting "
-                        "%.2f s (+ pauses %.2f s), pausing client %.2f s; resident %.1f MB\n",
-                        nRound + 1, aTimes[0], aTimes[4], aTimes[1], aTimes[2], fPauses, aTimes[3], lRss.last());
-            // Where each chunk's time goes (medians over the chunks, ms).
-            std::printf("  uploader:       %s\n  through proxy:  %s\n  pausing client: %s\n", aTimelines[0].constData(),
-                        aTimelines[4].constData(), aTimelines[3].constData());
+                        "%.2f s (+ pauses %.2f s), pausing client %.2f s, through tinyproxy %.2f s; resident %.1f MB\n",
+                        nRound + 1, aTimes[0], aTimes[4], aTimes[1], aTimes[2], fPauses, aTimes[3], aTimes[5],
+                        lRss.last());
+            // Where each chunk's time goes.
+            std::printf("  uploader:                      %s\n  uploader through tinyproxy:    %s\n"
+                        "  pausing client:                %s\n  pausing client through proxy:  %s\n",
+                        aTimelines[0].constData(), aTimelines[4].constData(), aTimelines[3].constData(),
+                        aTimelines[5].constData());
             std::fflush(stdout);
         }
         a_oState.SetIterationTime(median(lOurs));
@@ -590,11 +614,13 @@ void chunkedUpload(benchmark::State& a_oState)
     a_oState.counters["pausing_client_s"] = median(lPausing);
     a_oState.counters["ratio_pausing_client"] = median(lRatioPausing);
     a_oState.counters["ratio_proxied"] = median(lRatioProxied);
+    a_oState.counters["ratio_proxied_pausing_client"] = median(lRatioProxiedPausing);
     a_oState.counters["peak_rss_MB"] = fPeak;
     const auto oRss = std::minmax_element(lRss.begin(), lRss.end());
     std::printf("upload of %lld bytes in %d chunks, medians (min-max) of %d interleaved rounds:\n"
                 "  uploader / plain kept-alive client that really pauses:     %s (target <= 1.02)\n"
                 "  through tinyproxy / straight:                              %s (target <= 1.10)\n"
+                "  the same for the pausing client (the proxy's own cost):    %s\n"
                 "  beyond the pauses, uploader / that client:                 %s\n"
                 "  uploader / (curl on one kept-alive connection + pauses):   %s\n"
                 "  beyond the pauses, uploader / curl kept alive:             %s\n"
@@ -603,7 +629,8 @@ void chunkedUpload(benchmark::State& a_oState)
                 "  peak RSS %.1f MB (target < 150); resident after each round %.1f-%.1f MB; "
                 "digest and signature %.2f s\n",
                 static_cast<long long>(nSize), oDevice.m_nChunkCount, nRounds, spread(lRatioPausing).constData(),
-                spread(lRatioProxied).constData(), spread(lRatioPausingBeyond).constData(),
+                spread(lRatioProxied).constData(), spread(lRatioProxiedPausing).constData(),
+                spread(lRatioPausingBeyond).constData(),
                 spread(lRatioKeptAlive).constData(), spread(lRatioKeptAliveBeyond).constData(),
                 spread(lRatioReconnecting).constData(), spread(lRatioReconnectingBeyond).constData(), fPeak,
                 lRss.isEmpty() ? 0.0 : *oRss.first, lRss.isEmpty() ? 0.0 : *oRss.second, fPrepare);
