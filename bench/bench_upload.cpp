@@ -4,11 +4,14 @@
 // kept-alive connection and once on a new connection per chunk, each plus the
 // pauses between chunks that the uploader makes on purpose, and beside a plain
 // kept-alive socket client that really makes those pauses (it shows what the
-// idle stretches cost the service), and the uploader once more through an
-// HTTP proxy (tinyproxy) on loopback. The five runs are interleaved (their
-// order turns from round to round) and repeated; the ratios are medians over
-// the rounds, with their spread. Also the peak memory (RSS) of the process,
-// and its resident memory after each round (flat: nothing grows per round).
+// idle stretches cost the service), and the uploader and that client once
+// more through an HTTP proxy (tinyproxy) on loopback (what the proxy costs
+// any client, as it opens a new connection each way for every request). The
+// six runs are interleaved (their order turns from round to round) and
+// repeated; the ratios are medians over the rounds, with their spread. Also the peak memory (RSS) of the process,
+// and its resident memory after each round (flat: nothing grows per round),
+// and for each round where the time of the uploader's chunks goes, beside
+// the service's view of the pausing client's.
 //
 // Targets: uploader / the pausing client at most 1.02; through the proxy at
 // most 1.10 x straight; peak RSS under 150 MB. Run it in a world of its own
@@ -56,6 +59,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <cstdio>
 #include <thread>
 
@@ -149,21 +153,128 @@ QStringList writeBodies(VornIODevice& a_oDevice, const QString& a_sFolder)
     return lFiles;
 }
 
-// The sending step's loop: one uploader per chunk on a pool thread.
-QString driveUpload(VornIODevice& a_oDevice, VornController& a_oController)
+double median(QVector<double> a_lValues)
 {
+    std::sort(a_lValues.begin(), a_lValues.end());
+    const int n = a_lValues.size();
+    return n == 0 ? 0 : (n % 2 ? a_lValues[n / 2] : (a_lValues[n / 2 - 1] + a_lValues[n / 2]) / 2);
+}
+
+// The wall clock, in seconds since the epoch, as the local service logs it.
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// When each chunk of one sending went through its steps, on the program's
+// side: the uploader called, the first and the last piece of the body read
+// from the device (handed to libcurl), and the next chunk asked for (after
+// the pause).
+struct sChunkTimes
+{
+    double fCalled = 0;
+    double fFirstRead = 0;
+    double fLastRead = 0;
+    double fNext = 0;
+};
+
+// The print container's device, noting when each chunk's body is read.
+class TimedDevice : public VornIODevice
+{
+public:
+    using VornIODevice::VornIODevice;
+    QVector<sChunkTimes> m_lTimes;
+
+protected:
+    qint64 readData(char* a_pData, qint64 a_nMaxSize) override
+    {
+        const qint64 nRead = VornIODevice::readData(a_pData, a_nMaxSize);
+        if (nRead > 0 && m_nChunkIndex < m_lTimes.size()) {
+            sChunkTimes& oTimes = m_lTimes[m_nChunkIndex];
+            oTimes.fLastRead = now();
+            if (oTimes.fFirstRead == 0)
+                oTimes.fFirstRead = oTimes.fLastRead;
+        }
+        return nRead;
+    }
+};
+
+// The sending step's loop: one uploader per chunk on a pool thread.
+QString driveUpload(TimedDevice& a_oDevice, VornController& a_oController)
+{
+    a_oDevice.m_lTimes = QVector<sChunkTimes>(a_oDevice.m_nChunkCount);
     for (;;) {
         VornPrinterFileUploader oUploader;
         bool bNext = false;
         QString sError;
-        QObject::connect(&oUploader, &VornPrinterFileUploader::nextChunk, [&] { bNext = true; });
+        sChunkTimes& oTimes = a_oDevice.m_lTimes[a_oDevice.m_nChunkIndex];
+        QObject::connect(&oUploader, &VornPrinterFileUploader::nextChunk, [&] { bNext = true, oTimes.fNext = now(); });
         QObject::connect(&oUploader, &VornPrinterFileUploader::uploadError, [&](const QString& a_sError) { sError = a_sError; });
+        oTimes.fCalled = now();
         oUploader.upload(&a_oDevice, &a_oController);
         if (!bNext)
             return sError;
         a_oDevice.m_nChunkIndex += a_oDevice.m_nChunkMultiplier;
         a_oDevice.initializeChunk();
     }
+}
+
+// When the service saw each chunk request of a_sName: the head read, the
+// body read whole, the answer sent.
+struct sServiceTimes
+{
+    double fArrival = 0;
+    double fBodyRead = 0;
+    double fAnswered = 0;
+};
+
+QVector<sServiceTimes> serviceTimes(vorntest::LocalService& a_oService, const QString& a_sName)
+{
+    QVector<sServiceTimes> lTimes;
+    for (const QJsonValue& oValue : a_oService.control("log").value("requests").toArray()) {
+        const QJsonObject oEntry = oValue.toObject();
+        if (oEntry.value("path").toString() == "/v1/printer/uploadvornchunked/" + a_sName)
+            lTimes.append({oEntry.value("arrival").toDouble(), oEntry.value("body_read").toDouble(),
+                           oEntry.value("finish").toDouble()});
+    }
+    return lTimes;
+}
+
+// The time between the steps of a sending's chunks: its sum over the chunks
+// in seconds, and its median in milliseconds; the uploader's steps when
+// given, else the service's alone.
+QByteArray timeline(const QVector<sServiceTimes>& a_lService, const QVector<sChunkTimes>& a_lOurs = {})
+{
+    QVector<double> lSetUp, lHanding, lDrain, lService, lAnswerAndPause, lNext, lArrival, lBody, lToNext;
+    for (int i = 0; i < a_lService.size(); ++i) {
+        const sServiceTimes& oService = a_lService[i];
+        lBody << (oService.fBodyRead - oService.fArrival) * 1000;
+        lService << (oService.fAnswered - oService.fBodyRead) * 1000;
+        if (i + 1 < a_lService.size())
+            lToNext << (a_lService[i + 1].fArrival - oService.fAnswered) * 1000;
+        if (i >= a_lOurs.size())
+            continue;
+        const sChunkTimes& oOurs = a_lOurs[i];
+        lSetUp << (oOurs.fFirstRead - oOurs.fCalled) * 1000;
+        lArrival << (oService.fArrival - oOurs.fCalled) * 1000;
+        lHanding << (oOurs.fLastRead - oOurs.fFirstRead) * 1000;
+        lDrain << (oService.fBodyRead - oOurs.fLastRead) * 1000;
+        if (oOurs.fNext > 0)
+            lAnswerAndPause << (oOurs.fNext - oService.fAnswered) * 1000;
+        if (i + 1 < a_lOurs.size() && oOurs.fNext > 0)
+            lNext << (a_lOurs[i + 1].fCalled - oOurs.fNext) * 1000;
+    }
+    auto fMs = [](const QVector<double>& a_lValues) {
+        return QByteArray::number(std::accumulate(a_lValues.cbegin(), a_lValues.cend(), 0.0) / 1000, 'f', 2) + " s ("
+               + QByteArray::number(median(a_lValues), 'f', 1) + " ms)";
+    };
+    if (a_lOurs.isEmpty())
+        return "head to body read " + fMs(lBody) + ", body read to answer " + fMs(lService) + ", answer to next head "
+               + fMs(lToNext);
+    return "called to first read " + fMs(lSetUp) + " (to the head at the service " + fMs(lArrival) + "), first to last read "
+           + fMs(lHanding) + ", last read to body read " + fMs(lDrain) + ", head to body read " + fMs(lBody)
+           + ", body read to answer " + fMs(lService) + ", answer to next chunk asked (the pause) " + fMs(lAnswerAndPause)
+           + ", asked to called " + fMs(lNext) + ", answer to next head " + fMs(lToNext);
 }
 
 // curl sends every body of the list to a_sName: on one kept-alive connection,
@@ -233,30 +344,47 @@ bool chunkAccepted(int a_nSocket)
 // a real pause as long as the uploader's. The service then meets the same
 // idle stretches as with the uploader, which curl run without pauses (the
 // pauses added afterwards) does not show.
+//
+// With a_nProxyPort, each body goes through that HTTP proxy (tinyproxy) on a
+// connection of its own, as the proxy closes the client's connection after
+// each answer: what the proxy costs any client.
 double runPausingClient(vorntest::LocalService& a_oService, const QString& a_sSession, const QStringList& a_lBodies,
-                        const QString& a_sName)
+                        const QString& a_sName, quint16 a_nProxyPort = 0)
 {
     const QUrl oUrl(a_oService.baseUrl());
-    const int nSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (nSocket < 0)
-        return -1;
-    auto fClose = qScopeGuard([nSocket] { ::close(nSocket); });
-    sockaddr_in oAddress{};
-    oAddress.sin_family = AF_INET;
-    oAddress.sin_port = htons(quint16(oUrl.port()));
-    oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int nSocket = -1;
+    auto fClose = qScopeGuard([&nSocket] {
+        if (nSocket >= 0)
+            ::close(nSocket);
+    });
+    auto fConnect = [&] {
+        if (nSocket >= 0)
+            ::close(nSocket);
+        nSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in oAddress{};
+        oAddress.sin_family = AF_INET;
+        oAddress.sin_port = htons(a_nProxyPort ? a_nProxyPort : quint16(oUrl.port()));
+        oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (nSocket < 0 || ::connect(nSocket, reinterpret_cast<const sockaddr*>(&oAddress), sizeof oAddress) != 0)
+            return false;
+        const int nOn = 1;
+        ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
+        return true;
+    };
     QElapsedTimer oTimer;
     oTimer.start();
-    if (::connect(nSocket, reinterpret_cast<const sockaddr*>(&oAddress), sizeof oAddress) != 0)
+    if (!fConnect())
         return -1;
-    const int nOn = 1;
-    ::setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
-    const QByteArray oHead = "PUT /v1/printer/uploadvornchunked/" + a_sName.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                             QByteArray::number(oUrl.port()) + "\r\nsession: " + a_sSession.toLatin1() +
-                             "\r\nContent-Length: ";
+    const QByteArray oTarget = (a_nProxyPort ? "http://127.0.0.1:" + QByteArray::number(oUrl.port()) : QByteArray())
+                               + "/v1/printer/uploadvornchunked/" + a_sName.toLatin1();
+    const QByteArray oHead = "PUT " + oTarget + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(oUrl.port())
+                             + "\r\nsession: " + a_sSession.toLatin1() + "\r\nContent-Length: ";
     for (int i = 0; i < a_lBodies.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(VornPrinterFileUploader::kNextChunkPauseMs));
+            if (a_nProxyPort && !fConnect())
+                return -1;
+        }
         QFile oBody(a_lBodies[i]);
         if (!oBody.open(QIODevice::ReadOnly) || !sendAll(nSocket, oHead + QByteArray::number(oBody.size()) + "\r\n\r\n"))
             return -1;
@@ -318,13 +446,6 @@ void useProxy(quint16 a_nPort)
     Config::setValue(Config::KEY_PROXY_HTTP_PORT, int(a_nPort));
 }
 
-double median(QVector<double> a_lValues)
-{
-    std::sort(a_lValues.begin(), a_lValues.end());
-    const int n = a_lValues.size();
-    return n == 0 ? 0 : (n % 2 ? a_lValues[n / 2] : (a_lValues[n / 2 - 1] + a_lValues[n / 2]) / 2);
-}
-
 // "median (min-max)" of a series.
 QByteArray spread(const QVector<double>& a_lValues)
 {
@@ -345,7 +466,16 @@ void chunkedUpload(benchmark::State& a_oState)
     BenchController oController;
     QTemporaryDir oWork;
     const QString sContainer = oWork.filePath("container.vorn");
-    if (!oService.start({"--demo"}) || !signIn(oService, oController) || !writeContainer(sContainer, nSize)) {
+    // The service keeps what it receives in memory (a later "--data" wins):
+    // its writes to the disk, and their writeback during the runs that
+    // follow, would time the disk and the other work on the machine rather
+    // than the clients. Each run then starts with nothing of the runs
+    // before left to write.
+    QTemporaryDir oServiceData(QStringLiteral("/dev/shm/vorn-bench-service-XXXXXX"));
+    QStringList lServiceArguments{"--demo"};
+    if (oServiceData.isValid())
+        lServiceArguments << "--data" << oServiceData.path();
+    if (!oService.start(lServiceArguments) || !signIn(oService, oController) || !writeContainer(sContainer, nSize)) {
         a_oState.SkipWithError("the local service, the sign-in or the container failed");
         return;
     }
@@ -373,6 +503,17 @@ void chunkedUpload(benchmark::State& a_oState)
     QDir(oWork.path()).mkdir("bodies");
     const QStringList lBodies = writeBodies(oDevice, oWork.filePath("bodies"));
     const double fPauses = (oDevice.m_nChunkCount - 1) * VornPrinterFileUploader::kNextChunkPauseMs / 1000.0;
+    // One sending, not timed, before the rounds: the first writes of the
+    // service into a fresh memory folder cost more than the later ones.
+    if (runPausingClient(oService, oController.m_sSession, lBodies, QStringLiteral("BENCH-WARM-UP")) < 0) {
+        a_oState.SkipWithError("the warm-up sending failed");
+        return;
+    }
+    {
+        QString sRebuilt;
+        complete(oService, QStringLiteral("BENCH-WARM-UP"), &sRebuilt);
+        QFile::remove(sRebuilt);
+    }
 
     // One round: the uploader straight, curl kept alive, curl reconnecting,
     // the pausing client and the uploader through the proxy, in an order
@@ -380,20 +521,22 @@ void chunkedUpload(benchmark::State& a_oState)
     // device of its own, as in the program (its connection, and the proxy
     // chosen for it, last as long as the device). What the service rebuilt
     // is checked, then deleted, so that the rounds do not fill the disk.
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 6;
     QVector<double> lOurs, lKeptAlive, lReconnecting, lPausing, lProxied, lRss;
     QVector<double> lRatioKeptAlive, lRatioKeptAliveBeyond, lRatioReconnecting, lRatioReconnectingBeyond;
-    QVector<double> lRatioPausing, lRatioPausingBeyond, lRatioProxied;
+    QVector<double> lRatioPausing, lRatioPausingBeyond, lRatioProxied, lRatioProxiedPausing;
     for (auto _ : a_oState) {
         for (int nRound = 0; nRound < nRounds; ++nRound) {
-            double aTimes[kRuns] = {0, 0, 0, 0, 0};
+            double aTimes[kRuns] = {0, 0, 0, 0, 0, 0};
+            QByteArray aTimelines[kRuns];
             for (int nStep = 0; nStep < kRuns; ++nStep) {
                 const int nRun = (nRound + nStep) % kRuns;
+                ::sync();
                 const QString sName = QStringLiteral("BENCH-%1-%2").arg(nRun).arg(nRound);
                 if (nRun == 0 || nRun == 4) {
                     useProxy(nRun == 4 ? nProxyPort : 0);
                     oController.m_sContentName = sName;
-                    VornIODevice oSending(sContainer);
+                    TimedDevice oSending(sContainer);
                     if (!oSending.prepare(oController.m_oUserKey)
                         || !oSending.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                         a_oState.SkipWithError("the device could not be prepared");
@@ -403,13 +546,16 @@ void chunkedUpload(benchmark::State& a_oState)
                     oTimer.start();
                     const QString sError = QtConcurrent::run([&] { return driveUpload(oSending, oController); }).result();
                     aTimes[nRun] = oTimer.nsecsElapsed() / 1e9;
+                    aTimelines[nRun] = timeline(serviceTimes(oService, sName), oSending.m_lTimes);
                     useProxy(0);
                     if (!sError.isEmpty()) {
                         a_oState.SkipWithError(("the upload failed: " + sError).toUtf8().constData());
                         return;
                     }
-                } else if (nRun == 3) {
-                    aTimes[nRun] = runPausingClient(oService, oController.m_sSession, lBodies, sName);
+                } else if (nRun == 3 || nRun == 5) {
+                    aTimes[nRun] = runPausingClient(oService, oController.m_sSession, lBodies, sName,
+                                                    nRun == 5 ? nProxyPort : 0);
+                    aTimelines[nRun] = timeline(serviceTimes(oService, sName));
                 } else {
                     aTimes[nRun] = runCurl(oService, oController.m_sSession, lBodies, oWork.filePath("curl.conf"), sName,
                                            nRun == 2);
@@ -417,13 +563,15 @@ void chunkedUpload(benchmark::State& a_oState)
                 QString sRebuilt;
                 if (aTimes[nRun] < 0 || !complete(oService, sName, &sRebuilt)) {
                     static const char* const kNames[] = {"the uploader's", "curl's kept-alive", "curl's reconnecting",
-                                                         "the pausing client's", "the proxied uploader's"};
+                                                         "the pausing client's", "the proxied uploader's",
+                                                         "the proxied pausing client's"};
                     std::printf("%s upload to %s did not complete\n", kNames[nRun], qPrintable(sName));
                     a_oState.SkipWithError("an upload did not complete");
                     return;
                 }
                 QFile::remove(sRebuilt);
             }
+            oService.control("log/clear");
             lOurs << aTimes[0];
             lKeptAlive << aTimes[1];
             lReconnecting << aTimes[2];
@@ -436,10 +584,17 @@ void chunkedUpload(benchmark::State& a_oState)
             lRatioPausingBeyond << (aTimes[0] - fPauses) / (aTimes[3] - fPauses);
             lProxied << aTimes[4];
             lRatioProxied << aTimes[4] / aTimes[0];
+            lRatioProxiedPausing << aTimes[5] / aTimes[3];
             lRss << rssMb();
             std::printf("round %d: uploader %.2f s, through tinyproxy %.2f s, curl kept alive %.2f s, curl reconnecting "
-                        "%.2f s (+ pauses %.2f s), pausing client %.2f s; resident %.1f MB\n",
-                        nRound + 1, aTimes[0], aTimes[4], aTimes[1], aTimes[2], fPauses, aTimes[3], lRss.last());
+                        "%.2f s (+ pauses %.2f s), pausing client %.2f s, through tinyproxy %.2f s; resident %.1f MB\n",
+                        nRound + 1, aTimes[0], aTimes[4], aTimes[1], aTimes[2], fPauses, aTimes[3], aTimes[5],
+                        lRss.last());
+            // Where each chunk's time goes.
+            std::printf("  uploader:                      %s\n  uploader through tinyproxy:    %s\n"
+                        "  pausing client:                %s\n  pausing client through proxy:  %s\n",
+                        aTimelines[0].constData(), aTimelines[4].constData(), aTimelines[3].constData(),
+                        aTimelines[5].constData());
             std::fflush(stdout);
         }
         a_oState.SetIterationTime(median(lOurs));
@@ -459,11 +614,13 @@ void chunkedUpload(benchmark::State& a_oState)
     a_oState.counters["pausing_client_s"] = median(lPausing);
     a_oState.counters["ratio_pausing_client"] = median(lRatioPausing);
     a_oState.counters["ratio_proxied"] = median(lRatioProxied);
+    a_oState.counters["ratio_proxied_pausing_client"] = median(lRatioProxiedPausing);
     a_oState.counters["peak_rss_MB"] = fPeak;
     const auto oRss = std::minmax_element(lRss.begin(), lRss.end());
     std::printf("upload of %lld bytes in %d chunks, medians (min-max) of %d interleaved rounds:\n"
                 "  uploader / plain kept-alive client that really pauses:     %s (target <= 1.02)\n"
                 "  through tinyproxy / straight:                              %s (target <= 1.10)\n"
+                "  the same for the pausing client (the proxy's own cost):    %s\n"
                 "  beyond the pauses, uploader / that client:                 %s\n"
                 "  uploader / (curl on one kept-alive connection + pauses):   %s\n"
                 "  beyond the pauses, uploader / curl kept alive:             %s\n"
@@ -472,7 +629,8 @@ void chunkedUpload(benchmark::State& a_oState)
                 "  peak RSS %.1f MB (target < 150); resident after each round %.1f-%.1f MB; "
                 "digest and signature %.2f s\n",
                 static_cast<long long>(nSize), oDevice.m_nChunkCount, nRounds, spread(lRatioPausing).constData(),
-                spread(lRatioProxied).constData(), spread(lRatioPausingBeyond).constData(),
+                spread(lRatioProxied).constData(), spread(lRatioProxiedPausing).constData(),
+                spread(lRatioPausingBeyond).constData(),
                 spread(lRatioKeptAlive).constData(), spread(lRatioKeptAliveBeyond).constData(),
                 spread(lRatioReconnecting).constData(), spread(lRatioReconnectingBeyond).constData(), fPeak,
                 lRss.isEmpty() ? 0.0 : *oRss.first, lRss.isEmpty() ? 0.0 : *oRss.second, fPrepare);

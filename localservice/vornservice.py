@@ -67,6 +67,8 @@ def main(argv=None):
     p.add_argument("--tls-cert", metavar="PEM",
                    help="serve HTTPS with this certificate (and --tls-key)")
     p.add_argument("--tls-key", metavar="PEM")
+    p.add_argument("--receive-buffer", type=int, metavar="BYTES",
+                   help="socket receive buffer of every connection (SO_RCVBUF)")
     args = p.parse_args(argv)
 
     if args.make_keys:
@@ -83,7 +85,8 @@ def main(argv=None):
     server = LocalService((args.host, args.port), store,
                           _load_key(args.keys, "service_private.pem"),
                           _load_key(args.keys, "master_private.pem"),
-                          tls=(args.tls_cert, args.tls_key) if args.tls_cert else None)
+                          tls=(args.tls_cert, args.tls_key) if args.tls_cert else None,
+                          receive_buffer=args.receive_buffer)
     # The demo's colleagues hold accounts: only outside addresses need the
     # protection screen.
     server.service.recipient_keys.colleagues_have_accounts = args.demo

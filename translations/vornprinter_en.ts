@@ -307,6 +307,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Please try again or contact your support.</translation>
         </message>
         <message>
+            <source>Une partie du document a été envoyée, mais la connexion a été coupée avant que le serveur ne confirme l'avoir reçue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Part of the document was sent, but the connection was cut before the server confirmed receiving it.
+Please try again or contact your support.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Server not found. Please try again or contact your support.</translation>
         </message>

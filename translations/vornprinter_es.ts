@@ -307,6 +307,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
         <message>
+            <source>Une partie du document a été envoyée, mais la connexion a été coupée avant que le serveur ne confirme l'avoir reçue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Se ha enviado una parte del documento, pero la conexión se cortó antes de que el servidor confirmara haberla recibido.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Servidor no encontrado. Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>

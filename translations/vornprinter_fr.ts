@@ -307,6 +307,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
+            <source>Une partie du document a été envoyée, mais la connexion a été coupée avant que le serveur ne confirme l'avoir reçue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Une partie du document a été envoyée, mais la connexion a été coupée avant que le serveur ne confirme l'avoir reçue.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Serveur introuvable. Veuillez réessayer ou contacter votre support.</translation>
         </message>

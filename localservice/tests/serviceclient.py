@@ -65,14 +65,18 @@ def answer_verifies(public_key, raw_text):
 class Server:
     """One service process on a free loopback port."""
 
-    def __init__(self, key_dir, data_dir, demo=True, tls=None):
-        """tls: None, or (certificate file, key file) to serve HTTPS."""
+    def __init__(self, key_dir, data_dir, demo=True, tls=None,
+                 receive_buffer=None):
+        """tls: None, or (certificate file, key file) to serve HTTPS;
+        receive_buffer: the service's socket receive buffer, in bytes."""
         args = [sys.executable, SERVICE, "--keys", key_dir, "--data",
                 data_dir, "--port", "0"]
         if demo:
             args.append("--demo")
         if tls:
             args += ["--tls-cert", tls[0], "--tls-key", tls[1]]
+        if receive_buffer:
+            args += ["--receive-buffer", str(receive_buffer)]
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True)
         line = self.proc.stdout.readline()

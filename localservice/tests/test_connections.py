@@ -13,6 +13,7 @@ import ssl
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.error
 
@@ -193,14 +194,124 @@ class Connections(unittest.TestCase):
         self.assertEqual([e.get("framing") for e in entries[-2:]], [None, "reset"])
         self.assertEqual(entries[-1]["connection"], entries[-2]["connection"])
 
+    def test_abort_resets_before_the_body(self):
+        """The head is read and the connection reset at once: the client's
+        first byte of body meets the reset."""
+        path = "/v1/no/such/abort"
+        self.plain.control("framing", path=path, kind="abort", times=1)
+        s = socket.create_connection(("127.0.0.1", self.plain.port), timeout=10)
+        s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\n")
+        with self.assertRaises(ConnectionResetError):
+            s.recv(1)
+        with self.assertRaises((ConnectionResetError, BrokenPipeError)):
+            s.sendall(b"abc")
+        s.close()
+        entries = [e for e in self.plain.control("log")["requests"] if e["path"] == path]
+        self.assertEqual(entries[-1].get("framing"), "abort")
+
     def test_framing_refuses_what_it_cannot_do(self):
         for args in ({"path": "x", "kind": "close"}, {"path": "/v1", "kind": "gzip"},
                      {"path": "/v1", "kind": "raw"}, {"path": "/v1", "kind": "close", "early": True},
+                     {"path": "/v1", "kind": "raw", "raw": "x", "after": "read"},
+                     {"path": "/v1", "kind": "raw", "raw": "x", "early": True, "after": "later"},
+                     {"path": "/v1", "kind": "slow_read", "bytes": 0},
                      {"path": "/v1", "kind": "drip", "interval": 0},
                      {"path": "/v1", "kind": "reset", "skip": -1}):
             with self.subTest(args=args):
                 with self.assertRaises(urllib.error.HTTPError):
                     self.plain.control("framing", **args)
+
+
+
+def pushed_into_held_connection(port, path):
+    """Bytes of body a client with a small send buffer gets out on a
+    connection whose answer came early and whose body is never read."""
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 16384)
+    s.settimeout(10)
+    s.connect(("127.0.0.1", port))
+    s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 67108864\r\n\r\n")
+    got = b""
+    while b"\r\n\r\n" not in got:
+        got += s.recv(4096)
+    s.setblocking(False)
+    piece, pushed = b"x" * 65536, 0
+    deadline = time.monotonic() + 1
+    while time.monotonic() < deadline:
+        try:
+            pushed += s.send(piece)
+        except BlockingIOError:
+            time.sleep(0.05)
+    s.close()
+    return got, pushed
+
+
+class SmallReceiveBuffer(unittest.TestCase):
+    """A service whose connections have a small receive buffer: what it
+    does not read stays with the client, whatever the system's buffers."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="vornservice-rcvbuf-")
+        keys = os.path.join(cls.tmp, "keys")
+        make_keys(keys)
+        cls.small = Server(keys, os.path.join(cls.tmp, "small"), receive_buffer=8192)
+        cls.usual = Server(keys, os.path.join(cls.tmp, "usual"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.small.stop()
+        cls.usual.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def test_early_answer_then_held_body(self):
+        raw = "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n{\"status\":0}"
+        pushed = {}
+        for name, server in (("small", self.small), ("usual", self.usual)):
+            path = "/v1/printer/uploadvornchunked/HELD_" + name
+            server.control("framing", path=path, kind="raw", raw=raw, early=True,
+                           after="hold", seconds=3, times=1)
+            got, pushed[name] = pushed_into_held_connection(server.port, path)
+            self.assertEqual(got, raw.encode())
+        # Small: what the service's buffer takes, beside the client's own.
+        self.assertLess(pushed["small"], 512 * 1024)
+        self.assertGreater(pushed["usual"], 2 * pushed["small"])
+
+    def test_early_answer_then_body_read(self):
+        path = "/v1/printer/uploadvornchunked/READ_AFTER"
+        raw = "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n{\"status\":0}"
+        self.small.control("framing", path=path, kind="raw", raw=raw, early=True,
+                           after="read", times=1)
+        s = socket.create_connection(("127.0.0.1", self.small.port), timeout=10)
+        body = os.urandom(3 << 20)
+        s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: "
+                  + str(len(body)).encode() + b"\r\n\r\n")
+        got = b""
+        while b"{\"status\":0}" not in got:
+            got += s.recv(4096)
+        s.sendall(body)      # read whole by the service, then the close
+        self.assertEqual(s.recv(1), b"")
+        s.close()
+
+    def test_slow_read(self):
+        """The body read a piece every interval: the answer comes once the
+        last piece was read, not before."""
+        path = "/v1/no/such/slow"
+        self.small.control("framing", path=path, kind="slow_read", bytes=1024,
+                           interval=0.05, times=1)
+        s = socket.create_connection(("127.0.0.1", self.small.port), timeout=10)
+        start = time.monotonic()
+        s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 20480\r\n\r\n"
+                  + b"x" * 20480)
+        got = b""
+        while b"\r\n\r\n" not in got:
+            got += s.recv(4096)
+        elapsed = time.monotonic() - start
+        s.close()
+        self.assertTrue(got.startswith(b"HTTP/1.1 404"))
+        self.assertGreaterEqual(elapsed, 19 * 0.05 * 0.9)
+        entries = [e for e in self.small.control("log")["requests"] if e["path"] == path]
+        self.assertEqual(entries[-1].get("framing"), "slow_read")
 
 
 if __name__ == "__main__":

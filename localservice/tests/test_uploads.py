@@ -172,6 +172,17 @@ class Uploads(unittest.TestCase):
                 _server.control("upload/fail", mode=mode, seconds=0.2)
                 with self.assertRaises(http.client.RemoteDisconnected):
                     self.put("DOC_f", body)
+        # The last chunk is taken, its answer lost: the same chunk once more
+        # is not what the service expects.
+        two = os.urandom(UNIT + 100)
+        first, last = chunk_bodies(two, self.sign(two))
+        self.assertEqual(self.put("DOC_s", first)[1]["status"], 0)
+        _server.control("upload/fail", chunk=1, mode="store_drop")
+        with self.assertRaises(http.client.RemoteDisconnected):
+            self.put("DOC_s", last)
+        self.assertTrue(_server.control("upload/info", content="DOC_s")["upload"]["complete"])
+        self.assertEqual(self.put("DOC_s", last)[1],
+                         {"status": 2, "error": "Morceau inattendu."})
         # A rule for chunk 1 leaves chunk 0 alone and is used up once hit.
         _server.control("upload/fail", chunk=1, mode="status", status=9)
         self.assertEqual(self.put("DOC_f", body)[1]["status"], 0)

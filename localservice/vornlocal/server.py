@@ -8,6 +8,7 @@ import os
 import re
 import socket
 import ssl
+import struct
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -114,9 +115,14 @@ class LocalService(ThreadingHTTPServer):
     daemon_threads = True
     block_on_close = False
 
-    def __init__(self, address, store, service_key, master_key, tls=None):
+    def __init__(self, address, store, service_key, master_key, tls=None,
+                 receive_buffer=None):
         """tls: None for plain HTTP, or (certificate file, key file) to serve
-        HTTPS on the same port."""
+        HTTPS on the same port. receive_buffer: the socket receive buffer of
+        every connection (SO_RCVBUF, set before the port listens, so that the
+        window offered from the first packet on is that small), or None for
+        the system's."""
+        self.receive_buffer = receive_buffer
         super().__init__(address, Handler)
         self.store = store
         self.service = Service(store, service_key, master_key)
@@ -135,6 +141,12 @@ class LocalService(ThreadingHTTPServer):
         self.counter_lock = threading.Lock()
         self.connections = 0
         self.handshakes = 0
+
+    def server_bind(self):
+        if self.receive_buffer:
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF,
+                                   self.receive_buffer)
+        super().server_bind()
 
     def get_request(self):
         sock, address = super().get_request()
@@ -275,7 +287,20 @@ class Handler(BaseHTTPRequestHandler):
 
     def _body(self):
         length = int(self.headers.get("Content-Length") or 0)
-        return self.rfile.read(length) if length > 0 else b""
+        slow = getattr(self, "slow_read", None)
+        if slow is None or length <= 0:
+            return self.rfile.read(length) if length > 0 else b""
+        self.slow_read = None
+        pieces, left = [], length
+        while left > 0 and not self.server.stopping.is_set():
+            piece = self.rfile.read(min(left, slow[0]))
+            if not piece:
+                break
+            pieces.append(piece)
+            left -= len(piece)
+            if left > 0:
+                self.server.stopping.wait(slow[1])
+        return b"".join(pieces)
 
     def _dispatch(self):
         srv = self.server
@@ -290,9 +315,17 @@ class Handler(BaseHTTPRequestHandler):
         entry["client_port"] = self.client_address[1]
         self.framing = srv.framings.match(path)
         if self.framing and self.framing["early"]:
-            # Answered before the body is read, then the connection closes.
+            # Answered before the body is read; then the body is read whole
+            # ("after": "read"), or the connection held without reading
+            # ("hold", for "seconds"), or closed at once.
             entry["framing"] = "early"
-            srv.log.end(entry, self._send(0))
+            status = self._send(0)
+            after = self.framing["after"]
+            if after == "read":
+                self._body()
+            elif after == "hold":
+                srv.stopping.wait(self.framing["seconds"])
+            srv.log.end(entry, status)
             return
         if self.framing and self.framing["kind"] == "reset":
             # The head is read, the body is not: closing with unread bytes
@@ -301,6 +334,24 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             srv.log.end(entry, 0)
             return
+        if self.framing and self.framing["kind"] == "abort":
+            # The head is read and the connection reset at once: a client
+            # that has not sent its body yet meets the reset at its first
+            # byte of body.
+            entry["framing"] = "abort"
+            self.close_connection = True
+            self.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                    struct.pack("ii", 1, 0))
+            # The socket closes for real once its reader goes too.
+            self.rfile.close()
+            self.request.close()
+            srv.log.end(entry, 0)
+            return
+        if self.framing and self.framing["kind"] == "slow_read":
+            # The body read a few bytes at a time (the rule's "bytes", every
+            # "interval" seconds), then the request served as usual.
+            entry["framing"] = "slow_read"
+            self.slow_read = (self.framing["bytes"], self.framing["interval"])
         status = 500
         try:
             status = self._serve(entry, path, split.query)
@@ -310,6 +361,7 @@ class Handler(BaseHTTPRequestHandler):
     def _serve(self, entry, path, query):
         srv = self.server
         body = self._body()
+        entry["body_read"] = time.time()
         headers = {k.lower(): v for k, v in self.headers.items()}
         entry["session"] = headers.get("session")
         api_path = path[len(API_PREFIX):] if path.startswith(API_PREFIX + "/") else None
@@ -467,7 +519,8 @@ def _ctl_fail_clear(srv, args):
 
 
 FRAMINGS = ("chunked", "close", "hangup", "until_close", "raw", "drip",
-            "reset")
+            "reset", "abort", "slow_read")
+EARLY_AFTER = ("close", "read", "hold")
 
 
 def _ctl_framing(srv, args):
@@ -482,15 +535,23 @@ def _ctl_framing(srv, args):
         raise ControlError("raw needs the text to send")
     if args.get("early") and kind != "raw":
         raise ControlError("early needs kind raw")
+    after = args.get("after", "close")
+    if after not in EARLY_AFTER or (after != "close" and not args.get("early")):
+        raise ControlError("after is one of " + ", ".join(EARLY_AFTER)
+                           + ", with early")
+    seconds = float(args.get("seconds", 600))
     interval = float(args.get("interval", 0.1))
     size = int(args.get("bytes", 600))
     if interval <= 0 or size < 0:
         raise ControlError("drip needs a positive interval and bytes >= 0")
+    if kind == "slow_read" and size < 1:
+        raise ControlError("slow_read needs bytes >= 1")
     skip = args.get("skip", 0)
     if not isinstance(skip, int) or skip < 0:
         raise ControlError("skip must be an integer >= 0")
     srv.framings.add({"path": path, "kind": kind, "raw": raw,
                       "early": bool(args.get("early", False)),
+                      "after": after, "seconds": seconds,
                       "interval": interval, "bytes": size,
                       "skip": skip, "times": args.get("times")})
     return {}

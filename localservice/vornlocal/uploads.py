@@ -32,7 +32,8 @@ from .store import ControlError
 HEADER = struct.Struct("<5i")
 UNIT = 4000000
 NAME = re.compile(r"[A-Za-z0-9_-]+\Z")
-FAULT_MODES = ("status", "answer", "nonjson", "http", "drop", "stall")
+FAULT_MODES = ("status", "answer", "nonjson", "http", "drop", "stall",
+               "store_drop")
 
 
 def expected_count(size):
@@ -97,10 +98,23 @@ class Uploads:
         index, count, unit, data_len, trailer_len = HEADER.unpack_from(body)
         call.log["chunk"] = index
         fault = self.take_fault(index)
+        if fault is not None and fault["mode"] == "store_drop":
+            # The chunk is taken as usual; its answer is lost on the way.
+            answer = self._store(session, name, index, count, unit, data_len,
+                                 trailer_len, body)
+            call.log["fault"] = "store_drop"
+            call.log["status"] = answer["status"]
+            call.http.close_connection = True
+            return 0
         if fault is not None:
             reply = self._fault(service, call, fault)
             if reply is not None:
                 return reply
+        return self._store(session, name, index, count, unit, data_len,
+                           trailer_len, body)
+
+    def _store(self, session, name, index, count, unit, data_len, trailer_len,
+               body):
         self._check_header(index, count, unit, data_len, trailer_len, len(body))
         login = session["login"]
         with self.lock:

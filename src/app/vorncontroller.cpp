@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMetaType>
+#include <QMutexLocker>
 #include <QStandardPaths>
 
 namespace kestrane {
@@ -90,10 +91,11 @@ void VornController::stopTasks()
 
 void VornController::lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest)
 {
+    QMutexLocker oLock(&g_WSUListMutex);
     if (a_bAdd)
-        KSRunningRequests::add(a_oRequest);
+        g_WSUList.append(&a_oRequest);
     else
-        KSRunningRequests::remove(a_oRequest);
+        g_WSUList.removeOne(&a_oRequest);
 }
 
 void VornController::runContentPasswordDialog()

@@ -77,7 +77,8 @@ public:
     virtual void loadProfileData();
 
     // Requests in flight: every synchronous request registers itself while it
-    // runs so that quitting can cancel it.
+    // runs (true appends it, false removes its first entry) so that quitting
+    // can cancel it (KSRunningRequests::stopAll).
     static void lockWSU(bool a_bAdd, KSWebServiceUtilities& a_oRequest);
     static QList<KSWebServiceUtilities*> g_WSUList;
     static QMutex g_WSUListMutex;

@@ -12,8 +12,9 @@ public:
 
     // a_nDefaultMs, or the shorter limit the tests set in the environment
     // variable VORN_TEST_EXCHANGE_LIMIT_MS (a value that would lengthen the
-    // limit, or is no number, is ignored). The update download's window of
-    // its minimum rate is shortened by the same setting.
+    // limit, or is no number, is ignored). The windows of the minimum rates
+    // of the update download and of a chunk's body are shortened by the
+    // same setting.
     static int ms(int a_nDefaultMs = kDefaultMs);
 };
 

@@ -21,33 +21,10 @@ QList<VornChunkRequest*> g_lChunkRequests;
 
 } // namespace
 
-void KSRunningRequests::add(KSWebServiceUtilities& a_oRequest)
-{
-    QMutexLocker oLock(&VornController::g_WSUListMutex);
-    VornController::g_WSUList.append(&a_oRequest);
-}
-
-void KSRunningRequests::remove(KSWebServiceUtilities& a_oRequest)
-{
-    QMutexLocker oLock(&VornController::g_WSUListMutex);
-    VornController::g_WSUList.removeOne(&a_oRequest);
-}
-
 void KSRunningRequests::forget(KSWebServiceUtilities& a_oRequest)
 {
     QMutexLocker oLock(&VornController::g_WSUListMutex);
     VornController::g_WSUList.removeAll(&a_oRequest);
-}
-
-void KSRunningRequests::cancelAll()
-{
-    // The lock keeps every listed request alive while it is told: a request
-    // leaves the list before it is destroyed.
-    QMutexLocker oLock(&VornController::g_WSUListMutex);
-    for (KSWebServiceUtilities* pRequest : qAsConst(VornController::g_WSUList))
-        pRequest->cancel();
-    for (VornChunkRequest* pRequest : qAsConst(g_lChunkRequests))
-        pRequest->cancel();
 }
 
 void KSRunningRequests::add(VornChunkRequest& a_oRequest)
@@ -64,6 +41,8 @@ void KSRunningRequests::remove(VornChunkRequest& a_oRequest)
 
 void KSRunningRequests::stopAll()
 {
+    // The lock keeps every listed request alive while it is told: a request
+    // leaves the list before it is destroyed.
     QMutexLocker oLock(&VornController::g_WSUListMutex);
     g_bClosing = true;
     for (KSWebServiceUtilities* pRequest : qAsConst(VornController::g_WSUList))

@@ -12,15 +12,16 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrane {
 
 namespace {
 
-// The longest the exchange waits between two looks at its limits and its
-// cancel flag when nothing moves on the connection.
-constexpr int kTickMs = 100;
+// The longest the exchange waits between two looks at its limits when
+// nothing moves on the connection (a cancel wakes it at once).
+constexpr int kLongestWaitMs = 60000;
 
 // The error Qt's network layer reports for an HTTP status of 400 and more.
 QNetworkReply::NetworkError errorOfStatus(int a_nStatus)
@@ -149,8 +150,11 @@ int VornChunkRequest::send()
         pHeaders = curl_slist_append(pHeaders, oLine.constData());
         VornCryptoUtil::wipe(oLine);
     }
-    // No "100 Continue" round trip before each body.
-    pHeaders = curl_slist_append(pHeaders, "Expect:");
+    // No "100 Continue" round trip before each body. Only while the proxy's
+    // password scheme is still to be learnt does the body wait for it: the
+    // proxy's refusal then comes before any body, and a proxy that refuses
+    // and closes without reading resets no connection under a body.
+    pHeaders = curl_slist_append(pHeaders, m_oConnection.learnsProxyScheme() ? "Expect: 100-continue" : "Expect:");
     auto fFreeHeaders = [&pHeaders] {
         for (curl_slist* pItem = pHeaders; pItem; pItem = pItem->next)
             VornCryptoUtil::wipe(pItem->data, std::strlen(pItem->data));
@@ -171,6 +175,10 @@ int VornChunkRequest::send()
     curl_easy_setopt(pEasy, CURLOPT_READDATA, this);
     curl_easy_setopt(pEasy, CURLOPT_SEEKFUNCTION, &VornChunkRequest::seekBody);
     curl_easy_setopt(pEasy, CURLOPT_SEEKDATA, this);
+    curl_easy_setopt(pEasy, CURLOPT_PREREQFUNCTION, &VornChunkRequest::beforeRequest);
+    curl_easy_setopt(pEasy, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(pEasy, CURLOPT_HEADERFUNCTION, &VornChunkRequest::readHead);
+    curl_easy_setopt(pEasy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(pEasy, CURLOPT_WRITEFUNCTION, &VornChunkRequest::writeAnswer);
     curl_easy_setopt(pEasy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(pEasy, CURLOPT_XFERINFOFUNCTION, &VornChunkRequest::progress);
@@ -178,40 +186,48 @@ int VornChunkRequest::send()
     curl_easy_setopt(pEasy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(pEasy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
 
+    m_pEasy = pEasy;
+    m_nExchangeLimitMs = KSExchangeLimit::ms();
+    m_nWindowMs = KSExchangeLimit::ms(kBodyWindowMs);
+    m_bResendRefused = false;
     m_oClock.start();
     CURLcode nCode = perform(pEasy, pMulti);
-    // A kept connection that the service (or the proxy) had closed fails the
-    // request before any byte of answer, while its head or body goes out:
-    // the body is read again from its start and sent once more, on a fresh
-    // connection. libcurl does the same by itself for a close it meets while
-    // waiting for the answer; a request that went over a new connection is
-    // never sent twice.
+    // A kept connection that turns out closed before any byte of the body
+    // left (and before any byte of answer) costs one more sending, on a
+    // fresh connection, the body read again from its start; a failure on a
+    // fresh connection is final. libcurl does the same by itself for such a
+    // close met while the head goes out.
     long nConnects = 0;
-    long nHeadBytes = 0;
     curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
-    curl_easy_getinfo(pEasy, CURLINFO_HEADER_SIZE, &nHeadBytes);
     if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
-        && nHeadBytes == 0 && m_oReceived.isEmpty() && m_nStop == 0 && !m_bReadFailed && m_fRewind && m_fRewind()) {
+        && !m_bResendRefused && m_nAnswerStatus == 0 && leftOnConnection() == 0 && m_nStop == 0 && !m_bReadFailed
+        && m_fRewind && m_fRewind()) {
         KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
-        m_nRead = 0;
         curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 1L);
         nCode = perform(pEasy, pMulti);
         curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 0L);
     }
 
     long nStatus = 0;
-    curl_off_t nUploaded = 0;
     curl_easy_getinfo(pEasy, CURLINFO_RESPONSE_CODE, &nStatus);
-    curl_easy_getinfo(pEasy, CURLINFO_SIZE_UPLOAD_T, &nUploaded);
+    m_nResultCode = resultOf(nCode, nStatus, m_oConnection.throughProxy());
+    // An answer that came through the proxy, other than its refusal, shows
+    // that the proxy's password scheme is known.
+    if (m_nAnswerStatus != 0 && m_nAnswerStatus != 407)
+        m_oConnection.proxySchemeLearnt();
     // The handle keeps pointers to nothing of this request.
     curl_easy_setopt(pEasy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     curl_easy_setopt(pEasy, CURLOPT_READDATA, static_cast<void*>(nullptr));
     curl_easy_setopt(pEasy, CURLOPT_SEEKDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(pEasy, CURLOPT_PREREQFUNCTION, static_cast<curl_prereq_callback>(nullptr));
+    curl_easy_setopt(pEasy, CURLOPT_PREREQDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(pEasy, CURLOPT_HEADERFUNCTION, static_cast<curl_write_callback>(nullptr));
+    curl_easy_setopt(pEasy, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
     curl_easy_setopt(pEasy, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
     curl_easy_setopt(pEasy, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
+    m_pEasy = nullptr;
     fFreeHeaders();
 
-    m_nResultCode = resultOf(nCode, nStatus, qint64(nUploaded), m_oConnection.throughProxy());
     if (m_nResultCode != 2)
         KSLogger::instance().log(QStringLiteral("Replied code : %1").arg(m_nResultCode));
     VornCryptoUtil::wipe(m_oReceived);
@@ -221,9 +237,9 @@ int VornChunkRequest::send()
 CURLcode VornChunkRequest::perform(CURL* a_pEasy, CURLM* a_pMulti)
 {
     m_nLastActivityMs = m_oClock.elapsed();
-    m_nSentAtMs = -1;
     m_nUp = 0;
     m_nDown = 0;
+    startSending();
     {
         QMutexLocker oLock(&m_oWakeMutex);
         m_pRunningDriver = a_pMulti;
@@ -252,8 +268,12 @@ CURLcode VornChunkRequest::perform(CURL* a_pEasy, CURLM* a_pMulti)
                 nCode = CURLE_ABORTED_BY_CALLBACK;
                 break;
             }
-            curl_multi_poll(a_pMulti, nullptr, 0, kTickMs, nullptr);
+            // Asleep until the connection moves, libcurl's own timer, the
+            // next limit falls due or a cancel wakes it: a stalled transfer
+            // costs nothing.
+            curl_multi_poll(a_pMulti, nullptr, 0, msToNextLimit(), nullptr);
         }
+        // The threaded name look-up is not waited for (CURLOPT_QUICK_EXIT).
         curl_multi_remove_handle(a_pMulti, a_pEasy);
     }
     QMutexLocker oLock(&m_oWakeMutex);
@@ -261,13 +281,53 @@ CURLcode VornChunkRequest::perform(CURL* a_pEasy, CURLM* a_pMulti)
     return nCode;
 }
 
-int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, qint64 a_nUploaded, bool a_bThroughProxy)
+void VornChunkRequest::startSending()
+{
+    m_nRead = 0;
+    m_nAnswerStatus = 0;
+    m_bEarlyAcceptance = false;
+    m_nSentAtMs = -1;
+    m_nWindowStartMs = -1;
+    m_nWindowStartUp = 0;
+    m_nSendingUp = 0;
+    VornCryptoUtil::wipe(m_oReceived);
+    m_oReceived.clear();
+}
+
+qint64 VornChunkRequest::uploaded() const
+{
+    curl_off_t nUploaded = 0;
+    if (m_pEasy)
+        curl_easy_getinfo(m_pEasy, CURLINFO_SIZE_UPLOAD_T, &nUploaded);
+    return qint64(nUploaded);
+}
+
+qint64 VornChunkRequest::leftOnConnection() const
+{
+    return std::max(m_nSendingUp, uploaded());
+}
+
+int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughProxy)
 {
     if (m_nStop != 0)
         return m_nStop;
     if (m_bReadFailed)
         return 22; // the body ended before its announced length
-    const auto nCode = CURLcode(a_nCurlCode);
+    // An acceptance that came before the body had left was given by
+    // something that had not read the body.
+    if (m_bEarlyAcceptance)
+        return 20;
+    auto nCode = CURLcode(a_nCurlCode);
+    // The connection closed without a byte of answer: once the whole body
+    // had left, the service may have taken the chunk, and sending it again
+    // would be refused as out of turn.
+    if (m_nAnswerStatus == 0
+        && (m_bResendRefused || nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING)) {
+        if ((m_bResendRefused ? m_nLeftOnDeadConnection : leftOnConnection()) >= m_nLength)
+            return kAnswerLost;
+        if (m_bResendRefused)
+            nCode = CURLE_SEND_ERROR;
+    }
     if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
         return 22;
     if (nCode != CURLE_OK)
@@ -276,9 +336,9 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, qint64 a_nUpload
         return 15;
     if (a_nStatus >= 400)
         return resultCodeOfStatus(int(a_nStatus));
-    // Only an answer to the whole body accepts it: one that came before the
-    // body was sent, a redirection or an interim answer does not.
-    if (a_nStatus < 200 || a_nStatus > 299 || a_nUploaded != m_nLength)
+    // Only an answer to the whole body accepts it: a redirection or an
+    // interim answer does not.
+    if (a_nStatus < 200 || a_nStatus > 299 || uploaded() != m_nLength)
         return 20;
     const int nZero = m_oReceived.indexOf('\0');
     m_sAnswer = QString::fromUtf8(m_oReceived.constData(), nZero < 0 ? m_oReceived.size() : nZero);
@@ -292,9 +352,26 @@ int VornChunkRequest::stopCode()
     const qint64 nNow = m_oClock.elapsed();
     if (nNow - m_nLastActivityMs > m_nInactivityMs)
         return 5;
-    if (m_nSentAtMs >= 0 && nNow - m_nSentAtMs > KSExchangeLimit::ms())
+    if (m_nSentAtMs >= 0 && nNow - m_nSentAtMs > m_nExchangeLimitMs)
         return 5;
+    // While the body goes out, each window must see its share of it leave.
+    if (m_nSentAtMs < 0 && m_nWindowStartMs >= 0 && nNow - m_nWindowStartMs >= m_nWindowMs) {
+        if ((m_nUp - m_nWindowStartUp) * 1000 < kMinimumBodyBytesPerSecond * m_nWindowMs)
+            return 5;
+        m_nWindowStartMs = nNow;
+        m_nWindowStartUp = m_nUp;
+    }
     return 0;
+}
+
+int VornChunkRequest::msToNextLimit() const
+{
+    qint64 nDue = m_nLastActivityMs + m_nInactivityMs + 1;
+    if (m_nSentAtMs >= 0)
+        nDue = std::min(nDue, m_nSentAtMs + m_nExchangeLimitMs + 1);
+    else if (m_nWindowStartMs >= 0)
+        nDue = std::min(nDue, m_nWindowStartMs + m_nWindowMs);
+    return int(qBound<qint64>(1, nDue - m_oClock.elapsed(), kLongestWaitMs));
 }
 
 size_t VornChunkRequest::readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCount, void* a_pThis)
@@ -303,6 +380,11 @@ size_t VornChunkRequest::readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCou
     const qint64 nWant = std::min<qint64>(qint64(a_nSize * a_nCount), pThis->m_nLength - pThis->m_nRead);
     if (nWant <= 0)
         return 0;
+    // The body's first window opens with its first piece.
+    if (pThis->m_nWindowStartMs < 0) {
+        pThis->m_nWindowStartMs = pThis->m_oClock.elapsed();
+        pThis->m_nWindowStartUp = 0;
+    }
     const qint64 nRead = pThis->m_pBody->read(a_pBuffer, nWant);
     if (nRead <= 0) {
         pThis->m_bReadFailed = true;
@@ -317,12 +399,68 @@ size_t VornChunkRequest::readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCou
 int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigin)
 {
     auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
-    if (a_nOffset != 0 || a_nOrigin != SEEK_SET || !pThis->m_fRewind || !pThis->m_fRewind())
+    if (a_nOffset != 0 || a_nOrigin != SEEK_SET)
+        return CURL_SEEKFUNC_CANTSEEK;
+    // libcurl sends the body again after a proxy's refusal that asks for its
+    // password (the body went to the proxy, which kept it), or after a kept
+    // connection closed under it without a word: then what had left may
+    // have reached the service, and the body is not sent again.
+    if (pThis->m_nAnswerStatus != 407) {
+        pThis->m_bResendRefused = true;
+        pThis->m_nLeftOnDeadConnection = pThis->leftOnConnection();
+        return CURL_SEEKFUNC_FAIL;
+    }
+    if (!pThis->m_fRewind || !pThis->m_fRewind())
         return CURL_SEEKFUNC_CANTSEEK;
     pThis->m_nRead = 0;
-    pThis->m_nSentAtMs = -1;
-    KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
+    KSLogger::instance().log(QStringLiteral("Chunk sent again with the proxy's password"));
     return CURL_SEEKFUNC_OK;
+}
+
+int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int)
+{
+    auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    // libcurl sends the request again on another connection without a
+    // rewind when none of the body had left the one that closed: the body
+    // then starts over here.
+    if (pThis->m_nRead > 0) {
+        const qint64 nLeft = pThis->leftOnConnection();
+        if (nLeft > 0 || !pThis->m_fRewind || !pThis->m_fRewind()) {
+            pThis->m_bResendRefused = true;
+            pThis->m_nLeftOnDeadConnection = nLeft;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
+    }
+    pThis->startSending();
+    return CURL_PREREQFUNC_OK;
+}
+
+size_t VornChunkRequest::readHead(char* a_pData, size_t a_nSize, size_t a_nCount, void* a_pThis)
+{
+    auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    const size_t nBytes = a_nSize * a_nCount;
+    pThis->m_nLastActivityMs = pThis->m_oClock.elapsed();
+    // Each answer opens with its status line ("HTTP/1.1 200 OK"); 1xx
+    // answers are interim.
+    int nStatus = 0;
+    if (nBytes >= 12 && std::memcmp(a_pData, "HTTP/", 5) == 0) {
+        const char* pData = a_pData;
+        const char* pEnd = pData + nBytes;
+        const char* pCode = std::find(pData, pEnd, ' ');
+        if (pEnd - pCode >= 4 && std::all_of(pCode + 1, pCode + 4, [](char c) { return c >= '0' && c <= '9'; }))
+            nStatus = (pCode[1] - '0') * 100 + (pCode[2] - '0') * 10 + (pCode[3] - '0');
+    }
+    if (nStatus >= 200) {
+        pThis->m_nAnswerStatus = nStatus;
+        // Whatever accepts before the body has left has not read it: the
+        // chunk ends at once, not taken.
+        if (nStatus < 300 && pThis->uploaded() < pThis->m_nLength) {
+            pThis->m_bEarlyAcceptance = true;
+            return 0;
+        }
+    }
+    return nBytes;
 }
 
 size_t VornChunkRequest::writeAnswer(char* a_pData, size_t a_nSize, size_t a_nCount, void* a_pThis)
@@ -344,7 +482,9 @@ int VornChunkRequest::progress(void* a_pThis, curl_off_t, curl_off_t a_nDown, cu
         pThis->m_nUp = a_nUp;
         pThis->m_nLastActivityMs = nNow;
     }
-    if (pThis->m_nSentAtMs < 0 && a_nUp >= pThis->m_nLength)
+    // libcurl sets its count back before it tells of a sending again.
+    pThis->m_nSendingUp = std::max<qint64>(pThis->m_nSendingUp, a_nUp);
+    if (pThis->m_nSentAtMs < 0 && pThis->m_nRead >= pThis->m_nLength && a_nUp >= pThis->m_nLength)
         pThis->m_nSentAtMs = nNow;
     if (pThis->m_nStop == 0)
         pThis->m_nStop = pThis->stopCode();

@@ -24,21 +24,36 @@ class VornUploadConnection;
 // (libcurl, straight or through the chosen proxy), with the result codes and
 // texts of every other exchange (KSWebServiceUtilities::errorMessage).
 //
-//   send() --body sent whole, 2xx answer--> 2, answer kept
-//     |--answer before the whole body, or not 2xx--> 3, 4 or the status's code
-//     |--no byte either way for the inactivity limit, answer not whole within
+//   send() --body sent whole, then a 2xx answer--> 2, answer kept
+//     |--2xx answer before the last body byte left--> 20, at once
+//     |--other answer--> 3, 4 or the status's code
+//     |--whole body sent, connection closed without a byte of answer--> kAnswerLost
+//     |--no byte either way for the inactivity limit, the body slower than
+//     |  kMinimumBodyBytesPerSecond over a window, answer not whole within
 //     |  the exchange limit once the body is sent, cancel (any thread)--> 5
 //     '--transport failure--> the code of that failure
 //
-// A chunk whose kept connection turns out closed before any byte of answer
-// (while its body goes out, or while it waits) is sent once more on a fresh
-// connection, the body read again from its start; one on a fresh connection
-// is never sent twice.
+// A body is sent a second time only when nothing of it can have reached the
+// service: a kept connection that turns out closed before any byte of the
+// body left (the request goes once more on a fresh connection, the body read
+// again from its start), or a proxy that refused it asking for its password
+// (407). A body that left, even in part, on a connection that closed without
+// answering is never sent again: the service may have taken it.
 class VornChunkRequest
 {
 public:
     // No chunk answer comes near this size.
     static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
+    // The body must leave at least this fast over each window of
+    // kBodyWindowMs (VORN_TEST_EXCHANGE_LIMIT_MS shortens the window): a
+    // front that reads a few bytes now and then would otherwise hold the
+    // chunk for hours, every byte restarting the inactivity limit.
+    static constexpr qint64 kMinimumBodyBytesPerSecond = 16 * 1024;
+    static constexpr int kBodyWindowMs = 60000;
+    // The result of a chunk whose whole body left and whose connection then
+    // closed without a byte of answer: whether the service took it is
+    // unknown.
+    static constexpr int kAnswerLost = 40;
 
     VornChunkRequest(VornUploadConnection& a_oConnection, VornPrinterConfiguration& a_oConfiguration, QString a_sUrl);
     ~VornChunkRequest();
@@ -72,14 +87,26 @@ public:
 private:
     static size_t readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCount, void* a_pThis);
     static int seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigin);
+    static int beforeRequest(void* a_pThis, char* a_pServerIp, char* a_pLocalIp, int a_nServerPort, int a_nLocalPort);
+    static size_t readHead(char* a_pData, size_t a_nSize, size_t a_nCount, void* a_pThis);
     static size_t writeAnswer(char* a_pData, size_t a_nSize, size_t a_nCount, void* a_pThis);
     static int progress(void* a_pThis, curl_off_t a_nDownTotal, curl_off_t a_nDown, curl_off_t a_nUpTotal,
                         curl_off_t a_nUp);
-    // One sending of the request, to its end.
+    // One transfer of the request (libcurl may make several sendings of it),
+    // to its end.
     CURLcode perform(CURL* a_pEasy, CURLM* a_pMulti);
+    // A new sending of the request starts: what the last one saw is
+    // forgotten.
+    void startSending();
+    // Body bytes libcurl has handed to the connection in this sending, as
+    // it counts them now, and the most it counted.
+    qint64 uploaded() const;
+    qint64 leftOnConnection() const;
     // Non-zero (the result code) once the exchange must end.
     int stopCode();
-    int resultOf(int a_nCurlCode, long a_nStatus, qint64 a_nUploaded, bool a_bThroughProxy);
+    // Milliseconds until the next limit falls due, at least 1.
+    int msToNextLimit() const;
+    int resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughProxy);
 
     VornUploadConnection& m_oConnection;
     VornPrinterConfiguration& m_oConfiguration;
@@ -90,18 +117,32 @@ private:
     std::function<bool()> m_fRewind;
     std::function<void(qint64, qint64)> m_fProgress;
     int m_nInactivityMs;
+    int m_nExchangeLimitMs = 0;
+    int m_nWindowMs = 0;
+    CURL* m_pEasy = nullptr; // while send runs
 
     int m_nResultCode = -1;
     QString m_sAnswer;
     QByteArray m_oReceived;
-    qint64 m_nRead = 0;
     bool m_bReadFailed = false;
     int m_nStop = 0;
     QElapsedTimer m_oClock;
     qint64 m_nLastActivityMs = 0;
-    qint64 m_nSentAtMs = -1; // when the whole body had been handed over
     qint64 m_nUp = 0;
     qint64 m_nDown = 0;
+
+    // Of the current sending.
+    qint64 m_nRead = 0;           // body bytes handed to libcurl
+    int m_nAnswerStatus = 0;      // status of the final answer, once its head came
+    bool m_bEarlyAcceptance = false; // a 2xx answer before the whole body left
+    qint64 m_nSentAtMs = -1;      // when the whole body had left
+    qint64 m_nWindowStartMs = -1; // the window of the body's minimum rate
+    qint64 m_nWindowStartUp = 0;
+    qint64 m_nSendingUp = 0;
+    // A connection that died under the body, which libcurl wanted to send
+    // again: how much of it had left.
+    bool m_bResendRefused = false;
+    qint64 m_nLeftOnDeadConnection = 0;
 
     std::atomic<bool> m_bCancel{false};
     QMutex m_oWakeMutex;

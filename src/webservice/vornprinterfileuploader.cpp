@@ -23,6 +23,10 @@ const char* const kRefused = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader", "La connexion au serveur a été refusée.\nVeuillez réessayer ou contacter votre support.");
 const char* const kClosed = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader", "La connexion a été fermée par le serveur.\nVeuillez réessayer ou contacter votre support.");
+const char* const kAnswerLost =
+    QT_TRANSLATE_NOOP("VornPrinterFileUploader",
+                      "Une partie du document a été envoyée, mais la connexion a été coupée avant que le serveur "
+                      "ne confirme l'avoir reçue.\nVeuillez réessayer ou contacter votre support.");
 const char* const kNotFound =
     QT_TRANSLATE_NOOP("VornPrinterFileUploader", "Serveur introuvable. Veuillez réessayer ou contacter votre support.");
 const char* const kTimedOut = QT_TRANSLATE_NOOP(
@@ -65,6 +69,7 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     case 11: return KSWebServiceUtilities::errorMessage(11); // the TLS text, once
     case 15: return translated(kProxy);
     case 19: return translated(kAuthentication);
+    case VornChunkRequest::kAnswerLost: return translated(kAnswerLost);
     default: return KSWebServiceUtilities::errorMessage(22); // the generic text
     }
 }

@@ -16,14 +16,15 @@ class VornController;
 //      |                        |                 '--last chunk---> uploadDone
 //      |                        '--other answer, or an answer before
 //      |                           the whole body--------------------> uploadError(text)
-//      '--transport failure, inactivity, exchange limit, quitting----> uploadError(text)
+//      |--whole body sent, the answer lost with its connection------> uploadError(text of its own)
+//      '--transport failure, inactivity, too slow a body, exchange
+//         limit, quitting--------------------------------------------> uploadError(text)
 //
 // The driver makes one uploader per chunk, advances the device on nextChunk and
 // stops on uploadDone or uploadError. The uploader sends a chunk a second time
-// only when the kept connection turned out closed before any answer
-// (VornChunkRequest). The exchange is a registered request of the request
-// layer: it has the same inactivity limit as every request, and quitting
-// cancels it.
+// only when nothing of it can have reached the service (VornChunkRequest).
+// The exchange is a registered request of the request layer: it has the same
+// inactivity limit as every request, and quitting cancels it.
 class VornPrinterFileUploader : public QObject
 {
     Q_OBJECT

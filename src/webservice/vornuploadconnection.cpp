@@ -112,6 +112,11 @@ void VornUploadConnection::setUp(VornPrinterConfiguration& a_oConfiguration, con
     curl_easy_setopt(pEasy, CURLOPT_USERAGENT, "Mozilla/5.0");
     curl_easy_setopt(pEasy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
     curl_easy_setopt(pEasy, CURLOPT_TCP_NODELAY, 1L);
+    // Quitting during a name look-up leaves the resolver's thread to finish
+    // on its own instead of waiting for it.
+    curl_easy_setopt(pEasy, CURLOPT_QUICK_EXIT, 1L);
+    // The answers of a proxy's CONNECT are the proxy's, not the service's.
+    curl_easy_setopt(pEasy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     // The proxy of the settings, never one of the environment that the rest
     // of the program would not use.
@@ -130,9 +135,13 @@ void VornUploadConnection::setUp(VornPrinterConfiguration& a_oConfiguration, con
         if (!oProxy.user().isEmpty() || !oProxy.password().isEmpty()) {
             setSecret(pEasy, CURLOPT_PROXYUSERNAME, oProxy.user());
             setSecret(pEasy, CURLOPT_PROXYPASSWORD, oProxy.password());
-            // Given with the first request: a body is never sent twice to
-            // learn that the proxy wants a password.
-            curl_easy_setopt(pEasy, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
+            // The schemes Qt's network layer answers for every other
+            // exchange; the proxy's refusal says which one it takes, and
+            // libcurl keeps it for the sending's later requests.
+            curl_easy_setopt(pEasy, CURLOPT_PROXYAUTH,
+                             long(CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM | CURLAUTH_NEGOTIATE));
+            m_bLearnsProxyScheme =
+                bHttp && a_oUrl.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
         }
     } else {
         curl_easy_setopt(pEasy, CURLOPT_PROXY, "");

@@ -43,14 +43,18 @@ public:
     CURLM* driver() { return m_pMulti; }
     // Whether the chosen proxy carries the requests.
     bool throughProxy() const { return m_bThroughProxy; }
+    // Whether the next request is still to learn which password scheme the
+    // proxy takes: through an HTTP proxy with a password to a plain HTTP
+    // address, until an answer other than the proxy's refusal came through.
+    // (Over HTTPS the scheme is settled on the tunnel's CONNECT, without a
+    // body.)
+    bool learnsProxyScheme() const { return m_bLearnsProxyScheme; }
+    void proxySchemeLearnt() { m_bLearnsProxyScheme = false; }
 
     // The proxy that the settings choose for a_oUrl, as the rest of the
     // program's exchanges would use it: an explicit choice of the settings,
     // else the application's proxy (never for a loopback address).
     static QNetworkProxy proxyFor(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl);
-
-    // The thread the handle lives on.
-    QThread* thread() { return &m_oThread; }
 
 private:
     void setUp(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl);
@@ -60,6 +64,7 @@ private:
     CURL* m_pEasy = nullptr;
     CURLM* m_pMulti = nullptr;
     bool m_bThroughProxy = false;
+    bool m_bLearnsProxyScheme = false;
 };
 
 } // namespace kestrane

@@ -116,9 +116,10 @@ private slots:
         // The sign-ins the screen started end before their controller goes.
         m_pController->m_bCancel = true;
         while (VornTasks::count() != 0) {
-            KSRunningRequests::cancelAll();
+            KSRunningRequests::stopAll();
             QTest::qWait(20);
         }
+        KSRunningRequests::reopen();
         delete m_pScreen;
         delete m_pController;
         QSettings().clear();

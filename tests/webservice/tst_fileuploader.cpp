@@ -11,7 +11,9 @@
 #include "app/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "signin/vornprinterlogin.h"
+#include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornchunkrequest.h"
 #include "webservice/vornprinterfileuploader.h"
 
 #include "common/localservice.h"
@@ -21,10 +23,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtConcurrent>
@@ -96,6 +102,36 @@ protected:
     }
 };
 
+// A container device that holds back the first piece of the second chunk's
+// body, at each sending of it, until the test lets it go (m_oGo).
+class HeldDevice : public VornIODevice
+{
+public:
+    using VornIODevice::VornIODevice;
+    QSemaphore m_oGo;
+    std::atomic<int> m_nHeld{0};
+
+    void initializeChunk() override
+    {
+        m_bFresh = true;
+        VornIODevice::initializeChunk();
+    }
+
+protected:
+    qint64 readData(char* a_pData, qint64 a_nMaxSize) override
+    {
+        if (m_nChunkIndex == 1 && m_bFresh) {
+            m_bFresh = false;
+            ++m_nHeld;
+            m_oGo.tryAcquire(1, 60000);
+        }
+        return VornIODevice::readData(a_pData, a_nMaxSize);
+    }
+
+private:
+    bool m_bFresh = true;
+};
+
 QByteArray randomBytes(int a_nSize)
 {
     QByteArray oBytes(a_nSize, Qt::Uninitialized);
@@ -112,8 +148,12 @@ class TestFileUploader : public QObject
 
 private:
     vorntest::LocalService m_oService;
+    // A service whose connections have a small receive buffer: what it does
+    // not read stays with the program, whatever the system's buffers.
+    vorntest::LocalService m_oSmallBuffers;
     QTemporaryDir m_oFolder;
     std::unique_ptr<TestController> m_pController;
+    std::unique_ptr<TestController> m_pSmallBuffersController;
     int m_nContent = 0;
 
     QString newContentName()
@@ -169,6 +209,92 @@ private:
                 && oEntry.toObject().value("fault").toString() == "stall")
                 return true;
         return false;
+    }
+
+    // The tests' proxy (localservice/vornproxy.py) asking for a password with
+    // a_sScheme ("digest", "basic" or "none"); its port, or 0.
+    static int startTestProxy(QProcess& a_oProxy, const QString& a_sScheme, const QString& a_sLog)
+    {
+        a_oProxy.start(VORN_PYTHON, {VORN_SOURCE_DIR "/localservice/vornproxy.py", "--auth", a_sScheme, "--user", "vorn",
+                                     "--password", "s3cret", "--log", a_sLog});
+        if (!a_oProxy.waitForStarted(30000))
+            return 0;
+        while (!a_oProxy.canReadLine())
+            if (!a_oProxy.waitForReadyRead(30000))
+                return 0;
+        const QByteArray oLine = a_oProxy.readLine().trimmed();
+        return oLine.startsWith("PORT ") ? oLine.mid(5).toInt() : 0;
+    }
+
+    // tinyproxy with Basic authentication ("basic") or none; its port, or 0.
+    static int startTinyproxy(QProcess& a_oProxy, QTemporaryDir& a_oWork, const QString& a_sScheme)
+    {
+        quint16 nPort = 0;
+        {
+            QTcpServer oFree;
+            oFree.listen(QHostAddress::LocalHost, 0);
+            nPort = oFree.serverPort();
+        }
+        QByteArray oConfig = "Port " + QByteArray::number(nPort) + "\nListen 127.0.0.1\nTimeout 60\nMaxClients 20\n"
+                             "LogLevel Critical\nLogFile \"" + a_oWork.filePath("tinyproxy.log").toUtf8() + "\"\n";
+        if (a_sScheme == "basic")
+            oConfig += "BasicAuth vorn s3cret\n";
+        if (!vorntest::writeFile(a_oWork.filePath("tinyproxy.conf"), oConfig))
+            return 0;
+        a_oProxy.start("/usr/bin/tinyproxy", {"-d", "-c", a_oWork.filePath("tinyproxy.conf")});
+        if (!a_oProxy.waitForStarted(30000))
+            return 0;
+        QElapsedTimer oClock;
+        oClock.start();
+        while (oClock.elapsed() < 30000) {
+            QTcpSocket oProbe;
+            oProbe.connectToHost(QHostAddress::LocalHost, nPort);
+            if (oProbe.waitForConnected(1000))
+                return nPort;
+            QTest::qWait(50);
+        }
+        return 0;
+    }
+
+    static void stopProcess(QProcess& a_oProcess)
+    {
+        if (a_oProcess.state() == QProcess::NotRunning)
+            return;
+        a_oProcess.terminate();
+        if (!a_oProcess.waitForFinished(5000)) {
+            a_oProcess.kill();
+            a_oProcess.waitForFinished();
+        }
+    }
+
+    // Requests of a_sPath that the service framed as a_sKind (and has ended,
+    // unless a_bEnded is false).
+    static int framedRequests(vorntest::LocalService& a_oService, const QString& a_sPath, const QString& a_sKind,
+                              bool a_bEnded = true)
+    {
+        int nCount = 0;
+        for (const QJsonValue& oEntry : a_oService.control("log").value("requests").toArray())
+            nCount += oEntry.toObject().value("path").toString() == a_sPath
+                      && oEntry.toObject().value("framing").toString() == a_sKind
+                      && (!a_bEnded || !oEntry.toObject().value("finish").isNull());
+        return nCount;
+    }
+
+    // How many times this process's thread named a_sName went to sleep
+    // waiting (the system's count of its voluntary context switches), or -1
+    // without such a thread.
+    static qint64 sleepsOf(const QString& a_sName)
+    {
+        // The system keeps the first 15 bytes of a thread's name.
+        const QByteArray oName = a_sName.toUtf8().left(15);
+        for (const QString& sTask : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (vorntest::readFile("/proc/self/task/" + sTask + "/comm").trimmed() != oName)
+                continue;
+            for (const QByteArray& oLine : vorntest::readFile("/proc/self/task/" + sTask + "/status").split('\n'))
+                if (oLine.startsWith("voluntary_ctxt_switches:"))
+                    return oLine.mid(24).trimmed().toLongLong();
+        }
+        return -1;
     }
 
     int puts()
@@ -240,6 +366,15 @@ private slots:
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         m_pController = std::make_unique<TestController>();
         signIn(*m_pController);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_oSmallBuffers.start({"--demo", "--receive-buffer", "8192"}));
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
+        auto fRestore = qScopeGuard([this] {
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        });
+        m_pSmallBuffersController = std::make_unique<TestController>();
+        signIn(*m_pSmallBuffersController);
     }
 
     void cleanup()
@@ -312,10 +447,11 @@ private slots:
                                    << KSWebServiceUtilities::ERROR_MISSING_DATA;
         QTest::newRow("not JSON") << QJsonObject{{"mode", "nonjson"}} << 300000 << KSWebServiceUtilities::ERROR_JSON_FORMAT;
         QTest::newRow("HTTP 503") << QJsonObject{{"mode", "http"}, {"status", 503}} << 300000 << sGeneric;
-        // A body read once cannot be sent again: the chunk fails, and the user
-        // is told that the service closed the connection.
+        // The whole body read, then the connection closed unanswered: the
+        // chunk is not sent again, and the user is told that the answer was
+        // lost.
         QTest::newRow("connection dropped") << QJsonObject{{"mode", "drop"}} << 300000
-                                            << VornPrinterFileUploader::errorText(7);
+                                            << VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost);
         QTest::newRow("stall, limit shortened") << QJsonObject{{"mode", "stall"}, {"seconds", 30}} << 1500
                                                 << QString::fromUtf8("Le temps alloué pour la requête de connexion au "
                                                                      "serveur a expiré.\nVeuillez réessayer ou "
@@ -529,56 +665,188 @@ private slots:
         QVERIFY(!uploadInfo(sName).value("complete").toBool());
     }
 
-    // A kept connection that the service closes before any answer, after
-    // reading the second chunk's body or while that body is still being sent
-    // (the head read, the connection reset): the chunk goes again, once, on
-    // a fresh connection, and the upload goes on; closed there too, the
-    // chunk fails.
-    void keptConnectionClosedBeforeTheAnswer_data()
+    // A kept connection that closes under the second chunk, on a service
+    // whose receive buffer is small (so that what it does not read stays
+    // with the program, whatever the system's buffers). Before any byte of
+    // the body left (the service resets the connection as it reads the head;
+    // the body is held back until then): the chunk goes again, once, on a
+    // fresh connection, and the upload goes on; reset there too, the chunk
+    // fails. Once some of the body had left (reset under it), or all of it
+    // (closed unanswered after reading it, or after taking the chunk), the
+    // chunk is never sent again: the service may have taken it, and the user
+    // is told what happened.
+    void keptConnectionClosed_data()
     {
-        QTest::addColumn<bool>("underTheBody");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<int>("drops");
-        QTest::newRow("closed after the body, once") << false << 1;
-        QTest::newRow("closed after the body, on the fresh connection too") << false << 2;
-        QTest::newRow("reset under the body, once") << true << 1;
-        QTest::newRow("reset under the body, on the fresh connection too") << true << 2;
+        QTest::addColumn<int>("puts");
+        QTest::addColumn<int>("error"); // the code of the user's text; 0: the upload goes through
+        QTest::addColumn<int>("taken"); // chunks the service took
+        QTest::newRow("reset before the body, once") << "before" << 1 << 4 << 0 << 3;
+        QTest::newRow("reset before the body, on the fresh connection too") << "before" << 2 << 3 << 7 << 1;
+        QTest::newRow("reset under the body") << "under" << 1 << 2 << 7 << 1;
+        QTest::newRow("closed after reading the body, unanswered")
+            << "read" << 1 << 2 << int(VornChunkRequest::kAnswerLost) << 1;
+        QTest::newRow("closed after taking the chunk, unanswered")
+            << "taken" << 1 << 2 << int(VornChunkRequest::kAnswerLost) << 2;
     }
 
-    void keptConnectionClosedBeforeTheAnswer()
+    void keptConnectionClosed()
     {
-        QFETCH(bool, underTheBody);
+        QFETCH(QString, how);
         QFETCH(int, drops);
-        const QString sName = newContentName();
+        QFETCH(int, puts);
+        QFETCH(int, error);
+        QFETCH(int, taken);
+        vorntest::LocalService& oService = m_oSmallBuffers;
+        TestController& oController = *m_pSmallBuffersController;
+        oController.m_sContentName = QStringLiteral("KEPT-%1_x").arg(++m_nContent);
+        const QString sName = oController.m_sContentName;
+        const QString sPath = "/v1/printer/uploadvornchunked/" + sName;
         const QByteArray oContainer = randomBytes(10000000);
-        auto pDevice = newDevice(oContainer);
-        QVERIFY(pDevice);
-        QVERIFY(underTheBody
-                    ? ruleForChunks("framing", sName, {{"kind", "reset"}, {"skip", 1}, {"times", drops}})
-                    : m_oService.control("upload/fail", {{"mode", "drop"}, {"chunk", 1}, {"times", drops}})
-                          .value("ok")
-                          .toBool());
-        const int nPutsBefore = puts();
+        QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
+        HeldDevice oDevice(m_oFolder.filePath(sName + ".vorn"));
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        if (how != "before")
+            oDevice.m_oGo.release(100);
+        if (how == "before" || how == "under") {
+            QJsonObject oRule{{"path", sPath}, {"kind", how == "before" ? "abort" : "reset"}, {"skip", 1}, {"times", drops}};
+            QVERIFY(oService.control("framing", oRule).value("ok").toBool());
+        } else {
+            QVERIFY(oService.control("upload/fail", {{"mode", how == "read" ? "drop" : "store_drop"}, {"chunk", 1}})
+                        .value("ok")
+                        .toBool());
+        }
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.baseUrl());
+        auto fRestore = qScopeGuard([this, &oService] {
+            oService.control("framing/clear");
+            oService.control("upload/fail/clear");
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        });
 
-        const sUploadRun oRun = upload(*pDevice);
-        const QList<int> lConnections = chunkConnections(m_oService, sName);
-        if (drops == 1) {
+        QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice, &oController] {
+            return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);
+        });
+        auto fFinish = qScopeGuard([&] {
+            oDevice.m_oGo.release(100);
+            oUpload.waitForFinished();
+        });
+        // Each reset sending's body goes once the service has reset its
+        // connection; the later ones go freely.
+        for (int i = 1; how == "before" && i <= drops; ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(oDevice.m_nHeld >= i, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(framedRequests(oService, sPath, "abort") >= i, 30000);
+            oDevice.m_oGo.release();
+        }
+        oDevice.m_oGo.release(100);
+        const sUploadRun oRun = oUpload.result();
+
+        const QList<int> lConnections = chunkConnections(oService, sName);
+        QCOMPARE(lConnections.size(), puts);
+        const QJsonObject oInfo = oService.control("upload/info", {{"content", sName}}).value("upload").toObject();
+        if (error == 0) {
             QCOMPARE(oRun.lErrors, QStringList());
             QCOMPARE(oRun.nDone, 1);
-            QCOMPARE(puts() - nPutsBefore, 4);
-            QCOMPARE(lConnections.size(), 4);
             QCOMPARE(lConnections[1], lConnections[0]);
             QVERIFY(lConnections[2] != lConnections[1]);
             QCOMPARE(lConnections[3], lConnections[2]);
             QCOMPARE(oRun.lProgress.last(), 1.0f);
-            QCOMPARE(vorntest::readFile(uploadInfo(sName).value("path").toString()), oContainer);
-        } else {
-            QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(7)});
-            QCOMPARE(oRun.nNext, 1);
-            QCOMPARE(puts() - nPutsBefore, 3);
-            QCOMPARE(lConnections.size(), 3);
-            QVERIFY(lConnections[2] != lConnections[1]);
-            QVERIFY(!uploadInfo(sName).value("complete").toBool());
+            QCOMPARE(vorntest::readFile(oInfo.value("path").toString()), oContainer);
+            return;
         }
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(error)});
+        QCOMPARE(oRun.nNext, 1);
+        QCOMPARE(oRun.nDone, 0);
+        if (how == "before")
+            QVERIFY(lConnections[2] != lConnections[1]);
+        QVERIFY(!oInfo.value("complete").toBool());
+        QCOMPARE(oInfo.value("next_chunk").toInt(), taken);
+    }
+
+    // An acceptance that comes before the body has left is none, whether
+    // the body is read afterwards or never: the chunk ends at once, with one
+    // error, and nothing follows. The service's receive buffer is small, so
+    // that its answer comes while most of the body is still with the
+    // program, whatever the system's buffers.
+    void earlyAcceptanceAcceptsNothing_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("the body read afterwards") << "read";
+        QTest::newRow("the body never read") << "hold";
+    }
+
+    void earlyAcceptanceAcceptsNothing()
+    {
+        QFETCH(QString, after);
+        TestController& oController = *m_pSmallBuffersController;
+        oController.m_sContentName = QStringLiteral("EARLY-%1_x").arg(++m_nContent);
+        const QString sName = oController.m_sContentName;
+        const QString sFile = m_oFolder.filePath(sName + ".vorn");
+        QVERIFY(vorntest::writeFile(sFile, randomBytes(10000000)));
+        VornIODevice oDevice(sFile);
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        QVERIFY(m_oSmallBuffers
+                    .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
+                                         {"kind", "raw"},
+                                         {"raw", "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n{\"status\":0}"},
+                                         {"early", true},
+                                         {"after", after},
+                                         {"seconds", 60}})
+                    .value("ok")
+                    .toBool());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
+        auto fRestore = qScopeGuard([this] {
+            m_oSmallBuffers.control("framing/clear");
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        });
+        QElapsedTimer oTimer;
+        oTimer.start();
+
+        const sUploadRun oRun = upload(oDevice, oController, 30000);
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(20)});
+        QCOMPARE(oRun.nNext, 0);
+        QCOMPARE(oRun.nDone, 0);
+        QVERIFY2(oTimer.elapsed() < 20000, qPrintable(QString::number(oTimer.elapsed())));
+        QCOMPARE(chunkConnections(m_oSmallBuffers, sName).size(), 1);
+    }
+
+    // A front that reads the body 1 KiB every 100 ms keeps the connection
+    // moving, so the inactivity limit never falls due: the body's minimum
+    // rate over a window (shortened here to 1.5 s) ends the chunk within
+    // a few windows, with the timeout text.
+    void slowBodyEndsWithinTheBound()
+    {
+        qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
+        TestController& oController = *m_pSmallBuffersController;
+        oController.m_sContentName = QStringLiteral("SLOW-%1_x").arg(++m_nContent);
+        const QString sName = oController.m_sContentName;
+        const QString sFile = m_oFolder.filePath(sName + ".vorn");
+        QVERIFY(vorntest::writeFile(sFile, randomBytes(10000000)));
+        VornIODevice oDevice(sFile);
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        QVERIFY(m_oSmallBuffers
+                    .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
+                                         {"kind", "slow_read"},
+                                         {"bytes", 1024},
+                                         {"interval", 0.1},
+                                         {"times", 1}})
+                    .value("ok")
+                    .toBool());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
+        auto fRestore = qScopeGuard([this] {
+            qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS");
+            m_oSmallBuffers.control("framing/clear");
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        });
+        QElapsedTimer oTimer;
+        oTimer.start();
+
+        const sUploadRun oRun = upload(oDevice, oController);
+        const qint64 nElapsed = oTimer.elapsed();
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(5)});
+        QCOMPARE(oRun.nNext, 0);
+        QCOMPARE(oRun.nDone, 0);
+        QVERIFY2(nElapsed >= 1500 && nElapsed < 15000, qPrintable(QString::number(nElapsed)));
     }
 
     // A service that answers a byte every 100 ms keeps restarting the
@@ -599,6 +867,167 @@ private slots:
         QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(5)});
         QCOMPARE(oRun.nDone, 0);
         QVERIFY2(nElapsed >= 1400 && nElapsed < 10000, qPrintable(QString::number(nElapsed)));
+    }
+
+    // Sign-in and a whole sending through the company's proxy, whatever
+    // password scheme it takes: Digest (the tests' proxy, which offers no
+    // other), Basic (tinyproxy) or none; to an HTTP service (the requests
+    // through the proxy, the first chunk learning its scheme before it sends
+    // its body) and to an HTTPS one (through a CONNECT tunnel, the password
+    // given on the CONNECT). Every chunk is sent once; with the proxy gone,
+    // the next sending fails telling to check the proxy: it never went
+    // around it.
+    void sendingThroughAProxy_data()
+    {
+        QTest::addColumn<QString>("proxy");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("Digest, HTTP") << "vornproxy" << "digest" << false;
+        QTest::newRow("Digest, HTTPS") << "vornproxy" << "digest" << true;
+        QTest::newRow("Basic (tinyproxy), HTTP") << "tinyproxy" << "basic" << false;
+        QTest::newRow("Basic (tinyproxy), HTTPS") << "tinyproxy" << "basic" << true;
+        QTest::newRow("no password (tinyproxy), HTTP") << "tinyproxy" << "none" << false;
+    }
+
+    void sendingThroughAProxy()
+    {
+        QFETCH(QString, proxy);
+        QFETCH(QString, scheme);
+        QFETCH(bool, tls);
+        using Config = VornPrinterConfiguration;
+        QTemporaryDir oWork;
+        vorntest::LocalService oTlsService;
+        const QSslConfiguration oSaved = QSslConfiguration::defaultConfiguration();
+        QProcess oProxy;
+        auto fRestore = qScopeGuard([&] {
+            stopProcess(oProxy);
+            QSslConfiguration::setDefaultConfiguration(oSaved);
+            for (const QString& sKey : {Config::KEY_PROXY_CONF, Config::KEY_PROXY_HTTP_ON, Config::KEY_PROXY_HTTP_HOST,
+                                        Config::KEY_PROXY_HTTP_PORT, Config::KEY_PROXY_HTTP_LOGIN,
+                                        Config::KEY_PROXY_HTTP_PWD})
+                Config::remove(sKey);
+            Config::setValue(Config::KEY_BASE_URL, m_oService.baseUrl());
+        });
+        vorntest::LocalService* pService = &m_oService;
+        if (tls) {
+            QProcess oMaker;
+            oMaker.start(VORN_PYTHON, {VORN_SOURCE_DIR "/tests/webservice/make_test_certificates.py", oWork.path()});
+            QVERIFY(oMaker.waitForFinished(60000));
+            QCOMPARE(oMaker.exitCode(), 0);
+            oTlsService.useTls(oWork.filePath("server.crt"), oWork.filePath("server.key"));
+            QVERIFY(oTlsService.start({"--demo"}));
+            QSslConfiguration oTrusting = oSaved;
+            oTrusting.setCaCertificates(oSaved.caCertificates()
+                                        << QSslCertificate(vorntest::readFile(oWork.filePath("server.crt"))));
+            QSslConfiguration::setDefaultConfiguration(oTrusting);
+            pService = &oTlsService;
+        }
+        const QString sLog = oWork.filePath("proxy.log");
+        const int nPort = proxy == "vornproxy" ? startTestProxy(oProxy, scheme, sLog) : startTinyproxy(oProxy, oWork, scheme);
+        QVERIFY(nPort > 0);
+        Config::setValue(Config::KEY_BASE_URL, pService->baseUrl());
+        Config::setValue(Config::KEY_PROXY_CONF, 2);
+        Config::setValue(Config::KEY_PROXY_HTTP_ON, true);
+        Config::setValue(Config::KEY_PROXY_HTTP_HOST, QStringLiteral("127.0.0.1"));
+        Config::setValue(Config::KEY_PROXY_HTTP_PORT, nPort);
+        if (scheme != "none") {
+            Config::setValue(Config::KEY_PROXY_HTTP_LOGIN, QStringLiteral("vorn"));
+            Config::setValue(Config::KEY_PROXY_HTTP_PWD, QStringLiteral("s3cret"));
+        }
+
+        TestController oController;
+        signIn(oController);
+        if (QTest::currentTestFailed())
+            return;
+        oController.m_sContentName = QStringLiteral("PROXIED-%1_x").arg(++m_nContent);
+        const QString sName = oController.m_sContentName;
+        const QByteArray oContainer = randomBytes(10000000);
+        QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
+        {
+            VornIODevice oDevice(m_oFolder.filePath(sName + ".vorn"));
+            QVERIFY(oDevice.prepare(oController.m_oUserKey));
+            const sUploadRun oRun = upload(oDevice, oController);
+            QCOMPARE(oRun.lErrors, QStringList());
+            QCOMPARE(oRun.nDone, 1);
+        }
+        QCOMPARE(chunkConnections(*pService, sName).size(), 3);
+        const QJsonObject oInfo = pService->control("upload/info", {{"content", sName}}).value("upload").toObject();
+        QCOMPARE(vorntest::readFile(oInfo.value("path").toString()), oContainer);
+
+        if (proxy == "vornproxy") {
+            // The proxy asked for its password and took only the right one;
+            // it carried the sign-in and every chunk.
+            QList<QJsonObject> lEntries;
+            for (const QByteArray& oLine : vorntest::readFile(sLog).split('\n'))
+                if (!oLine.trimmed().isEmpty())
+                    lEntries << QJsonDocument::fromJson(oLine).object();
+            QVERIFY(!lEntries.isEmpty());
+            QCOMPARE(lEntries.first().value("status").toInt(), 407);
+            int nForwarded = 0;
+            int nAuthorised = 0;
+            for (const QJsonObject& oEntry : lEntries) {
+                QVERIFY(oEntry.value("auth").toString() != "wrong");
+                nAuthorised += oEntry.value("auth").toString() == "ok";
+                if (!oEntry.value("target").toString().contains("/uploadvornchunked/" + sName))
+                    continue;
+                QCOMPARE(oEntry.value("status").toInt(), oEntry.contains("body") ? 200 : 407);
+                // A refused chunk had sent none of its body: it waited for
+                // the refusal.
+                QCOMPARE(oEntry.value("drained").toInt(), 0);
+                nForwarded += oEntry.contains("body");
+            }
+            QVERIFY(nAuthorised > 0);
+            // Over HTTPS the chunks went inside the tunnel.
+            QCOMPARE(nForwarded, tls ? 0 : 3);
+        }
+
+        stopProcess(oProxy);
+        oController.m_sContentName = QStringLiteral("PROXIED-%1_x").arg(++m_nContent);
+        VornIODevice oAgain(m_oFolder.filePath(sName + ".vorn"));
+        QVERIFY(oAgain.prepare(oController.m_oUserKey));
+        const sUploadRun oRun = upload(oAgain, oController);
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(15)});
+        QCOMPARE(chunkConnections(*pService, oController.m_sContentName).size(), 0);
+    }
+
+    // A chunk whose body hardly moves (the front reads 200 bytes every
+    // 100 ms) costs the program no processor time while it waits: the
+    // connection's thread sleeps until the connection moves or a limit falls
+    // due, rather than waking now and then to look.
+    void slowBodyCostsNoProcessorTime()
+    {
+        TestController& oController = *m_pSmallBuffersController;
+        oController.m_sContentName = QStringLiteral("IDLE-%1_x").arg(++m_nContent);
+        const QString sName = oController.m_sContentName;
+        const QString sPath = "/v1/printer/uploadvornchunked/" + sName;
+        const QString sFile = m_oFolder.filePath(sName + ".vorn");
+        QVERIFY(vorntest::writeFile(sFile, randomBytes(5000000)));
+        VornIODevice oDevice(sFile);
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        QVERIFY(m_oSmallBuffers
+                    .control("framing", {{"path", sPath}, {"kind", "slow_read"}, {"bytes", 200}, {"interval", 0.1}})
+                    .value("ok")
+                    .toBool());
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
+        QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice, &oController] {
+            return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);
+        });
+        auto fRestore = qScopeGuard([&] {
+            KSRunningRequests::stopAll();
+            oUpload.waitForFinished();
+            KSRunningRequests::reopen();
+            m_oSmallBuffers.control("framing/clear");
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(framedRequests(m_oSmallBuffers, sPath, "slow_read", false) == 1, 30000);
+        // What the buffers take has gone; the body now leaves as it is read.
+        QTest::qWait(1000);
+        const qint64 nBefore = sleepsOf("upload connection");
+        QVERIFY(nBefore >= 0);
+        QTest::qWait(3000);
+        const qint64 nWakes = sleepsOf("upload connection") - nBefore;
+        QVERIFY(!oUpload.isFinished());
+        QVERIFY2(nWakes < 10, qPrintable(QString("woke %1 times in 3 s").arg(nWakes)));
     }
 
     // Over HTTPS the chunks of one sending cost one TLS handshake.

@@ -329,7 +329,8 @@ private slots:
 
         QElapsedTimer oClock;
         oClock.start();
-        KSRunningRequests::cancelAll();
+        KSRunningRequests::stopAll();
+        auto fReopen = qScopeGuard([] { KSRunningRequests::reopen(); });
         const bool bEnded = pWorker->wait(5000);
         const qint64 nElapsed = oClock.elapsed();
         pWorker->wait();

@@ -1,6 +1,7 @@
 #include "tst_webservicerequest_proxies.h"
 #include "tst_webservicerequest_server.h"
 
+#include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "common/testsupport.h"
 #include "vornbuildsettings.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -218,24 +220,25 @@ private slots:
         QCOMPARE(pRequest->callSync(), 2);
     }
 
-    // A request waiting on a pool thread is cancelled from this thread, as the
-    // close path does: the waiting call returns 5 at once.
+    // A request waiting on a pool thread is cancelled from this thread by the
+    // close of the session: the waiting call returns 5 at once.
     void cancelFromAnotherThread()
     {
         VornPrinterConfiguration& oConfiguration = *m_pConfiguration;
         const QString sUrl = m_oServer.baseUrl() + "/v1/hang";
         QFuture<int> oFuture = QtConcurrent::run([&oConfiguration, sUrl] {
             KSWebServiceUtilities oRequest(sUrl, oConfiguration);
-            KSRunningRequests::add(oRequest);
+            VornController::lockWSU(true, oRequest);
             const int nResult = oRequest.callSync();
-            KSRunningRequests::remove(oRequest);
+            VornController::lockWSU(false, oRequest);
             return nResult;
         });
         QTRY_COMPARE(m_oServer.requestCount(), 1);
         QCOMPARE(KSRunningRequests::count(), 1);
         QElapsedTimer oClock;
         oClock.start();
-        KSRunningRequests::cancelAll();
+        KSRunningRequests::stopAll();
+        auto fReopen = qScopeGuard([] { KSRunningRequests::reopen(); });
         oFuture.waitForFinished();
         QVERIFY2(oClock.elapsed() < 2000, qPrintable(QString::number(oClock.elapsed())));
         QCOMPARE(oFuture.result(), 5);
@@ -246,9 +249,9 @@ private slots:
     {
         {
             KSWebServiceUtilities oRequest("http://127.0.0.1:1/", *m_pConfiguration);
-            KSRunningRequests::add(oRequest);
-            KSRunningRequests::add(oRequest);
-            KSRunningRequests::remove(oRequest);
+            VornController::lockWSU(true, oRequest);
+            VornController::lockWSU(true, oRequest);
+            VornController::lockWSU(false, oRequest);
             QCOMPARE(KSRunningRequests::count(), 1);
         }
         QCOMPARE(KSRunningRequests::count(), 0);

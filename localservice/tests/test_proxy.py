@@ -1,0 +1,206 @@
+"""The tests' HTTP proxy (vornproxy.py) in front of the service: a password
+asked with Digest or Basic before anything is forwarded, refused when wrong,
+requests in absolute form forwarded with a Via header, CONNECT tunnels, a
+refusal answered before the body (which is then read and dropped), and one
+JSON line a exchange in its log. The Digest answers are computed here, from
+the RFC, or by urllib's own handler."""
+
+import base64
+import hashlib
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.request
+
+from .serviceclient import Server, make_keys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROXY = os.path.join(os.path.dirname(HERE), "vornproxy.py")
+USER, PASSWORD = "vorn", "s3cret"
+
+
+class ProxyProcess:
+    def __init__(self, folder, auth):
+        self.log = os.path.join(folder, "proxy-%s.log" % auth)
+        self.proc = subprocess.Popen(
+            [sys.executable, PROXY, "--auth", auth, "--user", USER,
+             "--password", PASSWORD, "--log", self.log],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline()
+        if not line.startswith("PORT "):
+            self.proc.kill()
+            raise RuntimeError("proxy did not start: %r" % line)
+        self.port = int(line.split()[1])
+
+    def entries(self):
+        with open(self.log, encoding="utf-8") as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(5)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+
+
+def read_head(sock):
+    got = b""
+    while b"\r\n\r\n" not in got:
+        piece = sock.recv(4096)
+        if not piece:
+            break
+        got += piece
+    head, _, rest = got.partition(b"\r\n\r\n")
+    return head.decode("latin-1"), rest
+
+
+def digest(challenge, method, uri, password=PASSWORD, nonce=None):
+    params = dict(re.findall(r'(\w+)="?([^",]*)"?', challenge))
+    nonce = nonce or params["nonce"]
+    ha1 = hashlib.md5(("%s:%s:%s" % (USER, params["realm"], password)).encode()).hexdigest()
+    ha2 = hashlib.md5(("%s:%s" % (method, uri)).encode()).hexdigest()
+    nc, cnonce = "00000001", "0a4f113b"
+    response = hashlib.md5(":".join((ha1, nonce, nc, cnonce, "auth", ha2)).encode()).hexdigest()
+    return ('Digest username="%s", realm="%s", nonce="%s", uri="%s", qop=auth, nc=%s, '
+            'cnonce="%s", response="%s", opaque="%s"'
+            % (USER, params["realm"], nonce, uri, nc, cnonce, response, params.get("opaque", "")))
+
+
+class Proxies(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="vornproxy-")
+        keys = os.path.join(cls.tmp, "keys")
+        make_keys(keys)
+        cls.service = Server(keys, os.path.join(cls.tmp, "data"))
+        cls.digest = ProxyProcess(cls.tmp, "digest")
+        cls.basic = ProxyProcess(cls.tmp, "basic")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.digest.stop()
+        cls.basic.stop()
+        cls.service.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def target(self):
+        return "http://127.0.0.1:%d/v1/publickey" % self.service.port
+
+    def test_digest_by_urllib(self):
+        self.logged = len(self.digest.entries())
+        manager = urllib.request.HTTPPasswordMgrWithDefaultRealm()
+        # urllib looks the proxy's password up by the address asked for.
+        manager.add_password(None, self.target(), USER, PASSWORD)
+        opener = urllib.request.build_opener(
+            urllib.request.ProxyHandler({"http": "http://127.0.0.1:%d" % self.digest.port}),
+            urllib.request.ProxyDigestAuthHandler(manager))
+        with opener.open(self.target(), timeout=30) as answer:
+            self.assertEqual(answer.status, 200)
+            self.assertIn("vornproxy", answer.headers["Via"])
+            self.assertIn("publickey", json.loads(answer.read()))
+        self.assertEqual([(e["auth"], e["status"]) for e in self.wait_for_entries(self.digest, 2)[-2:]],
+                         [("missing", 407), ("ok", 200)])
+
+    def test_refusals(self):
+        for name, password, nonce in (("wrong password", "wrong", None),
+                                      ("nonce never issued", PASSWORD, "ab" * 16)):
+            with self.subTest(name):
+                self.logged = len(self.digest.entries())
+                s = socket.create_connection(("127.0.0.1", self.digest.port), timeout=10)
+                s.sendall(("GET %s HTTP/1.1\r\nHost: x\r\n\r\n" % self.target()).encode())
+                head, _ = read_head(s)
+                self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+                challenge = re.search(r"Proxy-Authenticate: (.*)", head).group(1)
+                self.assertTrue(challenge.startswith("Digest "))
+                s.sendall(("GET %s HTTP/1.1\r\nHost: x\r\nProxy-Authorization: %s\r\n\r\n"
+                           % (self.target(), digest(challenge, "GET", self.target(), password, nonce))).encode())
+                head, _ = read_head(s)
+                self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+                s.close()
+                self.assertEqual(self.wait_for_entries(self.digest, 2)[-1]["auth"], "wrong")
+
+    def test_refused_before_the_body(self):
+        """A client that waits for "100 Continue" gets the refusal without
+        sending its body; one that sends it anyway reads the refusal whole,
+        and the proxy reads the body and drops it."""
+        self.logged = len(self.digest.entries())
+        body = b"x" * (8 << 20)
+        head_text = ("PUT %s HTTP/1.1\r\nHost: x\r\nContent-Length: %d\r\n"
+                     % (self.target(), len(body)))
+        s = socket.create_connection(("127.0.0.1", self.digest.port), timeout=10)
+        s.sendall((head_text + "Expect: 100-continue\r\n\r\n").encode())
+        head, _ = read_head(s)
+        self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+        s.close()
+        self.assertEqual(self.wait_for_entries(self.digest, 1)[-1]["drained"], 0)
+        s = socket.create_connection(("127.0.0.1", self.digest.port), timeout=10)
+        s.sendall((head_text + "\r\n").encode())
+        head, _ = read_head(s)
+        self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+        s.sendall(body)
+        # The body was read and dropped: the connection serves on.
+        s.sendall(("GET %s HTTP/1.1\r\nHost: x\r\n\r\n" % self.target()).encode())
+        head, _ = read_head(s)
+        self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+        s.close()
+        self.assertEqual([e["drained"] for e in self.wait_for_entries(self.digest, 3)[-2:]],
+                         [len(body), 0])
+
+    def wait_for_entries(self, proxy, count):
+        """The log, once it holds count entries more than before the test."""
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            entries = proxy.entries()
+            if len(entries) >= self.logged + count:
+                return entries
+            time.sleep(0.05)
+        self.fail("the proxy logged %d entries" % (len(proxy.entries()) - self.logged))
+
+    def test_connect_tunnel_with_digest(self):
+        self.logged = len(self.digest.entries())
+        authority = "127.0.0.1:%d" % self.service.port
+        s = socket.create_connection(("127.0.0.1", self.digest.port), timeout=10)
+        s.sendall(("CONNECT %s HTTP/1.1\r\nHost: %s\r\n\r\n" % (authority, authority)).encode())
+        head, _ = read_head(s)
+        self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+        challenge = re.search(r"Proxy-Authenticate: (.*)", head).group(1)
+        s.sendall(("CONNECT %s HTTP/1.1\r\nHost: %s\r\nProxy-Authorization: %s\r\n\r\n"
+                   % (authority, authority, digest(challenge, "CONNECT", authority))).encode())
+        head, _ = read_head(s)
+        self.assertTrue(head.startswith("HTTP/1.1 200"), head)
+        s.sendall(b"GET /v1/publickey HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+        got = b""
+        while True:
+            piece = s.recv(65536)
+            if not piece:
+                break
+            got += piece
+        s.close()
+        self.assertTrue(got.startswith(b"HTTP/1.1 200"))
+        self.assertIn(b"publickey", got)
+        self.assertEqual(self.wait_for_entries(self.digest, 2)[-1],
+                         {"method": "CONNECT", "target": authority, "auth": "ok", "status": 200})
+
+    def test_basic(self):
+        for password, status in (("wrong", 407), (PASSWORD, 200)):
+            with self.subTest(password=password):
+                s = socket.create_connection(("127.0.0.1", self.basic.port), timeout=10)
+                token = base64.b64encode(("%s:%s" % (USER, password)).encode()).decode()
+                s.sendall(("GET %s HTTP/1.1\r\nHost: x\r\nProxy-Authorization: Basic %s\r\n\r\n"
+                           % (self.target(), token)).encode())
+                head, _ = read_head(s)
+                s.close()
+                self.assertTrue(head.startswith("HTTP/1.1 %d" % status), head)
+                if status == 407:
+                    self.assertIn('Proxy-Authenticate: Basic realm="vornproxy"', head)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""An HTTP proxy for the tests (see vornlocal/proxy.py).
+
+    vornproxy.py [--host H] [--port N] [--auth digest|basic|none]
+                 [--user U --password P] [--log FILE]
+
+Prints "PORT <n>" once it listens; SIGTERM, SIGINT or the end of the
+process that started it stop it.
+"""
+
+import argparse
+import os
+import signal
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from vornlocal.proxy import SCHEMES, Proxy  # noqa: E402
+
+
+def main(argv=None):
+    p = argparse.ArgumentParser(description="HTTP proxy for the tests")
+    p.add_argument("--host", default="127.0.0.1")
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--auth", choices=SCHEMES, default="digest")
+    p.add_argument("--user", default="")
+    p.add_argument("--password", default="")
+    p.add_argument("--log", metavar="FILE")
+    args = p.parse_args(argv)
+    if args.auth != "none" and not args.user:
+        p.error("--user is needed with --auth " + args.auth)
+
+    proxy = Proxy((args.host, args.port), args.auth, args.user, args.password,
+                  args.log)
+    stop = threading.Event()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(sig, lambda *_: stop.set())
+    worker = threading.Thread(target=proxy.serve_forever,
+                              kwargs={"poll_interval": 0.1}, daemon=True)
+    worker.start()
+    print("PORT %d" % proxy.server_address[1], flush=True)
+    parent = os.getppid()
+    while not stop.wait(0.1):
+        if os.getppid() != parent:
+            break
+    proxy.shutdown()
+    proxy.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
