@@ -650,6 +650,7 @@ int VornTransferController::compressFile()
     m_sArchivePath = sPath;
     QFile oCreated(sPath);
     VornZipper oZipper;
+    oZipper.setCancel(&m_bCancel);
     if (!oCreated.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         !oCreated.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         !oZipper.createZipFile(QFile::encodeName(sPath).toStdString())) {
@@ -690,7 +691,7 @@ int VornTransferController::compressFile()
             break;
         }
         oZipper << oInput;
-        bFailed = !oZipper.good() || m_bCancel;
+        bFailed = !oZipper.good() || oZipper.cancelled() || m_bCancel;
     }
     if (!oZipper.close())
         bFailed = true;
