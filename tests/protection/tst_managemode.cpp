@@ -22,6 +22,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
@@ -173,6 +174,7 @@ private:
                             SLOT(documentReadyToConfigure()));
         QSignalSpy oSignedIn(pPrinter.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(*pPrinter);
         pPrinter->connectUser(kSender, oPassword.data(), false, true);
         QVERIFY(oSignedIn.wait(30000));
         waitForTasks();

@@ -11,6 +11,7 @@
 #include "recipients/vornprinterenlistment.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "protection/containerreader.h"
@@ -104,6 +105,7 @@ private:
         vorntest::writeFile(a_sFolder + "/working/" + a_sJob + ".lock", QByteArray(8, '\0'));
         a_oController.launch();
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(a_oController);
         a_oController.connectUser(kSender, oPassword.data(), false, true);
         if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterSelectFile*>(a_oController.m_pWindow->currentScreen); },
                              30000))
@@ -161,6 +163,7 @@ private slots:
         oController.launch();
         QSignalSpy oSignedIn(&oController, &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(oController);
         oController.connectUser(kSender, oPassword.data(), false, true);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.m_pWindow->currentScreen), 30000);
 

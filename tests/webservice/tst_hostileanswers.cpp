@@ -14,6 +14,7 @@
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_userconfiguration.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -274,7 +275,9 @@ private slots:
         int nResult = -1;
         VornEnlistmentContactList lRead;
         // On a pool thread, as the program makes these calls.
-        QFuture<void> oCall = QtConcurrent::run([&] {
+        QFuture<void> oCall;
+        const auto oWait = vorntest::waitForTasksOnExit(*pController, oCall);
+        oCall = QtConcurrent::run([&] {
             if (path.endsWith("userfromtag"))
                 nResult = VornServices_AddContact::callService(pController.get(), "chaine");
             else if (path.endsWith("userfromgroup"))
@@ -324,6 +327,13 @@ private slots:
                           : 0;
         });
         pWorker->start();
+        // The worker reads the controller and the result: it ends first.
+        const auto oWait = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                pController->stopTasks();
+            pWorker->wait();
+            delete pWorker;
+        });
         QTRY_VERIFY(lastEntryOf("/v1/nonce").value("hung").toBool());
         QTRY_COMPARE(KSRunningRequests::count(), 1);
 
@@ -332,8 +342,6 @@ private slots:
         KSRunningRequests::cancelAll();
         const bool bEnded = pWorker->wait(5000);
         const qint64 nElapsed = oClock.elapsed();
-        pWorker->wait();
-        delete pWorker;
         QVERIFY2(bEnded, qPrintable(QString("the call ended %1 ms after the cancel").arg(nElapsed)));
         QCOMPARE(nResult.load(), 1);
         QCOMPARE(KSRunningRequests::count(), 0);
