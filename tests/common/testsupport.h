@@ -19,6 +19,13 @@ class LocalService;
 // lets print controllers read their job without the print back end's pause.
 void setProgramIdentity();
 
+// Returns once every event posted before the call has been handled (a
+// zero-delay timer that a screen started, a call that a task queued for a
+// dialog), whatever time that takes: what they do is done, and what they
+// would have done and did not will not come from them. False when that took
+// more than a_nTimeoutMs.
+bool handlePostedEvents(int a_nTimeoutMs = 120000);
+
 // Writes a file whole; false when it could not be written.
 bool writeFile(const QString& a_sPath, const QByteArray& a_oContent);
 QByteArray readFile(const QString& a_sPath);
