@@ -348,15 +348,23 @@ private slots:
     }
 
     // A service that sends its answer a byte every 100 ms keeps restarting
-    // the inactivity limit: the exchange limit (shortened here) still ends
-    // the call, with the timeout text.
+    // the inactivity limit, and one whose head never ends sends no byte of
+    // answer the network layer reports: the exchange limit (shortened here)
+    // still ends the call, with the timeout text.
+    void drippedAnswerEndsWithinTheLimit_data()
+    {
+        QTest::addColumn<QJsonObject>("framing");
+        QTest::newRow("body a byte every 100 ms") << QJsonObject{{"kind", "drip"}, {"interval", 0.1}, {"bytes", 600}};
+        QTest::newRow("head that never ends") << QJsonObject{{"kind", "endless_headers"}};
+    }
+
     void drippedAnswerEndsWithinTheLimit()
     {
+        QFETCH(QJsonObject, framing);
         qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
         auto fRestore = qScopeGuard([] { qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS"); });
-        QVERIFY(m_oService.control("framing", {{"path", "/v1/publickey"}, {"kind", "drip"}, {"interval", 0.1}, {"bytes", 600}})
-                    .value("ok")
-                    .toBool());
+        framing.insert("path", "/v1/publickey");
+        QVERIFY(m_oService.control("framing", framing).value("ok").toBool());
         auto fClear = qScopeGuard([this] { m_oService.control("framing/clear"); });
         Config oConfiguration;
         KSWebServiceUtilities oRequest(m_oService.baseUrl() + "/v1/publickey", oConfiguration);
