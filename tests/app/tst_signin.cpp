@@ -34,11 +34,7 @@ using namespace kestrane;
 namespace {
 
 const QString kPassword = QString::fromUtf8("Mot-de-passe-é1");
-// How long a sign-in may take to reach a state: it derives keys from the
-// password and makes several signed calls, which a loaded machine running
-// the sanitizers slows many times over. The waits end as soon as the state
-// is reached.
-constexpr int kSignInMs = 180000;
+using vorntest::kSignInMs;
 
 // The fake dialogs: each answers at once, or, in the quitting tests, stays
 // open (a nested loop, as a modal dialog would) without ever answering.

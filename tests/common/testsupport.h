@@ -14,6 +14,12 @@ namespace vorntest {
 
 class LocalService;
 
+// How long a sign-in may take to reach a state: it derives keys from the
+// password and makes several signed calls, which a loaded machine running the
+// sanitizers slows many times over. Waits on the state end as soon as it is
+// reached, so a generous bound costs nothing when things go well.
+constexpr int kSignInMs = 180000;
+
 // Sets the application identity that the program sets at start, so settings
 // land where the program would put them (inside the test's own HOME), and
 // lets print controllers read their job without the print back end's pause.

@@ -148,7 +148,7 @@ private slots:
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(oController);
         oController.connectUser(kSender, oPassword.data(), false, true);
-        QVERIFY(oSignedIn.wait(20000));
+        QVERIFY(oSignedIn.wait(vorntest::kSignInMs));
         waitForTasks();
         // What the end of the sign-in loads from the pushed configuration.
         oController.loadPrintTextConfiguration();

@@ -176,7 +176,7 @@ private:
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(*pPrinter);
         pPrinter->connectUser(kSender, oPassword.data(), false, true);
-        QVERIFY(oSignedIn.wait(30000));
+        QVERIFY(oSignedIn.wait(vorntest::kSignInMs));
         waitForTasks();
 
         auto* pOwner = new VornEnlistmentContact(kSender, true);
@@ -241,7 +241,7 @@ private:
         signIn();
         QElapsedTimer oClock;
         oClock.start();
-        while (!qobject_cast<VornManagerSecurity*>(screen()) && oClock.elapsed() < 30000)
+        while (!qobject_cast<VornManagerSecurity*>(screen()) && oClock.elapsed() < vorntest::kSignInMs)
             QTest::qWait(20);
         auto* pScreen = qobject_cast<VornManagerSecurity*>(screen());
         if (pScreen)

@@ -106,7 +106,7 @@ private slots:
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(oController);
         oController.connectUser(QString::fromLatin1(kLogin), oPassword.data(), false, true);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(oController)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(oController)), vorntest::kSignInMs);
         QCOMPARE(oPassword, QByteArray(oPassword.size(), '0'));
         QVERIFY(!oController.m_pLoginScreen);
 

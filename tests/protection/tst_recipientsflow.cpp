@@ -108,7 +108,7 @@ private:
         const auto oWait = vorntest::waitForTasksOnExit(a_oController);
         a_oController.connectUser(kSender, oPassword.data(), false, true);
         if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterSelectFile*>(a_oController.m_pWindow->currentScreen); },
-                             30000))
+                             vorntest::kSignInMs))
             return nullptr;
         QTest::mouseClick(a_oController.m_pWindow->currentScreen->findChild<QAbstractButton*>("validate"), Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterEnlistment*>(a_oController.m_pWindow->currentScreen); },
@@ -165,7 +165,8 @@ private slots:
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(oController);
         oController.connectUser(kSender, oPassword.data(), false, true);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.m_pWindow->currentScreen), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.m_pWindow->currentScreen),
+                                 vorntest::kSignInMs);
 
         // The document step, then the recipients once its name is reserved.
         vorntest::click(oController.m_pWindow->currentScreen, "validate");

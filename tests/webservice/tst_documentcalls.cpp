@@ -127,7 +127,7 @@ private slots:
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(m_oController);
         m_oController.connectUser(m_sLogin, oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, vorntest::kSignInMs);
         VornTasks::waitAll();
     }
 

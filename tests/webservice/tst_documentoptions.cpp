@@ -118,7 +118,7 @@ private slots:
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(*m_pController);
         m_pController->connectUser(kOwner, oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, vorntest::kSignInMs);
         VornTasks::waitAll();
     }
 

@@ -191,7 +191,7 @@ private slots:
         QByteArray oPassword("Demo-Password-1");
         const auto oWait = vorntest::waitForTasksOnExit(a_oController);
         a_oController.connectUser("demo@vornfiles.test", oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, vorntest::kSignInMs);
         VornTasks::waitAll();
         QVERIFY(!a_oController.m_sSession.isEmpty());
     }
