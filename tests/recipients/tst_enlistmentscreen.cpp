@@ -127,8 +127,9 @@ private:
             QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
         // The screen takes the controls away as it asks, and gives them back
         // once it has taken the answer in; a notice it shows on the way is
-        // read before the handling of the answer returns.
-        QTest::qWaitFor([this] { return edit()->isEnabled() && edit()->text().isEmpty(); }, kLookUpMs);
+        // read before the handling of the answer returns. The caller's
+        // checks tell what came if the wait ran out.
+        (void)QTest::qWaitFor([this] { return edit()->isEnabled() && edit()->text().isEmpty(); }, kLookUpMs);
         return sNotice;
     }
 
