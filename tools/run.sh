@@ -11,8 +11,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Debian's Python, which has the python3-cryptography the local service needs.
 python=/usr/bin/python3
 
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF \
-      -DVORN_SERVER_URL="http://127.0.0.1:$port"
+. "$top/tools/run-settings.sh"
+# The settings hold no blanks: each word is one setting.
+# shellcheck disable=SC2046
+cmake -S "$top" -B "$build" $(run_settings "$port")
 cmake --build "$build" --parallel "$jobs"
 
 data="$top/.localservice-data"

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Builds the program and its tests with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test with CTest; then builds the
-# fuzz targets (clang too) and runs each of them for a bounded time; last it
-# compiles the optimised configuration with GCC, as the run command builds it,
-# with the benchmarks, so that a build for users cannot break unseen (the tests
-# were compiled in the first stage). That last build is a unity build: the
-# same code and flags, its files compiled in batches, several times faster.
+# Builds the program, its tests and its benchmarks with clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer and runs every test with CTest (the
+# benchmarks are only compiled: their figures mean something only in an
+# optimised build); then builds the fuzz targets (clang too) and runs each of
+# them for a bounded time; last it compiles the program exactly as the run
+# command does (the settings of tools/run-settings.sh: optimised, the system's
+# compiler, each file by itself, no tests), so that what users build and run
+# cannot break unseen.
 #
 # Every stage runs even when an earlier one failed, so that one run shows all
 # that is broken: only a stage whose build failed is left out (its tests or fuzz
@@ -83,22 +84,27 @@ configure() {
 # shared, so that each links in a moment.
 sanitizer_build() {
     CC=clang-14 CXX=clang++-14 configure "$build" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
-        -DVORN_SHARED_LIBRARY=ON -DVORN_BUILD_TESTS=ON &&
+        -DVORN_SHARED_LIBRARY=ON -DVORN_BUILD_TESTS=ON -DVORN_BUILD_BENCH=ON &&
         cmake --build "$build" --parallel "$jobs"
 }
 
-# The fuzz and optimised builds use the local service keys of the test build
-# (configuring makes them when they are missing, so they do not need that
-# build to have succeeded).
+# The fuzz build uses the local service keys of the test build (configuring
+# makes them when they are missing, so it does not need that build to have
+# succeeded).
 fuzz_build() {
     CC=clang-14 CXX=clang++-14 configure "$fuzz" -DCMAKE_BUILD_TYPE=Debug -DVORN_FUZZ=ON \
         -DVORN_BUILD_TESTS=OFF -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys" &&
         cmake --build "$fuzz" --parallel "$jobs"
 }
 
+# The run command's build, in a folder of its own: CI leaves the run
+# command's folder alone.
+. "$top/tools/run-settings.sh"
 release_build() {
-    configure "$release" -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=ON \
-        -DCMAKE_UNITY_BUILD=ON -DVORN_LOCALSERVICE_KEYS="$build/localservice-keys" &&
+    # The settings hold no blanks: each word is one setting (the service
+    # port is the run command's default).
+    # shellcheck disable=SC2046,SC2119
+    configure "$release" $(run_settings) &&
         cmake --build "$release" --parallel "$jobs"
 }
 
@@ -114,7 +120,7 @@ else
     not_run "fuzz runs" "fuzz build"
 fi
 
-stage "optimised build" release_build
+stage "run build" release_build
 
 echo
 echo "=== summary"

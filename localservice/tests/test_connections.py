@@ -209,6 +209,25 @@ class Connections(unittest.TestCase):
         entries = [e for e in self.plain.control("log")["requests"] if e["path"] == path]
         self.assertEqual(entries[-1].get("framing"), "abort")
 
+    def test_endless_headers(self):
+        """A status line, then header lines for as long as the client reads,
+        never the blank line that ends a head; the client hanging up ends it,
+        and the log counts what was sent."""
+        path = "/v1/publickey"
+        self.plain.control("framing", path=path, kind="endless_headers", times=1)
+        s = socket.create_connection(("127.0.0.1", self.plain.port), timeout=10)
+        s.sendall(b"GET " + path.encode() + b" HTTP/1.1\r\nHost: x\r\n\r\n")
+        got = b""
+        while len(got) < (4 << 20):
+            piece = s.recv(65536)
+            self.assertTrue(piece)
+            got += piece
+        s.close()
+        self.assertTrue(got.startswith(b"HTTP/1.1 200 OK\r\nX-Filler-0: "))
+        self.assertNotIn(b"\r\n\r\n", got)
+        entries = [e for e in self.plain.control("log")["requests"] if e["path"] == path]
+        self.assertGreaterEqual(entries[-1]["bytes_sent"], len(got))
+
     def test_framing_refuses_what_it_cannot_do(self):
         for args in ({"path": "x", "kind": "close"}, {"path": "/v1", "kind": "gzip"},
                      {"path": "/v1", "kind": "raw"}, {"path": "/v1", "kind": "close", "early": True},

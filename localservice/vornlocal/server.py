@@ -239,6 +239,8 @@ class Handler(BaseHTTPRequestHandler):
             return status
         if framing == "drip":
             return self._drip(status, body, content_type)
+        if framing == "endless_headers":
+            return self._endless_headers(status)
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         if framing == "chunked":
@@ -285,6 +287,29 @@ class Handler(BaseHTTPRequestHandler):
                 break
         return status
 
+    def _endless_headers(self, status):
+        """The status line, then header lines that never end, as fast as the
+        client takes them, until it goes away or the service stops; the log
+        entry counts the bytes sent."""
+        self.close_connection = True
+        entry = self.log_entry
+        entry["bytes_sent"] = 0
+        line = b"X-Filler-%d: " + b"a" * 100 + b"\r\n"
+        pieces = (b"HTTP/1.1 %d OK\r\n" % status,)
+        number = 0
+        try:
+            while not self.server.stopping.is_set():
+                for piece in pieces:
+                    # Counted before it goes: the log never shows less than
+                    # the client has.
+                    entry["bytes_sent"] += len(piece)
+                    self.wfile.write(piece)
+                pieces = [line % (number + i) for i in range(100)]
+                number += 100
+        except OSError:
+            pass
+        return status
+
     def _body(self):
         length = int(self.headers.get("Content-Length") or 0)
         slow = getattr(self, "slow_read", None)
@@ -311,6 +336,7 @@ class Handler(BaseHTTPRequestHandler):
             self._control(path[len(CONTROL_PREFIX):], self._body())
             return
         entry = srv.log.begin(self.command, path)
+        self.log_entry = entry
         entry["connection"] = self.connection_number
         entry["client_port"] = self.client_address[1]
         self.framing = srv.framings.match(path)
@@ -519,7 +545,7 @@ def _ctl_fail_clear(srv, args):
 
 
 FRAMINGS = ("chunked", "close", "hangup", "until_close", "raw", "drip",
-            "reset", "abort", "slow_read")
+            "reset", "abort", "slow_read", "endless_headers")
 EARLY_AFTER = ("close", "read", "hold")
 
 

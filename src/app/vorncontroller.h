@@ -310,12 +310,6 @@ public:
     // The product's download web page, named when a download failed.
     QString downloadPageUrl() const;
 
-private:
-    // Closes the progress window and lets the downloader go, cancelling it
-    // first when asked; nothing of either reaches the controller afterwards.
-    void endDownload(bool a_bCancel);
-
-protected:
     // Closes the session to requests (those in flight end at once, none
     // starts any more) and waits until every background task has ended. The
     // tasks call into the whole controller, so a derived controller calls
@@ -323,6 +317,12 @@ protected:
     // destructor calls it again for the others.
     void stopTasks();
 
+private:
+    // Closes the progress window and lets the downloader go, cancelling it
+    // first when asked; nothing of either reaches the controller afterwards.
+    void endDownload(bool a_bCancel);
+
+protected:
     // The dialogs that the sign-in worker waits for; a test can replace them.
     virtual void runContentPasswordDialog();
     virtual void runSharedAccountDialog();

@@ -658,6 +658,7 @@ int VornTransferController::compressFile()
     m_sArchivePath = sPath;
     const int nCreated = VornWorkFiles::createFile(sPath);
     VornZipper oZipper;
+    oZipper.setCancel(&m_bCancel);
     if (nCreated < 0 || ::close(nCreated) != 0 || !oZipper.createZipFile(QFile::encodeName(sPath).toStdString())) {
         fail(sNotCreated);
         return 1;
@@ -695,7 +696,7 @@ int VornTransferController::compressFile()
             break;
         }
         oZipper << oInput;
-        bFailed = !oZipper.good() || m_bCancel;
+        bFailed = !oZipper.good() || oZipper.cancelled() || m_bCancel;
     }
     if (!oZipper.close())
         bFailed = true;

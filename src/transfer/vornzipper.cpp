@@ -33,6 +33,7 @@ bool VornZipper::createZipFile(const std::string& a_rsPath)
 {
     close();
     m_bGood = true;
+    m_bCancelled = false;
     m_pZip = zipOpen64(a_rsPath.c_str(), APPEND_STATUS_CREATE);
     if (!m_pZip)
         m_bGood = false;
@@ -49,6 +50,13 @@ bool VornZipper::closeEntry()
         return false;
     }
     return true;
+}
+
+bool VornZipper::isCancelled()
+{
+    if (m_pCancel && m_pCancel->load())
+        m_bCancelled = true;
+    return m_bCancelled;
 }
 
 bool VornZipper::addEntry(const std::string& a_rsName)
@@ -82,7 +90,7 @@ VornZipper& VornZipper::operator<<(QIODevice& a_roDevice)
     if (!m_bEntryOpen)
         return *this;
     char aBlock[kBlock];
-    for (;;) {
+    while (!isCancelled()) {
         const qint64 nRead = a_roDevice.read(aBlock, kBlock);
         if (nRead < 0)
             m_bGood = false;
@@ -102,7 +110,7 @@ VornZipper& VornZipper::operator<<(std::istream& a_roStream)
     if (!m_bEntryOpen)
         return *this;
     char aBlock[kBlock];
-    while (a_roStream.good()) {
+    while (a_roStream.good() && !isCancelled()) {
         a_roStream.read(aBlock, kBlock);
         const std::streamsize nRead = a_roStream.gcount();
         if (nRead <= 0)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <istream>
+#include <string>
 
 class QIODevice;
-#include <string>
 
 namespace kestrane {
 
@@ -26,6 +27,11 @@ public:
     VornZipper& operator<<(std::istream& a_roStream);
     // Copies the device, from where it stands to its end, into the open entry.
     VornZipper& operator<<(QIODevice& a_roDevice);
+    // A copy stops at the next block once the flag is set (from any thread):
+    // compressing one large file takes long, and quitting must not wait for
+    // it. The entry is then incomplete and cancelled() is true.
+    void setCancel(const std::atomic<bool>* a_pCancel) { m_pCancel = a_pCancel; }
+    bool cancelled() const { return m_bCancelled; }
     // Closes the open entry and the archive; false when either failed.
     bool close();
 
@@ -33,10 +39,13 @@ public:
 
 private:
     bool closeEntry();
+    bool isCancelled();
 
     void* m_pZip = nullptr;
     bool m_bEntryOpen = false;
     bool m_bGood = true;
+    const std::atomic<bool>* m_pCancel = nullptr;
+    bool m_bCancelled = false;
 };
 
 } // namespace kestrane

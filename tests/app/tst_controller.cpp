@@ -4,6 +4,7 @@
 #include "options/vornprinterperiod.h"
 #include "recipients/vornenlistmentcontact.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -75,6 +76,7 @@ private slots:
     {
         TestController oController;
         std::atomic<int> nFinished{0};
+        const auto oWait = vorntest::waitForTasksOnExit(oController);
         // Tasks that stop only when they see the cancel flag.
         for (int nTask = 0; nTask < 3; ++nTask) {
             VornTasks::run([&oController, &nFinished] {
@@ -98,6 +100,7 @@ private slots:
         TestController oController;
         std::atomic<int> nResult{0};
         std::atomic<bool> bStarted{false};
+        const auto oWait = vorntest::waitForTasksOnExit(oController);
         VornTasks::run([&] {
             KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
             VornController::lockWSU(true, oRequest);

@@ -15,6 +15,7 @@
 #include "webservice/vornservices_verifytotp.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -33,6 +34,7 @@ using namespace kestrane;
 namespace {
 
 const QString kPassword = QString::fromUtf8("Mot-de-passe-é1");
+using vorntest::kSignInMs;
 
 // The fake dialogs: each answers at once, or, in the quitting tests, stays
 // open (a nested loop, as a modal dialog would) without ever answering.
@@ -197,16 +199,17 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
         QSignalSpy oCancelled(pController.get(), &VornController::authCancelled);
         sPasswordBuffer oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(*pController);
         pController->connectUser(sLogin, oPassword.data(), false, true);
 
         if (changeDuringWait) {
             // Two re-asks still see the pending validation, then the mail is "clicked".
-            QTRY_VERIFY_WITH_TIMEOUT(identityRequests(sLogin) >= 3, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(identityRequests(sLogin) >= 3, kSignInMs);
             QVERIFY(pController->m_pAccessPointScreen || pController->m_pAccountValScreen);
             QVERIFY(pController->m_pLoginScreen->isHidden());
             m_oService.control("account", {{"login", sLogin}, {"device", "validated"}, {"identity_pending", false}});
         }
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count() + oErrors.count() + oCancelled.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count() + oErrors.count() + oCancelled.count(), 1, kSignInMs);
         QCOMPARE(oDone.count(), 1);
         QVERIFY(pController->m_oConfiguration.hasValue("Options_PeriodDuration", VornPrinterConfiguration::Service));
         QVERIFY(pController->m_oConfiguration.hasValue("Options_MaxUploadSize64", VornPrinterConfiguration::Service));
@@ -256,8 +259,9 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
         QSignalSpy oCancelled(pController.get(), &VornController::authCancelled);
         sPasswordBuffer oPassword(password);
+        const auto oWait = vorntest::waitForTasksOnExit(*pController);
         pController->connectUser(sLogin, oPassword.data(), true, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, kSignInMs);
         VornTasks::waitAll();
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         QFETCH(QString, error);
@@ -280,10 +284,11 @@ private slots:
         oPlain.m_nValidationIntervalMs = 200;
         QSignalSpy oPlainCancelled(&oPlain, &VornController::authCancelled);
         auto pRefuse = vorntest::whenShown<VornAccessTwoFactorTOTP>(
-            [](VornAccessTwoFactorTOTP* a_pDialog) { vorntest::click(a_pDialog, "cancelBtn"); });
+            [](VornAccessTwoFactorTOTP* a_pDialog) { vorntest::click(a_pDialog, "cancelBtn"); }, kSignInMs);
         sPasswordBuffer oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(oPlain);
         oPlain.connectUser(sLogin, oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oPlainCancelled.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(oPlainCancelled.count(), 1, kSignInMs);
         QVERIFY(bool(*pRefuse));
         VornTasks::waitAll();
         QVERIFY(oPassword.wiped());
@@ -302,7 +307,7 @@ private slots:
             if (!a_bManual)
                 pController->m_bOwnsPassword = true;
             pController->connectUser(a_sLogin, a_pPassword, a_bAuto, a_bManual);
-            const bool bDone = QTest::qWaitFor([&] { return oDone.count() == 1; }, 20000);
+            const bool bDone = QTest::qWaitFor([&] { return oDone.count() == 1; }, kSignInMs);
             VornTasks::waitAll();
             return bDone && !pController->m_bOwnsPassword;
         };
@@ -345,8 +350,9 @@ private slots:
         sPasswordBuffer oPassword(kPassword);
         // The offer is declined: the sign-in ends with the installed version.
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+        const auto oWait = vorntest::waitForTasksOnExit(*pController);
         pController->connectUser(sLogin, oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oOffer.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(oOffer.count(), 1, kSignInMs);
         VornTasks::waitAll();
         m_oService.control("update", {});
         QCOMPARE(oOffer.at(0).at(0).toString(), QString("2.3.0"));
@@ -378,8 +384,14 @@ private slots:
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QSignalSpy oCancelled(pController.get(), &VornController::authCancelled);
         sPasswordBuffer oPassword(kPassword);
+        // The sign-in task reads the buffer: it ends before the buffer goes,
+        // whatever check fails below.
+        const auto oWait = vorntest::waitForTasksOnExit(*pController);
         pController->connectUser(sLogin, oPassword.data(), false, true);
 
+        // The close comes once the sign-in waits, however long it takes to
+        // get there; from within the application's loop, as the dialogs'
+        // own loops run inside it.
         qint64 nQuitMs = -1;
         QTimer oPoll;
         QObject::connect(&oPoll, &QTimer::timeout, [&] {
@@ -394,9 +406,9 @@ private slots:
             nQuitMs = oClock.elapsed();
         });
         oPoll.start(20);
-        QTimer::singleShot(30000, qApp, &QCoreApplication::quit);
-        QCoreApplication::exec();
-        QVERIFY(nQuitMs >= 0);
+        const bool bQuit = vorntest::runUntilQuit([] {}, kSignInMs);
+        oPoll.stop();
+        QVERIFY2(bQuit && nQuitMs >= 0, "the sign-in did not reach its wait");
         QVERIFY2(nQuitMs < 1000, qPrintable(QString::number(nQuitMs)));
         QCOMPARE(oDone.count(), 0);
         QCOMPARE(oCancelled.count(), 0);

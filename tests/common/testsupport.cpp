@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <rapidjson/document.h>
@@ -27,6 +28,17 @@ void setProgramIdentity()
     // A test writes its print job whole before any controller reads it: the
     // pause left to a print back end would only cost every controller 20 s.
     kestrane::VornPrinterController::g_nStartPauseMs = 0;
+}
+
+bool handlePostedEvents(int a_nTimeoutMs)
+{
+    // Posted events of one thread are handled in the order they came: this
+    // call's turn comes after theirs. The context drops it if the wait ends
+    // first.
+    QObject oContext;
+    bool bTurn = false;
+    QTimer::singleShot(0, &oContext, [&bTurn] { bTurn = true; });
+    return QTest::qWaitFor([&bTurn] { return bTurn; }, a_nTimeoutMs);
 }
 
 bool writeFile(const QString& a_sPath, const QByteArray& a_oContent)

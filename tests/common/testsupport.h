@@ -14,10 +14,23 @@ namespace vorntest {
 
 class LocalService;
 
+// How long a sign-in may take to reach a state: it derives keys from the
+// password and makes several signed calls, which a loaded machine running the
+// sanitizers slows many times over. Waits on the state end as soon as it is
+// reached, so a generous bound costs nothing when things go well.
+constexpr int kSignInMs = 180000;
+
 // Sets the application identity that the program sets at start, so settings
 // land where the program would put them (inside the test's own HOME), and
 // lets print controllers read their job without the print back end's pause.
 void setProgramIdentity();
+
+// Returns once every event posted before the call has been handled (a
+// zero-delay timer that a screen started, a call that a task queued for a
+// dialog), whatever time that takes: what they do is done, and what they
+// would have done and did not will not come from them. False when that took
+// more than a_nTimeoutMs.
+bool handlePostedEvents(int a_nTimeoutMs = 120000);
 
 // Writes a file whole; false when it could not be written.
 bool writeFile(const QString& a_sPath, const QByteArray& a_oContent);

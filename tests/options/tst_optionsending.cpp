@@ -12,6 +12,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_reservedocumentid.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
@@ -145,8 +146,9 @@ private slots:
                             SLOT(documentReadyToConfigure()));
         QSignalSpy oSignedIn(&oController, &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(oController);
         oController.connectUser(kSender, oPassword.data(), false, true);
-        QVERIFY(oSignedIn.wait(20000));
+        QVERIFY(oSignedIn.wait(vorntest::kSignInMs));
         waitForTasks();
         // What the end of the sign-in loads from the pushed configuration.
         oController.loadPrintTextConfiguration();

@@ -33,6 +33,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,8 +288,12 @@ private slots:
         }
         pShown->show();
         QVERIFY(QTest::qWaitForWindowExposed(pShown.get()));
-        // The band fades in.
-        QTest::qWait(what.startsWith("band") ? VornBaseScreen::BAND_FADE_MS + 100 : 0);
+        // The band fades in: measured once it is opaque.
+        if (what.startsWith("band")) {
+            auto* pEffect = qobject_cast<QGraphicsOpacityEffect*>(lTexts.first()->graphicsEffect());
+            QVERIFY(pEffect);
+            QTRY_COMPARE_WITH_TIMEOUT(pEffect->opacity(), 1.0, 60000);
+        }
         for (QWidget* pText : lTexts) {
             QVERIFY(pText);
             const QImage oImage =

@@ -18,6 +18,7 @@
 #include "protection/declaredkeys.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -152,7 +153,9 @@ private:
     {
         auto pController = started(a_oJob);
         QSignalSpy oSignInError(pController.get(), &VornController::connectUserError);
-        for (int i = 0; i < 600 && oSignInError.isEmpty(); ++i) {
+        QElapsedTimer oClock;
+        oClock.start();
+        while (oSignInError.isEmpty() && oClock.elapsed() < vorntest::kSignInMs) {
             if (qobject_cast<VornPrinterPres*>(screen(*pController)))
                 clickOn(screen(*pController), "nextStep");
             if (qobject_cast<VornPrinterSelectFile*>(screen(*pController)))

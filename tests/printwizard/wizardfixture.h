@@ -73,7 +73,7 @@ inline bool signInQuietly(kestrane::VornPrinterController& a_oController, const 
     QSignalSpy oDone(&a_oController, &VornController::connectUserDoneSig);
     QByteArray oPassword(kWizardPassword);
     a_oController.connectUser(a_sLogin, oPassword.data(), false, true);
-    oDone.wait(30000);
+    oDone.wait(vorntest::kSignInMs);
     kestrane::VornTasks::waitAll();
     QObject::connect(&a_oController, SIGNAL(connectUserDoneSig()), &a_oController, SLOT(connectUserDone()));
     return !oDone.isEmpty();

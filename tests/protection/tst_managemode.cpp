@@ -22,6 +22,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
@@ -173,8 +174,9 @@ private:
                             SLOT(documentReadyToConfigure()));
         QSignalSpy oSignedIn(pPrinter.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(*pPrinter);
         pPrinter->connectUser(kSender, oPassword.data(), false, true);
-        QVERIFY(oSignedIn.wait(30000));
+        QVERIFY(oSignedIn.wait(vorntest::kSignInMs));
         waitForTasks();
 
         auto* pOwner = new VornEnlistmentContact(kSender, true);
@@ -239,7 +241,7 @@ private:
         signIn();
         QElapsedTimer oClock;
         oClock.start();
-        while (!qobject_cast<VornManagerSecurity*>(screen()) && oClock.elapsed() < 30000)
+        while (!qobject_cast<VornManagerSecurity*>(screen()) && oClock.elapsed() < vorntest::kSignInMs)
             QTest::qWait(20);
         auto* pScreen = qobject_cast<VornManagerSecurity*>(screen());
         if (pScreen)

@@ -16,6 +16,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -486,6 +487,7 @@ private slots:
         VornPrinterController oController(oJob.folder.path(), oJob.base);
         oController.launch();
         std::atomic<int> nResult{0};
+        const auto oWait = vorntest::waitForTasksOnExit(oController);
         VornTasks::run([&] {
             KSWebServiceUtilities oRequest(oService.baseUrl() + "/v1/stuck", oController.m_oConfiguration);
             VornController::lockWSU(true, oRequest);

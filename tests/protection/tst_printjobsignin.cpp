@@ -7,6 +7,7 @@
 #include "signin/vornprinterlogin.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -103,8 +104,9 @@ private slots:
 
         // What the login screen hands over when the user signs in.
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(oController);
         oController.connectUser(QString::fromLatin1(kLogin), oPassword.data(), false, true);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(oController)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(oController)), vorntest::kSignInMs);
         QCOMPARE(oPassword, QByteArray(oPassword.size(), '0'));
         QVERIFY(!oController.m_pLoginScreen);
 

@@ -133,7 +133,7 @@ private:
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
         pController->connectUser(kSender, oPassword.data(), false, true);
-        oDone.wait(20000);
+        oDone.wait(vorntest::kSignInMs);
         waitForTasks();
         if (oDone.isEmpty())
             return nullptr;

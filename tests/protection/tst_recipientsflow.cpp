@@ -11,6 +11,7 @@
 #include "recipients/vornprinterenlistment.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 #include "protection/containerreader.h"
@@ -104,9 +105,10 @@ private:
         vorntest::writeFile(a_sFolder + "/working/" + a_sJob + ".lock", QByteArray(8, '\0'));
         a_oController.launch();
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(a_oController);
         a_oController.connectUser(kSender, oPassword.data(), false, true);
         if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterSelectFile*>(a_oController.m_pWindow->currentScreen); },
-                             30000))
+                             vorntest::kSignInMs))
             return nullptr;
         QTest::mouseClick(a_oController.m_pWindow->currentScreen->findChild<QAbstractButton*>("validate"), Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterEnlistment*>(a_oController.m_pWindow->currentScreen); },
@@ -161,8 +163,10 @@ private slots:
         oController.launch();
         QSignalSpy oSignedIn(&oController, &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(oController);
         oController.connectUser(kSender, oPassword.data(), false, true);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.m_pWindow->currentScreen), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterSelectFile*>(oController.m_pWindow->currentScreen),
+                                 vorntest::kSignInMs);
 
         // The document step, then the recipients once its name is reserved.
         vorntest::click(oController.m_pWindow->currentScreen, "validate");

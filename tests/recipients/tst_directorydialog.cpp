@@ -3,6 +3,7 @@
 // sort and sources (each starting again at the first page), groups, ticking
 // and adding contacts, a failed page, and a dialog closed while its page
 // loads.
+#include "app/vorntasks.h"
 #include "recipients/vorndirectory.h"
 #include "recipients/vorndirectorydelegate.h"
 #include "recipients/vorndirectorymodel.h"
@@ -61,8 +62,10 @@ private:
     // Waits until the page requested has been shown (or its failure).
     bool waitLoaded()
     {
+        // Generous: a page is a signed call, slow on a loaded machine
+        // running the sanitizers.
         return QTest::qWaitFor([this] { return !m_pDialog->isLoading() && child<QWidget>("sortBtn")->isEnabled(); },
-                               20000);
+                               120000);
     }
 
     QStringList shownAddresses()
@@ -462,7 +465,10 @@ private slots:
         QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
         QVERIFY(!m_pDialog->isVisible());
         // The answer comes and is dropped: the closed dialog keeps its page.
-        QTest::qWait(2500);
+        // The look-up's task ends once it has the answer and has queued it
+        // for the dialog, which then takes its turn.
+        VornTasks::waitAll();
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(shownAddresses(), lShown);
         QVERIFY(!m_pDialog->isLoading());
 
@@ -470,7 +476,8 @@ private slots:
         m_pDialog->show();
         QVERIFY(m_pDialog->isLoading());
         m_pDialog.reset();
-        QTest::qWait(2500);
+        VornTasks::waitAll();
+        QVERIFY(vorntest::handlePostedEvents());
     }
 
     void directoriesTheUserCannotSee()

@@ -43,6 +43,9 @@ const QString kLogin = QStringLiteral("me@vornfiles.test");
 const char* const kPassword = "Sender-Password-1";
 // Members of the team group "Projet Alpha" (contacts 0, 6, ..., 54).
 const int kAlphaMembers = 10;
+// How long a look-up may take on a loaded machine running the sanitizers;
+// the waits end as soon as it is answered.
+const int kLookUpMs = 120000;
 
 // Types a text as keys; letters outside ASCII go as text events.
 void typeText(QWidget* a_pWidget, const QString& a_sText)
@@ -111,20 +114,22 @@ private:
     QString add(const QString& a_sText, bool a_bReturn = false)
     {
         QString sNotice;
-        auto pWatch = whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
-            sNotice = a_pBox->findChild<QLabel*>("message")->text();
-            QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
-        });
-        QSignalSpy oLooked(&m_oController, &VornController::addContacts);
+        auto pWatch = whenShown<KSMessageBox>(
+            [&sNotice](KSMessageBox* a_pBox) {
+                sNotice = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            },
+            kLookUpMs);
         typeText(edit(), a_sText);
         if (a_bReturn)
             QTest::keyClick(edit(), Qt::Key_Return);
         else
             QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
-        // The controls come back once the answer is in (and any notice read).
-        for (int i = 0; i < 400 && (!edit()->isEnabled() || !edit()->text().isEmpty()); ++i)
-            QTest::qWait(25);
-        QTest::qWait(60);
+        // The screen takes the controls away as it asks, and gives them back
+        // once it has taken the answer in; a notice it shows on the way is
+        // read before the handling of the answer returns. The caller's
+        // checks tell what came if the wait ran out.
+        (void)QTest::qWaitFor([this] { return edit()->isEnabled() && edit()->text().isEmpty(); }, kLookUpMs);
         return sNotice;
     }
 
@@ -237,7 +242,8 @@ private slots:
         QFETCH(int, added);
         // Should a look-up fail, the user cancels its retry.
         auto pQuestion = whenShown<KSMessageBoxYN>(
-            [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
+            [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); },
+            kLookUpMs);
         QCOMPARE(add(text), notice);
         QCOMPARE(owner()->m_lChildren.size(), added);
         QVERIFY(edit()->isEnabled());
@@ -281,9 +287,11 @@ private slots:
     void failedGroupIsRetried()
     {
         m_oService.control("fail", {{"path", "/v1/printer/userfromgroup"}, {"status", 500}, {"times", 1}});
-        auto pRetry = whenShown<KSMessageBoxYN>([](KSMessageBoxYN* a_pBox) {
-            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
-        });
+        auto pRetry = whenShown<KSMessageBoxYN>(
+            [](KSMessageBoxYN* a_pBox) {
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+            },
+            kLookUpMs);
         const int nTagLookUps = m_oService.control("log").value("requests").toArray().size();
         QCOMPARE(add("Projet Alpha"), QString());
         QVERIFY(*pRetry);
@@ -689,10 +697,12 @@ private slots:
         QTRY_VERIFY(*pWatch);
         QVERIFY(QSettings().value("AlternateSecurityWarning").toBool());
         oScreen.hide();
-        auto pAgain = whenShown<VornAlternateSecurityAlert>([](VornAlternateSecurityAlert* a_pAlert) { a_pAlert->reject(); },
-                                                            300);
+        auto pAgain = whenShown<VornAlternateSecurityAlert>(
+            [](VornAlternateSecurityAlert* a_pAlert) { a_pAlert->reject(); }, kLookUpMs);
         oScreen.show();
-        QTest::qWait(400);
+        // The screen would open it from the turn it posts as it shows; a
+        // reminder opened there is rejected by the watch before this returns.
+        QVERIFY(vorntest::handlePostedEvents());
         QVERIFY(!*pAgain);
         QSettings().remove("AlternateSecurityWarning");
         m_oController.setSecurityMode(0, QString());
@@ -721,8 +731,9 @@ private slots:
         QTest::keyClicks(edit(), "late@exemple.fr");
         QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
         m_pScreen->hide();
-        QVERIFY(oAnswered.wait(20000));
-        QTest::qWait(50);
+        QVERIFY(oAnswered.wait(kLookUpMs));
+        // The screen's own handling of the answer was queued with the spy's.
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(owner()->m_lChildren.size(), 0);
         QCOMPARE(rowCount(), 1);
     }

@@ -37,7 +37,9 @@ T* visibleTopLevel()
 
 // Watches for a visible T (every 20 ms, for at most a_nTimeoutMs) and runs the
 // action once on it. The watch ends with the returned object: keep it for the
-// scope of the step that opens the dialog.
+// scope of the step that opens the dialog. The default bound is generous: a
+// dialog that a sign-in opens may come late on a loaded machine, and one
+// left unanswered would hold the test in its own event loop.
 class DialogWatch
 {
 public:
@@ -48,7 +50,7 @@ public:
 };
 
 template <class T>
-std::unique_ptr<DialogWatch> whenShown(std::function<void(T*)> a_fAction, int a_nTimeoutMs = 20000)
+std::unique_ptr<DialogWatch> whenShown(std::function<void(T*)> a_fAction, int a_nTimeoutMs = 180000)
 {
     auto pWatch = std::make_unique<DialogWatch>();
     DialogWatch* pRaw = pWatch.get();

@@ -136,7 +136,7 @@ private slots:
     {
         auto* pPassword = child<VornLinePassword>(m_pLogin, "password");
         signIn(DEMO_LOGIN, DEMO_PASSWORD);
-        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QCOMPARE(m_pController->m_sLogin, DEMO_LOGIN);
         QVERIFY(!m_pController->m_sSession.isEmpty());
         // The field's buffer was overwritten once the sign-in ended.
@@ -167,7 +167,7 @@ private slots:
     {
         QFETCH(bool, ticked);
         signIn(DEMO_LOGIN, DEMO_PASSWORD, ticked);
-        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         waitForTheSignIn();
 
         Conf oStore;
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(!child<QWidget>(pNext.get(), "connectButton")->isEnabled());
         m_pController->m_bOwnsPassword = true;
         m_pController->connectUser(DEMO_LOGIN, pStored, true, false);
-        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         waitForTheSignIn();
         QVERIFY(!m_pController->m_bOwnsPassword);
         m_pController->m_pLoginScreen = m_pLogin;
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(m_pDone->count(), 0);
 
         QVERIFY(control("account", {{"login", "device@vornfiles.test"}, {"device", "validated"}}).value("ok").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
     }
 
     void deviceCodeWrongThenRight()
@@ -230,7 +230,7 @@ private slots:
             click(a_pDialog, "okBtn");
         });
         signIn("code@vornfiles.test", "Code-Pass-1");
-        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QVERIFY(bool(*pWatch));
         QCOMPARE(sFirstError, QStringLiteral("Le code saisi est invalide. Veuillez réessayer."));
         QVERIFY(bEmptied);
@@ -246,7 +246,7 @@ private slots:
             click(a_pDialog, "okBtn");
         });
         signIn("second@vornfiles.test", "Second-Pass-1");
-        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QVERIFY(bool(*pWatch));
         QCOMPARE(sShownLogin, QString("second@vornfiles.test"));
     }
@@ -285,7 +285,7 @@ private slots:
             click(a_pDialog, "login");
         });
         signIn(sLogin, "Shared-Pass-1");
-        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QVERIFY(bool(*pWatch));
         QVERIFY(!sFirstError.isEmpty());
         QVERIFY(m_pController->m_bSharedLoginAccepted);
@@ -337,7 +337,7 @@ private slots:
             click(a_pDialog, "yesBtn");
         });
         signIn("content@vornfiles.test", "Content-Login-1");
-        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
         QVERIFY(bool(*pWatch));
         QVERIFY(sFirstError.startsWith(QStringLiteral("L'erreur suivante a été rencontrée:")));
         QCOMPARE(m_pController->m_sContentPassword, QString("Content-Pass-1"));

@@ -19,13 +19,16 @@
 #include "common/wrappedkeys.h"
 #include "protection/containerreader.h"
 #include "transfer/transferfixture.h"
+#include "signin/dialogdriver.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -229,7 +232,7 @@ private:
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
         pController->connectUser(kSender, oPassword.data(), false, true);
-        oDone.wait(20000);
+        oDone.wait(vorntest::kSignInMs);
         waitForTasks();
         if (oDone.isEmpty())
             return nullptr;
@@ -981,6 +984,59 @@ private slots:
         QCOMPARE(pController->m_nStep, 0);
         QVERIFY(pController->m_sWorkFile.isEmpty());
         waitForTasks();
+    }
+
+    // Quitting while one large file is being compressed ends at once: the
+    // compression stops at its next block, without an error, and the plain
+    // archive goes with the controller. (Incompressible data, so that the
+    // whole file would take many seconds more to compress.)
+    void quittingDuringCompression()
+    {
+        QTemporaryDir oFolder;
+        const QString sLarge = oFolder.filePath("large.bin");
+        {
+            QFile oFile(sLarge);
+            QVERIFY(oFile.open(QIODevice::WriteOnly));
+            QByteArray oBlock(1024 * 1024, '\0');
+            for (int i = 0; i < 256; ++i) {
+                CryptoPP::AutoSeededRandomPool().GenerateBlock(reinterpret_cast<CryptoPP::byte*>(oBlock.data()),
+                                                               size_t(oBlock.size()));
+                QCOMPARE(oFile.write(oBlock), qint64(oBlock.size()));
+            }
+        }
+        const QStringList lPaths = m_lPaths;
+        m_lPaths = QStringList{sLarge};
+        auto pController = readyToSend(QStringLiteral("Compression"), true);
+        m_lPaths = lPaths;
+        QVERIFY(pController);
+        // The files are hashed before they are packed, with a pause after
+        // each block: none here.
+        const int nPause = VornTransferController::s_nBlockPauseMs.exchange(0);
+        const auto oRestore = qScopeGuard([nPause] { VornTransferController::s_nBlockPauseMs = nPause; });
+        QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
+        QVERIFY(pController->startBuild());
+        // The archive being written, found where the build puts it.
+        const auto archive = [] {
+            QDirIterator it(VornTransferController::cacheFolder(), {"Compression.zip"}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            return it.hasNext() ? it.next() : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(archive()).size() > 1024 * 1024, 120000);
+        const QString sArchive = archive();
+
+        qint64 nQuitMs = -1;
+        QVERIFY(vorntest::runUntilQuit([&] {
+            QElapsedTimer oClock;
+            oClock.start();
+            pController->closeVornPrinter(true);
+            nQuitMs = oClock.elapsed();
+        }, 120000));
+        QVERIFY2(nQuitMs >= 0 && nQuitMs < 2000, qPrintable(QString::number(nQuitMs)));
+        QVERIFY2(QFileInfo(sArchive).size() < 200 * 1024 * 1024, qPrintable(QString::number(QFileInfo(sArchive).size())));
+        QCOMPARE(oErrors.count(), 0);
+        QCOMPARE(pController->m_nStep, 3);
+        pController.reset();
+        QVERIFY(!QFile::exists(sArchive));
     }
 
     // Quitting during a request cancels it: no error to retry, and the close

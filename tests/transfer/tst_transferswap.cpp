@@ -28,6 +28,8 @@
 #include <memory>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using namespace kestrane;
 using vorntest::whenShown;
 
@@ -148,6 +150,69 @@ private slots:
         QVERIFY2(sNotice.contains(oTree.at("root/out")), qPrintable(sNotice));
         QCOMPARE(vorntest::namesOf(oController.m_lEntries), QStringList{"root"});
         QCOMPARE(secretReads(oController), QStringList());
+    }
+
+    // What the walk records of a name is what its one look-up found: the name
+    // swapped right after that look-up (for another file, or for a link to a
+    // file or a folder outside) changes neither the entry's kind, size and
+    // identity nor, for a folder, what is listed in it. A walk that looked
+    // the name up again by its path would record what stands there now.
+    void walkRecordsItsOneLookUp_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("privatePlace"); // empty: another file
+        QTest::newRow("file for another file") << "a.txt" << "";
+        QTest::newRow("file for a link to a file outside") << "a.txt" << "private/secret.txt";
+        QTest::newRow("folder for a link to a folder outside") << "sub" << "private";
+    }
+
+    void walkRecordsItsOneLookUp()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, privatePlace);
+        Tree oTree;
+        QVERIFY(oTree.make());
+        const auto identity = [&oTree](const QString& a_sRelative) {
+            struct stat oInfo;
+            return ::lstat(QFile::encodeName(oTree.at(a_sRelative)).constData(), &oInfo) == 0
+                       ? qMakePair(quint64(oInfo.st_dev), quint64(oInfo.st_ino))
+                       : qMakePair(quint64(0), quint64(0));
+        };
+        const auto oLookedUp = identity("root/" + name);
+        const auto oInside = identity("root/sub/b.txt");
+        bool bSwapped = false;
+        VornTransferWalk::setLookupHook([&](const QString& a_sPath) {
+            if (bSwapped || !a_sPath.endsWith('/' + name))
+                return;
+            if (privatePlace.isEmpty())
+                bSwapped = QDir().rename(oTree.at("root/" + name), oTree.at("moved-" + name))
+                           && vorntest::writeFile(oTree.at("root/" + name), kSecret);
+            else
+                bSwapped = oTree.swap(name, privatePlace);
+        });
+        VornTransferController oController{QStringList()};
+        VornTransferWalk oWalk([](qint64 a_nSize) { return a_nSize; });
+        bool bTooLarge = false;
+        QVERIFY(oWalk.run({oTree.at("root")}, bTooLarge, oController.m_lEntries) >= 0);
+        QVERIFY(bSwapped);
+        QCOMPARE(oWalk.skipped(), QStringList{oTree.at("root/out")});
+
+        const VornTransferEntry* pEntry = nullptr;
+        for (const VornTransferEntry* pFound : allEntries(oController.m_lEntries))
+            if (pFound->m_sPath == oTree.at("root/" + name))
+                pEntry = pFound;
+        QVERIFY(pEntry);
+        QCOMPARE(qMakePair(pEntry->m_pPlace->device, pEntry->m_pPlace->inode), oLookedUp);
+        if (name == "sub") {
+            QVERIFY(pEntry->m_bFolder);
+            QCOMPARE(vorntest::namesOf(pEntry->m_lChildren), QStringList{"b.txt"});
+            const VornTransferEntry* pChild = pEntry->m_lChildren.first();
+            QCOMPARE(pChild->m_nSize, qint64(8));
+            QCOMPARE(qMakePair(pChild->m_pPlace->device, pChild->m_pPlace->inode), oInside);
+        } else {
+            QVERIFY(!pEntry->m_bFolder);
+            QCOMPARE(pEntry->m_nSize, qint64(8));
+        }
     }
 
     // The walk looks a folder up, then goes down into it: the folder swapped

@@ -11,6 +11,7 @@
 #include "webservice/vornservices_reservetransfertid.h"
 #include "webservice/vornservices_updatedocument.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -124,8 +125,9 @@ private slots:
 
         QSignalSpy oDone(&m_oController, &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(m_oController);
         m_oController.connectUser(m_sLogin, oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, vorntest::kSignInMs);
         VornTasks::waitAll();
     }
 

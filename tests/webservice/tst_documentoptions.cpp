@@ -9,6 +9,7 @@
 #include "webservice/vornservices_documentlist.h"
 #include "webservice/vornservices_documentoptions.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -115,8 +116,9 @@ private slots:
                             SLOT(documentPreparationErrorSlot(QString)));
         QSignalSpy oDone(m_pController.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(*m_pController);
         m_pController->connectUser(kOwner, oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, vorntest::kSignInMs);
         VornTasks::waitAll();
     }
 

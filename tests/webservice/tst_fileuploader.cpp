@@ -16,6 +16,7 @@
 #include "webservice/vornchunkrequest.h"
 #include "webservice/vornprinterfileuploader.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -314,8 +315,9 @@ private slots:
         a_oController.m_pWindow->setScreen(a_oController.m_pLoginScreen);
         QSignalSpy oDone(&a_oController, &VornController::connectUserDoneSig);
         QByteArray oPassword("Demo-Password-1");
+        const auto oWait = vorntest::waitForTasksOnExit(a_oController);
         a_oController.connectUser("demo@vornfiles.test", oPassword.data(), false, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, vorntest::kSignInMs);
         VornTasks::waitAll();
         QVERIFY(!a_oController.m_sSession.isEmpty());
     }
@@ -1170,6 +1172,7 @@ private slots:
             return driveUpload(*pRaw, *m_pController, KSWebServiceUtilities::kInactivityTimeoutMs);
         });
         VornTasks::add(QFuture<void>(oUpload));
+        const auto oWait = vorntest::waitForTasksOnExit(*m_pController, oUpload);
         QTRY_VERIFY_WITH_TIMEOUT(stalled(sPath), 20000);
         QElapsedTimer oTimer;
         oTimer.start();

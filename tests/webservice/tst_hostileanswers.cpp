@@ -14,6 +14,7 @@
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_userconfiguration.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -274,7 +275,9 @@ private slots:
         int nResult = -1;
         VornEnlistmentContactList lRead;
         // On a pool thread, as the program makes these calls.
-        QFuture<void> oCall = QtConcurrent::run([&] {
+        QFuture<void> oCall;
+        const auto oWait = vorntest::waitForTasksOnExit(*pController, oCall);
+        oCall = QtConcurrent::run([&] {
             if (path.endsWith("userfromtag"))
                 nResult = VornServices_AddContact::callService(pController.get(), "chaine");
             else if (path.endsWith("userfromgroup"))
@@ -324,6 +327,13 @@ private slots:
                           : 0;
         });
         pWorker->start();
+        // The worker reads the controller and the result: it ends first.
+        const auto oWait = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                pController->stopTasks();
+            pWorker->wait();
+            delete pWorker;
+        });
         QTRY_VERIFY(lastEntryOf("/v1/nonce").value("hung").toBool());
         QTRY_COMPARE(KSRunningRequests::count(), 1);
 
@@ -333,23 +343,29 @@ private slots:
         auto fReopen = qScopeGuard([] { KSRunningRequests::reopen(); });
         const bool bEnded = pWorker->wait(5000);
         const qint64 nElapsed = oClock.elapsed();
-        pWorker->wait();
-        delete pWorker;
         QVERIFY2(bEnded, qPrintable(QString("the call ended %1 ms after the cancel").arg(nElapsed)));
         QCOMPARE(nResult.load(), 1);
         QCOMPARE(KSRunningRequests::count(), 0);
     }
 
     // A service that sends its answer a byte every 100 ms keeps restarting
-    // the inactivity limit: the exchange limit (shortened here) still ends
-    // the call, with the timeout text.
+    // the inactivity limit, and one whose head never ends sends no byte of
+    // answer the network layer reports: the exchange limit (shortened here)
+    // still ends the call, with the timeout text.
+    void drippedAnswerEndsWithinTheLimit_data()
+    {
+        QTest::addColumn<QJsonObject>("framing");
+        QTest::newRow("body a byte every 100 ms") << QJsonObject{{"kind", "drip"}, {"interval", 0.1}, {"bytes", 600}};
+        QTest::newRow("head that never ends") << QJsonObject{{"kind", "endless_headers"}};
+    }
+
     void drippedAnswerEndsWithinTheLimit()
     {
+        QFETCH(QJsonObject, framing);
         qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
         auto fRestore = qScopeGuard([] { qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS"); });
-        QVERIFY(m_oService.control("framing", {{"path", "/v1/publickey"}, {"kind", "drip"}, {"interval", 0.1}, {"bytes", 600}})
-                    .value("ok")
-                    .toBool());
+        framing.insert("path", "/v1/publickey");
+        QVERIFY(m_oService.control("framing", framing).value("ok").toBool());
         auto fClear = qScopeGuard([this] { m_oService.control("framing/clear"); });
         Config oConfiguration;
         KSWebServiceUtilities oRequest(m_oService.baseUrl() + "/v1/publickey", oConfiguration);

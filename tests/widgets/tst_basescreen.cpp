@@ -222,15 +222,15 @@ private slots:
         QVERIFY(poOverlay->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(poOverlay->isHidden(), 2000);
 
-        // Shown again before the fade-out ends: it stays.
+        // Shown again before the fade-out ends (at once, no event handled in
+        // between): it stays. The fade-out would have ended, and hidden it,
+        // no later than the fade-in that follows it reaches its end.
         oScreen.showWhiteBackground();
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(opacityOf(poOverlay), 1.0, 60000);
         oScreen.hideWhiteBackground();
-        QTest::qWait(100);
         oScreen.showWhiteBackground();
-        QTest::qWait(400);
+        QTRY_COMPARE_WITH_TIMEOUT(opacityOf(poOverlay), 1.0, 60000);
         QVERIFY(poOverlay->isVisible());
-        QCOMPARE(opacityOf(poOverlay), 1.0);
     }
 };
 

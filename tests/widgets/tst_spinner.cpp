@@ -69,9 +69,8 @@ private slots:
         oSpinner.setPixmap(markedPixmap());
         oSpinner.resize(48, 48);
         const QImage oFirst = oSpinner.grab().toImage();
-        QTest::qWait(400);
-        const QImage oLater = oSpinner.grab().toImage();
-        QVERIFY(oFirst != oLater);
+        // The angle follows the clock: the picture turns as time passes.
+        QTRY_VERIFY_WITH_TIMEOUT(oSpinner.grab().toImage() != oFirst, 60000);
     }
 
     void angleFollowsTheClock()
