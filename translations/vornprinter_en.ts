@@ -313,6 +313,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Please try again or contact your support.</translation>
         </message>
         <message>
+            <source>La réponse du serveur n'a pas pu être lue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The server's answer could not be read.
+Please try again or contact your support.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Server not found. Please try again or contact your support.</translation>
         </message>

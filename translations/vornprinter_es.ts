@@ -313,6 +313,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
         <message>
+            <source>La réponse du serveur n'a pas pu être lue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>No se ha podido leer la respuesta del servidor.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Servidor no encontrado. Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>

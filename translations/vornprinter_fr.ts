@@ -313,6 +313,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
+            <source>La réponse du serveur n'a pas pu être lue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>La réponse du serveur n'a pas pu être lue.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Serveur introuvable. Veuillez réessayer ou contacter votre support.</translation>
         </message>

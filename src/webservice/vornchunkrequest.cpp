@@ -286,6 +286,8 @@ void VornChunkRequest::startSending()
     m_nRead = 0;
     m_nAnswerStatus = 0;
     m_bEarlyAcceptance = false;
+    m_nHeadBytes = 0;
+    m_bHeadTooLong = false;
     m_nSentAtMs = -1;
     m_nWindowStartMs = -1;
     m_nWindowStartUp = 0;
@@ -318,6 +320,10 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     if (m_bEarlyAcceptance)
         return 20;
     auto nCode = CURLcode(a_nCurlCode);
+    // A head without end (libcurl refuses one line past its own bound with
+    // this code): whatever the service did, its answer cannot be read.
+    if (m_bHeadTooLong || nCode == CURLE_OUT_OF_MEMORY)
+        return kAnswerUnreadable;
     // The connection closed without a byte of answer: once the whole body
     // had left, the service may have taken the chunk, and sending it again
     // would be refused as out of turn.
@@ -441,6 +447,11 @@ size_t VornChunkRequest::readHead(char* a_pData, size_t a_nSize, size_t a_nCount
     auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
     const size_t nBytes = a_nSize * a_nCount;
     pThis->m_nLastActivityMs = pThis->m_oClock.elapsed();
+    pThis->m_nHeadBytes += qint64(nBytes);
+    if (pThis->m_nHeadBytes > kMaxHeadBytes) {
+        pThis->m_bHeadTooLong = true;
+        return 0;
+    }
     // Each answer opens with its status line ("HTTP/1.1 200 OK"); 1xx
     // answers are interim.
     int nStatus = 0;

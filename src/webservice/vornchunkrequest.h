@@ -28,6 +28,8 @@ class VornUploadConnection;
 //     |--2xx answer before the last body byte left--> 20, at once
 //     |--other answer--> 3, 4 or the status's code
 //     |--whole body sent, connection closed without a byte of answer--> kAnswerLost
+//     |--a head past kMaxHeadBytes, or a head line longer than libcurl
+//     |  takes--> kAnswerUnreadable, at once
 //     |--no byte either way for the inactivity limit, the body slower than
 //     |  kMinimumBodyBytesPerSecond over a window, answer not whole within
 //     |  the exchange limit once the body is sent, cancel (any thread)--> 5
@@ -54,6 +56,11 @@ public:
     // closed without a byte of answer: whether the service took it is
     // unknown.
     static constexpr int kAnswerLost = 40;
+    // No chunk answer's head comes near this size: a front that sends header
+    // lines without end is cut off here, and the user is told that the
+    // answer could not be read, not that the connection closed.
+    static constexpr qint64 kMaxHeadBytes = 64 * 1024;
+    static constexpr int kAnswerUnreadable = 41;
 
     VornChunkRequest(VornUploadConnection& a_oConnection, VornPrinterConfiguration& a_oConfiguration, QString a_sUrl);
     ~VornChunkRequest();
@@ -135,6 +142,8 @@ private:
     qint64 m_nRead = 0;           // body bytes handed to libcurl
     int m_nAnswerStatus = 0;      // status of the final answer, once its head came
     bool m_bEarlyAcceptance = false; // a 2xx answer before the whole body left
+    qint64 m_nHeadBytes = 0;      // of the answers' heads, interim ones included
+    bool m_bHeadTooLong = false;
     qint64 m_nSentAtMs = -1;      // when the whole body had left
     qint64 m_nWindowStartMs = -1; // the window of the body's minimum rate
     qint64 m_nWindowStartUp = 0;

@@ -27,6 +27,8 @@ const char* const kAnswerLost =
     QT_TRANSLATE_NOOP("VornPrinterFileUploader",
                       "Une partie du document a été envoyée, mais la connexion a été coupée avant que le serveur "
                       "ne confirme l'avoir reçue.\nVeuillez réessayer ou contacter votre support.");
+const char* const kAnswerUnreadable = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader", "La réponse du serveur n'a pas pu être lue.\nVeuillez réessayer ou contacter votre support.");
 const char* const kNotFound =
     QT_TRANSLATE_NOOP("VornPrinterFileUploader", "Serveur introuvable. Veuillez réessayer ou contacter votre support.");
 const char* const kTimedOut = QT_TRANSLATE_NOOP(
@@ -70,6 +72,7 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     case 15: return translated(kProxy);
     case 19: return translated(kAuthentication);
     case VornChunkRequest::kAnswerLost: return translated(kAnswerLost);
+    case VornChunkRequest::kAnswerUnreadable: return translated(kAnswerUnreadable);
     default: return KSWebServiceUtilities::errorMessage(22); // the generic text
     }
 }

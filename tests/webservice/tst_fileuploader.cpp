@@ -600,8 +600,16 @@ private slots:
             << -1;
         QTest::newRow("body in a coding not read")
             << "framing" << fRaw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n{\"status\":0}") << -1;
+        // A head the program cannot read is told as such, not as a closed
+        // connection: past its bound (lines without end, or one long line
+        // and the close), or one line longer than libcurl takes.
+        const int nUnreadable = VornChunkRequest::kAnswerUnreadable;
         QTest::newRow("head past 64 KiB, then the close")
-            << "framing" << fRaw("HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(70000, 'a') + "\r\n") << -1;
+            << "framing" << fRaw("HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(70000, 'a') + "\r\n") << nUnreadable;
+        QTest::newRow("header lines without end") << "framing" << QJsonObject{{"kind", "endless_headers"}}
+                                                  << nUnreadable;
+        QTest::newRow("one header line past 100 KiB")
+            << "framing" << fRaw("HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(200000, 'a')) << nUnreadable;
         QTest::newRow("closed before its length")
             << "framing" << fRaw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"status\":0}") << 7;
         QTest::newRow("length past the bound")
