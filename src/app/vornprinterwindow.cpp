@@ -4,6 +4,7 @@
 
 #include "vornbuildsettings.h"
 #include "app/vorncontroller.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,7 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
         // MANAGE mode passes false: its header never shows these controls.
         connect(&a_oController, SIGNAL(disconnectVisible(bool)), m_pUi->disconnectContainer, SLOT(setVisible(bool)));
         connect(m_pUi->disconnectButton, SIGNAL(clicked()), &a_oController, SLOT(disconnectUser()));
+        KSTabStop::add(m_pUi->disconnectButton);
     }
 
     const QString sVersion = QString::fromLatin1(buildsettings::kApplicationVersion);

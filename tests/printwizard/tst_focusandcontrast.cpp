@@ -4,11 +4,14 @@
 // manager blends them, and an assistive technology's press does what a click
 // does.
 #include "app/vornprinterwindow.h"
+#include "options/vornprinterinfofilter.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterquality.h"
 #include "options/vornprintertags.h"
+#include "options/vornprintertextprint.h"
 #include "options/vornprinterwatermark.h"
 #include "options/vornsaveprofile.h"
+#include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprintersecurity.h"
 #include "printwizard/vornprinterselectfile.h"
@@ -17,9 +20,16 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornpasswordmsgbox.h"
 #include "recipients/vornprinterenlistment.h"
+#include "signin/ksupdatedownloaddialog.h"
+#include "signin/vornaccesspointtotp.h"
+#include "signin/vornlostpassword.h"
+#include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetails.h"
+#include "transfer/vorntransferoutput.h"
+#include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "widgets/ksfocusring.h"
 #include "widgets/kshoverlabel.h"
@@ -31,11 +41,18 @@
 #include "common/colours.h"
 #include "wizardfixture.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSlider>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -75,6 +92,56 @@ BandChange bandChange(const QImage& a_oBefore, const QImage& a_oAfter, const QRe
         }
     }
     return oChange;
+}
+
+// How many slots a signal of the object reaches (QObject keeps it protected).
+class SignalPeek : public QObject
+{
+public:
+    static int listeners(const QObject* a_pObject, const char* a_sSignal)
+    {
+        using Receivers = int (QObject::*)(const char*) const;
+        const Receivers pReceivers = &SignalPeek::receivers;
+        return (a_pObject->*pReceivers)(a_sSignal);
+    }
+};
+
+// Whether the mouse can do something with the widget: a button, a field, a
+// list to choose from, a slider, a help icon that shows its help. A help icon
+// that shows nothing does nothing; a clickable label stands for its radio
+// button; the parts of a calendar, a combo or a spin box are that control.
+bool isControl(const QWidget* a_pWidget)
+{
+    for (const QWidget* pParent = a_pWidget->parentWidget(); pParent; pParent = pParent->parentWidget())
+        if (qobject_cast<const QCalendarWidget*>(pParent) || qobject_cast<const QComboBox*>(pParent)
+            || qobject_cast<const QAbstractSpinBox*>(pParent))
+            return false;
+    if (auto* pHelp = qobject_cast<const KSHoverLabel*>(a_pWidget))
+        return (pHelp->m_poPopupParent && !pHelp->m_sText.isEmpty())
+               || SignalPeek::listeners(pHelp, SIGNAL(enterSignal())) > 0;
+    if (auto* pEdit = qobject_cast<const QLineEdit*>(a_pWidget))
+        return !pEdit->isReadOnly() || pEdit->focusPolicy() != Qt::NoFocus;
+    if (auto* pText = qobject_cast<const QPlainTextEdit*>(a_pWidget))
+        return !pText->isReadOnly();
+    return qobject_cast<const QAbstractButton*>(a_pWidget) || qobject_cast<const QComboBox*>(a_pWidget)
+           || qobject_cast<const QSlider*>(a_pWidget) || qobject_cast<const QAbstractSpinBox*>(a_pWidget);
+}
+
+// A choice among buttons (radio buttons, a table of cells) is one Tab stop:
+// the arrows reach the others, which share its parent.
+bool reachedThroughItsGroup(const QWidget* a_pWidget, const QList<QWidget*>& a_lVisited)
+{
+    auto* pButton = qobject_cast<const QAbstractButton*>(a_pWidget);
+    if (!pButton || !pButton->isCheckable() || (pButton->focusPolicy() & Qt::TabFocus))
+        if (!qobject_cast<const QRadioButton*>(a_pWidget))
+            return false;
+    for (const QWidget* pVisited : a_lVisited) {
+        auto* pOther = qobject_cast<const QAbstractButton*>(pVisited);
+        if (pOther && pOther->isCheckable() && pOther->parentWidget() == a_pWidget->parentWidget()
+            && pOther->metaObject() == a_pWidget->metaObject())
+            return true;
+    }
+    return false;
 }
 
 QWidget* build(const QString& a_sScreen, WizardController& a_oController)
@@ -154,6 +221,189 @@ private:
         return lFailed;
     }
 
+    // Goes round the window's Tab chain with Tab, back to the first stop;
+    // the stops in their order. The stops that drew no ring are added to
+    // a_rNoRing: around each, the ring is measured against the same area
+    // grabbed with the ring hidden.
+    static QList<QWidget*> walkRound(QWidget* a_pWindow, QStringList& a_rNoRing)
+    {
+        QList<QWidget*> lVisited;
+        const int nOut = KSFocusRing::margin();
+        for (int i = 0; i < 150; ++i) {
+            QWidget* pBefore = QApplication::focusWidget();
+            // The stop the window opens on is the first of the round.
+            if (i > 0 || !pBefore || pBefore->window() != a_pWindow) {
+                QTest::keyClick(pBefore ? pBefore : a_pWindow, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+            }
+            QWidget* pFocus = QApplication::focusWidget();
+            // A date field takes Tab from one of its parts to the next.
+            if (pFocus && i > 0 && pFocus == pBefore)
+                continue;
+            if (!pFocus || pFocus->window() != a_pWindow || lVisited.contains(pFocus))
+                break;
+            lVisited << pFocus;
+            if (!KSFocusRing::wantsRing(pFocus))
+                continue;
+            auto* pRing = a_pWindow->findChild<KSFocusRing*>(QStringLiteral("focusRing"), Qt::FindDirectChildrenOnly);
+            const QRect oRect(pFocus->mapTo(a_pWindow, QPoint(0, 0)), pFocus->size());
+            const QRect oArea = oRect.adjusted(-nOut, -nOut, nOut, nOut).intersected(a_pWindow->rect());
+            const QImage oAfter = a_pWindow->grab(oArea).toImage();
+            if (pRing)
+                pRing->hide();
+            const QImage oBefore = a_pWindow->grab(oArea).toImage();
+            if (pRing)
+                pRing->show();
+            const BandChange oChange = bandChange(oBefore, oAfter, oRect.translated(-oArea.topLeft()), nOut,
+                                                  KSFocusRing::colour());
+            // Two pixels all around, less what the window's edge cuts.
+            const QRect oShown = oRect.intersected(a_pWindow->rect());
+            const int nEnough = oShown.width() + oShown.height();
+            if (oChange.changed < nEnough || oChange.inColour < nEnough)
+                a_rNoRing << QStringLiteral("%1 (%2 in the ring's colour, %3 wanted)")
+                                 .arg(pFocus->objectName())
+                                 .arg(oChange.inColour)
+                                 .arg(nEnough);
+        }
+        return lVisited;
+    }
+
+    // Screens and windows of every mode, as the program shows them, for the
+    // walks round their Tab chains.
+    struct Shown
+    {
+        PrintJob job;
+        std::unique_ptr<WizardController> controller;
+        std::unique_ptr<VornManagerController> manager;
+        std::unique_ptr<VornTransferController> transfer;
+        QTemporaryDir files;
+        std::unique_ptr<VornPrinterWindow> window;
+        std::unique_ptr<QWidget> dialog;
+        QWidget* screen = nullptr;
+
+        QWidget* top() const
+        {
+            if (dialog)
+                return dialog.get();
+            if (transfer)
+                return transfer->m_pWindow;
+            return window.get();
+        }
+
+        ~Shown()
+        {
+            if (window) {
+                window->setScreen(nullptr);
+                delete screen;
+            }
+        }
+    };
+
+    static bool show(const QString& a_sScreen, Shown& a_rShown)
+    {
+        a_rShown.controller.reset(new WizardController(a_rShown.job.folder.path(), a_rShown.job.name));
+        WizardController& oController = *a_rShown.controller;
+        prepare(oController);
+        if (a_sScreen.startsWith("manage")) {
+            a_rShown.manager.reset(new VornManagerController(a_rShown.files.path() + "/copie.vorn", true));
+            VornManagerController& oManager = *a_rShown.manager;
+            loadServiceConfiguration(oManager, "\"Options\":{}");
+            oManager.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+            // Sent with a password to a guest: the protection button shows. Its
+            // notice, read before, is not shown on arrival.
+            oManager.m_nSecurityMode = 2;
+            oManager.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            QSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
+            a_rShown.window.reset(new VornPrinterWindow(oManager, false));
+            a_rShown.screen = new VornManagerSecurity(oManager);
+            a_rShown.window->setScreen(a_rShown.screen);
+            a_rShown.window->show();
+            if (a_sScreen == "manage options")
+                QTest::mouseClick(a_rShown.screen->findChild<QPushButton*>("options"), Qt::LeftButton);
+        } else if (a_sScreen.startsWith("transfer")) {
+            if (!vorntest::writeFile(a_rShown.files.path() + "/rapport.pdf", "%PDF-1.4\n"))
+                return false;
+            a_rShown.transfer.reset(new VornTransferController({a_rShown.files.path() + "/rapport.pdf"}));
+            VornTransferController& oTransfer = *a_rShown.transfer;
+            oTransfer.m_sTitle = QStringLiteral("rapport");
+            // The success page: nothing left to build.
+            oTransfer.m_bDone = a_sScreen == "transfer done";
+            oTransfer.launch();
+            QWidget* pWindow = oTransfer.m_pWindow;
+            QWidget* pPage = nullptr;
+            if (a_sScreen == "transfer presentation")
+                pPage = new VornTransferPres(oTransfer, pWindow);
+            else if (a_sScreen == "transfer name")
+                pPage = new VornTransferSelectFile(oTransfer, pWindow);
+            else if (a_sScreen == "transfer contents")
+                pPage = new VornTransferDetails(oTransfer, pWindow);
+            else
+                pPage = new VornTransferOutput(oTransfer, pWindow);
+            oTransfer.m_pWindow->setScreen(pPage);
+            if (auto* pOutput = qobject_cast<VornTransferOutput*>(pPage))
+                pOutput->transferDone();
+        } else if (a_sScreen == "save profile") {
+            a_rShown.dialog.reset(new VornSaveProfile(oController));
+        } else if (a_sScreen == "content password") {
+            a_rShown.dialog.reset(new VornPasswordMsgBox(&oController));
+        } else if (a_sScreen == "lost password") {
+            a_rShown.dialog.reset(new VornLostPassword(oController, false));
+        } else if (a_sScreen == "code") {
+            a_rShown.dialog.reset(new VornAccessPointTOTP(&oController, false));
+        } else if (a_sScreen == "update download") {
+            a_rShown.dialog.reset(new KSUpdateDownloadDialog);
+        } else if (a_sScreen == "protection notice" || a_sScreen == "guests") {
+            oController.m_nSecurityMode = 2;
+            oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            if (a_sScreen == "guests")
+                a_rShown.dialog.reset(new VornTempUserList(&oController));
+            else
+                a_rShown.dialog.reset(new VornAlternateSecurityAlert(oController));
+        } else {
+            a_rShown.window.reset(new VornPrinterWindow(oController, true));
+            if (a_sScreen == "watermark")
+                oController.getWatermarkProperties().Text = QStringLiteral("CONFIDENTIEL");
+            if (a_sScreen == "keywords")
+                oController.m_lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
+            if (a_sScreen == "period") {
+                oController.m_oPeriodStart = QDateTime::currentDateTime().addDays(1);
+                oController.m_oPeriodEnd = oController.m_oPeriodStart.addDays(30);
+            }
+            if (a_sScreen == "text print")
+                a_rShown.screen = new VornPrinterTextPrint(oController, 1);
+            else if (a_sScreen == "anti-capture")
+                a_rShown.screen = new VornPrinterInfoFilter(oController, 1);
+            else if (a_sScreen == "sending done")
+                a_rShown.screen = new VornPrinterOutputs(oController);
+            else if (a_sScreen == "login")
+                a_rShown.screen = new VornPrinterLogin(oController);
+            else
+                a_rShown.screen = build(a_sScreen == "recipient rows" ? "recipients" : a_sScreen, oController);
+            if (!a_rShown.screen)
+                return false;
+            a_rShown.window->show();
+            a_rShown.window->setScreen(a_rShown.screen);
+            if (a_sScreen != "login")
+                emit oController.disconnectVisible(true);
+            if (a_sScreen == "recipient rows") {
+                oController.m_sLogin = QStringLiteral("clavier@vornfiles.test");
+                oController.putOwnerFirst();
+                qobject_cast<VornPrinterEnlistment*>(a_rShown.screen)->addContactMail(oController.m_lContacts);
+            }
+            if (a_sScreen == "sending done")
+                qobject_cast<VornPrinterOutputs*>(a_rShown.screen)->vornConversionDone();
+            if (a_sScreen == "anti-capture") {
+                // The layout that shows the user's details.
+                auto* pModel = a_rShown.screen->findChild<QComboBox*>("model");
+                pModel->setCurrentIndex(pModel->count() - 1);
+            }
+        }
+        QWidget* pTop = a_rShown.top();
+        pTop->show();
+        QApplication::setActiveWindow(pTop);
+        return QTest::qWaitForWindowActive(pTop);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -172,7 +422,7 @@ private slots:
         QTest::newRow("presentation") << "presentation" << 3 << "nextStep";
         QTest::newRow("document") << "document" << 3 << "validate";
         QTest::newRow("recipients") << "recipients" << 10 << "addContactButton";
-        QTest::newRow("options") << "options" << 6 << "validateButton";
+        QTest::newRow("options") << "options" << 16 << "validateButton";
         QTest::newRow("protection") << "protection" << 4 << "validate";
         QTest::newRow("period") << "period" << 6 << "validateButton";
         QTest::newRow("quality") << "quality" << 6 << "validateButton";
@@ -233,6 +483,49 @@ private slots:
         const QStringList lFailed = walkTabs(pWindow, 6, &lVisited);
         QVERIFY2(lFailed.isEmpty(), qPrintable(lFailed.join("; ")));
         QVERIFY2(lVisited.contains(reached), qPrintable(lVisited.join(' ')));
+    }
+
+    // Each control of each screen and window is a Tab stop that draws the
+    // ring (a choice among buttons is one stop, the arrows reach the others);
+    // what a screen shows greyed out is none.
+    void everyControlIsReached_data()
+    {
+        QTest::addColumn<QString>("screen");
+        // Controls the walk must not stop on.
+        QTest::addColumn<QStringList>("skipped");
+        for (const char* sScreen :
+             {"presentation", "document", "recipients", "recipient rows", "options", "protection", "period", "quality",
+              "keywords", "text print", "anti-capture", "sending done", "login", "manage recipients", "manage options",
+              "save profile", "content password", "lost password", "code", "update download", "protection notice",
+              "guests", "transfer presentation", "transfer name", "transfer contents", "transfer done"})
+            QTest::newRow(sScreen) << sScreen << QStringList();
+        QTest::newRow("watermark, a text") << "watermark" << QStringList{"filigraneImagePath", "filigraneBrowseImage"};
+    }
+
+    void everyControlIsReached()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, skipped);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        QStringList lNoRing;
+        const QList<QWidget*> lVisited = walkRound(pTop, lNoRing);
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        QStringList lMissed;
+        for (QWidget* pWidget : pTop->findChildren<QWidget*>()) {
+            if (pWidget->window() != pTop || !pWidget->isVisible() || !pWidget->isEnabled() || !isControl(pWidget))
+                continue;
+            if (!lVisited.contains(pWidget) && !reachedThroughItsGroup(pWidget, lVisited))
+                lMissed << pWidget->objectName() + " (" + pWidget->metaObject()->className() + ")";
+        }
+        QStringList lVisitedNames;
+        for (QWidget* pWidget : lVisited)
+            lVisitedNames << pWidget->objectName();
+        QVERIFY2(lMissed.isEmpty(), qPrintable("not reached: " + lMissed.join(", ") + "; reached: " + lVisitedNames.join(' ')));
+        QVERIFY2(lNoRing.isEmpty(), qPrintable("no ring: " + lNoRing.join(", ")));
+        for (const QString& sSkipped : skipped)
+            QVERIFY2(!lVisitedNames.contains(sSkipped), qPrintable(sSkipped));
     }
 
     // The question's two buttons are Tab stops, each drawn with the ring.

@@ -219,8 +219,11 @@ private slots:
         QTest::newRow("options: starts on the print right") << "options" << "" << "printCheck" << QStringList();
         QTest::newRow("options: Space switches the right")
             << "options" << "Space" << "printCheck" << QStringList{"printCheck"};
-        QTest::newRow("options: rights, links and box, then BACK and SEND")
-            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab" << "validateButton" << QStringList();
+        QTest::newRow("options: tile after tile, each box, help and link, then BACK and SEND")
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab" << "validateButton"
+            << QStringList();
+        QTest::newRow("options: the print right, then its help")
+            << "options" << "Tab" << "printHover" << QStringList();
         QTest::newRow("options: Shift+Tab reaches the period link")
             << "options" << "Backtab" << "periodBtn" << QStringList();
         QTest::newRow("options: Return on the period link")
@@ -228,14 +231,16 @@ private slots:
         QTest::newRow("options: Space on the period link")
             << "options" << "Backtab Space" << "" << QStringList{"periodBtn"};
         QTest::newRow("options: Return on the watermark link")
-            << "options" << "Tab Tab Return" << "" << QStringList{"watermarkBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"watermarkBtn"};
         QTest::newRow("options: Space on the printed mentions link")
-            << "options" << "Tab Tab Tab Space" << "" << QStringList{"printTextBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Space" << "" << QStringList{"printTextBtn"};
         QTest::newRow("options: Return on the anti-capture link")
-            << "options" << "Tab Tab Tab Tab Return" << "" << QStringList{"infoFilterBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"infoFilterBtn"};
         QTest::newRow("options: Return on the keywords link")
-            << "options" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"descTagsBtn"};
-        QTest::newRow("options: Return sends") << "options" << "Tab Return" << "" << QStringList{"validateButton"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"descTagsBtn"};
+        QTest::newRow("options: Return sends") << "options" << "Tab Tab Return" << "" << QStringList{"validateButton"};
+        QTest::newRow("options: Return on a help icon sends nothing")
+            << "options" << "Tab Return" << "printHover" << QStringList();
         QTest::newRow("options: Return on BACK goes back")
             << "options" << "#backButton Return" << "" << QStringList{"backButton"};
 
