@@ -221,6 +221,47 @@ private:
         return lFailed;
     }
 
+    // The sides of the area (a ring's, clipped to the window) that lie on
+    // the window's edge and along which the ring does not run: at most the
+    // corners may lack it. The sides inside the window are measured by the
+    // ring's count around the control.
+    static QString cutSides(const QImage& a_oBefore, const QImage& a_oAfter, const QRect& a_oRing,
+                            const QRect& a_oWindow)
+    {
+        const QRect oArea = a_oAfter.rect();
+        const auto ringAlong = [&](const QRect& a_oStrip, int a_nLength) {
+            int nRing = 0;
+            for (int y = a_oStrip.top(); y <= a_oStrip.bottom(); ++y)
+                for (int x = a_oStrip.left(); x <= a_oStrip.right(); ++x)
+                    // The ring, or on a ground of its own blue, its white line.
+                    if ((distance(a_oAfter.pixelColor(x, y), KSFocusRing::colour()) < 60
+                         || distance(a_oAfter.pixelColor(x, y), Qt::white) < 60)
+                        && distance(a_oAfter.pixelColor(x, y), a_oBefore.pixelColor(x, y)) > 60)
+                        ++nRing;
+            return nRing >= a_nLength / 2;
+        };
+        const int nCorner = 5;
+        const int nDepth = KSFocusRing::margin();
+        QStringList lCut;
+        if (a_oRing.top() < a_oWindow.top()
+            && !ringAlong(QRect(oArea.left() + nCorner, oArea.top(), oArea.width() - 2 * nCorner, nDepth),
+                          oArea.width() - 2 * nCorner))
+            lCut << "top";
+        if (a_oRing.bottom() > a_oWindow.bottom()
+            && !ringAlong(QRect(oArea.left() + nCorner, oArea.bottom() - nDepth + 1, oArea.width() - 2 * nCorner, nDepth),
+                          oArea.width() - 2 * nCorner))
+            lCut << "bottom";
+        if (a_oRing.left() < a_oWindow.left()
+            && !ringAlong(QRect(oArea.left(), oArea.top() + nCorner, nDepth, oArea.height() - 2 * nCorner),
+                          oArea.height() - 2 * nCorner))
+            lCut << "left";
+        if (a_oRing.right() > a_oWindow.right()
+            && !ringAlong(QRect(oArea.right() - nDepth + 1, oArea.top() + nCorner, nDepth, oArea.height() - 2 * nCorner),
+                          oArea.height() - 2 * nCorner))
+            lCut << "right";
+        return lCut.join('/');
+    }
+
     // Goes round the window's Tab chain with Tab, back to the first stop;
     // the stops in their order. The stops that drew no ring are added to
     // a_rNoRing: around each, the ring is measured against the same area
@@ -264,6 +305,10 @@ private:
                                  .arg(pFocus->objectName())
                                  .arg(oChange.inColour)
                                  .arg(nEnough);
+            else if (const QString sCut = cutSides(oBefore, oAfter, oRect.adjusted(-nOut, -nOut, nOut, nOut),
+                                                   a_pWindow->rect());
+                     !sCut.isEmpty())
+                a_rNoRing << QStringLiteral("%1 (no ring on its %2 side)").arg(pFocus->objectName(), sCut);
         }
         return lVisited;
     }
