@@ -13,7 +13,9 @@ namespace kestrane {
 
 namespace {
 
-const char* const kOverlayStyle = "background: rgba(255, 255, 255, 128);";
+// The lock leaves the tile as it is drawn disabled (grey text and pictures,
+// readable): a white veil over it would leave the texts at 1.2:1.
+const char* const kOverlayStyle = "background: transparent;";
 
 int scaled(int a_nValue)
 {

@@ -21,6 +21,7 @@
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornpasswordmsgbox.h"
+#include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
 #include "signin/ksupdatedownloaddialog.h"
 #include "signin/vornaccesspointtotp.h"
@@ -45,6 +46,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +54,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTreeWidget>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -92,6 +96,12 @@ BandChange bandChange(const QImage& a_oBefore, const QImage& a_oAfter, const QRe
         }
     }
     return oChange;
+}
+
+QString focusName(QWidget* a_pWindow)
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    return pFocus && pFocus->window() == a_pWindow ? pFocus->objectName() : QString();
 }
 
 // How many slots a signal of the object reaches (QObject keeps it protected).
@@ -453,7 +463,9 @@ private slots:
     void initTestCase()
     {
         setProgramIdentity();
+        // As the program starts.
         KSFocusRing::install();
+        KSUtilities::setReadablePlaceholders();
     }
 
     void cleanup() { KSUtilities::setCompositingOverride(-1); }
@@ -571,6 +583,200 @@ private slots:
         QVERIFY2(lNoRing.isEmpty(), qPrintable("no ring: " + lNoRing.join(", ")));
         for (const QString& sSkipped : skipped)
             QVERIFY2(!lVisitedNames.contains(sSkipped), qPrintable(sSkipped));
+    }
+
+    // A long list of recipients: Tab goes through every row, the rows out of
+    // sight included, and the list scrolls to show the row whose control
+    // has the focus, with its ring.
+    void scrolledRowsAreReached_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("print") << "recipients";
+        QTest::newRow("MANAGE") << "manage recipients";
+    }
+
+    void scrolledRowsAreReached()
+    {
+        QFETCH(QString, screen);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        auto* pScreen = pTop->findChild<VornPrinterEnlistment*>();
+        QVERIFY(pScreen);
+        VornEnlistmentContactList lMore;
+        for (int i = 1; i <= 14; ++i)
+            lMore.append(new VornEnlistmentContact(QStringLiteral("lecteur%1@vornfiles.test").arg(i), false));
+        pScreen->addContactMail(lMore);
+        auto* pList = pTop->findChild<QTreeWidget*>("contactList");
+        QVERIFY(pList->verticalScrollBar()->maximum() > 0);
+        QStringList lRows;
+        for (VornPrinterContactCell* pRow : pList->findChildren<VornPrinterContactCell*>())
+            if (auto* pCross = pRow->findChild<QWidget*>("deleteContact"); pCross && pCross->isVisibleTo(pRow))
+                lRows << pRow->mail();
+        QVERIFY(lRows.size() >= 15);
+
+        // The list shows its end, as after an address was added.
+        pList->verticalScrollBar()->setValue(pList->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        pTop->findChild<QWidget*>("authorizeRightsInfo")->setFocus(Qt::TabFocusReason);
+        QStringList lReached;
+        QStringList lHidden;
+        const int nOut = KSFocusRing::margin();
+        for (int i = 0; i < 200 && focusName(pTop) != "noteInfo"; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QWidget* pFocus = QApplication::focusWidget();
+            if (!pList->viewport()->isAncestorOf(pFocus))
+                continue;
+            auto* pRow = qobject_cast<VornPrinterContactCell*>(pFocus->parentWidget());
+            for (QWidget* pParent = pFocus; !pRow && pParent; pParent = pParent->parentWidget())
+                pRow = qobject_cast<VornPrinterContactCell*>(pParent);
+            QVERIFY(pRow);
+            if (pFocus->objectName() == "deleteContact")
+                lReached << pRow->mail();
+            const QRect oInList(pFocus->mapTo(pList->viewport(), QPoint(0, 0)), pFocus->size());
+            if (!pList->viewport()->rect().contains(oInList)) {
+                lHidden << pRow->mail() + " " + pFocus->objectName();
+                continue;
+            }
+            const QRect oRect(pFocus->mapTo(pTop, QPoint(0, 0)), pFocus->size());
+            const QRect oArea = oRect.adjusted(-nOut, -nOut, nOut, nOut);
+            auto* pRing = pTop->findChild<KSFocusRing*>(QStringLiteral("focusRing"), Qt::FindDirectChildrenOnly);
+            QVERIFY(pRing && pRing->isVisible());
+            const QImage oAfter = pTop->grab(oArea).toImage();
+            pRing->hide();
+            const QImage oBefore = pTop->grab(oArea).toImage();
+            pRing->show();
+            const BandChange oChange =
+                bandChange(oBefore, oAfter, oRect.translated(-oArea.topLeft()), nOut, KSFocusRing::colour());
+            QVERIFY2(oChange.inColour >= oRect.width() + oRect.height(),
+                     qPrintable(pRow->mail() + " " + pFocus->objectName()));
+        }
+        QCOMPARE(focusName(pTop), QString("noteInfo"));
+        QVERIFY2(lHidden.isEmpty(), qPrintable("out of sight: " + lHidden.join(", ")));
+        QCOMPARE(lReached, lRows);
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // MANAGE's locked tiles stay readable (their title and link at 4.5:1 and
+    // more against what the user sees behind them) and still look locked:
+    // their title and link differ from those of a free tile.
+    void lockedTilesReadable_data()
+    {
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<QString>("free");
+        QTest::newRow("watermark: title") << "watermarkThumbTitle" << "periodThumbTitle";
+        QTest::newRow("watermark: link") << "watermarkBtn" << "periodBtn";
+        QTest::newRow("printed mentions: title") << "printTextThumbTitle" << "periodThumbTitle";
+        QTest::newRow("printed mentions: link") << "printTextBtn" << "periodBtn";
+        QTest::newRow("anti-capture: title") << "screenshotThumbTitle" << "periodThumbTitle";
+        QTest::newRow("anti-capture: link") << "infoFilterBtn" << "periodBtn";
+        QTest::newRow("local save: its box") << "saveLocal" << "printCheck";
+    }
+
+    void lockedTilesReadable()
+    {
+        QFETCH(QString, locked);
+        QFETCH(QString, free);
+        Shown oShown;
+        QVERIFY(show("manage options", oShown));
+        QWidget* pTop = oShown.top();
+        // Nothing but the page: no focus ring, no pointer over a tile.
+        QApplication::focusWidget()->clearFocus();
+        QCoreApplication::processEvents();
+        const auto textOf = [pTop](const QString& a_sName, double& a_rContrast) {
+            auto* pWidget = pTop->findChild<QWidget*>(a_sName);
+            const QImage oImage = pTop->grab(QRect(pWidget->mapTo(pTop, QPoint(0, 0)), pWidget->size())).toImage();
+            // A check box's text, right of its box.
+            const QRect oText = qobject_cast<QCheckBox*>(pWidget) ? oImage.rect().adjusted(30, 0, 0, 0) : oImage.rect();
+            a_rContrast = contrastWithin(oImage, oText);
+            return darkestWithin(oImage, oText);
+        };
+        double fLocked = 0;
+        double fFree = 0;
+        const QColor oLocked = textOf(locked, fLocked);
+        const QColor oFree = textOf(free, fFree);
+        QVERIFY(!pTop->findChild<QWidget*>(locked)->isEnabled());
+        QVERIFY(pTop->findChild<QWidget*>(free)->isEnabled());
+        QVERIFY2(fLocked >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(locked).arg(fLocked)));
+        QVERIFY2(distance(oLocked, oFree) >= 60, qPrintable(oLocked.name() + " " + oFree.name()));
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // The placeholders of the fields read at 4.5:1 against the field.
+    void placeholdersStandOut_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("recipients: the message") << "recipients" << "mailNote";
+        QTest::newRow("MANAGE: the message") << "manage recipients" << "mailNote";
+        QTest::newRow("recipients: the address") << "recipients" << "contactEdit";
+        QTest::newRow("keywords: the new keyword") << "keywords" << "tagEnter";
+        QTest::newRow("printed mentions: the free text") << "text print" << "tpText";
+        QTest::newRow("watermark: the free text") << "watermark" << "filigraneText";
+        QTest::newRow("save profile: the name") << "save profile" << "profileName";
+        QTest::newRow("sign-in: the address") << "login" << "username";
+    }
+
+    void placeholdersStandOut()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, field);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        auto* pField = pTop->findChild<QWidget*>(field);
+        QVERIFY(pField && pField->isVisible());
+        // Empty, and without the cursor that the focus puts there.
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pField)) {
+            pEdit->clear();
+            QVERIFY(!pEdit->placeholderText().isEmpty());
+        } else {
+            auto* pNote = qobject_cast<QPlainTextEdit*>(pField);
+            pNote->clear();
+            QVERIFY(!pNote->placeholderText().isEmpty());
+        }
+        if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        QCoreApplication::processEvents();
+        const QImage oImage = pTop->grab(QRect(pField->mapTo(pTop, QPoint(0, 0)), pField->size())).toImage();
+        // Inside the field's border.
+        const double fContrast = contrastWithin(oImage, oImage.rect().adjusted(4, 4, -4, -4));
+        QVERIFY2(fContrast >= 4.5, qPrintable(QString::number(fContrast)));
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // The pictures of the boxes, radio buttons and help icons are drawn in
+    // the blue of the rings and help bubbles, not the old light blue.
+    void picturesInTheProgramsBlue_data()
+    {
+        QTest::addColumn<QString>("picture");
+        for (const char* sPicture :
+             {"proxy_checkbox-checked.png", "proxy_checkbox-vorn.png", "proxy_checkbox-circle-checked.png",
+              "icon_infos_vorn.png", "icon_infos.png", "font_bold_on.png", "btn_position_topleft_on.png"})
+            QTest::newRow(sPicture) << sPicture;
+    }
+
+    void picturesInTheProgramsBlue()
+    {
+        QFETCH(QString, picture);
+        const QImage oImage = QImage(QStringLiteral(":/images/Resources/") + picture)
+                                  .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!oImage.isNull());
+        const QColor oOldBlue(41, 162, 226);
+        int nBlue = 0;
+        int nOld = 0;
+        for (int y = 0; y < oImage.height(); ++y) {
+            for (int x = 0; x < oImage.width(); ++x) {
+                const QColor oPixel = oImage.pixelColor(x, y);
+                if (oPixel.alpha() < 128)
+                    continue;
+                nBlue += distance(oPixel, KSFocusRing::colour()) < 24 ? 1 : 0;
+                nOld += distance(oPixel, oOldBlue) < 40 ? 1 : 0;
+            }
+        }
+        QVERIFY2(nBlue >= 10, qPrintable(QString::number(nBlue)));
+        QCOMPARE(nOld, 0);
     }
 
     // The question's two buttons are Tab stops, each drawn with the ring.
