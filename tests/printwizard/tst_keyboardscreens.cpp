@@ -339,6 +339,11 @@ private slots:
             << "keywords" << "contrat Return" << "tagEnter" << QStringList();
         QTest::newRow("keywords: ADD, CANCEL, SAVE") << "keywords" << "Tab Tab Tab" << "validateButton" << QStringList();
         QTest::newRow("keywords: Escape cancels") << "keywords" << "Escape" << "" << QStringList{"backButton"};
+        QTest::newRow("printed mentions: opens in its text, not on its title's help")
+            << "text print" << "" << "tpText" << QStringList();
+        QTest::newRow("anti-capture: opens on its layout, not on its title's help")
+            << "anti-capture" << "" << "model" << QStringList();
+        QTest::newRow("period: opens on its button, not on its help") << "period" << "" << "addBtn" << QStringList();
         QTest::newRow("watermark: Escape cancels") << "watermark" << "Escape" << "" << QStringList{"cancelBtn"};
         QTest::newRow("watermark: Return saves") << "watermark" << "#filigraneOpacity Return" << ""
                                                  << QStringList{"validateBtn"};
