@@ -25,8 +25,11 @@
 #include "recipients/vornprinterenlistment.h"
 #include "signin/ksupdatedownloaddialog.h"
 #include "signin/vornaccesspointtotp.h"
+#include "signin/vornaccesstwofactortotp.h"
 #include "signin/vornlostpassword.h"
 #include "signin/vornprinterlogin.h"
+#include "signin/vornprinterproxy.h"
+#include "signin/vornsharedaccountlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferoutput.h"
@@ -138,17 +141,22 @@ bool isControl(const QWidget* a_pWidget)
 }
 
 // A choice among buttons (radio buttons, a table of cells) is one Tab stop:
-// the arrows reach the others, which share its parent.
+// the arrows reach the others, which share its parent (radio buttons: or
+// stand below the parent of one of them, as Qt groups them).
 bool reachedThroughItsGroup(const QWidget* a_pWidget, const QList<QWidget*>& a_lVisited)
 {
     auto* pButton = qobject_cast<const QAbstractButton*>(a_pWidget);
-    if (!pButton || !pButton->isCheckable() || (pButton->focusPolicy() & Qt::TabFocus))
-        if (!qobject_cast<const QRadioButton*>(a_pWidget))
-            return false;
+    const bool bRadio = qobject_cast<const QRadioButton*>(a_pWidget);
+    if (!bRadio && (!pButton || !pButton->isCheckable() || (pButton->focusPolicy() & Qt::TabFocus)))
+        return false;
+    const QWidget* pParent = a_pWidget->parentWidget();
     for (const QWidget* pVisited : a_lVisited) {
         auto* pOther = qobject_cast<const QAbstractButton*>(pVisited);
-        if (pOther && pOther->isCheckable() && pOther->parentWidget() == a_pWidget->parentWidget()
-            && pOther->metaObject() == a_pWidget->metaObject())
+        if (!pOther || !pOther->isCheckable() || pOther->metaObject() != a_pWidget->metaObject())
+            continue;
+        const QWidget* pOtherParent = pOther->parentWidget();
+        if (pOtherParent == pParent
+            || (bRadio && (pParent->isAncestorOf(pOther) || pOtherParent->isAncestorOf(a_pWidget))))
             return true;
     }
     return false;
@@ -405,6 +413,10 @@ private:
             a_rShown.dialog.reset(new VornLostPassword(oController, false));
         } else if (a_sScreen == "code") {
             a_rShown.dialog.reset(new VornAccessPointTOTP(&oController, false));
+        } else if (a_sScreen == "two-factor code") {
+            a_rShown.dialog.reset(new VornAccessTwoFactorTOTP(oController, QStringLiteral("http://127.0.0.1:9"), ""));
+        } else if (a_sScreen == "shared account") {
+            a_rShown.dialog.reset(new VornSharedAccountLogin(&oController));
         } else if (a_sScreen == "update download") {
             a_rShown.dialog.reset(new KSUpdateDownloadDialog);
         } else if (a_sScreen == "protection notice" || a_sScreen == "guests") {
@@ -432,13 +444,15 @@ private:
                 a_rShown.screen = new VornPrinterOutputs(oController);
             else if (a_sScreen == "login")
                 a_rShown.screen = new VornPrinterLogin(oController);
+            else if (a_sScreen == "proxy")
+                a_rShown.screen = new VornPrinterProxy(&oController, oController.m_oConfiguration);
             else
                 a_rShown.screen = build(a_sScreen == "recipient rows" ? "recipients" : a_sScreen, oController);
             if (!a_rShown.screen)
                 return false;
             a_rShown.window->show();
             a_rShown.window->setScreen(a_rShown.screen);
-            if (a_sScreen != "login")
+            if (a_sScreen != "login" && a_sScreen != "proxy")
                 emit oController.disconnectVisible(true);
             if (a_sScreen == "recipient rows") {
                 oController.m_sLogin = QStringLiteral("clavier@vornfiles.test");
@@ -553,7 +567,8 @@ private slots:
         for (const char* sScreen :
              {"presentation", "document", "recipients", "recipient rows", "options", "protection", "period", "quality",
               "keywords", "text print", "anti-capture", "sending done", "login", "manage recipients", "manage options",
-              "save profile", "content password", "lost password", "code", "update download", "protection notice",
+              "proxy", "save profile", "content password", "lost password", "code", "two-factor code",
+              "shared account", "update download", "protection notice",
               "guests", "transfer presentation", "transfer name", "transfer contents", "transfer done"})
             QTest::newRow(sScreen) << sScreen << QStringList();
         QTest::newRow("watermark, a text") << "watermark" << QStringList{"filigraneImagePath", "filigraneBrowseImage"};
