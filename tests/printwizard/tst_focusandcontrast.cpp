@@ -606,13 +606,18 @@ private slots:
     void scrolledRowsAreReached_data()
     {
         QTest::addColumn<QString>("screen");
-        QTest::newRow("print") << "recipients";
-        QTest::newRow("MANAGE") << "manage recipients";
+        QTest::addColumn<bool>("optionsSeen");
+        QTest::newRow("print") << "recipients" << false;
+        QTest::newRow("MANAGE") << "manage recipients" << false;
+        // Its page of options shown once (its locks made after the rows),
+        // then an address already in the list typed again.
+        QTest::newRow("MANAGE, after its options") << "manage recipients" << true;
     }
 
     void scrolledRowsAreReached()
     {
         QFETCH(QString, screen);
+        QFETCH(bool, optionsSeen);
         Shown oShown;
         QVERIFY(show(screen, oShown));
         QWidget* pTop = oShown.top();
@@ -622,6 +627,13 @@ private slots:
         for (int i = 1; i <= 14; ++i)
             lMore.append(new VornEnlistmentContact(QStringLiteral("lecteur%1@vornfiles.test").arg(i), false));
         pScreen->addContactMail(lMore);
+        if (optionsSeen) {
+            QTest::mouseClick(pTop->findChild<QPushButton*>("options"), Qt::LeftButton);
+            QTest::mouseClick(pTop->findChild<QPushButton*>("contacts"), Qt::LeftButton);
+            // "Already among the readers": the notice is answered at once.
+            KSMessageBox::setNextAnswer(QDialog::Accepted);
+            pScreen->addContactMail({new VornEnlistmentContact(QStringLiteral("lecteur3@vornfiles.test"), false)});
+        }
         auto* pList = pTop->findChild<QTreeWidget*>("contactList");
         QVERIFY(pList->verticalScrollBar()->maximum() > 0);
         QStringList lRows;
