@@ -80,7 +80,10 @@ protected:
     }
 
 private:
-    static bool available(const QAbstractButton* a_pCell) { return a_pCell && a_pCell->isEnabled() && !a_pCell->isHidden(); }
+    static bool available(const QAbstractButton* a_pCell)
+    {
+        return a_pCell && a_pCell->isEnabled() && !a_pCell->isHidden();
+    }
 
     // The chosen cell takes the Tab stop; without one available, the cell
     // that has the focus keeps it, else the first available.
@@ -112,13 +115,13 @@ private:
             if (pCell == a_pFrom || !available(pCell))
                 continue;
             const QPoint oStep = pCell->mapToGlobal(pCell->rect().center()) - oFrom;
-            const bool bAcross = a_nKey == Qt::Key_Up || a_nKey == Qt::Key_Down;
-            int nAlong = bAcross ? oStep.y() : oStep.x();
+            const bool bVertical = a_nKey == Qt::Key_Up || a_nKey == Qt::Key_Down;
+            int nAlong = bVertical ? oStep.y() : oStep.x();
             if (a_nKey == Qt::Key_Left || a_nKey == Qt::Key_Up)
                 nAlong = -nAlong;
             if (nAlong <= 0)
                 continue;
-            const int nScore = nAlong + 2 * qAbs(bAcross ? oStep.x() : oStep.y());
+            const int nScore = nAlong + 2 * qAbs(bVertical ? oStep.x() : oStep.y());
             if (nScore < nBest) {
                 nBest = nScore;
                 pBest = pCell;
