@@ -398,16 +398,19 @@ def icon(out, name, w, h, draw, grid_size=None):
     save(c, out, name)
 
 
+# The boxes, radio buttons and toggles are drawn in the forms' darker blue, the
+# focus ring's, so that a ticked box and its ring read as one colour and the
+# white marks on them stand out.
 def checkbox(out, name, state):
     c = Canvas(23, 23)
     P = c.pen(0, 0, 23)
     if state == "off":
         P.rect(1, 1, 23, 23, fill=WHITE, outline=BORDER_GREY, w=1.3, r=2.5)
     elif state == "on":
-        P.rect(1, 1, 23, 23, fill=BLUE, r=2.5)
+        P.rect(1, 1, 23, 23, fill=TEXT_BLUE, r=2.5)
         g_check(P, WHITE, 2.8, ((6, 12.5), (10.3, 16.8), (18, 7.5)))
     else:  # pressed
-        P.rect(1, 1, 23, 23, fill=(214, 236, 249), outline=BLUE, w=1.8, r=2.5)
+        P.rect(1, 1, 23, 23, fill=(214, 236, 249), outline=TEXT_BLUE, w=1.8, r=2.5)
     save(c, out, name)
 
 
@@ -415,8 +418,8 @@ def radio(out, name, checked):
     c = Canvas(20, 20)
     P = c.pen(0, 0, 20)
     if checked:
-        P.ell(12, 12, 10.8, fill=WHITE, outline=BLUE, w=1.6)
-        P.ell(12, 12, 5.4, fill=BLUE)
+        P.ell(12, 12, 10.8, fill=WHITE, outline=TEXT_BLUE, w=1.6)
+        P.ell(12, 12, 5.4, fill=TEXT_BLUE)
     else:
         P.ell(12, 12, 10.8, fill=WHITE, outline=BORDER_GREY, w=1.3)
     save(c, out, name)
@@ -549,8 +552,9 @@ def small_icons(out):
     icon(out, "single_user.png", 24, 24, lambda P: g_person(P, rgba(LOGO_BLUE)))
     icon(out, "group_user.png", 24, 24, lambda P: g_group(P, rgba(LOGO_BLUE), rgba((150, 190, 230))))
     icon(out, "ico_deconnection.png", 17, 20, lambda P: g_exit(Pen(P.c, 0, 1.5, 17 / 24.0), white), 17)
-    icon(out, "icon_infos.png", 32, 32, lambda P: g_info_outline(P, blue))
-    icon(out, "icon_infos_vorn.png", 24, 24, lambda P: g_info(P, blue, white))
+    # The help icons in the blue of the focus ring and the help bubbles.
+    icon(out, "icon_infos.png", 32, 32, lambda P: g_info_outline(P, rgba(TEXT_BLUE)))
+    icon(out, "icon_infos_vorn.png", 24, 24, lambda P: g_info(P, rgba(TEXT_BLUE), white))
     icon(out, "icon_plus.png", 16, 16, lambda P: (P.rect(2, 2, 22, 22, outline=blue, w=1.8, r=3),
                                                  g_plus(P, blue, 2.2, 7)))
     icon(out, "icon_moins.png", 16, 16, lambda P: (P.rect(2, 2, 22, 22, outline=blue, w=1.8, r=3),
@@ -899,7 +903,7 @@ def editor_buttons(out):
     """The option editors' toggle buttons: text style and the nine anchors of a page."""
     states = {
         "off": (WHITE, BORDER_GREY, (96, 104, 108)),
-        "on": (BLUE, BLUE, WHITE),
+        "on": (TEXT_BLUE, TEXT_BLUE, WHITE),
         "dis": ((242, 242, 242), (222, 226, 228), (196, 202, 205)),
     }
     styles = (("font_bold", "Bold", False), ("font_italic", "Italic", False), ("font_souligne", "Regular", True))

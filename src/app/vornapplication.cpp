@@ -13,6 +13,7 @@
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/kswebserviceutilities.h"
 #include "widgets/ksfocusring.h"
+#include "widgets/ksutilities.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -101,6 +102,7 @@ int runVornApplication(int argc, char** argv)
     QThreadPool::globalInstance()->setMaxThreadCount(32);
     registerVornFonts();
     KSFocusRing::install();
+    KSUtilities::setReadablePlaceholders();
 
     // The system proxy until the user chooses otherwise. On a first run this is
     // the moment the settings key is created in the Secret Service.

@@ -4,6 +4,8 @@
 
 #include "vornbuildsettings.h"
 #include "app/vorncontroller.h"
+#include "widgets/kshoverlabel.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QCloseEvent>
@@ -36,6 +38,7 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
         // MANAGE mode passes false: its header never shows these controls.
         connect(&a_oController, SIGNAL(disconnectVisible(bool)), m_pUi->disconnectContainer, SLOT(setVisible(bool)));
         connect(m_pUi->disconnectButton, SIGNAL(clicked()), &a_oController, SLOT(disconnectUser()));
+        KSTabStop::add(m_pUi->disconnectButton);
     }
 
     const QString sVersion = QString::fromLatin1(buildsettings::kApplicationVersion);
@@ -76,7 +79,8 @@ void VornPrinterWindow::focusScreen(QWidget* a_pScreen)
     // The first field of the new screen that takes keys, else the screen
     // itself (which takes none): typed text never lands in a screen that is
     // gone, hidden or disabled. A screen that chose its field as it showed
-    // keeps that choice.
+    // keeps that choice. A help icon is a Tab stop but no field: a title's
+    // icon does not take the place of the field below it.
     QWidget* pFocus = a_pScreen->window()->focusWidget();
     if (pFocus && a_pScreen->isAncestorOf(pFocus) && pFocus->isVisible() && pFocus->isEnabled())
         return;
@@ -84,7 +88,8 @@ void VornPrinterWindow::focusScreen(QWidget* a_pScreen)
          pNext = pNext->nextInFocusChain()) {
         if (!a_pScreen->isAncestorOf(pNext))
             continue;
-        if ((pNext->focusPolicy() & Qt::TabFocus) && pNext->isEnabled() && pNext->isVisibleTo(a_pScreen)) {
+        if ((pNext->focusPolicy() & Qt::TabFocus) && pNext->isEnabled() && pNext->isVisibleTo(a_pScreen)
+            && !qobject_cast<KSHoverLabel*>(pNext)) {
             pNext->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -3,6 +3,7 @@
 
 #include "options/vornprinterinfofilterwidget.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 namespace kestrane {
@@ -43,6 +44,11 @@ VornPrinterInfoFilter::VornPrinterInfoFilter(VornPrinterController& a_oControlle
     connect(ui.textOpacity, &QSlider::valueChanged, this, &VornPrinterInfoFilter::textOpacityChanged);
     for (QPushButton* pButton : {ui.backColorWhite, ui.backColorBlack, ui.whiteTextColor, ui.blackTextColor})
         connect(pButton, &QPushButton::clicked, this, &VornPrinterInfoFilter::colorChanged);
+    // The help icon is a Tab stop, each pair of colours one stop whose arrows
+    // choose.
+    KSTabStop::add(ui.infoHover);
+    KSTabStop::grid({ui.backColorWhite, ui.backColorBlack});
+    KSTabStop::grid({ui.whiteTextColor, ui.blackTextColor});
     connect(ui.model, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornPrinterInfoFilter::enableFields);
     for (QCheckBox* pBox : {ui.emailCheckBox, ui.companyCheckBox, ui.UUIDCheckBox, ui.IPCheckBox, ui.OSCheckBox}) {
         connect(pBox, &QCheckBox::toggled, ui.preview, &VornPrinterInfoFilterWidget::setData);

@@ -4,6 +4,7 @@
 #include "app/vorncontroller.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QCalendarWidget>
@@ -27,6 +28,7 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
     connect(m_pUi->deleteBtn, &QPushButton::clicked, this, &VornPrinterPeriod::deletePeriod);
     connect(m_pUi->periodInfo, &KSHoverLabel::enterSignal, this, &VornPrinterPeriod::showPeriodInfo);
     connect(m_pUi->periodInfo, &KSHoverLabel::leaveSignal, this, &VornPrinterPeriod::hidePeriodInfo);
+    KSTabStop::add({m_pUi->periodInfo, m_pUi->deleteBtn});
     connect(m_pUi->startTime, &QDateTimeEdit::dateTimeChanged, this, &VornPrinterPeriod::periodChanged);
 
     // The window paints every widget of its screens white unless told

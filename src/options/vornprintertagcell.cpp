@@ -1,6 +1,7 @@
 #include "vornprintertagcell.h"
 #include "ui_vornprintertagcell.h"
 
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 namespace kestrane {
@@ -10,6 +11,7 @@ VornPrinterTagCell::VornPrinterTagCell(const QString& a_sTag) : QWidget(nullptr)
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
     connect(m_pUi->deleteBtn, &QPushButton::clicked, this, &VornPrinterTagCell::deleteThisTag);
+    KSTabStop::add(m_pUi->deleteBtn);
     m_pUi->keyword->setText(m_sTag);
 }
 

@@ -4,6 +4,7 @@
 #include "options/vornprinterprinttextwidget.h"
 #include "options/vornprinterwatermark.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QColorDialog>
@@ -96,6 +97,12 @@ VornPrinterTextPrint::VornPrinterTextPrint(VornPrinterController& a_oController,
         connect(pButton, &QPushButton::clicked, this, &VornPrinterTextPrint::positionChanged);
         watchChanges(pButton);
     }
+
+    // The help icons, the style toggles and the swatches are Tab stops of
+    // their own, the eight places one stop whose arrows move the text.
+    KSTabStop::add({ui.infoHover, ui.tpBold, ui.tpItalic, ui.tpUnderline, ui.tpTextColor, ui.tpBackColor,
+                    ui.tpPreviewInfo, ui.tpWarningOutOfPage});
+    KSTabStop::grid({ui.tpPosTL, ui.tpPosTC, ui.tpPosTR, ui.tpPosLC, ui.tpPosRC, ui.tpPosBL, ui.tpPosBC, ui.tpPosBR});
 
     for (QComboBox* pCombo : {ui.tpMargin, ui.tpPageMargin}) {
         pCombo->addItem(tr("Petit"), 0);

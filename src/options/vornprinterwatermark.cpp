@@ -3,6 +3,7 @@
 
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QColorDialog>
@@ -92,6 +93,11 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
         connect(m_aPositions[size_t(i)], &QPushButton::clicked, this, &VornPrinterWatermark::positionChanged);
         watchChanges(m_aPositions[size_t(i)]);
     }
+    // The style toggles and the swatch are Tab stops of their own, the nine
+    // anchors one stop whose arrows move the watermark.
+    KSTabStop::add({ui.filigraneBold, ui.filigraneItalic, ui.filigraneUnderline, ui.filigraneTextColor});
+    KSTabStop::grid({ui.filigranePosTL, ui.filigranePosTC, ui.filigranePosTR, ui.filigranePosML, ui.filigranePosMC,
+                     ui.filigranePosMR, ui.filigranePosBL, ui.filigranePosBC, ui.filigranePosBR});
     for (QComboBox* pCombo : {ui.filigranePredefinedText, ui.filigraneFont, ui.filigraneTextSize,
                               ui.filigraneDisposition, ui.filigraneMargin, ui.filigraneGridMargin}) {
         preparePopup(pCombo);
@@ -265,7 +271,9 @@ void VornPrinterWatermark::applyKind(Kind a_eKind)
     const bool bImage = bEditable && a_eKind == KIND_IMAGE;
     const bool bText = bEditable && a_eKind == KIND_TEXT;
     const bool bLayout = bEditable && a_eKind != KIND_NONE;
-    enableAll({ui.filigraneBrowseImage, ui.filigraneImageLabel, ui.filigraneImageFormatLabel}, bImage);
+    // A field greyed out leaves the Tab chain with its button.
+    enableAll({ui.filigraneImagePath, ui.filigraneBrowseImage, ui.filigraneImageLabel, ui.filigraneImageFormatLabel},
+              bImage);
     enableAll({ui.filigranePredefinedText, ui.filigranePredefinedTextLabel, ui.filigraneText, ui.filigraneTextLabel,
                 ui.filigraneTextLimitLabel, ui.filigraneTextStyleLabel, ui.filigraneFont, ui.filigraneTextSize,
                 ui.filigraneBold, ui.filigraneItalic, ui.filigraneUnderline, ui.filigraneTextColorLabel,

@@ -6,6 +6,7 @@
 #include "app/vorntasks.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QCompleter>
@@ -32,6 +33,7 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
     connect(m_pUi->profileName, SIGNAL(returnPressed()), this, SLOT(validate()));
     connect(m_pUi->infoBulle, SIGNAL(enterSignal()), this, SLOT(showInfo()));
     connect(m_pUi->infoBulle, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
+    KSTabStop::add(m_pUi->infoBulle);
     connect(m_pUi->noOverwrite, SIGNAL(clicked(bool)), this, SLOT(dontOverwrite()));
     connect(m_pUi->yesOverwrite, SIGNAL(clicked(bool)), this, SLOT(overwrite()));
     connect(m_pUi->noBtn, SIGNAL(clicked(bool)), this, SLOT(reject()));

@@ -7,6 +7,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QFileDialog>
@@ -44,6 +45,7 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     connect(&m_oController, SIGNAL(vornFinalizationDone()), this, SLOT(vornConversionDone()));
     connect(m_pUi->saveInfo, SIGNAL(enterSignal()), this, SLOT(showSaveInfo()));
     connect(m_pUi->saveInfo, SIGNAL(leaveSignal()), this, SLOT(hideSaveInfo()));
+    KSTabStop::add(m_pUi->saveInfo);
     connect(m_pUi->quitBtn, SIGNAL(clicked(bool)), this, SLOT(quit()));
     connect(m_pUi->quitTooBig, SIGNAL(clicked(bool)), this, SLOT(quit()));
     connect(m_pUi->quitFreeBtn, SIGNAL(clicked(bool)), this, SLOT(quit()));

@@ -4,6 +4,7 @@
 #include "app/vorncontroller.h"
 #include "transfer/vorntransferurl.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QLocale>
@@ -30,10 +31,21 @@ VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pPare
     connect(m_pUi->morePrinter, SIGNAL(clicked()), this, SLOT(morePrinterSlot()));
     connect(m_pUi->moreTransfer, SIGNAL(clicked()), this, SLOT(moreTransferSlot()));
     KSKeyboard::install(this, m_pUi->nextStep);
+    KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
     KSUtilities::adjust(this);
 }
 
 VornPrinterPres::~VornPrinterPres() = default;
+
+void VornPrinterPres::showEvent(QShowEvent* a_pEvent)
+{
+    QWidget::showEvent(a_pEvent);
+    // The page opens on its box, below the site's links (the first in its
+    // Tab order): Return there goes on, it does not open the browser.
+    QWidget* pFocus = window()->focusWidget();
+    if (pFocus != m_pUi->nextStep)
+        m_pUi->checkBox->setFocus(Qt::OtherFocusReason);
+}
 
 void VornPrinterPres::checkScreen(bool a_bState)
 {

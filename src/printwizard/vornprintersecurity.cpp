@@ -13,7 +13,9 @@ namespace kestrane {
 
 namespace {
 
-const char* const kOverlayStyle = "background: rgba(255, 255, 255, 128);";
+// The lock leaves the tile as it is drawn disabled (grey text and pictures,
+// readable): a white veil over it would leave the texts at 1.2:1.
+const char* const kOverlayStyle = "background: transparent;";
 
 int scaled(int a_nValue)
 {
@@ -48,6 +50,10 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     // without one reaches them with Tab, tile after tile.
     KSTabStop::add({m_pUi->periodBtn, m_pUi->watermarkBtn, m_pUi->printTextBtn, m_pUi->infoFilterBtn,
                     m_pUi->descTagsBtn});
+    // Their help icons too, which Space or Return open and close. The send
+    // mail box's icon has no help to show.
+    KSTabStop::add({m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
+                    m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover, m_pUi->saveLocalInfo});
     for (KSHoverLabel* pInfo : {m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
                                 m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover}) {
         connect(pInfo, SIGNAL(enterSignal()), this, SLOT(showInfo()));
@@ -219,6 +225,7 @@ void VornPrinterSecurity::buildLocks()
         if (!aLocked[i])
             continue;
         auto* pOverlay = new KSHoverLabel(pTile->parentWidget());
+        pOverlay->setObjectName(pTile->objectName() + QStringLiteral("Lock"));
         pOverlay->setStyleSheet(QLatin1String(kOverlayStyle));
         pOverlay->setMinimumSize(pTile->minimumSize());
         pOverlay->setMaximumSize(pTile->minimumSize());
@@ -227,8 +234,26 @@ void VornPrinterSecurity::buildLocks()
         pOverlay->raise();
         connect(pOverlay, SIGNAL(enterSignal()), this, SLOT(showUnavailable()));
         connect(pOverlay, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
+        // Why the option is locked is told to the keyboard too.
+        KSTabStop::add(pOverlay);
         m_aLocks[i] = pOverlay;
     }
+    orderTabStops();
+}
+
+void VornPrinterSecurity::orderTabStops()
+{
+    // Tile after tile in reading order, each from its top (box, help icon)
+    // to its link. A lock, made after the form, takes its tile's place; the
+    // controls under it are disabled and skipped.
+    Ui::securityScreen& ui = *m_pUi;
+    KSTabStop::chain(ui.periodHover,
+                     {m_aLocks[LockPeriod], ui.periodBtn, m_aLocks[LockPrint], ui.printCheck, ui.printHover,
+                      m_aLocks[LockDownload], ui.downloadCheck, ui.downloadHover, m_aLocks[LockWatermark],
+                      ui.watermarkHover, ui.watermarkBtn, m_aLocks[LockPrintText], ui.printTextHover, ui.printTextBtn,
+                      m_aLocks[LockScreenshot], ui.screenshotHover, ui.infoFilterBtn, ui.descTagsBtn, ui.tagsHover,
+                      m_aLocks[LockLocal], ui.saveLocal, ui.saveLocalInfo, ui.sendMailIfLocal, ui.backButton,
+                      ui.validateButton});
 }
 
 QString VornPrinterSecurity::unavailableText(int a_nLock) const

@@ -62,6 +62,7 @@ private:
     // it already was.
     bool submit();
     void buildLocks();
+    void orderTabStops();
     QWidget* lockedTile(int a_nLock) const;
     QString unavailableText(int a_nLock) const;
 

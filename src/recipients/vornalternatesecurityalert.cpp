@@ -5,6 +5,7 @@
 #include "app/vorncontroller.h"
 #include "recipients/vornpasswordshare.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QSettings>
@@ -78,6 +79,7 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
         VornTempUserList oList(m_pController, this);
         oList.exec();
     });
+    KSTabStop::add({m_pUi->copyPassword, m_pUi->mailPassword, m_pUi->hidePassword, m_pUi->showRecipients});
     resize(sizeHint());
     m_pUi->doNotShowAgain->hide();
     m_pUi->openAgainDesc->hide();
@@ -110,6 +112,7 @@ VornTempUserList::VornTempUserList(VornController* a_pController, QWidget* a_pPa
     KSUtilities::adjust(this);
     connect(m_pUi->okBtn, &QPushButton::clicked, this, &QDialog::accept);
     KSKeyboard::install(this, m_pUi->okBtn);
+    KSTabStop::add(m_pUi->okBtn);
 
     // The addresses are text, never markup.
     QString sHtml = QStringLiteral("<div style='text-align: center; vertical-align: middle;'>");

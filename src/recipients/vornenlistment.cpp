@@ -519,10 +519,15 @@ void VornEnlistment::placeRowsInTabChain()
     // A row joins the end of the window's Tab chain when it is made, after
     // the rows made before it, which is the tree's order. What stands under
     // the list goes back behind the newest row; a few moves, however many
-    // rows the list holds.
-    QWidget* pLast = window()->previousInFocusChain();
+    // rows the list holds. Widgets made after that row (MANAGE's page of
+    // options, its locks) come after it in the chain: the newest row is the
+    // last widget of the list there, not the chain's last.
     auto* pList = widget<QTreeWidget>(ContactList);
-    if (!pList->viewport()->isAncestorOf(pLast))
+    QWidget* pLast = window()->previousInFocusChain();
+    while (pLast && pLast != window() && pLast != widget(AuthorizeRightsInfo)
+           && !pList->viewport()->isAncestorOf(pLast))
+        pLast = pLast->previousInFocusChain();
+    if (!pLast || !pList->viewport()->isAncestorOf(pLast))
         pLast = widget(AuthorizeRightsInfo);
     KSTabStop::chain(pLast, {widget(NoteInfo), widget(MailNote), widget(ClearMailNote), widget(BackButton),
                              widget(ValidateButton), widget(SendNow)});

@@ -8,6 +8,7 @@
 #include "webservice/vornservices_checkcontentpassword.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
@@ -36,6 +37,7 @@ VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a
     m_pUi->yesBtn->setEnabled(false);
     // Return in the field checks the password, as the button does.
     KSKeyboard::install(this, m_pUi->yesBtn);
+    KSTabStop::add({m_pUi->noBtn, m_pUi->yesBtn});
 }
 
 VornPasswordMsgBox::~VornPasswordMsgBox()

@@ -3,6 +3,7 @@
 
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprintercontactcell.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QSettings>
@@ -55,6 +56,10 @@ VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool
     if (m_oController.m_nSecurityMode == 0)
         m_pUi->alternateSecurityTopContainer->hide();
     connect(m_pUi->alternateSecurity, &QPushButton::clicked, this, [this] { showProtectionAlert(false); });
+    // The protection notice sends the user to this button: the keyboard
+    // reaches it where it stands, between the receipts and the rights.
+    KSTabStop::add(m_pUi->alternateSecurity);
+    KSTabStop::chain(m_pUi->ackInfo, {m_pUi->alternateSecurity});
 }
 
 VornPrinterEnlistment::~VornPrinterEnlistment() = default;

@@ -2,6 +2,7 @@
 
 #include "ui_ksupdatedownloaddialog.h"
 
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -21,6 +22,7 @@ KSUpdateDownloadDialog::KSUpdateDownloadDialog(QWidget* a_pParent)
     pShadow->setOffset(4, 4);
     m_pUi->roundContainer->setGraphicsEffect(pShadow);
     connect(m_pUi->cancelButton, SIGNAL(clicked(bool)), this, SLOT(reject()));
+    KSTabStop::add(m_pUi->cancelButton);
 }
 
 KSUpdateDownloadDialog::~KSUpdateDownloadDialog()

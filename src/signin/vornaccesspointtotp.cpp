@@ -4,6 +4,7 @@
 #include "app/vorntasks.h"
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_verifytotp.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ VornAccessPointTOTP::VornAccessPointTOTP(VornController* a_pController, bool a_b
     connect(m_pUi->totp, &QLineEdit::textChanged, this, &VornAccessPointTOTP::updateOkButton);
     connect(m_pUi->totp, &QLineEdit::returnPressed, this, &VornAccessPointTOTP::validate);
     connect(m_pUi->okBtn, &QPushButton::clicked, this, &VornAccessPointTOTP::validate);
+    KSTabStop::add({m_pUi->totpProblem, m_pUi->okBtn});
     connect(this, &VornAccessPointTOTP::verifySuccess, this, &VornAccessPointTOTP::accept);
     connect(this, &VornAccessPointTOTP::verifyError, this, &VornAccessPointTOTP::onVerifyError);
     connect(&m_oWatcher, &QFutureWatcher<sResult>::finished, this, &VornAccessPointTOTP::checkFinished);

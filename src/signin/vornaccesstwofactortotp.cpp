@@ -6,6 +6,7 @@
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_useridentitypki.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
@@ -41,6 +42,7 @@ VornAccessTwoFactorTOTP::VornAccessTwoFactorTOTP(VornController& a_oController, 
     connect(this, &VornAccessTwoFactorTOTP::error, this, &VornAccessTwoFactorTOTP::onError);
     connect(this, &VornAccessTwoFactorTOTP::success, this, &VornAccessTwoFactorTOTP::accept);
     connect(m_pUi->cancelBtn, &QPushButton::clicked, this, &VornAccessTwoFactorTOTP::reject);
+    KSTabStop::add({m_pUi->totpProblem, m_pUi->okBtn});
     connect(&m_oWatcher, &QFutureWatcher<sResult>::finished, this, &VornAccessTwoFactorTOTP::requestFinished);
 
     // Scaled before the window flags change: that change polishes the tree,

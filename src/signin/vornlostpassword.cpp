@@ -6,6 +6,7 @@
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_resetpassword.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -45,6 +46,7 @@ VornLostPassword::VornLostPassword(VornController& a_oController, bool a_bAuthen
     connect(this, &VornLostPassword::resetRequested, this, &VornLostPassword::onResetRequested);
     connect(this, &VornLostPassword::resetError, this, &VornLostPassword::onResetError);
     connect(m_pUi->cancel, &QPushButton::clicked, this, &VornLostPassword::reject);
+    KSTabStop::add({m_pUi->cancel, m_pUi->okBtn});
     connect(&m_oWatcher, &QFutureWatcher<sResult>::finished, this, &VornLostPassword::requestFinished);
 
     m_pUi->okBtn->setEnabled(false);

@@ -73,8 +73,8 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     // The proxy link, the password help, the connect button, the automatic
     // sign-in box and the account creation are reached with Tab as well, in
     // the order they stand on the screen.
-    KSTabStop::add({m_pUi->proxyButton, m_pUi->forgottenPassword, m_pUi->connectButton, m_pUi->autoConnect,
-                    m_pUi->createAccount});
+    KSTabStop::add({m_pUi->closeError, m_pUi->proxyButton, m_pUi->forgottenPassword, m_pUi->connectButton,
+                    m_pUi->autoConnect, m_pUi->createAccount});
     KSTabStop::chain(m_pUi->proxyButton, {m_pUi->username, m_pUi->password, m_pUi->forgottenPassword,
                                           m_pUi->connectButton, m_pUi->autoConnect, m_pUi->createAccount});
     // After the controller has set the screen up (which clears the banner).

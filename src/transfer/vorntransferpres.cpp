@@ -4,6 +4,7 @@
 #include "app/vorncontroller.h"
 #include "transfer/vorntransferurl.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QLocale>
@@ -19,10 +20,21 @@ VornTransferPres::VornTransferPres(VornController& a_oController, QWidget* a_pPa
     connect(m_pUi->morePrinter, SIGNAL(clicked(bool)), this, SLOT(morePrinterSlot()));
     connect(m_pUi->moreTransfer, SIGNAL(clicked(bool)), this, SLOT(moreTransferSlot()));
     KSKeyboard::install(this, m_pUi->nextStep);
+    KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
     KSUtilities::adjust(this);
 }
 
 VornTransferPres::~VornTransferPres() = default;
+
+void VornTransferPres::showEvent(QShowEvent* a_pEvent)
+{
+    QWidget::showEvent(a_pEvent);
+    // The page opens on its box, below the site's links (the first in its
+    // Tab order): Return there goes on, it does not open the browser.
+    QWidget* pFocus = window()->focusWidget();
+    if (pFocus != m_pUi->nextStep)
+        m_pUi->checkBox->setFocus(Qt::OtherFocusReason);
+}
 
 void VornTransferPres::checkScreen(bool a_bState)
 {

@@ -28,6 +28,9 @@ public Q_SLOTS:
     void morePrinterSlot();
     void moreTransferSlot();
 
+protected:
+    void showEvent(QShowEvent* a_pEvent) override;
+
 private:
     std::unique_ptr<Ui::transferPresentation> m_pUi;
     VornController& m_oController;

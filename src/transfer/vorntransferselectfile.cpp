@@ -5,6 +5,7 @@
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QSettings>
@@ -65,6 +66,7 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
         pInfo->m_nOffsetX = 0;
         pInfo->m_nOffsetY = int(KSUtilities::adjustSizeForCurrentDPI(4));
         pInfo->m_nPopupWidth = int(KSUtilities::adjustSizeForCurrentDPI(320));
+        KSTabStop::add(pInfo);
     }
 
     m_pUi->saveLocal->setChecked(m_oController.m_bSaveLocal);

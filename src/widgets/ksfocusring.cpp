@@ -131,6 +131,9 @@ void KSFocusRing::place()
     const int nOut = margin();
     QRect oRing(m_pTarget->mapTo(pWindow, QPoint(0, 0)), m_pTarget->size());
     oRing.adjust(-nOut, -nOut, nOut, nOut);
+    // A control on the window's edge has its ring drawn inside the window,
+    // over its own border there, rather than cut by the edge.
+    oRing &= pWindow->rect();
     // What holds the control cuts the ring where it cuts the control, but
     // leaves it room around a control that fills it.
     QRect oClip = pWindow->rect();

@@ -5,12 +5,135 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRadioButton>
 
+#include <climits>
+
 namespace kestrane {
+
+namespace {
+
+// The cells of one KSTabStop::grid. Only one cell at a time has the Tab
+// focus policy, the others take the focus from a click or an arrow only, so
+// that the chain keeps the cells' places and Tab stops once in the table.
+class TabGrid : public QObject
+{
+public:
+    TabGrid(const QList<QAbstractButton*>& a_lCells, QObject* a_pParent)
+        : QObject(a_pParent)
+    {
+        for (QAbstractButton* pCell : a_lCells) {
+            if (!pCell || m_lCells.contains(pCell))
+                continue;
+            m_lCells.append(pCell);
+            pCell->installEventFilter(this);
+            connect(pCell, &QAbstractButton::toggled, this, &TabGrid::refresh);
+        }
+        refresh();
+    }
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
+    {
+        switch (a_pEvent->type()) {
+        case QEvent::EnabledChange:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            refresh();
+            return false;
+        case QEvent::KeyPress:
+            break;
+        default:
+            return false;
+        }
+        auto* pCell = qobject_cast<QAbstractButton*>(a_pWatched);
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        if (!pCell || (pKey->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        switch (pKey->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            // Choosing the chosen cell again changes nothing.
+            if (!pKey->isAutoRepeat() && available(pCell) && !pCell->isChecked())
+                pCell->click();
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (QAbstractButton* pNext = nearest(pCell, pKey->key())) {
+                pNext->setFocus(pKey->key() == Qt::Key_Left || pKey->key() == Qt::Key_Up ? Qt::BacktabFocusReason
+                                                                                         : Qt::TabFocusReason);
+                if (!pNext->isChecked())
+                    pNext->click();
+            }
+            // At the table's edge the focus stays: the arrows never leave it.
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool available(const QAbstractButton* a_pCell)
+    {
+        return a_pCell && a_pCell->isEnabled() && !a_pCell->isHidden();
+    }
+
+    // The chosen cell takes the Tab stop; without one available, the cell
+    // that has the focus keeps it, else the first available.
+    void refresh()
+    {
+        QAbstractButton* pOwner = nullptr;
+        for (const QPointer<QAbstractButton>& pCell : qAsConst(m_lCells))
+            if (!pOwner && available(pCell) && pCell->isChecked())
+                pOwner = pCell;
+        for (const QPointer<QAbstractButton>& pCell : qAsConst(m_lCells))
+            if (!pOwner && available(pCell) && pCell == QApplication::focusWidget())
+                pOwner = pCell;
+        for (const QPointer<QAbstractButton>& pCell : qAsConst(m_lCells))
+            if (!pOwner && available(pCell))
+                pOwner = pCell;
+        for (const QPointer<QAbstractButton>& pCell : qAsConst(m_lCells))
+            if (pCell)
+                pCell->setFocusPolicy(pCell == pOwner ? Qt::TabFocus : Qt::ClickFocus);
+    }
+
+    // The available cell nearest a_pFrom in the arrow's direction, a step
+    // across counting twice a step along; null at the edge.
+    QAbstractButton* nearest(const QAbstractButton* a_pFrom, int a_nKey) const
+    {
+        const QPoint oFrom = a_pFrom->mapToGlobal(a_pFrom->rect().center());
+        QAbstractButton* pBest = nullptr;
+        int nBest = INT_MAX;
+        for (const QPointer<QAbstractButton>& pCell : m_lCells) {
+            if (pCell == a_pFrom || !available(pCell))
+                continue;
+            const QPoint oStep = pCell->mapToGlobal(pCell->rect().center()) - oFrom;
+            const bool bVertical = a_nKey == Qt::Key_Up || a_nKey == Qt::Key_Down;
+            int nAlong = bVertical ? oStep.y() : oStep.x();
+            if (a_nKey == Qt::Key_Left || a_nKey == Qt::Key_Up)
+                nAlong = -nAlong;
+            if (nAlong <= 0)
+                continue;
+            const int nScore = nAlong + 2 * qAbs(bVertical ? oStep.x() : oStep.y());
+            if (nScore < nBest) {
+                nBest = nScore;
+                pBest = pCell;
+            }
+        }
+        return pBest;
+    }
+
+    QList<QPointer<QAbstractButton>> m_lCells;
+};
+
+} // namespace
 
 KSTabStop* KSTabStop::instance()
 {
@@ -45,6 +168,13 @@ QWidget* KSTabStop::chain(QWidget* a_pAfter, std::initializer_list<QWidget*> a_l
         pPrevious = pControl;
     }
     return pPrevious;
+}
+
+void KSTabStop::grid(const QList<QAbstractButton*>& a_lCells)
+{
+    if (a_lCells.isEmpty() || !a_lCells.first())
+        return;
+    new TabGrid(a_lCells, a_lCells.first()->parentWidget());
 }
 
 bool KSTabStop::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 #include <initializer_list>
 
+class QAbstractButton;
 class QWidget;
 
 namespace kestrane {
@@ -24,6 +26,13 @@ public:
     // Puts a_lControls one after the other in the Tab chain, after a_pAfter
     // (not moved itself); null entries are skipped. Returns the last placed.
     static QWidget* chain(QWidget* a_pAfter, std::initializer_list<QWidget*> a_lControls);
+    // Makes a table of checkable buttons of which one is chosen (the anchors
+    // of a page, two colours) one Tab stop, as a group of radio buttons is:
+    // Tab reaches the chosen cell, or the first one available; the arrows go
+    // to the nearest available cell in their direction and choose it; Space
+    // and Return choose the focused one. The cells keep their place in the
+    // Tab chain.
+    static void grid(const QList<QAbstractButton*>& a_lCells);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;

@@ -1,6 +1,7 @@
 #include "ksutilities.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -304,6 +305,14 @@ void KSUtilities::setTranslucentGround(QWidget* a_poWindow, const QColor& a_oGro
     oPalette.setColor(QPalette::Window, a_oGround);
     a_poWindow->setPalette(oPalette);
     a_poWindow->setAutoFillBackground(true);
+}
+
+void KSUtilities::setReadablePlaceholders()
+{
+    QPalette oPalette = QApplication::palette();
+    for (QPalette::ColorGroup eGroup : {QPalette::Active, QPalette::Inactive})
+        oPalette.setColor(eGroup, QPalette::PlaceholderText, QColor(108, 108, 108));
+    QApplication::setPalette(oPalette);
 }
 
 void KSUtilities::fitLabelToText(QLabel* a_poLabel)

@@ -76,6 +76,11 @@ public:
     // where nothing is painted.
     static void setTranslucentGround(QWidget* a_poWindow, const QColor& a_oGround);
 
+    // The fields' hints (placeholders) of the whole program in a grey that
+    // reads at 5:1 on their white ground, where the default half-transparent
+    // text gives 4:1. Once the application object exists.
+    static void setReadablePlaceholders();
+
     // Gives a word-wrapped label, already polished with its style sheet, the
     // width its text asks for and the height the wrapped text needs at that
     // width (descenders included), so that a dialog built around it shows it

@@ -51,6 +51,25 @@ inline double contrastWithin(const QImage& a_oImage, const QRect& a_oArea)
     return contrast(oDarkest, oLightest);
 }
 
+// The darkest pixel of the area: the colour of a text drawn on a light ground.
+inline QColor darkestWithin(const QImage& a_oImage, const QRect& a_oArea)
+{
+    const QRect oArea = a_oArea.intersected(a_oImage.rect());
+    QColor oDarkest = Qt::white;
+    for (int y = oArea.top(); y <= oArea.bottom(); ++y)
+        for (int x = oArea.left(); x <= oArea.right(); ++x)
+            if (luminance(a_oImage.pixelColor(x, y)) < luminance(oDarkest))
+                oDarkest = a_oImage.pixelColor(x, y);
+    return oDarkest;
+}
+
+// How far apart two colours are: the sum of their channels' differences.
+inline int distance(const QColor& a_oFirst, const QColor& a_oSecond)
+{
+    return std::abs(a_oFirst.red() - a_oSecond.red()) + std::abs(a_oFirst.green() - a_oSecond.green())
+           + std::abs(a_oFirst.blue() - a_oSecond.blue());
+}
+
 // The distinct colours of the area (alpha ignored).
 inline int colourCount(const QImage& a_oImage, const QRect& a_oArea)
 {

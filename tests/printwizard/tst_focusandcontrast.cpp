@@ -4,11 +4,14 @@
 // manager blends them, and an assistive technology's press does what a click
 // does.
 #include "app/vornprinterwindow.h"
+#include "options/vornprinterinfofilter.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterquality.h"
 #include "options/vornprintertags.h"
+#include "options/vornprintertextprint.h"
 #include "options/vornprinterwatermark.h"
 #include "options/vornsaveprofile.h"
+#include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprintersecurity.h"
 #include "printwizard/vornprinterselectfile.h"
@@ -17,9 +20,20 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornpasswordmsgbox.h"
+#include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
+#include "signin/ksupdatedownloaddialog.h"
+#include "signin/vornaccesspointtotp.h"
+#include "signin/vornaccesstwofactortotp.h"
+#include "signin/vornlostpassword.h"
+#include "signin/vornprinterlogin.h"
+#include "signin/vornprinterproxy.h"
+#include "signin/vornsharedaccountlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetails.h"
+#include "transfer/vorntransferoutput.h"
+#include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "widgets/ksfocusring.h"
 #include "widgets/kshoverlabel.h"
@@ -31,12 +45,22 @@
 #include "common/colours.h"
 #include "wizardfixture.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTreeWidget>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -76,6 +100,67 @@ BandChange bandChange(const QImage& a_oBefore, const QImage& a_oAfter, const QRe
         }
     }
     return oChange;
+}
+
+QString focusName(QWidget* a_pWindow)
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    return pFocus && pFocus->window() == a_pWindow ? pFocus->objectName() : QString();
+}
+
+// How many slots a signal of the object reaches (QObject keeps it protected).
+class SignalPeek : public QObject
+{
+public:
+    static int listeners(const QObject* a_pObject, const char* a_sSignal)
+    {
+        using Receivers = int (QObject::*)(const char*) const;
+        const Receivers pReceivers = &SignalPeek::receivers;
+        return (a_pObject->*pReceivers)(a_sSignal);
+    }
+};
+
+// Whether the mouse can do something with the widget: a button, a field, a
+// list to choose from, a slider, a help icon that shows its help. A help icon
+// that shows nothing does nothing; a clickable label stands for its radio
+// button; the parts of a calendar, a combo or a spin box are that control.
+bool isControl(const QWidget* a_pWidget)
+{
+    for (const QWidget* pParent = a_pWidget->parentWidget(); pParent; pParent = pParent->parentWidget())
+        if (qobject_cast<const QCalendarWidget*>(pParent) || qobject_cast<const QComboBox*>(pParent)
+            || qobject_cast<const QAbstractSpinBox*>(pParent))
+            return false;
+    if (auto* pHelp = qobject_cast<const KSHoverLabel*>(a_pWidget))
+        return (pHelp->m_poPopupParent && !pHelp->m_sText.isEmpty())
+               || SignalPeek::listeners(pHelp, SIGNAL(enterSignal())) > 0;
+    if (auto* pEdit = qobject_cast<const QLineEdit*>(a_pWidget))
+        return !pEdit->isReadOnly() || pEdit->focusPolicy() != Qt::NoFocus;
+    if (auto* pText = qobject_cast<const QPlainTextEdit*>(a_pWidget))
+        return !pText->isReadOnly();
+    return qobject_cast<const QAbstractButton*>(a_pWidget) || qobject_cast<const QComboBox*>(a_pWidget)
+           || qobject_cast<const QSlider*>(a_pWidget) || qobject_cast<const QAbstractSpinBox*>(a_pWidget);
+}
+
+// A choice among buttons (radio buttons, a table of cells) is one Tab stop:
+// the arrows reach the others, which share its parent (radio buttons: or
+// stand below the parent of one of them, as Qt groups them).
+bool reachedThroughItsGroup(const QWidget* a_pWidget, const QList<QWidget*>& a_lVisited)
+{
+    auto* pButton = qobject_cast<const QAbstractButton*>(a_pWidget);
+    const bool bRadio = qobject_cast<const QRadioButton*>(a_pWidget);
+    if (!bRadio && (!pButton || !pButton->isCheckable() || (pButton->focusPolicy() & Qt::TabFocus)))
+        return false;
+    const QWidget* pParent = a_pWidget->parentWidget();
+    for (const QWidget* pVisited : a_lVisited) {
+        auto* pOther = qobject_cast<const QAbstractButton*>(pVisited);
+        if (!pOther || !pOther->isCheckable() || pOther->metaObject() != a_pWidget->metaObject())
+            continue;
+        const QWidget* pOtherParent = pOther->parentWidget();
+        if (pOtherParent == pParent
+            || (bRadio && (pParent->isAncestorOf(pOther) || pOtherParent->isAncestorOf(a_pWidget))))
+            return true;
+    }
+    return false;
 }
 
 QWidget* build(const QString& a_sScreen, WizardController& a_oController)
@@ -155,11 +240,247 @@ private:
         return lFailed;
     }
 
+    // The sides of the area (a ring's, clipped to the window) that lie on
+    // the window's edge and along which the ring does not run: at most the
+    // corners may lack it. The sides inside the window are measured by the
+    // ring's count around the control.
+    static QString cutSides(const QImage& a_oBefore, const QImage& a_oAfter, const QRect& a_oRing,
+                            const QRect& a_oWindow)
+    {
+        const QRect oArea = a_oAfter.rect();
+        const auto ringAlong = [&](const QRect& a_oStrip, int a_nLength) {
+            int nRing = 0;
+            for (int y = a_oStrip.top(); y <= a_oStrip.bottom(); ++y)
+                for (int x = a_oStrip.left(); x <= a_oStrip.right(); ++x)
+                    // The ring, or on a ground of its own blue, its white line.
+                    if ((distance(a_oAfter.pixelColor(x, y), KSFocusRing::colour()) < 60
+                         || distance(a_oAfter.pixelColor(x, y), Qt::white) < 60)
+                        && distance(a_oAfter.pixelColor(x, y), a_oBefore.pixelColor(x, y)) > 60)
+                        ++nRing;
+            return nRing >= a_nLength / 2;
+        };
+        const int nCorner = 5;
+        const int nDepth = KSFocusRing::margin();
+        QStringList lCut;
+        if (a_oRing.top() < a_oWindow.top()
+            && !ringAlong(QRect(oArea.left() + nCorner, oArea.top(), oArea.width() - 2 * nCorner, nDepth),
+                          oArea.width() - 2 * nCorner))
+            lCut << "top";
+        if (a_oRing.bottom() > a_oWindow.bottom()
+            && !ringAlong(QRect(oArea.left() + nCorner, oArea.bottom() - nDepth + 1, oArea.width() - 2 * nCorner, nDepth),
+                          oArea.width() - 2 * nCorner))
+            lCut << "bottom";
+        if (a_oRing.left() < a_oWindow.left()
+            && !ringAlong(QRect(oArea.left(), oArea.top() + nCorner, nDepth, oArea.height() - 2 * nCorner),
+                          oArea.height() - 2 * nCorner))
+            lCut << "left";
+        if (a_oRing.right() > a_oWindow.right()
+            && !ringAlong(QRect(oArea.right() - nDepth + 1, oArea.top() + nCorner, nDepth, oArea.height() - 2 * nCorner),
+                          oArea.height() - 2 * nCorner))
+            lCut << "right";
+        return lCut.join('/');
+    }
+
+    // Goes round the window's Tab chain with Tab, back to the first stop;
+    // the stops in their order. The stops that drew no ring are added to
+    // a_rNoRing: around each, the ring is measured against the same area
+    // grabbed with the ring hidden.
+    static QList<QWidget*> walkRound(QWidget* a_pWindow, QStringList& a_rNoRing)
+    {
+        QList<QWidget*> lVisited;
+        const int nOut = KSFocusRing::margin();
+        for (int i = 0; i < 150; ++i) {
+            QWidget* pBefore = QApplication::focusWidget();
+            // The stop the window opens on is the first of the round.
+            if (i > 0 || !pBefore || pBefore->window() != a_pWindow) {
+                QTest::keyClick(pBefore ? pBefore : a_pWindow, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+            }
+            QWidget* pFocus = QApplication::focusWidget();
+            // A date field takes Tab from one of its parts to the next.
+            if (pFocus && i > 0 && pFocus == pBefore)
+                continue;
+            if (!pFocus || pFocus->window() != a_pWindow || lVisited.contains(pFocus))
+                break;
+            lVisited << pFocus;
+            if (!KSFocusRing::wantsRing(pFocus))
+                continue;
+            auto* pRing = a_pWindow->findChild<KSFocusRing*>(QStringLiteral("focusRing"), Qt::FindDirectChildrenOnly);
+            const QRect oRect(pFocus->mapTo(a_pWindow, QPoint(0, 0)), pFocus->size());
+            const QRect oArea = oRect.adjusted(-nOut, -nOut, nOut, nOut).intersected(a_pWindow->rect());
+            const QImage oAfter = a_pWindow->grab(oArea).toImage();
+            if (pRing)
+                pRing->hide();
+            const QImage oBefore = a_pWindow->grab(oArea).toImage();
+            if (pRing)
+                pRing->show();
+            const BandChange oChange = bandChange(oBefore, oAfter, oRect.translated(-oArea.topLeft()), nOut,
+                                                  KSFocusRing::colour());
+            // Two pixels all around, less what the window's edge cuts.
+            const QRect oShown = oRect.intersected(a_pWindow->rect());
+            const int nEnough = oShown.width() + oShown.height();
+            if (oChange.changed < nEnough || oChange.inColour < nEnough)
+                a_rNoRing << QStringLiteral("%1 (%2 in the ring's colour, %3 wanted)")
+                                 .arg(pFocus->objectName())
+                                 .arg(oChange.inColour)
+                                 .arg(nEnough);
+            else if (const QString sCut = cutSides(oBefore, oAfter, oRect.adjusted(-nOut, -nOut, nOut, nOut),
+                                                   a_pWindow->rect());
+                     !sCut.isEmpty())
+                a_rNoRing << QStringLiteral("%1 (no ring on its %2 side)").arg(pFocus->objectName(), sCut);
+        }
+        return lVisited;
+    }
+
+    // Screens and windows of every mode, as the program shows them, for the
+    // walks round their Tab chains.
+    struct Shown
+    {
+        PrintJob job;
+        std::unique_ptr<WizardController> controller;
+        std::unique_ptr<VornManagerController> manager;
+        std::unique_ptr<VornTransferController> transfer;
+        QTemporaryDir files;
+        std::unique_ptr<VornPrinterWindow> window;
+        std::unique_ptr<QWidget> dialog;
+        QWidget* screen = nullptr;
+
+        QWidget* top() const
+        {
+            if (dialog)
+                return dialog.get();
+            if (transfer)
+                return transfer->m_pWindow;
+            return window.get();
+        }
+
+        ~Shown()
+        {
+            if (window) {
+                window->setScreen(nullptr);
+                delete screen;
+            }
+        }
+    };
+
+    static bool show(const QString& a_sScreen, Shown& a_rShown)
+    {
+        a_rShown.controller.reset(new WizardController(a_rShown.job.folder.path(), a_rShown.job.name));
+        WizardController& oController = *a_rShown.controller;
+        prepare(oController);
+        if (a_sScreen.startsWith("manage")) {
+            a_rShown.manager.reset(new VornManagerController(a_rShown.files.path() + "/copie.vorn", true));
+            VornManagerController& oManager = *a_rShown.manager;
+            loadServiceConfiguration(oManager, "\"Options\":{}");
+            oManager.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+            // Sent with a password to a guest: the protection button shows. Its
+            // notice, read before, is not shown on arrival.
+            oManager.m_nSecurityMode = 2;
+            oManager.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            QSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
+            a_rShown.window.reset(new VornPrinterWindow(oManager, false));
+            a_rShown.screen = new VornManagerSecurity(oManager);
+            a_rShown.window->setScreen(a_rShown.screen);
+            a_rShown.window->show();
+            if (a_sScreen == "manage options")
+                QTest::mouseClick(a_rShown.screen->findChild<QPushButton*>("options"), Qt::LeftButton);
+        } else if (a_sScreen.startsWith("transfer")) {
+            if (!vorntest::writeFile(a_rShown.files.path() + "/rapport.pdf", "%PDF-1.4\n"))
+                return false;
+            a_rShown.transfer.reset(new VornTransferController({a_rShown.files.path() + "/rapport.pdf"}));
+            VornTransferController& oTransfer = *a_rShown.transfer;
+            oTransfer.m_sTitle = QStringLiteral("rapport");
+            // The success page: nothing left to build.
+            oTransfer.m_bDone = a_sScreen == "transfer done";
+            oTransfer.launch();
+            QWidget* pWindow = oTransfer.m_pWindow;
+            QWidget* pPage = nullptr;
+            if (a_sScreen == "transfer presentation")
+                pPage = new VornTransferPres(oTransfer, pWindow);
+            else if (a_sScreen == "transfer name")
+                pPage = new VornTransferSelectFile(oTransfer, pWindow);
+            else if (a_sScreen == "transfer contents")
+                pPage = new VornTransferDetails(oTransfer, pWindow);
+            else
+                pPage = new VornTransferOutput(oTransfer, pWindow);
+            oTransfer.m_pWindow->setScreen(pPage);
+            if (auto* pOutput = qobject_cast<VornTransferOutput*>(pPage))
+                pOutput->transferDone();
+        } else if (a_sScreen == "save profile") {
+            a_rShown.dialog.reset(new VornSaveProfile(oController));
+        } else if (a_sScreen == "content password") {
+            a_rShown.dialog.reset(new VornPasswordMsgBox(&oController));
+        } else if (a_sScreen == "lost password") {
+            a_rShown.dialog.reset(new VornLostPassword(oController, false));
+        } else if (a_sScreen == "code") {
+            a_rShown.dialog.reset(new VornAccessPointTOTP(&oController, false));
+        } else if (a_sScreen == "two-factor code") {
+            a_rShown.dialog.reset(new VornAccessTwoFactorTOTP(oController, QStringLiteral("http://127.0.0.1:9"), ""));
+        } else if (a_sScreen == "shared account") {
+            a_rShown.dialog.reset(new VornSharedAccountLogin(&oController));
+        } else if (a_sScreen == "update download") {
+            a_rShown.dialog.reset(new KSUpdateDownloadDialog);
+        } else if (a_sScreen == "protection notice" || a_sScreen == "guests") {
+            oController.m_nSecurityMode = 2;
+            oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+            if (a_sScreen == "guests")
+                a_rShown.dialog.reset(new VornTempUserList(&oController));
+            else
+                a_rShown.dialog.reset(new VornAlternateSecurityAlert(oController));
+        } else {
+            a_rShown.window.reset(new VornPrinterWindow(oController, true));
+            if (a_sScreen == "watermark")
+                oController.getWatermarkProperties().Text = QStringLiteral("CONFIDENTIEL");
+            if (a_sScreen == "keywords")
+                oController.m_lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
+            if (a_sScreen == "period") {
+                oController.m_oPeriodStart = QDateTime::currentDateTime().addDays(1);
+                oController.m_oPeriodEnd = oController.m_oPeriodStart.addDays(30);
+            }
+            if (a_sScreen == "text print")
+                a_rShown.screen = new VornPrinterTextPrint(oController, 1);
+            else if (a_sScreen == "anti-capture")
+                a_rShown.screen = new VornPrinterInfoFilter(oController, 1);
+            else if (a_sScreen == "sending done")
+                a_rShown.screen = new VornPrinterOutputs(oController);
+            else if (a_sScreen == "login")
+                a_rShown.screen = new VornPrinterLogin(oController);
+            else if (a_sScreen == "proxy")
+                a_rShown.screen = new VornPrinterProxy(&oController, oController.m_oConfiguration);
+            else
+                a_rShown.screen = build(a_sScreen == "recipient rows" ? "recipients" : a_sScreen, oController);
+            if (!a_rShown.screen)
+                return false;
+            a_rShown.window->show();
+            a_rShown.window->setScreen(a_rShown.screen);
+            if (a_sScreen != "login" && a_sScreen != "proxy")
+                emit oController.disconnectVisible(true);
+            if (a_sScreen == "recipient rows") {
+                oController.m_sLogin = QStringLiteral("clavier@vornfiles.test");
+                oController.putOwnerFirst();
+                qobject_cast<VornPrinterEnlistment*>(a_rShown.screen)->addContactMail(oController.m_lContacts);
+            }
+            if (a_sScreen == "sending done")
+                qobject_cast<VornPrinterOutputs*>(a_rShown.screen)->vornConversionDone();
+            if (a_sScreen == "anti-capture") {
+                // The layout that shows the user's details.
+                auto* pModel = a_rShown.screen->findChild<QComboBox*>("model");
+                pModel->setCurrentIndex(pModel->count() - 1);
+            }
+        }
+        QWidget* pTop = a_rShown.top();
+        pTop->show();
+        QApplication::setActiveWindow(pTop);
+        return QTest::qWaitForWindowActive(pTop);
+    }
+
 private slots:
     void initTestCase()
     {
         setProgramIdentity();
+        // As the program starts.
         KSFocusRing::install();
+        KSUtilities::setReadablePlaceholders();
     }
 
     void cleanup() { KSUtilities::setCompositingOverride(-1); }
@@ -173,7 +494,7 @@ private slots:
         QTest::newRow("presentation") << "presentation" << 3 << "nextStep";
         QTest::newRow("document") << "document" << 3 << "validate";
         QTest::newRow("recipients") << "recipients" << 10 << "addContactButton";
-        QTest::newRow("options") << "options" << 6 << "validateButton";
+        QTest::newRow("options") << "options" << 16 << "validateButton";
         QTest::newRow("protection") << "protection" << 4 << "validate";
         QTest::newRow("period") << "period" << 6 << "validateButton";
         QTest::newRow("quality") << "quality" << 6 << "validateButton";
@@ -234,6 +555,256 @@ private slots:
         const QStringList lFailed = walkTabs(pWindow, 6, &lVisited);
         QVERIFY2(lFailed.isEmpty(), qPrintable(lFailed.join("; ")));
         QVERIFY2(lVisited.contains(reached), qPrintable(lVisited.join(' ')));
+    }
+
+    // Each control of each screen and window is a Tab stop that draws the
+    // ring (a choice among buttons is one stop, the arrows reach the others);
+    // what a screen shows greyed out is none.
+    void everyControlIsReached_data()
+    {
+        QTest::addColumn<QString>("screen");
+        // Controls the walk must not stop on.
+        QTest::addColumn<QStringList>("skipped");
+        for (const char* sScreen :
+             {"presentation", "document", "recipients", "recipient rows", "options", "protection", "period", "quality",
+              "keywords", "text print", "anti-capture", "sending done", "login", "manage recipients", "manage options",
+              "proxy", "save profile", "content password", "lost password", "code", "two-factor code",
+              "shared account", "update download", "protection notice",
+              "guests", "transfer presentation", "transfer name", "transfer contents", "transfer done"})
+            QTest::newRow(sScreen) << sScreen << QStringList();
+        QTest::newRow("watermark, a text") << "watermark" << QStringList{"filigraneImagePath", "filigraneBrowseImage"};
+    }
+
+    void everyControlIsReached()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, skipped);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        QStringList lNoRing;
+        const QList<QWidget*> lVisited = walkRound(pTop, lNoRing);
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        QStringList lMissed;
+        for (QWidget* pWidget : pTop->findChildren<QWidget*>()) {
+            if (pWidget->window() != pTop || !pWidget->isVisible() || !pWidget->isEnabled() || !isControl(pWidget))
+                continue;
+            if (!lVisited.contains(pWidget) && !reachedThroughItsGroup(pWidget, lVisited))
+                lMissed << pWidget->objectName() + " (" + pWidget->metaObject()->className() + ")";
+        }
+        QStringList lVisitedNames;
+        for (QWidget* pWidget : lVisited)
+            lVisitedNames << pWidget->objectName();
+        QVERIFY2(lMissed.isEmpty(), qPrintable("not reached: " + lMissed.join(", ") + "; reached: " + lVisitedNames.join(' ')));
+        QVERIFY2(lNoRing.isEmpty(), qPrintable("no ring: " + lNoRing.join(", ")));
+        for (const QString& sSkipped : skipped)
+            QVERIFY2(!lVisitedNames.contains(sSkipped), qPrintable(sSkipped));
+    }
+
+    // A long list of recipients: Tab goes through every row, the rows out of
+    // sight included, and the list scrolls to show the row whose control
+    // has the focus, with its ring.
+    void scrolledRowsAreReached_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("optionsSeen");
+        QTest::newRow("print") << "recipients" << false;
+        QTest::newRow("MANAGE") << "manage recipients" << false;
+        // Its page of options shown once (its locks made after the rows),
+        // then an address already in the list typed again.
+        QTest::newRow("MANAGE, after its options") << "manage recipients" << true;
+    }
+
+    void scrolledRowsAreReached()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, optionsSeen);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        auto* pScreen = pTop->findChild<VornPrinterEnlistment*>();
+        QVERIFY(pScreen);
+        VornEnlistmentContactList lMore;
+        for (int i = 1; i <= 14; ++i)
+            lMore.append(new VornEnlistmentContact(QStringLiteral("lecteur%1@vornfiles.test").arg(i), false));
+        pScreen->addContactMail(lMore);
+        if (optionsSeen) {
+            QTest::mouseClick(pTop->findChild<QPushButton*>("options"), Qt::LeftButton);
+            QTest::mouseClick(pTop->findChild<QPushButton*>("contacts"), Qt::LeftButton);
+            // "Already among the readers": the notice is answered at once.
+            KSMessageBox::setNextAnswer(QDialog::Accepted);
+            pScreen->addContactMail({new VornEnlistmentContact(QStringLiteral("lecteur3@vornfiles.test"), false)});
+        }
+        auto* pList = pTop->findChild<QTreeWidget*>("contactList");
+        QVERIFY(pList->verticalScrollBar()->maximum() > 0);
+        QStringList lRows;
+        for (VornPrinterContactCell* pRow : pList->findChildren<VornPrinterContactCell*>())
+            if (auto* pCross = pRow->findChild<QWidget*>("deleteContact"); pCross && pCross->isVisibleTo(pRow))
+                lRows << pRow->mail();
+        QVERIFY(lRows.size() >= 15);
+
+        // The list shows its end, as after an address was added.
+        pList->verticalScrollBar()->setValue(pList->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        pTop->findChild<QWidget*>("authorizeRightsInfo")->setFocus(Qt::TabFocusReason);
+        QStringList lReached;
+        QStringList lHidden;
+        const int nOut = KSFocusRing::margin();
+        for (int i = 0; i < 200 && focusName(pTop) != "noteInfo"; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QWidget* pFocus = QApplication::focusWidget();
+            if (!pList->viewport()->isAncestorOf(pFocus))
+                continue;
+            auto* pRow = qobject_cast<VornPrinterContactCell*>(pFocus->parentWidget());
+            for (QWidget* pParent = pFocus; !pRow && pParent; pParent = pParent->parentWidget())
+                pRow = qobject_cast<VornPrinterContactCell*>(pParent);
+            QVERIFY(pRow);
+            if (pFocus->objectName() == "deleteContact")
+                lReached << pRow->mail();
+            const QRect oInList(pFocus->mapTo(pList->viewport(), QPoint(0, 0)), pFocus->size());
+            if (!pList->viewport()->rect().contains(oInList)) {
+                lHidden << pRow->mail() + " " + pFocus->objectName();
+                continue;
+            }
+            const QRect oRect(pFocus->mapTo(pTop, QPoint(0, 0)), pFocus->size());
+            const QRect oArea = oRect.adjusted(-nOut, -nOut, nOut, nOut);
+            auto* pRing = pTop->findChild<KSFocusRing*>(QStringLiteral("focusRing"), Qt::FindDirectChildrenOnly);
+            QVERIFY(pRing && pRing->isVisible());
+            const QImage oAfter = pTop->grab(oArea).toImage();
+            pRing->hide();
+            const QImage oBefore = pTop->grab(oArea).toImage();
+            pRing->show();
+            const BandChange oChange =
+                bandChange(oBefore, oAfter, oRect.translated(-oArea.topLeft()), nOut, KSFocusRing::colour());
+            QVERIFY2(oChange.inColour >= oRect.width() + oRect.height(),
+                     qPrintable(pRow->mail() + " " + pFocus->objectName()));
+        }
+        QCOMPARE(focusName(pTop), QString("noteInfo"));
+        QVERIFY2(lHidden.isEmpty(), qPrintable("out of sight: " + lHidden.join(", ")));
+        QCOMPARE(lReached, lRows);
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // MANAGE's locked tiles stay readable (their title and link at 4.5:1 and
+    // more against what the user sees behind them) and still look locked:
+    // their title and link differ from those of a free tile.
+    void lockedTilesReadable_data()
+    {
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<QString>("free");
+        QTest::newRow("watermark: title") << "watermarkThumbTitle" << "periodThumbTitle";
+        QTest::newRow("watermark: link") << "watermarkBtn" << "periodBtn";
+        QTest::newRow("printed mentions: title") << "printTextThumbTitle" << "periodThumbTitle";
+        QTest::newRow("printed mentions: link") << "printTextBtn" << "periodBtn";
+        QTest::newRow("anti-capture: title") << "screenshotThumbTitle" << "periodThumbTitle";
+        QTest::newRow("anti-capture: link") << "infoFilterBtn" << "periodBtn";
+        QTest::newRow("local save: its box") << "saveLocal" << "printCheck";
+    }
+
+    void lockedTilesReadable()
+    {
+        QFETCH(QString, locked);
+        QFETCH(QString, free);
+        Shown oShown;
+        QVERIFY(show("manage options", oShown));
+        QWidget* pTop = oShown.top();
+        // Nothing but the page: no focus ring, no pointer over a tile.
+        QApplication::focusWidget()->clearFocus();
+        QCoreApplication::processEvents();
+        const auto textOf = [pTop](const QString& a_sName, double& a_rContrast) {
+            auto* pWidget = pTop->findChild<QWidget*>(a_sName);
+            const QImage oImage = pTop->grab(QRect(pWidget->mapTo(pTop, QPoint(0, 0)), pWidget->size())).toImage();
+            // A check box's text, right of its box.
+            const QRect oText = qobject_cast<QCheckBox*>(pWidget) ? oImage.rect().adjusted(30, 0, 0, 0) : oImage.rect();
+            a_rContrast = contrastWithin(oImage, oText);
+            return darkestWithin(oImage, oText);
+        };
+        double fLocked = 0;
+        double fFree = 0;
+        const QColor oLocked = textOf(locked, fLocked);
+        const QColor oFree = textOf(free, fFree);
+        QVERIFY(!pTop->findChild<QWidget*>(locked)->isEnabled());
+        QVERIFY(pTop->findChild<QWidget*>(free)->isEnabled());
+        QVERIFY2(fLocked >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(locked).arg(fLocked)));
+        QVERIFY2(distance(oLocked, oFree) >= 60, qPrintable(oLocked.name() + " " + oFree.name()));
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // The placeholders of the fields read at 4.5:1 against the field.
+    void placeholdersStandOut_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("recipients: the message") << "recipients" << "mailNote";
+        QTest::newRow("MANAGE: the message") << "manage recipients" << "mailNote";
+        QTest::newRow("recipients: the address") << "recipients" << "contactEdit";
+        QTest::newRow("keywords: the new keyword") << "keywords" << "tagEnter";
+        QTest::newRow("printed mentions: the free text") << "text print" << "tpText";
+        QTest::newRow("watermark: the free text") << "watermark" << "filigraneText";
+        QTest::newRow("save profile: the name") << "save profile" << "profileName";
+        QTest::newRow("sign-in: the address") << "login" << "username";
+    }
+
+    void placeholdersStandOut()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, field);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        auto* pField = pTop->findChild<QWidget*>(field);
+        QVERIFY(pField && pField->isVisible());
+        // Empty, and without the cursor that the focus puts there.
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pField)) {
+            pEdit->clear();
+            QVERIFY(!pEdit->placeholderText().isEmpty());
+        } else {
+            auto* pNote = qobject_cast<QPlainTextEdit*>(pField);
+            pNote->clear();
+            QVERIFY(!pNote->placeholderText().isEmpty());
+        }
+        if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        QCoreApplication::processEvents();
+        const QImage oImage = pTop->grab(QRect(pField->mapTo(pTop, QPoint(0, 0)), pField->size())).toImage();
+        // Inside the field's border.
+        const double fContrast = contrastWithin(oImage, oImage.rect().adjusted(4, 4, -4, -4));
+        QVERIFY2(fContrast >= 4.5, qPrintable(QString::number(fContrast)));
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // The pictures of the boxes, radio buttons and help icons are drawn in
+    // the blue of the rings and help bubbles, not the old light blue.
+    void picturesInTheProgramsBlue_data()
+    {
+        QTest::addColumn<QString>("picture");
+        for (const char* sPicture :
+             {"proxy_checkbox-checked.png", "proxy_checkbox-vorn.png", "proxy_checkbox-circle-checked.png",
+              "icon_infos_vorn.png", "icon_infos.png", "font_bold_on.png", "btn_position_topleft_on.png"})
+            QTest::newRow(sPicture) << sPicture;
+    }
+
+    void picturesInTheProgramsBlue()
+    {
+        QFETCH(QString, picture);
+        const QImage oImage = QImage(QStringLiteral(":/images/Resources/") + picture)
+                                  .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!oImage.isNull());
+        const QColor oOldBlue(41, 162, 226);
+        int nBlue = 0;
+        int nOld = 0;
+        for (int y = 0; y < oImage.height(); ++y) {
+            for (int x = 0; x < oImage.width(); ++x) {
+                const QColor oPixel = oImage.pixelColor(x, y);
+                if (oPixel.alpha() < 128)
+                    continue;
+                nBlue += distance(oPixel, KSFocusRing::colour()) < 24 ? 1 : 0;
+                nOld += distance(oPixel, oOldBlue) < 40 ? 1 : 0;
+            }
+        }
+        QVERIFY2(nBlue >= 10, qPrintable(QString::number(nBlue)));
+        QCOMPARE(nOld, 0);
     }
 
     // The question's two buttons are Tab stops, each drawn with the ring.

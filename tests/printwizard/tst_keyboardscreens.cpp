@@ -6,13 +6,18 @@
 #include "app/vornprinterwindow.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterquality.h"
+#include "options/vornprinterinfofilter.h"
 #include "options/vornprintertags.h"
+#include "options/vornprintertextprint.h"
 #include "options/vornprinterwatermark.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprintersecurity.h"
 #include "printwizard/vornprinterselectfile.h"
+#include "protection/vornmanagercontroller.h"
+#include "protection/vornmanagersecurity.h"
 #include "recipients/vornalternatesecurity.h"
+#include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"
 #include "signin/vornprinterlogin.h"
@@ -20,6 +25,7 @@
 #include "wizardfixture.h"
 
 #include <QAccessible>
+#include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,8 +62,27 @@ void type(QWidget* a_pWindow, const QString& a_sKeys)
                                                {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
                                                {"Escape", Qt::Key_Escape}, {"Space", Qt::Key_Space},
                                                {"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},
+                                               {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
                                                {"End", Qt::Key_End}};
     for (const QString& sKey : a_sKeys.split(' ', Qt::SkipEmptyParts)) {
+        // "@name" presses Tab until the widget has the focus; "@name*" until
+        // one whose name starts so has it.
+        if (sKey.startsWith('@')) {
+            const bool bPrefix = sKey.endsWith('*');
+            const QString sName = sKey.mid(1, sKey.size() - (bPrefix ? 2 : 1));
+            QStringList lPassed;
+            for (int i = 0; i < 40; ++i) {
+                const QString sFocus = focusName(a_pWindow);
+                if (bPrefix ? sFocus.startsWith(sName) : sFocus == sName)
+                    break;
+                lPassed << sFocus;
+                QTest::keyClick(focused(a_pWindow), Qt::Key_Tab);
+            }
+            const QString sFocus = focusName(a_pWindow);
+            QVERIFY2(bPrefix ? sFocus.startsWith(sName) : sFocus == sName,
+                     qPrintable(sKey + " never reached: " + lPassed.join(' ')));
+            continue;
+        }
         if (sKey.startsWith('#')) {
             QWidget* pTarget = a_pWindow->findChild<QWidget*>(sKey.mid(1));
             QVERIFY2(pTarget, qPrintable(sKey));
@@ -115,8 +140,16 @@ private:
             return new VornPrinterQuality(a_oController);
         if (a_sScreen == "keywords")
             return new VornPrinterTags(a_oController);
-        if (a_sScreen == "watermark")
+        if (a_sScreen == "watermark") {
+            a_oController.getWatermarkProperties().Text = QStringLiteral("CONFIDENTIEL");
             return new VornPrinterWatermark(a_oController, 1);
+        }
+        if (a_sScreen == "text print")
+            return new VornPrinterTextPrint(a_oController, 1);
+        if (a_sScreen == "anti-capture")
+            return new VornPrinterInfoFilter(a_oController, 1);
+        if (a_sScreen == "sending done")
+            return new VornPrinterOutputs(a_oController);
         if (a_sScreen == "login")
             return new VornPrinterLogin(a_oController);
         return nullptr;
@@ -138,6 +171,8 @@ private:
             a_oController.putOwnerFirst();
             pRecipients->addContactMail(a_oController.m_lContacts);
         }
+        if (auto* pSending = qobject_cast<VornPrinterOutputs*>(pScreen); pSending && a_sScreen == "sending done")
+            pSending->vornConversionDone();
         QApplication::setActiveWindow(&a_oWindow);
         if (!QTest::qWaitForWindowActive(&a_oWindow))
             return nullptr;
@@ -219,8 +254,11 @@ private slots:
         QTest::newRow("options: starts on the print right") << "options" << "" << "printCheck" << QStringList();
         QTest::newRow("options: Space switches the right")
             << "options" << "Space" << "printCheck" << QStringList{"printCheck"};
-        QTest::newRow("options: rights, links and box, then BACK and SEND")
-            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab" << "validateButton" << QStringList();
+        QTest::newRow("options: tile after tile, each box, help and link, then BACK and SEND")
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab" << "validateButton"
+            << QStringList();
+        QTest::newRow("options: the print right, then its help")
+            << "options" << "Tab" << "printHover" << QStringList();
         QTest::newRow("options: Shift+Tab reaches the period link")
             << "options" << "Backtab" << "periodBtn" << QStringList();
         QTest::newRow("options: Return on the period link")
@@ -228,14 +266,16 @@ private slots:
         QTest::newRow("options: Space on the period link")
             << "options" << "Backtab Space" << "" << QStringList{"periodBtn"};
         QTest::newRow("options: Return on the watermark link")
-            << "options" << "Tab Tab Return" << "" << QStringList{"watermarkBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"watermarkBtn"};
         QTest::newRow("options: Space on the printed mentions link")
-            << "options" << "Tab Tab Tab Space" << "" << QStringList{"printTextBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Space" << "" << QStringList{"printTextBtn"};
         QTest::newRow("options: Return on the anti-capture link")
-            << "options" << "Tab Tab Tab Tab Return" << "" << QStringList{"infoFilterBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"infoFilterBtn"};
         QTest::newRow("options: Return on the keywords link")
-            << "options" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"descTagsBtn"};
-        QTest::newRow("options: Return sends") << "options" << "Tab Return" << "" << QStringList{"validateButton"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"descTagsBtn"};
+        QTest::newRow("options: Return sends") << "options" << "Tab Tab Return" << "" << QStringList{"validateButton"};
+        QTest::newRow("options: Return on a help icon sends nothing")
+            << "options" << "Tab Return" << "printHover" << QStringList();
         QTest::newRow("options: Return on BACK goes back")
             << "options" << "#backButton Return" << "" << QStringList{"backButton"};
 
@@ -299,6 +339,11 @@ private slots:
             << "keywords" << "contrat Return" << "tagEnter" << QStringList();
         QTest::newRow("keywords: ADD, CANCEL, SAVE") << "keywords" << "Tab Tab Tab" << "validateButton" << QStringList();
         QTest::newRow("keywords: Escape cancels") << "keywords" << "Escape" << "" << QStringList{"backButton"};
+        QTest::newRow("printed mentions: opens in its text, not on its title's help")
+            << "text print" << "" << "tpText" << QStringList();
+        QTest::newRow("anti-capture: opens on its layout, not on its title's help")
+            << "anti-capture" << "" << "model" << QStringList();
+        QTest::newRow("period: opens on its button, not on its help") << "period" << "" << "addBtn" << QStringList();
         QTest::newRow("watermark: Escape cancels") << "watermark" << "Escape" << "" << QStringList{"cancelBtn"};
         QTest::newRow("watermark: Return saves") << "watermark" << "#filigraneOpacity Return" << ""
                                                  << QStringList{"validateBtn"};
@@ -361,6 +406,12 @@ private slots:
         QTest::newRow("recipients: the note's help (Important)") << "recipients" << "#mailNote Backtab" << "noteInfo";
         QTest::newRow("recipients: the sharing help") << "recipients" << "#authorizeRightsInfo" << "authorizeRightsInfo";
         QTest::newRow("protection: the password's help") << "protection by password" << "Tab Tab Tab" << "passInfo";
+        QTest::newRow("options: a tile's help") << "options" << "Tab" << "printHover";
+        QTest::newRow("options: the period's help") << "options" << "Backtab Backtab" << "periodHover";
+        QTest::newRow("options: the local save's help") << "options" << "@saveLocalInfo" << "saveLocalInfo";
+        QTest::newRow("printed mentions: the help of its title") << "text print" << "#tpText Backtab" << "infoHover";
+        QTest::newRow("printed mentions: the preview's help") << "text print" << "@tpPreviewInfo" << "tpPreviewInfo";
+        QTest::newRow("sending: the copy's help") << "sending done" << "@saveInfo" << "saveInfo";
     }
 
     void helpFromTheKeys()
@@ -397,6 +448,202 @@ private slots:
         type(&oWindow, "Tab");
         QTRY_COMPARE(shownTexts(), nBefore);
         QVERIFY(focusName(&oWindow) != help);
+    }
+
+    // The editors' Tab stops follow the form, row after row and left to
+    // right: the style toggles after the font, the swatches, the anchors as
+    // one stop, the help icons where they stand.
+    void editorTabOrder_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("watermark, a text")
+            << "watermark" << "filigraneTextType"
+            << QStringList{"filigranePredefinedText", "filigraneText", "filigraneFont", "filigraneTextSize",
+                           "filigraneBold", "filigraneItalic", "filigraneUnderline", "filigraneTextColor",
+                           "filigraneOpacity", "filigraneScale", "filigraneDisposition", "filigranePosTL",
+                           "filigraneGrid", "filigraneMargin", "defaultConf", "cancelBtn", "validateBtn"};
+        QTest::newRow("printed mentions")
+            << "text print" << "infoHover"
+            << QStringList{"tpText", "tpCompany", "tpSignature", "tpDate", "tpFont", "tpFontSize", "tpBold",
+                           "tpItalic", "tpUnderline", "tpTextColor", "tpColorOpacity", "tpBackColor",
+                           "tpBackOpacity", "tpDisposition", "tpPosTL", "tpMargin", "tpPageMargin",
+                           "tpPreviewInfo", "cancelBtn", "validateBtn"};
+    }
+
+    void editorTabOrder()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, start);
+        QFETCH(QStringList, stops);
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        VornPrinterWindow oWindow(oController, true);
+        QVERIFY(showScreen(screen, oController, oWindow));
+        type(&oWindow, "#" + start);
+        QStringList lStops;
+        for (int i = 0; i < stops.size(); ++i) {
+            type(&oWindow, "Tab");
+            lStops << focusName(&oWindow);
+        }
+        QCOMPARE(lStops, stops);
+        // And back the same way.
+        type(&oWindow, "Backtab");
+        QCOMPARE(focusName(&oWindow), stops.value(stops.size() - 2));
+    }
+
+    // What the mouse sets in the editors, the keys set too: Space and Return
+    // toggle a style; the arrows move the anchor to the nearest one available
+    // in their direction, and stop at the table's edge.
+    void editorChoicesFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("unchecked");
+        QTest::newRow("watermark: Space and Return toggle the styles")
+            << "watermark" << "@filigraneBold Space @filigraneItalic Return" << "filigraneItalic"
+            << QStringList{"filigraneBold", "filigraneItalic"} << QStringList{"filigraneUnderline"};
+        QTest::newRow("watermark: Space twice leaves the style as it was")
+            << "watermark" << "@filigraneUnderline Space Space" << "filigraneUnderline" << QStringList()
+            << QStringList{"filigraneUnderline"};
+        QTest::newRow("watermark: the arrows move the anchor")
+            << "watermark" << "@filigranePosTL Right Down" << "filigranePosMC" << QStringList{"filigranePosMC"}
+            << QStringList{"filigranePosTL", "filigranePosTC"};
+        QTest::newRow("watermark: the anchor stops at the table's edge")
+            << "watermark" << "@filigranePosTL Left Up" << "filigranePosTL" << QStringList{"filigranePosTL"}
+            << QStringList();
+        QTest::newRow("watermark: Space on the chosen anchor keeps it")
+            << "watermark" << "@filigranePosTL Space Return" << "filigranePosTL" << QStringList{"filigranePosTL"}
+            << QStringList();
+        QTest::newRow("watermark: a diagonal leaves three anchors to the arrows")
+            << "watermark" << "@filigraneDisposition End @filigranePosMC Up" << "filigranePosTR"
+            << QStringList{"filigranePosTR"} << QStringList{"filigranePosMC", "filigranePosTC"};
+        QTest::newRow("printed mentions: Space toggles italic")
+            << "text print" << "@tpItalic Space" << "tpItalic" << QStringList{"tpItalic"}
+            << QStringList{"tpBold", "tpUnderline"};
+        QTest::newRow("printed mentions: the arrows pass the side a disposition leaves")
+            << "text print" << "@tpPosTL Down" << "tpPosBL" << QStringList{"tpPosBL"}
+            << QStringList{"tpPosTL", "tpPosLC"};
+        QTest::newRow("anti-capture: Left chooses the white ground")
+            << "anti-capture" << "#model End @backColor* Left" << "backColorWhite"
+            << QStringList{"backColorWhite", "blackTextColor"} << QStringList{"backColorBlack", "whiteTextColor"};
+        QTest::newRow("anti-capture: Right chooses the black ground")
+            << "anti-capture" << "#model End @backColor* Right" << "backColorBlack"
+            << QStringList{"backColorBlack", "whiteTextColor"} << QStringList{"backColorWhite", "blackTextColor"};
+    }
+
+    void editorChoicesFromTheKeys()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, keys);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, unchecked);
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        VornPrinterWindow oWindow(oController, true);
+        QVERIFY(showScreen(screen, oController, oWindow));
+        type(&oWindow, keys);
+        QCOMPARE(focusName(&oWindow), focus);
+        for (const QString& sName : checked)
+            QVERIFY2(child(&oWindow, qPrintable(sName))->isChecked(), qPrintable(sName));
+        for (const QString& sName : unchecked)
+            QVERIFY2(!child(&oWindow, qPrintable(sName))->isChecked(), qPrintable(sName));
+    }
+
+    // A swatch opens the colour dialog with Return or Space, and the colour
+    // chosen there is the editor's.
+    void swatchFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("watermark: Return on its colour") << "watermark" << "@filigraneTextColor Return";
+        QTest::newRow("printed mentions: Space on the text colour") << "text print" << "@tpTextColor Space";
+        QTest::newRow("printed mentions: Return on the background") << "text print" << "@tpBackColor Return";
+    }
+
+    void swatchFromTheKeys()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, keys);
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        VornPrinterWindow oWindow(oController, true);
+        QWidget* pScreen = showScreen(screen, oController, oWindow);
+        QVERIFY(pScreen);
+        const QColor oChosen(12, 120, 60);
+        DialogAction<QColorDialog> oAnswer([&oChosen](QColorDialog* a_pDialog) {
+            a_pDialog->setCurrentColor(oChosen);
+            a_pDialog->accept();
+        });
+        type(&oWindow, keys);
+        QTRY_COMPARE(oAnswer.m_nSeen, 1);
+        QColor oShown;
+        if (auto* pWatermark = qobject_cast<VornPrinterWatermark*>(pScreen))
+            oShown = pWatermark->currentColor();
+        else if (keys.contains("tpTextColor"))
+            oShown = qobject_cast<VornPrinterTextPrint*>(pScreen)->textColor();
+        else
+            oShown = qobject_cast<VornPrinterTextPrint*>(pScreen)->backColor();
+        QCOMPARE(oShown.rgb(), oChosen.rgb());
+    }
+
+    // MANAGE from the keys: the protection button that its notice names
+    // opens the notice again; on the options page a locked tile tells why it
+    // is locked, as the mouse over it does.
+    void manageFromTheKeys()
+    {
+        QTemporaryDir oFolder;
+        VornManagerController oController(oFolder.path() + "/copie.vorn", true);
+        QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
+        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.m_nSecurityMode = 2;
+        oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
+        // The notice was read once: it does not open by itself.
+        QSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
+        VornPrinterWindow oWindow(oController, false);
+        auto* pScreen = new VornManagerSecurity(oController);
+        oWindow.setScreen(pScreen);
+        oWindow.show();
+        QApplication::setActiveWindow(&oWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+
+        DialogAction<VornAlternateSecurityAlert> oNotice([](VornAlternateSecurityAlert* a_pNotice) {
+            QWidget* pFocus = QApplication::focusWidget();
+            QTest::keyClick(pFocus && pFocus->window() == a_pNotice ? pFocus : a_pNotice, Qt::Key_Return);
+        });
+        type(&oWindow, "#contactEdit @alternateSecurity Return");
+        QTRY_COMPARE(oNotice.m_nSeen, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The window manager gives the window back its activity.
+        QApplication::setActiveWindow(&oWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+
+        type(&oWindow, "#options Space");
+        QTRY_VERIFY(pScreen->findChild<QWidget*>("optionsContainer")->isVisible());
+        const QString sWhy = QStringLiteral("Ces options sont accessibles uniquement à la création du document");
+        const auto whyShown = [pScreen, &sWhy] {
+            for (const QLabel* pLabel : pScreen->findChildren<QLabel*>())
+                if (pLabel->isVisible() && pLabel->text() == sWhy)
+                    return true;
+            return false;
+        };
+        type(&oWindow, "@watermarkThumbLock");
+        QVERIFY(!whyShown());
+        type(&oWindow, "Space");
+        QTRY_VERIFY(whyShown());
+        type(&oWindow, "Tab");
+        QTRY_VERIFY(!whyShown());
+        QCOMPARE(focusName(&oWindow), QString("printTextThumbLock"));
+        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        oWindow.setScreen(nullptr);
+        delete pScreen;
     }
 
     // What a screen reader is told of the protection screen.
