@@ -138,6 +138,8 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* a_pEvent) override;
     void hideEvent(QHideEvent* a_pEvent) override;
+    // Return in the suggestions' pop-up.
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
 
     template <class Widget = QWidget>
     Widget* widget(Role a_nRole) const
