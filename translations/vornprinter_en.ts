@@ -1326,6 +1326,10 @@ Please try again or contact your support.</translation>
             <translation>If you quit now, the changes to the recipients and options that you have not confirmed will be lost; the document already sent stays as it is. Do you want to quit?</translation>
         </message>
         <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Are you sure you want to quit?</translation>
+        </message>
+        <message>
             <source>Oui</source>
             <translation>Yes</translation>
         </message>

@@ -1326,6 +1326,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Si sale ahora, se perderán los cambios de los destinatarios y de las opciones que no haya validado; el documento enviado queda como está. ¿Desea salir?</translation>
         </message>
         <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>¿Está seguro de que desea salir?</translation>
+        </message>
+        <message>
             <source>Oui</source>
             <translation>Sí</translation>
         </message>

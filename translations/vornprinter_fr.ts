@@ -1319,6 +1319,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</translation>
         </message>
         <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+        </message>
+        <message>
             <source>Oui</source>
             <translation>Oui</translation>
         </message>

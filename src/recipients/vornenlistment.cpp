@@ -238,6 +238,11 @@ void VornEnlistment::showEvent(QShowEvent*)
     // The directories are asked once per screen; the body waits for them so
     // that nothing reads the map while the request writes it.
     m_bDirectoriesRequested = true;
+    // The address field is disabled until then: the focus waits on the
+    // screen, where directoriesLoaded finds it, rather than going on to
+    // whatever follows in the window (the tabs and buttons of MANAGE).
+    if (window()->focusWidget() == widget(ContactEdit))
+        setFocus(Qt::OtherFocusReason);
     widget(ScreenContainer)->setEnabled(false);
     startDirectoriesRequest();
 }
