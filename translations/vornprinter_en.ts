@@ -2145,6 +2145,10 @@ Please try again or contact your support.</translation>
             <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
             <translation>Your transfer is being sent. If you quit now, the sending will be interrupted and the transfer will not be sent; your files stay on your disk. Do you want to quit?</translation>
         </message>
+        <message>
+            <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Your transfer has been sent. Do you want to quit?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

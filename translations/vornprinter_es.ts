@@ -2145,6 +2145,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
             <translation>Su transferencia se está enviando. Si sale ahora, el envío se interrumpirá y la transferencia no se enviará; sus archivos permanecen en su disco. ¿Desea salir?</translation>
         </message>
+        <message>
+            <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Su transferencia se ha enviado. ¿Desea salir?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

@@ -2131,6 +2131,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
             <translation>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</translation>
         </message>
+        <message>
+            <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Votre transfert a été envoyé. Voulez-vous quitter ?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>
