@@ -781,15 +781,26 @@ bool VornEnlistment::confirmSubmission(const QString& a_sTypedQuestion, const QS
         // Yes sends without the address the user typed: a Return pressed to
         // add it must not.
         oQuestion.setSafeAnswerNo();
-        if (oQuestion.exec() != QDialog::Accepted)
+        if (oQuestion.exec() != QDialog::Accepted) {
+            focusAddressField();
             return false;
+        }
     }
     if (m_lRecipients.isEmpty() || (m_lRecipients.size() == 1 && m_lRecipients.first()->m_lChildren.isEmpty())) {
         KSMessageBoxYN oQuestion(a_sEmptyQuestion, tr("Confirmer"), tr("Annuler"), this);
-        if (oQuestion.exec() != QDialog::Accepted)
+        if (oQuestion.exec() != QDialog::Accepted) {
+            focusAddressField();
             return false;
+        }
     }
     return true;
+}
+
+void VornEnlistment::focusAddressField()
+{
+    // Asked and answered no: the user goes back to adding someone. A screen
+    // disabled while it asked does this again once enabled.
+    widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
 }
 
 bool VornEnlistment::takeSubmission()

@@ -138,6 +138,7 @@ void VornPrinterEnlistment::sendNow()
                            tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "
                               "continuer ?"))) {
         setEnabled(true);
+        focusAddressField();
         return;
     }
     submit(true);
