@@ -939,7 +939,8 @@ private slots:
         auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
             auto* pText = a_pBox->findChild<QLabel*>("message");
             sAsked = pText->text();
-            QTest::qWaitFor([pRaw] { return pRaw->m_bDone; }, 90000);
+            // The text read below tells whether the sending ended meanwhile.
+            (void)QTest::qWaitFor([pRaw] { return pRaw->m_bDone; }, 90000);
             sThen = pText->text();
             QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
         });
