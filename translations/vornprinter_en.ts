@@ -1386,6 +1386,10 @@ Please try again or contact your support.</translation>
             <translation>If you quit now, the changes to the recipients and options that you have not confirmed will be lost; the document already sent stays as it is. Do you want to quit?</translation>
         </message>
         <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Are you sure you want to quit?</translation>
+        </message>
+        <message>
             <source>Oui</source>
             <translation>Yes</translation>
         </message>
@@ -2212,6 +2216,10 @@ Please try again or contact your support.</translation>
         <message>
             <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
             <translation>Your transfer is being sent. If you quit now, the sending will be interrupted and the transfer will not be sent; your files stay on your disk. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Your transfer has been sent. Do you want to quit?</translation>
         </message>
     </context>
     <context>

@@ -1386,6 +1386,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Si sale ahora, se perderán los cambios de los destinatarios y de las opciones que no haya validado; el documento enviado queda como está. ¿Desea salir?</translation>
         </message>
         <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>¿Está seguro de que desea salir?</translation>
+        </message>
+        <message>
             <source>Oui</source>
             <translation>Sí</translation>
         </message>
@@ -2212,6 +2216,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
             <translation>Su transferencia se está enviando. Si sale ahora, el envío se interrumpirá y la transferencia no se enviará; sus archivos permanecen en su disco. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Su transferencia se ha enviado. ¿Desea salir?</translation>
         </message>
     </context>
     <context>

@@ -1379,6 +1379,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</translation>
         </message>
         <message>
+            <source>Etes-vous sûr de vouloir quitter ?</source>
+            <translation>Etes-vous sûr de vouloir quitter ?</translation>
+        </message>
+        <message>
             <source>Oui</source>
             <translation>Oui</translation>
         </message>
@@ -2197,6 +2201,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
             <translation>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
+            <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
+            <translation>Votre transfert a été envoyé. Voulez-vous quitter ?</translation>
         </message>
     </context>
     <context>

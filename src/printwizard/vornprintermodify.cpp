@@ -8,6 +8,7 @@
 #include "widgets/ksutilities.h"
 #include "widgets/vorntablewidgetdateitem.h"
 
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QtConcurrent>
 
@@ -59,6 +60,15 @@ VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const
             SLOT(documentSelectListDone(QListStringList)));
     connect(&m_oController, SIGNAL(documentSelectListError(QString)), this, SLOT(documentSelectListError(QString)));
     connect(pTable, SIGNAL(itemSelectionChanged()), this, SLOT(fileSelected()));
+    // The list makes its first row current as it takes the focus from Tab,
+    // and draws it as the row the keys are on: that row is the one chosen,
+    // not one that waits for Space.
+    connect(pTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [pTable](const QModelIndex& a_oCurrent) {
+                if (a_oCurrent.isValid() && !pTable->isRowHidden(a_oCurrent.row())
+                    && !pTable->selectionModel()->isRowSelected(a_oCurrent.row(), QModelIndex()))
+                    pTable->selectRow(a_oCurrent.row());
+            });
     connect(m_pUi->filter, SIGNAL(textChanged(QString)), this, SLOT(filter(QString)));
     connect(m_pUi->validateBtn, SIGNAL(clicked()), this, SLOT(validate()));
     connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeModifyDocument()));

@@ -139,6 +139,11 @@ void VornPrinterOutputs::vornConversionDone()
     m_pUi->imageBack->update();
     m_pUi->doneScreen->show();
     m_pUi->uploadScreen->hide();
+    // The sending page had no control and the focus waited on the screen,
+    // where no ring shows it: it goes to QUITTER, the button Return presses.
+    QWidget* pFocus = window()->focusWidget();
+    if (m_pUi->quitBtn->isVisibleTo(this) && (!pFocus || pFocus == this || !pFocus->isVisible()))
+        m_pUi->quitBtn->setFocus(Qt::OtherFocusReason);
 }
 
 void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)

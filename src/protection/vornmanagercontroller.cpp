@@ -219,9 +219,12 @@ void VornManagerController::saveProfile() {}
 void VornManagerController::closeVornPrinter(bool a_bForce)
 {
     if (m_pWindow && !a_bForce) {
-        KSMessageBoxYN oQuestion(tr("Si vous quittez maintenant, les modifications des destinataires et des options "
-                                    "que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. "
-                                    "Voulez-vous quitter ?"),
+        // Once the service holds every change, quitting loses nothing.
+        const bool bPending = !m_pSecurityScreen || m_pSecurityScreen->hasPendingChanges();
+        KSMessageBoxYN oQuestion(bPending ? tr("Si vous quittez maintenant, les modifications des destinataires et des "
+                                               "options que vous n'avez pas validées seront perdues ; le document "
+                                               "envoyé reste tel quel. Voulez-vous quitter ?")
+                                          : tr("Etes-vous sûr de vouloir quitter ?"),
                                  tr("Oui"), tr("Annuler"), m_pWindow);
         oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted)

@@ -3,12 +3,34 @@
 
 #include "printwizard/vornprintersecurity.h"
 #include "protection/vornmanagercontroller.h"
+#include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornprinterconnectloader.h"
 
 namespace kestrane {
+
+namespace {
+
+// The recipients as an update declares them: who, with which rights and
+// marks, under whom.
+void describe(const VornEnlistmentContactList& a_lContacts, QStringList& a_lText)
+{
+    for (const VornEnlistmentContact* pContact : a_lContacts) {
+        a_lText << QStringLiteral("%1 %2%3%4%5%6 (")
+                       .arg(pContact->m_sUserName)
+                       .arg(pContact->m_bOwner)
+                       .arg(pContact->m_bCanAddRights)
+                       .arg(pContact->m_bPrivate)
+                       .arg(pContact->m_bAcknowledge)
+                       .arg(pContact->m_bInactive);
+        describe(pContact->m_lChildren, a_lText);
+        a_lText << QStringLiteral(")");
+    }
+}
+
+} // namespace
 
 VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, QWidget* a_pParent)
     : VornBaseScreen(a_pParent), m_pUi(new Ui::managerSecurityScreen), m_oController(a_oController)
@@ -32,6 +54,7 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     connect(&m_oController, &VornManagerController::updateCancel, this, [this] {
         m_pLoader->hide();
         setEditing(true);
+        restoreFocus();
     });
 
     m_pEnlistment = new VornPrinterEnlistment(m_oController, true, m_pUi->enlistmentContainer);
@@ -57,7 +80,14 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
         m_pEnlistment->addContactMail(m_oController.m_lContacts);
     m_pEnlistment->unfoldFirstLevel();
 
+    // Tab follows the screen: the tabs, the open tab's controls, then the
+    // buttons under them (made first, the buttons stood before the editors).
+    QWidget::setTabOrder(m_pUi->validateButton, m_pUi->quitButton);
+    QWidget::setTabOrder(m_pUi->quitButton, m_pUi->contacts);
+    QWidget::setTabOrder(m_pUi->contacts, m_pUi->options);
+
     changeBandParent(m_pUi->screenContainer);
+    m_sDeclaredState = declaredState();
 }
 
 VornManagerSecurity::~VornManagerSecurity() = default;
@@ -92,6 +122,12 @@ void VornManagerSecurity::setEditing(bool a_bEditing)
 
 void VornManagerSecurity::validate()
 {
+    // While everything is disabled the focus waits on the screen, which
+    // presses nothing; left to itself it would leave every control and not
+    // come back with the answer.
+    QWidget* pFocus = window()->focusWidget();
+    m_pFocusBeforeUpdate = pFocus && isAncestorOf(pFocus) ? pFocus : m_pUi->validateButton;
+    setFocus(Qt::OtherFocusReason);
     setEditing(false);
     m_pLoader->show();
     m_pLoader->raise();
@@ -100,8 +136,39 @@ void VornManagerSecurity::validate()
                                   m_pEnlistment->mailNote());
 }
 
+void VornManagerSecurity::restoreFocus()
+{
+    // Only a focus still waiting on the screen: a control the user went to
+    // meanwhile keeps it.
+    QWidget* pFocus = window()->focusWidget();
+    if (pFocus && pFocus != this)
+        return;
+    QWidget* pTarget = m_pFocusBeforeUpdate;
+    if (!pTarget || !pTarget->isVisibleTo(this) || !pTarget->isEnabled())
+        pTarget = m_pUi->validateButton;
+    pTarget->setFocus(Qt::OtherFocusReason);
+}
+
+QString VornManagerSecurity::declaredState() const
+{
+    QStringList lText{QString::number(m_pOptions->printable()), QString::number(m_pOptions->downloadable()),
+                      QString::number(m_oController.m_bTrackData), QString::number(m_oController.m_bForbidReading),
+                      QString::number(m_oController.m_nSecurityMode),
+                      m_oController.m_oPeriodStart.toString(Qt::ISODate),
+                      m_oController.m_oPeriodEnd.toString(Qt::ISODate), m_oController.m_sDescription,
+                      m_oController.m_lTags.join(QLatin1Char('\n')), m_pEnlistment->mailNote()};
+    describe(m_pEnlistment->contacts(), lText);
+    return lText.join(QLatin1Char('\n'));
+}
+
+bool VornManagerSecurity::hasPendingChanges() const
+{
+    return declaredState() != m_sDeclaredState;
+}
+
 void VornManagerSecurity::showBandSuccess()
 {
+    m_sDeclaredState = declaredState();
     m_pEnlistment->updateSecurityMode();
     showBand(BAND_VALID, tr("OPTION(S) MISE(S) A JOUR AVEC SUCCES"));
 }
@@ -115,12 +182,14 @@ void VornManagerSecurity::preShowBandError()
 {
     m_pLoader->hide();
     setEditing(true);
+    restoreFocus();
 }
 
 void VornManagerSecurity::preShowBandSuccess()
 {
     m_pLoader->hide();
     setEditing(true);
+    restoreFocus();
 }
 
 void VornManagerSecurity::enableButtons()

@@ -2,6 +2,8 @@
 
 #include "widgets/vornbasescreen.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace Ui {
@@ -30,6 +32,10 @@ public:
     void preShowBandError() override;
     void preShowBandSuccess() override;
 
+    // The recipients or options differ from what the service last received
+    // (when the document was opened, or at the last successful update).
+    bool hasPendingChanges() const;
+
 public Q_SLOTS:
     void showEnlistment();
     void showOptions();
@@ -41,12 +47,19 @@ public Q_SLOTS:
 
 private:
     void setEditing(bool a_bEditing);
+    // Gives the focus back to the control that had it when the update
+    // started, else to the update button.
+    void restoreFocus();
+    // What an update would declare, as far as this screen can change it.
+    QString declaredState() const;
 
     std::unique_ptr<Ui::managerSecurityScreen> m_pUi;
     VornManagerController& m_oController;
     VornPrinterSecurity* m_pOptions = nullptr;
     VornPrinterEnlistment* m_pEnlistment = nullptr;
     VornPrinterConnectLoader* m_pLoader = nullptr;
+    QPointer<QWidget> m_pFocusBeforeUpdate;
+    QString m_sDeclaredState;
 };
 
 } // namespace kestrane

@@ -17,6 +17,7 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -237,6 +238,11 @@ void VornEnlistment::showEvent(QShowEvent*)
     // The directories are asked once per screen; the body waits for them so
     // that nothing reads the map while the request writes it.
     m_bDirectoriesRequested = true;
+    // The address field is disabled until then: the focus waits on the
+    // screen, where directoriesLoaded finds it, rather than going on to
+    // whatever follows in the window (the tabs and buttons of MANAGE).
+    if (window()->focusWidget() == widget(ContactEdit))
+        setFocus(Qt::OtherFocusReason);
     widget(ScreenContainer)->setEnabled(false);
     startDirectoriesRequest();
 }
@@ -318,13 +324,28 @@ void VornEnlistment::completeContact(QModelIndex index)
 {
     if (!m_pCompleter)
         return;
-    const QString sText = m_pCompleter->completionModel()->data(index, Qt::DisplayRole).toString();
-    QPointer<QLineEdit> pEdit = widget<QLineEdit>(ContactEdit);
-    // After the completer has put its own text in.
-    QTimer::singleShot(5, this, [pEdit, sText] {
-        if (pEdit)
-            pEdit->setText(sText);
-    });
+    // At once: a text written later would come back into a field that the
+    // added recipient has emptied meanwhile.
+    widget<QLineEdit>(ContactEdit)->setText(m_pCompleter->completionModel()->data(index, Qt::DisplayRole).toString());
+}
+
+bool VornEnlistment::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
+{
+    // Return on a suggestion chosen with the arrows adds it, once. Left to
+    // them, the field would add what the arrows wrote into it and the
+    // completer would then write the suggestion back into the field being
+    // emptied.
+    if (!m_pCompleter || a_pWatched != m_pCompleter->popup() || a_pEvent->type() != QEvent::KeyPress)
+        return VornBaseScreen::eventFilter(a_pWatched, a_pEvent);
+    auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+    const QModelIndex oChosen = m_pCompleter->popup()->currentIndex();
+    if ((pKey->key() != Qt::Key_Return && pKey->key() != Qt::Key_Enter)
+        || (pKey->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !oChosen.isValid())
+        return false;
+    m_pCompleter->popup()->hide();
+    completeContact(oChosen);
+    addContact();
+    return true;
 }
 
 // --- Adding ------------------------------------------------------------------
@@ -616,6 +637,8 @@ void VornEnlistment::toggleRights(VornPrinterContactCell* a_poContactCell, bool 
             KSMessageBoxYN oQuestion(tr("Si vous désactivez les droits de ce contact, toutes les personnes ajoutées "
                                         "par lui n'auront plus les droits."),
                                      tr("Poursuivre"), tr("Annuler"), this);
+            // Yes takes the rights of everyone below: not on a stray Return.
+            oQuestion.setSafeAnswerNo();
             if (oQuestion.exec() != QDialog::Accepted) {
                 checkContactList();
                 return;
@@ -760,15 +783,29 @@ bool VornEnlistment::confirmSubmission(const QString& a_sTypedQuestion, const QS
         return false;
     if (!widget<QLineEdit>(ContactEdit)->text().trimmed().isEmpty()) {
         KSMessageBoxYN oQuestion(a_sTypedQuestion, tr("Confirmer"), tr("Annuler"), this);
-        if (oQuestion.exec() != QDialog::Accepted)
+        // Yes sends without the address the user typed: a Return pressed to
+        // add it must not.
+        oQuestion.setSafeAnswerNo();
+        if (oQuestion.exec() != QDialog::Accepted) {
+            focusAddressField();
             return false;
+        }
     }
     if (m_lRecipients.isEmpty() || (m_lRecipients.size() == 1 && m_lRecipients.first()->m_lChildren.isEmpty())) {
         KSMessageBoxYN oQuestion(a_sEmptyQuestion, tr("Confirmer"), tr("Annuler"), this);
-        if (oQuestion.exec() != QDialog::Accepted)
+        if (oQuestion.exec() != QDialog::Accepted) {
+            focusAddressField();
             return false;
+        }
     }
     return true;
+}
+
+void VornEnlistment::focusAddressField()
+{
+    // Asked and answered no: the user goes back to adding someone. A screen
+    // disabled while it asked does this again once enabled.
+    widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
 }
 
 bool VornEnlistment::takeSubmission()

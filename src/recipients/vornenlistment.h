@@ -138,6 +138,8 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent* a_pEvent) override;
     void hideEvent(QHideEvent* a_pEvent) override;
+    // Return in the suggestions' pop-up.
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
 
     template <class Widget = QWidget>
     Widget* widget(Role a_nRole) const
@@ -148,6 +150,8 @@ protected:
     // typed but not added, and a list with the sender alone. False when the
     // user answered "Annuler".
     bool confirmSubmission(const QString& a_sTypedQuestion, const QString& a_sEmptyQuestion);
+    // Where the focus goes when the user answered no to one of them.
+    void focusAddressField();
     // Once per showing: true the first time, false for a second click that
     // came before the controller moved on.
     bool takeSubmission();

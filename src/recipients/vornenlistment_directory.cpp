@@ -29,7 +29,13 @@ void VornEnlistment::setUpCompleter()
     m_pCompleter->setModel(m_pCompleterModel);
     m_pCompleterDelegate = new VornCompleterDelegate(this);
     m_pCompleter->popup()->setItemDelegate(m_pCompleterDelegate);
-    widget<QLineEdit>(ContactEdit)->setCompleter(m_pCompleter);
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    pEdit->setCompleter(m_pCompleter);
+    // A chosen suggestion is written once, by completeContact, with the text
+    // that names it; the field's own copy of the completion would come on top.
+    disconnect(m_pCompleter, SIGNAL(activated(QString)), pEdit, SLOT(setText(QString)));
+    // Installed after the completer's own filter, so it sees Return first.
+    m_pCompleter->popup()->installEventFilter(this);
 }
 
 void VornEnlistment::setSuggestions(const QStringList& a_lSuggestions)

@@ -79,6 +79,11 @@ void VornPrinterEnlistment::showEvent(QShowEvent* a_pEvent)
     VornEnlistment::showEvent(a_pEvent);
     if (!m_bManage || m_oController.m_nSecurityMode == 0)
         return;
+    // Once per protection mode: not again each time the tab or the screen
+    // comes back, only when an update chose another mode.
+    if (m_oController.m_nSecurityMode == m_nRemindedMode)
+        return;
+    m_nRemindedMode = m_oController.m_nSecurityMode;
     if (QSettings().value(QStringLiteral("AlternateSecurityWarning"), false).toBool())
         return;
     QTimer::singleShot(0, this, [this] { showProtectionAlert(true); });
@@ -138,6 +143,7 @@ void VornPrinterEnlistment::sendNow()
                            tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "
                               "continuer ?"))) {
         setEnabled(true);
+        focusAddressField();
         return;
     }
     submit(true);

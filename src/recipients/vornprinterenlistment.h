@@ -48,6 +48,8 @@ private:
 
     std::unique_ptr<Ui::enlistmentScreen> m_pUi;
     bool m_bManage;
+    // The protection mode the sender was last reminded of (MANAGE).
+    int m_nRemindedMode = 0;
 };
 
 } // namespace kestrane

@@ -250,6 +250,8 @@ void VornTransferController::disconnectUser()
 
 QString VornTransferController::quitQuestion() const
 {
+    if (m_bDone)
+        return tr("Votre transfert a été envoyé. Voulez-vous quitter ?");
     if (m_pOutputScreen && m_pOutputScreen->isSending())
         return tr("L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le "
                   "transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?");
@@ -268,7 +270,13 @@ void VornTransferController::closeVornPrinter(bool a_bForce)
         KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
         // Yes drops the transfer: a key pressed by mistake must not.
         oQuestion.setSafeAnswerNo();
-        if (oQuestion.exec() != QDialog::Accepted) {
+        // The sending goes on behind the question and may end meanwhile: the
+        // question then says that quitting loses nothing.
+        const QMetaObject::Connection oEnded = connect(this, &VornTransferController::vornTransferDone, &oQuestion,
+                                                       [this, &oQuestion] { oQuestion.setText(quitQuestion()); });
+        const int nAnswer = oQuestion.exec();
+        disconnect(oEnded);
+        if (nAnswer != QDialog::Accepted) {
             if (bWalking)
                 startWalk();
             if (bAdding && m_pDetailsScreen)

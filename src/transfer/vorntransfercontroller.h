@@ -189,7 +189,7 @@ private Q_SLOTS:
     void uploadErrorSlot(const QString& a_sError);
 
 private:
-    // What quitting does now: before the sending or while it runs.
+    // What quitting does now: before the sending, while it runs, or once it ended.
     QString quitQuestion() const;
 
     struct WalkResult;

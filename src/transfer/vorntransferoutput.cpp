@@ -146,6 +146,11 @@ void VornTransferOutput::transferDone()
     m_pUi->imageBack->update();
     m_pUi->doneScreen->show();
     m_pUi->uploadScreen->hide();
+    // The sending page had no control and the focus waited on the screen,
+    // where no ring shows it: it goes to QUITTER, the button Return presses.
+    QWidget* pFocus = window()->focusWidget();
+    if (!pFocus || pFocus == this || !pFocus->isVisible())
+        m_pUi->quitButton->setFocus(Qt::OtherFocusReason);
 }
 
 void VornTransferOutput::vornFileTooBig(bool a_bBuyAccount, qint64 a_nMaxSize)

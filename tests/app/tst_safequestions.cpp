@@ -1,5 +1,6 @@
 // Questions whose yes loses something (the print job, unsaved MANAGE changes,
-// a transfer, recipients, a transfer entry), answered from the keyboard: a
+// a transfer, recipients, an address typed but not added, the rights of the
+// recipients a reader added, a transfer entry), answered from the keyboard: a
 // Return, a keypad Enter, an Escape or a Space struck by habit keep what
 // would be lost; only a deliberate Tab to the yes button goes on. Every
 // question marks the button that Return presses.
@@ -7,6 +8,7 @@
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetailmodel.h"
@@ -20,6 +22,7 @@
 #include "transfer/transferfixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -184,6 +187,47 @@ private:
             qDeleteAll(lRecords);
             return nBefore == 2 && nAfter == 0;
         }
+        if (a_sQuestion == "send without the typed address" || a_sQuestion == "take the rights of those below") {
+            VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
+            VornPrinterWindow oWindow(oController, true);
+            auto* pScreen = new VornPrinterEnlistment(oController, false);
+            oWindow.setScreen(pScreen);
+            oWindow.show();
+            // The sender, a reader allowed to share, and one the reader added.
+            auto* pOwner = new VornEnlistmentContact("moi@vornfiles.test", true);
+            auto* pReader = new VornEnlistmentContact("lectrice@exemple.fr", false);
+            auto* pAdded = new VornEnlistmentContact("ajoute@exemple.fr", false);
+            pReader->setCanAddRights(true);
+            pAdded->setCanAddRights(true);
+            pReader->m_lChildren.append(pAdded);
+            pOwner->m_lChildren.append(pReader);
+            pScreen->addContactMail({pOwner});
+            bool bLost = false;
+            if (a_sQuestion == "send without the typed address") {
+                // The submission goes nowhere: only whether it went counts.
+                QObject::disconnect(pScreen, &VornPrinterEnlistment::validateEnlistment, nullptr, nullptr);
+                QSignalSpy oSent(pScreen, &VornPrinterEnlistment::validateEnlistment);
+                QTest::keyClicks(pScreen->findChild<QLineEdit*>("contactEdit"), "oubli@exemple.fr");
+                auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+                QTest::mouseClick(pScreen->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
+                bLost = oSent.count() == 1;
+            } else {
+                VornPrinterContactCell* pRow = nullptr;
+                for (auto* pCell : pScreen->findChildren<VornPrinterContactCell*>())
+                    if (pCell->contact() == pReader)
+                        pRow = pCell;
+                if (!pRow)
+                    return false;
+                auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+                QTest::mouseClick(pRow->findChild<QPushButton*>("rights"), Qt::LeftButton);
+                bLost = !pAdded->getCanAddRights();
+            }
+            const VornEnlistmentContactList lRecords = pScreen->contacts();
+            oWindow.setScreen(nullptr);
+            delete pScreen;
+            qDeleteAll(lRecords);
+            return bLost;
+        }
         // Removing an entry of a transfer.
         QSettings().remove("WarnToDeleteEntry");
         VornTransferController oController({at("a.txt"), at("b.txt")});
@@ -242,6 +286,9 @@ private slots:
             {"transfer quit", "Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur "
                               "votre disque."},
             {"remove all recipients", "Tous les destinataires seront retirés de la liste."},
+            {"send without the typed address", "Vous avez saisi un contact sans confirmer son ajout à la liste."},
+            {"take the rights of those below", "Si vous désactivez les droits de ce contact, toutes les personnes "
+                                               "ajoutées par lui n'auront plus les droits."},
             {"remove a transfer entry", "Retirer le fichier « b.txt » du transfert ?"}};
         for (const auto& oQuestion : lQuestions) {
             for (const char* sKeys : {"Return", "Enter", "Escape", "Space", "Tab Return"}) {

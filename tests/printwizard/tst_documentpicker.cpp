@@ -193,6 +193,47 @@ private slots:
         QVERIFY(child<QPushButton>(pStep, "modifyDocument")->isEnabled());
     }
 
+    // From the keys alone: Tab into the list makes its first shown row the
+    // current one, drawn as chosen, and it is chosen: CONFIRMER is ready at
+    // once and Return confirms that row. Down chooses the next one.
+    void chosenWithTheKeys()
+    {
+        PrintJob oJob; // titled "Rapport annuel": the contract is filtered out
+        auto pController = atDocumentStep(oJob, kOwner);
+        QVERIFY(pController);
+        pController->m_sContentName.clear();
+        QTableWidget* pTable = openPicker(*pController);
+        QVERIFY(pTable);
+        QWidget* pPicker = screen(*pController);
+        auto* pConfirm = child<QPushButton>(pPicker, "validateBtn");
+        QTRY_VERIFY_WITH_TIMEOUT(pTable->isEnabled(), 20000);
+        QVERIFY(pTable->selectedItems().isEmpty());
+        QVERIFY(!pConfirm->isEnabled());
+        QWidget* pWindow = pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        child<QWidget>(pPicker, "filter")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5 && QApplication::focusWidget() != pTable; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pTable);
+
+        const int nFirst = pTable->currentRow();
+        QVERIFY(nFirst >= 0 && !pTable->isRowHidden(nFirst));
+        QCOMPARE(pTable->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(pTable->selectionModel()->selectedRows().first().row(), nFirst);
+        QVERIFY(pConfirm->isEnabled());
+        // Down moves both; the hidden contract is passed over.
+        QTest::keyClick(pTable, Qt::Key_Down);
+        const int nSecond = pTable->currentRow();
+        QVERIFY(nSecond != nFirst && !pTable->isRowHidden(nSecond));
+        QCOMPARE(pTable->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(pTable->selectionModel()->selectedRows().first().row(), nSecond);
+        const QString sChosen = pTable->item(nSecond, 0)->data(Qt::UserRole).toString();
+        QTest::keyClick(pTable, Qt::Key_Return);
+        QCOMPARE(pController->m_sContentName, sChosen);
+        QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
+    }
+
     void emptyListAndFailure()
     {
         PrintJob oJob;

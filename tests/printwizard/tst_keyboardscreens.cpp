@@ -744,12 +744,13 @@ private slots:
         QVERIFY(pController->m_bSent);
         QCOMPARE(pController->m_sTitle, QString("Rapport annuel 2026"));
         QCOMPARE(pController->m_sMailNote, QString("Bonjour"));
-        // The success page: Return is QUIT.
+        // The success page: the focus is on QUITTER, which Return presses.
         auto* pSending = qobject_cast<VornPrinterOutputs*>(pController->m_pWindow->currentScreen);
         QVERIFY(pSending);
         QTRY_VERIFY(pSending->findChild<QWidget*>("doneScreen")->isVisible());
         pController->m_bCountCloses = true;
         QApplication::setActiveWindow(pWindow);
+        QTRY_COMPARE(focusName(pWindow), QString("quitBtn"));
         type(pWindow, "Return");
         QTRY_COMPARE(pController->m_nCloses, 1);
     }

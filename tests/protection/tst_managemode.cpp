@@ -570,10 +570,8 @@ private slots:
             });
             click(child<QWidget>(pScreen, "buttonContainer"), "quitButton");
         }
-        QVERIFY2(sQuestion.startsWith(QString::fromUtf8("Si vous quittez maintenant, les modifications des "
-                                                         "destinataires et des options que vous n'avez pas validées "
-                                                         "seront perdues")),
-                 qPrintable(sQuestion));
+        // Nothing was changed: nothing to lose.
+        QCOMPARE(sQuestion, QString::fromUtf8("Etes-vous sûr de vouloir quitter ?"));
         {
             auto pWatch = whenShown<KSMessageBoxYN>(
                 [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
@@ -652,7 +650,7 @@ private slots:
     // A recipient without an account on a newer service: the protection
     // screen comes first; with the password mode chosen there, the guest's
     // keys are wrapped under the content password before the declaration.
-    // (Last: the document keeps its password mode.)
+    // (The document keeps its password mode for the tests after this one.)
     void protectionForARecipientWithoutAccount()
     {
         startProgram(m_sCopy);
@@ -701,6 +699,119 @@ private slots:
         QByteArray oPdf;
         QVERIFY(openCopy(oAes, oPdf));
         QCOMPARE(oPdf, m_oPdf);
+        // The update leaves the focus where it was.
+        QCOMPARE(m_pManager->m_pWindow->focusWidget(), child<QWidget>(child<QWidget>(pScreen, "buttonContainer"),
+                                                                      "validateButton"));
+        quitFromTheScreen();
+    }
+
+    // The screen from the keyboard, on the document that now has a content
+    // password: the typing starts in the recipient field; Tab follows the
+    // screen (the recipients, then the buttons under them, then the tabs);
+    // after an update the focus is where it was, the protection reminder
+    // shown on arrival does not come back with the recipients tab, and the
+    // quit question knows whether anything is left to lose.
+    void keysAfterAnUpdate()
+    {
+        startProgram(m_sCopy);
+        int nReminders = 0;
+        std::unique_ptr<vorntest::DialogWatch> pReminder;
+        const auto watchReminders = [&] {
+            pReminder = whenShown<VornAlternateSecurityAlert>([&](VornAlternateSecurityAlert* a_pAlert) {
+                ++nReminders;
+                QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            }, 60000);
+        };
+        watchReminders();
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QWidget* pWindow = m_pManager->m_pWindow;
+        QTRY_COMPARE_WITH_TIMEOUT(nReminders, 1, 30000);
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        auto* pEdit = child<QLineEdit>(pScreen, "contactEdit");
+        QTRY_VERIFY_WITH_TIMEOUT(pEdit->isEnabled(), 30000);
+        QTRY_COMPARE(QApplication::focusWidget(), pEdit);
+        watchReminders();
+
+        QWidget* pValidate = child<QWidget>(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QWidget* pQuit = child<QWidget>(child<QWidget>(pScreen, "buttonContainer"), "quitButton");
+        QWidget* pRecipientsTab = child<QWidget>(pScreen, "contacts");
+        QWidget* pOptionsTab = child<QWidget>(pScreen, "options");
+        QList<QWidget*> lOrder;
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == pEdit)
+                break;
+            lOrder << QApplication::focusWidget();
+        }
+        QCOMPARE(QApplication::focusWidget(), pEdit);
+        const int nNote = lOrder.indexOf(child<QWidget>(pScreen, "mailNote"));
+        QVERIFY(nNote > 0);
+        QVERIFY(lOrder.indexOf(pValidate) > nNote);
+        QCOMPARE(lOrder.indexOf(pQuit), lOrder.indexOf(pValidate) + 1);
+        QCOMPARE(lOrder.indexOf(pRecipientsTab), lOrder.indexOf(pQuit) + 1);
+        QCOMPARE(lOrder.indexOf(pOptionsTab), lOrder.indexOf(pRecipientsTab) + 1);
+        QCOMPARE(lOrder.last(), child<QWidget>(pScreen, "tagsInfo"));
+        for (QWidget* pStop : qAsConst(lOrder))
+            QVERIFY2(pStop->isVisible() && pScreen->isAncestorOf(pStop), qPrintable(pStop->objectName()));
+
+        // The options tab, its first control, the download right, the update.
+        while (QApplication::focusWidget() != pOptionsTab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(pOptionsTab, Qt::Key_Space);
+        QVERIFY(!child<QWidget>(pScreen, "optionsContainer")->isHidden());
+        QTest::keyClick(pOptionsTab, Qt::Key_Tab);
+        QVERIFY(child<QWidget>(pScreen, "optionsContainer")->isAncestorOf(QApplication::focusWidget()));
+        auto* pForbidDownload = child<QCheckBox>(pScreen, "downloadCheck");
+        while (QApplication::focusWidget() != pForbidDownload)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const bool bForbidden = pForbidDownload->isChecked();
+        QTest::keyClick(pForbidDownload, Qt::Key_Space);
+        QCOMPARE(pForbidDownload->isChecked(), !bForbidden);
+        while (QApplication::focusWidget() != pValidate)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const int nDeclarations = declarations(m_sContentName).size();
+        QTest::keyClick(pValidate, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 1);
+        QCOMPARE(QApplication::focusWidget(), pValidate);
+
+        // Back to the recipients with the keys: no reminder comes again.
+        QTest::keyClick(pValidate, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pRecipientsTab);
+        QTest::keyClick(pRecipientsTab, Qt::Key_Return);
+        QVERIFY(!child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        QTRY_COMPARE(QApplication::focusWidget(), pEdit);
+        // Long enough for a reminder to show and be answered by the watch.
+        bool bLater = false;
+        QTimer::singleShot(500, this, [&bLater] { bLater = true; });
+        QTRY_VERIFY(bLater);
+        QCOMPARE(nReminders, 1);
+        QCOMPARE(QApplication::focusWidget(), pEdit);
+
+        // Nothing left to lose: the plain question; a change since: the
+        // warning. Return keeps the program either way.
+        const auto askToQuit = [&] {
+            QString sAsked;
+            auto pWatch = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+            });
+            pWindow->close();
+            return sAsked;
+        };
+        QCOMPARE(askToQuit(), QString::fromUtf8("Etes-vous sûr de vouloir quitter ?"));
+        QTest::keyClick(pOptionsTab, Qt::Key_Space);
+        QTest::keyClick(pForbidDownload, Qt::Key_Space);
+        QVERIFY(askToQuit().startsWith(QString::fromUtf8("Si vous quittez maintenant, les modifications")));
+        QTest::keyClick(pForbidDownload, Qt::Key_Space);
+        QCOMPARE(askToQuit(), QString::fromUtf8("Etes-vous sûr de vouloir quitter ?"));
+        QVERIFY(pWindow->isVisible());
+        QVERIFY(!m_pManager->m_bCancel);
+        QCOMPARE(nReminders, 1);
+        pReminder.reset();
         quitFromTheScreen();
     }
 };

@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace kestrane;
@@ -102,6 +103,40 @@ private slots:
         QTRY_COMPARE(edit()->text(), sFirst);
         QVERIFY(sFirst.contains("dupont") && sFirst.contains('@'));
         QVERIFY(!sFirst.contains('<'));
+    }
+
+    // Down then Return takes the suggestion at once: its address is asked
+    // for once, and the field is empty when the recipient is in the list,
+    // however late the interface gets to its events (here the look-up has
+    // answered before anything else that the Return left to come).
+    void pickedSuggestionLeavesTheFieldEmpty()
+    {
+        QCompleter* pCompleter = edit()->completer();
+        QSignalSpy oAsked(m_pScreen, &VornEnlistment::addContactSig);
+        QSemaphore oAnswered;
+        QObject oListening;
+        connect(&m_oController, &VornController::addContacts, &oListening, [&oAnswered] { oAnswered.release(); },
+                Qt::DirectConnection);
+        QTest::keyClicks(edit(), "dupont");
+        QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
+        const QString sFirst = pCompleter->completionModel()->index(0, 0).data(Qt::DisplayRole).toString();
+        pick(pCompleter);
+        QVERIFY(!pCompleter->popup()->isVisible());
+        QCOMPARE(oAsked.count(), 1);
+        QCOMPARE(oAsked.at(0).at(0).toString(), sFirst);
+        // The interface is busy until the look-up answers (nothing of this
+        // thread runs meanwhile); then it handles the answer first.
+        QVERIFY(oAnswered.tryAcquire(1, 30000));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(VornEnlistmentContact::findContact(m_pScreen->contacts(), sFirst));
+        QVERIFY(edit()->isEnabled());
+        // Then the rest: a timer started now fires after every step the
+        // Return put off by less.
+        bool bLater = false;
+        QTimer::singleShot(50, this, [&bLater] { bLater = true; });
+        QTRY_VERIFY(bLater);
+        QCOMPARE(edit()->text(), QString());
+        QCOMPARE(oAsked.count(), 1);
     }
 
     // Moving with Down marks the suggestion that Return would take.

@@ -397,6 +397,38 @@ private slots:
         QCOMPARE(oValidated.count(), 1);
     }
 
+    // Answered no from the keys, the question about an address typed but
+    // not added gives the focus back to that address, which keeps its text:
+    // from NEXT, and from SEND NOW (which disables the screen while it asks).
+    void typedAddressGetsTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("next") << "validateButton";
+        QTest::newRow("send now") << "sendNow";
+    }
+
+    void typedAddressGetsTheFocusBack()
+    {
+        QFETCH(QString, button);
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        QSignalSpy oValidated(m_pScreen, &VornPrinterEnlistment::validateEnlistment);
+        QTest::keyClicks(edit(), "oubli@exemple.fr");
+        auto* pButton = child<QPushButton>(m_pScreen, qPrintable(button));
+        pButton->setFocus(Qt::TabFocusReason);
+        QString sAsked;
+        auto pWatch = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+            sAsked = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(pButton, Qt::Key_Return);
+        QVERIFY2(sAsked.startsWith(QString::fromUtf8("Vous avez saisi un contact")), qPrintable(sAsked));
+        QCOMPARE(oValidated.count(), 0);
+        QCOMPARE(edit()->text(), QString("oubli@exemple.fr"));
+        QVERIFY(m_pScreen->isEnabled());
+        QCOMPARE(m_pScreen->focusWidget(), edit());
+    }
+
     void noteIsCutAtItsLimit()
     {
         auto* pNote = child<QPlainTextEdit>(m_pScreen, "mailNote");

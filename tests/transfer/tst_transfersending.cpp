@@ -5,14 +5,17 @@
 // opened with the owner's key, the container checked against the declared
 // integrity value and every record decrypted from the declared index. Then a
 // failure at each step, each retried to exactly one declaration.
+#include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
 #include "app/vornworkfiles.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferoutput.h"
 #include "protection/s_index.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_userconfiguration.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -27,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -1037,6 +1041,47 @@ private slots:
         QCOMPARE(pController->m_nStep, 3);
         pController.reset();
         QVERIFY(!QFile::exists(sArchive));
+    }
+
+    // Quitting just after SEND: the question says the transfer is
+    // being sent; the sending ends behind it (the declaration answers late),
+    // and the question then says that the transfer was sent. Return answers
+    // no; the success page is there with QUITTER focused.
+    void quitQuestionFollowsTheSending()
+    {
+        auto pController = readyToSend(QStringLiteral("Question"), false);
+        QVERIFY(pController);
+        m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"delay", 3}, {"times", 1}});
+        pController->m_pWindow = new VornPrinterWindow(*pController, true);
+        auto* pOutput = new VornTransferOutput(*pController, pController->m_pWindow);
+        pController->m_pOutputScreen = pOutput;
+        pController->m_pWindow->show();
+        // Shown, the progress screen starts the sending.
+        pController->m_pWindow->setScreen(pOutput);
+        QVERIFY(pOutput->isSending());
+        QString sAsked;
+        QString sThen;
+        VornTransferController* pRaw = pController.get();
+        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            auto* pText = a_pBox->findChild<QLabel*>("message");
+            sAsked = pText->text();
+            // The text read below tells whether the sending ended meanwhile.
+            (void)QTest::qWaitFor([pRaw] { return pRaw->m_bDone; }, 90000);
+            sThen = pText->text();
+            QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+        });
+        pController->closeVornPrinter(false);
+        QVERIFY(pWatch && *pWatch);
+        QVERIFY2(sAsked.startsWith(QString::fromUtf8("L'envoi de votre transfert est en cours.")), qPrintable(sAsked));
+        QVERIFY2(sThen.startsWith(QString::fromUtf8("Votre transfert a été envoyé.")), qPrintable(sThen));
+        QVERIFY(pController->m_bDone);
+        QVERIFY(!pController->m_bCancel);
+        QVERIFY(pController->m_pWindow->isVisible());
+        QWidget* pDone = pOutput->findChild<QWidget*>("doneScreen");
+        QVERIFY(pDone && pDone->isVisible());
+        QCOMPARE(pController->m_pWindow->focusWidget(), pDone->findChild<QWidget*>("quitButton"));
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        waitForTasks();
     }
 
     // Quitting during a request cancels it: no error to retry, and the close
