@@ -238,18 +238,7 @@ void VornTransferDetails::walkEnded(const std::shared_ptr<FolderWalk>& a_pWalk)
         return;
     }
     // The folder and everything below it, each on its own, in walk order.
-    QList<VornTransferEntry*> lItems;
-    QList<VornTransferEntry*> lStack;
-    for (auto it = a_pWalk->lTree.crbegin(); it != a_pWalk->lTree.crend(); ++it)
-        lStack.append(*it);
-    a_pWalk->lTree.clear();
-    while (!lStack.isEmpty()) {
-        VornTransferEntry* pEntry = lStack.takeLast();
-        for (auto it = pEntry->m_lChildren.crbegin(); it != pEntry->m_lChildren.crend(); ++it)
-            lStack.append(*it);
-        pEntry->m_lChildren.clear();
-        lItems.append(pEntry);
-    }
+    const QList<VornTransferEntry*> lItems = VornTransferEntry::flattened(a_pWalk->lTree);
     QPointer<VornTransferDetails> pThis(this);
     if (a_pWalk->oWalk.leftOutAny())
         tell(VornTransferController::leftOutText(a_pWalk->oWalk));
