@@ -10,20 +10,14 @@
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferwalk.h"
-#include "transfer/transferfixture.h"
+
+#include "benchtrees.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <rapidjson/document.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -33,56 +27,6 @@ using kestrane::VornTransferEntry;
 using kestrane::VornTransferWalk;
 
 namespace {
-
-QString benchFolder()
-{
-    const QString sDir = qEnvironmentVariable("VORN_BENCH_DIR");
-    return sDir.isEmpty() ? QStringLiteral("/tmp") : sDir;
-}
-
-QTemporaryDir& trees()
-{
-    static QTemporaryDir s_oDir(benchFolder() + QStringLiteral("/vorn-contents-XXXXXX"));
-    return s_oDir;
-}
-
-// a_nEntries entries in folders of a_nPerFolder empty files.
-QString tree(int a_nEntries, int a_nPerFolder)
-{
-    const QString sTop = trees().path() + QStringLiteral("/tree%1-%2").arg(a_nEntries).arg(a_nPerFolder);
-    if (QFileInfo::exists(sTop))
-        return sTop;
-    for (int nFolder = 0; nFolder * (a_nPerFolder + 1) < a_nEntries; ++nFolder) {
-        const QString sFolder = sTop + QStringLiteral("/folder%1").arg(nFolder, 5, 10, QLatin1Char('0'));
-        QDir().mkpath(sFolder);
-        const int nFd = ::open(QFile::encodeName(sFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int i = 0; i < a_nPerFolder; ++i) {
-            const QByteArray oName = "file" + QByteArray::number(i) + ".txt";
-            const int nFile = ::openat(nFd, oName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-            if (nFile >= 0)
-                ::close(nFile);
-        }
-        ::close(nFd);
-    }
-    return sTop;
-}
-
-// The folder and everything below it, each on its own, folders first.
-QList<VornTransferEntry*> flattened(QList<VornTransferEntry*> a_lTree)
-{
-    QList<VornTransferEntry*> lItems;
-    QList<VornTransferEntry*> lStack;
-    for (auto it = a_lTree.crbegin(); it != a_lTree.crend(); ++it)
-        lStack.append(*it);
-    while (!lStack.isEmpty()) {
-        VornTransferEntry* pEntry = lStack.takeLast();
-        for (auto it = pEntry->m_lChildren.crbegin(); it != pEntry->m_lChildren.crend(); ++it)
-            lStack.append(*it);
-        pEntry->m_lChildren.clear();
-        lItems.append(pEntry);
-    }
-    return lItems;
-}
 
 std::unique_ptr<VornTransferController> newController()
 {
@@ -106,7 +50,8 @@ void fillOnce(benchmark::State& a_oState, const QString& a_sTop)
         QList<VornTransferEntry*> lTree;
         bool bTooLarge = false;
         oWalk.run({a_sTop}, bTooLarge, lTree);
-        const QList<VornTransferEntry*> lItems = flattened(lTree);
+        // Taken apart as the screen takes a walk's tree.
+        const QList<VornTransferEntry*> lItems = VornTransferEntry::flattened(lTree);
         nEntries = lItems.size();
         a_oState.ResumeTiming();
 
@@ -124,12 +69,12 @@ void fillOnce(benchmark::State& a_oState, const QString& a_sTop)
 
 void fillWide(benchmark::State& a_oState)
 {
-    fillOnce(a_oState, tree(int(a_oState.range(0)), 1000));
+    fillOnce(a_oState, wideTree(int(a_oState.range(0)), 1000));
 }
 
 void fillBushy(benchmark::State& a_oState)
 {
-    fillOnce(a_oState, tree(int(a_oState.range(0)), 9));
+    fillOnce(a_oState, wideTree(int(a_oState.range(0)), 9));
 }
 
 } // namespace
@@ -144,6 +89,6 @@ int main(int argc, char** argv)
     QApplication oApp(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    vorntest::removeTree(trees().path());
+    removeBenchTrees();
     return 0;
 }

@@ -6,68 +6,26 @@
 // The trees go to VORN_BENCH_DIR (default /tmp) and are removed at the end.
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferwalk.h"
-#include "transfer/transferfixture.h"
+
+#include "benchtrees.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using kestrane::VornTransferEntry;
 using kestrane::VornTransferWalk;
 
 namespace {
 
-QString benchFolder()
-{
-    const QString sDir = qEnvironmentVariable("VORN_BENCH_DIR");
-    return sDir.isEmpty() ? QStringLiteral("/tmp") : sDir;
-}
-
-QTemporaryDir& trees()
-{
-    static QTemporaryDir s_oDir(benchFolder() + QStringLiteral("/vorn-walk-XXXXXX"));
-    return s_oDir;
-}
-
 // Made by descriptors: the chain's whole path is longer than the system takes.
 QString chain(int a_nLevels)
 {
-    const QString sTop = trees().path() + QStringLiteral("/chain%1").arg(a_nLevels);
+    const QString sTop = benchTrees().path() + QStringLiteral("/chain%1").arg(a_nLevels);
     if (!QFileInfo::exists(sTop))
         vorntest::makeChain(sTop, a_nLevels, "d");
     return sTop;
 }
-
-QString wide(int a_nEntries)
-{
-    const QString sTop = trees().path() + QStringLiteral("/wide%1").arg(a_nEntries);
-    if (QFileInfo::exists(sTop))
-        return sTop;
-    const int nPerFolder = 1000;
-    for (int nFolder = 0; nFolder * (nPerFolder + 1) < a_nEntries; ++nFolder) {
-        const QString sFolder = sTop + QStringLiteral("/folder%1").arg(nFolder, 4, 10, QLatin1Char('0'));
-        QDir().mkpath(sFolder);
-        const int nFd = ::open(QFile::encodeName(sFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int i = 0; i < nPerFolder; ++i) {
-            const QByteArray oName = "file" + QByteArray::number(i) + ".txt";
-            const int nFile = ::openat(nFd, oName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-            if (nFile >= 0)
-                ::close(nFile);
-        }
-        ::close(nFd);
-    }
-    return sTop;
-}
-
 
 int countOf(const QList<VornTransferEntry*>& a_lEntries)
 {
@@ -109,7 +67,7 @@ void walkChain(benchmark::State& a_oState)
 
 void walkWide(benchmark::State& a_oState)
 {
-    walkOnce(a_oState, wide(int(a_oState.range(0))));
+    walkOnce(a_oState, wideTree(int(a_oState.range(0)), 1000));
 }
 
 } // namespace
@@ -122,7 +80,6 @@ int main(int argc, char** argv)
     QCoreApplication oApp(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // QTemporaryDir's own removal works by paths, too long in the chain.
-    vorntest::removeTree(trees().path());
+    removeBenchTrees();
     return 0;
 }

@@ -57,7 +57,6 @@ VornPrinterController::VornPrinterController(std::shared_ptr<VornSpoolFolder> a_
       m_pSpool(std::move(a_pSpool))
 {
     init();
-    m_sSpoolFolder = m_pSpool->path();
     m_sJobName = a_sJobName;
     const int nInfo = m_pSpool->openFile(m_sJobName + QLatin1String(".info"), &m_oInfoIdentity);
     if (nInfo >= 0) {

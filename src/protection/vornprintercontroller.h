@@ -123,7 +123,6 @@ public:
     VornPrinterConverter* m_pConverter = nullptr;
     bool m_bSent = false;
     QString m_sJobTitle;
-    QString m_sSpoolFolder;
     QString m_sSpoolFile;
     std::shared_ptr<VornSpoolFolder> m_pSpool;
     // The ".info" read at the start, which the close removes only while its

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/vorncontroller.h"
+#include "transfer/vornbackgroundwalk.h"
 #include "transfer/vorntransfersource.h"
 
 #include <QList>
@@ -18,7 +19,6 @@
 #include <ostream>
 
 class QFile;
-class QThread;
 
 namespace kestrane {
 
@@ -109,8 +109,9 @@ public:
     // be listed, files that cannot be read, names that are not UTF-8, paths
     // too deep); empty when nothing was.
     QString m_sLeftOut;
-    // Set to stop the walk of the command-line paths (any thread reads it).
-    std::atomic<bool> m_bWalkCancel{false};
+    // Whether the walk of the command-line paths was told to stop (any
+    // thread asks).
+    bool walkStopAsked() const;
     VornTransferOutput* m_pOutputScreen = nullptr;
 
     // --- The build (vorntransfercontroller_build.cpp) ---------------------------
@@ -192,7 +193,6 @@ private:
     // What quitting does now: before the sending, while it runs, or once it ended.
     QString quitQuestion() const;
 
-    struct WalkResult;
     // The walk of the command-line paths runs on a thread of its own; its
     // result comes back to walkEnded() on this one.
     void startWalk();
@@ -201,8 +201,7 @@ private:
     bool stopWalk();
     void walkEnded(qint64 a_nTotal, bool a_bTooLarge);
     void takeWalk(const VornTransferWalk& a_oWalk);
-    QThread* m_pWalkThread = nullptr;
-    int m_nWalkGeneration = 0;
+    VornBackgroundWalk m_oWalk{this};
 
     // The steps of one run of the build, in order (see the diagram at the top
     // of vorntransfercontroller_build.cpp); false stops the run.

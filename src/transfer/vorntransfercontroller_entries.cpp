@@ -16,9 +16,6 @@
 
 #include <QFileInfo>
 #include <QSettings>
-#include <QThread>
-
-#include <memory>
 
 namespace kestrane {
 
@@ -59,15 +56,6 @@ bool VornTransferController::isWide(qint64 a_nEstimate)
 {
     return a_nEstimate > 2147483647LL;
 }
-
-// What a walk of the command-line paths hands back to the interface thread.
-struct VornTransferController::WalkResult {
-    explicit WalkResult(VornTransferWalk::FileLimit a_fLimit) : oWalk(std::move(a_fLimit)) {}
-    VornTransferWalk oWalk;
-    QList<VornTransferEntry*> lEntries;
-    qint64 nTotal = -1;
-    bool bTooLarge = false;
-};
 
 qint64 VornTransferController::getTransferSize(const QStringList& a_lPaths, bool& a_rbTooLarge,
                                                QList<VornTransferEntry*>& a_rlEntries)
@@ -110,44 +98,27 @@ QString VornTransferController::leftOutText(const VornTransferWalk& a_oWalk)
 
 void VornTransferController::startWalk()
 {
-    stopWalk();
-    m_bWalkCancel = false;
     // Read here: the configuration belongs to this thread.
     const qint64 nLimit = maxFileSize(-1);
-    auto pResult = std::make_shared<WalkResult>(
-        [nLimit](qint64 a_nSize) { return nLimit < 0 ? a_nSize : nLimit; });
-    pResult->oWalk.setCancel(&m_bWalkCancel);
-    const QStringList lPaths = m_lPaths;
-    m_pWalkThread = QThread::create([pResult, lPaths] {
-        pResult->nTotal = pResult->oWalk.run(lPaths, pResult->bTooLarge, pResult->lEntries);
-    });
-    const int nGeneration = ++m_nWalkGeneration;
-    connect(m_pWalkThread, &QThread::finished, this, [this, pResult, nGeneration] {
-        if (nGeneration != m_nWalkGeneration || pResult->oWalk.cancelled()) {
-            qDeleteAll(pResult->lEntries);
-            return;
-        }
-        m_pWalkThread->wait();
-        delete m_pWalkThread;
-        m_pWalkThread = nullptr;
-        m_lEntries = pResult->lEntries;
-        takeWalk(pResult->oWalk);
-        walkEnded(pResult->nTotal, pResult->bTooLarge);
-    });
-    m_pWalkThread->start();
+    m_oWalk.start(m_lPaths, [nLimit](qint64 a_nSize) { return nLimit < 0 ? a_nSize : nLimit; },
+                  [this](VornBackgroundWalk::Result& a_rWalk) {
+                      if (a_rWalk.oWalk.cancelled())
+                          return;
+                      m_lEntries = a_rWalk.lEntries;
+                      a_rWalk.lEntries.clear();
+                      takeWalk(a_rWalk.oWalk);
+                      walkEnded(a_rWalk.nTotal, a_rWalk.bTooLarge);
+                  });
 }
 
 bool VornTransferController::stopWalk()
 {
-    if (!m_pWalkThread)
-        return false;
-    m_bWalkCancel = true;
-    m_pWalkThread->wait();
-    delete m_pWalkThread;
-    m_pWalkThread = nullptr;
-    // Its result, already on its way, is dropped when it comes.
-    ++m_nWalkGeneration;
-    return true;
+    return m_oWalk.stop();
+}
+
+bool VornTransferController::walkStopAsked() const
+{
+    return m_oWalk.stopAsked();
 }
 
 QStringList VornTransferController::missingPaths(const QStringList& a_lPaths)

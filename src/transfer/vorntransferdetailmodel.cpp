@@ -23,11 +23,6 @@ QString absoluteOf(const QFileInfo& a_oInfo)
     return QDir::toNativeSeparators(QDir::cleanPath(a_oInfo.absoluteFilePath()));
 }
 
-QString folderPrefixOf(const VornTransferEntry* a_pFolder)
-{
-    return absoluteOf(QFileInfo(a_pFolder->m_sPath)) + QDir::separator();
-}
-
 // The folders of a path that may hold entries, nearest first: "/a/b/c" gives
 // "/a/b" then "/a" (never "/": no folder prefix matches below it).
 template <typename Visit>
@@ -37,6 +32,25 @@ void forEachAncestor(const QString& a_sPath, Visit a_fVisit)
          nSlash = a_sPath.lastIndexOf(QDir::separator(), nSlash - 1)) {
         if (a_fVisit(a_sPath.left(nSlash)))
             return;
+    }
+}
+
+// Each folder below a_pFolder (not a_pFolder itself), in tree order.
+template <typename Visit>
+void forEachFolderBelow(VornTransferEntry* a_pFolder, Visit a_fVisit)
+{
+    QList<VornTransferEntry*> lStack;
+    const auto fPushFoldersOf = [&lStack](const VornTransferEntry* a_pParent) {
+        for (auto it = a_pParent->m_lChildren.crbegin(); it != a_pParent->m_lChildren.crend(); ++it) {
+            if ((*it)->m_bFolder)
+                lStack.append(*it);
+        }
+    };
+    fPushFoldersOf(a_pFolder);
+    while (!lStack.isEmpty()) {
+        VornTransferEntry* pFolder = lStack.takeLast();
+        a_fVisit(pFolder);
+        fPushFoldersOf(pFolder);
     }
 }
 
@@ -53,10 +67,12 @@ public:
     explicit Places(const QList<VornTransferEntry*>& a_lTop)
     {
         for (VornTransferEntry* pTop : a_lTop) {
-            const QString sPath = absoluteOf(QFileInfo(pTop->m_sPath));
-            addTop(pTop, sPath);
-            if (pTop->m_bFolder)
-                indexBelow(pTop, pTop);
+            addTop(pTop, absoluteOf(QFileInfo(pTop->m_sPath)));
+            if (pTop->m_bFolder) {
+                forEachFolderBelow(pTop, [this, pTop](VornTransferEntry* a_pFolder) {
+                    addFolder(pTop, a_pFolder, absoluteOf(QFileInfo(a_pFolder->m_sPath)));
+                });
+            }
         }
     }
 
@@ -85,13 +101,8 @@ public:
         VornTransferEntry* pFound = nullptr;
         forEachAncestor(a_sPath, [&](const QString& a_sFolder) {
             for (auto it = m_mTopFolders.constFind(a_sFolder); it != m_mTopFolders.cend() && it.key() == a_sFolder;
-                 ++it) {
-                const int nRank = m_mRank.value(it.value());
-                if (!pFound || nRank < a_rnRank) {
-                    pFound = it.value();
-                    a_rnRank = nRank;
-                }
-            }
+                 ++it)
+                keepEarliest(it.value(), pFound, a_rnRank);
             return false;
         });
         return pFound;
@@ -103,13 +114,8 @@ public:
         const QString sPrefix = a_sPath + QDir::separator();
         VornTransferEntry* pFound = nullptr;
         for (auto it = m_mTopPaths.lowerBound(sPrefix); it != m_mTopPaths.cend() && it.key().startsWith(sPrefix);
-             ++it) {
-            const int nRank = m_mRank.value(it.value());
-            if (!pFound || nRank < a_rnRank) {
-                pFound = it.value();
-                a_rnRank = nRank;
-            }
-        }
+             ++it)
+            keepEarliest(it.value(), pFound, a_rnRank);
         return pFound;
     }
 
@@ -135,37 +141,26 @@ public:
         m_mTopFolders.remove(sPath, a_pMoved);
         // Its folders are now found from the new top-level entry, after the
         // ones already there.
-        QList<VornTransferEntry*> lStack{a_pMoved};
-        while (!lStack.isEmpty()) {
-            VornTransferEntry* pFolder = lStack.takeLast();
-            const QString sFolder = m_mPathOf.value(pFolder);
+        const auto fMove = [this, a_pMoved, a_pTop](VornTransferEntry* a_pFolder) {
+            const QString sFolder = m_mPathOf.value(a_pFolder);
             const Key oOld(a_pMoved, sFolder);
-            if (m_mFolders.value(oOld) == pFolder)
+            if (m_mFolders.value(oOld) == a_pFolder)
                 m_mFolders.remove(oOld);
-            addFolder(a_pTop, pFolder, sFolder);
-            for (auto it = pFolder->m_lChildren.crbegin(); it != pFolder->m_lChildren.crend(); ++it) {
-                if ((*it)->m_bFolder)
-                    lStack.append(*it);
-            }
-        }
+            addFolder(a_pTop, a_pFolder, sFolder);
+        };
+        fMove(a_pMoved);
+        forEachFolderBelow(a_pMoved, fMove);
     }
 
 private:
-    // The folders below a_pFolder, in tree order, for the top-level a_pTop.
-    void indexBelow(const VornTransferEntry* a_pTop, VornTransferEntry* a_pFolder)
+    // a_pCandidate, a top-level entry, when it comes before a_rpFound (or
+    // none was found yet): the entry that comes first in the list decides.
+    void keepEarliest(VornTransferEntry* a_pCandidate, VornTransferEntry*& a_rpFound, int& a_rnRank) const
     {
-        QList<VornTransferEntry*> lStack;
-        for (auto it = a_pFolder->m_lChildren.crbegin(); it != a_pFolder->m_lChildren.crend(); ++it) {
-            if ((*it)->m_bFolder)
-                lStack.append(*it);
-        }
-        while (!lStack.isEmpty()) {
-            VornTransferEntry* pFolder = lStack.takeLast();
-            addFolder(a_pTop, pFolder, absoluteOf(QFileInfo(pFolder->m_sPath)));
-            for (auto it = pFolder->m_lChildren.crbegin(); it != pFolder->m_lChildren.crend(); ++it) {
-                if ((*it)->m_bFolder)
-                    lStack.append(*it);
-            }
+        const int nRank = m_mRank.value(a_pCandidate);
+        if (!a_rpFound || nRank < a_rnRank) {
+            a_rpFound = a_pCandidate;
+            a_rnRank = nRank;
         }
     }
 
@@ -319,29 +314,6 @@ void VornTransferDetailModel::removeEntry(VornTransferEntry* a_pEntry)
         updateTransferFileSize(pChild);
     endResetModel();
     delete a_pEntry;
-}
-
-qint64 VornTransferDetailModel::addToEntry(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem)
-{
-    a_pItem->m_sPath = absoluteOf(QFileInfo(a_pItem->m_sPath));
-    a_pItem->m_sDisplayName = QFileInfo(a_pItem->m_sPath).fileName();
-    if (a_pItem->m_bFolder)
-        a_pItem->m_nSize = 0;
-    a_pFolder->m_lChildren.append(a_pItem);
-    return a_pItem->m_nSize;
-}
-
-bool VornTransferDetailModel::setChildOf(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem)
-{
-    const QString sCandidate = absoluteOf(QFileInfo(a_pItem->m_sPath));
-    if (!sCandidate.startsWith(folderPrefixOf(a_pFolder)))
-        return false;
-    for (VornTransferEntry* pChild : qAsConst(a_pFolder->m_lChildren)) {
-        if (pChild->m_bFolder && setChildOf(pChild, a_pItem))
-            return true;
-    }
-    addToEntry(a_pFolder, a_pItem);
-    return true;
 }
 
 VornTransferEntry* VornTransferDetailModel::placeOf(const QFileInfo& a_oInfo) const

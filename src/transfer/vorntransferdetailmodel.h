@@ -40,8 +40,6 @@ public:
     VornTransferEntry* getParentOf(VornTransferEntry* a_pNode, VornTransferEntry* a_pTarget) const;
     void removeEntry(VornTransferEntry* a_pEntry);
     qint64 updateTransferFileSize(VornTransferEntry* a_pEntry);
-    qint64 addToEntry(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem);
-    bool setChildOf(VornTransferEntry* a_pFolder, VornTransferEntry* a_pItem);
     // Merges entries already identified (without children) into the tree at
     // their place; the tree takes them over. Nothing is looked up again: what
     // the entries were when identified is what the build will read.

@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
-#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -56,16 +55,6 @@ bool anyEntry(const QList<VornTransferEntry*>& a_lEntries, const VornTransferEnt
 }
 } // namespace
 
-// What the walk of a chosen folder hands back to the interface thread. Its
-// entries go with it unless the screen took them.
-struct VornTransferDetails::FolderWalk {
-    FolderWalk() : oWalk([](qint64 a_nSize) { return a_nSize; }) {}
-    ~FolderWalk() { qDeleteAll(lTree); }
-    VornTransferWalk oWalk;
-    QList<VornTransferEntry*> lTree;
-    qint64 nTotal = -1;
-};
-
 void VornTransferDetails::setNextFiles(const QStringList& a_lPaths)
 {
     nextFiles() = a_lPaths;
@@ -77,7 +66,7 @@ void VornTransferDetails::setNextFolder(const QString& a_sPath)
 }
 
 VornTransferDetails::VornTransferDetails(VornTransferController& a_oController, QWidget* a_pParent)
-    : QWidget(a_pParent), m_pUi(new Ui::transferDetails), m_oController(a_oController)
+    : QWidget(a_pParent), m_pUi(new Ui::transferDetails), m_oController(a_oController), m_oAdding(this)
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
@@ -91,7 +80,7 @@ VornTransferDetails::VornTransferDetails(VornTransferController& a_oController, 
     connect(m_pDelegate, &VornTransferDetailsDelegate::deleteEntry, this, &VornTransferDetails::deleteEntry);
     connect(m_pUi->addFile, &QPushButton::clicked, this, &VornTransferDetails::chooseFiles);
     connect(m_pUi->addFolder, &QPushButton::clicked, this, &VornTransferDetails::chooseFolder);
-    connect(m_pUi->addCancel, &QPushButton::clicked, this, [this] { m_bAddCancel = true; });
+    connect(m_pUi->addCancel, &QPushButton::clicked, this, [this] { m_oAdding.cancel(); });
     m_pProgressTimer = new QTimer(this);
     m_pProgressTimer->setInterval(100);
     connect(m_pProgressTimer, &QTimer::timeout, this, &VornTransferDetails::showProgress);
@@ -161,42 +150,24 @@ void VornTransferDetails::startAdding(const QString& a_sFolder)
 {
     stopAdding();
     m_sAddedFolder = a_sFolder;
-    m_bAddCancel = false;
     // Every entry is identified by the walk, before any notice: what the
     // folder's owner changes meanwhile is not looked at again.
-    auto pWalk = std::make_shared<FolderWalk>();
-    pWalk->oWalk.setCancel(&m_bAddCancel);
-    m_pAdding = pWalk;
-    m_pAddThread = QThread::create([pWalk, a_sFolder] {
-        bool bTooLarge = false;
-        pWalk->nTotal = pWalk->oWalk.run({a_sFolder}, bTooLarge, pWalk->lTree);
-    });
-    const int nGeneration = ++m_nAddGeneration;
-    connect(m_pAddThread, &QThread::finished, this, [this, pWalk, nGeneration] {
-        if (nGeneration == m_nAddGeneration)
-            walkEnded(pWalk);
-    });
+    m_oAdding.start({a_sFolder}, [](qint64 a_nSize) { return a_nSize; },
+                    [this](VornBackgroundWalk::Result& a_rWalk) { walkEnded(a_rWalk); });
     showAdding(true);
-    m_pAddThread->start();
 }
 
 bool VornTransferDetails::stopAdding()
 {
-    if (!m_pAddThread)
+    if (!m_oAdding.stop())
         return false;
-    m_bAddCancel = true;
-    m_pAddThread->wait();
-    delete m_pAddThread;
-    m_pAddThread = nullptr;
-    m_pAdding.reset();
-    ++m_nAddGeneration;
     m_pProgressTimer->stop();
     return true;
 }
 
 void VornTransferDetails::resumeAdding()
 {
-    if (!m_sAddedFolder.isEmpty() && !m_pAddThread)
+    if (!m_sAddedFolder.isEmpty() && !m_oAdding.isRunning())
         startAdding(m_sAddedFolder);
 }
 
@@ -222,37 +193,22 @@ void VornTransferDetails::showAdding(bool a_bAdding)
 
 void VornTransferDetails::showProgress()
 {
-    const int nSeen = m_pAdding ? m_pAdding->oWalk.seen() : 0;
-    m_pUi->addProgressLabel->setText(tr("Lecture du répertoire… Éléments trouvés : %1").arg(QLocale().toString(nSeen)));
+    m_pUi->addProgressLabel->setText(
+        tr("Lecture du répertoire… Éléments trouvés : %1").arg(QLocale().toString(m_oAdding.seen())));
 }
 
-void VornTransferDetails::walkEnded(const std::shared_ptr<FolderWalk>& a_pWalk)
+void VornTransferDetails::walkEnded(VornBackgroundWalk::Result& a_rWalk)
 {
-    m_pAddThread->wait();
-    delete m_pAddThread;
-    m_pAddThread = nullptr;
-    m_pAdding.reset();
     showAdding(false);
-    if (a_pWalk->oWalk.cancelled() || a_pWalk->nTotal < 0) {
+    if (a_rWalk.oWalk.cancelled() || a_rWalk.nTotal < 0) {
         emit addingEnded();
         return;
     }
     // The folder and everything below it, each on its own, in walk order.
-    QList<VornTransferEntry*> lItems;
-    QList<VornTransferEntry*> lStack;
-    for (auto it = a_pWalk->lTree.crbegin(); it != a_pWalk->lTree.crend(); ++it)
-        lStack.append(*it);
-    a_pWalk->lTree.clear();
-    while (!lStack.isEmpty()) {
-        VornTransferEntry* pEntry = lStack.takeLast();
-        for (auto it = pEntry->m_lChildren.crbegin(); it != pEntry->m_lChildren.crend(); ++it)
-            lStack.append(*it);
-        pEntry->m_lChildren.clear();
-        lItems.append(pEntry);
-    }
+    const QList<VornTransferEntry*> lItems = VornTransferEntry::flattened(a_rWalk.lEntries);
     QPointer<VornTransferDetails> pThis(this);
-    if (a_pWalk->oWalk.leftOutAny())
-        tell(VornTransferController::leftOutText(a_pWalk->oWalk));
+    if (a_rWalk.oWalk.leftOutAny())
+        tell(VornTransferController::leftOutText(a_rWalk.oWalk));
     if (!pThis) {
         qDeleteAll(lItems);
         return;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "transfer/vornbackgroundwalk.h"
+
 #include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 
-class QThread;
 class QTimer;
 
 namespace Ui {
@@ -39,7 +39,7 @@ public:
     ~VornTransferDetails() override;
 
     // Whether a folder chosen with "Add a folder" is being read.
-    bool isAdding() const { return m_pAddThread != nullptr; }
+    bool isAdding() const { return m_oAdding.isRunning(); }
     // Stops the reading under way and waits for it (at most one entry);
     // false when none was. resumeAdding() reads that folder again.
     bool stopAdding();
@@ -70,12 +70,11 @@ protected:
     void showEvent(QShowEvent* a_pEvent) override;
 
 private:
-    struct FolderWalk;
     void chooseFiles();
     void chooseFolder();
     // Reads the folder on a thread; walkEnded() takes its result here.
     void startAdding(const QString& a_sFolder);
-    void walkEnded(const std::shared_ptr<FolderWalk>& a_pWalk);
+    void walkEnded(VornBackgroundWalk::Result& a_rWalk);
     void showAdding(bool a_bAdding);
     void showProgress();
     void deleteEntry(VornTransferEntry* a_pEntry);
@@ -91,11 +90,7 @@ private:
     VornTransferDetailModel* m_pModel;
     VornTransferDetailsDelegate* m_pDelegate;
 
-    QThread* m_pAddThread = nullptr;
-    std::shared_ptr<FolderWalk> m_pAdding;
-    std::atomic<bool> m_bAddCancel{false};
-    // A result already on its way from a walk that was stopped is dropped.
-    int m_nAddGeneration = 0;
+    VornBackgroundWalk m_oAdding;
     QString m_sAddedFolder;
     QTimer* m_pProgressTimer;
 };

@@ -52,6 +52,23 @@ QStringList VornTransferEntry::refusedNames(const QList<VornTransferEntry*>& a_l
     return lRefused;
 }
 
+QList<VornTransferEntry*> VornTransferEntry::flattened(QList<VornTransferEntry*>& a_rlTree)
+{
+    QList<VornTransferEntry*> lItems;
+    QList<VornTransferEntry*> lStack;
+    for (auto it = a_rlTree.crbegin(); it != a_rlTree.crend(); ++it)
+        lStack.append(*it);
+    a_rlTree.clear();
+    while (!lStack.isEmpty()) {
+        VornTransferEntry* pEntry = lStack.takeLast();
+        for (auto it = pEntry->m_lChildren.crbegin(); it != pEntry->m_lChildren.crend(); ++it)
+            lStack.append(*it);
+        pEntry->m_lChildren.clear();
+        lItems.append(pEntry);
+    }
+    return lItems;
+}
+
 bool VornTransferEntry::identify()
 {
     VornTransferSource::PlacePtr pPlace;

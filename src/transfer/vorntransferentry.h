@@ -33,6 +33,10 @@ public:
     // Names of the tree that a recipient could not extract safely: unsafe names
     // and names met twice on one level (each named once).
     static QStringList refusedNames(const QList<VornTransferEntry*>& a_lEntries);
+    // Takes a tree apart: each entry on its own (its children cleared), a
+    // folder before what it holds, in the tree's order. The list returned
+    // owns them all; a_rlTree is left empty.
+    static QList<VornTransferEntry*> flattened(QList<VornTransferEntry*>& a_rlTree);
 
     // Takes what m_sPath is now, links followed (a path the user chose):
     // its place, and with it its real path, device and inode. False when

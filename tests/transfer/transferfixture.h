@@ -99,6 +99,38 @@ inline bool makeChain(const QString& a_sTop, int a_nLevels, const QByteArray& a_
     return true;
 }
 
+// a_nFiles empty files "<a_oPrefix><i>.txt" in the folder a_sFolder (made
+// when missing), created through its descriptor; false when one could not
+// be made.
+inline bool makeEmptyFiles(const QString& a_sFolder, int a_nFiles, const QByteArray& a_oPrefix = "file")
+{
+    if (!QDir().mkpath(a_sFolder))
+        return false;
+    const int nFd = ::open(QFile::encodeName(a_sFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool bMade = nFd >= 0;
+    for (int i = 0; bMade && i < a_nFiles; ++i) {
+        const QByteArray oName = a_oPrefix + QByteArray::number(i) + ".txt";
+        const int nFile = ::openat(nFd, oName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        bMade = nFile >= 0;
+        if (bMade)
+            ::close(nFile);
+    }
+    if (nFd >= 0)
+        ::close(nFd);
+    return bMade;
+}
+
+// Folders "folderNNNNN" of a_nPerFolder empty files each in a_sTop, as many
+// as make a_nEntries entries with the folders themselves.
+inline bool makeFolders(const QString& a_sTop, int a_nEntries, int a_nPerFolder)
+{
+    for (int nFolder = 0; nFolder * (a_nPerFolder + 1) < a_nEntries; ++nFolder) {
+        if (!makeEmptyFiles(a_sTop + QStringLiteral("/folder%1").arg(nFolder, 5, 10, QLatin1Char('0')), a_nPerFolder))
+            return false;
+    }
+    return true;
+}
+
 // Removes what is inside a folder, however deep, by descriptors.
 inline void emptyFolderAt(int a_nFd)
 {

@@ -92,16 +92,7 @@ private slots:
     void initTestCase()
     {
         vorntest::setProgramIdentity();
-        QVERIFY(QDir(m_oFiles.path()).mkpath("large"));
-        const int nFolder = ::open(QFile::encodeName(at("large")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(nFolder >= 0);
-        for (int i = 0; i < kFiles; ++i) {
-            const QByteArray oName = "f" + QByteArray::number(i) + ".txt";
-            const int nFile = ::openat(nFolder, oName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-            QVERIFY(nFile >= 0);
-            ::close(nFile);
-        }
-        ::close(nFolder);
+        QVERIFY(vorntest::makeEmptyFiles(at("large"), kFiles, "f"));
         QVERIFY(QDir(m_oFiles.path()).mkpath("mixed/sub"));
         QVERIFY(vorntest::writeFile(at("mixed/open.txt"), "open"));
         QVERIFY(vorntest::writeFile(at("mixed/sub/closed.txt"), "closed"));

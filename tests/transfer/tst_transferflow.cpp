@@ -548,7 +548,7 @@ private slots:
             bStarted = true;
             QElapsedTimer oHeld;
             oHeld.start();
-            while (!m_pController->m_bWalkCancel && oHeld.elapsed() < 60000)
+            while (!m_pController->walkStopAsked() && oHeld.elapsed() < 60000)
                 QThread::msleep(1);
         });
         startProgram({"--", sChain});
