@@ -10,13 +10,12 @@ process that started it stop it.
 
 import argparse
 import os
-import signal
 import sys
-import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from vornlocal.proxy import SCHEMES, Proxy  # noqa: E402
+from vornlocal.running import serve_until_stopped  # noqa: E402
 
 
 def main(argv=None):
@@ -33,19 +32,7 @@ def main(argv=None):
 
     proxy = Proxy((args.host, args.port), args.auth, args.user, args.password,
                   args.log)
-    stop = threading.Event()
-    for sig in (signal.SIGTERM, signal.SIGINT):
-        signal.signal(sig, lambda *_: stop.set())
-    worker = threading.Thread(target=proxy.serve_forever,
-                              kwargs={"poll_interval": 0.1}, daemon=True)
-    worker.start()
-    print("PORT %d" % proxy.server_address[1], flush=True)
-    parent = os.getppid()
-    while not stop.wait(0.1):
-        if os.getppid() != parent:
-            break
-    proxy.shutdown()
-    proxy.server_close()
+    serve_until_stopped(proxy)
     return 0
 
 

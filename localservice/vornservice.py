@@ -9,13 +9,12 @@ See README.md in this folder.
 
 import argparse
 import os
-import signal
 import sys
-import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from vornlocal import crypto  # noqa: E402
+from vornlocal.running import serve_until_stopped  # noqa: E402
 from vornlocal.server import LocalService  # noqa: E402
 from vornlocal.store import Store  # noqa: E402
 
@@ -91,22 +90,7 @@ def main(argv=None):
     # protection screen.
     server.service.recipient_keys.colleagues_have_accounts = args.demo
 
-    stop = threading.Event()
-    for sig in (signal.SIGTERM, signal.SIGINT):
-        signal.signal(sig, lambda *_: stop.set())
-    worker = threading.Thread(target=server.serve_forever,
-                              kwargs={"poll_interval": 0.1}, daemon=True)
-    worker.start()
-    print("PORT %d" % server.server_address[1], flush=True)
-    # A service whose starter died (a test that crashed) ends too, instead of
-    # holding the starter's output open for ever.
-    parent = os.getppid()
-    while not stop.wait(0.1):
-        if os.getppid() != parent:
-            break
-    server.stopping.set()
-    server.shutdown()
-    server.server_close()
+    serve_until_stopped(server, before_close=server.stopping.set)
     return 0
 
 

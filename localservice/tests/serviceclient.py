@@ -62,6 +62,17 @@ def answer_verifies(public_key, raw_text):
         return False
 
 
+def read_to_end(sock, size=4096):
+    """Everything a raw socket receives until the other end closes; the
+    pieces as they came, for a test that looks at how they were spaced."""
+    pieces = []
+    while True:
+        piece = sock.recv(size)
+        if not piece:
+            return pieces
+        pieces.append(piece)
+
+
 class Server:
     """One service process on a free loopback port."""
 

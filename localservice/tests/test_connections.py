@@ -17,7 +17,7 @@ import time
 import unittest
 import urllib.error
 
-from .serviceclient import Server, make_keys
+from .serviceclient import Server, make_keys, read_to_end
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CERTIFICATES = os.path.join(HERE, "..", "..", "tests", "webservice",
@@ -137,12 +137,7 @@ class Connections(unittest.TestCase):
         self.plain.control("framing", path=path, kind="raw", raw=raw, early=True, times=1)
         s = socket.create_connection(("127.0.0.1", self.plain.port), timeout=10)
         s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\n")
-        got = b""
-        while True:
-            piece = s.recv(4096)
-            if not piece:
-                break
-            got += piece
+        got = b"".join(read_to_end(s))
         s.close()
         self.assertEqual(got, raw.encode())
         entries = [e for e in self.plain.control("log")["requests"] if e["path"] == path]
@@ -162,12 +157,7 @@ class Connections(unittest.TestCase):
         self.assertTrue(head.startswith(b"HTTP/1.1 404"))
         self.assertIn(b"Content-Length: 25\r\n", head + b"\r\n")
         self.assertEqual(body, b"")
-        pieces = []
-        while True:
-            piece = s.recv(4096)
-            if not piece:
-                break
-            pieces.append(piece)
+        pieces = read_to_end(s)
         s.close()
         self.assertEqual(b"".join(pieces), b" " * 25)
         # One byte a write, an interval apart: the client sees them apart.

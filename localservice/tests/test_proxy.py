@@ -19,7 +19,7 @@ import time
 import unittest
 import urllib.request
 
-from .serviceclient import Server, make_keys
+from .serviceclient import Server, make_keys, read_to_end
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROXY = os.path.join(os.path.dirname(HERE), "vornproxy.py")
@@ -176,12 +176,7 @@ class Proxies(unittest.TestCase):
         head, _ = read_head(s)
         self.assertTrue(head.startswith("HTTP/1.1 200"), head)
         s.sendall(b"GET /v1/publickey HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
-        got = b""
-        while True:
-            piece = s.recv(65536)
-            if not piece:
-                break
-            got += piece
+        got = b"".join(read_to_end(s, 65536))
         s.close()
         self.assertTrue(got.startswith(b"HTTP/1.1 200"))
         self.assertIn(b"publickey", got)
