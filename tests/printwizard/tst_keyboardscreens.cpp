@@ -179,6 +179,21 @@ private:
         return pScreen;
     }
 
+    // A print job's window showing one of its option editors, whose options
+    // the user may change; pScreen is null when it could not be shown.
+    struct EditorOnScreen {
+        explicit EditorOnScreen(const QString& a_sScreen)
+        {
+            pushOptions(oController);
+            pWindow = std::make_unique<VornPrinterWindow>(oController, true);
+            pScreen = showScreen(a_sScreen, oController, *pWindow);
+        }
+        PrintJob oJob;
+        WizardController oController{oJob.folder.path(), oJob.name};
+        std::unique_ptr<VornPrinterWindow> pWindow;
+        QWidget* pScreen = nullptr;
+    };
+
     std::unique_ptr<WizardController> started(PrintJob& a_oJob) { return m_oStarter.start(a_oJob, kSender); }
 
     // Presses Tab until a_sName has the focus; the fields passed on the way
@@ -477,11 +492,9 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, start);
         QFETCH(QStringList, stops);
-        PrintJob oJob;
-        WizardController oController(oJob.folder.path(), oJob.name);
-        pushOptions(oController);
-        VornPrinterWindow oWindow(oController, true);
-        QVERIFY(showScreen(screen, oController, oWindow));
+        EditorOnScreen oEditor(screen);
+        QVERIFY(oEditor.pScreen);
+        VornPrinterWindow& oWindow = *oEditor.pWindow;
         type(&oWindow, "#" + start);
         QStringList lStops;
         for (int i = 0; i < stops.size(); ++i) {
@@ -543,11 +556,9 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(QStringList, checked);
         QFETCH(QStringList, unchecked);
-        PrintJob oJob;
-        WizardController oController(oJob.folder.path(), oJob.name);
-        pushOptions(oController);
-        VornPrinterWindow oWindow(oController, true);
-        QVERIFY(showScreen(screen, oController, oWindow));
+        EditorOnScreen oEditor(screen);
+        QVERIFY(oEditor.pScreen);
+        VornPrinterWindow& oWindow = *oEditor.pWindow;
         type(&oWindow, keys);
         QCOMPARE(focusName(&oWindow), focus);
         for (const QString& sName : checked)
@@ -571,12 +582,10 @@ private slots:
     {
         QFETCH(QString, screen);
         QFETCH(QString, keys);
-        PrintJob oJob;
-        WizardController oController(oJob.folder.path(), oJob.name);
-        pushOptions(oController);
-        VornPrinterWindow oWindow(oController, true);
-        QWidget* pScreen = showScreen(screen, oController, oWindow);
+        EditorOnScreen oEditor(screen);
+        QWidget* pScreen = oEditor.pScreen;
         QVERIFY(pScreen);
+        VornPrinterWindow& oWindow = *oEditor.pWindow;
         const QColor oChosen(12, 120, 60);
         DialogAction<QColorDialog> oAnswer([&oChosen](QColorDialog* a_pDialog) {
             a_pDialog->setCurrentColor(oChosen);
