@@ -189,6 +189,28 @@ private:
         return oFuture.result();
     }
 
+    // Readies a sending to the service with small receive buffers and
+    // points the uploads there (cleanup() points them back): a new content
+    // name of a_sPrefix on that service's controller, a container of
+    // a_nBytes random bytes, and a_oRule framing its chunks. Null when any
+    // of it failed.
+    std::unique_ptr<VornIODevice> smallBuffersSending(const QString& a_sPrefix, int a_nBytes, QJsonObject a_oRule)
+    {
+        TestController& oController = *m_pSmallBuffersController;
+        oController.m_sContentName = QStringLiteral("%1-%2_x").arg(a_sPrefix).arg(++m_nContent);
+        const QString sFile = m_oFolder.filePath(oController.m_sContentName + ".vorn");
+        if (!vorntest::writeFile(sFile, randomBytes(a_nBytes)))
+            return nullptr;
+        auto pDevice = std::make_unique<VornIODevice>(sFile);
+        if (!pDevice->prepare(oController.m_oUserKey))
+            return nullptr;
+        a_oRule.insert("path", "/v1/printer/uploadvornchunked/" + oController.m_sContentName);
+        if (!m_oSmallBuffers.control("framing", a_oRule).value("ok").toBool())
+            return nullptr;
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
+        return pDevice;
+    }
+
     QJsonObject uploadInfo(const QString& a_sName)
     {
         return m_oService.control("upload/info", {{"content", a_sName}}).value("upload").toObject();
@@ -384,6 +406,8 @@ private slots:
         m_oService.control("upload/fail/clear");
         m_oService.control("framing/clear");
         m_oService.control("forge/clear");
+        m_oSmallBuffers.control("framing/clear");
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
     }
 
     void wholeContainers_data()
@@ -742,9 +766,11 @@ private slots:
             oUpload.waitForFinished();
         });
         // Each reset sending's body goes once the service has reset its
-        // connection; the later ones go freely.
+        // connection; the later ones go freely. A busy machine may let the
+        // reset reach the program before it reads any of the body: that
+        // sending holds nothing back, and the last one ends the upload.
         for (int i = 1; how == "before" && i <= drops; ++i) {
-            QTRY_VERIFY_WITH_TIMEOUT(oDevice.m_nHeld >= i, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(oDevice.m_nHeld >= i || oUpload.isFinished(), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(framedRequests(oService, sPath, "abort") >= i, 30000);
             oDevice.m_oGo.release();
         }
@@ -788,36 +814,22 @@ private slots:
     void earlyAcceptanceAcceptsNothing()
     {
         QFETCH(QString, after);
-        TestController& oController = *m_pSmallBuffersController;
-        oController.m_sContentName = QStringLiteral("EARLY-%1_x").arg(++m_nContent);
-        const QString sName = oController.m_sContentName;
-        const QString sFile = m_oFolder.filePath(sName + ".vorn");
-        QVERIFY(vorntest::writeFile(sFile, randomBytes(10000000)));
-        VornIODevice oDevice(sFile);
-        QVERIFY(oDevice.prepare(oController.m_oUserKey));
-        QVERIFY(m_oSmallBuffers
-                    .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
-                                         {"kind", "raw"},
-                                         {"raw", "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n{\"status\":0}"},
-                                         {"early", true},
-                                         {"after", after},
-                                         {"seconds", 60}})
-                    .value("ok")
-                    .toBool());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
-        auto fRestore = qScopeGuard([this] {
-            m_oSmallBuffers.control("framing/clear");
-            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        });
+        auto pDevice = smallBuffersSending("EARLY", 10000000,
+                                           {{"kind", "raw"},
+                                            {"raw", "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n{\"status\":0}"},
+                                            {"early", true},
+                                            {"after", after},
+                                            {"seconds", 60}});
+        QVERIFY(pDevice);
         QElapsedTimer oTimer;
         oTimer.start();
 
-        const sUploadRun oRun = upload(oDevice, oController, 30000);
+        const sUploadRun oRun = upload(*pDevice, *m_pSmallBuffersController, 30000);
         QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(20)});
         QCOMPARE(oRun.nNext, 0);
         QCOMPARE(oRun.nDone, 0);
         QVERIFY2(oTimer.elapsed() < 20000, qPrintable(QString::number(oTimer.elapsed())));
-        QCOMPARE(chunkConnections(m_oSmallBuffers, sName).size(), 1);
+        QCOMPARE(chunkConnections(m_oSmallBuffers, m_pSmallBuffersController->m_sContentName).size(), 1);
     }
 
     // A front that reads the body 1 KiB every 100 ms keeps the connection
@@ -827,31 +839,14 @@ private slots:
     void slowBodyEndsWithinTheBound()
     {
         qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
-        TestController& oController = *m_pSmallBuffersController;
-        oController.m_sContentName = QStringLiteral("SLOW-%1_x").arg(++m_nContent);
-        const QString sName = oController.m_sContentName;
-        const QString sFile = m_oFolder.filePath(sName + ".vorn");
-        QVERIFY(vorntest::writeFile(sFile, randomBytes(10000000)));
-        VornIODevice oDevice(sFile);
-        QVERIFY(oDevice.prepare(oController.m_oUserKey));
-        QVERIFY(m_oSmallBuffers
-                    .control("framing", {{"path", "/v1/printer/uploadvornchunked/" + sName},
-                                         {"kind", "slow_read"},
-                                         {"bytes", 1024},
-                                         {"interval", 0.1},
-                                         {"times", 1}})
-                    .value("ok")
-                    .toBool());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
-        auto fRestore = qScopeGuard([this] {
-            qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS");
-            m_oSmallBuffers.control("framing/clear");
-            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        });
+        auto fRestore = qScopeGuard([] { qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS"); });
+        auto pDevice = smallBuffersSending("SLOW", 10000000,
+                                           {{"kind", "slow_read"}, {"bytes", 1024}, {"interval", 0.1}, {"times", 1}});
+        QVERIFY(pDevice);
         QElapsedTimer oTimer;
         oTimer.start();
 
-        const sUploadRun oRun = upload(oDevice, oController);
+        const sUploadRun oRun = upload(*pDevice, *m_pSmallBuffersController);
         const qint64 nElapsed = oTimer.elapsed();
         QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(5)});
         QCOMPARE(oRun.nNext, 0);
@@ -1006,28 +1001,16 @@ private slots:
     // due, rather than waking now and then to look.
     void slowBodyCostsNoProcessorTime()
     {
-        TestController& oController = *m_pSmallBuffersController;
-        oController.m_sContentName = QStringLiteral("IDLE-%1_x").arg(++m_nContent);
-        const QString sName = oController.m_sContentName;
-        const QString sPath = "/v1/printer/uploadvornchunked/" + sName;
-        const QString sFile = m_oFolder.filePath(sName + ".vorn");
-        QVERIFY(vorntest::writeFile(sFile, randomBytes(5000000)));
-        VornIODevice oDevice(sFile);
-        QVERIFY(oDevice.prepare(oController.m_oUserKey));
-        QVERIFY(m_oSmallBuffers
-                    .control("framing", {{"path", sPath}, {"kind", "slow_read"}, {"bytes", 200}, {"interval", 0.1}})
-                    .value("ok")
-                    .toBool());
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oSmallBuffers.baseUrl());
-        QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice, &oController] {
+        auto pDevice = smallBuffersSending("IDLE", 5000000, {{"kind", "slow_read"}, {"bytes", 200}, {"interval", 0.1}});
+        QVERIFY(pDevice);
+        const QString sPath = "/v1/printer/uploadvornchunked/" + m_pSmallBuffersController->m_sContentName;
+        QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice = *pDevice, &oController = *m_pSmallBuffersController] {
             return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);
         });
         auto fRestore = qScopeGuard([&] {
             KSRunningRequests::stopAll();
             oUpload.waitForFinished();
             KSRunningRequests::reopen();
-            m_oSmallBuffers.control("framing/clear");
-            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         });
         QTRY_VERIFY_WITH_TIMEOUT(framedRequests(m_oSmallBuffers, sPath, "slow_read", false) == 1, 30000);
         // What the buffers take has gone; the body now leaves as it is read.
