@@ -202,15 +202,10 @@ QModelIndex VornTransferDetailModel::index(int a_nRow, int a_nColumn, const QMod
     return createIndex(a_nRow, a_nColumn, pParent->m_lChildren.at(a_nRow));
 }
 
-VornTransferEntry* VornTransferDetailModel::getParentOf(VornTransferEntry* a_pNode, VornTransferEntry* a_pTarget) const
+VornTransferEntry* VornTransferDetailModel::parentOf(const VornTransferEntry* a_pEntry) const
 {
-    for (VornTransferEntry* pChild : qAsConst(a_pNode->m_lChildren)) {
-        if (pChild == a_pTarget)
-            return a_pNode;
-        if (VornTransferEntry* pFound = getParentOf(pChild, a_pTarget))
-            return pFound;
-    }
-    return nullptr;
+    knowParents();
+    return m_mParents.value(a_pEntry).first;
 }
 
 void VornTransferDetailModel::knowParents() const
@@ -237,9 +232,7 @@ QModelIndex VornTransferDetailModel::parent(const QModelIndex& a_oIndex) const
         return QModelIndex();
     // A view asks for parents all the time: a search of the tree for each
     // would make showing a large tree take the square of its size.
-    knowParents();
-    VornTransferEntry* pParent =
-        m_mParents.value(static_cast<VornTransferEntry*>(a_oIndex.internalPointer())).first;
+    VornTransferEntry* pParent = parentOf(static_cast<VornTransferEntry*>(a_oIndex.internalPointer()));
     if (!pParent || pParent == m_pRoot)
         return QModelIndex();
     return createIndex(m_mParents.value(pParent).second, 0, pParent);
@@ -298,27 +291,17 @@ qint64 VornTransferDetailModel::updateTransferFileSize(VornTransferEntry* a_pEnt
 
 void VornTransferDetailModel::removeEntry(VornTransferEntry* a_pEntry)
 {
+    VornTransferEntry* pParent = parentOf(a_pEntry);
     beginResetModel();
     m_bParentsKnown = false;
-    QList<VornTransferEntry*> lStack{m_pRoot};
-    while (!lStack.isEmpty()) {
-        VornTransferEntry* pNode = lStack.takeLast();
-        if (pNode->m_lChildren.contains(a_pEntry)) {
-            m_rlEntries.removeOne(a_pEntry);
-            pNode->m_lChildren.removeOne(a_pEntry);
-            break;
-        }
-        lStack.append(pNode->m_lChildren);
+    if (pParent) {
+        m_rlEntries.removeOne(a_pEntry);
+        pParent->m_lChildren.removeOne(a_pEntry);
     }
     for (VornTransferEntry* pChild : qAsConst(m_pRoot->m_lChildren))
         updateTransferFileSize(pChild);
     endResetModel();
     delete a_pEntry;
-}
-
-VornTransferEntry* VornTransferDetailModel::placeOf(const QFileInfo& a_oInfo) const
-{
-    return placesOf({a_oInfo.filePath()}).first();
 }
 
 QList<VornTransferEntry*> VornTransferDetailModel::placesOf(const QStringList& a_lPaths) const

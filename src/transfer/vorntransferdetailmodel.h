@@ -37,7 +37,9 @@ public:
     QVariant data(const QModelIndex& a_oIndex, int a_nRole = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& a_oIndex) const override;
 
-    VornTransferEntry* getParentOf(VornTransferEntry* a_pNode, VornTransferEntry* a_pTarget) const;
+    // The entry whose child a_pEntry is (the root for a top-level one), or
+    // null when it is not in the tree.
+    VornTransferEntry* parentOf(const VornTransferEntry* a_pEntry) const;
     void removeEntry(VornTransferEntry* a_pEntry);
     qint64 updateTransferFileSize(VornTransferEntry* a_pEntry);
     // Merges entries already identified (without children) into the tree at
@@ -47,11 +49,10 @@ public:
     // The same for paths identified now, each as a chosen path.
     void addEntries(const QStringList& a_lPaths);
 
-    // The existing entry whose children a new path would join (the root for a
-    // new top-level row), without changing anything.
-    VornTransferEntry* placeOf(const QFileInfo& a_oInfo) const;
-    // The same for many paths at once, in their order: the tree is indexed
-    // once, so the time grows with the paths and the tree, not their product.
+    // The existing entries whose children the new paths would join (the
+    // root for a new top-level row), in the paths' order, without changing
+    // anything: the tree is indexed once, so the time grows with the paths
+    // and the tree, not their product.
     QList<VornTransferEntry*> placesOf(const QStringList& a_lPaths) const;
     VornTransferEntry* root() const { return m_pRoot; }
 

@@ -215,8 +215,8 @@ private slots:
         m_pModel->removeEntry(entries().last());
         QCOMPARE(namesOf(entries()), QStringList{"top"});
         QCOMPARE(m_pModel->rowCount(), 1);
-        QCOMPARE(m_pModel->getParentOf(m_pModel->root(), pDeep), pTop);
-        QCOMPARE(m_pModel->getParentOf(m_pModel->root(), pC), nullptr);
+        QCOMPARE(m_pModel->parentOf(pDeep), pTop);
+        QCOMPARE(m_pModel->parentOf(pC), nullptr);
     }
 
     void modelReleasesNoEntry()
