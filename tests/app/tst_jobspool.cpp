@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QtEndian>
@@ -385,20 +386,12 @@ private slots:
         const QStringList oBefore = filesOf(oSpool.path());
 
         QStringList oShown;
-        QTimer oUser;
-        connect(&oUser, &QTimer::timeout, [&] {
-            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-                auto* pNotice = qobject_cast<KSMessageBox*>(pWidget);
-                if (!pNotice || !pNotice->isVisible())
-                    continue;
-                for (QLabel* pLabel : pNotice->findChildren<QLabel*>())
-                    oShown << pLabel->text();
-                QTest::mouseClick(pNotice->findChild<QPushButton*>(), Qt::LeftButton);
-            }
-        });
-        oUser.start(50);
-        const int nExit = VornPrintJobLaunch::run(oSpool.path());
-        oUser.stop();
+        int nExit = -1;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(oSpool.path());
+            oShown = oUser.m_lShown;
+        }
         QFile::setPermissions(sWorking, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(nExit, 1);
@@ -480,6 +473,8 @@ private slots:
         QVERIFY(QFile::setPermissions(sGhostscript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QString sRealGhostscript = VornPrinterConverter::g_sGhostscript;
         VornPrinterConverter::g_sGhostscript = sGhostscript;
+        auto fRealGhostscript =
+            qScopeGuard([&sRealGhostscript] { VornPrinterConverter::g_sGhostscript = sRealGhostscript; });
         const QStringList lRoot = snapshot(oRoot.path());
         const QStringList lMine = snapshot(oMine.path());
         const QString sFolder = atWorking ? sSpool + "/working" : sSpool;
@@ -500,7 +495,6 @@ private slots:
             nExit = VornPrintJobLaunch::run(sSpool);
             lShown = oUser.m_lShown;
         }
-        VornPrinterConverter::g_sGhostscript = sRealGhostscript;
         QCOMPARE(nExit, 1);
         const QString sNotice = VornPrintJobLaunch::unusableFolderText(sFolder, fault);
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));

@@ -137,6 +137,8 @@ private slots:
         int nRowsWhenTheTimerFired = -1;
         QTimer::singleShot(0, pScreen, [&] { nRowsWhenTheTimerFired = pScreen->model()->rowCount(); });
         startAddingLargeFolder(pScreen);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(nRowsWhenTheTimerFired, 0);
 
         // The keyboard is on the cancel button; Return presses it.
@@ -167,6 +169,8 @@ private slots:
         VornTransferDetails* pScreen = showContents();
         QVERIFY(pScreen);
         startAddingLargeFolder(pScreen);
+        if (QTest::currentTestFailed())
+            return;
 
         // What the question finds: the reading stopped (its thread ended),
         // nothing added.
@@ -211,6 +215,8 @@ private slots:
         VornTransferDetails* pScreen = showContents();
         QVERIFY(pScreen);
         startAddingLargeFolder(pScreen);
+        if (QTest::currentTestFailed())
+            return;
         QPointer<VornTransferDetails> pGone(pScreen);
         click(pScreen, "cancelBtn");
         QTRY_VERIFY_WITH_TIMEOUT(!pGone, 30000);

@@ -946,10 +946,11 @@ private slots:
         const QString sApplication = QFileInfo(sCache).absolutePath();
         const QString sMaker = QFileInfo(sApplication).absolutePath();
         QVERIFY(QDir(sMaker).removeRecursively());
-        auto pController = readyToSend(QStringLiteral("Masque"), true);
-        QVERIFY(pController);
+        // Before the controller: its build thread writes them until it ends.
         QMap<QString, int> mModes;
         QString sArchive;
+        auto pController = readyToSend(QStringLiteral("Masque"), true);
+        QVERIFY(pController);
         connect(pController.get(), &VornTransferController::transferProgress, pController.get(),
                 [&](float a_fValue) {
                     if (a_fValue != 0.20f || !sArchive.isEmpty())

@@ -85,8 +85,6 @@ private slots:
 
     void quitDuringTheNameLookup()
     {
-        // Let the look-up go on every way out, so that its thread ends.
-        auto fRelease = qScopeGuard([] { releaseLookups(); });
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL,
                                            QStringLiteral("http://%1:8480").arg(kHangingName));
         TestController oController;
@@ -111,6 +109,9 @@ private slots:
             oUploader.upload(&oDevice, &oController);
         });
         auto fWait = qScopeGuard([] { VornTasks::waitAll(); });
+        // Let the look-up go on every way out, before the wait above, so that
+        // its thread ends.
+        auto fRelease = qScopeGuard([] { releaseLookups(); });
         QTRY_VERIFY_WITH_TIMEOUT(g_nHeldLookups > 0, 30000);
 
         QElapsedTimer oClock;

@@ -407,6 +407,7 @@ private slots:
         m_oService.control("framing/clear");
         m_oService.control("forge/clear");
         m_oSmallBuffers.control("framing/clear");
+        m_oSmallBuffers.control("upload/fail/clear");
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
     }
 
@@ -752,11 +753,6 @@ private slots:
                         .toBool());
         }
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oService.baseUrl());
-        auto fRestore = qScopeGuard([this, &oService] {
-            oService.control("framing/clear");
-            oService.control("upload/fail/clear");
-            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        });
 
         QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice, &oController] {
             return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);

@@ -233,12 +233,18 @@ private slots:
             VornController::lockWSU(false, oRequest);
             return nResult;
         });
+        // The request reads the configuration: it is stopped and waited for
+        // on every way out.
+        auto fStop = qScopeGuard([&oFuture] {
+            KSRunningRequests::stopAll();
+            oFuture.waitForFinished();
+            KSRunningRequests::reopen();
+        });
         QTRY_COMPARE(m_oServer.requestCount(), 1);
         QCOMPARE(KSRunningRequests::count(), 1);
         QElapsedTimer oClock;
         oClock.start();
         KSRunningRequests::stopAll();
-        auto fReopen = qScopeGuard([] { KSRunningRequests::reopen(); });
         oFuture.waitForFinished();
         QVERIFY2(oClock.elapsed() < 2000, qPrintable(QString::number(oClock.elapsed())));
         QCOMPARE(oFuture.result(), 5);
