@@ -62,6 +62,18 @@ def answer_verifies(public_key, raw_text):
         return False
 
 
+def read_through_head(sock):
+    """What a raw socket receives until an answer's head has ended (with
+    what came after it in the same pieces), or until the other end closes."""
+    got = b""
+    while b"\r\n\r\n" not in got:
+        piece = sock.recv(4096)
+        if not piece:
+            break
+        got += piece
+    return got
+
+
 def read_to_end(sock, size=4096):
     """Everything a raw socket receives until the other end closes; the
     pieces as they came, for a test that looks at how they were spaced."""

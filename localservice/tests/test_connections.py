@@ -17,7 +17,7 @@ import time
 import unittest
 import urllib.error
 
-from .serviceclient import Server, make_keys, read_to_end
+from .serviceclient import Server, make_keys, read_through_head, read_to_end
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CERTIFICATES = os.path.join(HERE, "..", "..", "tests", "webservice",
@@ -150,9 +150,7 @@ class Connections(unittest.TestCase):
         self.plain.control("framing", path=path, kind="drip", interval=0.02, bytes=25, times=1)
         s = socket.create_connection(("127.0.0.1", self.plain.port), timeout=10)
         s.sendall(b"GET " + path.encode() + b" HTTP/1.1\r\nHost: x\r\n\r\n")
-        got = b""
-        while b"\r\n\r\n" not in got:
-            got += s.recv(4096)
+        got = read_through_head(s)
         head, body = got.split(b"\r\n\r\n", 1)
         self.assertTrue(head.startswith(b"HTTP/1.1 404"))
         self.assertIn(b"Content-Length: 25\r\n", head + b"\r\n")
@@ -170,9 +168,7 @@ class Connections(unittest.TestCase):
         self.plain.control("framing", path=path, kind="reset", skip=1, times=1)
         s = socket.create_connection(("127.0.0.1", self.plain.port), timeout=10)
         s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc")
-        got = b""
-        while b"\r\n\r\n" not in got:
-            got += s.recv(4096)
+        got = read_through_head(s)
         self.assertTrue(got.startswith(b"HTTP/1.1 404"))
         body = b"x" * (16 << 20)
         s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: "
@@ -240,9 +236,7 @@ def pushed_into_held_connection(port, path):
     s.settimeout(10)
     s.connect(("127.0.0.1", port))
     s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 67108864\r\n\r\n")
-    got = b""
-    while b"\r\n\r\n" not in got:
-        got += s.recv(4096)
+    got = read_through_head(s)
     s.setblocking(False)
     piece, pushed = b"x" * 65536, 0
     deadline = time.monotonic() + 1
@@ -312,9 +306,7 @@ class SmallReceiveBuffer(unittest.TestCase):
         start = time.monotonic()
         s.sendall(b"PUT " + path.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Length: 20480\r\n\r\n"
                   + b"x" * 20480)
-        got = b""
-        while b"\r\n\r\n" not in got:
-            got += s.recv(4096)
+        got = read_through_head(s)
         elapsed = time.monotonic() - start
         s.close()
         self.assertTrue(got.startswith(b"HTTP/1.1 404"))

@@ -19,7 +19,7 @@ import time
 import unittest
 import urllib.request
 
-from .serviceclient import Server, make_keys, read_to_end
+from .serviceclient import Server, make_keys, read_through_head, read_to_end
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROXY = os.path.join(os.path.dirname(HERE), "vornproxy.py")
@@ -51,13 +51,7 @@ class ProxyProcess:
 
 
 def read_head(sock):
-    got = b""
-    while b"\r\n\r\n" not in got:
-        piece = sock.recv(4096)
-        if not piece:
-            break
-        got += piece
-    head, _, rest = got.partition(b"\r\n\r\n")
+    head, _, rest = read_through_head(sock).partition(b"\r\n\r\n")
     return head.decode("latin-1"), rest
 
 
