@@ -5,7 +5,9 @@
 // the entries, not faster, and stay well below the walk's (bench_walk).
 //
 // The trees go to VORN_BENCH_DIR (default /tmp) and are removed at the end.
-// Run it offscreen, from a Release build: build-bench/bench/bench_contents
+// Run it in a world of its own (its controller purges old caches of the
+// user's data folder), offscreen, from a Release build:
+//   tests/testenv.sh build-bench/bench/bench_contents
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferentry.h"
