@@ -756,21 +756,24 @@ private slots:
         for (QWidget* pStop : qAsConst(lOrder))
             QVERIFY2(pStop->isVisible() && pScreen->isAncestorOf(pStop), qPrintable(pStop->objectName()));
 
-        // The options tab, its first control, the download right, the update.
-        while (QApplication::focusWidget() != pOptionsTab)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // The options tab, its first control, the download right, the update;
+        // a stop that Tab never reaches fails at once, after a round.
+        const auto tabTo = [](QWidget* a_pTarget) {
+            for (int i = 0; i < 100 && QApplication::focusWidget() != a_pTarget; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == a_pTarget;
+        };
+        QVERIFY(tabTo(pOptionsTab));
         QTest::keyClick(pOptionsTab, Qt::Key_Space);
         QVERIFY(!child<QWidget>(pScreen, "optionsContainer")->isHidden());
         QTest::keyClick(pOptionsTab, Qt::Key_Tab);
         QVERIFY(child<QWidget>(pScreen, "optionsContainer")->isAncestorOf(QApplication::focusWidget()));
         auto* pForbidDownload = child<QCheckBox>(pScreen, "downloadCheck");
-        while (QApplication::focusWidget() != pForbidDownload)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(tabTo(pForbidDownload));
         const bool bForbidden = pForbidDownload->isChecked();
         QTest::keyClick(pForbidDownload, Qt::Key_Space);
         QCOMPARE(pForbidDownload->isChecked(), !bForbidden);
-        while (QApplication::focusWidget() != pValidate)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(tabTo(pValidate));
         const int nDeclarations = declarations(m_sContentName).size();
         QTest::keyClick(pValidate, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);

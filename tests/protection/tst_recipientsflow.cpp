@@ -106,6 +106,13 @@ private:
         a_oController.launch();
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(a_oController);
+        // A way out before the screen is reached is no failed check yet: the
+        // session is closed here, so that the wait above ends at once.
+        bool bReached = false;
+        auto fStop = qScopeGuard([&] {
+            if (!bReached)
+                a_oController.stopTasks();
+        });
         a_oController.connectUser(kSender, oPassword.data(), false, true);
         if (!QTest::qWaitFor([&] { return qobject_cast<VornPrinterSelectFile*>(a_oController.m_pWindow->currentScreen); },
                              vorntest::kSignInMs))
@@ -130,6 +137,7 @@ private:
                              20000))
             return nullptr;
         waitForTasks();
+        bReached = true;
         return pRecipients;
     }
 
