@@ -141,6 +141,21 @@ bool takeOver(int a_nWorking, const QByteArray& a_oName)
     return bTaken;
 }
 
+bool keepForGood(int a_nWorking, const QByteArray& a_oName)
+{
+    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    struct stat oInfo;
+    unsigned char aBytes[kPidBytes + 1];
+    const bool bKept = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
+                       && ::pread(nFd, aBytes, sizeof aBytes, 0) == kPidBytes
+                       && qFromLittleEndian<qint64>(aBytes) == QCoreApplication::applicationPid()
+                       && ::ftruncate(nFd, 0) == 0 && ::fsync(nFd) == 0;
+    ::close(nFd);
+    return bKept;
+}
+
 void releaseOnTermination(int a_nWorking, const QByteArray& a_oName)
 {
     if (a_nWorking < 0 || a_oName.size() >= int(sizeof g_aReleaseName))

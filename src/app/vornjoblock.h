@@ -31,6 +31,12 @@ bool isStale(int a_nWorking, const QByteArray& a_oName);
 // or is not a regular file of this user's.
 bool takeOver(int a_nWorking, const QByteArray& a_oName);
 
+// Empties this process's own lock, for a job whose files could not be removed
+// when it closed: an empty lock is never judged stale, so no later start
+// takes the job over and sends it again; it stays held until someone removes
+// the lock. False when the lock is not this process's regular file.
+bool keepForGood(int a_nWorking, const QByteArray& a_oName);
+
 // On SIGTERM (and SIGINT, SIGHUP) the process gives the job back: it removes
 // the lock, if the lock is still its own, removes its work files (see
 // VornWorkFiles) and ends as the signal asks. The job's spool files stay for

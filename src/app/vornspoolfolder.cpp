@@ -1,5 +1,7 @@
 #include "vornspoolfolder.h"
 
+#include "vornjoblock.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -29,8 +31,16 @@ VornSpoolFolder::VornSpoolFolder(QString a_sPath)
 {
     if (m_sPath.isEmpty())
         return;
-    m_nFd = VornSafeFolder::openFolder(AT_FDCWD, QFile::encodeName(m_sPath), VornSafeFolder::Owners::UserOrRoot,
+    m_nFd = VornSafeFolder::openFolder(AT_FDCWD, QFile::encodeName(m_sPath), VornSafeFolder::Owners::UserOnly,
                                        m_eFault);
+    // The job's files are removed from it when the job closes: a folder that
+    // the user cannot write into (a read-only one, a file system mounted
+    // read-only) would keep them, and the job would be claimed again.
+    if (m_nFd >= 0 && ::faccessat(m_nFd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        m_eFault = Fault::NotWritable;
+        ::close(m_nFd);
+        m_nFd = -1;
+    }
 }
 
 VornSpoolFolder::~VornSpoolFolder()
@@ -67,12 +77,13 @@ QStringList VornSpoolFolder::infoNames() const
     return lNames;
 }
 
-bool VornSpoolFolder::isRegularFile(const QString& a_sName) const
+bool VornSpoolFolder::isRegularFile(const QString& a_sName, const struct stat* a_pIdentity) const
 {
     struct stat oInfo;
     return m_nFd >= 0 && isPlainName(a_sName)
            && ::fstatat(m_nFd, QFile::encodeName(a_sName).constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0
-           && S_ISREG(oInfo.st_mode);
+           && S_ISREG(oInfo.st_mode)
+           && (!a_pIdentity || (oInfo.st_dev == a_pIdentity->st_dev && oInfo.st_ino == a_pIdentity->st_ino));
 }
 
 int VornSpoolFolder::openFile(const QString& a_sName, struct stat* a_pInfo, Fault* a_pFault) const
@@ -150,23 +161,30 @@ int VornSpoolFolder::workingFolder(Fault& a_eFault)
     return m_nWorking;
 }
 
+int VornSpoolFolder::lockFolder() const
+{
+    if (m_nFd < 0)
+        return -1;
+    if (m_nWorking >= 0)
+        return m_nWorking;
+    // A controller that made no claim of its own opens it just for the call,
+    // and only when it is the user's.
+    const int nWorking = ::openat(m_nFd, kWorking, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat oFolder;
+    if (nWorking >= 0 && (::fstat(nWorking, &oFolder) != 0 || oFolder.st_uid != ::geteuid())) {
+        ::close(nWorking);
+        return -1;
+    }
+    return nWorking;
+}
+
 bool VornSpoolFolder::removeLock(const QString& a_sName) const
 {
-    if (m_nFd < 0 || !isPlainName(a_sName))
+    if (!isPlainName(a_sName))
         return false;
-    // The locks' folder as the claim left it; a controller that made no claim
-    // of its own opens it just for this, and only when it is the user's.
-    int nWorking = m_nWorking;
-    if (nWorking < 0) {
-        nWorking = ::openat(m_nFd, kWorking, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat oFolder;
-        if (nWorking >= 0 && (::fstat(nWorking, &oFolder) != 0 || oFolder.st_uid != ::geteuid())) {
-            ::close(nWorking);
-            nWorking = -1;
-        }
-        if (nWorking < 0)
-            return false;
-    }
+    const int nWorking = lockFolder();
+    if (nWorking < 0)
+        return false;
     const QByteArray oName = QFile::encodeName(a_sName);
     struct stat oInfo;
     const bool bRemoved = ::fstatat(nWorking, oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0
@@ -174,6 +192,19 @@ bool VornSpoolFolder::removeLock(const QString& a_sName) const
     if (nWorking != m_nWorking)
         ::close(nWorking);
     return bRemoved;
+}
+
+bool VornSpoolFolder::keepLock(const QString& a_sName) const
+{
+    if (!isPlainName(a_sName))
+        return false;
+    const int nWorking = lockFolder();
+    if (nWorking < 0)
+        return false;
+    const bool bKept = VornJobLock::keepForGood(nWorking, QFile::encodeName(a_sName));
+    if (nWorking != m_nWorking)
+        ::close(nWorking);
+    return bKept;
 }
 
 } // namespace kestrane

@@ -15,9 +15,11 @@ namespace kestrane {
 // one of the user's own folders: such a folder is refused whole, and a job's
 // files are opened and removed by name inside it, never through a link.
 //
-// The folder must be the user's (or root's, when the print back end made it
-// for the user), not a link, and closed to writing by others. Its "working"
-// folder, which holds the jobs' locks, must be the user's alone.
+// The folder must be the user's, not a link, closed to writing by others and
+// open to the user's: a job's files are removed from it when the job closes,
+// and a job left in a folder the user cannot empty would be claimed and sent
+// again by the next start. Its "working" folder, which holds the jobs' locks,
+// must be the user's alone.
 class VornSpoolFolder
 {
 public:
@@ -36,8 +38,9 @@ public:
     // that cannot be used.
     QStringList infoNames() const;
 
-    // True for a regular file of the folder (a link is not followed).
-    bool isRegularFile(const QString& a_sName) const;
+    // True for a regular file of the folder (a link is not followed); given
+    // a_pIdentity, only while the name still is that file.
+    bool isRegularFile(const QString& a_sName, const struct stat* a_pIdentity = nullptr) const;
 
     // Opens a file of the folder for reading: not through a link, without
     // blocking on a FIFO or a device, and only when it is a regular file.
@@ -58,8 +61,16 @@ public:
     int workingDescriptor() const { return m_nWorking; }
     // Removes the lock "working/<a_sName>" when it is a regular file.
     bool removeLock(const QString& a_sName) const;
+    // Keeps the lock "working/<a_sName>" of this process for good (see
+    // VornJobLock::keepForGood).
+    bool keepLock(const QString& a_sName) const;
 
 private:
+    // The "working" folder as the claim left it, or opened for the call when
+    // it is the user's; -1 when there is none. Closed by the caller when it is
+    // not workingDescriptor().
+    int lockFolder() const;
+
     QString m_sPath;
     int m_nFd = -1;
     int m_nWorking = -1;

@@ -537,10 +537,17 @@ void VornPrinterController::removeJobFiles()
 {
     // Through the folder's descriptor only, and only regular files: a folder
     // that was refused gives nothing to remove, and a link stays a link.
-    m_pSpool->removeFile(m_sJobName + QLatin1String(".info"), m_bInfoRead ? &m_oInfoIdentity : nullptr);
+    const QString sInfo = m_sJobName + QLatin1String(".info");
+    const struct stat* pInfoIdentity = m_bInfoRead ? &m_oInfoIdentity : nullptr;
+    const bool bInfoRemoved = m_pSpool->removeFile(sInfo, pInfoIdentity);
     m_pSpool->removeFile(m_sJobName + QLatin1String(".ps"));
     m_pSpool->removeFile(m_sJobName + QLatin1String(".ps.tmp"));
-    m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
+    // A description that could not be removed would give the job to the next
+    // start, which would send the document again: the job stays held.
+    if (!bInfoRemoved && m_pSpool->isRegularFile(sInfo, pInfoIdentity))
+        m_pSpool->keepLock(VornStartup::lockNameOf(m_sJobName));
+    else
+        m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
 }
 
 } // namespace kestrane

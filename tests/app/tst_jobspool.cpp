@@ -26,7 +26,10 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
+
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -135,6 +138,47 @@ bool asOtherUser(const QList<OtherUserStep>& a_lSteps)
     }
     int nStatus = 0;
     return nChild > 0 && ::waitpid(nChild, &nStatus, 0) == nChild && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+// Runs this test program again as "<program> --child <name> <argument>" in a
+// process of the other user's, with a home of that user's; the child's exit
+// code, or -1 when it did not end within two minutes.
+int childOfOtherUser(const QString& a_sName, const QString& a_sArgument, const QString& a_sHome)
+{
+    const QByteArray oProgram = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray oName = a_sName.toUtf8();
+    const QByteArray oArgument = QFile::encodeName(a_sArgument);
+    const QByteArray oHome = QFile::encodeName(a_sHome);
+    const QByteArray oConfig = oHome + "/.config";
+    const QByteArray oData = oHome + "/.local/share";
+    const QByteArray oCache = oHome + "/.cache";
+    const pid_t nChild = ::fork();
+    if (nChild == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(120);
+        ::setenv("HOME", oHome.constData(), 1);
+        ::setenv("XDG_CONFIG_HOME", oConfig.constData(), 1);
+        ::setenv("XDG_DATA_HOME", oData.constData(), 1);
+        ::setenv("XDG_CACHE_HOME", oCache.constData(), 1);
+        ::setenv("XDG_RUNTIME_DIR", oHome.constData(), 1);
+        ::execl(oProgram.constData(), oProgram.constData(), "--child", oName.constData(), oArgument.constData(),
+                static_cast<char*>(nullptr));
+        ::_exit(121);
+    }
+    if (nChild < 0)
+        return -1;
+    int nStatus = 0;
+    QElapsedTimer oClock;
+    oClock.start();
+    while (::waitpid(nChild, &nStatus, WNOHANG) == 0) {
+        if (oClock.elapsed() > 120000) {
+            ::kill(nChild, SIGKILL);
+            ::waitpid(nChild, &nStatus, 0);
+            return -1;
+        }
+        ::usleep(20000);
+    }
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
 // Answers the notices the program shows, keeping their texts.
@@ -504,6 +548,71 @@ private slots:
         QVERIFY(!QFile::exists(sRan));
     }
 
+    // The job's files are removed from the spool folder when the job closes;
+    // where the user cannot do that (a folder of root's, as a print back end
+    // running as root may make it, or a read-only one), the next start would
+    // claim the same job and send it again. Such a folder is refused as a
+    // whole, before anything is claimed. Run by another user than root, who
+    // writes anywhere.
+    void spoolFolderTheUserCannotEmpty_data()
+    {
+        QTest::addColumn<bool>("rootsFolder");
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::newRow("root's, open to all for reading") << true << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("the user's, read-only") << false << VornSafeFolder::Fault::NotWritable;
+    }
+
+    void spoolFolderTheUserCannotEmpty()
+    {
+        QFETCH(bool, rootsFolder);
+        QFETCH(VornSafeFolder::Fault, fault);
+        if (::geteuid() != 0)
+            QSKIP("the other user's process is a child of the superuser's");
+        QTemporaryDir oRoot;
+        QTemporaryDir oHome;
+        QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(oHome.path()).constData(), kOtherUser, kOtherUser), 0);
+        const QString sSpool = oRoot.filePath("spool");
+        const QByteArray oSpool = QFile::encodeName(sSpool);
+        QCOMPARE(::mkdir(oSpool.constData(), 0755), 0);
+        makeJob(sSpool, "job", "Rapport");
+        QCOMPARE(::mkdir((oSpool + "/working").constData(), 0700), 0);
+        QCOMPARE(::chown((oSpool + "/working").constData(), kOtherUser, kOtherUser), 0);
+        if (!rootsFolder) {
+            for (const char* sName : {"", "/job.info", "/job.ps"})
+                QCOMPARE(::chown((oSpool + sName).constData(), kOtherUser, kOtherUser), 0);
+            QCOMPARE(::chmod(oSpool.constData(), 0555), 0);
+        }
+        const QStringList lBefore = snapshot(oRoot.path());
+
+        QCOMPARE(childOfOtherUser(QString("refused:%1").arg(int(fault)), sSpool, oHome.path()), 0);
+        // Nothing claimed, read into a lock, converted or removed.
+        QCOMPARE(snapshot(oRoot.path()), lBefore);
+    }
+
+    // A job whose description could not be removed when it closed stays
+    // held: no later start claims it and sends it again, and its files stay.
+    void jobThatCouldNotBeRemovedIsNotClaimedAgain()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the other user's process is a child of the superuser's");
+        QTemporaryDir oRoot;
+        QTemporaryDir oHome;
+        QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(oHome.path()).constData(), kOtherUser, kOtherUser), 0);
+        const QString sSpool = oRoot.filePath("spool");
+        const QByteArray oSpool = QFile::encodeName(sSpool);
+        QCOMPARE(::mkdir(oSpool.constData(), 0755), 0);
+        makeJob(sSpool, "job", "Rapport");
+        for (const char* sName : {"", "/job.info", "/job.ps"})
+            QCOMPARE(::chown((oSpool + sName).constData(), kOtherUser, kOtherUser), 0);
+
+        QCOMPARE(childOfOtherUser("notRemoved", sSpool, oHome.path()), 0);
+        QCOMPARE(filesOf(sSpool), (QStringList{"job.info", "job.ps"}));
+        QCOMPARE(filesOf(sSpool + "/working"), QStringList{"job.lock"});
+        QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(sSpool, "job")), QByteArray());
+    }
+
     // Closing a job removes its files through the spool folder's descriptor
     // only: nothing through a spool folder that is a link to one of the
     // user's folders, and not a ".info" that is no longer the one read.
@@ -580,5 +689,89 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobSpool)
+// --- Scenarios run by the other user, in a process of their own -------------
+
+namespace {
+
+// Exit codes: 0 when the scenario went as it should, else the step that did not.
+int refusedFolder(VornSafeFolder::Fault a_eFault, const QString& a_sSpool)
+{
+    QString sUnusable;
+    VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+    const QString sClaimed = VornStartup::claimPrintJob(a_sSpool, &sUnusable, &eFault);
+    if (!sClaimed.isEmpty()) {
+        qWarning("claimed %s", qPrintable(sClaimed));
+        return 2;
+    }
+    if (sUnusable != a_sSpool || eFault != a_eFault) {
+        qWarning("refused %s (%d)", qPrintable(sUnusable), int(eFault));
+        return 3;
+    }
+    int nExit = -1;
+    QStringList lShown;
+    {
+        NoticeReader oUser;
+        nExit = VornPrintJobLaunch::run(a_sSpool);
+        lShown = oUser.m_lShown;
+    }
+    if (nExit != 1)
+        return 4;
+    if (!lShown.contains(VornPrintJobLaunch::unusableFolderText(a_sSpool, a_eFault))) {
+        qWarning("shown: %s", qPrintable(lShown.join('\n')));
+        return 5;
+    }
+    return 0;
+}
+
+int jobNotRemoved(const QString& a_sSpool)
+{
+    const QByteArray oSpool = QFile::encodeName(a_sSpool);
+    if (VornStartup::claimPrintJob(a_sSpool) != QLatin1String("job"))
+        return 2;
+    {
+        VornPrinterController oController(a_sSpool, "job");
+        if (oController.m_sJobTitle != QLatin1String("Rapport"))
+            return 3;
+        // The folder cannot be written into while the job closes.
+        if (::chmod(oSpool.constData(), 0555) != 0)
+            return 4;
+        QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+        if (QCoreApplication::exec() != 0)
+            return 5;
+    }
+    if (::chmod(oSpool.constData(), 0755) != 0)
+        return 6;
+    QString sUnusable;
+    const QString sClaimed = VornStartup::claimPrintJob(a_sSpool, &sUnusable);
+    if (!sClaimed.isEmpty() || !sUnusable.isEmpty()) {
+        qWarning("claimed again: '%s', refused: '%s'", qPrintable(sClaimed), qPrintable(sUnusable));
+        return 7;
+    }
+    return 0;
+}
+
+int childScenario(const QString& a_sName, const QString& a_sArgument)
+{
+    if (a_sName.startsWith(QLatin1String("refused:")))
+        return refusedFolder(VornSafeFolder::Fault(a_sName.section(':', 1).toInt()), a_sArgument);
+    if (a_sName == QLatin1String("notRemoved"))
+        return jobNotRemoved(a_sArgument);
+    return 99;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication oApplication(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+        vorntest::setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        return childScenario(QString::fromUtf8(argv[2]), QFile::decodeName(argv[3]));
+    }
+    oApplication.setAttribute(Qt::AA_Use96Dpi, true);
+    TestJobSpool oTest;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&oTest, argc, argv);
+}
 #include "tst_jobspool.moc"
