@@ -44,7 +44,11 @@ fi
 # claimed by a later print run.
 if [ "$mode" = print ]; then
   spool="${VORN_SPOOL_ROOT:-/var/spool/vorn}/$(id -un)"
-  mkdir -p "$spool/working"
+  # The program takes jobs only from a spool folder that nobody else can
+  # write into: it is made for the user alone whatever the caller's umask,
+  # and narrowed when an earlier run left it open.
+  (umask 077 && mkdir -p "$spool/working")
+  if [ -O "$spool" ]; then chmod 700 "$spool"; fi
   job="sample-$(date +%Y%m%d-%H%M%S)"
   title="Rapport trimestriel été 2026"
   gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ps2write -sOutputFile="$spool/$job.ps" -c "
@@ -56,7 +60,7 @@ if [ "$mode" = print ]; then
 title = sys.argv[2].encode("utf-8")
 with open(sys.argv[1], "wb") as f:
     f.write(b"\0" + struct.pack("<i", len(title)) + title)' "$spool/$job.info" "$title"
-  echo "Queued the print job $spool/$job (\"$title\"); the window opens about 20 seconds after the start"
+  echo "Queued the print job $spool/$job (\"$title\"); the window opens about 20 seconds from now"
 fi
 
 program="$build/VornFilesPrinter"
