@@ -1,7 +1,7 @@
 // Odd spool folders: job names with dots, job files that are FIFOs or links,
 // locks left by an instance that died, a "working" folder that cannot hold a
-// lock, spool folders that another user made or can change, and an instance
-// ended by SIGTERM.
+// lock, spool folders that another user made or can change, spool folders the
+// user cannot empty, and an instance ended by SIGTERM.
 #include "app/vornjoblock.h"
 #include "app/vornprintjoblaunch.h"
 #include "app/vornspoolfolder.h"
