@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 using namespace kestrane;
+using vorntest::NoticeReader;
 
 Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
 
@@ -136,31 +137,6 @@ bool asOtherUser(const QList<OtherUserStep>& a_lSteps)
     int nStatus = 0;
     return nChild > 0 && ::waitpid(nChild, &nStatus, 0) == nChild && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
 }
-
-// Answers the notices the program shows, keeping their texts.
-class NoticeReader : public QObject
-{
-public:
-    QStringList m_lShown;
-
-    NoticeReader()
-    {
-        connect(&m_oTimer, &QTimer::timeout, this, [this] {
-            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-                auto* pNotice = qobject_cast<KSMessageBox*>(pWidget);
-                if (!pNotice || !pNotice->isVisible())
-                    continue;
-                for (QLabel* pLabel : pNotice->findChildren<QLabel*>())
-                    m_lShown << pLabel->text();
-                QTest::mouseClick(pNotice->findChild<QPushButton*>(), Qt::LeftButton);
-            }
-        });
-        m_oTimer.start(50);
-    }
-
-private:
-    QTimer m_oTimer;
-};
 
 } // namespace
 
