@@ -291,6 +291,10 @@ Vérifiez ce dossier ou contactez votre support.</source>
             <translation>The document to print cannot be handled: the folder “%1” cannot be used (%2).
 Please check this folder or contact your support.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
+            <translation>The document to print is kept: it will be taken up at the next start.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>
@@ -408,6 +412,21 @@ Please try again or contact your support.</translation>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
             <translation>An error occurred while encrypting some data</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornSettingsFile</name>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>The settings cannot be read: the folder “%1” cannot be used (%2).
+Check this folder or contact your support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>The settings cannot be read: the file “%1” cannot be used (%2).
+Check this file or contact your support.</translation>
         </message>
     </context>
     <context>

@@ -291,6 +291,10 @@ Vérifiez ce dossier ou contactez votre support.</source>
             <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar (%2).
 Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
+            <translation>El documento que se va a imprimir se conserva: se retomará en el próximo inicio.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>
@@ -408,6 +412,21 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
             <translation>Se produjo un error al cifrar algunos datos</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornSettingsFile</name>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: la carpeta «%1» no se puede utilizar (%2).
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: el archivo «%1» no se puede utilizar (%2).
+Compruebe este archivo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>

@@ -291,6 +291,10 @@ Vérifiez ce dossier ou contactez votre support.</source>
             <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
+            <translation>Le document à imprimer est conservé : il sera repris au prochain lancement.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>
@@ -408,6 +412,21 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
             <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>VornSettingsFile</name>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</translation>
         </message>
     </context>
     <context>

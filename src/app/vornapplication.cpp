@@ -13,6 +13,7 @@
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/kswebserviceutilities.h"
 #include "widgets/ksfocusring.h"
+#include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
 
 #include <QApplication>
@@ -32,6 +33,14 @@ int runTransfer(const VornLaunchRequest& a_oRequest)
 {
     if (!VornTransferController::checkPaths(a_oRequest.paths))
         return 1;
+    // The work folder is checked before the sign-in: one that cannot be used
+    // would only stop the transfer once everything is chosen.
+    QString sUnusable;
+    if (!VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &sUnusable)) {
+        KSMessageBox oNotice(sUnusable);
+        oNotice.exec();
+        return 1;
+    }
     VornWorkFiles::removeOnTermination();
     VornTransferController oController(a_oRequest.paths);
     oController.setAdditionalArgs(a_oRequest.note, a_oRequest.subject, a_oRequest.users);
@@ -104,18 +113,29 @@ int runVornApplication(int argc, char** argv)
     KSFocusRing::install();
     KSUtilities::setReadablePlaceholders();
 
-    // The system proxy until the user chooses otherwise. On a first run this is
-    // the moment the settings key is created in the Secret Service.
-    VornSettingsFile::keepPrivate();
-    if (!QSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 1);
-
     // The application object has taken its own options out of argc/argv; every
     // argument left is UTF-8 whatever the locale says.
     QStringList oArguments;
     for (int nIndex = 0; nIndex < argc; ++nIndex)
         oArguments << QString::fromUtf8(argv[nIndex]);
-    return runMode(VornStartup::parseCommandLine(oArguments));
+    return runVornMode(oArguments);
+}
+
+int runVornMode(const QStringList& a_oArguments)
+{
+    // Nothing is read from a settings file that another user could have
+    // written, the service's address least of all.
+    QString sRefusal;
+    if (!VornSettingsFile::keepPrivate(&sRefusal)) {
+        KSMessageBox oNotice(sRefusal);
+        oNotice.exec();
+        return 1;
+    }
+    // The system proxy until the user chooses otherwise. On a first run this is
+    // the moment the settings key is created in the Secret Service.
+    if (!QSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 1);
+    return runMode(VornStartup::parseCommandLine(a_oArguments));
 }
 
 } // namespace kestrane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace kestrane {
 
 class VornManagerController;
@@ -8,6 +10,12 @@ class VornManagerController;
 // settings defaults, then the mode that the command line chooses. Returns the
 // exit code.
 int runVornApplication(int argc, char** argv);
+
+// What follows once the application object, its language and fonts are set:
+// the settings file's check (a file or folder that cannot be trusted is named
+// in a notice and ends the run with 1, nothing read from it), the settings
+// defaults, then the mode that the arguments (index 0 is the program) choose.
+int runVornMode(const QStringList& a_oArguments);
 
 // The MANAGE mode with its controller, to its exit code: a container that
 // cannot be used ends it at once with 1, once the user was told why.

@@ -304,7 +304,8 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, bool a_bValue)
     QByteArray oStored;
     if (!cryptForRegistry(a_bValue ? "true" : "false", oStored))
         return;
-    VornSettingsFile::keepPrivate();
+    if (!VornSettingsFile::keepPrivate())
+        return;
     QSettings oSettings;
     oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
     oSettings.sync();
@@ -315,7 +316,8 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, int a_nValue)
     QByteArray oStored;
     if (!cryptForRegistry(QByteArray::number(a_nValue).constData(), oStored))
         return;
-    VornSettingsFile::keepPrivate();
+    if (!VornSettingsFile::keepPrivate())
+        return;
     QSettings oSettings;
     oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
     oSettings.sync();
@@ -323,7 +325,8 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, int a_nValue)
 
 void VornPrinterConfiguration::setValue(const QString& a_sKey, const QString& a_sValue)
 {
-    VornSettingsFile::keepPrivate();
+    if (!VornSettingsFile::keepPrivate())
+        return;
     QSettings oSettings;
     if (a_sKey == KEY_BASE_URL) {
         oSettings.setValue(a_sKey, a_sValue);
@@ -339,7 +342,8 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, const QString& a_
 
 void VornPrinterConfiguration::setValueSecure(const QString& a_sKey, const char* a_sValue)
 {
-    VornSettingsFile::keepPrivate();
+    if (!VornSettingsFile::keepPrivate())
+        return;
     QSettings oSettings;
     QByteArray oStored;
     if (cryptForRegistry(a_sValue, oStored))
@@ -349,7 +353,8 @@ void VornPrinterConfiguration::setValueSecure(const QString& a_sKey, const char*
 
 void VornPrinterConfiguration::remove(const QString& a_sKey)
 {
-    VornSettingsFile::keepPrivate();
+    if (!VornSettingsFile::keepPrivate())
+        return;
     QSettings oSettings;
     oSettings.remove(a_sKey);
     oSettings.sync();

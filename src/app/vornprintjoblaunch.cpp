@@ -3,6 +3,7 @@
 #include "vornjoblock.h"
 #include "vornspoolfolder.h"
 #include "vornstartup.h"
+#include "vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "widgets/ksmessagebox.h"
@@ -25,6 +26,12 @@ QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFa
         .arg(QDir::toNativeSeparators(a_sFolder), VornSafeFolder::reasonText(a_eFault));
 }
 
+QString jobKeptText()
+{
+    return QCoreApplication::translate("VornPrintJobLaunch",
+                                       "Le document à imprimer est conservé : il sera repris au prochain lancement.");
+}
+
 int run(const QString& a_sSpoolFolder)
 {
     // What a killed conversion left, the plain document among it, goes
@@ -43,6 +50,17 @@ int run(const QString& a_sSpoolFolder)
     }
     if (sJob.isEmpty())
         return 0;
+    // The work folder, where the document will lie in clear, is checked (and
+    // narrowed where it is the user's) before the sign-in. One that cannot be
+    // used gives the job back as an ending by a signal does: it stays in the
+    // spool for a later run.
+    QString sWorkFolder;
+    if (!VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sWorkFolder)) {
+        pSpool->removeLock(VornStartup::lockNameOf(sJob));
+        KSMessageBox oNotice(sWorkFolder + QLatin1Char('\n') + jobKeptText());
+        oNotice.exec();
+        return 1;
+    }
     VornJobLock::releaseOnTermination(pSpool->workingDescriptor(), QFile::encodeName(VornStartup::lockNameOf(sJob)));
     VornPrinterController oController(pSpool, sJob);
     oController.launch();

@@ -14,8 +14,13 @@ namespace VornPrintJobLaunch {
 // are removed first. No job to claim ends at once with 0. A spool folder or
 // a "working" folder that cannot be used (see VornStartup::claimPrintJob) is
 // named to the user in a notice with the reason, the job is left as it is,
-// and the exit code is 1.
+// and the exit code is 1. So it is when the work folder (the converter's
+// cache) cannot be used: the job is given back, kept in the spool for a
+// later run, and the notice says so. Both checks come before the sign-in.
 int run(const QString& a_sSpoolFolder);
+
+// The sentence that tells that the job is kept.
+QString jobKeptText();
 
 // The notice's text for that folder and reason.
 QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault);

@@ -32,6 +32,45 @@ int openFolder(int a_nParent, const QByteArray& a_oName, Owners a_eOwners, Fault
     return -1;
 }
 
+int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_bCreate, Fault& a_eFault)
+{
+    const bool bOwn = a_eLevel == Level::Own;
+    const int nFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (bOwn ? O_NOFOLLOW : 0);
+    int nFd = ::openat(a_nParent, a_oName.constData(), nFlags);
+    bool bMade = false;
+    if (nFd < 0 && errno == ENOENT && a_bCreate) {
+        bMade = ::mkdirat(a_nParent, a_oName.constData(), S_IRWXU) == 0;
+        if (!bMade && errno != EEXIST) {
+            a_eFault = Fault::NotCreated;
+            return -1;
+        }
+        // What stands there now was made by this call or just before it by
+        // someone else: it is judged as any level of the program's own.
+        nFd = ::openat(a_nParent, a_oName.constData(), nFlags | O_NOFOLLOW);
+    }
+    if (nFd < 0) {
+        a_eFault = faultOfEntry(a_nParent, a_oName, true);
+        return -1;
+    }
+    struct stat oInfo;
+    a_eFault = Fault::None;
+    if (::fstat(nFd, &oInfo) != 0) {
+        a_eFault = Fault::Unusable;
+    } else if ((bOwn || bMade) && oInfo.st_uid != ::geteuid()) {
+        a_eFault = Fault::OtherOwner;
+    } else if (bMade || (bOwn && (oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0)) {
+        // Exactly the user's alone, whatever the umask took away; a level
+        // that is there already is narrowed, never widened.
+        const mode_t nMode = bMade ? S_IRWXU : (oInfo.st_mode & S_IRWXU);
+        if (::fchmod(nFd, nMode) != 0 && (oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            a_eFault = Fault::OpenToOthers;
+    }
+    if (a_eFault == Fault::None)
+        return nFd;
+    ::close(nFd);
+    return -1;
+}
+
 Fault faultOfEntry(int a_nParent, const QByteArray& a_oName, bool a_bWantFolder)
 {
     struct stat oInfo;

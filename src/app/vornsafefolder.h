@@ -34,6 +34,22 @@ enum class Owners { UserOnly, UserOrRoot };
 // its descriptor (close-on-exec), or -1 with a_eFault set.
 int openFolder(int a_nParent, const QByteArray& a_oName, Owners a_eOwners, Fault& a_eFault);
 
+// How a level of a folder's path is taken when it is reached from the level
+// above: a level above the program's own folders (the user's home, the
+// settings or data location) may be a link, the user's choice; a level of the
+// program's own must be the user's and not a link.
+enum class Level { Above, Own };
+
+// Opens a_oName inside the folder a_nParent as a folder (close-on-exec). When
+// a_bCreate and there is nothing of that name, makes it for the user alone
+// (0700, whatever the umask). A level of the program's own is opened without
+// following a link and must belong to the user; one that others may enter is
+// narrowed to the user alone through the descriptor opened, so that a folder
+// that an earlier run made open to the group is kept. Returns the
+// descriptor, or -1 with a_eFault set: another user's, a link, not a folder,
+// or open to others' writing where it cannot be narrowed.
+int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_bCreate, Fault& a_eFault);
+
 // Why an entry that could not be opened as wanted cannot be used, from what
 // it is (not following a link): Missing, Link, NotFolder or Unusable.
 Fault faultOfEntry(int a_nParent, const QByteArray& a_oName, bool a_bWantFolder);

@@ -104,8 +104,8 @@ void endBySignal(int a_nSignal)
 
 // Walks a_sPath from the root, one level at a time through the descriptor of
 // the level above, so that no level can be swapped between its check and the
-// next one.
-bool checkPrivateFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
+// next one. Returns the descriptor of the folder itself, or -1.
+int openCheckedFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
 {
     using VornSafeFolder::Fault;
     const QString sPath = QDir::cleanPath(QDir(a_sPath).absolutePath());
@@ -121,50 +121,31 @@ bool checkPrivateFolder(const QString& a_sPath, bool a_bCreate, QString* a_pErro
     if (nFolder < 0)
         eFault = Fault::Unusable;
     for (int nLevel = 0; nLevel < lNames.size() && eFault == Fault::None; ++nLevel) {
-        const QByteArray oName = QFile::encodeName(lNames.at(nLevel));
         sReached += QLatin1Char('/') + lNames.at(nLevel);
-        const bool bOwn = nLevel >= nOwnFrom;
         // Above the program's own data lies the user's home: a link there is
         // the user's choice.
-        const int nFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (bOwn ? O_NOFOLLOW : 0);
-        int nNext = ::openat(nFolder, oName.constData(), nFlags);
-        bool bMade = false;
-        if (nNext < 0 && errno == ENOENT && a_bCreate) {
-            bMade = ::mkdirat(nFolder, oName.constData(), S_IRWXU) == 0;
-            if (!bMade && errno != EEXIST) {
-                eFault = Fault::NotCreated;
-                break;
-            }
-            nNext = ::openat(nFolder, oName.constData(), nFlags | O_NOFOLLOW);
-        }
-        if (nNext < 0) {
-            eFault = VornSafeFolder::faultOfEntry(nFolder, oName, true);
-            break;
-        }
+        const auto eLevel = nLevel >= nOwnFrom ? VornSafeFolder::Level::Own : VornSafeFolder::Level::Above;
+        const int nNext =
+            VornSafeFolder::openLevel(nFolder, QFile::encodeName(lNames.at(nLevel)), eLevel, a_bCreate, eFault);
         ::close(nFolder);
         nFolder = nNext;
-        struct stat oInfo;
-        if (::fstat(nFolder, &oInfo) != 0) {
-            eFault = Fault::Unusable;
-        } else if (bMade) {
-            // Exactly the user's alone, whatever the mask took away.
-            if (::fchmod(nFolder, S_IRWXU) != 0)
-                eFault = Fault::Unusable;
-        } else if (bOwn && oInfo.st_uid != ::geteuid()) {
-            eFault = Fault::OtherOwner;
-        } else if (bOwn && (oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-            eFault = Fault::OpenToOthers;
-        } else if (a_bCreate && nLevel == lNames.size() - 1 && (oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-            // The folder itself is narrowed, never widened.
-            if (::fchmod(nFolder, oInfo.st_mode & S_IRWXU) != 0)
-                eFault = Fault::OpenToOthers;
-        }
     }
+    if (eFault == Fault::None)
+        return nFolder;
     if (nFolder >= 0)
         ::close(nFolder);
-    if (eFault != Fault::None && a_pError)
+    if (a_pError)
         *a_pError = unusableFolderText(sReached.isEmpty() ? QStringLiteral("/") : sReached, eFault);
-    return eFault == Fault::None;
+    return -1;
+}
+
+bool checkPrivateFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
+{
+    const int nFd = openCheckedFolder(a_sPath, a_bCreate, a_pError);
+    if (nFd < 0)
+        return false;
+    ::close(nFd);
+    return true;
 }
 
 } // namespace
@@ -232,6 +213,21 @@ bool makePrivateFolder(const QString& a_sPath, QString* a_pError)
 bool isPrivateFolder(const QString& a_sPath)
 {
     return checkPrivateFolder(a_sPath, false, nullptr);
+}
+
+int openPrivateFolder(const QString& a_sPath, QString* a_pError)
+{
+    return openCheckedFolder(a_sPath, true, a_pError);
+}
+
+int openExistingPrivateFolder(const QString& a_sPath)
+{
+    return openCheckedFolder(a_sPath, false, nullptr);
+}
+
+QString pathThrough(int a_nFolder)
+{
+    return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(a_nFolder);
 }
 
 int createFile(const QString& a_sPath)

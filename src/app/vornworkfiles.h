@@ -30,17 +30,29 @@ void removeAll();
 void removeOnTermination();
 
 // A folder only the user can enter. Each missing level of its path is made
-// for the user alone (0700). The levels of the program's own data (below the
-// user's data location: the maker's folder, the application's, the cache and
-// what lies in it; for another path, the folder and its parent) must be the
-// user's, not links, and closed to others' writing, or the folder is refused:
-// another user could otherwise replace one of them, or put a file where the
-// program writes a document in clear. The folder itself is narrowed to the
-// user alone. False when it cannot be so, with *a_pError (if given) set to a
-// notice that names the folder at fault and why.
+// for the user alone (0700, whatever the umask). The levels of the program's
+// own data (below the user's data location: the maker's folder, the
+// application's, the cache and what lies in it; for another path, the folder
+// and its parent) must be the user's and not links, or the folder is
+// refused: another user could otherwise replace one of them, or put a file
+// where the program writes a document in clear. Such a level that others may
+// enter (one that an earlier run made under a mask open to the group) is
+// narrowed to the user alone. False when the folder cannot be so, with
+// *a_pError (if given) set to a notice that names the folder at fault and why.
 bool makePrivateFolder(const QString& a_sPath, QString* a_pError = nullptr);
-// The same checks, making nothing: true when the folder exists and passes them.
+// The same checks and narrowing, making nothing: true when the folder exists
+// and passes them.
 bool isPrivateFolder(const QString& a_sPath);
+// As makePrivateFolder and isPrivateFolder, but the folder is kept open:
+// its descriptor (close-on-exec), reached through the levels that were
+// checked, or -1.
+int openPrivateFolder(const QString& a_sPath, QString* a_pError = nullptr);
+int openExistingPrivateFolder(const QString& a_sPath);
+// A path that leads through the folder a_nFolder, a descriptor of this
+// process, and not through the names of the levels above it: what is made
+// or read below it lands in that very folder, also for a program that this
+// process starts, for as long as the descriptor is open.
+QString pathThrough(int a_nFolder);
 // The notice for a folder that cannot be used.
 QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault);
 

@@ -517,7 +517,12 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     }
     if (m_pConverter)
         m_pConverter->cancelConversion();
-    removeJobFiles();
+    // A job that could not be converted for want of a work folder is given
+    // back as an ending by a signal gives it: only the lock goes.
+    if (m_bKeepJob && !m_bSent)
+        m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
+    else
+        removeJobFiles();
     // Stops every request for good and waits for the tasks (stopTasks).
     VornController::closeVornPrinter(a_bForce);
 }

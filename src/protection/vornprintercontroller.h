@@ -144,6 +144,9 @@ public:
     // retry after a failed conversion converts again); the content password's
     // material is made (once per sending, kept for the retries).
     bool m_bSendingStarted = false;
+    // The last conversion failed for want of a usable work folder: closing
+    // gives the job back instead of removing it.
+    bool m_bKeepJob = false;
     std::atomic<bool> m_bConverted{false};
     bool m_bContentProtected = false;
     QString m_sExistingDocumentName;

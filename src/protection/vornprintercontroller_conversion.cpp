@@ -9,6 +9,7 @@
 //   converting --vornConversionDone--> [local copy path asked] --> finalisation
 #include "vornprintercontroller.h"
 
+#include "app/vornprintjoblaunch.h"
 #include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
 #include "protection/vornprinterconverter.h"
@@ -32,6 +33,7 @@ void VornPrinterController::generateVornFile()
 void VornPrinterController::startConversion()
 {
     m_bConverted = false;
+    m_bKeepJob = false;
     m_pConverter = new VornPrinterConverter(*this, m_nImageResolution, m_nCoverType, m_sCoverPath);
     connect(m_pConverter, &VornPrinterConverter::vornConversionStep, this, &VornPrinterController::vornConversionStep);
     connect(m_pConverter, &VornPrinterConverter::vornConversionProgress, this,
@@ -45,6 +47,12 @@ void VornPrinterController::startConversion()
 
 void VornPrinterController::vornConversionErrorSlot(QString a_sError)
 {
+    // Nothing of the job is at fault: it stays for a later run, whatever the
+    // user answers.
+    if (m_pConverter && m_pConverter->workFolderUnusable()) {
+        m_bKeepJob = true;
+        a_sError += QLatin1Char('\n') + VornPrintJobLaunch::jobKeptText();
+    }
     if (m_pConverter)
         m_pConverter->deleteLater();
     m_pConverter = nullptr;

@@ -79,28 +79,34 @@ protected:
     }
 };
 
-// Makes the work folder and locks its marker; the descriptor that holds the
-// lock, or -1. A purge that found the folder first may remove it whole before
-// the lock is taken: the marker then names nothing and the folder is made
-// again.
-int takeWorkFolder(const QString& a_sFolder, QString& a_sError)
+// Makes the work folder a_oName inside the cache a_nCache, opens it into
+// a_nFolder and locks its marker; the descriptor that holds the lock, or -1.
+// A purge that found the folder first may remove it whole before the lock is
+// taken: the marker then cannot be made in it and the folder is made again.
+int takeWorkFolder(int a_nCache, const QString& a_sName, int& a_nFolder, QString& a_sError)
 {
-    const QByteArray oMarker = QFile::encodeName(a_sFolder + QLatin1String(kOwnerMarker));
+    const QByteArray oName = QFile::encodeName(a_sName);
     for (int nTry = 0; nTry < 3; ++nTry) {
-        // The folder, the cache and the folders above it are checked on each
-        // try: the plain document is written there.
-        if (!VornWorkFiles::makePrivateFolder(a_sFolder, &a_sError))
+        // The folder holds the plain document for a while: the user's alone.
+        VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+        a_nFolder = VornSafeFolder::openLevel(a_nCache, oName, VornSafeFolder::Level::Own, true, eFault);
+        if (a_nFolder < 0) {
+            a_sError = VornWorkFiles::unusableFolderText(
+                VornPrinterConverter::cacheFolder() + QLatin1Char('/') + a_sName, eFault);
             return -1;
-        const int nFd = ::open(oMarker.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (nFd < 0)
-            return -1;
+        }
+        const int nFd =
+            ::openat(a_nFolder, kOwnerMarker, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         struct stat oHeld;
         struct stat oNamed;
-        if (::flock(nFd, LOCK_EX) == 0 && ::fstat(nFd, &oHeld) == 0 && oHeld.st_nlink > 0
-            && ::lstat(oMarker.constData(), &oNamed) == 0 && oNamed.st_ino == oHeld.st_ino
+        if (nFd >= 0 && ::flock(nFd, LOCK_EX) == 0 && ::fstat(nFd, &oHeld) == 0 && oHeld.st_nlink > 0
+            && ::fstatat(a_nFolder, kOwnerMarker, &oNamed, AT_SYMLINK_NOFOLLOW) == 0 && oNamed.st_ino == oHeld.st_ino
             && oNamed.st_dev == oHeld.st_dev)
             return nFd;
-        ::close(nFd);
+        if (nFd >= 0)
+            ::close(nFd);
+        ::close(a_nFolder);
+        a_nFolder = -1;
     }
     return -1;
 }
@@ -208,21 +214,26 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
         return;
 
     // A cache that another user could have reached is not entered at all;
-    // its fault is named when the conversion fails.
-    if (!VornWorkFiles::makePrivateFolder(cacheFolder(), &m_sFailure))
-        return;
-    m_sWorkFolder = QDir(cacheFolder() + QLatin1Char('/') + sJob).absolutePath() + QLatin1Char('/');
-    QDir oWorkFolder(m_sWorkFolder);
-    if (oWorkFolder.exists())
-        oWorkFolder.removeRecursively();
-    // The folder holds the plain document for a while: the user's alone.
-    m_nOwnerLock = takeWorkFolder(m_sWorkFolder, m_sFailure);
-    if (m_nOwnerLock < 0) {
-        m_sWorkFolder.clear();
+    // its fault is named when the conversion fails. The cache and the work
+    // folder are kept open: everything below them is reached through the
+    // folders that were checked, not through their names again.
+    m_nCache = VornWorkFiles::openPrivateFolder(cacheFolder(), &m_sFailure);
+    if (m_nCache < 0) {
+        m_bWorkFolderUnusable = true;
         return;
     }
+    // What an earlier run of the same job left.
+    QDir(VornWorkFiles::pathThrough(m_nCache) + QLatin1Char('/') + sJob).removeRecursively();
+    m_nOwnerLock = takeWorkFolder(m_nCache, sJob, m_nWorkFolder, m_sFailure);
+    if (m_nOwnerLock < 0) {
+        m_bWorkFolderUnusable = true;
+        return;
+    }
+    m_sWorkFolderName = sJob;
+    m_sWorkFolder = VornWorkFiles::pathThrough(m_nWorkFolder) + QLatin1Char('/');
     // Ghostscript's own temporary files land there too, and go with it.
-    VornWorkFiles::addSwept(m_sWorkFolder);
+    m_sSweptFolder = QDir(cacheFolder() + QLatin1Char('/') + sJob).absolutePath();
+    VornWorkFiles::addSwept(m_sSweptFolder);
 }
 
 VornPrinterConverter::~VornPrinterConverter()
@@ -235,11 +246,15 @@ VornPrinterConverter::~VornPrinterConverter()
     }
     for (QFuture<void>& rFuture : lFutures)
         rFuture.waitForFinished();
-    if (!m_sWorkFolder.isEmpty()) {
+    if (m_nWorkFolder >= 0) {
         QDir(m_sWorkFolder).removeRecursively();
-        VornWorkFiles::forget(m_sWorkFolder);
+        ::unlinkat(m_nCache, QFile::encodeName(m_sWorkFolderName).constData(), AT_REMOVEDIR);
+        VornWorkFiles::forget(m_sSweptFolder);
         ::close(m_nOwnerLock);
+        ::close(m_nWorkFolder);
     }
+    if (m_nCache >= 0)
+        ::close(m_nCache);
     qDeleteAll(m_lOptionBlobs);
     delete m_pIndexRoot;
 }
@@ -261,10 +276,13 @@ void VornPrinterConverter::removeOldCaches()
     // last change, which a running job keeps young.
     const qint64 nNow = QDateTime::currentMSecsSinceEpoch();
     // Nothing is removed from a cache that is not the user's alone: what
-    // another user put there could lead the removal elsewhere.
-    if (!VornWorkFiles::isPrivateFolder(cacheFolder()))
+    // another user put there could lead the removal elsewhere. The cache is
+    // reached through the folders that were checked.
+    const int nCache = VornWorkFiles::openExistingPrivateFolder(cacheFolder());
+    if (nCache < 0)
         return;
-    QDirIterator oEntries(cacheFolder(), QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QDirIterator oEntries(VornWorkFiles::pathThrough(nCache),
+                          QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (oEntries.hasNext()) {
         oEntries.next();
         const QFileInfo oInfo = oEntries.fileInfo();
@@ -285,6 +303,7 @@ void VornPrinterConverter::removeOldCaches()
         else if (oInfo.isFile() && oInfo.fileName().endsWith(QLatin1String(".vorn")))
             QFile::remove(oInfo.filePath());
     }
+    ::close(nCache);
 }
 
 void VornPrinterConverter::keepFuture(const QFuture<void>& a_oFuture)

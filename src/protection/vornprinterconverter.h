@@ -74,7 +74,13 @@ public:
     // stand-in.
     static QString g_sGhostscript;
 
+    // The work folder, as a path that leads through its descriptor (see
+    // VornWorkFiles::pathThrough), with a trailing separator; empty when
+    // there is none.
     QString workFolder() const { return m_sWorkFolder; }
+    // True when the conversion cannot happen because the work folder, or the
+    // cache or a folder above it, cannot be used.
+    bool workFolderUnusable() const { return m_bWorkFolderUnusable; }
 
     void convert();
     void convertPS();
@@ -145,6 +151,13 @@ private:
 
     VornPrinterController* m_pController;
     QString m_sWorkFolder;
+    // The cache, the work folder in it (its name there) and the work
+    // folder's path as the removal on termination knows it.
+    int m_nCache = -1;
+    int m_nWorkFolder = -1;
+    QString m_sWorkFolderName;
+    QString m_sSweptFolder;
+    bool m_bWorkFolderUnusable = false;
     // Holds the lock on the work folder's marker.
     int m_nOwnerLock = -1;
     QFutureWatcher<void> m_oConversionWatcher;

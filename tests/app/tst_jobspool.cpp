@@ -37,6 +37,7 @@
 #include <unistd.h>
 
 using namespace kestrane;
+using vorntest::NoticeReader;
 
 Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
 
@@ -180,31 +181,6 @@ int childOfOtherUser(const QString& a_sName, const QString& a_sArgument, const Q
     }
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
-
-// Answers the notices the program shows, keeping their texts.
-class NoticeReader : public QObject
-{
-public:
-    QStringList m_lShown;
-
-    NoticeReader()
-    {
-        connect(&m_oTimer, &QTimer::timeout, this, [this] {
-            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
-                auto* pNotice = qobject_cast<KSMessageBox*>(pWidget);
-                if (!pNotice || !pNotice->isVisible())
-                    continue;
-                for (QLabel* pLabel : pNotice->findChildren<QLabel*>())
-                    m_lShown << pLabel->text();
-                QTest::mouseClick(pNotice->findChild<QPushButton*>(), Qt::LeftButton);
-            }
-        });
-        m_oTimer.start(50);
-    }
-
-private:
-    QTimer m_oTimer;
-};
 
 } // namespace
 

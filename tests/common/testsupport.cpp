@@ -4,15 +4,19 @@
 #include "app/vornprinterconfiguration.h"
 #include "common/localservice.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/ksmessagebox.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +32,21 @@ void setProgramIdentity()
     // A test writes its print job whole before any controller reads it: the
     // pause left to a print back end would only cost every controller 20 s.
     kestrane::VornPrinterController::g_nStartPauseMs = 0;
+}
+
+NoticeReader::NoticeReader()
+{
+    connect(&m_oTimer, &QTimer::timeout, this, [this] {
+        for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+            auto* pNotice = qobject_cast<kestrane::KSMessageBox*>(pWidget);
+            if (!pNotice || !pNotice->isVisible())
+                continue;
+            for (QLabel* pLabel : pNotice->findChildren<QLabel*>())
+                m_lShown << pLabel->text();
+            QTest::mouseClick(pNotice->findChild<QPushButton*>(), Qt::LeftButton);
+        }
+    });
+    m_oTimer.start(50);
 }
 
 bool handlePostedEvents(int a_nTimeoutMs)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 namespace kestrane {
@@ -71,6 +73,18 @@ public:
 
 public Q_SLOTS:
     void open(const QUrl& a_oUrl) { m_oUrls << a_oUrl; }
+};
+
+// Answers the notices the program shows (KSMessageBox), keeping their texts.
+class NoticeReader : public QObject
+{
+public:
+    QStringList m_lShown;
+
+    NoticeReader();
+
+private:
+    QTimer m_oTimer;
 };
 
 } // namespace vorntest

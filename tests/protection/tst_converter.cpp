@@ -387,7 +387,7 @@ private slots:
         QSignalSpy oDone(&oConverter, &VornPrinterConverter::vornConversionDone);
         QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
         QVERIFY(!oConverter.workFolder().isEmpty());
-        for (const QString& sLevel : lLevels + QStringList{QDir::cleanPath(oConverter.workFolder())})
+        for (const QString& sLevel : lLevels + QStringList{VornPrinterConverter::cacheFolder() + "/job1"})
             QVERIFY2(modeOf(sLevel) == 0700, qPrintable(sLevel + ": " + QString::number(modeOf(sLevel), 8)));
         oConverter.convertPS();
         QCOMPARE(oConverter.checkPDFConversionResult(), 1);
@@ -398,18 +398,61 @@ private slots:
         QCOMPARE(modeOf(oConverter.workFolder() + "content.pdf"), 0600);
     }
 
-    // A cache, or a folder above it, that is another user's, a link or open
-    // to others' writing is not used: no work folder, nothing purged, and the
-    // conversion fails with the folder and the reason named.
+    // Folders that an earlier run made with the mask of the user's session
+    // (002, where each user has a group of their own) are the user's: they
+    // are kept, narrowed to the user alone, and the conversion and the purge
+    // go on in them.
+    void groupOpenLevelsAreNarrowed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("made under a mask of 002") << 0775;
+        QTest::newRow("open to all") << 0777;
+    }
+
+    void groupOpenLevelsAreNarrowed()
+    {
+        QFETCH(int, mode);
+        const QStringList lLevels = dataLevels();
+        QVERIFY(QDir(lLevels.first()).removeRecursively());
+        {
+            MaskFor oMask(002);
+            QVERIFY(QDir().mkpath(lLevels.last() + "/old"));
+        }
+        for (const QString& sLevel : lLevels)
+            QCOMPARE(::chmod(QFile::encodeName(sLevel).constData(), mode_t(mode)), 0);
+        setAge(lLevels.last() + "/old", 5 * 3600);
+
+        // The purge at the start enters the cache.
+        VornPrinterConverter::removeOldCaches();
+        QVERIFY(!QFileInfo::exists(lLevels.last() + "/old"));
+        for (const QString& sLevel : lLevels)
+            QVERIFY2(modeOf(sLevel) == 0700, qPrintable(sLevel + ": " + QString::number(modeOf(sLevel), 8)));
+
+        for (const QString& sLevel : lLevels)
+            QCOMPARE(::chmod(QFile::encodeName(sLevel).constData(), mode_t(mode)), 0);
+        QTemporaryDir oBin;
+        VornPrinterConverter::g_sGhostscript = standIn(oBin, "printf '%%PDF-1.7' > \"$out\"");
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterConverter oConverter(oController, kDpi, 0, QString());
+        QVERIFY(!oConverter.workFolder().isEmpty());
+        QVERIFY(!oConverter.workFolderUnusable());
+        for (const QString& sLevel : lLevels + QStringList{lLevels.last() + "/job1"})
+            QVERIFY2(modeOf(sLevel) == 0700, qPrintable(sLevel + ": " + QString::number(modeOf(sLevel), 8)));
+        oConverter.convertPS();
+        QCOMPARE(oConverter.checkPDFConversionResult(), 1);
+        QVERIFY(QFileInfo(lLevels.last() + "/job1/content_tmp.pdf").size() > 0);
+    }
+
+    // A cache, or a folder above it, that is another user's or a link is not
+    // used: no work folder, nothing purged, and the conversion fails with the
+    // folder and the reason named.
     void unsafeCacheFolders_data()
     {
         QTest::addColumn<int>("level");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<VornSafeFolder::Fault>("fault");
-        QTest::newRow("the maker's folder open to others") << 0 << "open" << VornSafeFolder::Fault::OpenToOthers;
-        QTest::newRow("the application's folder open to others")
-            << 1 << "open" << VornSafeFolder::Fault::OpenToOthers;
-        QTest::newRow("the cache open to others") << 2 << "open" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the maker's folder another user's") << 0 << "other" << VornSafeFolder::Fault::OtherOwner;
         QTest::newRow("the cache another user's") << 2 << "other" << VornSafeFolder::Fault::OtherOwner;
         QTest::newRow("the cache a link") << 2 << "link" << VornSafeFolder::Fault::Link;
     }
@@ -433,10 +476,7 @@ private slots:
             setAge(oElsewhere.filePath("old"), 5 * 3600);
         } else {
             QVERIFY(QDir().mkpath(lLevels.at(2)));
-            if (kind == "open")
-                QCOMPARE(::chmod(oLevel.constData(), 0777), 0);
-            else
-                QCOMPARE(::chown(oLevel.constData(), 65534, 65534), 0);
+            QCOMPARE(::chown(oLevel.constData(), 65534, 65534), 0);
         }
         QTemporaryDir oBin;
         const QString sRan = oBin.filePath("ran");
@@ -449,6 +489,7 @@ private slots:
             VornPrinterConverter oConverter(oController, kDpi, 0, QString());
             QSignalSpy oError(&oConverter, &VornPrinterConverter::vornConversionError);
             QVERIFY(oConverter.workFolder().isEmpty());
+            QVERIFY(oConverter.workFolderUnusable());
             oConverter.convert();
             QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 20000);
             QCOMPARE(oError.first().first().toString(), VornWorkFiles::unusableFolderText(lLevels.at(level), fault));
@@ -471,8 +512,13 @@ private slots:
         QVERIFY(QDir().mkpath(VornPrinterConverter::cacheFolder() + "/job2"));
         {
             VornPrinterConverter oConverter(oController, kDpi, 0, QString());
-            QCOMPARE(oConverter.workFolder(), sExpected);
-            QVERIFY(QDir::isAbsolutePath(sExpected));
+            // A path through the folder's descriptor, to that very folder.
+            struct stat oReached;
+            struct stat oNamed;
+            QCOMPARE(::stat(QFile::encodeName(oConverter.workFolder()).constData(), &oReached), 0);
+            QCOMPARE(::stat(QFile::encodeName(sExpected).constData(), &oNamed), 0);
+            QVERIFY(oReached.st_ino == oNamed.st_ino && oReached.st_dev == oNamed.st_dev);
+            QVERIFY(oConverter.workFolder().endsWith('/'));
             // Only the marker that says the folder is in use.
             QCOMPARE(QDir(sExpected).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList{".inuse"});

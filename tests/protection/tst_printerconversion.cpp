@@ -2,6 +2,7 @@
 // progress on the screen, the conversion error, and quitting while
 // Ghostscript runs.
 #include "app/vornjoblock.h"
+#include "app/vornprintjoblaunch.h"
 #include "app/vornprinterwindow.h"
 #include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -118,7 +120,7 @@ private slots:
             QVERIFY(!oController.m_pConverter->integrity().isEmpty());
         }
         // The work folder goes with the controller.
-        QVERIFY(!QFileInfo::exists(sWorkFolder));
+        QVERIFY(!QFileInfo::exists(VornPrinterConverter::cacheFolder() + "/job1"));
     }
 
     void conversionErrorReleasesTheConverter()
@@ -137,7 +139,37 @@ private slots:
         QCOMPARE(oError.first().first().toString(), VornPrinterConverter::ERROR_CONVERSION_PDF);
         QVERIFY(!oController.m_pConverter);
         QTRY_VERIFY(!pConverter);
-        QVERIFY(!QFileInfo::exists(sWorkFolder));
+        QVERIFY(!QFileInfo::exists(VornPrinterConverter::cacheFolder() + "/job1"));
+    }
+
+    // A work folder that cannot be used (here the cache became another
+    // user's after the start) stops the conversion, not the job: the notice
+    // says that the job is kept, and "Quitter" gives it back (only its lock
+    // goes), so that a later run prints it.
+    void unusableWorkFolderKeepsTheJob()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser gives a folder to another user");
+        const QString sCache = VornPrinterConverter::cacheFolder();
+        QVERIFY(QDir().mkpath(sCache));
+        QCOMPARE(::chown(QFile::encodeName(sCache).constData(), 65534, 65534), 0);
+        auto fRestore = qScopeGuard([&sCache] { QDir(sCache).removeRecursively(); });
+        PrintJob oJob("job1", kPage);
+        QVERIFY(writeFile(VornStartup::lockPathOf(oJob.folder.path(), oJob.name), "held"));
+        {
+            VornPrinterController oController(oJob.folder.path(), oJob.name);
+            QSignalSpy oError(&oController, &VornPrinterController::vornFinalizationError);
+            showSending(oController);
+            KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QCOMPARE(oError.count(), 1);
+            const QString sError = oError.first().first().toString();
+            QVERIFY2(sError.contains(sCache) && sError.endsWith(VornPrintJobLaunch::jobKeptText()), qPrintable(sError));
+        }
+        QVERIFY(QFile::exists(oJob.path(".ps")));
+        QVERIFY(QFile::exists(oJob.path(".info")));
+        QVERIFY(!QFile::exists(VornStartup::lockPathOf(oJob.folder.path(), oJob.name)));
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
     }
 
     // SIGTERM in the middle of a conversion takes the half-written plain PDF,
@@ -180,7 +212,7 @@ private slots:
         const QString sTemporary = QString::fromUtf8(readFile(sTemporaryLog).trimmed());
         QVERIFY(!sTemporary.isEmpty());
         QVERIFY2(!QFile::exists(sTemporary), qPrintable(sTemporary));
-        QVERIFY(!QFile::exists(sWorkFolder));
+        QVERIFY(!QFile::exists(VornPrinterConverter::cacheFolder() + "/job1"));
         QVERIFY(QFile::exists(oJob.path(".ps")));
 
         QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });

@@ -938,7 +938,7 @@ private slots:
 
     // Under a mask that takes nothing away, every level the build makes above
     // its work files is the user's alone, and so are the files; an
-    // application folder that others can write into stops the build before
+    // application folder that is another user's stops the build before
     // anything is written there, and the error names it.
     void workFoldersUnderOpenMask()
     {
@@ -977,15 +977,17 @@ private slots:
         pController.reset();
         waitForTasks();
 
-        QCOMPARE(::chmod(QFile::encodeName(sApplication).constData(), 0777), 0);
+        if (::geteuid() != 0)
+            return;
+        QCOMPARE(::chown(QFile::encodeName(sApplication).constData(), 65534, 65534), 0);
         pController = readyToSend(QStringLiteral("Ouvert"), true);
         QVERIFY(pController);
         lErrors.clear();
         const bool bRefusedSent = run(*pController, 1, lErrors);
-        QCOMPARE(::chmod(QFile::encodeName(sApplication).constData(), 0700), 0);
+        QCOMPARE(::chown(QFile::encodeName(sApplication).constData(), 0, 0), 0);
         QVERIFY(!bRefusedSent);
         QCOMPARE(lErrors,
-                 QStringList{VornWorkFiles::unusableFolderText(sApplication, VornSafeFolder::Fault::OpenToOthers)});
+                 QStringList{VornWorkFiles::unusableFolderText(sApplication, VornSafeFolder::Fault::OtherOwner)});
         QCOMPARE(pController->m_nStep, 0);
         QVERIFY(pController->m_sWorkFile.isEmpty());
         waitForTasks();
