@@ -155,6 +155,10 @@ Veuillez les vérifier ou contacter votre support.</source>
 Please check them or contact your support.</translation>
         </message>
         <message>
+            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+            <translation>Server not found. Please try again or contact your support.</translation>
+        </message>
+        <message>
             <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>An unknown error occurred.
@@ -321,10 +325,6 @@ Please try again or contact your support.</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>The server's answer could not be read.
 Please try again or contact your support.</translation>
-        </message>
-        <message>
-            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
-            <translation>Server not found. Please try again or contact your support.</translation>
         </message>
         <message>
             <source>Le temps alloué pour la requête de connexion au serveur a expiré.

@@ -155,6 +155,10 @@ Veuillez les vérifier ou contacter votre support.</source>
 Compruébelos o póngase en contacto con su soporte.</translation>
         </message>
         <message>
+            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+            <translation>Servidor no encontrado. Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
             <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>Se produjo un error desconocido.
@@ -321,10 +325,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>No se ha podido leer la respuesta del servidor.
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
-            <translation>Servidor no encontrado. Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
         <message>
             <source>Le temps alloué pour la requête de connexion au serveur a expiré.

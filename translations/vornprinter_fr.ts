@@ -155,6 +155,10 @@ Veuillez les vérifier ou contacter votre support.</source>
 Veuillez les vérifier ou contacter votre support.</translation>
         </message>
         <message>
+            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
+            <translation>Serveur introuvable. Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+        <message>
             <source>Une erreur inconnue est survenue.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>Une erreur inconnue est survenue.
@@ -321,10 +325,6 @@ Veuillez réessayer ou contacter votre support.</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>La réponse du serveur n'a pas pu être lue.
 Veuillez réessayer ou contacter votre support.</translation>
-        </message>
-        <message>
-            <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
-            <translation>Serveur introuvable. Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
             <source>Le temps alloué pour la requête de connexion au serveur a expiré.

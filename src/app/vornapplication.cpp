@@ -22,6 +22,9 @@
 #include <QSettings>
 #include <QThreadPool>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace kestrane {
 
 namespace {
@@ -118,7 +121,18 @@ int runVornApplication(int argc, char** argv)
     QStringList oArguments;
     for (int nIndex = 0; nIndex < argc; ++nIndex)
         oArguments << QString::fromUtf8(argv[nIndex]);
-    return runVornMode(oArguments);
+    const int nCode = runVornMode(oArguments);
+    // The run is over: its controller has gone, with every task it started.
+    // An exchange that the close stopped may have left its server's name
+    // being looked up, for as long as the system's resolver takes to give up
+    // on a name server that does not answer; the application object and the
+    // network library would wait for that look-up as they go. Nothing is left
+    // to do that could need them: the process ends here.
+    if (KSWebServiceUtilities::exchangeAbandoned()) {
+        std::fflush(nullptr);
+        std::_Exit(nCode);
+    }
+    return nCode;
 }
 
 int runVornMode(const QStringList& a_oArguments)

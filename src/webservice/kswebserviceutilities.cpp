@@ -66,6 +66,8 @@ const char* const kSsl = QT_TRANSLATE_NOOP(
 const char* const kProxy = QT_TRANSLATE_NOOP(
     "KSWebServiceUtilities",
     "Les paramètres du serveur proxy définis sont erronés.\nVeuillez les vérifier ou contacter votre support.");
+const char* const kNotFound =
+    QT_TRANSLATE_NOOP("KSWebServiceUtilities", "Serveur introuvable. Veuillez réessayer ou contacter votre support.");
 const char* const kGeneric = QT_TRANSLATE_NOOP(
     "KSWebServiceUtilities", "Une erreur inconnue est survenue.\nVeuillez réessayer ou contacter votre support.");
 const char* const kNoSession = QT_TRANSLATE_NOOP(
@@ -75,6 +77,8 @@ QString translated(const char* a_pText)
 {
     return QCoreApplication::translate(kContext, a_pText);
 }
+
+std::atomic<bool> g_bExchangeAbandoned{false};
 
 } // namespace
 
@@ -294,8 +298,16 @@ void KSWebServiceUtilities::timeout()
 
 void KSWebServiceUtilities::abortTransport()
 {
-    if (m_pReply)
-        m_pReply->abort();
+    if (!m_pReply)
+        return;
+    if (m_pReply->isRunning())
+        g_bExchangeAbandoned = true;
+    m_pReply->abort();
+}
+
+bool KSWebServiceUtilities::exchangeAbandoned()
+{
+    return g_bExchangeAbandoned;
 }
 
 void KSWebServiceUtilities::downloadProgress(qint64, qint64 a_nTotal)
@@ -445,9 +457,9 @@ QString KSWebServiceUtilities::errorMessage(int a_nResultCode)
     case 9: return translated(kTimedOut);
     case 6: return translated(kNetwork);
     case 11: return translated(kSsl);
+    case 8: return translated(kNotFound);
     case 15: return translated(kProxy);
     case 7:
-    case 8:
     case 10:
     case 12:
     case 13:

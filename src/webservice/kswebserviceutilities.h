@@ -95,6 +95,13 @@ public:
     // whose nested loop ends at once.
     void cancel();
 
+    // True once an exchange of this process was stopped before its end (a
+    // cancel, a limit). Its server's name may still be being looked up then:
+    // Qt's network layer does that on threads of its own, which end only when
+    // the system's resolver answers or gives up, and which the application
+    // object and the network library wait for as they go.
+    static bool exchangeAbandoned();
+
     int getResultCode() const { return m_nResultCode; }
     QString& getAnswer() { return m_sAnswer; }
     QString getErrorMessage() const;

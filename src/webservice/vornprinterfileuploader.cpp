@@ -29,8 +29,6 @@ const char* const kAnswerLost =
                       "ne confirme l'avoir reçue.\nVeuillez réessayer ou contacter votre support.");
 const char* const kAnswerUnreadable = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader", "La réponse du serveur n'a pas pu être lue.\nVeuillez réessayer ou contacter votre support.");
-const char* const kNotFound =
-    QT_TRANSLATE_NOOP("VornPrinterFileUploader", "Serveur introuvable. Veuillez réessayer ou contacter votre support.");
 const char* const kTimedOut = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader",
     "Le temps alloué pour la requête de connexion au serveur a expiré.\nVeuillez réessayer ou contacter votre support.");
@@ -65,7 +63,7 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     switch (a_nResultCode) {
     case 6: return translated(kRefused);
     case 7: return translated(kClosed);
-    case 8: return translated(kNotFound);
+    case 8: return KSWebServiceUtilities::errorMessage(8); // the other calls' text
     case 5: // no progress within the inactivity limit, or quitting
     case 9: return translated(kTimedOut);
     case 11: return KSWebServiceUtilities::errorMessage(11); // the TLS text, once

@@ -1,20 +1,13 @@
 // Quitting while a chunk's service name is being looked up: the close ends at
-// once, whatever the look-up does.
-//
-// This libcurl looks names up with the system's getaddrinfo on a thread of
-// its own (it has no resolver of its own that a test could point at a DNS
-// server of its choosing), and a test cannot change the machine's resolver
-// configuration. So this program defines getaddrinfo itself: the dynamic
-// linker gives libcurl that one before the C library's. For the one name
-// kHangingName it waits until the test lets it go (or kHoldSeconds), as a
-// DNS server that never answers makes it wait; every other name goes to the
-// C library.
+// once, whatever the look-up does. The name server that never answers is
+// common/heldlookup's.
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "webservice/vornprinterfileuploader.h"
 
+#include "common/heldlookup.h"
 #include "common/testsupport.h"
 
 #include <QElapsedTimer>
@@ -26,33 +19,9 @@
 #include <cryptopp/osrng.h>
 #include <cryptopp/rsa.h>
 
-#include <dlfcn.h>
-#include <netdb.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <mutex>
-
 using namespace kestrane;
 
 namespace {
-
-constexpr const char* kHangingName = "lookup-hangs.vorn.test";
-constexpr int kHoldSeconds = 30;
-
-std::mutex g_oLookupMutex;
-std::condition_variable g_oLookupReleased;
-bool g_bReleased = false;
-std::atomic<int> g_nHeldLookups{0};
-
-void releaseLookups()
-{
-    std::lock_guard<std::mutex> oLock(g_oLookupMutex);
-    g_bReleased = true;
-    g_oLookupReleased.notify_all();
-}
 
 class TestController : public VornController
 {
@@ -61,20 +30,6 @@ public:
 };
 
 } // namespace
-
-extern "C" int getaddrinfo(const char* a_pNode, const char* a_pService, const struct addrinfo* a_pHints,
-                           struct addrinfo** a_ppResult)
-{
-    if (a_pNode && std::strcmp(a_pNode, kHangingName) == 0) {
-        ++g_nHeldLookups;
-        std::unique_lock<std::mutex> oLock(g_oLookupMutex);
-        g_oLookupReleased.wait_for(oLock, std::chrono::seconds(kHoldSeconds), [] { return g_bReleased; });
-        return EAI_AGAIN;
-    }
-    using Lookup = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
-    static const auto fLibrary = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "getaddrinfo"));
-    return fLibrary(a_pNode, a_pService, a_pHints, a_ppResult);
-}
 
 class TestChunkLookup : public QObject
 {
@@ -86,7 +41,7 @@ private slots:
     void quitDuringTheNameLookup()
     {
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL,
-                                           QStringLiteral("http://%1:8480").arg(kHangingName));
+                                           QStringLiteral("http://%1:8480").arg(vorntest::kHangingName));
         TestController oController;
         oController.m_sSession = QStringLiteral("session");
         oController.m_sContentName = QStringLiteral("DOC_1");
@@ -111,8 +66,8 @@ private slots:
         auto fWait = qScopeGuard([] { VornTasks::waitAll(); });
         // Let the look-up go on every way out, before the wait above, so that
         // its thread ends.
-        auto fRelease = qScopeGuard([] { releaseLookups(); });
-        QTRY_VERIFY_WITH_TIMEOUT(g_nHeldLookups > 0, 30000);
+        auto fRelease = qScopeGuard([] { vorntest::releaseLookups(); });
+        QTRY_VERIFY_WITH_TIMEOUT(vorntest::heldLookups() > 0, 30000);
 
         QElapsedTimer oClock;
         oClock.start();
