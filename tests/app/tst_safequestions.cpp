@@ -365,7 +365,9 @@ private:
             } else if (a_sQuestion == "look-up error") {
                 // Whichever the answer, an empty look-up asks nothing again.
                 auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
-                runStep([pScreen] { pScreen->addContactsError(QStringLiteral("Le service ne répond pas."), QString()); });
+                runStep([pScreen] {
+                    pScreen->addContactsError(QStringLiteral("Le service ne répond pas."), QString());
+                });
                 nLost = -1;
             } else if (a_sQuestion == "send without the typed address") {
                 // The submission goes nowhere: only whether it went counts.
@@ -524,13 +526,15 @@ private slots:
             {"print sign-out", "no", "Êtes-vous sûr de vouloir vous déconnecter ?"},
             {"transfer sign-out", "no", "Êtes-vous sûr de vouloir vous déconnecter ?"},
             {"remove all recipients", "no", "Tous les destinataires seront retirés de la liste."},
-            {"send without the typed address", "no", "Vous avez saisi un contact sans confirmer son ajout à la liste."},
+            {"send without the typed address", "no",
+             "Vous avez saisi un contact sans confirmer son ajout à la liste."},
             {"send to nobody", "no", "Vous n'avez spécifié aucun contact à qui partager le document."},
             {"take the rights of those below", "no",
              "Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les "
              "droits."},
             {"remove a recipient and those below", "no",
-             "Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de lecture."},
+             "Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de "
+             "lecture."},
             {"remove a transfer entry", "no", "Retirer le fichier « b.txt » du transfert ?"},
             {"replace a saved profile", "no", "Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?"},
             {"delete a saved profile", "no", "Êtes-vous certain de vouloir supprimer ce profil ?"},
