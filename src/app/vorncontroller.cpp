@@ -13,6 +13,7 @@
 #include "signin/vornsharedaccountlogin.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/vornservices_directorycalls.h"
+#include "widgets/ksfocusreturn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,8 @@ VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConf
 {
     // A new session: the close of a previous one no longer refuses requests.
     KSRunningRequests::reopen();
+    // Every dialog of the session gives the keyboard back when it closes.
+    KSFocusReturn::install();
     qRegisterMetaType<QList<QPair<QString, QString>>>("QList< QPair<QString, QString> >");
     qRegisterMetaType<VornEnlistmentContactList>("kestrane::VornEnlistmentContactList");
     qRegisterMetaType<QListStringList>("QListStringList");

@@ -44,10 +44,11 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
     m_pUi->overwriteContainer->hide();
     m_pUi->deleteContainer->hide();
 
-    // Return answers yes on whichever page shows; in the name field it saves.
+    // Return saves on the name page (in the name field too); the questions of
+    // replacing and deleting a profile answer no unless yes has the focus.
     KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->yesBtn);
-    pKeys->addMainButton(m_pUi->yesOverwrite);
-    pKeys->addMainButton(m_pUi->yesDelete);
+    pKeys->addMainButton(m_pUi->noOverwrite);
+    pKeys->addMainButton(m_pUi->noDelete);
     pKeys->keepReturn(m_pUi->profileName);
 
     auto* pModel = new QStringListModel(m_oController.m_oConfiguration.getProfiles().keys(), this);
@@ -107,7 +108,8 @@ void VornSaveProfile::overwriteProfileSlot()
     hideInfo();
     m_pUi->overwriteContainer->show();
     m_pUi->nameContainer->hide();
-    m_pUi->yesOverwrite->setFocus();
+    // Yes replaces the saved profile: the Return that sent the name must not.
+    m_pUi->noOverwrite->setFocus();
 }
 
 void VornSaveProfile::overwrite()
@@ -122,6 +124,7 @@ void VornSaveProfile::dontOverwrite()
     m_pUi->overwriteContainer->hide();
     m_pUi->nameContainer->show();
     setNamePageEnabled(true);
+    m_pUi->profileName->setFocus(Qt::OtherFocusReason);
 }
 
 void VornSaveProfile::showProfileDone()

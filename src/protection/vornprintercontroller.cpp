@@ -458,6 +458,8 @@ void VornPrinterController::disconnectUser()
 {
     KSMessageBoxYN oQuestion(tr("Êtes-vous sûr de vouloir vous déconnecter ?"), tr("Confirmer"), tr("Annuler"),
                              m_pWindow);
+    // Signing out drops the recipients and choices in hand: not on a stray key.
+    oQuestion.setSafeAnswerNo();
     if (oQuestion.exec() != QDialog::Accepted)
         return;
 

@@ -793,6 +793,8 @@ bool VornEnlistment::confirmSubmission(const QString& a_sTypedQuestion, const QS
     }
     if (m_lRecipients.isEmpty() || (m_lRecipients.size() == 1 && m_lRecipients.first()->m_lChildren.isEmpty())) {
         KSMessageBoxYN oQuestion(a_sEmptyQuestion, tr("Confirmer"), tr("Annuler"), this);
+        // Yes sends to nobody: a Return pressed to go on must not.
+        oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted) {
             focusAddressField();
             return false;

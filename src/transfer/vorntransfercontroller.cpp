@@ -221,6 +221,8 @@ void VornTransferController::disconnectUser()
     const bool bAdding = m_pDetailsScreen && m_pDetailsScreen->stopAdding();
     KSMessageBoxYN oQuestion(tr("Êtes-vous sûr de vouloir vous déconnecter ?"), tr("Confirmer"), tr("Annuler"),
                              m_pWindow);
+    // Signing out drops the recipients and choices in hand: not on a stray key.
+    oQuestion.setSafeAnswerNo();
     if (oQuestion.exec() != QDialog::Accepted) {
         if (bAdding && m_pDetailsScreen)
             m_pDetailsScreen->resumeAdding();

@@ -88,6 +88,8 @@ bool VornTransferOutput::askLocalPath()
         }
         KSMessageBoxYN oQuestion(tr("Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."),
                                  tr("Indiquer le chemin du fichier"), tr("Quitter l'application"), this);
+        // Quitting drops the transfer: only the button does it.
+        oQuestion.setAnswerOnlyByButtons();
         if (oQuestion.exec() != 1)
             return false;
     }
@@ -130,6 +132,8 @@ void VornTransferOutput::transferError(const QString& a_rsError)
         return;
     m_bAsking = true;
     KSMessageBoxYN oQuestion(a_rsError, tr("Réessayer"), tr("Quitter"), this);
+    // Quitting drops the transfer: only the button does it.
+    oQuestion.setAnswerOnlyByButtons();
     const int nAnswer = oQuestion.exec();
     m_bAsking = false;
     if (nAnswer == 1)

@@ -1,5 +1,7 @@
 #include "kskeyboard.h"
 
+#include "kshoverlabel.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,7 +47,9 @@ void KSKeyboard::addMainButton(QAbstractButton* a_pMain)
 QAbstractButton* KSKeyboard::returnTarget() const
 {
     QWidget* pFocus = QApplication::focusWidget();
-    if (pFocus && m_lOwnReturn.contains(pFocus))
+    // Without a focused control the user cannot see where the key goes: it
+    // does nothing rather than something unseen.
+    if (!pFocus || m_lOwnReturn.contains(pFocus))
         return nullptr;
     // A button the user tabbed to is the one they mean.
     auto* pFocusedButton = qobject_cast<QPushButton*>(pFocus);
@@ -56,6 +60,20 @@ QAbstractButton* KSKeyboard::returnTarget() const
             return pMain;
     }
     return nullptr;
+}
+
+bool KSKeyboard::closeHelp()
+{
+    bool bClosed = false;
+    for (KSHoverLabel* pHelp : m_pScreen->findChildren<KSHoverLabel*>()) {
+        if (pHelp->helpShown() && pHelp->isVisible()) {
+            pHelp->toggleHelp();
+            bClosed = true;
+        }
+    }
+    if (bClosed)
+        m_nTakenKey = Qt::Key_Escape;
+    return bClosed;
 }
 
 bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
@@ -81,6 +99,8 @@ bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     QAbstractButton* pTarget = nullptr;
     if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter)
         pTarget = returnTarget();
+    else if (nKey == Qt::Key_Escape && closeHelp())
+        return true;
     else if (nKey == Qt::Key_Escape && usable(m_pCancel))
         pTarget = m_pCancel;
     if (!pTarget)

@@ -13,8 +13,9 @@ namespace kestrane {
 // Lets a screen be finished from the keyboard while its buttons keep the look
 // and focus rules of a mouse-driven form. Return or Enter that the focused
 // field leaves unused presses the focused push button, else the screen's main
-// button; Escape presses its cancel button. Hidden or disabled buttons are
-// left alone, so a key never does what a click could not.
+// button; with no focused control at all it does nothing. Escape closes the
+// help the screen shows, if any, else presses its cancel button. Hidden or
+// disabled buttons are left alone, so a key never does what a click could not.
 class KSKeyboard : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ protected:
 private:
     KSKeyboard(QWidget* a_pScreen, QAbstractButton* a_pMain, QAbstractButton* a_pCancel);
     QAbstractButton* returnTarget() const;
+    // Closes every help shown on the screen; false when none was.
+    bool closeHelp();
 
     QWidget* m_pScreen;
     QList<QPointer<QAbstractButton>> m_lMain;

@@ -1,6 +1,7 @@
 #include "ksmessagebox.h"
 #include "ui_ksmessagebox.h"
 
+#include "ksfocusreturn.h"
 #include "ksutilities.h"
 
 #include <QQueue>
@@ -18,6 +19,8 @@ KSMessageBox::KSMessageBox(const QString& a_sText, QWidget* a_poParent)
     m_poUi->setupUi(this);
     m_poUi->message->setText(a_sText);
     KSUtilities::adjust(this);
+    // Closed, the box gives the focus back to the control that had it.
+    KSFocusReturn::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The panel's corners are rounded: nothing is drawn outside them.

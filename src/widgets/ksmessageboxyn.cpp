@@ -1,6 +1,7 @@
 #include "ksmessageboxyn.h"
 #include "ui_ksmessageboxyn.h"
 
+#include "ksfocusreturn.h"
 #include "ksutilities.h"
 
 #include <QQueue>
@@ -26,6 +27,8 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
 {
     m_poUi->setupUi(this);
     KSUtilities::adjust(this);
+    // Closed, the box gives the focus back to the control that had it.
+    KSFocusReturn::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The panel's corners are rounded: nothing is drawn outside them.
@@ -33,6 +36,14 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     m_poUi->message->setText(a_sText);
     m_poUi->yesBtn->setText(a_sYesLabel);
     m_poUi->noBtn->setText(a_sNoLabel);
+    // A long label ("Indiquer le chemin du fichier") widens its button: the
+    // text stays whole, clear of the edge where the default button's mark is.
+    for (QPushButton* pButton : {m_poUi->yesBtn, m_poUi->noBtn}) {
+        pButton->ensurePolished();
+        const int nText = pButton->fontMetrics().horizontalAdvance(pButton->text());
+        pButton->setMinimumWidth(
+            qMax(pButton->minimumWidth(), nText + 2 * int(KSUtilities::adjustSizeForCurrentDPI(16.0f))));
+    }
     // No box, no gap above the buttons.
     m_poUi->showPref->hide();
     m_poUi->prefSpacer->changeSize(40, 0, QSizePolicy::Expanding, QSizePolicy::Fixed);

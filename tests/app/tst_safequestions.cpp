@@ -1,10 +1,16 @@
-// Questions whose yes loses something (the print job, unsaved MANAGE changes,
-// a transfer, recipients, an address typed but not added, the rights of the
-// recipients a reader added, a transfer entry), answered from the keyboard: a
-// Return, a keypad Enter, an Escape or a Space struck by habit keep what
-// would be lost; only a deliberate Tab to the yes button goes on. Every
-// question marks the button that Return presses.
+// Every yes/no question of the program, answered from the keyboard. Those
+// whose yes loses or sends something (the print job, unsaved MANAGE changes, a
+// transfer, recipients, an address typed but not added, the rights of the
+// recipients a reader added, a transfer entry, the session, a saved profile)
+// start on no: a Return, a keypad Enter, an Escape or a Space struck by habit
+// keep what would be lost; only a deliberate Tab to the yes button goes on.
+// Those whose no quits (an error's "Quitter") start on the retry and take
+// no Escape. Every question marks the button that Return presses. Around
+// them: the keyboard comes back to the control that had it once a question
+// closes, and Return with no focused control does nothing.
 #include "app/vornprinterwindow.h"
+#include "options/vornsaveprofile.h"
+#include "printwizard/vornprinteroutputs.h"
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -14,13 +20,17 @@
 #include "transfer/vorntransferdetailmodel.h"
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferoutput.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/colours.h"
+#include "common/localservice.h"
+#include "common/signedinsession.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 #include "transfer/transferfixture.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +83,11 @@ struct Seen
     // that Return presses.
     double noEdge = 1.0;
     double yesEdge = 1.0;
+    // The button that had the focus when the question showed.
+    QString focus;
+    // How the keys answered: "yes", "no", or "open" when the question still
+    // stood after them.
+    QString answer;
 };
 
 double edgeContrast(QPushButton* a_pButton)
@@ -80,6 +95,27 @@ double edgeContrast(QPushButton* a_pButton)
     const QImage oImage = a_pButton->grab().toImage();
     const int y = oImage.height() / 2;
     return vorntest::contrast(oImage.pixelColor(1, y), oImage.pixelColor(6, y));
+}
+
+Qt::Key keyNamed(const QString& a_sKey)
+{
+    return a_sKey == "Tab"      ? Qt::Key_Tab
+           : a_sKey == "Enter"  ? Qt::Key_Enter
+           : a_sKey == "Escape" ? Qt::Key_Escape
+           : a_sKey == "Space"  ? Qt::Key_Space
+                                : Qt::Key_Return;
+}
+
+// Strikes the keys, one by one, on the control of a_pWindow that has the
+// focus, as long as a_fStanding says that the question stands.
+void strike(QWidget* a_pWindow, const QString& a_sKeys, const std::function<bool()>& a_fStanding)
+{
+    for (const QString& sKey : a_sKeys.split(' ', Qt::SkipEmptyParts)) {
+        if (!a_fStanding())
+            break;
+        QWidget* pTarget = a_pWindow->focusWidget() ? a_pWindow->focusWidget() : a_pWindow;
+        QTest::keyClick(pTarget, keyNamed(sKey));
+    }
 }
 
 // Types the keys into the question as soon as it shows.
@@ -93,22 +129,19 @@ std::unique_ptr<vorntest::DialogWatch> answerWithKeys(const QString& a_sKeys, Se
         a_rSeen.yesIsDefault = pYes->isDefault();
         a_rSeen.noEdge = edgeContrast(pNo);
         a_rSeen.yesEdge = edgeContrast(pYes);
+        a_rSeen.focus = a_pBox->focusWidget() == pNo ? "no" : a_pBox->focusWidget() == pYes ? "yes" : "";
         QPointer<KSMessageBoxYN> pAlive(a_pBox);
-        for (const QString& sKey : a_sKeys.split(' ', Qt::SkipEmptyParts)) {
-            if (!pAlive)
-                break;
-            const Qt::Key eKey = sKey == "Tab"      ? Qt::Key_Tab
-                                 : sKey == "Enter"  ? Qt::Key_Enter
-                                 : sKey == "Escape" ? Qt::Key_Escape
-                                 : sKey == "Space"  ? Qt::Key_Space
-                                                    : Qt::Key_Return;
-            QWidget* pTarget = a_pBox->focusWidget() ? a_pBox->focusWidget() : a_pBox;
-            QTest::keyClick(pTarget, eKey);
-        }
+        QObject::connect(a_pBox, &QDialog::finished, a_pBox, [&a_rSeen](int a_nResult) {
+            a_rSeen.answer = a_nResult == QDialog::Accepted ? "yes" : "no";
+        });
+        strike(a_pBox, a_sKeys, [pAlive] { return pAlive && pAlive->isVisible(); });
         // Whatever the keys did, the question ends here: a box still open
         // after them is answered no, and the row fails on what it saw.
-        if (pAlive && pAlive->isVisible())
+        if (pAlive && pAlive->isVisible()) {
+            a_rSeen.answer = "open";
+            QObject::disconnect(pAlive, &QDialog::finished, pAlive, nullptr);
             pAlive->done(-1);
+        }
     });
 }
 
@@ -131,6 +164,40 @@ QPushButton* visibleIn(QWidget* a_pParent, const QString& a_sName)
     return nullptr;
 }
 
+// Controllers whose quitting is only counted: an error's "Quitter" ends the
+// program, which a test must survive.
+class PrintQuitCounter : public VornPrinterController
+{
+public:
+    using VornPrinterController::VornPrinterController;
+    int m_nCloses = 0;
+    void closeVornPrinter(bool) override { ++m_nCloses; }
+
+protected:
+    QString localCopyPath(const QString&) override { return QString(); }
+};
+
+class TransferQuitCounter : public VornTransferController
+{
+public:
+    using VornTransferController::VornTransferController;
+    int m_nCloses = 0;
+    void closeVornPrinter(bool) override { ++m_nCloses; }
+};
+
+// A session whose quitting is only counted.
+class SessionQuitCounter : public vorntest::SessionController
+{
+public:
+    int m_nCloses = 0;
+    void closeVornPrinter(bool) override { ++m_nCloses; }
+};
+
+const char* const kLogin = "questions@vornfiles.test";
+const char* const kPassword = "Questions-Password-1";
+const char* const kProfile = "Equipe";
+const char* const kKeysLogin = "keys@vornfiles.test";
+
 } // namespace
 
 class TestSafeQuestions : public QObject
@@ -142,10 +209,90 @@ private:
 
     QString at(const char* a_sName) const { return m_oFiles.path() + '/' + QLatin1String(a_sName); }
 
+    vorntest::LocalService m_oService;
+    std::unique_ptr<vorntest::SessionController> m_pSession;
+
     // Asks the question of a_sQuestion with the keys; whether what the yes
-    // would lose was lost, and the question's text.
-    bool ask(const QString& a_sQuestion, const QString& a_sKeys, Seen& a_rSeen)
+    // would lose was lost (-1 where the row does not look), and what the
+    // question showed.
+    int ask(const QString& a_sQuestion, const QString& a_sKeys, Seen& a_rSeen)
     {
+        if (a_sQuestion == "replace a saved profile" || a_sQuestion == "delete a saved profile")
+            return askProfile(a_sQuestion, a_sKeys, a_rSeen);
+        if (a_sQuestion == "print sign-out") {
+            SpoolJob oJob;
+            VornPrinterController oController(oJob.folder.path(), oJob.base);
+            oController.launch();
+            oController.m_lContacts << new VornEnlistmentContact("un@exemple.fr", false);
+            auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+            runStep([&oController] { oController.disconnectUser(); });
+            return oController.m_lContacts.isEmpty();
+        }
+        if (a_sQuestion == "transfer sign-out") {
+            TransferQuitCounter oController({at("a.txt")});
+            oController.launch();
+            oController.m_lContacts << new VornEnlistmentContact("un@exemple.fr", false);
+            auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+            runStep([&oController] { oController.disconnectUser(); });
+            return oController.m_lContacts.isEmpty();
+        }
+        if (a_sQuestion == "print sending error" || a_sQuestion == "print preparation error"
+            || a_sQuestion == "print local copy path") {
+            PrintQuitCounter oController(m_oFiles.path(), QStringLiteral("none"));
+            VornPrinterOutputs oScreen(oController);
+            auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+            runStep([&] {
+                if (a_sQuestion == "print sending error")
+                    oScreen.vornFinalizationError(QStringLiteral("L'envoi a échoué."));
+                else if (a_sQuestion == "print preparation error")
+                    oController.documentPreparationErrorSlot(QStringLiteral("La préparation a échoué."));
+                else {
+                    oController.m_bSaveLocal = true;
+                    oController.vornConversionDoneSlot();
+                }
+            });
+            return oController.m_nCloses;
+        }
+        if (a_sQuestion == "transfer sending error" || a_sQuestion == "transfer local copy path") {
+            TransferQuitCounter oController{QStringList()};
+            VornTransferOutput oScreen(oController);
+            auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+            if (a_sQuestion == "transfer sending error") {
+                runStep([&] { oScreen.transferError(QStringLiteral("L'envoi a échoué.")); });
+            } else {
+                // The path is refused first: the question follows.
+                oController.m_bSaveLocal = true;
+                auto pRefuse = whenShown<QFileDialog>(
+                    [](QFileDialog* a_pDialog) { QTest::keyClick(a_pDialog, Qt::Key_Escape); });
+                runStep([&] { oScreen.show(); });
+            }
+            return oController.m_nCloses;
+        }
+        if (a_sQuestion == "recipient keys error") {
+            // The service refuses the recipients' keys.
+            SessionQuitCounter oController;
+            if (!vorntest::signInSession(m_oService, oController, kKeysLogin, kPassword))
+                return -2;
+            oController.m_lContacts << new VornEnlistmentContact("sans.compte@exemple.fr", false);
+            m_oService.control("fail", {{"path", "/v1/printer/enlistmentuserkeys"}, {"status", 404}});
+            auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+            VornAlternateSecurity* pScreen = nullptr;
+            runStep([&oController, &pScreen] { oController.alternateSecurity(pScreen); });
+            m_oService.control("fail/clear");
+            return oController.m_nCloses;
+        }
+        if (a_sQuestion == "update") {
+            VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
+            QSettings().remove("WarnToUpdate");
+            // Whatever the answer, the sign-in goes on elsewhere.
+            QObject::disconnect(&oController, &VornController::connectUserDoneSig, nullptr, nullptr);
+            auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+            runStep([&oController] {
+                oController.updateApplicationSlot(QStringLiteral("999.0.0"), QStringLiteral("https://127.0.0.1:9/x"),
+                                                  QString());
+            });
+            return -1;
+        }
         if (a_sQuestion == "print quit") {
             SpoolJob oJob;
             VornPrinterController oController(oJob.folder.path(), oJob.base);
@@ -187,7 +334,9 @@ private:
             qDeleteAll(lRecords);
             return nBefore == 2 && nAfter == 0;
         }
-        if (a_sQuestion == "send without the typed address" || a_sQuestion == "take the rights of those below") {
+        if (a_sQuestion == "send without the typed address" || a_sQuestion == "take the rights of those below"
+            || a_sQuestion == "send to nobody" || a_sQuestion == "remove a recipient and those below"
+            || a_sQuestion == "look-up error") {
             VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
             VornPrinterWindow oWindow(oController, true);
             auto* pScreen = new VornPrinterEnlistment(oController, false);
@@ -200,33 +349,61 @@ private:
             pReader->setCanAddRights(true);
             pAdded->setCanAddRights(true);
             pReader->m_lChildren.append(pAdded);
-            pOwner->m_lChildren.append(pReader);
+            // The sender alone has nobody to send to.
+            if (a_sQuestion != "send to nobody")
+                pOwner->m_lChildren.append(pReader);
             pScreen->addContactMail({pOwner});
-            bool bLost = false;
-            if (a_sQuestion == "send without the typed address") {
+            int nLost = 0;
+            if (a_sQuestion == "send to nobody") {
+                QObject::disconnect(pScreen, &VornPrinterEnlistment::validateEnlistment, nullptr, nullptr);
+                QSignalSpy oSent(pScreen, &VornPrinterEnlistment::validateEnlistment);
+                auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+                QTest::mouseClick(pScreen->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
+                nLost = oSent.count() == 1;
+                // Never placed in the list: the reader goes with the one it added.
+                delete pReader;
+            } else if (a_sQuestion == "look-up error") {
+                // Whichever the answer, an empty look-up asks nothing again.
+                auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+                runStep([pScreen] {
+                    pScreen->addContactsError(QStringLiteral("Le service ne répond pas."), QString());
+                });
+                nLost = -1;
+            } else if (a_sQuestion == "send without the typed address") {
                 // The submission goes nowhere: only whether it went counts.
                 QObject::disconnect(pScreen, &VornPrinterEnlistment::validateEnlistment, nullptr, nullptr);
                 QSignalSpy oSent(pScreen, &VornPrinterEnlistment::validateEnlistment);
                 QTest::keyClicks(pScreen->findChild<QLineEdit*>("contactEdit"), "oubli@exemple.fr");
                 auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
                 QTest::mouseClick(pScreen->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
-                bLost = oSent.count() == 1;
+                nLost = oSent.count() == 1;
+            } else if (a_sQuestion == "remove a recipient and those below") {
+                VornPrinterContactCell* pRow = nullptr;
+                for (auto* pCell : pScreen->findChildren<VornPrinterContactCell*>())
+                    if (pCell->contact() == pReader)
+                        pRow = pCell;
+                if (!pRow)
+                    return -2;
+                auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+                QTest::mouseClick(pRow->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+                // Removed, the reader and the one it added are gone with their row.
+                nLost = !pOwner->m_lChildren.contains(pReader);
             } else {
                 VornPrinterContactCell* pRow = nullptr;
                 for (auto* pCell : pScreen->findChildren<VornPrinterContactCell*>())
                     if (pCell->contact() == pReader)
                         pRow = pCell;
                 if (!pRow)
-                    return false;
+                    return -2;
                 auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
                 QTest::mouseClick(pRow->findChild<QPushButton*>("rights"), Qt::LeftButton);
-                bLost = !pAdded->getCanAddRights();
+                nLost = !pAdded->getCanAddRights();
             }
             const VornEnlistmentContactList lRecords = pScreen->contacts();
             oWindow.setScreen(nullptr);
             delete pScreen;
             qDeleteAll(lRecords);
-            return bLost;
+            return nLost;
         }
         // Removing an entry of a transfer.
         QSettings().remove("WarnToDeleteEntry");
@@ -243,7 +420,7 @@ private:
         const QModelIndexList lFound = pModel->match(pModel->index(0, 0), Qt::DisplayRole, "b.txt (", 1,
                                                      Qt::MatchStartsWith | Qt::MatchRecursive);
         if (lFound.isEmpty())
-            return false;
+            return -2;
         auto* pTree = pDetails->findChild<QTreeView*>("transferTreeView");
         const QPoint oCentre = pTree->visualRect(lFound.first().siblingAtColumn(2)).center();
         QMouseEvent oMove(QEvent::MouseMove, oCentre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -255,16 +432,67 @@ private:
                 QTest::qWait(20);
         }
         if (!pDelete)
-            return false;
+            return -2;
         auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
         QTest::mouseClick(pDelete, Qt::LeftButton);
         return oController.m_lEntries.size() == nBefore - 1;
+    }
+
+    // The two questions of the profile dialog, which are pages of it.
+    int askProfile(const QString& a_sQuestion, const QString& a_sKeys, Seen& a_rSeen)
+    {
+        VornSaveProfile oDialog(*m_pSession, nullptr);
+        auto* pNo = oDialog.findChild<QPushButton*>("noOverwrite");
+        auto* pYes = oDialog.findChild<QPushButton*>("yesOverwrite");
+        QWidget* pPage = oDialog.findChild<QWidget*>("overwriteContainer");
+        const char* sLabel = "label_2";
+        if (a_sQuestion == "delete a saved profile") {
+            pNo = oDialog.findChild<QPushButton*>("noDelete");
+            pYes = oDialog.findChild<QPushButton*>("yesDelete");
+            pPage = oDialog.findChild<QWidget*>("deleteContainer");
+            sLabel = "label_3";
+            oDialog.deleteMode();
+            oDialog.show();
+        } else {
+            // The name of a saved profile, and Return: the service says it exists.
+            oDialog.show();
+            auto* pName = oDialog.findChild<QLineEdit*>("profileName");
+            QTest::keyClicks(pName, kProfile);
+            QTest::keyClick(pName, Qt::Key_Return);
+            if (!QTest::qWaitFor([pPage] { return pPage->isVisible(); }, 20000))
+                return -2;
+        }
+        QApplication::setActiveWindow(&oDialog);
+        a_rSeen.text = oDialog.findChild<QLabel*>(sLabel)->text();
+        a_rSeen.focus = oDialog.focusWidget() == pNo ? "no" : oDialog.focusWidget() == pYes ? "yes" : "";
+        bool bYes = false;
+        connect(pYes, &QPushButton::clicked, [&bYes] { bYes = true; });
+        strike(&oDialog, a_sKeys, [&] { return oDialog.isVisible() && pPage->isVisible(); });
+        a_rSeen.answer = bYes ? "yes" : !oDialog.isVisible() || !pPage->isVisible() ? "no" : "open";
+        // A replacement under way ends before the dialog goes.
+        if (bYes && a_sQuestion == "replace a saved profile")
+            QTest::qWaitFor([&oDialog] { return !oDialog.isVisible(); }, 20000);
+        return bYes;
     }
 
 private slots:
     void initTestCase()
     {
         vorntest::setProgramIdentity();
+        // The profile dialog speaks to the service; a saved profile to replace.
+        if (vorntest::startService(m_oService)) {
+            m_pSession = std::make_unique<vorntest::SessionController>();
+            if (vorntest::signInSession(m_oService, *m_pSession, kLogin, kPassword)) {
+                VornSaveProfile oDialog(*m_pSession, nullptr);
+                oDialog.show();
+                QTest::keyClicks(oDialog.findChild<QLineEdit*>("profileName"), kProfile);
+                QTest::mouseClick(oDialog.findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 20000);
+                QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+            } else {
+                m_pSession.reset();
+            }
+        }
         QVERIFY(m_oFiles.isValid());
         QVERIFY(vorntest::makeFile(at("a.txt"), 10));
         QVERIFY(vorntest::makeFile(at("b.txt"), 10));
@@ -274,45 +502,164 @@ private slots:
     void keys_data()
     {
         QTest::addColumn<QString>("question");
+        // The answer the question starts on: "no"; "retry", a yes that takes
+        // no Escape since its no quits; or "yes".
+        QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<bool>("lost");
-        // The start of the question's text, which says what yes loses.
+        QTest::addColumn<QString>("answer");
+        // The start of the question's text, which says what yes does.
         QTest::addColumn<QString>("text");
-        const QList<QPair<QString, QString>> lQuestions{
-            {"print quit", "Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera "
-                           "supprimée."},
-            {"manage quit", "Si vous quittez maintenant, les modifications des destinataires et des options que vous "
-                            "n'avez pas validées seront perdues"},
-            {"transfer quit", "Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur "
-                              "votre disque."},
-            {"remove all recipients", "Tous les destinataires seront retirés de la liste."},
-            {"send without the typed address", "Vous avez saisi un contact sans confirmer son ajout à la liste."},
-            {"take the rights of those below", "Si vous désactivez les droits de ce contact, toutes les personnes "
-                                               "ajoutées par lui n'auront plus les droits."},
-            {"remove a transfer entry", "Retirer le fichier « b.txt » du transfert ?"}};
-        for (const auto& oQuestion : lQuestions) {
-            for (const char* sKeys : {"Return", "Enter", "Escape", "Space", "Tab Return"}) {
-                const bool bLost = QLatin1String(sKeys) == QLatin1String("Tab Return");
-                QTest::newRow(qPrintable(oQuestion.first + ": " + sKeys))
-                    << oQuestion.first << QString::fromLatin1(sKeys) << bLost << oQuestion.second;
-            }
+        struct Question
+        {
+            const char* name;
+            const char* start;
+            const char* text;
+        };
+        const QList<Question> lQuestions{
+            {"print quit", "no",
+             "Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée."},
+            {"manage quit", "no",
+             "Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas "
+             "validées seront perdues"},
+            {"transfer quit", "no",
+             "Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque."},
+            {"print sign-out", "no", "Êtes-vous sûr de vouloir vous déconnecter ?"},
+            {"transfer sign-out", "no", "Êtes-vous sûr de vouloir vous déconnecter ?"},
+            {"remove all recipients", "no", "Tous les destinataires seront retirés de la liste."},
+            {"send without the typed address", "no",
+             "Vous avez saisi un contact sans confirmer son ajout à la liste."},
+            {"send to nobody", "no", "Vous n'avez spécifié aucun contact à qui partager le document."},
+            {"take the rights of those below", "no",
+             "Si vous désactivez les droits de ce contact, toutes les personnes ajoutées par lui n'auront plus les "
+             "droits."},
+            {"remove a recipient and those below", "no",
+             "Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de "
+             "lecture."},
+            {"remove a transfer entry", "no", "Retirer le fichier « b.txt » du transfert ?"},
+            {"replace a saved profile", "no", "Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?"},
+            {"delete a saved profile", "no", "Êtes-vous certain de vouloir supprimer ce profil ?"},
+            {"print preparation error", "retry", "La préparation a échoué."},
+            {"print sending error", "retry", "L'envoi a échoué."},
+            {"print local copy path", "retry",
+             "Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."},
+            {"transfer sending error", "retry", "L'envoi a échoué."},
+            {"transfer local copy path", "retry",
+             "Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."},
+            {"recipient keys error", "retry",
+             "Une erreur est survenue lors d'une communication avec le serveur VornFiles."},
+            {"look-up error", "yes", "Le service ne répond pas."},
+            {"update", "yes", "Une mise à jour est disponible vers la version 999.0.0."}};
+        for (const Question& oQuestion : lQuestions) {
+            // A retry or an update would start the sending or the download
+            // that the row has no use for: that their yes is the one Return
+            // presses is shown by where the focus starts and by the mark.
+            QList<QPair<const char*, const char*>> lKeys;
+            const QLatin1String sStart(oQuestion.start);
+            if (sStart == QLatin1String("no"))
+                lKeys = {{"Return", "no"}, {"Enter", "no"}, {"Escape", "no"}, {"Space", "no"}, {"Tab Return", "yes"}};
+            else if (sStart == QLatin1String("retry"))
+                lKeys = {{"Escape", "open"}, {"Tab Return", "no"}};
+            else if (QLatin1String(oQuestion.name) == QLatin1String("look-up error"))
+                lKeys = {{"Return", "yes"}, {"Escape", "no"}, {"Tab Return", "no"}};
+            else
+                lKeys = {{"Escape", "no"}};
+            for (const auto& oKeys : lKeys)
+                QTest::newRow(qPrintable(QString::fromUtf8(oQuestion.name) + ": " + oKeys.first))
+                    << QString::fromUtf8(oQuestion.name) << QString::fromLatin1(oQuestion.start)
+                    << QString::fromLatin1(oKeys.first) << QString::fromLatin1(oKeys.second)
+                    << QString::fromUtf8(oQuestion.text);
         }
     }
 
     void keys()
     {
         QFETCH(QString, question);
+        QFETCH(QString, start);
         QFETCH(QString, keys);
-        QFETCH(bool, lost);
+        QFETCH(QString, answer);
         QFETCH(QString, text);
+        if ((question.contains("profile") || question == "recipient keys error") && !m_pSession)
+            QSKIP("the local service did not start");
         Seen oSeen;
-        QCOMPARE(ask(question, keys, oSeen), lost);
+        const int nLost = ask(question, keys, oSeen);
+        QVERIFY2(nLost != -2, "the question could not be reached");
         QVERIFY2(oSeen.text.startsWith(text), qPrintable(oSeen.text));
-        // No is the button Return presses, and it wears the mark; yes does not.
-        QVERIFY(oSeen.noIsDefault);
-        QVERIFY(!oSeen.yesIsDefault);
-        QVERIFY2(oSeen.noEdge >= 3.0, qPrintable(QString::number(oSeen.noEdge)));
-        QVERIFY2(oSeen.yesEdge < 1.5, qPrintable(QString::number(oSeen.yesEdge)));
+        QCOMPARE(oSeen.answer, answer);
+        // What a no keeps was kept, what a yes loses was lost.
+        if (start == "no")
+            QCOMPARE(nLost, int(answer == "yes"));
+        // The focus starts on the answer Return gives, and only that button
+        // is marked as the one Return presses.
+        const bool bNo = start == "no";
+        QCOMPARE(oSeen.focus, QString(bNo ? "no" : "yes"));
+        if (question.contains("profile"))
+            return;
+        QCOMPARE(oSeen.noIsDefault, bNo);
+        QCOMPARE(oSeen.yesIsDefault, !bNo);
+        QVERIFY2((bNo ? oSeen.noEdge : oSeen.yesEdge) >= 3.0,
+                 qPrintable(QString::number(bNo ? oSeen.noEdge : oSeen.yesEdge)));
+        QVERIFY2((bNo ? oSeen.yesEdge : oSeen.noEdge) < 1.5,
+                 qPrintable(QString::number(bNo ? oSeen.yesEdge : oSeen.noEdge)));
+    }
+
+    // A question closed, the keyboard is back in the window, on the control
+    // that opened it: its ring shows where the next key goes.
+    void focusComesBackAfterAQuestion()
+    {
+        VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
+        VornPrinterWindow oWindow(oController, true);
+        auto* pScreen = new VornPrinterEnlistment(oController, false);
+        oWindow.setScreen(pScreen);
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+        pScreen->addContactMail({new VornEnlistmentContact("moi@vornfiles.test", true)});
+        pScreen->addContactMail({new VornEnlistmentContact("un@exemple.fr", false)});
+        auto* pRemoveAll = pScreen->findChild<QPushButton*>("deleteAll");
+        pRemoveAll->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), pRemoveAll);
+        Seen oSeen;
+        {
+            auto pWatch = answerWithKeys("Escape", oSeen);
+            QTest::keyClick(pRemoveAll, Qt::Key_Space);
+        }
+        QCOMPARE(oSeen.answer, QString("no"));
+        QCOMPARE(QApplication::activeWindow(), &oWindow);
+        QCOMPARE(QApplication::focusWidget(), pRemoveAll);
+        const VornEnlistmentContactList lRecords = pScreen->contacts();
+        oWindow.setScreen(nullptr);
+        delete pScreen;
+        qDeleteAll(lRecords);
+    }
+
+    // Keys that reach the window while no control has the focus (a box
+    // closed where no window manager hands the keyboard back) go to the
+    // control the window last focused: a Return there that the control does
+    // not use presses nothing, not the screen's main button.
+    void returnWithoutFocusDoesNothing()
+    {
+        VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
+        VornPrinterWindow oWindow(oController, true);
+        auto* pScreen = new VornPrinterEnlistment(oController, false);
+        oWindow.setScreen(pScreen);
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+        pScreen->addContactMail({new VornEnlistmentContact("moi@vornfiles.test", true)});
+        pScreen->addContactMail({new VornEnlistmentContact("un@exemple.fr", false)});
+        QObject::disconnect(pScreen, &VornPrinterEnlistment::validateEnlistment, nullptr, nullptr);
+        QSignalSpy oSent(pScreen, &VornPrinterEnlistment::validateEnlistment);
+        auto* pList = pScreen->findChild<QWidget*>("contactList");
+        QVERIFY(pList);
+        pList->setFocus(Qt::TabFocusReason);
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!QApplication::focusWidget());
+        QCOMPARE(oWindow.focusWidget(), pList);
+        QTest::keyClick(pList, Qt::Key_Return);
+        QTest::keyClick(pList, Qt::Key_Enter);
+        QCOMPARE(oSent.count(), 0);
+        const VornEnlistmentContactList lRecords = pScreen->contacts();
+        oWindow.setScreen(nullptr);
+        delete pScreen;
+        qDeleteAll(lRecords);
     }
 
     // A question whose yes loses nothing keeps yes as its Return button, and

@@ -236,6 +236,26 @@ private slots:
         QVERIFY2(c.m_oPeriodEnd >= oStart.addSecs(60), qPrintable(c.m_oPeriodEnd.toString()));
     }
 
+    // Escape while the help shows closes the help only: the editor and the
+    // period in hand stay. The next Escape leaves the editor.
+    void escapeClosesTheHelpOnly()
+    {
+        Screen s;
+        s.open();
+        click(s.add);
+        QVERIFY(!s.row->isHidden());
+        auto* pIcon = child<QLabel>(s.screen, "periodInfo");
+        pIcon->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pIcon, Qt::Key_Space);
+        QVERIFY(s.screen->helpBubble());
+        QTest::keyClick(pIcon, Qt::Key_Escape);
+        QVERIFY(!s.screen->helpBubble());
+        QCOMPARE(s.fixture.current(), s.screen.data());
+        QVERIFY(!s.row->isHidden());
+        QTest::keyClick(pIcon, Qt::Key_Escape);
+        QCOMPARE(s.fixture.current(), s.fixture.previous);
+    }
+
     void infoBubble()
     {
         Screen s;

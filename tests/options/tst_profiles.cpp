@@ -191,7 +191,7 @@ private slots:
             auto* pOverwrite = oDialog.findChild<QWidget*>("overwriteContainer");
             QTRY_VERIFY_WITH_TIMEOUT(pOverwrite->isVisible(), 15000);
             QVERIFY(!oDialog.findChild<QWidget*>("nameContainer")->isVisible());
-            QCOMPARE(oDialog.focusWidget(), oDialog.findChild<QWidget*>("yesOverwrite"));
+            QCOMPARE(oDialog.focusWidget(), oDialog.findChild<QWidget*>("noOverwrite"));
             QTest::mouseClick(oDialog.findChild<QPushButton*>("noOverwrite"), Qt::LeftButton);
             QVERIFY(!pOverwrite->isVisible());
             QVERIFY(oDialog.findChild<QWidget*>("nameContainer")->isVisible());

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace kestrane {
+
+// Keeps the keyboard with the program around its dialogs. A dialog that
+// shows is made the active window (a window manager may be missing, and
+// without one a window the program opens does not get the keyboard by
+// itself); when it hides, the window that was active before it is activated
+// again and the control that had the focus takes it back, so that the focus
+// ring shows where the keys go. One filter watches every dialog of the
+// application; install() may be called any number of times.
+class KSFocusReturn : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void install();
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
+
+private:
+    KSFocusReturn() = default;
+    void forget(QObject* a_pDialog);
+
+    struct Before
+    {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+    };
+    QHash<QObject*, Before> m_hBefore;
+};
+
+} // namespace kestrane
