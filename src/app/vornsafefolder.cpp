@@ -11,7 +11,7 @@
 namespace kestrane {
 namespace VornSafeFolder {
 
-int openFolder(int a_nParent, const QByteArray& a_oName, Owners a_eOwners, Fault& a_eFault)
+int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault)
 {
     const int nFd = ::openat(a_nParent, a_oName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (nFd < 0) {
@@ -22,7 +22,7 @@ int openFolder(int a_nParent, const QByteArray& a_oName, Owners a_eOwners, Fault
     a_eFault = Fault::None;
     if (::fstat(nFd, &oInfo) != 0)
         a_eFault = Fault::Unusable;
-    else if (oInfo.st_uid != ::geteuid() && !(a_eOwners == Owners::UserOrRoot && oInfo.st_uid == 0))
+    else if (oInfo.st_uid != ::geteuid())
         a_eFault = Fault::OtherOwner;
     else if ((oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         a_eFault = Fault::OpenToOthers;

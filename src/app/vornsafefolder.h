@@ -24,15 +24,11 @@ enum class Fault {
     Unusable      // cannot be opened
 };
 
-// Who may own a folder besides the user: the superuser, for a folder that a
-// service running as root sets up for the user.
-enum class Owners { UserOnly, UserOrRoot };
-
 // Opens a_oName inside the folder a_nParent (AT_FDCWD: a path) as a folder,
-// without following a link, and checks that it belongs to the user (or to
-// root when a_eOwners allows) and that nobody else may write into it. Returns
-// its descriptor (close-on-exec), or -1 with a_eFault set.
-int openFolder(int a_nParent, const QByteArray& a_oName, Owners a_eOwners, Fault& a_eFault);
+// without following a link, and checks that it belongs to the user and that
+// nobody else may write into it. Returns its descriptor (close-on-exec), or -1
+// with a_eFault set.
+int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault);
 
 // How a level of a folder's path is taken when it is reached from the level
 // above: a level above the program's own folders (the user's home, the

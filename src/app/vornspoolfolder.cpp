@@ -31,8 +31,7 @@ VornSpoolFolder::VornSpoolFolder(QString a_sPath)
 {
     if (m_sPath.isEmpty())
         return;
-    m_nFd = VornSafeFolder::openFolder(AT_FDCWD, QFile::encodeName(m_sPath), VornSafeFolder::Owners::UserOnly,
-                                       m_eFault);
+    m_nFd = VornSafeFolder::openFolder(AT_FDCWD, QFile::encodeName(m_sPath), m_eFault);
     // The job's files are removed from it when the job closes: a folder that
     // the user cannot write into (a read-only one, a file system mounted
     // read-only) would keep them, and the job would be claimed again.

@@ -471,7 +471,7 @@ private:
         a_rSeen.answer = bYes ? "yes" : !oDialog.isVisible() || !pPage->isVisible() ? "no" : "open";
         // A replacement under way ends before the dialog goes.
         if (bYes && a_sQuestion == "replace a saved profile")
-            QTest::qWaitFor([&oDialog] { return !oDialog.isVisible(); }, 20000);
+            static_cast<void>(QTest::qWaitFor([&oDialog] { return !oDialog.isVisible(); }, 20000));
         return bYes;
     }
 
