@@ -242,9 +242,14 @@ void VornDirectoryListView::openOverlay(const QModelIndex& a_oIndex, bool a_bFor
     if (!a_oIndex.isValid())
         return;
     openPersistentEditor(a_oIndex);
-    if (QWidget* pOverlay = indexWidget(a_oIndex))
-        if (auto* pInfo = pOverlay->findChild<QWidget*>(QStringLiteral("contactInfo")))
-            setTabOrder(this, pInfo);
+    QWidget* pOverlay = indexWidget(a_oIndex);
+    if (!pOverlay)
+        return;
+    // The overlay edits nothing: the keys that the view's editors answer
+    // (Escape, Return) go on past it, Escape to the dialog.
+    pOverlay->removeEventFilter(itemDelegate());
+    if (auto* pInfo = pOverlay->findChild<QWidget*>(QStringLiteral("contactInfo")))
+        setTabOrder(this, pInfo);
 }
 
 void VornDirectoryListView::mouseMoveEvent(QMouseEvent* a_pEvent)

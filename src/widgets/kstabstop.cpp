@@ -229,6 +229,11 @@ bool KSTabStop::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
             pButton->click();
             return true;
         }
+        // Escape takes away a tooltip the keys opened, and only that.
+        if (nKey == Qt::Key_Escape && qobject_cast<QLabel*>(pControl) && isOwnToolTip(pControl)) {
+            QToolTip::hideText();
+            return true;
+        }
         if (!bReturn && nKey != Qt::Key_Space)
             return false;
         if (auto* pHelp = qobject_cast<KSHoverLabel*>(pControl)) {
@@ -239,7 +244,7 @@ bool KSTabStop::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
             emit pLabel->clicked();
             return true;
         }
-        // An information spot whose text is its tooltip.
+        // An information spot whose text is its tooltip: shown or hidden.
         if (qobject_cast<QLabel*>(pControl) && !pControl->toolTip().isEmpty()) {
             if (isOwnToolTip(pControl))
                 QToolTip::hideText();

@@ -615,6 +615,18 @@ private slots:
         QTest::keyClick(pInfo, Qt::Key_Tab);
         QTRY_VERIFY(!QToolTip::isVisible());
         QVERIFY(QApplication::focusWidget() != pInfo);
+
+        // Escape on the spot closes its tooltip, then the dialog.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), pInfo);
+        QTest::keyClick(pInfo, Qt::Key_Return);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTest::keyClick(pInfo, Qt::Key_Escape);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(m_pDialog->isVisible());
+        QTest::keyClick(pInfo, Qt::Key_Escape);
+        QTRY_VERIFY(!m_pDialog->isVisible());
+        QCOMPARE(m_pDialog->result(), int(QDialog::Rejected));
     }
 
     void toolTipShowsNamesAsText()
