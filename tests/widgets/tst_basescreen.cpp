@@ -139,7 +139,8 @@ private slots:
             QTest::qWait(20);
         }
         QVERIFY(poBand->isHidden());
-        QVERIFY2(oClock.elapsed() >= 800, qPrintable(QString::number(oClock.elapsed())));
+        // Its time (a coarse timer may end it a few per cent early).
+        QVERIFY2(oClock.elapsed() >= 720, qPrintable(QString::number(oClock.elapsed())));
     }
 
     // A second band restarts the time: the timer's remaining time goes back
