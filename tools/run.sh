@@ -7,7 +7,13 @@ set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_RUN_BUILD:-$top/build-run}"
 port="${VORN_PORT:-8480}"
-jobs=$(nproc 2>/dev/null || echo 2)
+# As many compile jobs as the machine has cores, or VORN_RUN_JOBS of them.
+jobs="${VORN_RUN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+case "$jobs" in
+  '' | *[!0-9]* | 0*)
+    echo "VORN_RUN_JOBS must be a whole number of jobs, 1 or more (it is \"$jobs\")" >&2
+    exit 2 ;;
+esac
 # Debian's Python, which has the python3-cryptography the local service needs.
 python=/usr/bin/python3
 

@@ -2002,6 +2002,13 @@ Please correct the address.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornPrinterWindow</name>
+        <message>
+            <source>Version %1 (Build %2)</source>
+            <translation>Version %1 (Build %2)</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornProfileList</name>
         <message>
             <source>Sélectionner un profil</source>

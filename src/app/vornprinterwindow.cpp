@@ -34,6 +34,8 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
     connect(&a_oController, SIGNAL(saveProfileVisible(bool)), m_pUi->saveProfile, SLOT(setVisible(bool)));
     connect(&a_oController, SIGNAL(saveProfileVisible(bool)), m_pUi->saveProfilSep, SLOT(setVisible(bool)));
     connect(m_pUi->saveProfile, SIGNAL(clicked(bool)), this, SIGNAL(saveProfile()));
+    // Return and Enter press it as Space does.
+    KSTabStop::add(m_pUi->saveProfile);
     if (a_bWithDisconnect) {
         // MANAGE mode passes false: its header never shows these controls.
         connect(&a_oController, SIGNAL(disconnectVisible(bool)), m_pUi->disconnectContainer, SLOT(setVisible(bool)));
@@ -42,7 +44,7 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
     }
 
     const QString sVersion = QString::fromLatin1(buildsettings::kApplicationVersion);
-    m_pUi->version->setText(QStringLiteral("Version ") + sVersion + QStringLiteral(" (Build %1)").arg(kBuildNumber));
+    m_pUi->version->setText(tr("Version %1 (Build %2)").arg(sVersion).arg(kBuildNumber));
     m_pUi->versionLabel->setText(sVersion);
 
     setWindowState(windowState() & ~Qt::WindowMinimized);

@@ -17,6 +17,11 @@ VornPrinterTagCell::VornPrinterTagCell(const QString& a_sTag) : QWidget(nullptr)
 
 VornPrinterTagCell::~VornPrinterTagCell() = default;
 
+QWidget* VornPrinterTagCell::deleteButton() const
+{
+    return m_pUi->deleteBtn;
+}
+
 void VornPrinterTagCell::deleteThisTag()
 {
     emit deleteTag(this);

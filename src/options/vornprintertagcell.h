@@ -24,6 +24,8 @@ public:
     void setWidgetItem(QListWidgetItem* a_pItem) { m_pItem = a_pItem; }
     QListWidgetItem* widgetItem() const { return m_pItem; }
     QString getTag() const { return m_sTag; }
+    // The row's "Supprimer" link.
+    QWidget* deleteButton() const;
 
 Q_SIGNALS:
     void deleteTag(kestrane::VornPrinterTagCell* a_pCell);

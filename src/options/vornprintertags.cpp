@@ -85,13 +85,33 @@ void VornPrinterTags::addTag(const QString& a_sTag)
     pCell->setWidgetItem(pItem);
     m_pUi->tagList->setItemWidget(pItem, pCell);
     connect(pCell, &VornPrinterTagCell::deleteTag, this, &VornPrinterTags::deleteTag);
+    // The rows' links come after ADD, in the list's order, before CANCEL.
+    VornPrinterTagCell* pLast = cellAt(m_pUi->tagList->count() - 2);
+    QWidget::setTabOrder(pLast ? pLast->deleteButton() : m_pUi->addBtn, pCell->deleteButton());
     m_lTags.append(a_sTag);
+}
+
+VornPrinterTagCell* VornPrinterTags::cellAt(int a_nRow) const
+{
+    QListWidgetItem* pItem = m_pUi->tagList->item(a_nRow);
+    return pItem ? qobject_cast<VornPrinterTagCell*>(m_pUi->tagList->itemWidget(pItem)) : nullptr;
 }
 
 void VornPrinterTags::deleteTag(VornPrinterTagCell* a_pCell)
 {
     m_lTags.removeOne(a_pCell->getTag());
     QListWidgetItem* pItem = a_pCell->widgetItem();
+    // Removed from the keys, the focus goes to the next row's link, else the
+    // one before, else to the keyword field.
+    if (a_pCell->deleteButton()->hasFocus()) {
+        const int nRow = m_pUi->tagList->row(pItem);
+        QWidget* pNext = m_pUi->tagEnter;
+        if (VornPrinterTagCell* pOther = cellAt(nRow + 1))
+            pNext = pOther->deleteButton();
+        else if ((pOther = cellAt(nRow - 1)))
+            pNext = pOther->deleteButton();
+        pNext->setFocus(Qt::TabFocusReason);
+    }
     delete m_pUi->tagList->takeItem(m_pUi->tagList->row(pItem));
     a_pCell->deleteLater();
 }

@@ -45,6 +45,8 @@ public Q_SLOTS:
     void deleteTag(kestrane::VornPrinterTagCell* a_pCell);
 
 private:
+    // The row of the list, or null past its ends.
+    VornPrinterTagCell* cellAt(int a_nRow) const;
     std::unique_ptr<Ui::tagsScreen> m_pUi;
     VornController& m_oController;
     QStringList m_lTags;

@@ -15,9 +15,9 @@
 namespace kestrane {
 
 VornProfileList::VornProfileList(VornController& a_oController, VornBaseScreen& a_oScreen, QComboBox* a_pProfiles,
-                                 QPushButton* a_pDelete, std::function<void(bool)> a_fSetBusy)
+                                 QPushButton* a_pDelete, QWidget* a_pFirstField, std::function<void(bool)> a_fSetBusy)
     : QObject(&a_oScreen), m_oController(a_oController), m_oScreen(a_oScreen), m_pProfiles(a_pProfiles),
-      m_pDelete(a_pDelete), m_fSetBusy(std::move(a_fSetBusy))
+      m_pDelete(a_pDelete), m_pFirstField(a_pFirstField), m_fSetBusy(std::move(a_fSetBusy))
 {
     connect(&m_oController, &VornController::loadProfileError, this, &VornProfileList::profileLoadError);
     connect(&m_oController, &VornController::profileLoaded, this, &VornProfileList::profileLoaded);
@@ -78,7 +78,7 @@ void VornProfileList::selectProfile(int a_nIndex)
         sName = m_pProfiles->itemText(a_nIndex);
         nId = m_pProfiles->itemData(a_nIndex).toInt();
     }
-    m_fSetBusy(true);
+    setBusy(true);
     if (m_pPlaceholder)
         m_pPlaceholder->setVisible(a_nIndex == -1 || nId == -1);
 
@@ -98,9 +98,37 @@ void VornProfileList::selectProfile(int a_nIndex)
     m_oController.startProfileLoad(nId >= 0 ? sName : QString(), nId >= 0 ? nId : -1);
 }
 
+void VornProfileList::setBusy(bool a_bBusy)
+{
+    if (a_bBusy) {
+        // The control that had the focus before the wait, as the user left
+        // it: disabling the fields sends the focus elsewhere meanwhile.
+        QWidget* pFocus = m_oScreen.window()->focusWidget();
+        if (!m_bBusy)
+            m_pFocusBeforeBusy = pFocus && m_oScreen.isAncestorOf(pFocus) ? pFocus : nullptr;
+        m_bBusy = true;
+        m_fSetBusy(true);
+        return;
+    }
+    m_fSetBusy(false);
+    if (!m_bBusy)
+        return;
+    m_bBusy = false;
+    QWidget* pBack = m_pFocusBeforeBusy;
+    m_pFocusBeforeBusy = nullptr;
+    // The focus comes back where the wait took it from; a screen that showed
+    // while its fields were waiting gets it on its first field.
+    if (!m_oScreen.isVisible())
+        return;
+    if (!pBack || !pBack->isEnabled() || !pBack->isVisible())
+        pBack = m_pFirstField;
+    if (pBack && pBack->isEnabled() && pBack->isVisible())
+        pBack->setFocus(Qt::OtherFocusReason);
+}
+
 void VornProfileList::profileLoaded()
 {
-    m_fSetBusy(false);
+    setBusy(false);
 }
 
 void VornProfileList::profileLoadError(const QString& a_sErrorMsg)
@@ -108,7 +136,7 @@ void VornProfileList::profileLoadError(const QString& a_sErrorMsg)
     KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + a_sErrorMsg, &m_oScreen);
     oMessage.exec();
     m_pProfiles->setCurrentIndex(m_pProfiles->findData(m_nProfileId));
-    m_fSetBusy(false);
+    setBusy(false);
 }
 
 void VornProfileList::deleteProfile()
@@ -119,7 +147,7 @@ void VornProfileList::deleteProfile()
     if (m_oController.m_pWindow && m_oController.m_pWindow->currentScreen)
         oDialog.move(m_oController.m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
     if (oDialog.exec() == QDialog::Accepted) {
-        m_fSetBusy(true);
+        setBusy(true);
         m_oController.startProfileDelete(m_pProfiles->currentText(), m_pProfiles->currentData().toInt());
     } else {
         m_oScreen.hideWhiteBackground();
@@ -130,16 +158,16 @@ void VornProfileList::deleteProfileDone()
 {
     withoutSelection([this] { m_pProfiles->removeItem(m_pProfiles->currentIndex()); });
     m_pProfiles->setCurrentIndex(-1);
-    m_fSetBusy(false);
+    setBusy(false);
     m_oScreen.hideWhiteBackground();
     m_oScreen.showBand(VornBaseScreen::BAND_SUCCESS, tr("La suppression du profil a été effectuée"));
 }
 
 void VornProfileList::deleteProfileError(const QString& a_sErrorMsg)
 {
-    m_fSetBusy(false);
+    setBusy(false);
     m_oScreen.hideWhiteBackground();
-    m_oScreen.showBand(VornBaseScreen::BAND_SUCCESS, tr("Une erreur est survenue lors de la suppression du profil :\n") + a_sErrorMsg);
+    m_oScreen.showBand(VornBaseScreen::BAND_ERROR, tr("Une erreur est survenue lors de la suppression du profil :\n") + a_sErrorMsg);
 }
 
 } // namespace kestrane

@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/ksfocusring.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -32,6 +33,7 @@ VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pPare
     connect(m_pUi->moreTransfer, SIGNAL(clicked()), this, SLOT(moreTransferSlot()));
     KSKeyboard::install(this, m_pUi->nextStep);
     KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
+    KSFocusRing::markOwnColourGround(m_pUi->widget_2);
     KSUtilities::adjust(this);
 }
 

@@ -50,6 +50,9 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     // without one reaches them with Tab, tile after tile.
     KSTabStop::add({m_pUi->periodBtn, m_pUi->watermarkBtn, m_pUi->printTextBtn, m_pUi->infoFilterBtn,
                     m_pUi->descTagsBtn});
+    for (QPushButton* pLink : {m_pUi->periodBtn, m_pUi->watermarkBtn, m_pUi->printTextBtn, m_pUi->infoFilterBtn,
+                               m_pUi->descTagsBtn})
+        connect(pLink, &QPushButton::clicked, this, [this, pLink] { m_pEditorLink = pLink; });
     // Their help icons too, which Space or Return open and close. The send
     // mail box's icon has no help to show.
     KSTabStop::add({m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
@@ -188,6 +191,13 @@ void VornPrinterSecurity::showEvent(QShowEvent* a_pEvent)
 {
     VornBaseScreen::showEvent(a_pEvent);
     buildLocks();
+    // Back from an editor, on the link that opened it.
+    QWidget* pLink = m_pEditorLink;
+    m_pEditorLink = nullptr;
+    if (pLink && pLink->isVisible() && pLink->isEnabled()) {
+        pLink->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // The step opens on its first right, as before its links took the focus:
     // Return there still sends, it does not open the period editor.
     QWidget* pFocus = window()->focusWidget();

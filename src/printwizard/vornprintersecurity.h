@@ -3,6 +3,7 @@
 #include "widgets/vornbasescreen.h"
 
 #include <QMap>
+#include <QPointer>
 
 #include <memory>
 
@@ -72,6 +73,8 @@ private:
     KSHoverLabel* m_aLocks[LockCount] = {};
     bool m_bManagement = false;
     bool m_bSubmitted = false;
+    // The link that opened an editor: back from it, the focus returns there.
+    QPointer<QWidget> m_pEditorLink;
 };
 
 } // namespace kestrane

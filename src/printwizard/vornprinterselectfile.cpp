@@ -47,7 +47,7 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
                                        m_pUi->infoBtn, m_pUi->cancelModification, m_pUi->validate});
 
     m_pProfiles = new VornProfileList(m_oController, *this, m_pUi->profiles, m_pUi->deleteProfile,
-                                      [this](bool a_bBusy) { setBusy(a_bBusy); });
+                                      m_pUi->documentTitle, [this](bool a_bBusy) { setBusy(a_bBusy); });
 
     m_sDocumentId = m_oController.m_sContentName;
     m_pUi->lastDocContainer->hide();

@@ -1,8 +1,11 @@
 #include "vorndirectorydelegate.h"
 
 #include "recipients/vorndirectorymodel.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -202,6 +205,8 @@ QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOpt
 
     auto* pInfo = new QLabel(pOverlay);
     pInfo->setObjectName(QStringLiteral("contactInfo"));
+    // Reached with Tab from the list; Space or Return show its tooltip.
+    kestrane::KSTabStop::add(pInfo);
     pInfo->setFixedSize(s(21), s(21));
     pInfo->move(w - s(41), int((h - s(21)) * 0.5));
     pInfo->setStyleSheet(QStringLiteral("QToolTip { color: white; background: rgb(0, 102, 160); border: 1px solid "
@@ -222,6 +227,31 @@ VornDirectoryListView::VornDirectoryListView(QWidget* a_pParent) : QListView(a_p
     setMouseTracking(true);
 }
 
+void VornDirectoryListView::openOverlay(const QModelIndex& a_oIndex, bool a_bForce)
+{
+    if (a_oIndex == QModelIndex(m_oHovered))
+        return;
+    if (m_oHovered.isValid()) {
+        QWidget* pOpen = indexWidget(m_oHovered);
+        // The mouse passing by does not take away the spot the keys are on.
+        if (!a_bForce && pOpen && pOpen->isAncestorOf(QApplication::focusWidget()))
+            return;
+        closePersistentEditor(m_oHovered);
+    }
+    m_oHovered = a_oIndex;
+    if (!a_oIndex.isValid())
+        return;
+    openPersistentEditor(a_oIndex);
+    QWidget* pOverlay = indexWidget(a_oIndex);
+    if (!pOverlay)
+        return;
+    // The overlay edits nothing: the keys that the view's editors answer
+    // (Escape, Return) go on past it, Escape to the dialog.
+    pOverlay->removeEventFilter(itemDelegate());
+    if (auto* pInfo = pOverlay->findChild<QWidget*>(QStringLiteral("contactInfo")))
+        setTabOrder(this, pInfo);
+}
+
 void VornDirectoryListView::mouseMoveEvent(QMouseEvent* a_pEvent)
 {
     if (model()) {
@@ -229,21 +259,46 @@ void VornDirectoryListView::mouseMoveEvent(QMouseEvent* a_pEvent)
         QModelIndex oIndex = indexAt(oPos);
         if (oPos.x() < int(kestrane::KSUtilities::adjustSizeForCurrentDPI(20.0f)))
             oIndex = QModelIndex();
-        if (oIndex != QModelIndex(m_oHovered)) {
-            if (m_oHovered.isValid())
-                closePersistentEditor(m_oHovered);
-            if (oIndex.isValid())
-                openPersistentEditor(oIndex);
-            m_oHovered = oIndex;
-        }
+        openOverlay(oIndex, false);
     }
     QListView::mouseMoveEvent(a_pEvent);
 }
 
 void VornDirectoryListView::leaveEvent(QEvent* a_pEvent)
 {
-    if (m_oHovered.isValid())
-        closePersistentEditor(m_oHovered);
-    m_oHovered = QPersistentModelIndex();
+    // The list keeps the overlay of its current row while the keys use it.
+    openOverlay(hasFocus() ? currentIndex() : QModelIndex(), false);
     QWidget::leaveEvent(a_pEvent);
+}
+
+void VornDirectoryListView::focusInEvent(QFocusEvent* a_pEvent)
+{
+    QListView::focusInEvent(a_pEvent);
+    if (a_pEvent->reason() != Qt::MouseFocusReason)
+        openOverlay(currentIndex(), true);
+}
+
+void VornDirectoryListView::keyPressEvent(QKeyEvent* a_pEvent)
+{
+    // Space ticks or unticks the current contact, as a click on its row
+    // does; the overlay open on the row would keep the view's own handling
+    // from reaching the box.
+    const QModelIndex oCurrent = currentIndex();
+    if ((a_pEvent->key() == Qt::Key_Space || a_pEvent->key() == Qt::Key_Select) && oCurrent.isValid() && model()
+        && (a_pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!a_pEvent->isAutoRepeat()) {
+            const bool bChecked = oCurrent.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            model()->setData(oCurrent, bChecked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        a_pEvent->accept();
+        return;
+    }
+    QListView::keyPressEvent(a_pEvent);
+}
+
+void VornDirectoryListView::currentChanged(const QModelIndex& a_oCurrent, const QModelIndex& a_oPrevious)
+{
+    QListView::currentChanged(a_oCurrent, a_oPrevious);
+    if (hasFocus())
+        openOverlay(a_oCurrent, true);
 }

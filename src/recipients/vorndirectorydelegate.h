@@ -47,7 +47,9 @@ private:
 } // namespace kestrane
 
 // The directory's contact list: it opens the overlay of the row under the
-// mouse (right of the check boxes) and closes it when the mouse leaves.
+// mouse (right of the check boxes) and closes it when the mouse leaves. From
+// the keys, the current row's overlay opens while the list has the focus:
+// its information spot is the Tab stop after the list.
 class VornDirectoryListView : public QListView
 {
     Q_OBJECT
@@ -58,7 +60,14 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* a_pEvent) override;
     void leaveEvent(QEvent* a_pEvent) override;
+    void focusInEvent(QFocusEvent* a_pEvent) override;
+    void keyPressEvent(QKeyEvent* a_pEvent) override;
+    void currentChanged(const QModelIndex& a_oCurrent, const QModelIndex& a_oPrevious) override;
 
 private:
+    // Opens the overlay of a_oIndex (none for an invalid one), closing the
+    // one open; an overlay that holds the focus stays unless a_bForce.
+    void openOverlay(const QModelIndex& a_oIndex, bool a_bForce);
+
     QPersistentModelIndex m_oHovered;
 };

@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/ksfocusring.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -21,6 +22,7 @@ VornTransferPres::VornTransferPres(VornController& a_oController, QWidget* a_pPa
     connect(m_pUi->moreTransfer, SIGNAL(clicked(bool)), this, SLOT(moreTransferSlot()));
     KSKeyboard::install(this, m_pUi->nextStep);
     KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
+    KSFocusRing::markOwnColourGround(m_pUi->widget_2);
     KSUtilities::adjust(this);
 }
 

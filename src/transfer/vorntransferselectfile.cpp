@@ -35,7 +35,7 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     m_pUi->compressFiles->setChecked(m_oController.m_bCompress);
 
     m_pProfiles = new VornProfileList(m_oController, *this, m_pUi->profiles, m_pUi->deleteProfile,
-                                      [this](bool a_bBusy) { setBusy(a_bBusy); });
+                                      m_pUi->contentName, [this](bool a_bBusy) { setBusy(a_bBusy); });
 
     qint64 nTotal = 0;
     for (const VornTransferEntry* pEntry : qAsConst(m_oController.m_lEntries))

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kWidth = 2;
 constexpr int kGap = 2;
+const char* const kOwnColourGround = "focusRingOwnColourGround";
 
 // One ring per top-level window, made when that window first holds the focus.
 KSFocusRing* ringOf(QWidget* a_pWindow)
@@ -65,6 +66,17 @@ QColor KSFocusRing::colour()
     // The program's blue, dark enough to stand out (over 3:1) on the white
     // and light grey grounds and beside the blue buttons.
     return QColor(0, 102, 160);
+}
+
+QColor KSFocusRing::onColour()
+{
+    return QColor(Qt::white);
+}
+
+void KSFocusRing::markOwnColourGround(QWidget* a_pPanel)
+{
+    if (a_pPanel)
+        a_pPanel->setProperty(kOwnColourGround, true);
 }
 
 int KSFocusRing::margin()
@@ -149,6 +161,12 @@ void KSFocusRing::place()
     }
     setGeometry(oShown);
     m_oRing = oRing.translated(-oShown.topLeft());
+    m_bOnOwnColour = false;
+    for (QWidget* pHolder = m_pTarget->parentWidget(); pHolder && pHolder != pWindow; pHolder = pHolder->parentWidget())
+        if (pHolder->property(kOwnColourGround).toBool()) {
+            m_bOnOwnColour = true;
+            break;
+        }
     raise();
     show();
     update();
@@ -158,14 +176,18 @@ void KSFocusRing::paintEvent(QPaintEvent*)
 {
     QPainter oPainter(this);
     oPainter.setRenderHint(QPainter::Antialiasing);
-    QPen oPen(colour(), kWidth);
+    // On a panel of the ring's own blue, the ring is white and its inner
+    // line blue: it stands out from the panel as it does elsewhere.
+    const QColor oRing = m_bOnOwnColour ? onColour() : colour();
+    const QColor oInner = m_bOnOwnColour ? colour() : onColour();
+    QPen oPen(oRing, kWidth);
     oPainter.setPen(oPen);
     oPainter.setBrush(Qt::NoBrush);
     const qreal fHalf = kWidth / 2.0;
     oPainter.drawRoundedRect(QRectF(m_oRing).adjusted(fHalf, fHalf, -fHalf, -fHalf), 3, 3);
     // A white line inside the ring: a control that lies on a ground of the
     // ring's own blue (the help icon on the update button) still shows it.
-    oPainter.setPen(QPen(Qt::white, 1));
+    oPainter.setPen(QPen(oInner, 1));
     const qreal fInner = kWidth + 0.5;
     oPainter.drawRoundedRect(QRectF(m_oRing).adjusted(fInner, fInner, -fInner, -fInner), 2, 2);
 }

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QToolTip>
 
 #include <climits>
 
@@ -135,6 +137,16 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether the tooltip shown is the control's own.
+bool isOwnToolTip(const QWidget* a_pControl)
+{
+    return QToolTip::isVisible() && !a_pControl->toolTip().isEmpty() && QToolTip::text() == a_pControl->toolTip();
+}
+
+} // namespace
+
 KSTabStop* KSTabStop::instance()
 {
     // Interface thread only; lives as long as the program.
@@ -198,6 +210,9 @@ bool KSTabStop::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         pControl->update();
         return false;
     case QEvent::FocusOut:
+        // A tooltip the keys opened goes with the focus.
+        if (isOwnToolTip(pControl))
+            QToolTip::hideText();
         pControl->update();
         return false;
     case QEvent::KeyPress: {
@@ -214,6 +229,11 @@ bool KSTabStop::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
             pButton->click();
             return true;
         }
+        // Escape takes away a tooltip the keys opened, and only that.
+        if (nKey == Qt::Key_Escape && qobject_cast<QLabel*>(pControl) && isOwnToolTip(pControl)) {
+            QToolTip::hideText();
+            return true;
+        }
         if (!bReturn && nKey != Qt::Key_Space)
             return false;
         if (auto* pHelp = qobject_cast<KSHoverLabel*>(pControl)) {
@@ -222,6 +242,15 @@ bool KSTabStop::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         }
         if (auto* pLabel = qobject_cast<VornClickableLabel*>(pControl)) {
             emit pLabel->clicked();
+            return true;
+        }
+        // An information spot whose text is its tooltip: shown or hidden.
+        if (qobject_cast<QLabel*>(pControl) && !pControl->toolTip().isEmpty()) {
+            if (isOwnToolTip(pControl))
+                QToolTip::hideText();
+            else
+                QToolTip::showText(pControl->mapToGlobal(QPoint(0, pControl->height())), pControl->toolTip(), pControl,
+                                   QRect(), pControl->toolTipDuration());
             return true;
         }
         return false;

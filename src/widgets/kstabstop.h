@@ -15,7 +15,8 @@ namespace kestrane {
 // ring of KSFocusRing shows it, as for every control), and Return or Enter
 // do what a click does, as Space already does for a button. A check box keeps its own keys (Space ticks it,
 // Return goes on to the screen). A help icon (KSHoverLabel) shows or hides
-// its help with Space or Return.
+// its help with Space or Return, and so does a label whose text is its
+// tooltip.
 class KSTabStop : public QObject
 {
     Q_OBJECT

@@ -65,6 +65,11 @@ VornBaseScreen::VornBaseScreen(QWidget* a_poParent)
 
 VornBaseScreen::~VornBaseScreen() = default;
 
+int VornBaseScreen::bandDuration(const QString& a_sText)
+{
+    return qMax(BAND_DURATION_MS, BAND_NOTICE_MS + BAND_CHARACTER_MS * int(a_sText.size()));
+}
+
 void VornBaseScreen::setBandDuration(int a_nMsecs)
 {
     m_nBandDuration = a_nMsecs;
@@ -100,9 +105,8 @@ QPropertyAnimation* VornBaseScreen::fade(QGraphicsOpacityEffect* a_poEffect, qre
     return poAnimation;
 }
 
-// Animations are fire-and-forget: starting one on the opacity stops the one
-// that ran on it (Qt allows one animation a property), so a band shown while
-// the previous one fades out is not hidden by the end of that fade.
+// The band shows and goes at once: a fade would take its white text through
+// every contrast down to none against the screen behind.
 void VornBaseScreen::showBand(int a_nType, const QString& a_rsMsg)
 {
     m_poBandTimer->stop();
@@ -112,17 +116,14 @@ void VornBaseScreen::showBand(int a_nType, const QString& a_rsMsg)
     else
         preShowBandSuccess();
 
-    QGraphicsOpacityEffect* poEffect = opacityEffectOf(m_poBand);
     m_poBand->setText(a_rsMsg);
     m_poBand->setStyleSheet(QString::fromLatin1(bandStyle(a_nType)));
     m_poBand->adjustSize();
     placeBand();
-
-    fade(poEffect, FADED, OPAQUE, BAND_FADE_MS)->start(QAbstractAnimation::DeleteWhenStopped);
     m_poBand->show();
 
     m_poBandTimer->setSingleShot(true);
-    m_poBandTimer->start(m_nBandDuration);
+    m_poBandTimer->start(m_nBandDuration >= 0 ? m_nBandDuration : bandDuration(a_rsMsg));
 }
 
 namespace {
@@ -188,11 +189,8 @@ void VornBaseScreen::placeBand()
 
 void VornBaseScreen::hideBand()
 {
-    if (m_poBand->isHidden())
-        return;
-    QPropertyAnimation* poAnimation = fade(opacityEffectOf(m_poBand), OPAQUE, FADED, BAND_FADE_MS);
-    connect(poAnimation, &QPropertyAnimation::finished, m_poBand, &QWidget::hide);
-    poAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_poBandTimer->stop();
+    m_poBand->hide();
 }
 
 void VornBaseScreen::showWhiteBackground()

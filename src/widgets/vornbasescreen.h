@@ -9,8 +9,9 @@ class QTimer;
 
 namespace kestrane {
 
-// Base of the wizard screens: a coloured message band at the top that fades in,
-// stays BAND_DURATION_MS and fades out, and a translucent white overlay shown
+// Base of the wizard screens: a coloured message band at the top, shown whole
+// (never faded through a ground its text does not stand out from) for as long
+// as its text takes to read, and a translucent white overlay shown
 // around a modal step. Derived screens move both into their main container with
 // changeBandParent and prepare themselves in the two hooks.
 class VornBaseScreen : public QWidget
@@ -20,8 +21,11 @@ class VornBaseScreen : public QWidget
 public:
     // Band types.
     enum { BAND_SUCCESS = 0, BAND_VALID = 1, BAND_ERROR = 2 };
-    static const int BAND_DURATION_MS = 3000;
-    static const int BAND_FADE_MS = 500;
+    // A band stays BAND_DURATION_MS at least; a longer text stays
+    // BAND_NOTICE_MS plus BAND_CHARACTER_MS a character.
+    static constexpr int BAND_DURATION_MS = 6000;
+    static constexpr int BAND_NOTICE_MS = 2000;
+    static constexpr int BAND_CHARACTER_MS = 60;
     static const int OVERLAY_FADE_MS = 250;
 
     explicit VornBaseScreen(QWidget* a_poParent = nullptr);
@@ -31,8 +35,9 @@ public:
     virtual void preShowBandError() = 0;
     virtual void preShowBandSuccess() = 0;
 
-    // How long a band stays, from its showBand call (the fade-in included).
-    // Tests shorten it; the program keeps BAND_DURATION_MS.
+    // How long a band with this text stays, from its showBand call.
+    static int bandDuration(const QString& a_sText);
+    // Tests fix it; the program times each band by its text.
     void setBandDuration(int a_nMsecs);
 
 public slots:
@@ -53,7 +58,8 @@ private:
     QLabel* m_poBand = nullptr;
     QWidget* m_poWhiteBackground = nullptr;
     QTimer* m_poBandTimer = nullptr;
-    int m_nBandDuration = BAND_DURATION_MS;
+    // Set by a test; otherwise (negative) each band is timed by its text.
+    int m_nBandDuration = -1;
 };
 
 } // namespace kestrane

@@ -1,5 +1,6 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
+#include "app/vorntranslations.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
 
@@ -169,11 +170,25 @@ private slots:
         QCOMPARE(oChild.exitCode(), 0);
     }
 
+    // The version line speaks the program's language.
+    void versionTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("French") << "fr" << "Version 2.2.9 (Build 2067)";
+        QTest::newRow("English") << "en" << "Version 2.2.9 (Build 2067)";
+        QTest::newRow("Spanish") << "es" << QString::fromUtf8("Versión 2.2.9 (compilación 2067)");
+    }
+
     void versionTexts()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, version);
+        QObject oTranslations;
+        VornTranslations::install(language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath(), &oTranslations);
         TestController oController;
         VornPrinterWindow oWindow(oController, true);
-        QCOMPARE(oWindow.findChild<QLabel*>("version")->text(), QString("Version 2.2.9 (Build 2067)"));
+        QCOMPARE(oWindow.findChild<QLabel*>("version")->text(), version);
         QCOMPARE(oWindow.findChild<QLabel*>("versionLabel")->text(), QString("2.2.9"));
         QCOMPARE(oWindow.windowTitle(), QString("VornFiles Printer"));
     }

@@ -487,6 +487,45 @@ private slots:
         QVERIFY(storedProfiles().contains(QString::fromUtf8("Fenêtre")));
     }
 
+    // The window's button from the keys: Return, Enter and Space each open
+    // the dialog (closed here with its cancel button, nothing saved).
+    void windowButtonFromTheKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void windowButtonFromTheKeys()
+    {
+        QFETCH(int, key);
+        VornPrinterController& c = controller();
+        if (!c.m_pWindow)
+            c.launch();
+        // The header's controls show on the wizard's steps.
+        emit c.disconnectVisible(true);
+        emit c.saveProfileVisible(true);
+        QWidget* pWindow = c.m_pWindow;
+        pWindow->show();
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        auto* pButton = pWindow->findChild<QPushButton*>("saveProfile");
+        QVERIFY(pButton && pButton->isVisible());
+        pButton->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), pButton);
+        QSignalSpy oShow(&c, &VornController::showSaveProfile);
+        const int nBefore = storedProfiles().size();
+        auto pWatch = vorntest::whenShown<VornSaveProfile>([](VornSaveProfile* a_pDialog) {
+            QTest::mouseClick(a_pDialog->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+        });
+        QTest::keyClick(pButton, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTRY_VERIFY(*pWatch);
+        QCOMPARE(oShow.count(), 1);
+        QCOMPARE(storedProfiles().size(), nBefore);
+        emit c.saveProfileVisible(false);
+    }
+
     void signingOutDropsTheProfile()
     {
         VornPrinterController& c = controller();

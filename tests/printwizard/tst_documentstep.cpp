@@ -210,13 +210,13 @@ private slots:
         QTest::keyClicks(pTitle, "Rapport");
         QVERIFY(pNext->isEnabled());
 
-        // A deletion's error is told in the same band as its success (not
-        // the red one of errors); its success removes the entry.
+        // A deletion's error is told in the red band of errors; its success
+        // removes the entry.
         pStep->setBandDuration(60000);
         emit oController.deleteProfileError("Profil introuvable.");
         QLabel* pBand = band(pStep, QString::fromUtf8("Une erreur est survenue lors de la suppression du profil :\nProfil introuvable."));
         QVERIFY(pBand);
-        QVERIFY(pBand->styleSheet().contains("#0066a0"));
+        QVERIFY2(pBand->styleSheet().contains("#d72233"), qPrintable(pBand->styleSheet()));
         QVERIFY(pNext->isEnabled());
         withSelection(pCombo, 1);
         emit oController.deleteProfileDone();
@@ -227,6 +227,40 @@ private slots:
         pTitle->clear();
         emit oController.deleteProfileDone();
         QVERIFY(!pNext->isEnabled());
+    }
+
+    // With profiles, the step opens while its list loads "no profile" (its
+    // fields wait meanwhile): once loaded, the title has the focus and takes
+    // the keys; a profile chosen with the arrows keeps the focus on the list.
+    void focusAfterTheProfileLoads()
+    {
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        VornPrinterSelectFile* pStep = atDocumentStep(oController, kProfiles);
+        QVERIFY(pStep);
+        QWidget* pWindow = oController.m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        auto* pTitle = child<QLineEdit>(pStep, "documentTitle");
+        auto* pCombo = child<QComboBox>(pStep, "profiles");
+        QTRY_VERIFY(child<QPushButton>(pStep, "validate")->isEnabled());
+        QCOMPARE(pWindow->focusWidget(), pTitle);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), " 2026");
+        QCOMPARE(pTitle->text(), QString("Rapport annuel 2026"));
+
+        // To the list with Shift+Tab, a profile with Down: its load fails
+        // here (nothing answers), the notice is answered, the focus is back.
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, QStringLiteral("http://127.0.0.1:1"));
+        KSMessageBox::setNextAnswer(QDialog::Accepted);
+        for (int i = 0; i < 5 && QApplication::focusWidget() != pCombo; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), pCombo);
+        QTest::keyClick(pCombo, Qt::Key_Down);
+        QVERIFY(!pCombo->isEnabled());
+        QTRY_VERIFY(pCombo->isEnabled());
+        QCOMPARE(pWindow->focusWidget(), pCombo);
+        VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 
     void closingWhileAProfileLoads()

@@ -557,6 +557,54 @@ private slots:
         QVERIFY2(lVisited.contains(reached), qPrintable(lVisited.join(' ')));
     }
 
+    // On the presentations' blue panel (the ring's own colour) the ring
+    // still stands out: its line reads at 3:1 at least against the panel.
+    void ringOnTheBluePanel_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("print") << "presentation";
+        QTest::newRow("transfer") << "transfer presentation";
+    }
+
+    void ringOnTheBluePanel()
+    {
+        QFETCH(QString, screen);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QWidget* pTop = oShown.top();
+        auto* pLink = pTop->findChild<QWidget*>("moreTransfer");
+        QVERIFY(pLink && pLink->isVisible());
+        for (int i = 0; i < 10 && QApplication::focusWidget() != pLink; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pTop, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pLink);
+        QCoreApplication::processEvents();
+        const QImage oImage = pTop->grab().toImage();
+        const QRect oRect(pLink->mapTo(pTop, QPoint(0, 0)), pLink->size());
+        const QColor oPanel = oImage.pixelColor(oRect.left() - KSFocusRing::margin() - 3, oRect.center().y());
+        QVERIFY2(contrast(oPanel, KSFocusRing::colour()) < 1.2, qPrintable(oPanel.name()));
+        // The ring's two pixels along each side, less the rounded corners.
+        const QRect oRing = oRect.adjusted(-KSFocusRing::margin(), -KSFocusRing::margin(), KSFocusRing::margin(),
+                                           KSFocusRing::margin());
+        int nPixels = 0;
+        int nStandOut = 0;
+        const auto measure = [&](int a_nX, int a_nY) {
+            ++nPixels;
+            if (contrast(oImage.pixelColor(a_nX, a_nY), oPanel) >= 3.0)
+                ++nStandOut;
+        };
+        for (int nDepth = 0; nDepth < 2; ++nDepth) {
+            for (int x = oRing.left() + 5; x <= oRing.right() - 5; ++x) {
+                measure(x, oRing.top() + nDepth);
+                measure(x, oRing.bottom() - nDepth);
+            }
+            for (int y = oRing.top() + 5; y <= oRing.bottom() - 5; ++y) {
+                measure(oRing.left() + nDepth, y);
+                measure(oRing.right() - nDepth, y);
+            }
+        }
+        QVERIFY2(nStandOut >= nPixels * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(nStandOut).arg(nPixels)));
+    }
+
     // Each control of each screen and window is a Tab stop that draws the
     // ring (a choice among buttons is one stop, the arrows reach the others);
     // what a screen shows greyed out is none.
@@ -774,6 +822,30 @@ private slots:
         QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 
+    // The keywords of the keywords editor's list, on either of its rows'
+    // grounds, read at 4.5:1.
+    void keywordsStandOut()
+    {
+        Shown oShown;
+        QVERIFY(show("keywords", oShown));
+        QWidget* pTop = oShown.top();
+        if (QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        QCoreApplication::processEvents();
+        QStringList lFound;
+        for (QLabel* pKeyword : pTop->findChildren<QLabel*>("keyword")) {
+            if (!pKeyword->isVisible())
+                continue;
+            lFound << pKeyword->text();
+            const QImage oImage =
+                pTop->grab(QRect(pKeyword->mapTo(pTop, QPoint(0, 0)), pKeyword->size())).toImage();
+            const double fContrast = contrastWithin(oImage, oImage.rect());
+            QVERIFY2(fContrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(pKeyword->text()).arg(fContrast)));
+        }
+        lFound.sort();
+        QCOMPARE(lFound, (QStringList{"2026", "contrat"}));
+    }
+
     // The pictures of the boxes, radio buttons and help icons are drawn in
     // the blue of the rings and help bubbles, not the old light blue.
     void picturesInTheProgramsBlue_data()
@@ -859,12 +931,7 @@ private slots:
         }
         pShown->show();
         QVERIFY(QTest::qWaitForWindowExposed(pShown.get()));
-        // The band fades in: measured once it is opaque.
-        if (what.startsWith("band")) {
-            auto* pEffect = qobject_cast<QGraphicsOpacityEffect*>(lTexts.first()->graphicsEffect());
-            QVERIFY(pEffect);
-            QTRY_COMPARE_WITH_TIMEOUT(pEffect->opacity(), 1.0, 60000);
-        }
+        // A band is measured as it first shows: it does not fade in.
         for (QWidget* pText : lTexts) {
             QVERIFY(pText);
             const QImage oImage =
@@ -914,6 +981,48 @@ private slots:
                 lCovered << pWidget->objectName();
         }
         QVERIFY2(lCovered.isEmpty(), qPrintable(lCovered.join(' ')));
+        oWindow.setScreen(nullptr);
+        delete pScreen;
+    }
+
+    // MANAGE's "updated" band reads at 4.5:1 in every frame from its first to
+    // its last: it is never drawn faded over the screen.
+    void manageBandReadableThroughout()
+    {
+        QTemporaryDir oFolder;
+        VornManagerController oController(oFolder.path() + "/copie.vorn", true);
+        loadServiceConfiguration(oController, "\"Options\":{}");
+        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        VornPrinterWindow oWindow(oController, false);
+        auto* pScreen = new VornManagerSecurity(oController);
+        oWindow.setScreen(pScreen);
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+        pScreen->setBandDuration(1500);
+        emit oController.updateDone();
+        auto* pBand = pScreen->findChild<QLabel*>("band");
+        QVERIFY(pBand->isVisible());
+        QElapsedTimer oClock;
+        oClock.start();
+        int nFrames = 0;
+        double fWorst = 21;
+        while (pBand->isVisible() && oClock.elapsed() < 20000) {
+            const QRect oBand(pBand->mapTo(&oWindow, QPoint(0, 0)), pBand->size());
+            const QImage oImage = oWindow.grab(oBand).toImage();
+            // Its white text against its ground as drawn (a faded band lets
+            // the screen through).
+            QColor oLightest = Qt::black;
+            for (int y = 0; y < oImage.height(); ++y)
+                for (int x = 0; x < oImage.width(); ++x)
+                    if (luminance(oImage.pixelColor(x, y)) > luminance(oLightest))
+                        oLightest = oImage.pixelColor(x, y);
+            fWorst = qMin(fWorst, contrast(oImage.pixelColor(2, 2), oLightest));
+            ++nFrames;
+            QTest::qWait(25);
+        }
+        QVERIFY(pBand->isHidden());
+        QVERIFY(nFrames >= 5);
+        QVERIFY2(fWorst >= 4.5, qPrintable(QStringLiteral("%1 over %2 frames").arg(fWorst).arg(nFrames)));
         oWindow.setScreen(nullptr);
         delete pScreen;
     }

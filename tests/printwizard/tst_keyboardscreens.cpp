@@ -28,6 +28,7 @@
 #include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -140,6 +141,10 @@ private:
             return new VornPrinterQuality(a_oController);
         if (a_sScreen == "keywords")
             return new VornPrinterTags(a_oController);
+        if (a_sScreen == "keywords, two") {
+            a_oController.m_lTags = QStringList{QStringLiteral("contrat"), QStringLiteral("2026")};
+            return new VornPrinterTags(a_oController);
+        }
         if (a_sScreen == "watermark") {
             a_oController.getWatermarkProperties().Text = QStringLiteral("CONFIDENTIEL");
             return new VornPrinterWatermark(a_oController, 1);
@@ -485,6 +490,26 @@ private slots:
                            "tpItalic", "tpUnderline", "tpTextColor", "tpColorOpacity", "tpBackColor",
                            "tpBackOpacity", "tpDisposition", "tpPosTL", "tpMargin", "tpPageMargin",
                            "tpPreviewInfo", "cancelBtn", "validateBtn"};
+        QTest::newRow("keywords: the rows' links before CANCEL")
+            << "keywords, two" << "tagEnter"
+            << QStringList{"addBtn", "deleteBtn", "deleteBtn", "backButton", "validateButton"};
+    }
+
+    // A keyword removed from the keys: the focus goes on to the next row's
+    // link, then to the one before, then back to the keyword field.
+    void keywordsRemovedFromTheKeys()
+    {
+        EditorOnScreen oEditor("keywords, two");
+        QVERIFY(oEditor.pScreen);
+        VornPrinterWindow& oWindow = *oEditor.pWindow;
+        auto* pTags = qobject_cast<VornPrinterTags*>(oEditor.pScreen);
+        QVERIFY(pTags);
+        type(&oWindow, "@deleteBtn Return");
+        QTRY_COMPARE(pTags->findChild<QListWidget*>("tagList")->count(), 1);
+        QCOMPARE(focusName(&oWindow), QString("deleteBtn"));
+        type(&oWindow, "Return");
+        QTRY_COMPARE(pTags->findChild<QListWidget*>("tagList")->count(), 0);
+        QCOMPARE(focusName(&oWindow), QString("tagEnter"));
     }
 
     void editorTabOrder()
@@ -535,6 +560,18 @@ private slots:
         QTest::newRow("watermark: a diagonal leaves three anchors to the arrows")
             << "watermark" << "@filigraneDisposition End @filigranePosMC Up" << "filigranePosTR"
             << QStringList{"filigranePosTR"} << QStringList{"filigranePosMC", "filigranePosTC"};
+        QTest::newRow("watermark: Right along the diagonal")
+            << "watermark" << "@filigraneDisposition End @filigranePosMC Right" << "filigranePosTR"
+            << QStringList{"filigranePosTR"} << QStringList{"filigranePosMC", "filigranePosBL"};
+        QTest::newRow("watermark: Left along the diagonal")
+            << "watermark" << "@filigraneDisposition End @filigranePosMC Left" << "filigranePosBL"
+            << QStringList{"filigranePosBL"} << QStringList{"filigranePosMC", "filigranePosTR"};
+        QTest::newRow("watermark: Left back down the diagonal")
+            << "watermark" << "@filigraneDisposition End @filigranePosMC Right Left" << "filigranePosMC"
+            << QStringList{"filigranePosMC"} << QStringList{"filigranePosTR", "filigranePosBL"};
+        QTest::newRow("watermark: Down along the diagonal")
+            << "watermark" << "@filigraneDisposition End @filigranePosMC Down" << "filigranePosBL"
+            << QStringList{"filigranePosBL"} << QStringList{"filigranePosMC", "filigranePosTR"};
         QTest::newRow("printed mentions: Space toggles italic")
             << "text print" << "@tpItalic Space" << "tpItalic" << QStringList{"tpItalic"}
             << QStringList{"tpBold", "tpUnderline"};
@@ -601,6 +638,50 @@ private slots:
         else
             oShown = qobject_cast<VornPrinterTextPrint*>(pScreen)->backColor();
         QCOMPARE(oShown.rgb(), oChosen.rgb());
+    }
+
+    // Back from an option editor, the focus is on the link that opened it,
+    // where the user left the options.
+    void focusBackOnTheEditorsLink_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("period") << "periodBtn" << "addBtn";
+        QTest::newRow("watermark") << "watermarkBtn" << "";
+        QTest::newRow("keywords") << "descTagsBtn" << "tagEnter";
+    }
+
+    void focusBackOnTheEditorsLink()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, editor);
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.m_sServerVersion = QStringLiteral("3.0.0");
+        // The controller's own window, which its editors open in.
+        oController.m_pWindow = new VornPrinterWindow(oController, true);
+        VornPrinterWindow& oWindow = *oController.m_pWindow;
+        auto* pOptions = new VornPrinterSecurity(oController, false, &oWindow);
+        oWindow.show();
+        oWindow.setScreen(pOptions);
+        QApplication::setActiveWindow(&oWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+        QCOMPARE(focusName(&oWindow), QString("printCheck"));
+        type(&oWindow, "@" + link + " Return");
+        QTRY_VERIFY(oWindow.currentScreen != pOptions);
+        if (!editor.isEmpty())
+            QCOMPARE(focusName(&oWindow), editor);
+        type(&oWindow, "Escape");
+        QTRY_COMPARE(oWindow.currentScreen, static_cast<QWidget*>(pOptions));
+        QCOMPARE(focusName(&oWindow), link);
+        // And Return there opens the same editor again.
+        type(&oWindow, "Return");
+        QTRY_VERIFY(oWindow.currentScreen != pOptions);
+        type(&oWindow, "Escape");
+        QTRY_COMPARE(oWindow.currentScreen, static_cast<QWidget*>(pOptions));
+        QCOMPARE(focusName(&oWindow), link);
     }
 
     // MANAGE from the keys: the protection button that its notice names

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 
@@ -562,6 +563,70 @@ private slots:
         // Over the check boxes: no overlay.
         move(QPoint(2, oSecond.center().y()));
         QTRY_COMPARE(pList->viewport()->findChildren<QPushButton*>("toggleContact").size(), 0);
+    }
+
+    // A row's information spot from the keys: Tab from the list reaches the
+    // current row's spot, Space shows what the mouse's hover shows and hides
+    // it again; the arrows move the spot with the current row, and Space on
+    // the list ticks the current contact.
+    void informationFromTheKeys()
+    {
+        QVERIFY(m_pDialog->directoryModel()->rowCount() >= 2);
+        QApplication::setActiveWindow(m_pDialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_pDialog.get()));
+        auto* pList = child<VornDirectoryListView>("contactList");
+        QStringList lPassed;
+        for (int i = 0; i < 20 && QApplication::focusWidget() != pList; ++i) {
+            lPassed << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY2(QApplication::focusWidget() == pList, qPrintable(lPassed.join(' ')));
+        QVERIFY(pList->currentIndex().isValid());
+        const int nRow = pList->currentIndex().row();
+        const VornDirectoryEntry* pEntry = m_pDialog->directoryModel()->getEntry(pList->currentIndex());
+        QVERIFY(!pEntry->selected);
+        QTest::keyClick(pList, Qt::Key_Space);
+        QVERIFY(pEntry->selected);
+
+        QTest::keyClick(pList, Qt::Key_Tab);
+        QWidget* pInfo = QApplication::focusWidget();
+        QVERIFY(pInfo);
+        QCOMPARE(pInfo->objectName(), QString("contactInfo"));
+        QVERIFY(pList->viewport()->isAncestorOf(pInfo));
+        QCOMPARE(pList->indexAt(pInfo->mapTo(pList->viewport(), QPoint(0, 0))).row(), nRow);
+        QTest::keyClick(pInfo, Qt::Key_Space);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), pInfo->toolTip());
+        QTest::keyClick(pInfo, Qt::Key_Return);
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // Back to the list, the next row: its own spot follows.
+        QTest::keyClick(pInfo, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pList));
+        QTest::keyClick(pList, Qt::Key_Down);
+        QCOMPARE(pList->currentIndex().row(), nRow + 1);
+        QTest::keyClick(pList, Qt::Key_Tab);
+        pInfo = QApplication::focusWidget();
+        QCOMPARE(pInfo->objectName(), QString("contactInfo"));
+        QCOMPARE(pList->indexAt(pInfo->mapTo(pList->viewport(), QPoint(0, 0))).row(), nRow + 1);
+        QTest::keyClick(pInfo, Qt::Key_Space);
+        QTRY_VERIFY(QToolTip::isVisible());
+        // Leaving the spot takes its tooltip away.
+        QTest::keyClick(pInfo, Qt::Key_Tab);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(QApplication::focusWidget() != pInfo);
+
+        // Escape on the spot closes its tooltip, then the dialog.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), pInfo);
+        QTest::keyClick(pInfo, Qt::Key_Return);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTest::keyClick(pInfo, Qt::Key_Escape);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(m_pDialog->isVisible());
+        QTest::keyClick(pInfo, Qt::Key_Escape);
+        QTRY_VERIFY(!m_pDialog->isVisible());
+        QCOMPARE(m_pDialog->result(), int(QDialog::Rejected));
     }
 
     void toolTipShowsNamesAsText()

@@ -195,17 +195,33 @@ private slots:
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 
+    // With profiles, the step opens while its list loads "no profile" (its
+    // fields wait meanwhile): once loaded, the name has the focus and takes
+    // the keys.
+    void nameHasTheFocusAfterTheProfileLoads()
+    {
+        start({10}, 1, false, kTwoProfiles);
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QTRY_VERIFY(child<QComboBox>(m_pScreen, "profiles")->isEnabled());
+        QCOMPARE(pWindow->focusWidget(), name());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), " 2026");
+        QCOMPARE(name()->text(), QString("Rapport 2026"));
+    }
+
     void profileDeletionAnswers()
     {
         start({10}, 1, false, kTwoProfiles);
         auto* pProfiles = child<QComboBox>(m_pScreen, "profiles");
         m_pScreen->setBandDuration(60000);
-        // A failed deletion is told in the band of a success, not the red one
-        // of errors, and leaves the list as it was.
+        // A failed deletion is told in the red band of errors and leaves the
+        // list as it was.
         emit m_pController->deleteProfileError("Profil introuvable.");
         QLabel* pBand = visibleLabel("Une erreur est survenue lors de la suppression du profil :\nProfil introuvable.");
         QVERIFY(pBand);
-        QVERIFY(pBand->styleSheet().contains("#0066a0"));
+        QVERIFY2(pBand->styleSheet().contains("#d72233"), qPrintable(pBand->styleSheet()));
         QCOMPARE(pProfiles->count(), 2);
         QVERIFY(pProfiles->isEnabled());
 

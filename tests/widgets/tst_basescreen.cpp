@@ -93,20 +93,35 @@ private slots:
         QCOMPARE(oScreen.band()->text(), QStringLiteral("Message"));
     }
 
-    void bandTimerIsThreeSeconds()
+    // A band stays long enough to read: six seconds at least, more for a
+    // longer text.
+    void bandStaysLongEnoughToRead_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("atLeast");
+        QTest::newRow("short") << "Enregistré" << 6000;
+        QTest::newRow("MANAGE's update") << "OPTION(S) MISE(S) A JOUR AVEC SUCCES" << 6000;
+        QTest::newRow("a long error") << QString(200, QLatin1Char('e')) << 12000;
+    }
+
+    void bandStaysLongEnoughToRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, atLeast);
         TestScreen oScreen;
         oScreen.show();
-        oScreen.showBand(0, QStringLiteral("Enregistré"));
+        oScreen.showBand(0, text);
         auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
         QVERIFY(poTimer);
         QVERIFY(poTimer->isActive());
         QVERIFY(poTimer->isSingleShot());
-        QCOMPARE(poTimer->interval(), VornBaseScreen::BAND_DURATION_MS);
-        QCOMPARE(VornBaseScreen::BAND_DURATION_MS, 3000);
+        QVERIFY2(poTimer->interval() >= atLeast, qPrintable(QString::number(poTimer->interval())));
+        QCOMPARE(poTimer->interval(), VornBaseScreen::bandDuration(text));
     }
 
-    void bandFadesInStaysAndHides()
+    // The band is whole from its first frame to its last: no fade takes its
+    // text through low contrast; it goes at the end of its time.
+    void bandShowsWholeStaysAndHides()
     {
         TestScreen oScreen;
         oScreen.setBandDuration(800);
@@ -117,12 +132,15 @@ private slots:
         oScreen.showBand(2, QStringLiteral("Erreur"));
         QLabel* poBand = oScreen.band();
         QVERIFY(poBand->isVisible());
-        QVERIFY(opacityOf(poBand) < 0.5);
-        QTRY_COMPARE_WITH_TIMEOUT(opacityOf(poBand), 1.0, 2000);
-        QVERIFY(poBand->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(poBand->isHidden(), 3000);
-        // The duration, then the 500 ms fade-out.
-        QVERIFY2(oClock.elapsed() >= 1200, qPrintable(QString::number(oClock.elapsed())));
+        const auto whole = [poBand] { return opacityOf(poBand) < 0 || qFuzzyCompare(opacityOf(poBand), 1.0); };
+        QVERIFY2(whole(), qPrintable(QString::number(opacityOf(poBand))));
+        while (poBand->isVisible() && oClock.elapsed() < 5000) {
+            QVERIFY2(whole(), qPrintable(QString::number(opacityOf(poBand))));
+            QTest::qWait(20);
+        }
+        QVERIFY(poBand->isHidden());
+        // Its time (a coarse timer may end it a few per cent early).
+        QVERIFY2(oClock.elapsed() >= 720, qPrintable(QString::number(oClock.elapsed())));
     }
 
     // A second band restarts the time: the timer's remaining time goes back
@@ -144,28 +162,23 @@ private slots:
         QVERIFY(oScreen.band()->isVisible());
     }
 
-    // A band shown while the previous one fades out must not be hidden by the
-    // end of that fade: it is shown once the fade-out is seen under way, and is
-    // still there after the time that fade would have taken.
-    void bandShownDuringFadeOutStays()
+    // A band shown just as the previous one went stays its own time.
+    void bandShownAfterTheLastWentStays()
     {
         TestScreen oScreen;
         oScreen.setBandDuration(100);
         oScreen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
         oScreen.showBand(0, QStringLiteral("Premier"));
-        auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
-        QTRY_VERIFY_WITH_TIMEOUT(!poTimer->isActive(), 2000);
-        QElapsedTimer oFadeOut;
-        oFadeOut.start();
-        QTRY_VERIFY_WITH_TIMEOUT(opacityOf(oScreen.band()) < 0.99, 2000);
-        QVERIFY2(oScreen.band()->isVisible() && opacityOf(oScreen.band()) > 0.01, "the fade-out was over");
+        QTRY_VERIFY_WITH_TIMEOUT(oScreen.band()->isHidden(), 2000);
         oScreen.setBandDuration(60000);
         oScreen.showBand(2, QStringLiteral("Second"));
-        QTRY_VERIFY_WITH_TIMEOUT(oFadeOut.elapsed() > 2 * VornBaseScreen::BAND_FADE_MS, 5000);
-        QTRY_COMPARE(opacityOf(oScreen.band()), 1.0);
+        auto* poTimer = oScreen.findChild<QTimer*>(QStringLiteral("bandTimer"));
+        QVERIFY(poTimer->isActive());
+        QTest::qWait(300);
         QVERIFY(oScreen.band()->isVisible());
         QCOMPARE(oScreen.band()->text(), QStringLiteral("Second"));
+        QVERIFY(poTimer->remainingTime() > 30000);
     }
 
     void hideBandOnHiddenBand()
