@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
 
 VornTransferDetailsTreeView::VornTransferDetailsTreeView(QWidget* a_pParent) : QTreeView(a_pParent)
 {
@@ -62,4 +64,30 @@ void VornTransferDetailsTreeView::currentChanged(const QModelIndex& a_oCurrent, 
     if (a_oCurrent.isValid() && selectionModel() &&
         !selectionModel()->isRowSelected(a_oCurrent.row(), a_oCurrent.parent()))
         selectionModel()->select(a_oCurrent, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void VornTransferDetailsTreeView::drawBranches(QPainter* a_pPainter, const QRect& a_oRect,
+                                               const QModelIndex& a_oIndex) const
+{
+    QTreeView::drawBranches(a_pPainter, a_oRect, a_oIndex);
+    // On the chosen row's ground the style's arrow does not show: a folder
+    // there gets a white one, pointing down when open.
+    if (!selectionModel() || !selectionModel()->isSelected(a_oIndex) || !model()->hasChildren(a_oIndex))
+        return;
+    const QRectF oCell(a_oRect.right() + 1 - indentation(), a_oRect.top(), indentation(), a_oRect.height());
+    const QPointF oCentre = oCell.center();
+    const qreal fHalf = 4.0;
+    QPolygonF oArrow;
+    if (isExpanded(a_oIndex))
+        oArrow << oCentre + QPointF(-fHalf, -fHalf / 2) << oCentre + QPointF(fHalf, -fHalf / 2)
+               << oCentre + QPointF(0, fHalf / 2 + 1);
+    else
+        oArrow << oCentre + QPointF(-fHalf / 2, -fHalf) << oCentre + QPointF(-fHalf / 2, fHalf)
+               << oCentre + QPointF(fHalf / 2 + 1, 0);
+    a_pPainter->save();
+    a_pPainter->setRenderHint(QPainter::Antialiasing);
+    a_pPainter->setPen(Qt::NoPen);
+    a_pPainter->setBrush(Qt::white);
+    a_pPainter->drawPolygon(oArrow);
+    a_pPainter->restore();
 }

@@ -24,6 +24,7 @@ protected:
     void leaveEvent(QEvent* a_pEvent) override;
     void keyPressEvent(QKeyEvent* a_pEvent) override;
     void currentChanged(const QModelIndex& a_oCurrent, const QModelIndex& a_oPrevious) override;
+    void drawBranches(QPainter* a_pPainter, const QRect& a_oRect, const QModelIndex& a_oIndex) const override;
 
 private:
     QPersistentModelIndex m_oHovered;

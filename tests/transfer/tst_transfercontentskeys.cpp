@@ -253,11 +253,13 @@ private slots:
         bool bNoFirst = false;
         auto pWatch = whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
             sAsked = a_pBox->findChild<QLabel*>("message")->text();
-            bNoFirst = QApplication::focusWidget() == a_pBox->findChild<QPushButton*>("noBtn");
             QPointer<KSMessageBoxYN> pAlive(a_pBox);
+            // The keys go to the box once it has the keyboard.
+            (void)QTest::qWaitForWindowActive(a_pBox);
+            bNoFirst = pAlive && a_pBox->focusWidget() == a_pBox->findChild<QPushButton*>("noBtn");
             for (const QString& sKey : answer.split(' ')) {
                 if (pAlive)
-                    QTest::keyClick(focused(a_pBox), keyNamed(sKey));
+                    QTest::keyClick(pAlive->focusWidget() ? pAlive->focusWidget() : pAlive.data(), keyNamed(sKey));
             }
             if (pAlive && pAlive->isVisible())
                 pAlive->done(-1);
@@ -308,7 +310,8 @@ private slots:
         QString sNotice;
         auto pWatch = whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
             sNotice = a_pBox->findChild<QLabel*>("message")->text();
-            QTest::keyClick(focused(a_pBox), Qt::Key_Return);
+            (void)QTest::qWaitForWindowActive(a_pBox);
+            QTest::keyClick(a_pBox->focusWidget() ? a_pBox->focusWidget() : a_pBox, Qt::Key_Return);
         });
         press("Delete");
         QTRY_VERIFY(*pWatch);
