@@ -3203,6 +3203,22 @@ SETTINGS</translation>
             <translation>Contents of your VornFiles transfer</translation>
         </message>
         <message>
+            <source>Ouvrir l'élément choisi de la liste (Entrée)</source>
+            <translation>Open the chosen item of the list (Enter)</translation>
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>Retirer du transfert l'élément choisi de la liste (Suppr)</source>
+            <translation>Remove the chosen item of the list from the transfer (Delete)</translation>
+        </message>
+        <message>
+            <source>Retirer</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
             <source>Ajouter des fichiers</source>
             <translation>Add files</translation>
         </message>

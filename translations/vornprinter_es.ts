@@ -3203,6 +3203,22 @@ PREDETERMINADA</translation>
             <translation>Contenido de su transferencia VornFiles</translation>
         </message>
         <message>
+            <source>Ouvrir l'élément choisi de la liste (Entrée)</source>
+            <translation>Abrir el elemento elegido de la lista (Intro)</translation>
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation>Abrir</translation>
+        </message>
+        <message>
+            <source>Retirer du transfert l'élément choisi de la liste (Suppr)</source>
+            <translation>Quitar de la transferencia el elemento elegido de la lista (Supr)</translation>
+        </message>
+        <message>
+            <source>Retirer</source>
+            <translation>Quitar</translation>
+        </message>
+        <message>
             <source>Ajouter des fichiers</source>
             <translation>Añadir archivos</translation>
         </message>

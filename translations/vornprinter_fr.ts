@@ -3187,6 +3187,22 @@ PAR DÉFAUT</translation>
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Ouvrir l'élément choisi de la liste (Entrée)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Retirer du transfert l'élément choisi de la liste (Suppr)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Retirer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Ajouter des fichiers</source>
             <translation type="unfinished" />
         </message>

@@ -208,6 +208,15 @@ VornTransferEntry* VornTransferDetailModel::parentOf(const VornTransferEntry* a_
     return m_mParents.value(a_pEntry).first;
 }
 
+QModelIndex VornTransferDetailModel::indexOf(const VornTransferEntry* a_pEntry) const
+{
+    knowParents();
+    const auto it = m_mParents.constFind(a_pEntry);
+    if (!a_pEntry || it == m_mParents.cend())
+        return QModelIndex();
+    return createIndex(it->second, 0, const_cast<VornTransferEntry*>(a_pEntry));
+}
+
 void VornTransferDetailModel::knowParents() const
 {
     if (m_bParentsKnown)

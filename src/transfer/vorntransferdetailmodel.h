@@ -40,6 +40,8 @@ public:
     // The entry whose child a_pEntry is (the root for a top-level one), or
     // null when it is not in the tree.
     VornTransferEntry* parentOf(const VornTransferEntry* a_pEntry) const;
+    // The row of a_pEntry, in column 0; invalid when it is not in the tree.
+    QModelIndex indexOf(const VornTransferEntry* a_pEntry) const;
     void removeEntry(VornTransferEntry* a_pEntry);
     qint64 updateTransferFileSize(VornTransferEntry* a_pEntry);
     // Merges entries already identified (without children) into the tree at

@@ -5,6 +5,7 @@
 #include "transfer/vorntransferdetailmodel.h"
 #include "transfer/vorntransferdetailsdelegate.h"
 #include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferurl.h"
 #include "transfer/vorntransfersource.h"
 #include "transfer/vorntransferwalk.h"
 #include "widgets/ksmessagebox.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPointer>
 #include <QScrollBar>
@@ -74,10 +76,24 @@ VornTransferDetails::VornTransferDetails(VornTransferController& a_oController, 
     m_pUi->transferTreeView->setModel(m_pModel);
     m_pUi->transferTreeView->expandAll();
     connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeTransferDetails()));
-    KSKeyboard::install(this, m_pUi->cancelBtn, m_pUi->cancelBtn);
+    KSKeyboard* pKeyboard = KSKeyboard::install(this, m_pUi->cancelBtn, m_pUi->cancelBtn);
+    // Return on a row opens it.
+    pKeyboard->keepReturn(m_pUi->transferTreeView);
+    // After the keyboard's own filter, so that it comes first: Escape cancels
+    // a reading under way rather than leaving the screen.
+    installEventFilter(this);
     m_pDelegate = new VornTransferDetailsDelegate(this);
     m_pUi->transferTreeView->setItemDelegate(m_pDelegate);
     connect(m_pDelegate, &VornTransferDetailsDelegate::deleteEntry, this, &VornTransferDetails::deleteEntry);
+    connect(m_pUi->transferTreeView, &VornTransferDetailsTreeView::openRequested, this,
+            &VornTransferDetails::openChosen);
+    connect(m_pUi->transferTreeView, &VornTransferDetailsTreeView::removeRequested, this,
+            &VornTransferDetails::removeChosen);
+    connect(m_pUi->openEntry, &QPushButton::clicked, this, &VornTransferDetails::openChosen);
+    connect(m_pUi->removeEntry, &QPushButton::clicked, this, &VornTransferDetails::removeChosen);
+    connect(m_pUi->transferTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &VornTransferDetails::showChoice);
+    chooseEntry(nullptr);
     connect(m_pUi->addFile, &QPushButton::clicked, this, &VornTransferDetails::chooseFiles);
     connect(m_pUi->addFolder, &QPushButton::clicked, this, &VornTransferDetails::chooseFolder);
     connect(m_pUi->addCancel, &QPushButton::clicked, this, [this] { m_oAdding.cancel(); });
@@ -95,6 +111,19 @@ void VornTransferDetails::showEvent(QShowEvent* a_pEvent)
 {
     QWidget::showEvent(a_pEvent);
     adjustColumns();
+}
+
+bool VornTransferDetails::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
+{
+    if (a_pWatched == this && a_pEvent->type() == QEvent::KeyPress && isAdding()) {
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        if (pKey->key() == Qt::Key_Escape && (pKey->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!pKey->isAutoRepeat())
+                m_oAdding.cancel();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(a_pWatched, a_pEvent);
 }
 
 void VornTransferDetails::adjustColumns()
@@ -174,15 +203,23 @@ void VornTransferDetails::resumeAdding()
 void VornTransferDetails::showAdding(bool a_bAdding)
 {
     const bool bFocused = m_pUi->addFolder->hasFocus() || m_pUi->addFile->hasFocus() ||
-                          m_pUi->addCancel->hasFocus();
+                          m_pUi->addCancel->hasFocus() || m_pUi->openEntry->hasFocus() ||
+                          m_pUi->removeEntry->hasFocus();
+    // The row has no room for the entry buttons beside the progress; the
+    // list's own keys still open and remove.
+    m_pUi->openEntry->setVisible(!a_bAdding);
+    m_pUi->removeEntry->setVisible(!a_bAdding);
     m_pUi->addFile->setVisible(!a_bAdding);
     m_pUi->addFolder->setVisible(!a_bAdding);
     m_pUi->addProgressLabel->setVisible(a_bAdding);
     m_pUi->addProgressBar->setVisible(a_bAdding);
     m_pUi->addCancel->setVisible(a_bAdding);
-    // The keyboard stays on the row: on the cancel while the folder is read.
-    if (bFocused || a_bAdding)
-        (a_bAdding ? m_pUi->addCancel : m_pUi->addFolder)->setFocus(Qt::OtherFocusReason);
+    // The keyboard is on the cancel while the folder is read, then on the
+    // list, where what came in shows (a late Return does not choose again).
+    if (a_bAdding)
+        m_pUi->addCancel->setFocus(Qt::OtherFocusReason);
+    else if (bFocused)
+        m_pUi->transferTreeView->setFocus(Qt::OtherFocusReason);
     if (a_bAdding) {
         showProgress();
         m_pProgressTimer->start();
@@ -214,6 +251,16 @@ void VornTransferDetails::walkEnded(VornBackgroundWalk::Result& a_rWalk)
         return;
     }
     addEntries(lItems);
+    // The folder read, a new row or one already there, is the chosen one.
+    const QString sFolder = QDir::cleanPath(QFileInfo(m_sAddedFolder).absoluteFilePath());
+    if (const VornTransferEntry* pPlace = m_pModel->placesOf({sFolder}).value(0)) {
+        for (const VornTransferEntry* pChild : pPlace->m_lChildren) {
+            if (pChild->m_bFolder && QDir::cleanPath(QFileInfo(pChild->m_sPath).absoluteFilePath()) == sFolder) {
+                chooseEntry(pChild);
+                break;
+            }
+        }
+    }
     emit addingEnded();
 }
 
@@ -360,10 +407,12 @@ void VornTransferDetails::addEntries(const QList<VornTransferEntry*>& a_lItems)
         fRelease();
         return;
     }
+    const VornTransferEntry* pChosen = chosenEntry();
     m_pModel->addEntries(lKept);
     updateTransferFileList();
     m_oController.m_bWide = VornTransferController::isWide(nEstimate);
     m_pUi->transferTreeView->expandAll();
+    chooseEntry(pChosen);
 }
 
 qint64 VornTransferDetails::getDirSize(VornTransferEntry* a_pEntry)
@@ -418,9 +467,66 @@ void VornTransferDetails::deleteEntry(VornTransferEntry* a_pEntry)
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }
+    // When the chosen row goes, the row that takes its place: the next one
+    // at the removed entry's level, else the one before, else the folder
+    // that held it.
+    const VornTransferEntry* pChosen = chosenEntry();
+    const bool bChosenGoes = pChosen == a_pEntry || anyEntry(a_pEntry->m_lChildren, nullptr,
+                                                             [pChosen](const VornTransferEntry* a_pOther) {
+                                                                 return a_pOther == pChosen;
+                                                             });
+    if (bChosenGoes) {
+        const VornTransferEntry* pParent = m_pModel->parentOf(a_pEntry);
+        const QList<VornTransferEntry*> lSiblings = pParent ? pParent->m_lChildren : QList<VornTransferEntry*>();
+        const int nRow = lSiblings.indexOf(a_pEntry);
+        if (nRow >= 0 && nRow + 1 < lSiblings.size())
+            pChosen = lSiblings.at(nRow + 1);
+        else if (nRow > 0)
+            pChosen = lSiblings.at(nRow - 1);
+        else
+            pChosen = pParent != m_pModel->root() ? pParent : nullptr;
+    }
     m_pModel->removeEntry(a_pEntry);
     m_pUi->transferTreeView->expandAll();
     updateTransferFileList();
+    chooseEntry(pChosen);
+}
+
+VornTransferEntry* VornTransferDetails::chosenEntry() const
+{
+    const QModelIndex oCurrent = m_pUi->transferTreeView->currentIndex();
+    return oCurrent.isValid() ? static_cast<VornTransferEntry*>(oCurrent.internalPointer()) : nullptr;
+}
+
+void VornTransferDetails::chooseEntry(const VornTransferEntry* a_pEntry)
+{
+    QModelIndex oIndex = m_pModel->indexOf(a_pEntry);
+    if (!oIndex.isValid())
+        oIndex = m_pModel->index(0, 0);
+    if (oIndex.isValid()) {
+        m_pUi->transferTreeView->setCurrentIndex(oIndex);
+        m_pUi->transferTreeView->scrollTo(oIndex);
+    }
+    showChoice();
+}
+
+void VornTransferDetails::showChoice()
+{
+    const bool bChosen = chosenEntry() != nullptr;
+    m_pUi->openEntry->setEnabled(bChosen);
+    m_pUi->removeEntry->setEnabled(bChosen);
+}
+
+void VornTransferDetails::openChosen()
+{
+    if (const VornTransferEntry* pEntry = chosenEntry())
+        VornTransferUrl::open(VornTransferDetailsDelegate::viewUrlOf(pEntry));
+}
+
+void VornTransferDetails::removeChosen()
+{
+    if (VornTransferEntry* pEntry = chosenEntry())
+        deleteEntry(pEntry);
 }
 
 } // namespace kestrane

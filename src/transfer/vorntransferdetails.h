@@ -23,13 +23,15 @@ class VornTransferDetailsDelegate;
 class VornTransferEntry;
 
 // The contents of the transfer as a tree, with a view and a delete button
-// per row and buttons to add files or a folder. Every change goes at once
+// per row and buttons to add files or a folder. From the keyboard the tree
+// is a Tab stop whose current row is the chosen entry: Return or the open
+// button opens it, Delete or the remove button removes it. Every change goes at once
 // into the controller's entries; additions over the account's limits and a
 // removal that would leave no file are refused.
 //
 // A folder is read on a thread of its own: the screen stays alive, shows how
-// many names were read so far, and can cancel the reading (its own button,
-// leaving the screen, quitting), which stops at the next entry.
+// many names were read so far, and can cancel the reading (its own button or
+// Escape, leaving the screen, quitting), which stops at the next entry.
 class VornTransferDetails : public QWidget
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* a_pEvent) override;
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
 
 private:
     void chooseFiles();
@@ -78,6 +81,14 @@ private:
     void showAdding(bool a_bAdding);
     void showProgress();
     void deleteEntry(VornTransferEntry* a_pEntry);
+    // The entry of the tree's current row, or null.
+    VornTransferEntry* chosenEntry() const;
+    // Makes a_pEntry's row the current one, or the first row when it is
+    // not in the tree.
+    void chooseEntry(const VornTransferEntry* a_pEntry);
+    void openChosen();
+    void removeChosen();
+    void showChoice();
     // Names that the additions would bring and that a recipient could not
     // extract safely; empty when every addition is fine.
     QStringList refusedNames(const QStringList& a_lPaths) const;

@@ -69,6 +69,9 @@ QWidget* VornTransferDetailsDelegate::createEditor(QWidget* a_pParent, const QSt
     pButton->setFlat(true);
     pButton->setStyleSheet(QStringLiteral("background-color: transparent"));
     pButton->setCursor(Qt::PointingHandCursor);
+    // The mouse's own: the keyboard opens and removes from the list itself,
+    // and a button that comes and goes with the mouse would move the Tab stops.
+    pButton->setFocusPolicy(Qt::NoFocus);
     pButton->setObjectName(a_oIndex.column() == 1 ? QStringLiteral("viewButton") : QStringLiteral("deleteButton"));
     if (a_oIndex.column() == 1)
         connect(pButton, &QPushButton::clicked, pButton, [entryOf] {

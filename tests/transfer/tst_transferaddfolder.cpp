@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeView>
 #include <QtTest>
 
 #include <atomic>
@@ -96,6 +97,7 @@ private slots:
         QVERIFY(QDir(m_oFiles.path()).mkpath("mixed/sub"));
         QVERIFY(vorntest::writeFile(at("mixed/open.txt"), "open"));
         QVERIFY(vorntest::writeFile(at("mixed/sub/closed.txt"), "closed"));
+        QVERIFY(vorntest::makeEmptyFiles(at("few"), 3, "g"));
         QVERIFY(QDir(m_oFiles.path()).mkpath("loose"));
         QVERIFY(vorntest::writeFile(at("loose/readable.txt"), "readable"));
         QVERIFY(vorntest::writeFile(at("loose/closed.txt"), "closed"));
@@ -151,7 +153,78 @@ private slots:
         QCOMPARE(pScreen->model()->rowCount(), 0);
         QVERIFY(m_pController->m_lEntries.isEmpty());
         QVERIFY(!adding(pScreen));
-        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(pScreen, "addFolder"));
+        // The keyboard goes on to the list, not to "Add a folder", which a
+        // late Return would press again.
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(pScreen, "transferTreeView"));
+    }
+
+    // Escape while the folder is read cancels the reading, wherever the
+    // keyboard is on the screen, and the screen stays; the list then has the
+    // keyboard.
+    void escapeCancelsTheReading_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("on the cancel button") << "addCancel";
+        QTest::newRow("on the list") << "transferTreeView";
+    }
+
+    void escapeCancelsTheReading()
+    {
+        QFETCH(QString, focus);
+        VornTransferDetails* pScreen = showContents();
+        QVERIFY(pScreen);
+        QPointer<VornTransferDetails> pAlive(pScreen);
+        QSignalSpy oEnded(pScreen, &VornTransferDetails::addingEnded);
+        startAddingLargeFolder(pScreen);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(pScreen, "addCancel"));
+        QWidget* pFocus = child<QWidget>(pScreen, qPrintable(focus));
+        for (int i = 0; i < 12 && QApplication::focusWidget() != pFocus; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), pFocus);
+        QVERIFY(pScreen->isAdding());
+
+        QTest::keyClick(pFocus, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(oEnded.count(), 1, 30000);
+        QVERIFY(pAlive);
+        QCOMPARE(m_pController->m_pDetailsScreen, pScreen);
+        QCOMPARE(m_pController->m_pWindow->currentScreen, static_cast<QWidget*>(pScreen));
+        QVERIFY(!pScreen->isAdding());
+        QVERIFY(m_nLookups.load() < kFiles);
+        QVERIFY(m_pController->m_lEntries.isEmpty());
+        QVERIFY(!adding(pScreen));
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(pScreen, "transferTreeView"));
+        // Once nothing is read, Escape is BACK again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!pAlive);
+        QVERIFY(m_pController->m_pSelectFileScreen);
+    }
+
+    // A folder added from the keyboard: once read, the list has the keyboard
+    // and the new folder is its chosen row, ready for Delete.
+    void theListHasTheKeyboardOnceTheFolderIsIn()
+    {
+        VornTransferDetails* pScreen = showContents();
+        QVERIFY(pScreen);
+        QSignalSpy oEnded(pScreen, &VornTransferDetails::addingEnded);
+        VornTransferDetails::setNextFiles({at("loose/readable.txt")});
+        click(pScreen, "addFile");
+        QCOMPARE(pScreen->model()->rowCount(), 1);
+        auto* pAddFolder = child<QPushButton>(pScreen, "addFolder");
+        for (int i = 0; i < 12 && QApplication::focusWidget() != pAddFolder; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pScreen, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pAddFolder);
+        VornTransferDetails::setNextFolder(at("few"));
+        QTest::keyClick(pAddFolder, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(oEnded.count(), 1, 30000);
+        QCOMPARE(namesOf(m_pController->m_lEntries), (QStringList{"readable.txt", "few"}));
+        auto* pTree = child<QTreeView>(pScreen, "transferTreeView");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pTree));
+        const QModelIndex oCurrent = pTree->currentIndex();
+        QVERIFY(oCurrent.isValid());
+        QCOMPARE(static_cast<VornTransferEntry*>(oCurrent.internalPointer()), m_pController->m_lEntries.last());
+        QVERIFY(pTree->selectionModel()->isRowSelected(oCurrent.row(), oCurrent.parent()));
     }
 
     // Closing the window while the folder is read asks at once, the reading
