@@ -319,6 +319,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Please try again or contact your support.</translation>
         </message>
         <message>
+            <source>La connexion au serveur est trop lente pour l'envoi.
+Veuillez réessayer plus tard ou contacter votre support.</source>
+            <translation>The connection to the server is too slow for the sending.
+Please try again later or contact your support.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Server not found. Please try again or contact your support.</translation>
         </message>

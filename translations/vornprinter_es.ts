@@ -319,6 +319,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
         <message>
+            <source>La connexion au serveur est trop lente pour l'envoi.
+Veuillez réessayer plus tard ou contacter votre support.</source>
+            <translation>La conexión con el servidor es demasiado lenta para el envío.
+Vuelva a intentarlo más tarde o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Servidor no encontrado. Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>

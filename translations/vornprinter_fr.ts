@@ -319,6 +319,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
+            <source>La connexion au serveur est trop lente pour l'envoi.
+Veuillez réessayer plus tard ou contacter votre support.</source>
+            <translation>La connexion au serveur est trop lente pour l'envoi.
+Veuillez réessayer plus tard ou contacter votre support.</translation>
+        </message>
+        <message>
             <source>Serveur introuvable. Veuillez réessayer ou contacter votre support.</source>
             <translation>Serveur introuvable. Veuillez réessayer ou contacter votre support.</translation>
         </message>

@@ -11,7 +11,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace kestrane {
 
@@ -95,6 +99,25 @@ CURL* VornUploadConnection::handle(VornPrinterConfiguration& a_oConfiguration, c
     return m_pEasy;
 }
 
+curl_socket_t VornUploadConnection::openSocket(void* a_pThis, curlsocktype, curl_sockaddr* a_pAddress)
+{
+    // Closed in every program this one starts (a browser for a help link,
+    // the mail client), as Qt's sockets are: none of them holds the
+    // connection to the service.
+    const curl_socket_t nSocket =
+        ::socket(a_pAddress->family, a_pAddress->socktype | SOCK_CLOEXEC, a_pAddress->protocol);
+    if (nSocket != CURL_SOCKET_BAD)
+        static_cast<VornUploadConnection*>(a_pThis)->m_lSockets.push_back(nSocket);
+    return nSocket;
+}
+
+int VornUploadConnection::closeSocket(void* a_pThis, curl_socket_t a_nSocket)
+{
+    std::vector<curl_socket_t>& lSockets = static_cast<VornUploadConnection*>(a_pThis)->m_lSockets;
+    lSockets.erase(std::remove(lSockets.begin(), lSockets.end(), a_nSocket), lSockets.end());
+    return ::close(a_nSocket);
+}
+
 QNetworkProxy VornUploadConnection::proxyFor(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl)
 {
     QNetworkProxy oProxy;
@@ -112,6 +135,10 @@ void VornUploadConnection::setUp(VornPrinterConfiguration& a_oConfiguration, con
     curl_easy_setopt(pEasy, CURLOPT_USERAGENT, "Mozilla/5.0");
     curl_easy_setopt(pEasy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
     curl_easy_setopt(pEasy, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(pEasy, CURLOPT_OPENSOCKETFUNCTION, &VornUploadConnection::openSocket);
+    curl_easy_setopt(pEasy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(pEasy, CURLOPT_CLOSESOCKETFUNCTION, &VornUploadConnection::closeSocket);
+    curl_easy_setopt(pEasy, CURLOPT_CLOSESOCKETDATA, this);
     // Quitting during a name look-up leaves the resolver's thread to finish
     // on its own instead of waiting for it.
     curl_easy_setopt(pEasy, CURLOPT_QUICK_EXIT, 1L);
