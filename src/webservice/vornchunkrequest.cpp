@@ -530,9 +530,10 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
     return CURL_SEEKFUNC_OK;
 }
 
-int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int)
+int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLocalPort)
 {
     auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    pThis->m_oConnection.requestOn(a_nLocalPort);
     // The proxy's refusals are answered within their bound, also those that
     // came before any body (which needs no rewind).
     if (pThis->m_nAnswerStatus == 407 && pThis->m_nRefusals > kMaxProxyRefusals) {

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,9 +115,37 @@ curl_socket_t VornUploadConnection::openSocket(void* a_pThis, curlsocktype, curl
 
 int VornUploadConnection::closeSocket(void* a_pThis, curl_socket_t a_nSocket)
 {
-    std::vector<curl_socket_t>& lSockets = static_cast<VornUploadConnection*>(a_pThis)->m_lSockets;
-    lSockets.erase(std::remove(lSockets.begin(), lSockets.end(), a_nSocket), lSockets.end());
+    auto* pThis = static_cast<VornUploadConnection*>(a_pThis);
+    pThis->m_lSockets.erase(std::remove(pThis->m_lSockets.begin(), pThis->m_lSockets.end(), a_nSocket),
+                            pThis->m_lSockets.end());
+    if (pThis->m_nInUse == a_nSocket)
+        pThis->m_nInUse = CURL_SOCKET_BAD;
     return ::close(a_nSocket);
+}
+
+void VornUploadConnection::requestOn(int a_nLocalPort)
+{
+    m_nInUse = CURL_SOCKET_BAD;
+    for (curl_socket_t nSocket : m_lSockets) {
+        sockaddr_storage oLocal{};
+        socklen_t nLength = sizeof oLocal;
+        if (::getsockname(nSocket, reinterpret_cast<sockaddr*>(&oLocal), &nLength) != 0)
+            continue;
+        int nPort = -1;
+        if (oLocal.ss_family == AF_INET)
+            nPort = ntohs(reinterpret_cast<const sockaddr_in*>(&oLocal)->sin_port);
+        else if (oLocal.ss_family == AF_INET6)
+            nPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&oLocal)->sin6_port);
+        if (nPort == a_nLocalPort)
+            m_nInUse = nSocket;
+    }
+}
+
+curl_socket_t VornUploadConnection::socket() const
+{
+    if (m_nInUse != CURL_SOCKET_BAD && std::find(m_lSockets.cbegin(), m_lSockets.cend(), m_nInUse) != m_lSockets.cend())
+        return m_nInUse;
+    return m_lSockets.empty() ? CURL_SOCKET_BAD : m_lSockets.back();
 }
 
 QNetworkProxy VornUploadConnection::proxyFor(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl)

@@ -52,9 +52,11 @@ public:
     // body.)
     bool learnsProxyScheme() const { return m_bLearnsProxyScheme; }
     void proxySchemeLearnt() { m_bLearnsProxyScheme = false; }
-    // The socket of the connection in use (the last one opened that is
-    // still open), or CURL_SOCKET_BAD.
-    curl_socket_t socket() const { return m_lSockets.empty() ? CURL_SOCKET_BAD : m_lSockets.back(); }
+    // The socket of the connection in use, or CURL_SOCKET_BAD: the one
+    // from local port a_nLocalPort once a request is about to go on it,
+    // else the last one opened that is still open.
+    void requestOn(int a_nLocalPort);
+    curl_socket_t socket() const;
     // Whether the proxy takes "Expect: 100-continue": not once it answered
     // it with 417.
     bool takesExpect() const { return m_bTakesExpect; }
@@ -78,6 +80,7 @@ private:
     bool m_bLearnsProxyScheme = false;
     bool m_bTakesExpect = true;
     std::vector<curl_socket_t> m_lSockets; // open, in the order libcurl opened them
+    curl_socket_t m_nInUse = CURL_SOCKET_BAD;
 };
 
 } // namespace kestrane
