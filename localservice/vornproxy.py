@@ -3,6 +3,8 @@
 
     vornproxy.py [--host H] [--port N] [--auth digest|basic|none]
                  [--user U --password P] [--log FILE]
+                 [--nonce-uses N [--stale]] [--rechallenge-puts [--stale]]
+                 [--refuse-expect]
 
 Prints "PORT <n>" once it listens; SIGTERM, SIGINT or the end of the
 process that started it stop it.
@@ -26,12 +28,25 @@ def main(argv=None):
     p.add_argument("--user", default="")
     p.add_argument("--password", default="")
     p.add_argument("--log", metavar="FILE")
+    p.add_argument("--nonce-uses", type=int, default=0, metavar="N",
+                   help="a Digest nonce takes N requests (0: any number)")
+    p.add_argument("--stale", action="store_true",
+                   help='a spent nonce is refused saying "stale=true"')
+    p.add_argument("--rechallenge-puts", action="store_true",
+                   help="every PUT after the first one is refused as if "
+                   "its nonce were spent")
+    p.add_argument("--refuse-expect", action="store_true",
+                   help='a request with "Expect" gets 417')
     args = p.parse_args(argv)
+    if args.nonce_uses < 0:
+        p.error("--nonce-uses must be 0 or more")
     if args.auth != "none" and not args.user:
         p.error("--user is needed with --auth " + args.auth)
 
     proxy = Proxy((args.host, args.port), args.auth, args.user, args.password,
-                  args.log)
+                  args.log, nonce_uses=args.nonce_uses, stale=args.stale,
+                  rechallenge_puts=args.rechallenge_puts,
+                  refuse_expect=args.refuse_expect)
     serve_until_stopped(proxy)
     return 0
 

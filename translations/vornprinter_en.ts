@@ -327,6 +327,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Please try again or contact your support.</translation>
         </message>
         <message>
+            <source>La connexion au serveur est trop lente pour l'envoi.
+Veuillez réessayer plus tard ou contacter votre support.</source>
+            <translation>The connection to the server is too slow for the sending.
+Please try again later or contact your support.</translation>
+        </message>
+        <message>
             <source>Le temps alloué pour la requête de connexion au serveur a expiré.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>The time allowed for the connection to the server has run out.

@@ -327,6 +327,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
         <message>
+            <source>La connexion au serveur est trop lente pour l'envoi.
+Veuillez réessayer plus tard ou contacter votre support.</source>
+            <translation>La conexión con el servidor es demasiado lenta para el envío.
+Vuelva a intentarlo más tarde o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
             <source>Le temps alloué pour la requête de connexion au serveur a expiré.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>Se ha agotado el tiempo permitido para la conexión con el servidor.

@@ -327,6 +327,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
+            <source>La connexion au serveur est trop lente pour l'envoi.
+Veuillez réessayer plus tard ou contacter votre support.</source>
+            <translation>La connexion au serveur est trop lente pour l'envoi.
+Veuillez réessayer plus tard ou contacter votre support.</translation>
+        </message>
+        <message>
             <source>Le temps alloué pour la requête de connexion au serveur a expiré.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>Le temps alloué pour la requête de connexion au serveur a expiré.

@@ -27,11 +27,11 @@ USER, PASSWORD = "vorn", "s3cret"
 
 
 class ProxyProcess:
-    def __init__(self, folder, auth):
-        self.log = os.path.join(folder, "proxy-%s.log" % auth)
+    def __init__(self, folder, auth, mode=()):
+        self.log = os.path.join(folder, "proxy-%s%s.log" % (auth, "".join(mode)))
         self.proc = subprocess.Popen(
             [sys.executable, PROXY, "--auth", auth, "--user", USER,
-             "--password", PASSWORD, "--log", self.log],
+             "--password", PASSWORD, "--log", self.log] + list(mode),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         line = self.proc.stdout.readline()
         if not line.startswith("PORT "):
@@ -189,6 +189,99 @@ class Proxies(unittest.TestCase):
                 self.assertTrue(head.startswith("HTTP/1.1 %d" % status), head)
                 if status == 407:
                     self.assertIn('Proxy-Authenticate: Basic realm="vornproxy"', head)
+
+
+class ProxiesThatAskAgain(unittest.TestCase):
+    """The modes of a proxy that asks again: nonces taken a given number of
+    times (refused after, saying stale or not), every PUT after the first
+    refused, "Expect" refused with 417."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="vornproxy-")
+        keys = os.path.join(cls.tmp, "keys")
+        make_keys(keys)
+        cls.service = Server(keys, os.path.join(cls.tmp, "data"))
+        cls.proxies = []
+
+    @classmethod
+    def tearDownClass(cls):
+        for proxy in cls.proxies:
+            proxy.stop()
+        cls.service.stop()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def proxy(self, auth, *mode):
+        proxy = ProxyProcess(self.tmp, auth, mode)
+        self.proxies.append(proxy)
+        return proxy
+
+    def entries(self, proxy, count):
+        """The log, once it holds count entries (a refusal is logged after
+        its answer)."""
+        deadline = time.monotonic() + 30
+        while len(proxy.entries()) < count and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return proxy.entries()
+
+    def exchange(self, proxy, method, credentials=None, challenge=None, extra=""):
+        """Sends one request with a Digest answer to challenge (or the
+        credentials given); the head of the answer, and its challenge."""
+        target = "http://127.0.0.1:%d/v1/publickey" % self.service.port
+        if challenge:
+            credentials = digest(challenge, method, target)
+        s = socket.create_connection(("127.0.0.1", proxy.port), timeout=10)
+        s.sendall(("%s %s HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n%s%s\r\n"
+                   % (method, target, extra,
+                      "Proxy-Authorization: %s\r\n" % credentials if credentials else "")).encode())
+        head, _ = read_head(s)
+        s.close()
+        found = re.search(r"Proxy-Authenticate: (.*)", head)
+        return head, found.group(1).strip() if found else None
+
+    def test_nonce_taken_once(self):
+        for mode, stale in ((("--nonce-uses", "1"), False), (("--nonce-uses", "1", "--stale"), True)):
+            with self.subTest(stale=stale):
+                proxy = self.proxy("digest", *mode)
+                head, challenge = self.exchange(proxy, "GET")
+                self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+                head, _ = self.exchange(proxy, "GET", challenge=challenge)
+                self.assertTrue(head.startswith("HTTP/1.1 200"), head)
+                head, fresh = self.exchange(proxy, "GET", challenge=challenge)
+                self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+                self.assertEqual("stale=true" in fresh, stale)
+                head, _ = self.exchange(proxy, "GET", challenge=fresh)
+                self.assertTrue(head.startswith("HTTP/1.1 200"), head)
+                self.assertEqual([e["auth"] for e in self.entries(proxy, 4)], ["missing", "ok", "spent", "ok"])
+
+    def test_every_later_put_refused(self):
+        proxy = self.proxy("digest", "--rechallenge-puts", "--stale")
+        _, challenge = self.exchange(proxy, "GET")
+        for method, refused in (("PUT", False), ("PUT", True), ("GET", False), ("PUT", True)):
+            head, fresh = self.exchange(proxy, method, challenge=challenge)
+            self.assertEqual(head.startswith("HTTP/1.1 407"), refused, head)
+            if refused:
+                self.assertIn("stale=true", fresh)
+                challenge = fresh
+            else:
+                self.assertIn("Via: 1.1 vornproxy", head)
+        self.assertEqual([e["auth"] for e in self.entries(proxy, 5)],
+                         ["missing", "ok", "spent", "ok", "spent"])
+
+    def test_expect_refused(self):
+        proxy = self.proxy("basic", "--refuse-expect")
+        token = base64.b64encode(("%s:%s" % (USER, PASSWORD)).encode()).decode()
+        head, _ = self.exchange(proxy, "PUT", "Basic " + token, extra="Expect: 100-continue\r\n")
+        self.assertTrue(head.startswith("HTTP/1.1 417"), head)
+        self.assertIn("Connection: close", head)
+        head, _ = self.exchange(proxy, "PUT", extra="")
+        self.assertTrue(head.startswith("HTTP/1.1 407"), head)
+        self.assertIn('Proxy-Authenticate: Basic realm="vornproxy"', head)
+        head, _ = self.exchange(proxy, "PUT", "Basic " + token)
+        self.assertIn("Via: 1.1 vornproxy", head)
+        entries = self.entries(proxy, 3)
+        self.assertEqual([e["status"] for e in entries[:2]], [417, 407])
+        self.assertIn("body", entries[2])
 
 
 if __name__ == "__main__":

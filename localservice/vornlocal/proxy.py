@@ -9,12 +9,23 @@ client has proven the proxy password with the one scheme chosen at start:
 - "basic": RFC 7617 Basic;
 - "none": no password asked.
 
+Modes for clients that must cope with a proxy that asks again:
+
+- nonce_uses N: a Digest nonce takes N requests; a later request with it is
+  refused with a fresh challenge (what a farm of proxies that share no
+  nonces does), saying "stale=true" when stale is set ("spent" in the log);
+- rechallenge_puts: once one PUT has gone through, every later PUT is
+  refused that way, whatever it carries, for ever;
+- refuse_expect: a request with an "Expect" header gets "417 Expectation
+  Failed" (an HTTP/1.0-style proxy) before any password is looked at, and
+  the connection closes.
+
 A refusal (407) is answered as soon as the head is read, before any body:
 a client that sent "Expect: 100-continue" sends none; one that sends its
 body anyway has it read and thrown away, so that it meets no reset. An
 accepted request with "Expect: 100-continue" gets "100 Continue" from the
 proxy itself. Every exchange is written as one JSON line to the log file:
-"method", "target", "auth" ("ok", "missing", "wrong"), "status" (the one
+"method", "target", "auth" ("ok", "missing", "wrong", "spent"), "status" (the one
 the client got) and, for a forwarded request, "body" (bytes forwarded), for
 a refused one "drained" (bytes of body read and dropped).
 """
@@ -70,14 +81,22 @@ class Proxy(ThreadingHTTPServer):
     daemon_threads = True
     block_on_close = False
 
-    def __init__(self, address, scheme, user="", password="", log_path=None):
+    def __init__(self, address, scheme, user="", password="", log_path=None,
+                 nonce_uses=0, stale=False, rechallenge_puts=False,
+                 refuse_expect=False):
         if scheme not in SCHEMES:
             raise ValueError("scheme must be one of " + ", ".join(SCHEMES))
         super().__init__(address, ProxyHandler)
         self.scheme = scheme
         self.user = user
         self.password = password
-        self.nonces = set()
+        self.nonce_uses = nonce_uses
+        self.stale = stale
+        self.rechallenge_puts = rechallenge_puts
+        self.refuse_expect = refuse_expect
+        self.put_taken = False
+        # Nonce -> the requests it has taken.
+        self.nonces = {}
         self.lock = threading.Lock()
         self.log_file = open(log_path, "a", encoding="utf-8") if log_path else None
 
@@ -91,17 +110,19 @@ class Proxy(ThreadingHTTPServer):
     def new_nonce(self):
         nonce = secrets.token_hex(16)
         with self.lock:
-            self.nonces.add(nonce)
+            self.nonces[nonce] = 0
         return nonce
 
-    def challenge(self):
+    def challenge(self, spent=False):
         if self.scheme == "basic":
             return 'Basic realm="%s"' % REALM
         return ('Digest realm="%s", qop="auth", algorithm=MD5, nonce="%s", '
-                'opaque="%s"' % (REALM, self.new_nonce(), secrets.token_hex(8)))
+                'opaque="%s"%s' % (REALM, self.new_nonce(), secrets.token_hex(8),
+                                   ", stale=true" if spent and self.stale else ""))
 
     def check(self, method, value):
-        """"ok", "missing" or "wrong" for a Proxy-Authorization value."""
+        """"ok", "missing", "wrong" or "spent" (a right answer to a nonce that
+        takes no more requests) for a Proxy-Authorization value."""
         if self.scheme == "none":
             return "ok"
         if not value:
@@ -135,7 +156,19 @@ class Proxy(ThreadingHTTPServer):
             return "wrong"
         else:
             expected = _md5("%s:%s:%s" % (ha1, p["nonce"], ha2))
-        return "ok" if secrets.compare_digest(expected, p["response"]) else "wrong"
+        if not secrets.compare_digest(expected, p["response"]):
+            return "wrong"
+        with self.lock:
+            uses = self.nonces[p["nonce"]]
+            self.nonces[p["nonce"]] = uses + 1
+        if self.nonce_uses and uses >= self.nonce_uses:
+            return "spent"
+        if self.rechallenge_puts and method == "PUT":
+            with self.lock:
+                if self.put_taken:
+                    return "spent"
+                self.put_taken = True
+        return "ok"
 
 
 class ProxyHandler(BaseHTTPRequestHandler):
@@ -199,13 +232,23 @@ class ProxyHandler(BaseHTTPRequestHandler):
         self.wfile.flush()
 
     def _authorised(self, entry):
+        if self.server.refuse_expect and "Expect" in self.headers:
+            # A client that expects "100 Continue" sends no body: the
+            # connection ends with the answer.
+            entry["expect"] = self.headers["Expect"]
+            entry["status"] = 417
+            self.close_connection = True
+            self._reply(417)
+            self.server.note(entry)
+            return False
         verdict = self.server.check(self.command,
                                     self.headers.get("Proxy-Authorization"))
         entry["auth"] = verdict
         if verdict == "ok":
             return True
         entry["status"] = 407
-        self._reply(407, [("Proxy-Authenticate", self.server.challenge())])
+        self._reply(407, [("Proxy-Authenticate",
+                           self.server.challenge(verdict == "spent"))])
         entry["drained"] = self._discard_body()
         self.server.note(entry)
         return False

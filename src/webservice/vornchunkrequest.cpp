@@ -15,6 +15,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/ioctl.h>
+#ifdef __linux__
+#include <linux/sockios.h>
+#endif
+
 namespace kestrane {
 
 namespace {
@@ -22,6 +27,23 @@ namespace {
 // The longest the exchange waits between two looks at its limits when
 // nothing moves on the connection (a cancel wakes it at once).
 constexpr int kLongestWaitMs = 60000;
+// Once the whole body is with the system, how often the exchange looks
+// whether the far end has taken all of it.
+constexpr int kTakenLookMs = 1000;
+
+// Bytes written to a_nSocket that its peer has not acknowledged yet, or 0
+// when the system does not tell.
+qint64 unacknowledged(curl_socket_t a_nSocket)
+{
+#ifdef SIOCOUTQ
+    int nQueued = 0;
+    if (a_nSocket != CURL_SOCKET_BAD && ::ioctl(a_nSocket, SIOCOUTQ, &nQueued) == 0 && nQueued > 0)
+        return nQueued;
+#else
+    Q_UNUSED(a_nSocket);
+#endif
+    return 0;
+}
 
 // The error Qt's network layer reports for an HTTP status of 400 and more.
 QNetworkReply::NetworkError errorOfStatus(int a_nStatus)
@@ -139,22 +161,14 @@ int VornChunkRequest::send()
         return m_nResultCode;
     }
 
-    // A header whose name or value holds a line break would end its line
-    // early and let the rest pass for a header of its own.
-    curl_slist* pHeaders = nullptr;
-    bool bSafe = true;
-    for (const QPair<QByteArray, QByteArray>& oHeader : qAsConst(m_lHeaders)) {
-        QByteArray oLine = oHeader.first + ": " + oHeader.second;
-        bSafe = bSafe && !oHeader.first.isEmpty() && !oHeader.first.contains(':') && !oLine.contains('\r')
-                && !oLine.contains('\n') && !oLine.contains('\0');
-        pHeaders = curl_slist_append(pHeaders, oLine.constData());
-        VornCryptoUtil::wipe(oLine);
-    }
     // No "100 Continue" round trip before each body. Only while the proxy's
     // password scheme is still to be learnt does the body wait for it: the
     // proxy's refusal then comes before any body, and a proxy that refuses
-    // and closes without reading resets no connection under a body.
-    pHeaders = curl_slist_append(pHeaders, m_oConnection.learnsProxyScheme() ? "Expect: 100-continue" : "Expect:");
+    // and closes without reading resets no connection under a body. A proxy
+    // that refuses the header itself (417) is not asked again.
+    m_bExpect = m_oConnection.learnsProxyScheme() && m_oConnection.takesExpect();
+    bool bSafe = true;
+    curl_slist* pHeaders = headerList(m_bExpect, bSafe);
     auto fFreeHeaders = [&pHeaders] {
         for (curl_slist* pItem = pHeaders; pItem; pItem = pItem->next)
             VornCryptoUtil::wipe(pItem->data, std::strlen(pItem->data));
@@ -191,21 +205,59 @@ int VornChunkRequest::send()
     m_nWindowMs = KSExchangeLimit::ms(kBodyWindowMs);
     m_bResendRefused = false;
     m_oClock.start();
-    CURLcode nCode = perform(pEasy, pMulti);
-    // A kept connection that turns out closed before any byte of the body
-    // left (and before any byte of answer) costs one more sending, on a
-    // fresh connection, the body read again from its start; a failure on a
-    // fresh connection is final. libcurl does the same by itself for such a
-    // close met while the head goes out.
-    long nConnects = 0;
-    curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
-    if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
-        && !m_bResendRefused && m_nAnswerStatus == 0 && leftOnConnection() == 0 && m_nStop == 0 && !m_bReadFailed
-        && m_fRewind && m_fRewind()) {
-        KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
-        curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 1L);
+    bool bFreshConnectionTried = false;
+    CURLcode nCode = CURLE_OK;
+    for (;;) {
         nCode = perform(pEasy, pMulti);
         curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 0L);
+        if (m_nStop != 0 || m_bReadFailed || m_bRefusalsSpent)
+            break;
+        // A kept connection that turns out closed before any byte of the
+        // body left (and before any byte of answer) costs one more sending,
+        // on a fresh connection, the body read again from its start; a
+        // failure on a fresh connection is final. libcurl does the same by
+        // itself for such a close met while the head goes out.
+        long nConnects = 0;
+        curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
+        if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
+            && !bFreshConnectionTried && !m_bResendRefused && m_nAnswerStatus == 0 && leftOnConnection() == 0) {
+            if (!m_fRewind || !m_fRewind())
+                break;
+            KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
+            bFreshConnectionTried = true;
+            curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 1L);
+            continue;
+        }
+        // A proxy that refuses "Expect" (417; libcurl would send the header
+        // again, as it is the program's): the request goes again without
+        // it, and so do the sending's later ones. The body then goes before
+        // the proxy's refusal, which it reads and drops.
+        if (m_bExpectRefused && m_bExpect) {
+            m_oConnection.expectRefused();
+            m_bExpect = false;
+            fFreeHeaders();
+            pHeaders = headerList(false, bSafe);
+            curl_easy_setopt(pEasy, CURLOPT_HTTPHEADER, pHeaders);
+            if (!m_fRewind || !m_fRewind())
+                break;
+            KSLogger::instance().log(QStringLiteral("Chunk sent again without Expect"));
+            continue;
+        }
+        // A proxy's refusal that libcurl leaves unanswered: a new nonce
+        // without "stale", which libcurl takes for a wrong password, where
+        // Qt's network layer answers it for the other exchanges. The request
+        // goes again with it, within the bound of refusals.
+        if (nCode == CURLE_OK && m_nAnswerStatus == 407 && m_oConnection.throughProxy()) {
+            if (m_nRefusals > kMaxProxyRefusals) {
+                m_bRefusalsSpent = true;
+                break;
+            }
+            if (!m_fRewind || !m_fRewind())
+                break;
+            KSLogger::instance().log(QStringLiteral("Chunk sent again with the proxy's new challenge"));
+            continue;
+        }
+        break;
     }
 
     long nStatus = 0;
@@ -281,19 +333,53 @@ CURLcode VornChunkRequest::perform(CURL* a_pEasy, CURLM* a_pMulti)
     return nCode;
 }
 
+curl_slist* VornChunkRequest::headerList(bool a_bExpect, bool& a_bSafe) const
+{
+    // A header whose name or value holds a line break would end its line
+    // early and let the rest pass for a header of its own.
+    curl_slist* pHeaders = nullptr;
+    for (const QPair<QByteArray, QByteArray>& oHeader : m_lHeaders) {
+        QByteArray oLine = oHeader.first + ": " + oHeader.second;
+        a_bSafe = a_bSafe && !oHeader.first.isEmpty() && !oHeader.first.contains(':') && !oLine.contains('\r')
+                  && !oLine.contains('\n') && !oLine.contains('\0');
+        pHeaders = curl_slist_append(pHeaders, oLine.constData());
+        VornCryptoUtil::wipe(oLine);
+    }
+    return curl_slist_append(pHeaders, a_bExpect ? "Expect: 100-continue" : "Expect:");
+}
+
 void VornChunkRequest::startSending()
 {
+    // The limits run on over the sendings: the time the last one waited for
+    // its answer after the whole body, and what of its body was taken (all
+    // it handed over, when it ended before the look).
+    if (m_nSentAtMs >= 0)
+        m_nWaitedMs += m_oClock.elapsed() - m_nSentAtMs;
+    m_nEarlierTaken += std::max(m_nTaken, m_nSendingUp);
     m_nRead = 0;
     m_nAnswerStatus = 0;
     m_bEarlyAcceptance = false;
     m_nHeadBytes = 0;
     m_bHeadTooLong = false;
+    m_bHanded = false;
+    m_nTaken = 0;
     m_nSentAtMs = -1;
-    m_nWindowStartMs = -1;
-    m_nWindowStartUp = 0;
     m_nSendingUp = 0;
     VornCryptoUtil::wipe(m_oReceived);
     m_oReceived.clear();
+}
+
+void VornChunkRequest::lookAtConnection(qint64 a_nNow)
+{
+    const qint64 nHanded = uploaded();
+    m_nTaken = std::max(m_nTaken, nHanded - std::min(nHanded, unacknowledged(m_oConnection.socket())));
+    const qint64 nTaken = m_nEarlierTaken + m_nTaken;
+    if (nTaken != m_nLastTaken) {
+        m_nLastTaken = nTaken;
+        m_nLastActivityMs = a_nNow;
+    }
+    if (m_bHanded && m_nSentAtMs < 0 && m_nTaken >= m_nLength)
+        m_nSentAtMs = a_nNow;
 }
 
 qint64 VornChunkRequest::uploaded() const
@@ -315,6 +401,8 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
         return m_nStop;
     if (m_bReadFailed)
         return 22; // the body ended before its announced length
+    if (m_bRefusalsSpent)
+        return 15;
     // An acceptance that came before the body had left was given by
     // something that had not read the body.
     if (m_bEarlyAcceptance)
@@ -356,28 +444,40 @@ int VornChunkRequest::stopCode()
     if (m_bCancel)
         return 5;
     const qint64 nNow = m_oClock.elapsed();
+    const bool bWindowDue = m_nSentAtMs < 0 && m_nWindowStartMs >= 0 && nNow - m_nWindowStartMs >= m_nWindowMs;
+    // The system's send buffer drains without a word from libcurl: what it
+    // passed on is looked at before a limit is judged, and until the far end
+    // has taken the whole body.
+    if (bWindowDue || (m_bHanded && m_nSentAtMs < 0) || nNow - m_nLastActivityMs > m_nInactivityMs)
+        lookAtConnection(nNow);
     if (nNow - m_nLastActivityMs > m_nInactivityMs)
         return 5;
-    if (m_nSentAtMs >= 0 && nNow - m_nSentAtMs > m_nExchangeLimitMs)
+    if (m_nSentAtMs >= 0 && m_nWaitedMs + nNow - m_nSentAtMs > m_nExchangeLimitMs)
         return 5;
-    // While the body goes out, each window must see its share of it leave.
-    if (m_nSentAtMs < 0 && m_nWindowStartMs >= 0 && nNow - m_nWindowStartMs >= m_nWindowMs) {
-        if ((m_nUp - m_nWindowStartUp) * 1000 < kMinimumBodyBytesPerSecond * m_nWindowMs)
-            return 5;
+    // While the body goes out, each window must see its share of it taken.
+    if (bWindowDue && m_nSentAtMs < 0) {
+        const qint64 nTaken = m_nEarlierTaken + m_nTaken;
+        if ((nTaken - m_nWindowStartTaken) * 1000 < kMinimumBodyBytesPerSecond * m_nWindowMs)
+            return kTooSlow;
         m_nWindowStartMs = nNow;
-        m_nWindowStartUp = m_nUp;
+        m_nWindowStartTaken = nTaken;
     }
     return 0;
 }
 
 int VornChunkRequest::msToNextLimit() const
 {
+    const qint64 nNow = m_oClock.elapsed();
     qint64 nDue = m_nLastActivityMs + m_nInactivityMs + 1;
-    if (m_nSentAtMs >= 0)
-        nDue = std::min(nDue, m_nSentAtMs + m_nExchangeLimitMs + 1);
-    else if (m_nWindowStartMs >= 0)
-        nDue = std::min(nDue, m_nWindowStartMs + m_nWindowMs);
-    return int(qBound<qint64>(1, nDue - m_oClock.elapsed(), kLongestWaitMs));
+    if (m_nSentAtMs >= 0) {
+        nDue = std::min(nDue, m_nSentAtMs + m_nExchangeLimitMs - m_nWaitedMs + 1);
+    } else {
+        if (m_nWindowStartMs >= 0)
+            nDue = std::min(nDue, m_nWindowStartMs + m_nWindowMs);
+        if (m_bHanded)
+            nDue = std::min(nDue, nNow + kTakenLookMs);
+    }
+    return int(qBound<qint64>(1, nDue - nNow, kLongestWaitMs));
 }
 
 size_t VornChunkRequest::readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCount, void* a_pThis)
@@ -386,10 +486,11 @@ size_t VornChunkRequest::readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCou
     const qint64 nWant = std::min<qint64>(qint64(a_nSize * a_nCount), pThis->m_nLength - pThis->m_nRead);
     if (nWant <= 0)
         return 0;
-    // The body's first window opens with its first piece.
+    // The body's first window opens with its first piece, and the windows
+    // run on over the request's later sendings.
     if (pThis->m_nWindowStartMs < 0) {
         pThis->m_nWindowStartMs = pThis->m_oClock.elapsed();
-        pThis->m_nWindowStartUp = 0;
+        pThis->m_nWindowStartTaken = pThis->m_nEarlierTaken + pThis->m_nTaken;
     }
     const qint64 nRead = pThis->m_pBody->read(a_pBuffer, nWant);
     if (nRead <= 0) {
@@ -416,6 +517,12 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
         pThis->m_nLeftOnDeadConnection = pThis->leftOnConnection();
         return CURL_SEEKFUNC_FAIL;
     }
+    // A proxy that asks again and again (libcurl answers each "stale"
+    // nonce) does not get the body round and round.
+    if (pThis->m_nRefusals > kMaxProxyRefusals) {
+        pThis->m_bRefusalsSpent = true;
+        return CURL_SEEKFUNC_FAIL;
+    }
     if (!pThis->m_fRewind || !pThis->m_fRewind())
         return CURL_SEEKFUNC_CANTSEEK;
     pThis->m_nRead = 0;
@@ -423,9 +530,16 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
     return CURL_SEEKFUNC_OK;
 }
 
-int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int)
+int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLocalPort)
 {
     auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    pThis->m_oConnection.requestOn(a_nLocalPort);
+    // The proxy's refusals are answered within their bound, also those that
+    // came before any body (which needs no rewind).
+    if (pThis->m_nAnswerStatus == 407 && pThis->m_nRefusals > kMaxProxyRefusals) {
+        pThis->m_bRefusalsSpent = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
     // libcurl sends the request again on another connection without a
     // rewind when none of the body had left the one that closed: the body
     // then starts over here.
@@ -464,6 +578,14 @@ size_t VornChunkRequest::readHead(char* a_pData, size_t a_nSize, size_t a_nCount
     }
     if (nStatus >= 200) {
         pThis->m_nAnswerStatus = nStatus;
+        if (nStatus == 407)
+            ++pThis->m_nRefusals;
+        // The proxy refuses the "Expect" header: the request ends here and
+        // goes again without it (send).
+        if (nStatus == 417 && pThis->m_bExpect) {
+            pThis->m_bExpectRefused = true;
+            return 0;
+        }
         // Whatever accepts before the body has left has not read it: the
         // chunk ends at once, not taken.
         if (nStatus < 300 && pThis->uploaded() < pThis->m_nLength) {
@@ -495,8 +617,8 @@ int VornChunkRequest::progress(void* a_pThis, curl_off_t, curl_off_t a_nDown, cu
     }
     // libcurl sets its count back before it tells of a sending again.
     pThis->m_nSendingUp = std::max<qint64>(pThis->m_nSendingUp, a_nUp);
-    if (pThis->m_nSentAtMs < 0 && pThis->m_nRead >= pThis->m_nLength && a_nUp >= pThis->m_nLength)
-        pThis->m_nSentAtMs = nNow;
+    if (!pThis->m_bHanded && pThis->m_nRead >= pThis->m_nLength && a_nUp >= pThis->m_nLength)
+        pThis->m_bHanded = true;
     if (pThis->m_nStop == 0)
         pThis->m_nStop = pThis->stopCode();
     return pThis->m_nStop != 0 ? 1 : 0;

@@ -30,27 +30,41 @@ class VornUploadConnection;
 //     |--whole body sent, connection closed without a byte of answer--> kAnswerLost
 //     |--a head past kMaxHeadBytes, or a head line longer than libcurl
 //     |  takes--> kAnswerUnreadable, at once
-//     |--no byte either way for the inactivity limit, the body slower than
-//     |  kMinimumBodyBytesPerSecond over a window, answer not whole within
-//     |  the exchange limit once the body is sent, cancel (any thread)--> 5
+//     |--the body taken slower than kMinimumBodyBytesPerSecond over a
+//     |  window--> kTooSlow
+//     |--the proxy asks for its password more than kMaxProxyRefusals
+//     |  times--> 15
+//     |--no byte either way for the inactivity limit, answer not whole
+//     |  within the exchange limit once the body is sent, cancel (any
+//     |  thread)--> 5
 //     '--transport failure--> the code of that failure
 //
 // A body is sent a second time only when nothing of it can have reached the
 // service: a kept connection that turns out closed before any byte of the
 // body left (the request goes once more on a fresh connection, the body read
-// again from its start), or a proxy that refused it asking for its password
-// (407). A body that left, even in part, on a connection that closed without
-// answering is never sent again: the service may have taken it.
+// again from its start), a proxy that refused it asking for its password
+// (407, at most kMaxProxyRefusals times in all), or a proxy that refused the
+// "Expect" header (417, once). A body that left, even in part, on a
+// connection that closed without answering is never sent again: the service
+// may have taken it.
+//
+// The limits hold for the whole request, whatever the sendings: the body's
+// minimum rate over windows that run on from one sending to the next, and
+// the exchange limit over the waits for an answer, added up.
 class VornChunkRequest
 {
 public:
     // No chunk answer comes near this size.
     static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
-    // The body must leave at least this fast over each window of
+    // The body must be taken at least this fast over each window of
     // kBodyWindowMs (VORN_TEST_EXCHANGE_LIMIT_MS shortens the window): a
     // front that reads a few bytes now and then would otherwise hold the
-    // chunk for hours, every byte restarting the inactivity limit.
-    static constexpr qint64 kMinimumBodyBytesPerSecond = 16 * 1024;
+    // chunk for hours, every byte restarting the inactivity limit. What
+    // counts is what the far end (the service, or the proxy) has taken, not
+    // what the system's send buffer swallowed. Half of a steady 64 kbit/s
+    // link (8,000 bytes/s): such a link sends, while a front that reads
+    // 2 KB/s or less ends within two or three windows (kTooSlow).
+    static constexpr qint64 kMinimumBodyBytesPerSecond = 4 * 1024;
     static constexpr int kBodyWindowMs = 60000;
     // The result of a chunk whose whole body left and whose connection then
     // closed without a byte of answer: whether the service took it is
@@ -61,6 +75,15 @@ public:
     // answer could not be read, not that the connection closed.
     static constexpr qint64 kMaxHeadBytes = 64 * 1024;
     static constexpr int kAnswerUnreadable = 41;
+    // The result of a body taken slower than kMinimumBodyBytesPerSecond: the
+    // user is told that the connection is too slow, not that time ran out.
+    static constexpr int kTooSlow = 42;
+    // The refusals of a proxy asking for its password (407) that one request
+    // answers: the first one, which tells the scheme (or two, for a scheme
+    // of two steps), and one that gives a fresh nonce. A proxy that asks
+    // again after those ends the request with the proxy text rather than
+    // receive the body round and round.
+    static constexpr int kMaxProxyRefusals = 2;
 
     VornChunkRequest(VornUploadConnection& a_oConnection, VornPrinterConfiguration& a_oConfiguration, QString a_sUrl);
     ~VornChunkRequest();
@@ -102,13 +125,20 @@ private:
     // One transfer of the request (libcurl may make several sendings of it),
     // to its end.
     CURLcode perform(CURL* a_pEasy, CURLM* a_pMulti);
-    // A new sending of the request starts: what the last one saw is
-    // forgotten.
+    // The request's header list, with the "Expect" header when a_bExpect;
+    // a_bSafe cleared when a header would break its line.
+    curl_slist* headerList(bool a_bExpect, bool& a_bSafe) const;
+    // A new sending of the request starts: what the last one did is added
+    // to the request's totals, the rest forgotten.
     void startSending();
     // Body bytes libcurl has handed to the connection in this sending, as
     // it counts them now, and the most it counted.
     qint64 uploaded() const;
     qint64 leftOnConnection() const;
+    // Looks at what the far end has taken of the body (libcurl's count less
+    // what still waits in the system's send buffer): taken bytes keep the
+    // exchange active, and the body is sent once all of it was taken.
+    void lookAtConnection(qint64 a_nNow);
     // Non-zero (the result code) once the exchange must end.
     int stopCode();
     // Milliseconds until the next limit falls due, at least 1.
@@ -138,15 +168,26 @@ private:
     qint64 m_nUp = 0;
     qint64 m_nDown = 0;
 
+    // Of the whole request, over its sendings.
+    int m_nRefusals = 0;              // the proxy's refusals asking for its password
+    bool m_bRefusalsSpent = false;    // one refusal too many came
+    bool m_bExpect = false;           // the request carries "Expect: 100-continue"
+    bool m_bExpectRefused = false;    // a 417 answered it
+    qint64 m_nEarlierTaken = 0;       // body bytes taken in the sendings before
+    qint64 m_nWaitedMs = 0;           // waits for an answer in the sendings before
+    qint64 m_nWindowStartMs = -1;     // the window of the body's minimum rate
+    qint64 m_nWindowStartTaken = 0;
+    qint64 m_nLastTaken = 0;          // at the last look
+
     // Of the current sending.
     qint64 m_nRead = 0;           // body bytes handed to libcurl
     int m_nAnswerStatus = 0;      // status of the final answer, once its head came
     bool m_bEarlyAcceptance = false; // a 2xx answer before the whole body left
     qint64 m_nHeadBytes = 0;      // of the answers' heads, interim ones included
     bool m_bHeadTooLong = false;
-    qint64 m_nSentAtMs = -1;      // when the whole body had left
-    qint64 m_nWindowStartMs = -1; // the window of the body's minimum rate
-    qint64 m_nWindowStartUp = 0;
+    bool m_bHanded = false;       // the whole body handed to the connection
+    qint64 m_nTaken = 0;          // body bytes the far end has taken
+    qint64 m_nSentAtMs = -1;      // when the far end had taken the whole body
     qint64 m_nSendingUp = 0;
     // A connection that died under the body, which libcurl wanted to send
     // again: how much of it had left.

@@ -29,6 +29,9 @@ const char* const kAnswerLost =
                       "ne confirme l'avoir reçue.\nVeuillez réessayer ou contacter votre support.");
 const char* const kAnswerUnreadable = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader", "La réponse du serveur n'a pas pu être lue.\nVeuillez réessayer ou contacter votre support.");
+const char* const kTooSlow = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader",
+    "La connexion au serveur est trop lente pour l'envoi.\nVeuillez réessayer plus tard ou contacter votre support.");
 const char* const kTimedOut = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader",
     "Le temps alloué pour la requête de connexion au serveur a expiré.\nVeuillez réessayer ou contacter votre support.");
@@ -71,6 +74,7 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     case 19: return translated(kAuthentication);
     case VornChunkRequest::kAnswerLost: return translated(kAnswerLost);
     case VornChunkRequest::kAnswerUnreadable: return translated(kAnswerUnreadable);
+    case VornChunkRequest::kTooSlow: return translated(kTooSlow);
     default: return KSWebServiceUtilities::errorMessage(22); // the generic text
     }
 }

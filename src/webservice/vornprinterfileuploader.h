@@ -17,8 +17,8 @@ class VornController;
 //      |                        '--other answer, or an answer before
 //      |                           the whole body--------------------> uploadError(text)
 //      |--whole body sent, the answer lost with its connection------> uploadError(text of its own)
-//      '--transport failure, inactivity, too slow a body, exchange
-//         limit, quitting--------------------------------------------> uploadError(text)
+//      |--body taken too slowly-------------------------------------> uploadError(text of its own)
+//      '--transport failure, inactivity, exchange limit, quitting---> uploadError(text)
 //
 // The driver makes one uploader per chunk, advances the device on nextChunk and
 // stops on uploadDone or uploadError. The uploader sends a chunk a second time

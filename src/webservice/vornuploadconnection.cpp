@@ -11,7 +11,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace kestrane {
 
@@ -95,6 +101,53 @@ CURL* VornUploadConnection::handle(VornPrinterConfiguration& a_oConfiguration, c
     return m_pEasy;
 }
 
+curl_socket_t VornUploadConnection::openSocket(void* a_pThis, curlsocktype, curl_sockaddr* a_pAddress)
+{
+    // Closed in every program this one starts (a browser for a help link,
+    // the mail client), as Qt's sockets are: none of them holds the
+    // connection to the service.
+    const curl_socket_t nSocket =
+        ::socket(a_pAddress->family, a_pAddress->socktype | SOCK_CLOEXEC, a_pAddress->protocol);
+    if (nSocket != CURL_SOCKET_BAD)
+        static_cast<VornUploadConnection*>(a_pThis)->m_lSockets.push_back(nSocket);
+    return nSocket;
+}
+
+int VornUploadConnection::closeSocket(void* a_pThis, curl_socket_t a_nSocket)
+{
+    auto* pThis = static_cast<VornUploadConnection*>(a_pThis);
+    pThis->m_lSockets.erase(std::remove(pThis->m_lSockets.begin(), pThis->m_lSockets.end(), a_nSocket),
+                            pThis->m_lSockets.end());
+    if (pThis->m_nInUse == a_nSocket)
+        pThis->m_nInUse = CURL_SOCKET_BAD;
+    return ::close(a_nSocket);
+}
+
+void VornUploadConnection::requestOn(int a_nLocalPort)
+{
+    m_nInUse = CURL_SOCKET_BAD;
+    for (curl_socket_t nSocket : m_lSockets) {
+        sockaddr_storage oLocal{};
+        socklen_t nLength = sizeof oLocal;
+        if (::getsockname(nSocket, reinterpret_cast<sockaddr*>(&oLocal), &nLength) != 0)
+            continue;
+        int nPort = -1;
+        if (oLocal.ss_family == AF_INET)
+            nPort = ntohs(reinterpret_cast<const sockaddr_in*>(&oLocal)->sin_port);
+        else if (oLocal.ss_family == AF_INET6)
+            nPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&oLocal)->sin6_port);
+        if (nPort == a_nLocalPort)
+            m_nInUse = nSocket;
+    }
+}
+
+curl_socket_t VornUploadConnection::socket() const
+{
+    if (m_nInUse != CURL_SOCKET_BAD && std::find(m_lSockets.cbegin(), m_lSockets.cend(), m_nInUse) != m_lSockets.cend())
+        return m_nInUse;
+    return m_lSockets.empty() ? CURL_SOCKET_BAD : m_lSockets.back();
+}
+
 QNetworkProxy VornUploadConnection::proxyFor(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl)
 {
     QNetworkProxy oProxy;
@@ -112,6 +165,10 @@ void VornUploadConnection::setUp(VornPrinterConfiguration& a_oConfiguration, con
     curl_easy_setopt(pEasy, CURLOPT_USERAGENT, "Mozilla/5.0");
     curl_easy_setopt(pEasy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferBytes);
     curl_easy_setopt(pEasy, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(pEasy, CURLOPT_OPENSOCKETFUNCTION, &VornUploadConnection::openSocket);
+    curl_easy_setopt(pEasy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(pEasy, CURLOPT_CLOSESOCKETFUNCTION, &VornUploadConnection::closeSocket);
+    curl_easy_setopt(pEasy, CURLOPT_CLOSESOCKETDATA, this);
     // Quitting during a name look-up leaves the resolver's thread to finish
     // on its own instead of waiting for it.
     curl_easy_setopt(pEasy, CURLOPT_QUICK_EXIT, 1L);

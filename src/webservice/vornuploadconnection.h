@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <functional>
+#include <vector>
 
 class QUrl;
 
@@ -18,7 +19,8 @@ class VornPrinterConfiguration;
 // request of the sending goes through, whichever pool thread drives that
 // chunk, and one libcurl handle on it. The handle keeps its connection (and,
 // over HTTPS, its TLS session) from the first chunk to the last, straight to
-// the service or through the proxy chosen at the first chunk.
+// the service or through the proxy chosen at the first chunk. Its sockets are
+// closed in the programs this one starts.
 //
 //   created (thread started, no handle yet)
 //     --run(work)--> handle made on the thread at first use, work runs there
@@ -50,6 +52,15 @@ public:
     // body.)
     bool learnsProxyScheme() const { return m_bLearnsProxyScheme; }
     void proxySchemeLearnt() { m_bLearnsProxyScheme = false; }
+    // The socket of the connection in use, or CURL_SOCKET_BAD: the one
+    // from local port a_nLocalPort once a request is about to go on it,
+    // else the last one opened that is still open.
+    void requestOn(int a_nLocalPort);
+    curl_socket_t socket() const;
+    // Whether the proxy takes "Expect: 100-continue": not once it answered
+    // it with 417.
+    bool takesExpect() const { return m_bTakesExpect; }
+    void expectRefused() { m_bTakesExpect = false; }
 
     // The proxy that the settings choose for a_oUrl, as the rest of the
     // program's exchanges would use it: an explicit choice of the settings,
@@ -58,6 +69,8 @@ public:
 
 private:
     void setUp(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl);
+    static curl_socket_t openSocket(void* a_pThis, curlsocktype a_nPurpose, curl_sockaddr* a_pAddress);
+    static int closeSocket(void* a_pThis, curl_socket_t a_nSocket);
 
     QThread m_oThread;
     QObject* m_pContext = nullptr; // lives on m_oThread, receives the runs
@@ -65,6 +78,9 @@ private:
     CURLM* m_pMulti = nullptr;
     bool m_bThroughProxy = false;
     bool m_bLearnsProxyScheme = false;
+    bool m_bTakesExpect = true;
+    std::vector<curl_socket_t> m_lSockets; // open, in the order libcurl opened them
+    curl_socket_t m_nInUse = CURL_SOCKET_BAD;
 };
 
 } // namespace kestrane

@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -41,6 +42,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -235,11 +237,14 @@ private:
     }
 
     // The tests' proxy (localservice/vornproxy.py) asking for a password with
-    // a_sScheme ("digest", "basic" or "none"); its port, or 0.
-    static int startTestProxy(QProcess& a_oProxy, const QString& a_sScheme, const QString& a_sLog)
+    // a_sScheme ("digest", "basic" or "none"), in the mode of a_lMode (its
+    // further options); its port, or 0.
+    static int startTestProxy(QProcess& a_oProxy, const QString& a_sScheme, const QString& a_sLog,
+                              const QStringList& a_lMode = {})
     {
-        a_oProxy.start(VORN_PYTHON, {VORN_SOURCE_DIR "/localservice/vornproxy.py", "--auth", a_sScheme, "--user", "vorn",
-                                     "--password", "s3cret", "--log", a_sLog});
+        a_oProxy.start(VORN_PYTHON, QStringList{VORN_SOURCE_DIR "/localservice/vornproxy.py", "--auth", a_sScheme,
+                                                "--user", "vorn", "--password", "s3cret", "--log", a_sLog}
+                                        + a_lMode);
         if (!a_oProxy.waitForStarted(30000))
             return 0;
         while (!a_oProxy.canReadLine())
@@ -247,6 +252,64 @@ private:
                 return 0;
         const QByteArray oLine = a_oProxy.readLine().trimmed();
         return oLine.startsWith("PORT ") ? oLine.mid(5).toInt() : 0;
+    }
+
+    // The exchanges the tests' proxy logged, in order.
+    static QList<QJsonObject> proxyLog(const QString& a_sLog)
+    {
+        QList<QJsonObject> lEntries;
+        for (const QByteArray& oLine : vorntest::readFile(a_sLog).split('\n'))
+            if (!oLine.trimmed().isEmpty())
+                lEntries << QJsonDocument::fromJson(oLine).object();
+        return lEntries;
+    }
+
+    // Points the settings at the HTTP proxy of 127.0.0.1:a_nPort, with the
+    // tests' password unless a_bPassword is false; the settings go back when
+    // the guard it returns goes.
+    static auto throughProxy(int a_nPort, bool a_bPassword = true)
+    {
+        using Config = VornPrinterConfiguration;
+        Config::setValue(Config::KEY_PROXY_CONF, 2);
+        Config::setValue(Config::KEY_PROXY_HTTP_ON, true);
+        Config::setValue(Config::KEY_PROXY_HTTP_HOST, QStringLiteral("127.0.0.1"));
+        Config::setValue(Config::KEY_PROXY_HTTP_PORT, a_nPort);
+        if (a_bPassword) {
+            Config::setValue(Config::KEY_PROXY_HTTP_LOGIN, QStringLiteral("vorn"));
+            Config::setValue(Config::KEY_PROXY_HTTP_PWD, QStringLiteral("s3cret"));
+        }
+        return qScopeGuard([] {
+            for (const QString& sKey : {Config::KEY_PROXY_CONF, Config::KEY_PROXY_HTTP_ON, Config::KEY_PROXY_HTTP_HOST,
+                                        Config::KEY_PROXY_HTTP_PORT, Config::KEY_PROXY_HTTP_LOGIN,
+                                        Config::KEY_PROXY_HTTP_PWD})
+                Config::remove(sKey);
+        });
+    }
+
+    // The inodes of the TCP sockets that process a_nPid holds open.
+    static QSet<QString> tcpSocketsOf(qint64 a_nPid)
+    {
+        QSet<QString> lTcp;
+        for (const char* pTable : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            const QList<QByteArray> lLines = vorntest::readFile(QString::fromLatin1(pTable)).split('\n');
+            for (int i = 1; i < lLines.size(); ++i) {
+                const QList<QByteArray> lFields = lLines[i].simplified().split(' ');
+                if (lFields.size() > 9)
+                    lTcp.insert(QString::fromLatin1(lFields[9]));
+            }
+        }
+        QSet<QString> lHeld;
+        const QString sFds = QStringLiteral("/proc/%1/fd").arg(a_nPid);
+        for (const QString& sFd : QDir(sFds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString sTarget = QFile::symLinkTarget(sFds + QLatin1Char('/') + sFd);
+            const int nOpen = sTarget.indexOf(QLatin1String("socket:["));
+            if (nOpen < 0)
+                continue;
+            const QString sInode = sTarget.mid(nOpen + 8).chopped(1);
+            if (lTcp.contains(sInode))
+                lHeld.insert(sInode);
+        }
+        return lHeld;
     }
 
     // tinyproxy with Basic authentication ("basic") or none; its port, or 0.
@@ -828,26 +891,48 @@ private slots:
         QCOMPARE(chunkConnections(m_oSmallBuffers, m_pSmallBuffersController->m_sContentName).size(), 1);
     }
 
-    // A front that reads the body 1 KiB every 100 ms keeps the connection
-    // moving, so the inactivity limit never falls due: the body's minimum
-    // rate over a window (shortened here to 1.5 s) ends the chunk within
-    // a few windows, with the timeout text.
-    void slowBodyEndsWithinTheBound()
+    // The body's minimum rate is there for a front that stalls or dribbles,
+    // not for a slow link: a body that the service reads at a steady 8 KB/s
+    // (a 64 kbit/s link) goes through, whatever the system's buffers
+    // swallowed at once; one read at 2 KB/s ends within a few windows
+    // (shortened here to 4 s), telling that the connection is too slow.
+    void slowBody_data()
     {
-        qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
+        QTest::addColumn<int>("bytesPerQuarter");
+        QTest::addColumn<int>("error"); // the code of the user's text; 0: the chunk goes through
+        QTest::newRow("steady 8 KB/s") << 2000 << 0;
+        QTest::newRow("2 KB/s") << 500 << int(VornChunkRequest::kTooSlow);
+    }
+
+    void slowBody()
+    {
+        QFETCH(int, bytesPerQuarter);
+        QFETCH(int, error);
+        qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "4000");
         auto fRestore = qScopeGuard([] { qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS"); });
-        auto pDevice = smallBuffersSending("SLOW", 10000000,
-                                           {{"kind", "slow_read"}, {"bytes", 1024}, {"interval", 0.1}, {"times", 1}});
+        const QByteArray oContainer = randomBytes(100000);
+        auto pDevice = smallBuffersSending(
+            "SLOW", oContainer.size(),
+            {{"kind", "slow_read"}, {"bytes", bytesPerQuarter}, {"interval", 0.25}, {"times", 1}});
         QVERIFY(pDevice);
         QElapsedTimer oTimer;
         oTimer.start();
 
         const sUploadRun oRun = upload(*pDevice, *m_pSmallBuffersController);
         const qint64 nElapsed = oTimer.elapsed();
-        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(5)});
-        QCOMPARE(oRun.nNext, 0);
+        const QString sName = m_pSmallBuffersController->m_sContentName;
+        const QJsonObject oInfo = m_oSmallBuffers.control("upload/info", {{"content", sName}}).value("upload").toObject();
+        if (error == 0) {
+            QCOMPARE(oRun.lErrors, QStringList());
+            QCOMPARE(oRun.nDone, 1);
+            QVERIFY(oInfo.value("complete").toBool());
+            return;
+        }
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(error)});
+        QVERIFY(VornPrinterFileUploader::errorText(error) != VornPrinterFileUploader::errorText(5));
         QCOMPARE(oRun.nDone, 0);
-        QVERIFY2(nElapsed >= 1500 && nElapsed < 15000, qPrintable(QString::number(nElapsed)));
+        QVERIFY(!oInfo.value("complete").toBool());
+        QVERIFY2(nElapsed >= 4000 && nElapsed < 30000, qPrintable(QString::number(nElapsed)));
     }
 
     // A service that answers a byte every 100 ms keeps restarting the
@@ -903,10 +988,6 @@ private slots:
         auto fRestore = qScopeGuard([&] {
             stopProcess(oProxy);
             QSslConfiguration::setDefaultConfiguration(oSaved);
-            for (const QString& sKey : {Config::KEY_PROXY_CONF, Config::KEY_PROXY_HTTP_ON, Config::KEY_PROXY_HTTP_HOST,
-                                        Config::KEY_PROXY_HTTP_PORT, Config::KEY_PROXY_HTTP_LOGIN,
-                                        Config::KEY_PROXY_HTTP_PWD})
-                Config::remove(sKey);
             Config::setValue(Config::KEY_BASE_URL, m_oService.baseUrl());
         });
         vorntest::LocalService* pService = &m_oService;
@@ -927,14 +1008,7 @@ private slots:
         const int nPort = proxy == "vornproxy" ? startTestProxy(oProxy, scheme, sLog) : startTinyproxy(oProxy, oWork, scheme);
         QVERIFY(nPort > 0);
         Config::setValue(Config::KEY_BASE_URL, pService->baseUrl());
-        Config::setValue(Config::KEY_PROXY_CONF, 2);
-        Config::setValue(Config::KEY_PROXY_HTTP_ON, true);
-        Config::setValue(Config::KEY_PROXY_HTTP_HOST, QStringLiteral("127.0.0.1"));
-        Config::setValue(Config::KEY_PROXY_HTTP_PORT, nPort);
-        if (scheme != "none") {
-            Config::setValue(Config::KEY_PROXY_HTTP_LOGIN, QStringLiteral("vorn"));
-            Config::setValue(Config::KEY_PROXY_HTTP_PWD, QStringLiteral("s3cret"));
-        }
+        const auto oProxySettings = throughProxy(nPort, scheme != "none");
 
         TestController oController;
         signIn(oController);
@@ -958,10 +1032,7 @@ private slots:
         if (proxy == "vornproxy") {
             // The proxy asked for its password and took only the right one;
             // it carried the sign-in and every chunk.
-            QList<QJsonObject> lEntries;
-            for (const QByteArray& oLine : vorntest::readFile(sLog).split('\n'))
-                if (!oLine.trimmed().isEmpty())
-                    lEntries << QJsonDocument::fromJson(oLine).object();
+            const QList<QJsonObject> lEntries = proxyLog(sLog);
             QVERIFY(!lEntries.isEmpty());
             QCOMPARE(lEntries.first().value("status").toInt(), 407);
             int nForwarded = 0;
@@ -991,6 +1062,138 @@ private slots:
         QCOMPARE(chunkConnections(*pService, oController.m_sContentName).size(), 0);
     }
 
+    // A proxy that asks for its password again. A farm of proxies that share
+    // no nonces takes each nonce for one request and refuses the next with a
+    // fresh one, saying that the old one is stale or not: the sending goes
+    // through, each chunk's body sent again once (stale), or at most
+    // kMaxProxyRefusals times (libcurl sometimes takes a new nonce without
+    // "stale" only at the second refusal). One that refuses every chunk
+    // after the first, for ever: the second chunk's body goes again at most
+    // kMaxProxyRefusals times, and the sending ends with the proxy text.
+    void proxyThatChallengesAgain_data()
+    {
+        QTest::addColumn<QStringList>("mode");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<int>("bodiesAgain"); // the most bodies of one chunk the proxy refused
+        const int nMost = VornChunkRequest::kMaxProxyRefusals;
+        QTest::newRow("nonce taken once, stale") << QStringList{"--nonce-uses", "1", "--stale"} << true << 1;
+        QTest::newRow("nonce taken once, new one without stale") << QStringList{"--nonce-uses", "1"} << true << nMost;
+        QTest::newRow("every later chunk refused, stale")
+            << QStringList{"--rechallenge-puts", "--stale"} << false << nMost + 1;
+        QTest::newRow("every later chunk refused, new nonce without stale")
+            << QStringList{"--rechallenge-puts"} << false << nMost + 1;
+    }
+
+    void proxyThatChallengesAgain()
+    {
+        QFETCH(QStringList, mode);
+        QFETCH(bool, passes);
+        QFETCH(int, bodiesAgain);
+        QTemporaryDir oWork;
+        QProcess oProxy;
+        auto fStopProxy = qScopeGuard([&] { stopProcess(oProxy); });
+        const QString sLog = oWork.filePath("proxy.log");
+        const int nPort = startTestProxy(oProxy, "digest", sLog, mode);
+        QVERIFY(nPort > 0);
+        const auto oProxySettings = throughProxy(nPort);
+        TestController oController;
+        signIn(oController);
+        if (QTest::currentTestFailed())
+            return;
+        oController.m_sContentName = QStringLiteral("AGAIN-%1_x").arg(++m_nContent);
+        const QString sName = oController.m_sContentName;
+        const QByteArray oContainer = randomBytes(10000000);
+        QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
+        VornIODevice oDevice(m_oFolder.filePath(sName + ".vorn"));
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+
+        QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice, &oController] {
+            return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);
+        });
+        auto fStop = qScopeGuard([&] {
+            KSRunningRequests::stopAll();
+            oUpload.waitForFinished();
+            KSRunningRequests::reopen();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(oUpload.isFinished(), 60000);
+        const sUploadRun oRun = oUpload.result();
+
+        // The proxy's refusals of the chunks, grouped by the chunk they
+        // refused (each group ends with the chunk going through).
+        QList<QList<QJsonObject>> lRefusals{{}};
+        for (const QJsonObject& oEntry : proxyLog(sLog)) {
+            if (!oEntry.value("target").toString().contains("/uploadvornchunked/" + sName))
+                continue;
+            QVERIFY(oEntry.value("auth").toString() != "wrong");
+            if (oEntry.value("status").toInt() == 407)
+                lRefusals.last() << oEntry;
+            else
+                lRefusals << QList<QJsonObject>();
+        }
+        const int nMost = VornChunkRequest::kMaxProxyRefusals;
+        if (passes) {
+            QCOMPARE(oRun.lErrors, QStringList());
+            QCOMPARE(oRun.nDone, 1);
+            const QJsonObject oInfo = uploadInfo(sName);
+            QCOMPARE(vorntest::readFile(oInfo.value("path").toString()), oContainer);
+            QCOMPARE(lRefusals.size(), 4);
+            for (const QList<QJsonObject>& lChunk : qAsConst(lRefusals)) {
+                QVERIFY(lChunk.size() <= nMost);
+                QVERIFY(std::count_if(lChunk.cbegin(), lChunk.cend(),
+                                      [](const QJsonObject& o) { return o.value("drained").toInt() > 0; })
+                        <= bodiesAgain);
+            }
+            return;
+        }
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(15)});
+        QCOMPARE(oRun.nNext, 1);
+        QCOMPARE(oRun.nDone, 0);
+        // The second chunk: its first sending and at most nMost more.
+        QCOMPARE(lRefusals.size(), 2);
+        QVERIFY2(lRefusals.last().size() >= 1 && lRefusals.last().size() <= bodiesAgain,
+                 qPrintable(QString::number(lRefusals.last().size())));
+    }
+
+    // An HTTP/1.0-style proxy that refuses "Expect" (417) and asks for
+    // Basic: the first chunk, which would wait for the proxy's word before
+    // its body while the proxy's scheme is unknown, goes again without the
+    // header, and the sending goes through.
+    void proxyRefusingExpect()
+    {
+        QTemporaryDir oWork;
+        QProcess oProxy;
+        auto fStopProxy = qScopeGuard([&] { stopProcess(oProxy); });
+        const QString sLog = oWork.filePath("proxy.log");
+        const int nPort = startTestProxy(oProxy, "basic", sLog, {"--refuse-expect"});
+        QVERIFY(nPort > 0);
+        const auto oProxySettings = throughProxy(nPort);
+        TestController oController;
+        signIn(oController);
+        if (QTest::currentTestFailed())
+            return;
+        oController.m_sContentName = QStringLiteral("EXPECT-%1_x").arg(++m_nContent);
+        const QString sName = oController.m_sContentName;
+        const QByteArray oContainer = randomBytes(10000000);
+        QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
+        VornIODevice oDevice(m_oFolder.filePath(sName + ".vorn"));
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+
+        const sUploadRun oRun = upload(oDevice, oController);
+        QCOMPARE(oRun.lErrors, QStringList());
+        QCOMPARE(oRun.nDone, 1);
+        QCOMPARE(vorntest::readFile(uploadInfo(sName).value("path").toString()), oContainer);
+        int nRefused = 0;
+        int nForwarded = 0;
+        for (const QJsonObject& oEntry : proxyLog(sLog)) {
+            if (!oEntry.value("target").toString().contains("/uploadvornchunked/" + sName))
+                continue;
+            nRefused += oEntry.value("status").toInt() == 417;
+            nForwarded += oEntry.contains("body");
+        }
+        QCOMPARE(nRefused, 1);
+        QCOMPARE(nForwarded, 3);
+    }
+
     // A chunk whose body hardly moves (the front reads 200 bytes every
     // 100 ms) costs the program no processor time while it waits: the
     // connection's thread sleeps until the connection moves or a limit falls
@@ -1017,6 +1220,39 @@ private slots:
         const qint64 nWakes = sleepsOf("upload connection") - nBefore;
         QVERIFY(!oUpload.isFinished());
         QVERIFY2(nWakes < 10, qPrintable(QString("woke %1 times in 3 s").arg(nWakes)));
+    }
+
+    // A program started during a sending (a browser for a help link, the
+    // mail client) holds none of the program's connections.
+    void childHoldsNoConnection()
+    {
+        auto pDevice = smallBuffersSending("CHILD", 5000000, {{"kind", "slow_read"}, {"bytes", 200}, {"interval", 0.1}});
+        QVERIFY(pDevice);
+        const QString sName = m_pSmallBuffersController->m_sContentName;
+        const QString sPath = "/v1/printer/uploadvornchunked/" + sName;
+        QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice = *pDevice, &oController = *m_pSmallBuffersController] {
+            return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);
+        });
+        auto fRestore = qScopeGuard([&] {
+            KSRunningRequests::stopAll();
+            oUpload.waitForFinished();
+            KSRunningRequests::reopen();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(framedRequests(m_oSmallBuffers, sPath, "slow_read", false) == 1, 30000);
+        // The chunk's connection is open in this process.
+        const QList<int> lPorts = chunkRequestValues(m_oSmallBuffers, sName, QStringLiteral("client_port"));
+        QCOMPARE(lPorts.size(), 1);
+        QVERIFY(noDelayOfConnectionFrom(lPorts.first()) >= 0);
+        QVERIFY(!tcpSocketsOf(QCoreApplication::applicationPid()).isEmpty());
+
+        QProcess oChild;
+        oChild.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(oChild.waitForStarted(30000));
+        auto fStopChild = qScopeGuard([&] { stopProcess(oChild); });
+        QVERIFY(QDir(QStringLiteral("/proc/%1/fd").arg(oChild.processId())).exists());
+        const QSet<QString> lHeld = tcpSocketsOf(oChild.processId());
+        QVERIFY(!oUpload.isFinished());
+        QVERIFY2(lHeld.isEmpty(), qPrintable(QStringList(lHeld.cbegin(), lHeld.cend()).join(' ')));
     }
 
     // Over HTTPS the chunks of one sending cost one TLS handshake.
