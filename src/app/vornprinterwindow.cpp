@@ -4,6 +4,7 @@
 
 #include "vornbuildsettings.h"
 #include "app/vorncontroller.h"
+#include "widgets/ksfocusring.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -36,6 +37,7 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
     connect(m_pUi->saveProfile, SIGNAL(clicked(bool)), this, SIGNAL(saveProfile()));
     // Return and Enter press it as Space does.
     KSTabStop::add(m_pUi->saveProfile);
+    KSFocusRing::markDarkGround(m_pUi->header);
     if (a_bWithDisconnect) {
         // MANAGE mode passes false: its header never shows these controls.
         connect(&a_oController, SIGNAL(disconnectVisible(bool)), m_pUi->disconnectContainer, SLOT(setVisible(bool)));

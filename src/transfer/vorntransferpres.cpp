@@ -22,7 +22,7 @@ VornTransferPres::VornTransferPres(VornController& a_oController, QWidget* a_pPa
     connect(m_pUi->moreTransfer, SIGNAL(clicked(bool)), this, SLOT(moreTransferSlot()));
     KSKeyboard::install(this, m_pUi->nextStep);
     KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
-    KSFocusRing::markOwnColourGround(m_pUi->widget_2);
+    KSFocusRing::markDarkGround(m_pUi->widget_2);
     KSUtilities::adjust(this);
 }
 

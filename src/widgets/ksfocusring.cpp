@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kWidth = 2;
 constexpr int kGap = 2;
-const char* const kOwnColourGround = "focusRingOwnColourGround";
+const char* const kDarkGround = "focusRingDarkGround";
 
 // One ring per top-level window, made when that window first holds the focus.
 KSFocusRing* ringOf(QWidget* a_pWindow)
@@ -73,10 +73,10 @@ QColor KSFocusRing::onColour()
     return QColor(Qt::white);
 }
 
-void KSFocusRing::markOwnColourGround(QWidget* a_pPanel)
+void KSFocusRing::markDarkGround(QWidget* a_pPanel)
 {
     if (a_pPanel)
-        a_pPanel->setProperty(kOwnColourGround, true);
+        a_pPanel->setProperty(kDarkGround, true);
 }
 
 int KSFocusRing::margin()
@@ -161,10 +161,10 @@ void KSFocusRing::place()
     }
     setGeometry(oShown);
     m_oRing = oRing.translated(-oShown.topLeft());
-    m_bOnOwnColour = false;
+    m_bOnDarkGround = false;
     for (QWidget* pHolder = m_pTarget->parentWidget(); pHolder && pHolder != pWindow; pHolder = pHolder->parentWidget())
-        if (pHolder->property(kOwnColourGround).toBool()) {
-            m_bOnOwnColour = true;
+        if (pHolder->property(kDarkGround).toBool()) {
+            m_bOnDarkGround = true;
             break;
         }
     raise();
@@ -176,10 +176,10 @@ void KSFocusRing::paintEvent(QPaintEvent*)
 {
     QPainter oPainter(this);
     oPainter.setRenderHint(QPainter::Antialiasing);
-    // On a panel of the ring's own blue, the ring is white and its inner
-    // line blue: it stands out from the panel as it does elsewhere.
-    const QColor oRing = m_bOnOwnColour ? onColour() : colour();
-    const QColor oInner = m_bOnOwnColour ? colour() : onColour();
+    // On a panel of the ring's own blue or on the dark header, the ring is
+    // white and its inner line blue: it stands out there as it does elsewhere.
+    const QColor oRing = m_bOnDarkGround ? onColour() : colour();
+    const QColor oInner = m_bOnDarkGround ? colour() : onColour();
     QPen oPen(oRing, kWidth);
     oPainter.setPen(oPen);
     oPainter.setBrush(Qt::NoBrush);

@@ -22,9 +22,10 @@ public:
     static int margin();
     // Whether a focused widget gets a ring: controls, not containers.
     static bool wantsRing(const QWidget* a_pWidget);
-    // A panel painted in the ring's own colour: around the controls on it
+    // A panel that the ring's colour does not stand out on (one painted in
+    // that very blue, the window's dark header): around the controls on it
     // the ring is drawn in onColour() instead.
-    static void markOwnColourGround(QWidget* a_pPanel);
+    static void markDarkGround(QWidget* a_pPanel);
     static QColor onColour();
 
 protected:
@@ -40,7 +41,7 @@ private:
 
     QPointer<QWidget> m_pTarget;
     // The target lies on a panel of the ring's colour.
-    bool m_bOnOwnColour = false;
+    bool m_bOnDarkGround = false;
     // The ring's rectangle in its own coordinates: it may be cut by the
     // areas that hold the control (a scrolled list), its corners are not.
     QRect m_oRing;

@@ -557,22 +557,31 @@ private slots:
         QVERIFY2(lVisited.contains(reached), qPrintable(lVisited.join(' ')));
     }
 
-    // On the presentations' blue panel (the ring's own colour) the ring
-    // still stands out: its line reads at 3:1 at least against the panel.
+    // On the presentations' blue panel (the ring's own colour) and on the
+    // window's dark header the ring still stands out: its line reads at 3:1
+    // at least against the ground.
     void ringOnTheBluePanel_data()
     {
         QTest::addColumn<QString>("screen");
-        QTest::newRow("print") << "presentation";
-        QTest::newRow("transfer") << "transfer presentation";
+        QTest::addColumn<QString>("control");
+        QTest::newRow("print") << "presentation" << "moreTransfer";
+        QTest::newRow("transfer") << "transfer presentation" << "moreTransfer";
+        QTest::newRow("print, header") << "presentation" << "disconnectButton";
+        QTest::newRow("transfer, header") << "transfer presentation" << "disconnectButton";
     }
 
     void ringOnTheBluePanel()
     {
         QFETCH(QString, screen);
+        QFETCH(QString, control);
         Shown oShown;
         QVERIFY(show(screen, oShown));
         QWidget* pTop = oShown.top();
-        auto* pLink = pTop->findChild<QWidget*>("moreTransfer");
+        auto* pLink = pTop->findChild<QWidget*>(control);
+        if (control == "disconnectButton")
+            QMetaObject::invokeMethod(oShown.transfer ? static_cast<QObject*>(oShown.transfer.get())
+                                                      : static_cast<QObject*>(oShown.controller.get()),
+                                      "disconnectVisible", Q_ARG(bool, true));
         QVERIFY(pLink && pLink->isVisible());
         for (int i = 0; i < 10 && QApplication::focusWidget() != pLink; ++i)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pTop, Qt::Key_Tab);
@@ -581,7 +590,8 @@ private slots:
         const QImage oImage = pTop->grab().toImage();
         const QRect oRect(pLink->mapTo(pTop, QPoint(0, 0)), pLink->size());
         const QColor oPanel = oImage.pixelColor(oRect.left() - KSFocusRing::margin() - 3, oRect.center().y());
-        QVERIFY2(contrast(oPanel, KSFocusRing::colour()) < 1.2, qPrintable(oPanel.name()));
+        // A ground the program's blue does not stand out on.
+        QVERIFY2(contrast(oPanel, KSFocusRing::colour()) < 3.0, qPrintable(oPanel.name()));
         // The ring's two pixels along each side, less the rounded corners.
         const QRect oRing = oRect.adjusted(-KSFocusRing::margin(), -KSFocusRing::margin(), KSFocusRing::margin(),
                                            KSFocusRing::margin());
