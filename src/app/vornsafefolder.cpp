@@ -1,6 +1,7 @@
 #include "vornsafefolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cerrno>
 
@@ -69,6 +70,29 @@ int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_b
         return nFd;
     ::close(nFd);
     return -1;
+}
+
+int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault& a_eFault, QString& a_rReached)
+{
+    a_rReached.clear();
+    a_eFault = Fault::None;
+    int nFolder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFolder < 0) {
+        a_eFault = Fault::Unusable;
+        return -1;
+    }
+    for (int nLevel = 0; nLevel < a_lNames.size(); ++nLevel) {
+        a_rReached += QLatin1Char('/') + a_lNames.at(nLevel);
+        // Above the program's own folders lies the user's home: a link there
+        // is the user's choice.
+        const Level eLevel = nLevel >= a_nOwnFrom ? Level::Own : Level::Above;
+        const int nNext = openLevel(nFolder, QFile::encodeName(a_lNames.at(nLevel)), eLevel, a_bCreate, a_eFault);
+        ::close(nFolder);
+        nFolder = nNext;
+        if (nFolder < 0)
+            return -1;
+    }
+    return nFolder;
 }
 
 Fault faultOfEntry(int a_nParent, const QByteArray& a_oName, bool a_bWantFolder)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace kestrane {
 
@@ -45,6 +46,14 @@ enum class Level { Above, Own };
 // descriptor, or -1 with a_eFault set: another user's, a link, not a folder,
 // or open to others' writing where it cannot be narrowed.
 int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_bCreate, Fault& a_eFault);
+
+// Opens the folder whose path from the root is a_lNames, one level at a time
+// through the descriptor of the level above (openLevel), so that no level can
+// be swapped between its check and the next one; the levels from the index
+// a_nOwnFrom on are the program's own. Returns the folder's descriptor, or -1
+// with a_eFault set and a_rReached the path down to the level refused (empty
+// when the root itself could not be opened).
+int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault& a_eFault, QString& a_rReached);
 
 // Why an entry that could not be opened as wanted cannot be used, from what
 // it is (not following a link): Missing, Link, NotFolder or Unusable.

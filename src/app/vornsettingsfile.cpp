@@ -45,24 +45,14 @@ bool keepPrivate(QString* a_pRefusal)
     if (lNames.isEmpty())
         return refuse(sPath, false, Fault::Unusable);
 
-    // Down to the maker's folder, each level through the one above: the
-    // levels above it are the user's (a link there is the user's choice), the
-    // maker's folder is the program's own.
+    // Down to the maker's folder: the levels above it are the user's (a link
+    // there is the user's choice), the maker's folder is the program's own.
     QString sReached;
     Fault eFault = Fault::None;
-    int nFolder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int nFolder =
+        VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, eFault, sReached);
     if (nFolder < 0)
-        return refuse(QStringLiteral("/"), true, Fault::Unusable);
-    for (int nLevel = 0; nLevel < lNames.size() - 1; ++nLevel) {
-        sReached += QLatin1Char('/') + lNames.at(nLevel);
-        const auto eLevel =
-            nLevel == lNames.size() - 2 ? VornSafeFolder::Level::Own : VornSafeFolder::Level::Above;
-        const int nNext = VornSafeFolder::openLevel(nFolder, QFile::encodeName(lNames.at(nLevel)), eLevel, true, eFault);
-        ::close(nFolder);
-        nFolder = nNext;
-        if (nFolder < 0)
-            return refuse(sReached, true, eFault);
-    }
+        return refuse(sReached.isEmpty() ? QStringLiteral("/") : sReached, true, eFault);
 
     // The file itself: what is there is judged before it is opened, so that
     // nothing blocks on a FIFO or wakes a device.

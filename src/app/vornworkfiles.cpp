@@ -102,9 +102,9 @@ void endBySignal(int a_nSignal)
     ::raise(a_nSignal);
 }
 
-// Walks a_sPath from the root, one level at a time through the descriptor of
-// the level above, so that no level can be swapped between its check and the
-// next one. Returns the descriptor of the folder itself, or -1.
+// Opens a_sPath level by level from the root (VornSafeFolder::openPath); the
+// program's own levels start below the data home. Returns the descriptor of
+// the folder itself, or -1.
 int openCheckedFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
 {
     using VornSafeFolder::Fault;
@@ -117,23 +117,9 @@ int openCheckedFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
                              : qMax(0, lNames.size() - 2);
     QString sReached;
     Fault eFault = Fault::None;
-    int nFolder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (nFolder < 0)
-        eFault = Fault::Unusable;
-    for (int nLevel = 0; nLevel < lNames.size() && eFault == Fault::None; ++nLevel) {
-        sReached += QLatin1Char('/') + lNames.at(nLevel);
-        // Above the program's own data lies the user's home: a link there is
-        // the user's choice.
-        const auto eLevel = nLevel >= nOwnFrom ? VornSafeFolder::Level::Own : VornSafeFolder::Level::Above;
-        const int nNext =
-            VornSafeFolder::openLevel(nFolder, QFile::encodeName(lNames.at(nLevel)), eLevel, a_bCreate, eFault);
-        ::close(nFolder);
-        nFolder = nNext;
-    }
-    if (eFault == Fault::None)
-        return nFolder;
+    const int nFolder = VornSafeFolder::openPath(lNames, nOwnFrom, a_bCreate, eFault, sReached);
     if (nFolder >= 0)
-        ::close(nFolder);
+        return nFolder;
     if (a_pError)
         *a_pError = unusableFolderText(sReached.isEmpty() ? QStringLiteral("/") : sReached, eFault);
     return -1;
