@@ -248,10 +248,8 @@ int VornChunkRequest::send()
         // Qt's network layer answers it for the other exchanges. The request
         // goes again with it, within the bound of refusals.
         if (nCode == CURLE_OK && m_nAnswerStatus == 407 && m_oConnection.throughProxy()) {
-            if (m_nRefusals > kMaxProxyRefusals) {
-                m_bRefusalsSpent = true;
+            if (refusalsSpent())
                 break;
-            }
             if (!m_fRewind || !m_fRewind())
                 break;
             KSLogger::instance().log(QStringLiteral("Chunk sent again with the proxy's new challenge"));
@@ -380,6 +378,13 @@ void VornChunkRequest::lookAtConnection(qint64 a_nNow)
     }
     if (m_bHanded && m_nSentAtMs < 0 && m_nTaken >= m_nLength)
         m_nSentAtMs = a_nNow;
+}
+
+bool VornChunkRequest::refusalsSpent()
+{
+    if (m_nRefusals > kMaxProxyRefusals)
+        m_bRefusalsSpent = true;
+    return m_bRefusalsSpent;
 }
 
 qint64 VornChunkRequest::uploaded() const
@@ -519,10 +524,8 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
     }
     // A proxy that asks again and again (libcurl answers each "stale"
     // nonce) does not get the body round and round.
-    if (pThis->m_nRefusals > kMaxProxyRefusals) {
-        pThis->m_bRefusalsSpent = true;
+    if (pThis->refusalsSpent())
         return CURL_SEEKFUNC_FAIL;
-    }
     if (!pThis->m_fRewind || !pThis->m_fRewind())
         return CURL_SEEKFUNC_CANTSEEK;
     pThis->m_nRead = 0;
@@ -536,10 +539,8 @@ int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLoc
     pThis->m_oConnection.requestOn(a_nLocalPort);
     // The proxy's refusals are answered within their bound, also those that
     // came before any body (which needs no rewind).
-    if (pThis->m_nAnswerStatus == 407 && pThis->m_nRefusals > kMaxProxyRefusals) {
-        pThis->m_bRefusalsSpent = true;
+    if (pThis->m_nAnswerStatus == 407 && pThis->refusalsSpent())
         return CURL_PREREQFUNC_ABORT;
-    }
     // libcurl sends the request again on another connection without a
     // rewind when none of the body had left the one that closed: the body
     // then starts over here.

@@ -134,6 +134,8 @@ private:
     // Body bytes libcurl has handed to the connection in this sending, as
     // it counts them now, and the most it counted.
     qint64 uploaded() const;
+    // Whether the proxy has refused more often than a chunk answers; notes it.
+    bool refusalsSpent();
     qint64 leftOnConnection() const;
     // Looks at what the far end has taken of the body (libcurl's count less
     // what still waits in the system's send buffer): taken bytes keep the
