@@ -159,19 +159,24 @@ private:
     std::unique_ptr<TestController> m_pSmallBuffersController;
     int m_nContent = 0;
 
-    QString newContentName()
+    // The next document's name, given to a_pController (the shared one by
+    // default).
+    QString newContentName(TestController* a_pController = nullptr, const char* a_sPrefix = "DOC")
     {
-        m_pController->m_sContentName = QStringLiteral("DOC-%1_x").arg(++m_nContent);
-        return m_pController->m_sContentName;
+        TestController& oController = a_pController ? *a_pController : *m_pController;
+        oController.m_sContentName = QStringLiteral("%1-%2_x").arg(QLatin1String(a_sPrefix)).arg(++m_nContent);
+        return oController.m_sContentName;
     }
 
-    std::unique_ptr<VornIODevice> newDevice(const QByteArray& a_oContainer)
+    // A device over a_oContainer written to a file of its own, ready for the
+    // upload of a_pController (the shared one by default).
+    std::unique_ptr<VornIODevice> newDevice(const QByteArray& a_oContainer, TestController* a_pController = nullptr)
     {
         const QString sPath = m_oFolder.filePath(QString("c%1.vorn").arg(m_nContent));
         if (!vorntest::writeFile(sPath, a_oContainer))
             return nullptr;
         auto pDevice = std::make_unique<VornIODevice>(sPath);
-        if (!pDevice->prepare(m_pController->m_oUserKey))
+        if (!pDevice->prepare((a_pController ? a_pController : m_pController.get())->m_oUserKey))
             return nullptr;
         return pDevice;
     }
@@ -1100,12 +1105,11 @@ private slots:
         signIn(oController);
         if (QTest::currentTestFailed())
             return;
-        oController.m_sContentName = QStringLiteral("AGAIN-%1_x").arg(++m_nContent);
-        const QString sName = oController.m_sContentName;
+        const QString sName = newContentName(&oController, "AGAIN");
         const QByteArray oContainer = randomBytes(10000000);
-        QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
-        VornIODevice oDevice(m_oFolder.filePath(sName + ".vorn"));
-        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        const auto pDevice = newDevice(oContainer, &oController);
+        QVERIFY(pDevice);
+        VornIODevice& oDevice = *pDevice;
 
         QFuture<sUploadRun> oUpload = QtConcurrent::run([&oDevice, &oController] {
             return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs);
@@ -1171,12 +1175,11 @@ private slots:
         signIn(oController);
         if (QTest::currentTestFailed())
             return;
-        oController.m_sContentName = QStringLiteral("EXPECT-%1_x").arg(++m_nContent);
-        const QString sName = oController.m_sContentName;
+        const QString sName = newContentName(&oController, "EXPECT");
         const QByteArray oContainer = randomBytes(10000000);
-        QVERIFY(vorntest::writeFile(m_oFolder.filePath(sName + ".vorn"), oContainer));
-        VornIODevice oDevice(m_oFolder.filePath(sName + ".vorn"));
-        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        const auto pDevice = newDevice(oContainer, &oController);
+        QVERIFY(pDevice);
+        VornIODevice& oDevice = *pDevice;
 
         const sUploadRun oRun = upload(oDevice, oController);
         QCOMPARE(oRun.lErrors, QStringList());
