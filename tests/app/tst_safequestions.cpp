@@ -198,6 +198,37 @@ const char* const kPassword = "Questions-Password-1";
 const char* const kProfile = "Equipe";
 const char* const kKeysLogin = "keys@vornfiles.test";
 
+// The recipients screen in its window, with the sender and one recipient
+// once addContacts() is called; the records go with it on every way out.
+struct RecipientsShown
+{
+    VornPrinterController controller;
+    VornPrinterWindow window;
+    VornPrinterEnlistment* screen;
+
+    explicit RecipientsShown(const QString& a_sFolder)
+        : controller(a_sFolder, QStringLiteral("none")), window(controller, true),
+          screen(new VornPrinterEnlistment(controller, false))
+    {
+        window.setScreen(screen);
+        window.show();
+    }
+
+    void addContacts()
+    {
+        screen->addContactMail({new VornEnlistmentContact("moi@vornfiles.test", true)});
+        screen->addContactMail({new VornEnlistmentContact("un@exemple.fr", false)});
+    }
+
+    ~RecipientsShown()
+    {
+        const VornEnlistmentContactList lRecords = screen->contacts();
+        window.setScreen(nullptr);
+        delete screen;
+        qDeleteAll(lRecords);
+    }
+};
+
 } // namespace
 
 class TestSafeQuestions : public QObject
@@ -606,14 +637,11 @@ private slots:
     // that opened it: its ring shows where the next key goes.
     void focusComesBackAfterAQuestion()
     {
-        VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
-        VornPrinterWindow oWindow(oController, true);
-        auto* pScreen = new VornPrinterEnlistment(oController, false);
-        oWindow.setScreen(pScreen);
-        oWindow.show();
+        RecipientsShown oShown(m_oFiles.path());
+        VornPrinterWindow& oWindow = oShown.window;
+        VornPrinterEnlistment* pScreen = oShown.screen;
         QVERIFY(QTest::qWaitForWindowActive(&oWindow));
-        pScreen->addContactMail({new VornEnlistmentContact("moi@vornfiles.test", true)});
-        pScreen->addContactMail({new VornEnlistmentContact("un@exemple.fr", false)});
+        oShown.addContacts();
         auto* pRemoveAll = pScreen->findChild<QPushButton*>("deleteAll");
         pRemoveAll->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), pRemoveAll);
@@ -625,10 +653,6 @@ private slots:
         QCOMPARE(oSeen.answer, QString("no"));
         QCOMPARE(QApplication::activeWindow(), &oWindow);
         QCOMPARE(QApplication::focusWidget(), pRemoveAll);
-        const VornEnlistmentContactList lRecords = pScreen->contacts();
-        oWindow.setScreen(nullptr);
-        delete pScreen;
-        qDeleteAll(lRecords);
     }
 
     // Keys that reach the window while no control has the focus (a box
@@ -637,14 +661,11 @@ private slots:
     // not use presses nothing, not the screen's main button.
     void returnWithoutFocusDoesNothing()
     {
-        VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
-        VornPrinterWindow oWindow(oController, true);
-        auto* pScreen = new VornPrinterEnlistment(oController, false);
-        oWindow.setScreen(pScreen);
-        oWindow.show();
+        RecipientsShown oShown(m_oFiles.path());
+        VornPrinterWindow& oWindow = oShown.window;
+        VornPrinterEnlistment* pScreen = oShown.screen;
         QVERIFY(QTest::qWaitForWindowActive(&oWindow));
-        pScreen->addContactMail({new VornEnlistmentContact("moi@vornfiles.test", true)});
-        pScreen->addContactMail({new VornEnlistmentContact("un@exemple.fr", false)});
+        oShown.addContacts();
         QObject::disconnect(pScreen, &VornPrinterEnlistment::validateEnlistment, nullptr, nullptr);
         QSignalSpy oSent(pScreen, &VornPrinterEnlistment::validateEnlistment);
         auto* pList = pScreen->findChild<QWidget*>("contactList");
@@ -656,10 +677,6 @@ private slots:
         QTest::keyClick(pList, Qt::Key_Return);
         QTest::keyClick(pList, Qt::Key_Enter);
         QCOMPARE(oSent.count(), 0);
-        const VornEnlistmentContactList lRecords = pScreen->contacts();
-        oWindow.setScreen(nullptr);
-        delete pScreen;
-        qDeleteAll(lRecords);
     }
 
     // A question whose yes loses nothing keeps yes as its Return button, and
