@@ -195,6 +195,37 @@ private:
         QVERIFY(vorntest::writeFile(a_sFolder + '/' + a_sBase + ".ps", "%!PS\n"));
     }
 
+    // A spool folder of root's, open to all for reading, holding the job
+    // "job", and a home of the other user's for its process.
+    struct SpoolOfRoots
+    {
+        QTemporaryDir root;
+        QTemporaryDir home;
+
+        QString spool() const { return root.filePath("spool"); }
+
+        bool ready()
+        {
+            const QByteArray oSpool = QFile::encodeName(spool());
+            if (::chmod(QFile::encodeName(root.path()).constData(), 0755) != 0
+                || ::chown(QFile::encodeName(home.path()).constData(), kOtherUser, kOtherUser) != 0
+                || ::mkdir(oSpool.constData(), 0755) != 0)
+                return false;
+            makeJob(spool(), "job", "Rapport");
+            return !QTest::currentTestFailed();
+        }
+
+        // The folder and the job's files become the other user's.
+        bool giveToOtherUser() const
+        {
+            const QByteArray oSpool = QFile::encodeName(spool());
+            for (const char* sName : {"", "/job.info", "/job.ps"})
+                if (::chown((oSpool + sName).constData(), kOtherUser, kOtherUser) != 0)
+                    return false;
+            return true;
+        }
+    };
+
 private slots:
     void initTestCase()
     {
@@ -544,26 +575,21 @@ private slots:
         QFETCH(VornSafeFolder::Fault, fault);
         if (::geteuid() != 0)
             QSKIP("the other user's process is a child of the superuser's");
-        QTemporaryDir oRoot;
-        QTemporaryDir oHome;
-        QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 0755), 0);
-        QCOMPARE(::chown(QFile::encodeName(oHome.path()).constData(), kOtherUser, kOtherUser), 0);
-        const QString sSpool = oRoot.filePath("spool");
+        SpoolOfRoots oSpooled;
+        QVERIFY(oSpooled.ready());
+        const QString sSpool = oSpooled.spool();
         const QByteArray oSpool = QFile::encodeName(sSpool);
-        QCOMPARE(::mkdir(oSpool.constData(), 0755), 0);
-        makeJob(sSpool, "job", "Rapport");
         QCOMPARE(::mkdir((oSpool + "/working").constData(), 0700), 0);
         QCOMPARE(::chown((oSpool + "/working").constData(), kOtherUser, kOtherUser), 0);
         if (!rootsFolder) {
-            for (const char* sName : {"", "/job.info", "/job.ps"})
-                QCOMPARE(::chown((oSpool + sName).constData(), kOtherUser, kOtherUser), 0);
+            QVERIFY(oSpooled.giveToOtherUser());
             QCOMPARE(::chmod(oSpool.constData(), 0555), 0);
         }
-        const QStringList lBefore = snapshot(oRoot.path());
+        const QStringList lBefore = snapshot(oSpooled.root.path());
 
-        QCOMPARE(childOfOtherUser(QString("refused:%1").arg(int(fault)), sSpool, oHome.path()), 0);
+        QCOMPARE(childOfOtherUser(QString("refused:%1").arg(int(fault)), sSpool, oSpooled.home.path()), 0);
         // Nothing claimed, read into a lock, converted or removed.
-        QCOMPARE(snapshot(oRoot.path()), lBefore);
+        QCOMPARE(snapshot(oSpooled.root.path()), lBefore);
     }
 
     // A job whose description could not be removed when it closed stays
@@ -572,18 +598,13 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("the other user's process is a child of the superuser's");
-        QTemporaryDir oRoot;
-        QTemporaryDir oHome;
-        QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 0755), 0);
-        QCOMPARE(::chown(QFile::encodeName(oHome.path()).constData(), kOtherUser, kOtherUser), 0);
-        const QString sSpool = oRoot.filePath("spool");
+        SpoolOfRoots oSpooled;
+        QVERIFY(oSpooled.ready());
+        const QString sSpool = oSpooled.spool();
         const QByteArray oSpool = QFile::encodeName(sSpool);
-        QCOMPARE(::mkdir(oSpool.constData(), 0755), 0);
-        makeJob(sSpool, "job", "Rapport");
-        for (const char* sName : {"", "/job.info", "/job.ps"})
-            QCOMPARE(::chown((oSpool + sName).constData(), kOtherUser, kOtherUser), 0);
+        QVERIFY(oSpooled.giveToOtherUser());
 
-        QCOMPARE(childOfOtherUser("notRemoved", sSpool, oHome.path()), 0);
+        QCOMPARE(childOfOtherUser("notRemoved", sSpool, oSpooled.home.path()), 0);
         QCOMPARE(filesOf(sSpool), (QStringList{"job.info", "job.ps"}));
         QCOMPARE(filesOf(sSpool + "/working"), QStringList{"job.lock"});
         QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(sSpool, "job")), QByteArray());
