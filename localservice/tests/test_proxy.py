@@ -67,22 +67,38 @@ def digest(challenge, method, uri, password=PASSWORD, nonce=None):
             % (USER, params["realm"], nonce, uri, nc, cnonce, response, params.get("opaque", "")))
 
 
-class Proxies(unittest.TestCase):
+class ProxiesOfAService(unittest.TestCase):
+    """A local service and the proxies a test starts in front of it, all
+    stopped at the end."""
+
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="vornproxy-")
         keys = os.path.join(cls.tmp, "keys")
         make_keys(keys)
         cls.service = Server(keys, os.path.join(cls.tmp, "data"))
-        cls.digest = ProxyProcess(cls.tmp, "digest")
-        cls.basic = ProxyProcess(cls.tmp, "basic")
+        cls.proxies = []
 
     @classmethod
     def tearDownClass(cls):
-        cls.digest.stop()
-        cls.basic.stop()
+        for proxy in cls.proxies:
+            proxy.stop()
         cls.service.stop()
         shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    @classmethod
+    def start_proxy(cls, auth, *mode):
+        proxy = ProxyProcess(cls.tmp, auth, mode)
+        cls.proxies.append(proxy)
+        return proxy
+
+
+class Proxies(ProxiesOfAService):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.digest = cls.start_proxy("digest")
+        cls.basic = cls.start_proxy("basic")
 
     def target(self):
         return "http://127.0.0.1:%d/v1/publickey" % self.service.port
@@ -191,30 +207,10 @@ class Proxies(unittest.TestCase):
                     self.assertIn('Proxy-Authenticate: Basic realm="vornproxy"', head)
 
 
-class ProxiesThatAskAgain(unittest.TestCase):
+class ProxiesThatAskAgain(ProxiesOfAService):
     """The modes of a proxy that asks again: nonces taken a given number of
     times (refused after, saying stale or not), every PUT after the first
     refused, "Expect" refused with 417."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix="vornproxy-")
-        keys = os.path.join(cls.tmp, "keys")
-        make_keys(keys)
-        cls.service = Server(keys, os.path.join(cls.tmp, "data"))
-        cls.proxies = []
-
-    @classmethod
-    def tearDownClass(cls):
-        for proxy in cls.proxies:
-            proxy.stop()
-        cls.service.stop()
-        shutil.rmtree(cls.tmp, ignore_errors=True)
-
-    def proxy(self, auth, *mode):
-        proxy = ProxyProcess(self.tmp, auth, mode)
-        self.proxies.append(proxy)
-        return proxy
 
     def entries(self, proxy, count):
         """The log, once it holds count entries (a refusal is logged after
@@ -242,7 +238,7 @@ class ProxiesThatAskAgain(unittest.TestCase):
     def test_nonce_taken_once(self):
         for mode, stale in ((("--nonce-uses", "1"), False), (("--nonce-uses", "1", "--stale"), True)):
             with self.subTest(stale=stale):
-                proxy = self.proxy("digest", *mode)
+                proxy = self.start_proxy("digest", *mode)
                 head, challenge = self.exchange(proxy, "GET")
                 self.assertTrue(head.startswith("HTTP/1.1 407"), head)
                 head, _ = self.exchange(proxy, "GET", challenge=challenge)
@@ -255,7 +251,7 @@ class ProxiesThatAskAgain(unittest.TestCase):
                 self.assertEqual([e["auth"] for e in self.entries(proxy, 4)], ["missing", "ok", "spent", "ok"])
 
     def test_every_later_put_refused(self):
-        proxy = self.proxy("digest", "--rechallenge-puts", "--stale")
+        proxy = self.start_proxy("digest", "--rechallenge-puts", "--stale")
         _, challenge = self.exchange(proxy, "GET")
         for method, refused in (("PUT", False), ("PUT", True), ("GET", False), ("PUT", True)):
             head, fresh = self.exchange(proxy, method, challenge=challenge)
@@ -269,7 +265,7 @@ class ProxiesThatAskAgain(unittest.TestCase):
                          ["missing", "ok", "spent", "ok", "spent"])
 
     def test_expect_refused(self):
-        proxy = self.proxy("basic", "--refuse-expect")
+        proxy = self.start_proxy("basic", "--refuse-expect")
         token = base64.b64encode(("%s:%s" % (USER, PASSWORD)).encode()).decode()
         head, _ = self.exchange(proxy, "PUT", "Basic " + token, extra="Expect: 100-continue\r\n")
         self.assertTrue(head.startswith("HTTP/1.1 417"), head)
