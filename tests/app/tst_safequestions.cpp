@@ -384,6 +384,14 @@ private:
             if (a_sQuestion != "send to nobody")
                 pOwner->m_lChildren.append(pReader);
             pScreen->addContactMail({pOwner});
+            // The reader's row in the list.
+            const auto readerRow = [pScreen, pReader]() -> VornPrinterContactCell* {
+                VornPrinterContactCell* pRow = nullptr;
+                for (auto* pCell : pScreen->findChildren<VornPrinterContactCell*>())
+                    if (pCell->contact() == pReader)
+                        pRow = pCell;
+                return pRow;
+            };
             int nLost = 0;
             if (a_sQuestion == "send to nobody") {
                 QObject::disconnect(pScreen, &VornPrinterEnlistment::validateEnlistment, nullptr, nullptr);
@@ -409,10 +417,7 @@ private:
                 QTest::mouseClick(pScreen->findChild<QPushButton*>("validateButton"), Qt::LeftButton);
                 nLost = oSent.count() == 1;
             } else if (a_sQuestion == "remove a recipient and those below") {
-                VornPrinterContactCell* pRow = nullptr;
-                for (auto* pCell : pScreen->findChildren<VornPrinterContactCell*>())
-                    if (pCell->contact() == pReader)
-                        pRow = pCell;
+                VornPrinterContactCell* pRow = readerRow();
                 if (!pRow)
                     return -2;
                 auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
@@ -420,10 +425,7 @@ private:
                 // Removed, the reader and the one it added are gone with their row.
                 nLost = !pOwner->m_lChildren.contains(pReader);
             } else {
-                VornPrinterContactCell* pRow = nullptr;
-                for (auto* pCell : pScreen->findChildren<VornPrinterContactCell*>())
-                    if (pCell->contact() == pReader)
-                        pRow = pCell;
+                VornPrinterContactCell* pRow = readerRow();
                 if (!pRow)
                     return -2;
                 auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
