@@ -74,7 +74,9 @@ struct Spool
 
     Spool() : folder(VornStartup::spoolFolder(root.path(), VornStartup::currentUserName()))
     {
+        // The user's own spool folder is his alone, whatever the umask.
         QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
         vorntest::writeFile(folder + "/job.info", infoBytes("Rapport"));
         vorntest::writeFile(folder + "/job.ps", "%!PS\nshowpage\n");
     }
