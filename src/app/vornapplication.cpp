@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLocale>
-#include <QSettings>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -147,7 +146,7 @@ int runVornMode(const QStringList& a_oArguments)
     }
     // The system proxy until the user chooses otherwise. On a first run this is
     // the moment the settings key is created in the Secret Service.
-    if (!QSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
+    if (!VornSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 1);
     return runMode(VornStartup::parseCommandLine(a_oArguments));
 }

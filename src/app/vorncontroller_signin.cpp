@@ -15,6 +15,7 @@
 #include "vorncontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vornsettingsfile.h"
 #include "app/vorntasks.h"
 #include "signin/vornaccesspointtotp.h"
 #include "signin/vornaccesstwofactortotp.h"
@@ -28,7 +29,6 @@
 #include "webservice/vornservices_userconfiguration.h"
 #include "webservice/vornservices_useridentity.h"
 
-#include <QSettings>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -182,10 +182,9 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
             VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_PASSWORD);
     }
     {
-        QSettings oSettings;
+        VornSettings oSettings;
         oSettings.remove(VornPrinterConfiguration::KEY_PKI_CONNEXION);
         oSettings.remove(VornPrinterConfiguration::KEY_PKI_KEY_HASH_ID);
-        oSettings.sync();
     }
 
     VornServices_CheckAppUpdate::callService(this, a_sServerUrl);

@@ -5,6 +5,7 @@
 #include "vorncontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vornsettingsfile.h"
 #include "app/vorntasks.h"
 #include "signin/ksfiledownloader.h"
 #include "signin/ksupdatedownloaddialog.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUrl>
 
 namespace kestrane {
@@ -27,7 +27,7 @@ void VornController::updateApplicationSlot(const QString& a_sVersion, const QStr
 {
     // Only a newer version than this one is worth a question, and not one the
     // user asked not to be offered again.
-    const QSettings oPlain;
+    const VornSettings oPlain;
     if (!KSFileDownloader::isNewerVersion(a_sVersion, QLatin1String(buildsettings::kApplicationVersion))
         || (oPlain.contains(QStringLiteral("WarnToUpdate"))
             && oPlain.value(QStringLiteral("WarnToUpdate")).toString() == a_sVersion)) {

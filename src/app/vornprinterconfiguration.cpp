@@ -5,7 +5,6 @@
 #include "vornsettingsfile.h"
 
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <cerrno>
 #include <cstdlib>
@@ -151,7 +150,7 @@ VornPrinterConfiguration::~VornPrinterConfiguration() = default;
 
 bool VornPrinterConfiguration::localPlain(const QString& a_sKey, QByteArray& a_oPlain)
 {
-    const QSettings oSettings;
+    const VornSettings oSettings;
     if (!oSettings.contains(a_sKey))
         return false;
     const QByteArray oStored = oSettings.value(a_sKey).toString().toLatin1();
@@ -178,7 +177,7 @@ bool VornPrinterConfiguration::serviceValue(const QString& a_sKey, int a_nSource
 
 bool VornPrinterConfiguration::hasValue(const QString& a_sKey, int a_nSources) const
 {
-    if ((a_nSources & Local) && QSettings().contains(a_sKey))
+    if ((a_nSources & Local) && VornSettings().contains(a_sKey))
         return true;
     return (a_nSources & Service) && m_mServerConfiguration.contains(a_sKey);
 }
@@ -229,7 +228,7 @@ QString VornPrinterConfiguration::valueS(const QString& a_sKey, const QString& a
 {
     if (a_nSources & Local) {
         if (a_sKey == KEY_BASE_URL) {
-            const QSettings oSettings;
+            const VornSettings oSettings;
             if (oSettings.contains(a_sKey))
                 return oSettings.value(a_sKey).toString();
         } else {
@@ -249,7 +248,7 @@ QString VornPrinterConfiguration::valueS(const QString& a_sKey, const QString& a
 
 char* VornPrinterConfiguration::valueSSecure(const QString& a_sKey) const
 {
-    const QSettings oSettings;
+    const VornSettings oSettings;
     if (oSettings.contains(a_sKey)) {
         const QByteArray oStored = oSettings.value(a_sKey).toString().toLatin1();
         char* pPlain = nullptr;
@@ -304,11 +303,7 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, bool a_bValue)
     QByteArray oStored;
     if (!cryptForRegistry(a_bValue ? "true" : "false", oStored))
         return;
-    if (!VornSettingsFile::keepPrivate())
-        return;
-    QSettings oSettings;
-    oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
-    oSettings.sync();
+    VornSettings().setValue(a_sKey, QString::fromLatin1(oStored));
 }
 
 void VornPrinterConfiguration::setValue(const QString& a_sKey, int a_nValue)
@@ -316,48 +311,32 @@ void VornPrinterConfiguration::setValue(const QString& a_sKey, int a_nValue)
     QByteArray oStored;
     if (!cryptForRegistry(QByteArray::number(a_nValue).constData(), oStored))
         return;
-    if (!VornSettingsFile::keepPrivate())
-        return;
-    QSettings oSettings;
-    oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
-    oSettings.sync();
+    VornSettings().setValue(a_sKey, QString::fromLatin1(oStored));
 }
 
 void VornPrinterConfiguration::setValue(const QString& a_sKey, const QString& a_sValue)
 {
-    if (!VornSettingsFile::keepPrivate())
-        return;
-    QSettings oSettings;
     if (a_sKey == KEY_BASE_URL) {
-        oSettings.setValue(a_sKey, a_sValue);
+        VornSettings().setValue(a_sKey, a_sValue);
     } else {
         QByteArray oPlain = a_sValue.toUtf8();
         QByteArray oStored;
         if (cryptForRegistry(oPlain.constData(), oStored))
-            oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
+            VornSettings().setValue(a_sKey, QString::fromLatin1(oStored));
         VornCryptoUtil::wipe(oPlain);
     }
-    oSettings.sync();
 }
 
 void VornPrinterConfiguration::setValueSecure(const QString& a_sKey, const char* a_sValue)
 {
-    if (!VornSettingsFile::keepPrivate())
-        return;
-    QSettings oSettings;
     QByteArray oStored;
     if (cryptForRegistry(a_sValue, oStored))
-        oSettings.setValue(a_sKey, QString::fromLatin1(oStored));
-    oSettings.sync();
+        VornSettings().setValue(a_sKey, QString::fromLatin1(oStored));
 }
 
 void VornPrinterConfiguration::remove(const QString& a_sKey)
 {
-    if (!VornSettingsFile::keepPrivate())
-        return;
-    QSettings oSettings;
-    oSettings.remove(a_sKey);
-    oSettings.sync();
+    VornSettings().remove(a_sKey);
 }
 
 } // namespace kestrane

@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -14,6 +18,162 @@
 #include <unistd.h>
 
 namespace kestrane {
+
+namespace {
+
+using VornSafeFolder::Fault;
+
+// The folder of the settings as the start-up's check found it, for the run.
+// Its descriptor's number, once taken, names that folder or nothing (the null
+// device) until the process ends: a QSettings made before a later check that
+// refused never reaches some other file opened under the same number.
+struct Kept
+{
+    QMutex mutex;
+    int folder = -1;
+    bool usable = false;
+    QByteArray name; // the file's, in that folder
+};
+
+Kept& kept()
+{
+    static Kept s_oKept;
+    return s_oKept;
+}
+
+// Where the settings of the user lie: the file that QSettings would choose for
+// the program's organisation and name, and nothing else.
+QString settingsPath()
+{
+    const QString sPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                          + QLatin1Char('/') + QCoreApplication::organizationName() + QLatin1Char('/')
+                          + QCoreApplication::applicationName() + QStringLiteral(".conf");
+    return QDir::cleanPath(QFileInfo(sPath).absoluteFilePath());
+}
+
+// The file inside its checked folder: what is there is judged before it is
+// opened, so that nothing blocks on a FIFO or wakes a device. A file that
+// others may write is not narrowed and then trusted: someone may have
+// written it already, or still hold it open for writing.
+Fault keepFile(int a_nFolder, const QByteArray& a_oName)
+{
+    struct stat oInfo;
+    if (::fstatat(a_nFolder, a_oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(oInfo.st_mode))
+            return Fault::Link;
+        if (!S_ISREG(oInfo.st_mode))
+            return Fault::NotFolder;
+        if (oInfo.st_uid != ::geteuid())
+            return Fault::OtherOwner;
+        if ((oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return Fault::OpenToOthers;
+    } else if (errno != ENOENT) {
+        return Fault::Unusable;
+    }
+    // QSettings gives the file that replaces this one at each write the mode
+    // of this one: made here, it is the user's alone whatever the umask.
+    const int nFile = ::openat(a_nFolder, a_oName.constData(),
+                               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (nFile < 0)
+        return VornSafeFolder::faultOfEntry(a_nFolder, a_oName, false);
+    Fault eFault = Fault::None;
+    if (::fstat(nFile, &oInfo) != 0)
+        eFault = Fault::Unusable;
+    else if (!S_ISREG(oInfo.st_mode))
+        eFault = Fault::NotFolder;
+    else if (oInfo.st_uid != ::geteuid())
+        eFault = Fault::OtherOwner;
+    else if ((oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        eFault = Fault::OpenToOthers;
+    else if ((oInfo.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::fchmod(nFile, S_IRUSR | S_IWUSR) != 0)
+        eFault = Fault::Unusable;
+    ::close(nFile);
+    return eFault;
+}
+
+// The path through which QSettings reaches the kept folder: the process's own
+// entry for its descriptor, which names that very folder whatever has been
+// renamed or swapped above it since.
+QString keptPath(int a_nFolder)
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(a_nFolder);
+}
+
+bool reachable(int a_nFolder)
+{
+    struct stat oHeld;
+    struct stat oThrough;
+    return ::fstat(a_nFolder, &oHeld) == 0
+           && ::stat(QFile::encodeName(keptPath(a_nFolder)).constData(), &oThrough) == 0
+           && oHeld.st_dev == oThrough.st_dev && oHeld.st_ino == oThrough.st_ino;
+}
+
+void forget(Kept& a_rKept)
+{
+    a_rKept.usable = false;
+    if (a_rKept.folder < 0)
+        return;
+    const int nNothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nNothing >= 0 && ::dup3(nNothing, a_rKept.folder, O_CLOEXEC) >= 0) {
+        ::close(nNothing);
+        return;
+    }
+    if (nNothing >= 0)
+        ::close(nNothing);
+    ::close(a_rKept.folder);
+    a_rKept.folder = -1;
+}
+
+// The check itself, under the lock. A folder checked again takes the number
+// of the one kept before, so that a QSettings made earlier still names it.
+bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
+{
+    const QString sPath = settingsPath();
+    const QStringList lNames = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const auto refuse = [&](const QString& a_sAt, bool a_bFolder, Fault a_eFault) {
+        forget(a_rKept);
+        if (a_pRefusal)
+            *a_pRefusal = VornSettingsFile::refusalText(a_sAt, a_bFolder,
+                                                        VornSafeFolder::reasonText(a_eFault, a_bFolder));
+        return false;
+    };
+    if (lNames.size() < 2)
+        return refuse(sPath, false, Fault::Unusable);
+
+    // Down to the maker's folder: the levels above it are the user's (a link
+    // there is the user's choice), the maker's folder is the program's own.
+    QString sReached;
+    Fault eFault = Fault::None;
+    int nFolder =
+        VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, eFault, sReached);
+    if (nFolder < 0)
+        return refuse(sReached.isEmpty() ? QStringLiteral("/") : sReached, true, eFault);
+    if (!reachable(nFolder)) {
+        ::close(nFolder);
+        return refuse(QFileInfo(sPath).absolutePath(), true, Fault::Unusable);
+    }
+    const QByteArray oName = QFile::encodeName(lNames.last());
+    eFault = keepFile(nFolder, oName);
+    if (eFault != Fault::None) {
+        ::close(nFolder);
+        return refuse(sPath, false, eFault);
+    }
+    if (a_rKept.folder >= 0 && a_rKept.folder != nFolder) {
+        if (::dup3(nFolder, a_rKept.folder, O_CLOEXEC) < 0) {
+            ::close(nFolder);
+            return refuse(QFileInfo(sPath).absolutePath(), true, Fault::Unusable);
+        }
+        ::close(nFolder);
+        nFolder = a_rKept.folder;
+    }
+    a_rKept.folder = nFolder;
+    a_rKept.usable = true;
+    a_rKept.name = oName;
+    return true;
+}
+
+} // namespace
+
 namespace VornSettingsFile {
 
 QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sReason)
@@ -30,66 +190,66 @@ QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sRe
 
 bool keepPrivate(QString* a_pRefusal)
 {
-    using VornSafeFolder::Fault;
-    // The settings object replaces the file at each write and gives the new
-    // file the mode of the one it replaces; a file that does not exist yet
-    // would be made with the process's umask (often 644), and missing folders
-    // with it too (777 under a mask of 0).
-    const QString sPath = QDir::cleanPath(QDir(QSettings().fileName()).absolutePath());
-    const QStringList lNames = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const auto refuse = [&](const QString& a_sAt, bool a_bFolder, Fault a_eFault) {
-        if (a_pRefusal)
-            *a_pRefusal = refusalText(a_sAt, a_bFolder, VornSafeFolder::reasonText(a_eFault, a_bFolder));
-        return false;
-    };
-    if (lNames.isEmpty())
-        return refuse(sPath, false, Fault::Unusable);
-
-    // Down to the maker's folder: the levels above it are the user's (a link
-    // there is the user's choice), the maker's folder is the program's own.
-    QString sReached;
-    Fault eFault = Fault::None;
-    const int nFolder =
-        VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, eFault, sReached);
-    if (nFolder < 0)
-        return refuse(sReached.isEmpty() ? QStringLiteral("/") : sReached, true, eFault);
-
-    // The file itself: what is there is judged before it is opened, so that
-    // nothing blocks on a FIFO or wakes a device.
-    const QByteArray oName = QFile::encodeName(lNames.last());
-    struct stat oInfo;
-    if (::fstatat(nFolder, oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(oInfo.st_mode))
-            eFault = Fault::Link;
-        else if (!S_ISREG(oInfo.st_mode))
-            eFault = Fault::NotFolder;
-        else if (oInfo.st_uid != ::geteuid())
-            eFault = Fault::OtherOwner;
-    } else if (errno != ENOENT) {
-        eFault = Fault::Unusable;
-    }
-    int nFile = -1;
-    if (eFault == Fault::None) {
-        nFile = ::openat(nFolder, oName.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                         S_IRUSR | S_IWUSR);
-        if (nFile < 0)
-            eFault = VornSafeFolder::faultOfEntry(nFolder, oName, false);
-        else if (::fstat(nFile, &oInfo) != 0)
-            eFault = Fault::Unusable;
-        else if (!S_ISREG(oInfo.st_mode))
-            eFault = Fault::NotFolder;
-        else if (oInfo.st_uid != ::geteuid())
-            eFault = Fault::OtherOwner;
-        else if ((oInfo.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::fchmod(nFile, S_IRUSR | S_IWUSR) != 0)
-            eFault = Fault::Unusable;
-    }
-    if (nFile >= 0)
-        ::close(nFile);
-    ::close(nFolder);
-    if (eFault != Fault::None)
-        return refuse(sPath, false, eFault);
-    return true;
+    Kept& rKept = kept();
+    const QMutexLocker oLock(&rKept.mutex);
+    return checkAndKeep(rKept, a_pRefusal);
 }
 
 } // namespace VornSettingsFile
+
+VornSettings::VornSettings()
+{
+    Kept& rKept = kept();
+    const QMutexLocker oLock(&rKept.mutex);
+    // A folder that is gone (the user removed it) is looked for again, and
+    // checked as at the start.
+    struct stat oInfo;
+    if (!rKept.usable || ::fstat(rKept.folder, &oInfo) != 0 || oInfo.st_nlink == 0) {
+        if (!checkAndKeep(rKept, nullptr))
+            return;
+    }
+    // A file named in full has no fallbacks; they stay off in any case.
+    m_pSettings = std::make_unique<QSettings>(
+        keptPath(rKept.folder) + QLatin1Char('/') + QFile::decodeName(rKept.name), QSettings::IniFormat);
+    m_pSettings->setFallbacksEnabled(false);
+}
+
+VornSettings::~VornSettings() = default;
+
+bool VornSettings::contains(const QString& a_sKey) const
+{
+    return m_pSettings && m_pSettings->contains(a_sKey);
+}
+
+QVariant VornSettings::value(const QString& a_sKey, const QVariant& a_oDefault) const
+{
+    return m_pSettings ? m_pSettings->value(a_sKey, a_oDefault) : a_oDefault;
+}
+
+bool VornSettings::setValue(const QString& a_sKey, const QVariant& a_oValue)
+{
+    if (!m_pSettings)
+        return false;
+    Kept& rKept = kept();
+    const QMutexLocker oLock(&rKept.mutex);
+    if (!rKept.usable || keepFile(rKept.folder, rKept.name) != Fault::None)
+        return false;
+    m_pSettings->setValue(a_sKey, a_oValue);
+    m_pSettings->sync();
+    return m_pSettings->status() == QSettings::NoError;
+}
+
+bool VornSettings::remove(const QString& a_sKey)
+{
+    if (!m_pSettings)
+        return false;
+    Kept& rKept = kept();
+    const QMutexLocker oLock(&rKept.mutex);
+    if (!rKept.usable || keepFile(rKept.folder, rKept.name) != Fault::None)
+        return false;
+    m_pSettings->remove(a_sKey);
+    m_pSettings->sync();
+    return m_pSettings->status() == QSettings::NoError;
+}
+
 } // namespace kestrane

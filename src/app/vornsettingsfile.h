@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class QSettings;
 
 namespace kestrane {
 
@@ -9,19 +14,50 @@ namespace kestrane {
 // and only its owner can change it or the folder it lies in.
 namespace VornSettingsFile {
 
-// Makes the folders of the file that are missing for the user alone (0700,
-// whatever the umask), then creates the file with mode 600 when it does not
-// exist yet, or puts an existing one back to that mode. The program's own
-// folder (the maker's) is narrowed to the user alone when others may enter
-// it. False, with *a_pRefusal (if given) set to a notice that names the file
-// or folder and why, when the settings must not be read or written: the file
-// is another user's, not a regular file or a link, or the program's folder is
-// another user's or a link. The settings store calls it before every write,
-// the start-up once before anything reads the settings.
+// Opens the folder of the file from the root one level at a time, making the
+// missing ones for the user alone (0700, whatever the umask) and narrowing
+// the program's own folder (the maker's) to the user alone when others may
+// enter it; then creates the file with mode 600 when it does not exist yet, or
+// narrows an existing one to that mode. The folder's descriptor is kept for
+// the run: every later read and write of the settings reaches the file
+// through it, whatever becomes of the path above. False, with *a_pRefusal (if
+// given) set to a notice that names the file or folder and why, when the
+// settings must not be read or written: the file is another user's, others
+// may write into it, it is not a regular file or is a link, or the program's
+// folder is another user's or a link; nothing is kept then. The start-up
+// calls it once, before anything reads the settings.
 bool keepPrivate(QString* a_pRefusal = nullptr);
 
 // The notice for a settings file or folder that cannot be used.
 QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sReason);
 
 } // namespace VornSettingsFile
+
+// The user's settings, as their one file holds them (no other file is read,
+// the organisation's or the system's): every read and write of the program
+// goes through here, on the file in the folder that keepPrivate checked and
+// kept. Before the start-up's check (a test, a helper run) the first use
+// makes it. When the settings cannot be used, nothing is read (every key is
+// missing) and nothing is written.
+class VornSettings
+{
+public:
+    VornSettings();
+    ~VornSettings();
+    VornSettings(const VornSettings&) = delete;
+    VornSettings& operator=(const VornSettings&) = delete;
+
+    bool contains(const QString& a_sKey) const;
+    QVariant value(const QString& a_sKey, const QVariant& a_oDefault = QVariant()) const;
+
+    // Written to the file at once, once the file is found still the user's
+    // alone (made for the user alone when it has gone); false when nothing
+    // was written.
+    bool setValue(const QString& a_sKey, const QVariant& a_oValue);
+    bool remove(const QString& a_sKey);
+
+private:
+    std::unique_ptr<QSettings> m_pSettings;
+};
+
 } // namespace kestrane

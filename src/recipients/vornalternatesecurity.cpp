@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "app/vornkeycrypto.h"
+#include "app/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornpasswordshare.h"
 #include "widgets/kskeyboard.h"
@@ -11,7 +12,6 @@
 
 #include <QPainter>
 #include <QTextDocument>
-#include <QSettings>
 
 #include <cryptopp/osrng.h>
 
@@ -236,7 +236,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         m_pUi->passContainer->show();
         showPasswordContainer();
     } else {
-        m_bExplanations = QSettings().value(kExplanationsKey, true).toBool();
+        m_bExplanations = VornSettings().value(kExplanationsKey, true).toBool();
         showExplanations();
         showPasswordContainer();
     }
@@ -343,9 +343,7 @@ void VornAlternateSecurity::toggleExplanations()
 {
     m_bExplanations = !m_bExplanations;
     showExplanations();
-    QSettings oSettings;
-    oSettings.setValue(kExplanationsKey, m_bExplanations);
-    oSettings.sync();
+    VornSettings().setValue(kExplanationsKey, m_bExplanations);
 }
 
 void VornAlternateSecurity::showPasswordContainer()

@@ -3,12 +3,12 @@
 #include "ui_vorntempuserlist.h"
 
 #include "app/vorncontroller.h"
+#include "app/vornsettingsfile.h"
 #include "recipients/vornpasswordshare.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
-#include <QSettings>
 
 namespace kestrane {
 
@@ -98,9 +98,7 @@ void VornAlternateSecurityAlert::alertClosed()
 {
     if (!m_bPreference || !m_pUi->doNotShowAgain->isChecked())
         return;
-    QSettings oSettings;
-    oSettings.setValue(QStringLiteral("AlternateSecurityWarning"), true);
-    oSettings.sync();
+    VornSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
 }
 
 VornTempUserList::VornTempUserList(VornController* a_pController, QWidget* a_pParent)

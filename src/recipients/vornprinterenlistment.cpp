@@ -1,12 +1,12 @@
 #include "vornprinterenlistment.h"
 #include "ui_vornprinterenlistment.h"
 
+#include "app/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprintercontactcell.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
-#include <QSettings>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -84,7 +84,7 @@ void VornPrinterEnlistment::showEvent(QShowEvent* a_pEvent)
     if (m_oController.m_nSecurityMode == m_nRemindedMode)
         return;
     m_nRemindedMode = m_oController.m_nSecurityMode;
-    if (QSettings().value(QStringLiteral("AlternateSecurityWarning"), false).toBool())
+    if (VornSettings().value(QStringLiteral("AlternateSecurityWarning"), false).toBool())
         return;
     QTimer::singleShot(0, this, [this] { showProtectionAlert(true); });
 }

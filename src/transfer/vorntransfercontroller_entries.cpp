@@ -4,6 +4,7 @@
 #include "vorntransfercontroller.h"
 
 #include "app/vornprinterwindow.h"
+#include "app/vornsettingsfile.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinterlogin.h"
@@ -15,7 +16,6 @@
 #include "widgets/ksmessagebox.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace kestrane {
 
@@ -175,7 +175,7 @@ QString VornTransferController::getFirstFilename() const
 void VornTransferController::connectUserDone()
 {
     emit saveProfileVisible(false);
-    const QSettings oPlain;
+    const VornSettings oPlain;
     m_bCompress = oPlain.contains(kCompressTransfer) && oPlain.value(kCompressTransfer).toBool();
     if (m_sTitle.isEmpty())
         m_sTitle = getFirstFilename();

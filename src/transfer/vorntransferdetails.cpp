@@ -1,6 +1,7 @@
 #include "vorntransferdetails.h"
 #include "ui_vorntransferdetails.h"
 
+#include "app/vornsettingsfile.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetailmodel.h"
 #include "transfer/vorntransferdetailsdelegate.h"
@@ -20,7 +21,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTimer>
 
 #include <optional>
@@ -457,7 +457,7 @@ void VornTransferDetails::deleteEntry(VornTransferEntry* a_pEntry)
         tell(tr("Vous ne pouvez retirer ce %1 du transfert : plus aucun élément n'y serait présent.").arg(sKind));
         return;
     }
-    if (!QSettings().contains(kWarnToDeleteEntry)) {
+    if (!VornSettings().contains(kWarnToDeleteEntry)) {
         KSMessageBoxYN oQuestion(
             tr("Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.").arg(sKind, a_pEntry->m_sDisplayName),
             tr("Oui"),

@@ -1,6 +1,7 @@
 #include "vorntransferselectfile.h"
 #include "ui_vorntransferselectfile.h"
 
+#include "app/vornsettingsfile.h"
 #include "options/vornprofilelist.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
@@ -8,7 +9,6 @@
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
-#include <QSettings>
 
 namespace kestrane {
 
@@ -108,9 +108,7 @@ void VornTransferSelectFile::validate()
 {
     if (!m_pUi->validate->isEnabled())
         return;
-    QSettings oPlain;
-    oPlain.setValue(kCompressTransfer, m_pUi->compressFiles->isChecked());
-    oPlain.sync();
+    VornSettings().setValue(kCompressTransfer, m_pUi->compressFiles->isChecked());
     m_pUi->validate->setEnabled(false);
     m_pUi->contentName->setEnabled(false);
     m_oController.m_bCompress = m_pUi->compressFiles->isChecked();

@@ -4,8 +4,9 @@
 #include "ksfocusreturn.h"
 #include "ksutilities.h"
 
+#include "app/vornsettingsfile.h"
+
 #include <QQueue>
-#include <QSettings>
 
 namespace kestrane {
 
@@ -128,9 +129,7 @@ void KSMessageBoxYN::savePref()
 {
     if (!m_poUi->showPref->isChecked())
         return;
-    QSettings oSettings;
-    oSettings.setValue(m_sPrefKey, m_oPrefValue.isValid() ? m_oPrefValue : QVariant(true));
-    oSettings.sync();
+    VornSettings().setValue(m_sPrefKey, m_oPrefValue.isValid() ? m_oPrefValue : QVariant(true));
 }
 
 } // namespace kestrane

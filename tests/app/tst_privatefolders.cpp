@@ -4,14 +4,18 @@
 // folder that cannot be used is found before the sign-in, and the print job is
 // then kept for a later run.
 #include "app/vornapplication.h"
+#include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
+#include "app/vornprinterwindow.h"
 #include "app/vornprintjoblaunch.h"
 #include "app/vornsafefolder.h"
 #include "app/vornsettingsfile.h"
 #include "app/vornstartup.h"
 #include "app/vornworkfiles.h"
 #include "protection/vornprinterconverter.h"
+#include "signin/vornprinterlogin.h"
 
+#include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -20,9 +24,12 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,10 +74,25 @@ struct Spool
 
     Spool() : folder(VornStartup::spoolFolder(root.path(), VornStartup::currentUserName()))
     {
+        // The user's own spool folder is his alone, whatever the umask.
         QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
         vorntest::writeFile(folder + "/job.info", infoBytes("Rapport"));
         vorntest::writeFile(folder + "/job.ps", "%!PS\nshowpage\n");
     }
+};
+
+// A session of the program with its window and sign-in screen.
+class SignInController : public VornController
+{
+public:
+    SignInController()
+    {
+        m_pWindow = new VornPrinterWindow(*this, true);
+        m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
+        m_pWindow->setScreen(m_pLoginScreen);
+    }
+    void saveProfile() override {}
 };
 
 // Ends the event loop of a run that goes on where it should have stopped
@@ -124,16 +146,22 @@ private slots:
     // The program's start under a mask of 0: the settings' folders it makes,
     // the configuration folder itself included, are 0700 and the file 0600;
     // a maker's folder that an earlier run left open to all is narrowed.
+    // A FIFO where QSettings would look for the organisation's or the
+    // system's settings does not hold the start: only the program's own file
+    // is ever opened.
     void settingsUnderOpenMask_data()
     {
         QTest::addColumn<bool>("leftOpen");
-        QTest::newRow("no configuration folder yet") << false;
-        QTest::newRow("the maker's folder left open to all") << true;
+        QTest::addColumn<bool>("fifos");
+        QTest::newRow("no configuration folder yet") << false << false;
+        QTest::newRow("the maker's folder left open to all") << true << false;
+        QTest::newRow("FIFOs in the place of the organisation's and the system's files") << false << true;
     }
 
     void settingsUnderOpenMask()
     {
         QFETCH(bool, leftOpen);
+        QFETCH(bool, fifos);
         QTemporaryDir oScratch;
         const QString sHome = oScratch.filePath("home");
         QVERIFY(QDir().mkpath(sHome));
@@ -145,7 +173,17 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(sConfig).constData(), 0700), 0);
             QCOMPARE(::chmod(QFile::encodeName(sMaker).constData(), 0777), 0);
             QVERIFY(vorntest::writeFile(sFile, "[General]\nProxyConf=1\n"));
-            QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0666), 0);
+            // Others may read it, not write it: it is narrowed and kept.
+            QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0644), 0);
+        }
+        const QString sSystem = oScratch.filePath("xdg");
+        if (fifos) {
+            QVERIFY(QDir().mkpath(sConfig));
+            QCOMPARE(::chmod(QFile::encodeName(sConfig).constData(), 0700), 0);
+            QVERIFY(QDir().mkpath(sSystem + "/Kestrane"));
+            for (const QString& sFifo :
+                 {sConfig + "/Kestrane.conf", sSystem + "/Kestrane.conf", sSystem + "/Kestrane/VornFilesPrinter.conf"})
+                QCOMPARE(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
         }
 
         QProcess oProgram;
@@ -154,8 +192,13 @@ private slots:
         oEnvironment.remove("XDG_CONFIG_HOME");
         oEnvironment.remove("XDG_DATA_HOME");
         oEnvironment.remove("XDG_CACHE_HOME");
+        oEnvironment.insert("XDG_CONFIG_DIRS", sSystem);
         oEnvironment.insert("VORN_SPOOL_ROOT", oScratch.filePath("spool"));
         oProgram.setProcessEnvironment(oEnvironment);
+        auto fStop = qScopeGuard([&oProgram] {
+            oProgram.kill();
+            oProgram.waitForFinished();
+        });
         {
             const mode_t nBefore = ::umask(0);
             oProgram.start(QStringLiteral(VORN_PROGRAM), QStringList());
@@ -182,6 +225,10 @@ private slots:
             << "planted" << false << VornSafeFolder::Fault::OtherOwner;
         QTest::newRow("a link in the place of the file") << "link" << false << VornSafeFolder::Fault::Link;
         QTest::newRow("the maker's folder another user's") << "folder" << true << VornSafeFolder::Fault::OtherOwner;
+        // Narrowed now, it could have been written already, or still be held
+        // open for writing.
+        QTest::newRow("the user's own file open to all's writing")
+            << "writable" << false << VornSafeFolder::Fault::OpenToOthers;
     }
 
     void untrustedSettingsAreNotRead()
@@ -189,7 +236,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, atFolder);
         QFETCH(VornSafeFolder::Fault, fault);
-        if (::geteuid() != 0)
+        if ((kind == "planted" || kind == "folder") && ::geteuid() != 0)
             QSKIP("another user's files are made by a child process of the superuser");
         storeAutomaticSignIn();
         const QString sFile = QSettings().fileName();
@@ -206,6 +253,8 @@ private slots:
             QVERIFY(vorntest::writeFile(oElsewhere.filePath("settings.conf"), oPlanted));
             QVERIFY(QFile::remove(sFile));
             QVERIFY(QFile::link(oElsewhere.filePath("settings.conf"), sFile));
+        } else if (kind == "writable") {
+            QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0666), 0);
         } else {
             QVERIFY(QFile::remove(sFile));
             QVERIFY(vorntest::writeFile(sFile, oPlanted));
@@ -237,6 +286,75 @@ private slots:
         // Nothing was written through the link either.
         if (kind == "link")
             QCOMPARE(vorntest::readFile(oElsewhere.filePath("settings.conf")), oPlanted);
+        if (kind == "writable")
+            QCOMPARE(modeOf(sFile), 0666);
+    }
+
+    // Only the user's own file is read, and only in the folder that the
+    // start checked: an organisation's file planted in an open configuration
+    // folder, or the maker's folder exchanged after the check for another
+    // one, never gives the address of the service. The user's settings name
+    // none here (the default is taken); the planted ones name the local
+    // service, which would take the sign-in.
+    void settingsReadFromTheCheckedFileAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("the organisation's file in a configuration folder open to all") << "organisation";
+        QTest::newRow("the maker's folder exchanged after the check") << "exchanged";
+    }
+
+    void settingsReadFromTheCheckedFileAlone()
+    {
+        QFETCH(QString, kind);
+        const QString sFile = QSettings().fileName();
+        const QString sMaker = makerSettingsFolder();
+        const QString sConfig = QFileInfo(sMaker).absolutePath();
+        const QString sMine = sConfig + "/Kestrane.mine";
+        const QString sOrganisation = sConfig + "/Kestrane.conf";
+        const int nConfigMode = modeOf(sConfig);
+        auto fRestore = qScopeGuard([&] {
+            ::chmod(QFile::encodeName(sConfig).constData(), mode_t(nConfigMode));
+            QFile::remove(sOrganisation);
+            QDir(sMine).removeRecursively();
+        });
+        Config::setValue(Config::KEY_PROXY_CONF, 1);
+        Config::remove(Config::KEY_BASE_URL);
+        // The start's check.
+        QVERIFY(VornSettingsFile::keepPrivate());
+
+        const QByteArray oPlanted = "[General]\nServerURL=" + m_oService.baseUrl().toUtf8() + "\n";
+        QCOMPARE(::chmod(QFile::encodeName(sConfig).constData(), 0777), 0);
+        QStringList lPlanted;
+        if (kind == "organisation") {
+            QVERIFY(vorntest::writeFile(sOrganisation, oPlanted));
+            lPlanted << sOrganisation;
+        } else {
+            QVERIFY(QDir().rename(sMaker, sMine));
+            QVERIFY(QDir().mkpath(sMaker));
+            QVERIFY(vorntest::writeFile(sFile, oPlanted));
+            lPlanted << sMaker << sFile;
+        }
+        if (::geteuid() == 0) {
+            for (const QString& sPath : lPlanted)
+                QCOMPARE(::chown(QFile::encodeName(sPath).constData(), kOtherUser, kOtherUser), 0);
+        }
+        const int nRequestsBefore = requestsSeen();
+
+        auto pController = std::make_unique<SignInController>();
+        QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
+        QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        QByteArray oPassword(kPassword);
+        const auto oWait = vorntest::waitForTasksOnExit(*pController);
+        pController->connectUser(kLogin, oPassword.data(), false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, vorntest::kSignInMs);
+        QCOMPARE(requestsSeen(), nRequestsBefore);
+        QCOMPARE(Config().valueS(Config::KEY_BASE_URL, Config::API_BASE_URL, Config::Local), Config::API_BASE_URL);
+        if (kind == "exchanged") {
+            // What the program writes still goes to the user's own file.
+            Config::setValue(Config::KEY_BASE_URL, QStringLiteral("https://api.example.test"));
+            QCOMPARE(vorntest::readFile(sFile), oPlanted);
+            QVERIFY(vorntest::readFile(sMine + "/VornFilesPrinter.conf").contains("ServerURL=https://api.example.test"));
+        }
     }
 
     // A work folder that cannot be used is found as the job is claimed (or
