@@ -293,7 +293,8 @@ private slots:
         QTest::newRow("options: Return on the anti-capture link")
             << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"infoFilterBtn"};
         QTest::newRow("options: Return on the keywords link")
-            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"descTagsBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << ""
+            << QStringList{"descTagsBtn"};
         QTest::newRow("options: Return on a box sends")
             << "options" << "Tab Tab Return" << "" << QStringList{"validateButton"};
         QTest::newRow("options: Return on a help icon sends nothing")
