@@ -198,11 +198,24 @@ void VornPrinterSecurity::showEvent(QShowEvent* a_pEvent)
         pLink->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // The step opens on its first right, as before its links took the focus:
-    // Return there still sends, it does not open the period editor.
+    // The step opens on its first Tab stop, where reading starts: Tab then
+    // goes tile after tile, to the buttons below them and on to the window's
+    // header, and the top-left tile no longer comes after all of them.
     QWidget* pFocus = window()->focusWidget();
-    if (!m_bManagement && m_pUi->printCheck->isEnabled() && !(pFocus && isAncestorOf(pFocus) && pFocus->isVisible()))
-        m_pUi->printCheck->setFocus(Qt::OtherFocusReason);
+    if (!m_bManagement && !(pFocus && isAncestorOf(pFocus) && pFocus->isVisible())) {
+        if (QWidget* pFirst = firstTabStop())
+            pFirst->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget* VornPrinterSecurity::firstTabStop() const
+{
+    // orderTabStops() hangs every stop of the screen after the period's help.
+    for (QWidget* pStop = m_pUi->periodHover; pStop && isAncestorOf(pStop); pStop = pStop->nextInFocusChain()) {
+        if ((pStop->focusPolicy() & Qt::TabFocus) && pStop->isEnabled() && pStop->isVisibleTo(this))
+            return pStop;
+    }
+    return nullptr;
 }
 
 void VornPrinterSecurity::buildLocks()

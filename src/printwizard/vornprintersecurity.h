@@ -64,6 +64,9 @@ private:
     bool submit();
     void buildLocks();
     void orderTabStops();
+    // The first Tab stop that takes the keys: the top-left tile's, or its
+    // lock's.
+    QWidget* firstTabStop() const;
     QWidget* lockedTile(int a_nLock) const;
     QString unavailableText(int a_nLock) const;
 

@@ -1,6 +1,7 @@
 #include "vorndirectorydelegate.h"
 
 #include "recipients/vorndirectorymodel.h"
+#include "widgets/ksfocusring.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -53,6 +54,10 @@ void VornDirectoryDelegate::paint(QPainter* a_pPainter, const QStyleOptionViewIt
     }
     a_pPainter->restore();
 
+    // The row Space would tick gets the focus ring's own frame below; the
+    // style's faint dotted one would only blur it.
+    const bool bCurrent = oOption.state & QStyle::State_HasFocus;
+    oOption.state &= ~QStyle::State_HasFocus;
     QStyledItemDelegate::paint(a_pPainter, oOption, a_oIndex);
 
     QFont oFont(QStringLiteral("Open Sans"));
@@ -99,6 +104,17 @@ void VornDirectoryDelegate::paint(QPainter* a_pPainter, const QStyleOptionViewIt
         draw(oTop, Qt::AlignLeft | Qt::AlignBottom, lLines[0].first);
         weight(false);
         draw(oBottom, Qt::AlignLeft | Qt::AlignTop, lLines[1].first);
+    }
+    if (bCurrent) {
+        // Drawn inside the row, clear of the check box, the texts and the
+        // icon, and in the ring's colour: it stands out on a plain row as on
+        // a ticked one.
+        const int nFrame = qMax(2, s(2));
+        const QColor oRing = KSFocusRing::colour();
+        a_pPainter->fillRect(QRect(0, 0, w, nFrame), oRing);
+        a_pPainter->fillRect(QRect(0, h - nFrame, w, nFrame), oRing);
+        a_pPainter->fillRect(QRect(0, 0, nFrame, h), oRing);
+        a_pPainter->fillRect(QRect(w - nFrame, 0, nFrame, h), oRing);
     }
     a_pPainter->restore();
 }

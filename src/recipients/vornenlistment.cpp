@@ -532,7 +532,18 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
             .exec();
     widget<QTreeWidget>(ContactList)->expandAll();
     placeRowsInTabChain();
+    // What the user asked for by typing (an address, a tag, a group) shows,
+    // as the directory's additions do, however long the list already is.
+    if (sender() == &m_oController && !lKept.isEmpty())
+        showLastRow();
     pEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void VornEnlistment::showLastRow()
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
+    if (QTreeWidgetItem* pTop = pList->topLevelItem(0))
+        pList->scrollToItem(pTop->childCount() > 0 ? pTop->child(pTop->childCount() - 1) : pTop);
 }
 
 void VornEnlistment::placeRowsInTabChain()

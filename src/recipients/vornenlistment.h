@@ -175,6 +175,8 @@ private:
     VornPrinterContactCell* rowOf(QTreeWidgetItem* a_pItem) const;
     VornPrinterContactCell* addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel);
     void placeRowsInTabChain();
+    // Scrolls the list to its last row, where added recipients go.
+    void showLastRow();
     // Drops, below and including the given records, every one whose address
     // fails the e-mail check (the owner's record is always kept); the
     // refused addresses.

@@ -110,11 +110,8 @@ void VornEnlistment::openDirectory()
             if (!lBefore.contains(pContact))
                 lAdded << pContact->m_sUserName;
         }
-        if (!lAdded.isEmpty()) {
-            auto* pList = widget<QTreeWidget>(ContactList);
-            if (QTreeWidgetItem* pTop = pList->topLevelItem(0))
-                pList->scrollToItem(pTop->childCount() > 0 ? pTop->child(pTop->childCount() - 1) : pTop);
-        }
+        if (!lAdded.isEmpty())
+            showLastRow();
         if (m_pDirectoryDialog == pDialog)
             pDialog->showAdded(lAdded, lAsked.size());
     });

@@ -137,6 +137,7 @@ void VornTransferController::showTransferDetails()
 void VornTransferController::closeTransferDetails()
 {
     showSelectFile();
+    m_pSelectFileScreen->focusContentsButton();
     releaseScreen(m_pDetailsScreen);
 }
 

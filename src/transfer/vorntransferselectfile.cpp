@@ -86,6 +86,11 @@ void VornTransferSelectFile::setDocumentTitle(const QString& a_sTitle)
     m_pUi->contentName->setText(a_sTitle);
 }
 
+void VornTransferSelectFile::focusContentsButton()
+{
+    m_pUi->transfertDetail->setFocus(Qt::OtherFocusReason);
+}
+
 void VornTransferSelectFile::localOptionChanged(int a_nState)
 {
     const bool bLocal = a_nState == Qt::Checked;

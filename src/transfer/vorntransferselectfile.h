@@ -26,6 +26,9 @@ public:
     ~VornTransferSelectFile() override;
 
     void setDocumentTitle(const QString& a_sTitle);
+    // Back from the contents screen, the keys go on from the button that
+    // opened it.
+    void focusContentsButton();
 
     void preShowBandError() override {}
     void preShowBandSuccess() override {}

@@ -494,7 +494,7 @@ private slots:
         QTest::newRow("presentation") << "presentation" << 3 << "nextStep";
         QTest::newRow("document") << "document" << 3 << "validate";
         QTest::newRow("recipients") << "recipients" << 10 << "addContactButton";
-        QTest::newRow("options") << "options" << 16 << "validateButton";
+        QTest::newRow("options") << "options" << 18 << "validateButton";
         QTest::newRow("protection") << "protection" << 4 << "validate";
         QTest::newRow("period") << "period" << 6 << "validateButton";
         QTest::newRow("quality") << "quality" << 6 << "validateButton";

@@ -271,31 +271,34 @@ private slots:
         QTest::newRow("recipients: Return on SEND NOW") << "recipients" << "#sendNow Return" << ""
                                                         << QStringList{"sendNow"};
 
-        QTest::newRow("options: starts on the print right") << "options" << "" << "printCheck" << QStringList();
-        QTest::newRow("options: Space switches the right")
-            << "options" << "Space" << "printCheck" << QStringList{"printCheck"};
+        QTest::newRow("options: starts on the top-left tile, at its help")
+            << "options" << "" << "periodHover" << QStringList();
+        QTest::newRow("options: Space switches the print right")
+            << "options" << "Tab Tab Space" << "printCheck" << QStringList{"printCheck"};
         QTest::newRow("options: tile after tile, each box, help and link, then BACK and SEND")
-            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab" << "validateButton"
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab" << "validateButton"
             << QStringList();
         QTest::newRow("options: the print right, then its help")
-            << "options" << "Tab" << "printHover" << QStringList();
-        QTest::newRow("options: Shift+Tab reaches the period link")
-            << "options" << "Backtab" << "periodBtn" << QStringList();
+            << "options" << "Tab Tab Tab" << "printHover" << QStringList();
+        QTest::newRow("options: the period's help, then its link")
+            << "options" << "Tab" << "periodBtn" << QStringList();
         QTest::newRow("options: Return on the period link")
-            << "options" << "Backtab Return" << "" << QStringList{"periodBtn"};
+            << "options" << "Tab Return" << "" << QStringList{"periodBtn"};
         QTest::newRow("options: Space on the period link")
-            << "options" << "Backtab Space" << "" << QStringList{"periodBtn"};
+            << "options" << "Tab Space" << "" << QStringList{"periodBtn"};
         QTest::newRow("options: Return on the watermark link")
-            << "options" << "Tab Tab Tab Tab Tab Return" << "" << QStringList{"watermarkBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"watermarkBtn"};
         QTest::newRow("options: Space on the printed mentions link")
-            << "options" << "Tab Tab Tab Tab Tab Tab Tab Space" << "" << QStringList{"printTextBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Space" << "" << QStringList{"printTextBtn"};
         QTest::newRow("options: Return on the anti-capture link")
-            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"infoFilterBtn"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"infoFilterBtn"};
         QTest::newRow("options: Return on the keywords link")
-            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << "" << QStringList{"descTagsBtn"};
-        QTest::newRow("options: Return sends") << "options" << "Tab Tab Return" << "" << QStringList{"validateButton"};
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return" << ""
+            << QStringList{"descTagsBtn"};
+        QTest::newRow("options: Return on a box sends")
+            << "options" << "Tab Tab Return" << "" << QStringList{"validateButton"};
         QTest::newRow("options: Return on a help icon sends nothing")
-            << "options" << "Tab Return" << "printHover" << QStringList();
+            << "options" << "Return" << "periodHover" << QStringList();
         QTest::newRow("options: Return on BACK goes back")
             << "options" << "#backButton Return" << "" << QStringList{"backButton"};
 
@@ -426,8 +429,8 @@ private slots:
         QTest::newRow("recipients: the note's help (Important)") << "recipients" << "#mailNote Backtab" << "noteInfo";
         QTest::newRow("recipients: the sharing help") << "recipients" << "#authorizeRightsInfo" << "authorizeRightsInfo";
         QTest::newRow("protection: the password's help") << "protection by password" << "Tab Tab Tab" << "passInfo";
-        QTest::newRow("options: a tile's help") << "options" << "Tab" << "printHover";
-        QTest::newRow("options: the period's help") << "options" << "Backtab Backtab" << "periodHover";
+        QTest::newRow("options: a tile's help") << "options" << "Tab Tab Tab" << "printHover";
+        QTest::newRow("options: the period's help, where the step opens") << "options" << "" << "periodHover";
         QTest::newRow("options: the local save's help") << "options" << "@saveLocalInfo" << "saveLocalInfo";
         QTest::newRow("printed mentions: the help of its title") << "text print" << "#tpText Backtab" << "infoHover";
         QTest::newRow("printed mentions: the preview's help") << "text print" << "@tpPreviewInfo" << "tpPreviewInfo";
@@ -668,7 +671,7 @@ private slots:
         oWindow.setScreen(pOptions);
         QApplication::setActiveWindow(&oWindow);
         QVERIFY(QTest::qWaitForWindowActive(&oWindow));
-        QCOMPARE(focusName(&oWindow), QString("printCheck"));
+        QCOMPARE(focusName(&oWindow), QString("periodHover"));
         type(&oWindow, "@" + link + " Return");
         QTRY_VERIFY(oWindow.currentScreen != pOptions);
         if (!editor.isEmpty())
@@ -682,6 +685,38 @@ private slots:
         type(&oWindow, "Escape");
         QTRY_COMPARE(oWindow.currentScreen, static_cast<QWidget*>(pOptions));
         QCOMPARE(focusName(&oWindow), link);
+    }
+
+    // The options step reads as the screen does: it opens on the top-left
+    // tile, Tab goes tile after tile, left to right and row after row, to
+    // BACK and SEND, then to the window's header and round to the first tile
+    // again; Shift+Tab from the first tile goes up to the header.
+    void optionsTabOrderFollowsTheScreen()
+    {
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        oController.m_lContacts.append(new VornEnlistmentContact(kReader, false));
+        oController.m_sServerVersion = QStringLiteral("3.0.0");
+        VornPrinterWindow oWindow(oController, true);
+        // The header as the signed-in wizard shows it at this step.
+        emit oController.disconnectVisible(true);
+        emit oController.saveProfileVisible(true);
+        QVERIFY(showScreen("options", oController, oWindow));
+        const QStringList lTiles{"periodHover",   "periodBtn",     "printCheck",      "printHover",
+                                 "downloadCheck", "downloadHover", "watermarkHover",  "watermarkBtn",
+                                 "printTextHover", "printTextBtn", "screenshotHover", "infoFilterBtn",
+                                 "descTagsBtn",   "tagsHover",     "saveLocal",       "saveLocalInfo"};
+        const QStringList lCycle =
+            lTiles + QStringList{"backButton", "validateButton", "saveProfile", "disconnectButton", "periodHover"};
+        QStringList lStops{focusName(&oWindow)};
+        for (int i = 1; i < lCycle.size(); ++i) {
+            type(&oWindow, "Tab");
+            lStops << focusName(&oWindow);
+        }
+        QCOMPARE(lStops, lCycle);
+        type(&oWindow, "Backtab");
+        QCOMPARE(focusName(&oWindow), QString("disconnectButton"));
     }
 
     // MANAGE from the keys: the protection button that its notice names
@@ -808,7 +843,8 @@ private slots:
         // Options: printing forbidden with Space, then SEND with Return.
         QTRY_VERIFY(qobject_cast<VornPrinterSecurity*>(pController->m_pWindow->currentScreen));
         auto* pOptions = qobject_cast<VornPrinterSecurity*>(pController->m_pWindow->currentScreen);
-        QCOMPARE(focusName(pWindow), QString("printCheck"));
+        QCOMPARE(focusName(pWindow), QString("periodHover"));
+        QCOMPARE(tabTo(pWindow, "printCheck"), QString());
         const bool bPrintable = pOptions->printable();
         type(pWindow, "Space");
         QCOMPARE(pOptions->printable(), !bPrintable);

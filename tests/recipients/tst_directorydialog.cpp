@@ -11,6 +11,7 @@
 #include "webservice/vornservices_directorycalls.h"
 #include "widgets/ksutilities.h"
 
+#include "common/colours.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -112,6 +113,43 @@ private:
         oOption.rect = pList->visualRect(oIndex);
         oOption.features |= QStyleOptionViewItem::HasCheckIndicator;
         return pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &oOption, pList);
+    }
+
+    // Activates the dialog and presses Tab until its contact list has the
+    // focus; the list, or null with the controls passed on the way.
+    VornDirectoryListView* tabToList()
+    {
+        QApplication::setActiveWindow(m_pDialog.get());
+        if (!QTest::qWaitForWindowActive(m_pDialog.get()))
+            return nullptr;
+        auto* pList = child<VornDirectoryListView>("contactList");
+        QStringList lPassed;
+        for (int i = 0; i < 20 && QApplication::focusWidget() != pList; ++i) {
+            lPassed << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        if (QApplication::focusWidget() != pList) {
+            qWarning() << "the list was never reached:" << lPassed;
+            return nullptr;
+        }
+        return pList;
+    }
+
+    // The worst contrast between a pixel of the outer rim of a_oRow (two
+    // pixels wide, where no row draws its box, texts or icon) and the same
+    // pixel of a_oOther.
+    static double rimContrast(const QImage& a_oImage, const QRect& a_oRow, const QRect& a_oOther)
+    {
+        double fWorst = 21.0;
+        for (int y = a_oRow.top(); y <= a_oRow.bottom(); ++y) {
+            for (int x = a_oRow.left(); x <= a_oRow.right(); ++x) {
+                if (a_oRow.adjusted(2, 2, -2, -2).contains(x, y))
+                    continue;
+                const QPoint oSame = QPoint(x, y) - a_oRow.topLeft() + a_oOther.topLeft();
+                fWorst = qMin(fWorst, vorntest::contrast(a_oImage.pixelColor(x, y), a_oImage.pixelColor(oSame)));
+            }
+        }
+        return fWorst;
     }
 
 private slots:
@@ -572,15 +610,8 @@ private slots:
     void informationFromTheKeys()
     {
         QVERIFY(m_pDialog->directoryModel()->rowCount() >= 2);
-        QApplication::setActiveWindow(m_pDialog.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_pDialog.get()));
-        auto* pList = child<VornDirectoryListView>("contactList");
-        QStringList lPassed;
-        for (int i = 0; i < 20 && QApplication::focusWidget() != pList; ++i) {
-            lPassed << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        QVERIFY2(QApplication::focusWidget() == pList, qPrintable(lPassed.join(' ')));
+        VornDirectoryListView* pList = tabToList();
+        QVERIFY(pList);
         QVERIFY(pList->currentIndex().isValid());
         const int nRow = pList->currentIndex().row();
         const VornDirectoryEntry* pEntry = m_pDialog->directoryModel()->getEntry(pList->currentIndex());
@@ -627,6 +658,57 @@ private slots:
         QTest::keyClick(pInfo, Qt::Key_Escape);
         QTRY_VERIFY(!m_pDialog->isVisible());
         QCOMPARE(m_pDialog->result(), int(QDialog::Rejected));
+    }
+
+    // The row that Space ticks stands out from the rows beside it as the
+    // focus does elsewhere (3:1 at least), ticked or not, on a plain row or
+    // a shaded one; the mark moves with the arrows and leaves no trace.
+    void currentRowStandsOut_data()
+    {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("the first row") << 0 << false;
+        QTest::newRow("a shaded row, ticked") << 1 << true;
+        QTest::newRow("a plain row between shaded ones") << 2 << false;
+    }
+
+    void currentRowStandsOut()
+    {
+        QFETCH(int, downs);
+        QFETCH(bool, ticked);
+        QVERIFY(m_pDialog->directoryModel()->rowCount() >= 6);
+        VornDirectoryListView* pList = tabToList();
+        QVERIFY(pList);
+        QCOMPARE(pList->currentIndex().row(), 0);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(pList, Qt::Key_Down);
+        if (ticked)
+            QTest::keyClick(pList, Qt::Key_Space);
+        const int nRow = pList->currentIndex().row();
+        QCOMPARE(nRow, downs);
+        QCOMPARE(m_pDialog->directoryModel()->getEntry(pList->currentIndex())->selected, ticked);
+        const auto rect = [this, pList](int a_nRow) {
+            return pList->visualRect(m_pDialog->directoryModel()->index(a_nRow, 0));
+        };
+        QImage oImage = pList->viewport()->grab().toImage();
+        QVERIFY(pList->viewport()->rect().contains(rect(nRow + 1)));
+        for (int nNeighbour : {nRow - 1, nRow + 1}) {
+            if (nNeighbour < 0)
+                continue;
+            const double fContrast = rimContrast(oImage, rect(nRow), rect(nNeighbour));
+            QVERIFY2(fContrast >= 3.0, qPrintable(QString("against row %1: %2:1").arg(nNeighbour).arg(fContrast)));
+        }
+
+        // Down: the next row carries the mark, this one looks like any other
+        // row of its shade again.
+        QTest::keyClick(pList, Qt::Key_Down);
+        QCOMPARE(pList->currentIndex().row(), nRow + 1);
+        oImage = pList->viewport()->grab().toImage();
+        QVERIFY(rimContrast(oImage, rect(nRow + 1), rect(nRow)) >= 3.0);
+        QVERIFY(rimContrast(oImage, rect(nRow + 1), rect(nRow + 2)) >= 3.0);
+        QVERIFY(pList->viewport()->rect().contains(rect(nRow + 3)));
+        const double fLeft = rimContrast(oImage, rect(nRow), rect(nRow + 2));
+        QVERIFY2(fLeft < 1.5, qPrintable(QString::number(fLeft)));
     }
 
     void toolTipShowsNamesAsText()

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -625,6 +626,40 @@ private slots:
         QTRY_VERIFY(!m_pScreen->findChild<VornDirectory*>());
         QVERIFY(pButton->isEnabled());
         QCOMPARE(m_pScreen->focusWidget(), pButton);
+    }
+
+    // A recipient added by typing shows at once, however long the list:
+    // the list scrolls to its row as it does for the directory's additions.
+    void typedRecipientIsScrolledIntoView_data()
+    {
+        QTest::addColumn<bool>("withReturn");
+        QTest::newRow("Return in the field") << true;
+        QTest::newRow("the add button") << false;
+    }
+
+    void typedRecipientIsScrolledIntoView()
+    {
+        QFETCH(bool, withReturn);
+        QCOMPARE(add("juristes"), QString());
+        QCOMPARE(add("projet alpha"), QString());
+        QScrollBar* pBar = tree()->verticalScrollBar();
+        QVERIFY2(pBar->maximum() > 0, "the list must be longer than it is high");
+        // The user has gone back up the list to read it.
+        pBar->setValue(0);
+        const QString sMail = QStringLiteral("tout.nouveau@ailleurs.test");
+        QCOMPARE(add(sMail, withReturn), QString());
+        VornPrinterContactCell* pRow = rowOf(sMail);
+        QVERIFY(pRow);
+        QCOMPARE(owner()->m_lChildren.last()->m_sUserName, sMail);
+        // The tree places its rows' widgets as it lays itself out.
+        const auto shown = [this, pRow] {
+            return tree()->viewport()->rect().contains(
+                QRect(pRow->mapTo(tree()->viewport(), QPoint(0, 0)), pRow->size()));
+        };
+        QTRY_VERIFY2(shown(), qPrintable(QString("row at %1, %2 high; list %3 high")
+                                             .arg(pRow->mapTo(tree()->viewport(), QPoint(0, 0)).y())
+                                             .arg(pRow->height())
+                                             .arg(tree()->viewport()->height())));
     }
 
     // The lock of a row says whether the contact may still be kept out of

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -224,6 +225,60 @@ private slots:
             QCOMPARE(focusName(pWindow), focus);
         for (auto it = mPresses.cbegin(); it != mPresses.cend(); ++it)
             QVERIFY2(it.value()->count() == (pressed.contains(it.key()) ? 1 : 0), qPrintable(it.key()));
+    }
+
+    // Leaving the contents screen, with Escape or its button, the keys go on
+    // from the button that opened it, not from the top of the page.
+    void contentsGiveTheFocusBack_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("Return on its button") << "Return";
+        QTest::newRow("Space on its button") << "Space";
+    }
+
+    void contentsGiveTheFocusBack()
+    {
+        QFETCH(QString, leave);
+        VornTransferController oController({path("rapport.pdf")});
+        oController.m_sTitle = QStringLiteral("rapport");
+        oController.launch();
+        QWidget* pWindow = oController.m_pWindow;
+        // The name step, as the presentation's button opens it.
+        oController.closeTransferRes();
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QCOMPARE(focusName(pWindow), QString("contentName"));
+        QStringList lPassed;
+        for (int i = 0; i < 10 && focusName(pWindow) != "transfertDetail"; ++i) {
+            lPassed << focusName(pWindow);
+            QTest::keyClick(focused(pWindow), Qt::Key_Tab);
+        }
+        QVERIFY2(focusName(pWindow) == "transfertDetail", qPrintable(lPassed.join(' ')));
+        QTest::keyClick(focused(pWindow), Qt::Key_Return);
+        VornTransferDetails* pContents = nullptr;
+        QTRY_VERIFY((pContents = pWindow->findChild<VornTransferDetails*>()) && pContents->isVisible());
+        QPointer<VornTransferDetails> pLeft(pContents);
+        if (leave == "Escape") {
+            QTest::keyClick(focused(pWindow), Qt::Key_Escape);
+        } else {
+            for (int i = 0; i < 20 && focusName(pWindow) != "cancelBtn"; ++i)
+                QTest::keyClick(focused(pWindow), Qt::Key_Tab);
+            QCOMPARE(focusName(pWindow), QString("cancelBtn"));
+            QTest::keyClick(focused(pWindow), leave == "Space" ? Qt::Key_Space : Qt::Key_Return);
+        }
+        QTRY_VERIFY(!pLeft || !pLeft->isVisible());
+        const auto shown = [pWindow] {
+            for (VornTransferSelectFile* pName : pWindow->findChildren<VornTransferSelectFile*>())
+                if (pName->isVisible())
+                    return true;
+            return false;
+        };
+        QVERIFY(shown());
+        QCOMPARE(focusName(pWindow), QString("transfertDetail"));
+        // From there the keys open the contents again.
+        QTest::keyClick(focused(pWindow), Qt::Key_Return);
+        QTRY_VERIFY(!shown());
     }
 };
 
