@@ -882,6 +882,7 @@ private slots:
     // Another user who may write in ~/.local swaps the maker's folder for a
     // link to a tree of hers once the build has checked the work folder, at
     // each point where the build then makes, writes, reads or sends a work
+    // file, or between a failed run and the retry that takes up its work
     // file. Nothing is made or written in her tree: the build goes on in the
     // folder it checked (its files there only the user's), the transfer
     // reaches the service whole, and its files are removed from that folder.
@@ -899,6 +900,8 @@ private slots:
         QTest::newRow("files, before the signature") << false << false << QString() << 0.75f;
         QTest::newRow("files, before the upload") << false << false << sSending << -1.0f;
         QTest::newRow("archive, before the local copy") << true << true << sSending << -1.0f;
+        // The reservation fails once: the retry appends to the work file.
+        QTest::newRow("archive, before a retry") << true << false << QStringLiteral("retry") << -1.0f;
     }
 
     void workFolderSwappedAfterItsCheck()
@@ -939,6 +942,7 @@ private slots:
                 QFile::remove(sMaker);
             if (QFileInfo::exists(sChecked))
                 QDir().rename(sChecked, sMaker);
+            m_oService.control("fail/clear");
         });
         // The work files as they lie in the folder the build checked, read
         // once both are made.
@@ -972,6 +976,14 @@ private slots:
                 Qt::DirectConnection);
 
         QStringList lErrors;
+        if (step == "retry") {
+            m_oService.control("fail", {{"path", "/v1/printer/reservedocument"}, {"status", 500}, {"times", 1}});
+            QVERIFY(!run(*pController, 1, lErrors));
+            QCOMPARE(lErrors.size(), 1);
+            QCOMPARE(pController->m_nStep, 1);
+            lErrors.clear();
+            swap();
+        }
         const bool bSent = run(*pController, 0, lErrors);
         QVERIFY(bSwapped);
         QVERIFY(QFileInfo(sMaker).isSymLink());
