@@ -45,17 +45,6 @@ VornZipper::~VornZipper()
     close();
 }
 
-bool VornZipper::createZipFile(const std::string& a_rsPath)
-{
-    close();
-    m_bGood = true;
-    m_bCancelled = false;
-    m_pZip = zipOpen64(a_rsPath.c_str(), APPEND_STATUS_CREATE);
-    if (!m_pZip)
-        m_bGood = false;
-    return m_pZip != nullptr;
-}
-
 bool VornZipper::createZipFile(int a_nFd)
 {
     close();

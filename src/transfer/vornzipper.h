@@ -19,8 +19,6 @@ public:
     VornZipper& operator=(const VornZipper&) = delete;
     ~VornZipper();
 
-    // Creates the archive, replacing a file of that name.
-    bool createZipFile(const std::string& a_rsPath);
     // Writes the archive into the empty file open for reading and writing on
     // that descriptor, which it takes (closed when the archive is, or at once
     // when it cannot be used): a file made where the caller checked, never
