@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QtConcurrent>
 
+#include <unistd.h>
 
 namespace kestrane {
 
@@ -53,6 +54,8 @@ VornTransferController::~VornTransferController()
     }
     removeWorkFile();
     removeArchive();
+    if (m_nWorkFolder >= 0)
+        ::close(m_nWorkFolder);
     m_mOffsets.clear();
     delete m_pTransferIndex;
     delete m_pArchiveIndex;

@@ -14,7 +14,6 @@
 #include <cryptopp/secblock.h>
 
 #include <atomic>
-#include <fstream>
 #include <functional>
 #include <ostream>
 
@@ -22,6 +21,7 @@ class QFile;
 
 namespace kestrane {
 
+class VornDescriptorOutput;
 class VornTransferEnlistment;
 class VornTransferDetails;
 class VornTransferEntry;
@@ -126,7 +126,8 @@ public:
     int hashArchiveFiles(s_index* a_poIndex);
     int compressFile();
     int cryptDataToFile(std::ostream& a_roStream);
-    int computeHMACAndSign(const QString& a_rsPath);
+    // The integrity value of the work file, read through its folder.
+    int computeHMACAndSign();
     static bool intComparator(const qint64& a, const qint64& b) { return a < b; }
     // The archive's file name for a title: letters, digits, ".", "_" and "-"
     // only, never "." or "..", "Transfer" when nothing is left, then ".zip".
@@ -145,6 +146,10 @@ public:
     static std::atomic<int> s_nBlockPauseMs;
     static constexpr int kBlockSize = 8000000;
 
+    // The work file (the container) by a path through the descriptor of its
+    // folder, which the build holds from the folder's check on: whatever is
+    // done to the names above that folder, the file is reached, written and
+    // removed in the folder that was checked.
     QString m_sWorkFile;
     qint64 m_nRunningOffset = 0;
     s_index* m_pTransferIndex = nullptr;
@@ -153,6 +158,8 @@ public:
     CryptoPP::SecByteBlock m_oIntegrity;
     // The entries the user chose, kept aside while the archive replaces them.
     QList<VornTransferEntry*> m_lChosenEntries;
+    // The plain archive's path, as messages name it; it is reached only
+    // through the descriptor of its folder.
     QString m_sArchivePath;
     VornTransferIODevice* m_pIODevice = nullptr;
     qint64 m_nRequestStart = 0;
@@ -205,17 +212,25 @@ private:
 
     // The steps of one run of the build, in order (see the diagram at the top
     // of vorntransfercontroller_build.cpp); false stops the run.
-    bool startWorkFile(std::ofstream& a_roStream);
+    bool startWorkFile(VornDescriptorOutput& a_roStream);
     bool reserveContentName();
     void writeHeader(std::ostream& a_roStream);
     bool packArchive();
     bool indexTransfer();
-    bool encryptFiles(std::ofstream& a_roStream);
+    bool encryptFiles(VornDescriptorOutput& a_roStream);
     bool signContainer();
     bool protectContentKeys();
 
     void saveTransferLocal();
     void restoreChosenEntries();
+    // The work folder (the cache) opened through its checked levels and
+    // kept: -1 with the notice given when it cannot be used.
+    int holdWorkFolder(QString& a_rsUnusable);
+    // Opens the work file, by its name in the held folder and not through a
+    // link; -1 when it is not there.
+    int openWorkFile(int a_nFlags) const;
+    // The work file's size as it lies in its folder, -1 when it is not there.
+    qint64 workFileSize() const;
     void removeArchive();
     // Removes the ciphertext work file (it may stay named for a retry).
     void removeWorkFile();
@@ -226,6 +241,14 @@ private:
     bool openSource(const s_index* a_pNode, QFile& a_rFile);
     static QString sourceError(VornTransferSource::Result a_eResult, const QString& a_sPath);
     void fail(const QString& a_sText);
+
+    // The work folder, the work file's name in it; the archive's folder (in
+    // the work folder, named after the content) and the archive's name.
+    int m_nWorkFolder = -1;
+    QByteArray m_oWorkFileName;
+    int m_nArchiveFolder = -1;
+    QByteArray m_oArchiveFolderName;
+    QByteArray m_oArchiveName;
 
     std::atomic<bool> m_bBuilding{false};
     QRecursiveMutex m_oRunMutex;

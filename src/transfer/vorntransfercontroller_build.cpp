@@ -21,6 +21,7 @@
 #include "app/vornworkfiles.h"
 #include "protection/s_index.h"
 #include "protection/vornprinterconverter.h"
+#include "transfer/vorndescriptoroutput.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransfersource.h"
 #include "transfer/vornzipper.h"
@@ -30,9 +31,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -46,10 +47,12 @@
 #include <cryptopp/sha.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <stack>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrane {
@@ -72,6 +75,35 @@ QString lowerHex(const CryptoPP::byte* a_pDigest, size_t a_nLength)
 void pause(VornPacer& a_oPacer)
 {
     a_oPacer.pause(VornTransferController::s_nBlockPauseMs.load());
+}
+
+// Makes a work file in the folder a_nFolder, for the user alone (0600
+// whatever the mask), exclusively and not through a link, under a name of
+// the pattern XXXXXX.vorn that nothing has yet. The descriptor (open for
+// writing), or -1.
+int createUniqueFile(int a_nFolder, QByteArray& a_roName)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        QByteArray oName;
+        for (int i = 0; i < 6; ++i)
+            oName += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)];
+        oName += ".vorn";
+        const int nFd = ::openat(a_nFolder, oName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 S_IRUSR | S_IWUSR);
+        if (nFd >= 0) {
+            if (::fchmod(nFd, S_IRUSR | S_IWUSR) != 0) {
+                ::unlinkat(a_nFolder, oName.constData(), 0);
+                ::close(nFd);
+                return -1;
+            }
+            a_roName = oName;
+            return nFd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
 
 } // namespace
@@ -125,24 +157,61 @@ void VornTransferController::restoreChosenEntries()
     m_lChosenEntries.clear();
 }
 
+int VornTransferController::holdWorkFolder(QString& a_rsUnusable)
+{
+    if (m_nWorkFolder < 0)
+        m_nWorkFolder = VornWorkFiles::openPrivateFolder(cacheFolder(), &a_rsUnusable);
+    return m_nWorkFolder;
+}
+
+int VornTransferController::openWorkFile(int a_nFlags) const
+{
+    if (m_nWorkFolder < 0 || m_oWorkFileName.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::openat(m_nWorkFolder, m_oWorkFileName.constData(), a_nFlags | O_NOFOLLOW | O_CLOEXEC);
+}
+
+qint64 VornTransferController::workFileSize() const
+{
+    struct stat oInfo;
+    if (m_nWorkFolder < 0 || m_oWorkFileName.isEmpty()
+        || ::fstatat(m_nWorkFolder, m_oWorkFileName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(oInfo.st_mode))
+        return -1;
+    return qint64(oInfo.st_size);
+}
+
 void VornTransferController::removeArchive()
 {
-    if (m_sArchivePath.isEmpty())
-        return;
-    const QString sFolder = QFileInfo(m_sArchivePath).absolutePath();
-    QFile::remove(m_sArchivePath);
-    QDir().rmdir(sFolder);
-    VornWorkFiles::forget(m_sArchivePath);
-    VornWorkFiles::forget(sFolder);
+    // Both go through the folders the build holds, never by their names from
+    // the root, which may lead elsewhere now.
+    if (m_nArchiveFolder >= 0) {
+        const QString sFolder =
+            VornWorkFiles::pathThrough(m_nWorkFolder) + QLatin1Char('/') + QFile::decodeName(m_oArchiveFolderName);
+        if (!m_oArchiveName.isEmpty()) {
+            ::unlinkat(m_nArchiveFolder, m_oArchiveName.constData(), 0);
+            VornWorkFiles::forget(VornWorkFiles::pathThrough(m_nArchiveFolder) + QLatin1Char('/')
+                                  + QFile::decodeName(m_oArchiveName));
+        }
+        ::close(m_nArchiveFolder);
+        m_nArchiveFolder = -1;
+        ::unlinkat(m_nWorkFolder, m_oArchiveFolderName.constData(), AT_REMOVEDIR);
+        VornWorkFiles::forget(sFolder);
+    }
+    m_oArchiveFolderName.clear();
+    m_oArchiveName.clear();
     m_sArchivePath.clear();
 }
 
 void VornTransferController::removeWorkFile()
 {
-    if (m_sWorkFile.isEmpty())
+    if (m_nWorkFolder < 0 || m_oWorkFileName.isEmpty())
         return;
-    QFile::remove(m_sWorkFile);
+    ::unlinkat(m_nWorkFolder, m_oWorkFileName.constData(), 0);
     VornWorkFiles::forget(m_sWorkFile);
+    m_oWorkFileName.clear();
 }
 
 void VornTransferController::generateTransfer()
@@ -153,9 +222,9 @@ void VornTransferController::generateTransfer()
 
     // Only the steps up to the encryption write the work file; a run that
     // resumes later leaves it as it is (and finds it missing if it is).
-    std::ofstream oStream;
+    VornDescriptorOutput oStream;
     if (m_nStep != 0 && m_nStep <= 5)
-        oStream.open(QFile::encodeName(m_sWorkFile).toStdString(), std::ios::binary | std::ios::app);
+        oStream.open(openWorkFile(O_WRONLY | O_APPEND));
 
     // Each step moves the counter on when it succeeds; false stops the run
     // (the step has said why, or the build was cancelled).
@@ -208,17 +277,12 @@ void VornTransferController::generateTransfer()
         updateDocumentStep();
 }
 
-bool VornTransferController::startWorkFile(std::ofstream& a_roStream)
+bool VornTransferController::startWorkFile(VornDescriptorOutput& a_roStream)
 {
     emit transferProgress(0.0f);
-    const QString sFolder = cacheFolder();
-    QString sUnusable;
-    if (!VornWorkFiles::makePrivateFolder(sFolder, &sUnusable)) {
-        fail(sUnusable);
-        return false;
-    }
     // A new build: nothing of an earlier, failed one is kept.
     removeWorkFile();
+    m_sWorkFile.clear();
     removeArchive();
     restoreChosenEntries();
     delete m_pArchiveIndex;
@@ -226,20 +290,29 @@ bool VornTransferController::startWorkFile(std::ofstream& a_roStream)
     m_mOffsets.clear();
     delete m_pTransferIndex;
     m_pTransferIndex = nullptr;
-    {
-        // The file stays as created (0600) for the stream that fills it.
-        QTemporaryFile oName(sFolder + QStringLiteral("/XXXXXX.vorn"));
-        oName.setAutoRemove(false);
-        if (!oName.open()) {
-            fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
-            return false;
-        }
-        m_sWorkFile = oName.fileName();
-        VornWorkFiles::add(m_sWorkFile);
+    // The folder is checked again, and held from the check on: the work
+    // files are made, written, read and removed in it through its
+    // descriptor, so that a level above it swapped afterwards (another user
+    // may write in ~/.local) leads nothing elsewhere.
+    if (m_nWorkFolder >= 0) {
+        ::close(m_nWorkFolder);
+        m_nWorkFolder = -1;
     }
+    QString sUnusable;
+    if (holdWorkFolder(sUnusable) < 0) {
+        fail(sUnusable);
+        return false;
+    }
+    const int nFd = createUniqueFile(m_nWorkFolder, m_oWorkFileName);
+    if (nFd < 0) {
+        fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));
+        return false;
+    }
+    m_sWorkFile = VornWorkFiles::pathThrough(m_nWorkFolder) + QLatin1Char('/') + QFile::decodeName(m_oWorkFileName);
+    VornWorkFiles::add(m_sWorkFile);
+    a_roStream.open(nFd);
     emit transferStep(tr("Chiffrement local de votre fichier"));
     m_nStep = 1;
-    a_roStream.open(QFile::encodeName(m_sWorkFile).toStdString(), std::ios::binary | std::ios::trunc);
     m_nRunningOffset = 0;
     return true;
 }
@@ -307,7 +380,7 @@ bool VornTransferController::indexTransfer()
     return true;
 }
 
-bool VornTransferController::encryptFiles(std::ofstream& a_roStream)
+bool VornTransferController::encryptFiles(VornDescriptorOutput& a_roStream)
 {
     emit transferProgress(0.20f);
     const int nResult = cryptDataToFile(a_roStream);
@@ -317,7 +390,7 @@ bool VornTransferController::encryptFiles(std::ofstream& a_roStream)
         return false;
     }
     // The closed work file holds the header and every record, no more.
-    if (a_roStream.fail() || QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
+    if (a_roStream.fail() || workFileSize() != m_nRunningOffset) {
         m_nStep = 0;
         fail(tr("Une erreur est survenue lors du chiffrement de l'archive"));
         return false;
@@ -326,7 +399,7 @@ bool VornTransferController::encryptFiles(std::ofstream& a_roStream)
     removeArchive();
     using Config = VornPrinterConfiguration;
     const qint64 nMaximum = m_oConfiguration.valueL(Config::KEY_MAX_UPLOAD_SIZE, -1, Config::Service);
-    if (QFileInfo(m_sWorkFile).size() > nMaximum) {
+    if (workFileSize() > nMaximum) {
         emit vornFileTooBig(m_oConfiguration.valueB(Config::KEY_IS_FREE_ACCOUNT, true, Config::Service), nMaximum);
         return false;
     }
@@ -338,11 +411,11 @@ bool VornTransferController::signContainer()
 {
     emit transferProgress(0.75f);
     // The value covers exactly the container the index describes.
-    if (QFileInfo(m_sWorkFile).size() != m_nRunningOffset) {
+    if (workFileSize() != m_nRunningOffset) {
         fail(tr("Une erreur est survenue pendant la signature de l'archive"));
         return false;
     }
-    if (computeHMACAndSign(m_sWorkFile) != 0)
+    if (computeHMACAndSign() != 0)
         return false;
     m_nStep = 7;
     return true;
@@ -577,11 +650,14 @@ int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
     return nResult;
 }
 
-int VornTransferController::computeHMACAndSign(const QString& a_rsPath)
+int VornTransferController::computeHMACAndSign()
 {
     const QString sError = tr("Une erreur est survenue pendant la signature de l'archive");
-    QFile oFile(a_rsPath);
-    if (!oFile.open(QIODevice::ReadOnly)) {
+    QFile oFile;
+    const int nFd = openWorkFile(O_RDONLY);
+    if (nFd < 0 || !oFile.open(nFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (nFd >= 0)
+            ::close(nFd);
         fail(sError);
         return 1;
     }
@@ -635,31 +711,51 @@ int VornTransferController::getMailEntries(QSet<VornTransferEntry*>& a_roEntries
 
 int VornTransferController::compressFile()
 {
-    const QString sFolder = QDir::cleanPath(cacheFolder() + QLatin1Char('/') + m_sContentName);
-    QString sUnusable;
-    if (!VornWorkFiles::makePrivateFolder(sFolder, &sUnusable)) {
-        fail(sUnusable);
-        return 1;
-    }
-    const QString sPath = QDir::cleanPath(sFolder + QLatin1Char('/') + archiveName(m_sTitle));
     const QString sNotCreated =
         tr("Une erreur est survenue lors de la compression du transfert, un des fichiers du transfert est inaccessible");
     QString sFailed = tr("Une erreur est survenue lors de la compression du transfert");
-    // The archive lies in its own folder, whatever the title.
-    if (QFileInfo(sPath).absolutePath() != QFileInfo(sFolder).absoluteFilePath()) {
+    // What an earlier try of this step left goes first.
+    removeArchive();
+    QString sUnusable;
+    if (holdWorkFolder(sUnusable) < 0) {
+        fail(sUnusable);
+        return 1;
+    }
+    // The archive lies in its own folder, whatever the title, reached from
+    // the work folder the build holds.
+    const QString sName = archiveName(m_sTitle);
+    if (m_sContentName.isEmpty() || m_sContentName == QLatin1String(".") || m_sContentName == QLatin1String("..")
+        || m_sContentName.contains(QLatin1Char('/')) || sName.contains(QLatin1Char('/'))) {
         fail(sNotCreated);
         return 1;
     }
-    // The archive holds the files in clear: created for the user alone,
-    // exclusively and not through a link, before the writer opens it (and
-    // keeps its mode).
-    VornWorkFiles::add(sPath);
-    VornWorkFiles::add(sFolder, true);
-    m_sArchivePath = sPath;
-    const int nCreated = VornWorkFiles::createFile(sPath);
+    const QByteArray oFolderName = QFile::encodeName(m_sContentName);
+    VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+    m_nArchiveFolder =
+        VornSafeFolder::openLevel(m_nWorkFolder, oFolderName, VornSafeFolder::Level::Own, true, eFault);
+    if (m_nArchiveFolder < 0) {
+        fail(VornWorkFiles::unusableFolderText(cacheFolder() + QLatin1Char('/') + m_sContentName, eFault));
+        return 1;
+    }
+    m_oArchiveFolderName = oFolderName;
+    VornWorkFiles::add(VornWorkFiles::pathThrough(m_nWorkFolder) + QLatin1Char('/') + m_sContentName, true);
+    m_oArchiveName = QFile::encodeName(sName);
+    VornWorkFiles::add(VornWorkFiles::pathThrough(m_nArchiveFolder) + QLatin1Char('/') + sName);
+    m_sArchivePath = QDir::cleanPath(cacheFolder() + QLatin1Char('/') + m_sContentName + QLatin1Char('/') + sName);
+    // The archive holds the files in clear: created for the user alone
+    // (0600 whatever the mask), exclusively and not through a link, and
+    // written through that descriptor. Whatever had its name goes first.
+    int nCreated = -1;
+    if (::unlinkat(m_nArchiveFolder, m_oArchiveName.constData(), 0) == 0 || errno == ENOENT)
+        nCreated = ::openat(m_nArchiveFolder, m_oArchiveName.constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (nCreated >= 0 && ::fchmod(nCreated, S_IRUSR | S_IWUSR) != 0) {
+        ::close(nCreated);
+        nCreated = -1;
+    }
     VornZipper oZipper;
     oZipper.setCancel(&m_bCancel);
-    if (nCreated < 0 || ::close(nCreated) != 0 || !oZipper.createZipFile(QFile::encodeName(sPath).toStdString())) {
+    if (nCreated < 0 || !oZipper.createZipFile(nCreated)) {
         fail(sNotCreated);
         return 1;
     }
@@ -706,12 +802,27 @@ int VornTransferController::compressFile()
         return 1;
     }
 
+    // The archive is read back as it is now, in the folder the build holds:
+    // its place starts at that folder's descriptor, not at its path.
+    struct stat oFolder;
+    struct stat oArchive;
+    if (::fstat(m_nArchiveFolder, &oFolder) != 0
+        || ::fstatat(m_nArchiveFolder, m_oArchiveName.constData(), &oArchive, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(oArchive.st_mode)) {
+        fail(sFailed);
+        return 1;
+    }
     auto* pArchive = new VornTransferEntry;
     pArchive->m_bFolder = false;
-    pArchive->m_sPath = sPath;
+    pArchive->m_sPath = m_sArchivePath;
     pArchive->m_sDisplayName = m_sTitle;
-    pArchive->m_nSize = QFileInfo(sPath).size();
-    pArchive->identify();
+    pArchive->m_nSize = qint64(oArchive.st_size);
+    const VornTransferSource::PlacePtr pFolder = VornTransferSource::rootPlace(
+        QFile::encodeName(VornWorkFiles::pathThrough(m_nArchiveFolder)) + "/.", quint64(oFolder.st_dev),
+        quint64(oFolder.st_ino));
+    pArchive->m_pPlace =
+        VornTransferSource::childPlace(pFolder, m_oArchiveName, quint64(oArchive.st_dev), quint64(oArchive.st_ino),
+                                       qint64(oArchive.st_size), VornTransferSource::modifiedOf(oArchive));
     // The chosen entries wait aside: a build that starts again packs them anew.
     m_lChosenEntries = m_lEntries;
     m_lEntries = {pArchive};

@@ -4,8 +4,11 @@
 
 #include <zip.h>
 
+#include <cstdio>
 #include <ctime>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace kestrane {
 
@@ -22,6 +25,19 @@ constexpr uLong kFileMode = 0100644;
 // Bit 11: the entry name is UTF-8.
 constexpr uLong kUtf8Names = 0x800;
 
+// minizip's own stdio functions, but the file is the descriptor handed over
+// (kept in the opaque value) instead of a name it would open.
+voidpf ZCALLBACK openGiven(voidpf a_pOpaque, const void*, int)
+{
+    int* pFd = static_cast<int*>(a_pOpaque);
+    if (*pFd < 0)
+        return nullptr;
+    FILE* pFile = ::fdopen(*pFd, "r+b");
+    if (pFile)
+        *pFd = -1;
+    return pFile;
+}
+
 } // namespace
 
 VornZipper::~VornZipper()
@@ -29,12 +45,20 @@ VornZipper::~VornZipper()
     close();
 }
 
-bool VornZipper::createZipFile(const std::string& a_rsPath)
+bool VornZipper::createZipFile(int a_nFd)
 {
     close();
     m_bGood = true;
     m_bCancelled = false;
-    m_pZip = zipOpen64(a_rsPath.c_str(), APPEND_STATUS_CREATE);
+    m_nGivenFd = a_nFd;
+    zlib_filefunc64_def oFunctions;
+    fill_fopen64_filefunc(&oFunctions);
+    oFunctions.zopen64_file = openGiven;
+    oFunctions.opaque = &m_nGivenFd;
+    m_pZip = a_nFd < 0 ? nullptr : zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &oFunctions);
+    if (m_nGivenFd >= 0)
+        ::close(m_nGivenFd);
+    m_nGivenFd = -1;
     if (!m_pZip)
         m_bGood = false;
     return m_pZip != nullptr;

@@ -19,8 +19,11 @@ public:
     VornZipper& operator=(const VornZipper&) = delete;
     ~VornZipper();
 
-    // Creates the archive, replacing a file of that name.
-    bool createZipFile(const std::string& a_rsPath);
+    // Writes the archive into the empty file open for reading and writing on
+    // that descriptor, which it takes (closed when the archive is, or at once
+    // when it cannot be used): a file made where the caller checked, never
+    // looked up by name again.
+    bool createZipFile(int a_nFd);
     // Closes the open entry, then opens a new one of that name.
     bool addEntry(const std::string& a_rsName);
     // Copies the stream into the open entry, 4096 bytes at a time.
@@ -46,6 +49,8 @@ private:
     bool m_bGood = true;
     const std::atomic<bool>* m_pCancel = nullptr;
     bool m_bCancelled = false;
+    // The descriptor createZipFile(int) was given, until minizip takes it.
+    int m_nGivenFd = -1;
 };
 
 } // namespace kestrane

@@ -879,6 +879,144 @@ private slots:
         waitForTasks();
     }
 
+    // Another user who may write in ~/.local swaps the maker's folder for a
+    // link to a tree of hers once the build has checked the work folder, at
+    // each point where the build then makes, writes, reads or sends a work
+    // file, or between a failed run and the retry that takes up its work
+    // file. Nothing is made or written in her tree: the build goes on in the
+    // folder it checked (its files there only the user's), the transfer
+    // reaches the service whole, and its files are removed from that folder.
+    void workFolderSwappedAfterItsCheck_data()
+    {
+        QTest::addColumn<bool>("compress");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<float>("progress");
+        const QString sMaking = QStringLiteral("Chiffrement local de votre fichier");
+        const QString sSending = QStringLiteral("Envoi du fichier chiffré sur la plateforme VornFiles");
+        QTest::newRow("files, once the work file is made") << false << false << sMaking << -1.0f;
+        QTest::newRow("archive, once the work file is made") << true << false << sMaking << -1.0f;
+        QTest::newRow("archive, before the encryption") << true << false << QString() << 0.20f;
+        QTest::newRow("files, before the signature") << false << false << QString() << 0.75f;
+        QTest::newRow("files, before the upload") << false << false << sSending << -1.0f;
+        QTest::newRow("archive, before the local copy") << true << true << sSending << -1.0f;
+        // The reservation fails once: the retry appends to the work file.
+        QTest::newRow("archive, before a retry") << true << false << QStringLiteral("retry") << -1.0f;
+    }
+
+    void workFolderSwappedAfterItsCheck()
+    {
+        QFETCH(bool, compress);
+        QFETCH(bool, local);
+        QFETCH(QString, step);
+        QFETCH(float, progress);
+        const QString sCache = VornTransferController::cacheFolder();
+        const QString sMaker = QFileInfo(QFileInfo(sCache).absolutePath()).absolutePath();
+        const QString sBelowMaker = QDir(sMaker).relativeFilePath(sCache);
+        const QString sChecked = sMaker + ".checked";
+        QTemporaryDir oHers;
+        QTemporaryDir oCopies;
+        QVERIFY(QDir().mkpath(oHers.filePath(sBelowMaker)));
+        auto pController = readyToSend(QStringLiteral("Échange"), compress);
+        QVERIFY(pController);
+        pController->m_bSaveLocal = local;
+        pController->m_bSendMail = local;
+        pController->m_sLocalPath = oCopies.filePath("copie.vorn");
+        // What her tree ever held, looked at each time the build reports.
+        QSet<QString> oSeen;
+        const auto lookAtHers = [&] {
+            QDirIterator it(oHers.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                oSeen.insert(QDir(oHers.path()).relativeFilePath(it.next()));
+        };
+        bool bSwapped = false;
+        const auto swap = [&] {
+            if (bSwapped)
+                return;
+            bSwapped = QDir().rename(sMaker, sChecked)
+                       && QFile::link(QDir::cleanPath(oHers.path()), QDir::cleanPath(sMaker));
+        };
+        const auto restore = qScopeGuard([&] {
+            if (QFileInfo(sMaker).isSymLink())
+                QFile::remove(sMaker);
+            if (QFileInfo::exists(sChecked))
+                QDir().rename(sChecked, sMaker);
+            m_oService.control("fail/clear");
+        });
+        // The work files as they lie in the folder the build checked, read
+        // once both are made.
+        QMap<QString, int> mModes;
+        connect(pController.get(), &VornTransferController::transferProgress, pController.get(),
+                [&](float a_fValue) {
+                    if (a_fValue == 0.20f && mModes.isEmpty()) {
+                        // Below the maker's folder, wherever it is now.
+                        QStringList lFiles{sBelowMaker + "/" + QFileInfo(pController->m_sWorkFile).fileName()};
+                        if (compress)
+                            lFiles << sBelowMaker + "/" + pController->m_sContentName + "/"
+                                          + QFileInfo(pController->m_sArchivePath).fileName();
+                        for (const QString& sFile : lFiles) {
+                            struct stat oInfo {};
+                            const QString sPath = (bSwapped ? sChecked : sMaker) + "/" + sFile;
+                            const int nFound = ::lstat(QFile::encodeName(sPath).constData(), &oInfo);
+                            mModes.insert(sFile, nFound == 0 ? int(oInfo.st_mode & 0777777) : -1);
+                        }
+                    }
+                    if (a_fValue == progress)
+                        swap();
+                    lookAtHers();
+                },
+                Qt::DirectConnection);
+        connect(pController.get(), &VornTransferController::transferStep, pController.get(),
+                [&](const QString& a_sStep) {
+                    if (a_sStep == step)
+                        swap();
+                    lookAtHers();
+                },
+                Qt::DirectConnection);
+
+        QStringList lErrors;
+        if (step == "retry") {
+            m_oService.control("fail", {{"path", "/v1/printer/reservedocument"}, {"status", 500}, {"times", 1}});
+            QVERIFY(!run(*pController, 1, lErrors));
+            QCOMPARE(lErrors.size(), 1);
+            QCOMPARE(pController->m_nStep, 1);
+            lErrors.clear();
+            swap();
+        }
+        const bool bSent = run(*pController, 0, lErrors);
+        QVERIFY(bSwapped);
+        QVERIFY(QFileInfo(sMaker).isSymLink());
+        lookAtHers();
+        QStringList lHers = oSeen.values();
+        lHers.sort();
+        QCOMPARE(lHers, (QStringList{QFileInfo(sBelowMaker).path(), sBelowMaker}));
+        QCOMPARE(lErrors, QStringList());
+        QVERIFY(bSent);
+
+        const QByteArray oContainer =
+            local ? vorntest::readFile(pController->m_sLocalPath)
+                  : vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+        checkDeclared(*pController, oContainer, compress, local);
+
+        // The work files were there as regular files, the user's alone, and
+        // are gone from the folder that was checked once the controller is.
+        QCOMPARE(mModes.size(), compress ? 2 : 1);
+        for (auto oMode = mModes.cbegin(); oMode != mModes.cend(); ++oMode)
+            QVERIFY2(oMode.value() == (S_IFREG | 0600),
+                     qPrintable(oMode.key() + ": " + QString::number(oMode.value(), 8)));
+        const QString sCheckedCache = sChecked + "/" + sBelowMaker;
+        const QString sContentFolder = sCheckedCache + "/" + pController->m_sContentName;
+        pController.reset();
+        waitForTasks();
+        QVERIFY(QFileInfo(sCheckedCache).isDir());
+        for (auto oMode = mModes.cbegin(); oMode != mModes.cend(); ++oMode) {
+            const QString sFile = sChecked + "/" + oMode.key();
+            QVERIFY2(!QFileInfo::exists(sFile), qPrintable(sFile));
+        }
+        QVERIFY(!QFileInfo::exists(sContentFolder));
+    }
+
     // The plain archive and the ciphertext lie in folders only the user can
     // enter, in files only he can read, and go when SIGTERM ends the process.
     void workFilesPrivateAndRemovedOnTermination()
