@@ -40,34 +40,6 @@ const VornTransferEntry* childNamed(const VornTransferEntry* a_pFolder, const QS
 
 const qint64 kNoLimit = -1;
 
-// Runs a_fStep in a child process under another user than root and returns
-// what it gave back.
-QByteArray asOtherUser(const std::function<QByteArray()>& a_fStep)
-{
-    int aPipe[2];
-    if (::pipe(aPipe) != 0)
-        return QByteArray();
-    const pid_t nChild = ::fork();
-    if (nChild == 0) {
-        ::close(aPipe[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        const QByteArray oAnswer = a_fStep();
-        const bool bWritten = ::write(aPipe[1], oAnswer.constData(), size_t(oAnswer.size())) == oAnswer.size();
-        ::_exit(bWritten ? 0 : 3);
-    }
-    ::close(aPipe[1]);
-    QByteArray oAnswer;
-    char aBlock[4096];
-    ssize_t nRead = 0;
-    while ((nRead = ::read(aPipe[0], aBlock, sizeof aBlock)) > 0)
-        oAnswer.append(aBlock, int(nRead));
-    ::close(aPipe[0]);
-    int nStatus = 0;
-    ::waitpid(nChild, &nStatus, 0);
-    return oAnswer;
-}
-
 } // namespace
 
 class TestTransferEntries : public QObject
@@ -245,6 +217,10 @@ private slots:
     // another user.
     void leftOutNamed()
     {
+        if (::geteuid() == 0) {
+            if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+                QSKIP(qPrintable(sClosed));
+        }
         QTemporaryDir oDir;
         const QString sRoot = oDir.path() + "/root";
         QVERIFY(QDir().mkpath(sRoot + "/locked"));
@@ -275,7 +251,7 @@ private slots:
             qDeleteAll(lEntries);
             return lFacts.join('|').toUtf8();
         };
-        const QStringList lFacts = QString::fromUtf8(::geteuid() == 0 ? asOtherUser(fWalk) : fWalk()).split('|');
+        const QStringList lFacts = QString::fromUtf8(::geteuid() == 0 ? vorntest::asOtherUser(fWalk) : fWalk()).split('|');
         QCOMPARE(lFacts.size(), 9);
         QCOMPARE(lFacts.at(0), QString("10"));
         QCOMPARE(lFacts.at(6), QString("y.txt"));
