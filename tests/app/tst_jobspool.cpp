@@ -714,7 +714,8 @@ private slots:
     }
 
     // A job whose description could not be removed when it closed stays
-    // held: no later start claims it and sends it again, and its files stay.
+    // held: no later start claims it and sends it again, and its files stay;
+    // the user is told which files are left, once.
     void jobThatCouldNotBeRemovedIsNotClaimedAgain()
     {
         if (::geteuid() != 0)
@@ -855,9 +856,20 @@ int jobNotRemoved(const QString& a_sSpool)
         // The folder cannot be written into while the job closes.
         if (::chmod(oSpool.constData(), 0555) != 0)
             return 4;
-        QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+        // Closed twice (a quit, then the window's close): the files left are
+        // named once.
+        NoticeReader oUser;
+        QTimer::singleShot(0, &oController, [&oController] {
+            oController.closeVornPrinter(true);
+            oController.closeVornPrinter(true);
+        });
         if (QCoreApplication::exec() != 0)
             return 5;
+        const QStringList lLeft{a_sSpool + "/job.info", a_sSpool + "/job.ps"};
+        if (oUser.m_lShown != QStringList{VornPrinterController::filesLeftText(lLeft)}) {
+            qWarning("shown: %s", qPrintable(oUser.m_lShown.join('\n')));
+            return 8;
+        }
     }
     if (::chmod(oSpool.constData(), 0755) != 0)
         return 6;
