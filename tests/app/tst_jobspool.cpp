@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -207,7 +208,14 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
 [[noreturn]] void runAsOtherUser(int a_nArgc, char** a_pArgv, const QByteArray& a_oName,
                                  const QByteArray& a_oArgument, const QByteArray& a_oHome)
 {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(vorntest::kOtherUser) != 0 || ::setuid(vorntest::kOtherUser) != 0)
+    // Every check the scenario meets is made as the other user; only the
+    // saved ids stay the superuser's, taken back at the end for the leak check,
+    // which reads its suppressions file then, from a checkout the other user
+    // may not reach. Dumpable again, as a process that user started is
+    // (its /proc/self/fd is its own).
+    const uid_t nOther = vorntest::kOtherUser;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(nOther, nOther, 0) != 0 || ::setresuid(nOther, nOther, 0) != 0
+        || ::prctl(PR_SET_DUMPABLE, 1) != 0)
         ::_exit(120);
     ::setenv("HOME", a_oHome.constData(), 1);
     ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
@@ -221,6 +229,8 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
         VornPrinterController::g_nStartPauseMs = 0;
         nCode = childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
     }
+    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
+        ::_exit(122);
     // Ends as a program does, the leak check included.
     std::exit(nCode);
 }
