@@ -866,15 +866,13 @@ int jobNotRemoved(const QString& a_sSpool)
         // The folder cannot be written into while the job closes.
         if (::chmod(oSpool.constData(), 0555) != 0)
             return 4;
-        // Closed twice (a quit, then the window's close): the files left are
-        // named once.
+        // Closed twice: the files left are named once.
         NoticeReader oUser;
-        QTimer::singleShot(0, &oController, [&oController] {
-            oController.closeVornPrinter(true);
-            oController.closeVornPrinter(true);
-        });
-        if (QCoreApplication::exec() != 0)
-            return 5;
+        for (int nClose = 0; nClose < 2; ++nClose) {
+            QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+            if (QCoreApplication::exec() != 0)
+                return 5;
+        }
         const QStringList lLeft{a_sSpool + "/job.info", a_sSpool + "/job.ps"};
         if (oUser.m_lShown != QStringList{VornPrinterController::filesLeftText(lLeft)}) {
             qWarning("shown: %s", qPrintable(oUser.m_lShown.join('\n')));
