@@ -28,13 +28,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -163,7 +162,7 @@ bool sendAll(int a_nFd, const void* a_pData, size_t a_nSize)
 {
     const char* pData = static_cast<const char*>(a_pData);
     while (a_nSize > 0) {
-        const ssize_t nDone = ::write(a_nFd, pData, a_nSize);
+        const ssize_t nDone = ::send(a_nFd, pData, a_nSize, MSG_NOSIGNAL);
         if (nDone <= 0 && errno != EINTR)
             return false;
         if (nDone > 0) {
@@ -237,8 +236,7 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
 
 // The launcher's loop: a scenario asked (its name, argument and home), the
 // child's process id given back at once, then its exit code (-1 when it did
-// not exit).
-// It ends when the test program does.
+// not exit). It ends when the test program does.
 [[noreturn]] void serveScenarios(int a_nSocket, int a_nArgc, char** a_pArgv)
 {
     for (;;) {
