@@ -251,7 +251,8 @@ private slots:
             qDeleteAll(lEntries);
             return lFacts.join('|').toUtf8();
         };
-        const QStringList lFacts = QString::fromUtf8(::geteuid() == 0 ? vorntest::asOtherUser(fWalk) : fWalk()).split('|');
+        const QStringList lFacts =
+            QString::fromUtf8(::geteuid() == 0 ? vorntest::asOtherUser(fWalk) : fWalk()).split('|');
         QCOMPARE(lFacts.size(), 9);
         QCOMPARE(lFacts.at(0), QString("10"));
         QCOMPARE(lFacts.at(6), QString("y.txt"));
