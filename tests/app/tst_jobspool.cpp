@@ -334,9 +334,13 @@ private:
             const QByteArray oSpool = QFile::encodeName(spool());
             if (::chmod(QFile::encodeName(root.path()).constData(), 0755) != 0
                 || ::chown(QFile::encodeName(home.path()).constData(), kOtherUser, kOtherUser) != 0
-                || ::mkdir(oSpool.constData(), 0755) != 0)
+                || ::mkdir(oSpool.constData(), 0755) != 0 || ::chmod(oSpool.constData(), 0755) != 0)
                 return false;
             makeJob(spool(), "job", "Rapport");
+            // Whatever the umask.
+            for (const char* sName : {"/job.info", "/job.ps"})
+                if (::chmod((oSpool + sName).constData(), 0644) != 0)
+                    return false;
             return !QTest::currentTestFailed();
         }
 
@@ -797,6 +801,8 @@ private slots:
         QTemporaryDir oRoot;
         const QString sSpool = VornStartup::spoolFolder(oRoot.path(), VornStartup::currentUserName());
         QVERIFY(QDir().mkpath(sSpool));
+        // The user's alone, whatever the umask.
+        QCOMPARE(::chmod(QFile::encodeName(sSpool).constData(), 0700), 0);
         makeJob(sSpool, "job", "Titre");
         const QString sLock = VornStartup::lockPathOf(sSpool, "job");
 

@@ -69,6 +69,8 @@ struct Spool
     Spool() : folder(VornStartup::spoolFolder(root.path(), VornStartup::currentUserName()))
     {
         QDir().mkpath(folder);
+        // The user's alone, whatever the umask.
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
         vorntest::writeFile(folder + "/job.info", infoBytes("Rapport"));
         vorntest::writeFile(folder + "/job.ps", "%!PS\nshowpage\n");
     }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -221,6 +222,9 @@ private slots:
             if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
                 QSKIP(qPrintable(sClosed));
         }
+        // What the other user may read is readable to all, whatever the umask.
+        const mode_t nMask = ::umask(022);
+        auto fMask = qScopeGuard([nMask] { ::umask(nMask); });
         QTemporaryDir oDir;
         const QString sRoot = oDir.path() + "/root";
         QVERIFY(QDir().mkpath(sRoot + "/locked"));
