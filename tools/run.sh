@@ -49,12 +49,9 @@ fi
 # starts. Transfer and manage runs queue nothing: a job left there would be
 # claimed by a later print run.
 if [ "$mode" = print ]; then
-  spool="${VORN_SPOOL_ROOT:-/var/spool/vorn}/$(id -un)"
-  # The program takes jobs only from a spool folder that nobody else can
-  # write into: it is made for the user alone whatever the caller's umask,
-  # and narrowed when an earlier run left it open.
-  (umask 077 && mkdir -p "$spool/working")
-  if [ -O "$spool" ]; then chmod 700 "$spool"; fi
+  . "$top/tools/spool-folder.sh"
+  make_spool_folder "${VORN_SPOOL_ROOT:-/var/spool/vorn}"
+  spool=$spool_folder
   job="sample-$(date +%Y%m%d-%H%M%S)"
   title="Rapport trimestriel été 2026"
   gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ps2write -sOutputFile="$spool/$job.ps" -c "

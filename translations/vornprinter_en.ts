@@ -1648,6 +1648,12 @@ Please try again or contact your support.</translation>
             <source>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
             <translation>If you quit now, the document is not sent and the print job is deleted. Do you want to quit?</translation>
         </message>
+        <message>
+            <source>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
+%1</source>
+            <translation>These files of the print job could not be removed from the print folder, where the document stays readable in clear; the job will not be sent a second time. Remove them or contact your support:
+%1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterConverter</name>

@@ -1648,6 +1648,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?</source>
             <translation>Si sale ahora, el documento no se enviará y el trabajo de impresión se eliminará. ¿Desea salir?</translation>
         </message>
+        <message>
+            <source>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
+%1</source>
+            <translation>Estos archivos del trabajo de impresión no se han podido eliminar de la carpeta de impresión, donde el documento sigue legible sin cifrar; el trabajo no se enviará una segunda vez. Elimínelos o póngase en contacto con su soporte:
+%1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterConverter</name>

@@ -36,7 +36,10 @@ int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault)
 int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_bCreate, Fault& a_eFault)
 {
     const bool bOwn = a_eLevel == Level::Own;
-    const int nFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (bOwn ? O_NOFOLLOW : 0);
+    // A level above is only passed through: that takes the right to enter
+    // it, not to list it (a home below a folder that others may enter but
+    // not read, as /home often is on a shared machine).
+    const int nFlags = bOwn ? O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW : O_PATH | O_DIRECTORY | O_CLOEXEC;
     int nFd = ::openat(a_nParent, a_oName.constData(), nFlags);
     bool bMade = false;
     if (nFd < 0 && errno == ENOENT && a_bCreate) {
@@ -46,8 +49,9 @@ int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_b
             return -1;
         }
         // What stands there now was made by this call or just before it by
-        // someone else: it is judged as any level of the program's own.
-        nFd = ::openat(a_nParent, a_oName.constData(), nFlags | O_NOFOLLOW);
+        // someone else: it is judged as any level of the program's own (and
+        // opened for reading, as its mode may have to be set through it).
+        nFd = ::openat(a_nParent, a_oName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
     }
     if (nFd < 0) {
         a_eFault = faultOfEntry(a_nParent, a_oName, true);
@@ -76,7 +80,7 @@ int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault&
 {
     a_rReached.clear();
     a_eFault = Fault::None;
-    int nFolder = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int nFolder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (nFolder < 0) {
         a_eFault = Fault::Unusable;
         return -1;

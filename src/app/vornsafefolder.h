@@ -39,7 +39,9 @@ enum class Level { Above, Own };
 
 // Opens a_oName inside the folder a_nParent as a folder (close-on-exec). When
 // a_bCreate and there is nothing of that name, makes it for the user alone
-// (0700, whatever the umask). A level of the program's own is opened without
+// (0700, whatever the umask). A level above is only passed through (O_PATH:
+// the right to enter it is enough, its descriptor serves only to reach what
+// is inside it). A level of the program's own is opened for reading without
 // following a link and must belong to the user; one that others may enter is
 // narrowed to the user alone through the descriptor opened, so that a folder
 // that an earlier run made open to the group is kept. Returns the
@@ -50,7 +52,8 @@ int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_b
 // Opens the folder whose path from the root is a_lNames, one level at a time
 // through the descriptor of the level above (openLevel), so that no level can
 // be swapped between its check and the next one; the levels from the index
-// a_nOwnFrom on are the program's own. Returns the folder's descriptor, or -1
+// a_nOwnFrom on are the program's own (the root and the levels above them are
+// only passed through). Returns the folder's descriptor, or -1
 // with a_eFault set and a_rReached the path down to the level refused (empty
 // when the root itself could not be opened).
 int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault& a_eFault, QString& a_rReached);

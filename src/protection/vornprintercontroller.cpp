@@ -27,9 +27,11 @@
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_reservedocumentid.h"
+#include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QtConcurrent>
@@ -547,14 +549,40 @@ void VornPrinterController::removeJobFiles()
     const QString sInfo = m_sJobName + QLatin1String(".info");
     const struct stat* pInfoIdentity = m_bInfoRead ? &m_oInfoIdentity : nullptr;
     const bool bInfoRemoved = m_pSpool->removeFile(sInfo, pInfoIdentity);
-    m_pSpool->removeFile(m_sJobName + QLatin1String(".ps"));
-    m_pSpool->removeFile(m_sJobName + QLatin1String(".ps.tmp"));
+    QStringList lLeft;
     // A description that could not be removed would give the job to the next
     // start, which would send the document again: the job stays held.
-    if (!bInfoRemoved && m_pSpool->isRegularFile(sInfo, pInfoIdentity))
+    if (!bInfoRemoved && m_pSpool->isRegularFile(sInfo, pInfoIdentity)) {
         m_pSpool->keepLock(VornStartup::lockNameOf(m_sJobName));
-    else
+        lLeft << sInfo;
+    } else {
         m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
+    }
+    for (const QString& sName : {m_sJobName + QLatin1String(".ps"), m_sJobName + QLatin1String(".ps.tmp")}) {
+        if (!m_pSpool->removeFile(sName) && m_pSpool->isRegularFile(sName))
+            lLeft << sName;
+    }
+    // The user is the one who can have them removed: the document lies there
+    // in clear, and nothing the program does later takes it away.
+    if (lLeft.isEmpty() || m_bFilesLeftTold)
+        return;
+    m_bFilesLeftTold = true;
+    QStringList lPaths;
+    for (const QString& sName : qAsConst(lLeft))
+        lPaths << QDir(m_pSpool->path()).filePath(sName);
+    KSMessageBox oNotice(filesLeftText(lPaths), m_pWindow);
+    oNotice.exec();
+}
+
+QString VornPrinterController::filesLeftText(const QStringList& a_lPaths)
+{
+    QStringList lShown;
+    for (const QString& sPath : a_lPaths)
+        lShown << QDir::toNativeSeparators(sPath);
+    return tr("Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le "
+              "document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou "
+              "contactez votre support :\n%1")
+        .arg(lShown.join(QLatin1Char('\n')));
 }
 
 } // namespace kestrane

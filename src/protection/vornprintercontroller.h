@@ -55,6 +55,10 @@ public:
                           QObject* a_pParent = nullptr);
     ~VornPrinterController() override;
 
+    // The notice for the job's files that the close could not remove from the
+    // spool folder (a_lPaths), where the document lies in clear.
+    static QString filesLeftText(const QStringList& a_lPaths);
+
     bool windowClosable() override;
     void getProfileDatas(QMap<QString, QString>& a_oDatas) override;
     void resetConfiguration() override;
@@ -147,6 +151,8 @@ public:
     // The last conversion failed for want of a usable work folder: closing
     // gives the job back instead of removing it.
     bool m_bKeepJob = false;
+    // The files that a close could not remove were named once to the user.
+    bool m_bFilesLeftTold = false;
     std::atomic<bool> m_bConverted{false};
     bool m_bContentProtected = false;
     QString m_sExistingDocumentName;

@@ -26,11 +26,15 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <cstring>
+#include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -100,7 +104,7 @@ QStringList snapshot(const QString& a_sFolder)
     return lEntries;
 }
 
-const uid_t kOtherUser = 65534;
+const uid_t kOtherUser = vorntest::kOtherUser;
 
 // What another local user does, in a child process of that user's: each step
 // runs in order with system calls only, on paths prepared beforehand.
@@ -116,7 +120,7 @@ bool asOtherUser(const QList<OtherUserStep>& a_lSteps)
 {
     const pid_t nChild = ::fork();
     if (nChild == 0) {
-        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
             ::_exit(2);
         ::umask(0);
         for (const OtherUserStep& rStep : a_lSteps) {
@@ -141,45 +145,166 @@ bool asOtherUser(const QList<OtherUserStep>& a_lSteps)
     return nChild > 0 && ::waitpid(nChild, &nStatus, 0) == nChild && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
 }
 
-// Runs this test program again as "<program> --child <name> <argument>" in a
-// process of the other user's, with a home of that user's; the child's exit
-// code, or -1 when it did not end within two minutes.
+int childScenario(const QString& a_sName, const QString& a_sArgument);
+
+// The scenarios that the other user runs with the program's classes need a
+// process of their own. The test program cannot be run again as that user:
+// the build folder may lie in a folder closed to others (a checkout in a
+// private home). Nor can the test process itself be forked once its threads
+// run (Qt's thread pool, the session bus): a lock one of them held would stay
+// held in the child. So the first thing main() does, before there is any
+// thread or application object, is fork a launcher that stays as it is: for
+// each scenario it forks a child that becomes the other user and starts from
+// there, with an application object of its own.
+int g_nLauncher = -1;
+
+bool sendAll(int a_nFd, const void* a_pData, size_t a_nSize)
+{
+    const char* pData = static_cast<const char*>(a_pData);
+    while (a_nSize > 0) {
+        const ssize_t nDone = ::send(a_nFd, pData, a_nSize, MSG_NOSIGNAL);
+        if (nDone <= 0 && errno != EINTR)
+            return false;
+        if (nDone > 0) {
+            pData += nDone;
+            a_nSize -= size_t(nDone);
+        }
+    }
+    return true;
+}
+
+bool receiveAll(int a_nFd, void* a_pData, size_t a_nSize)
+{
+    char* pData = static_cast<char*>(a_pData);
+    while (a_nSize > 0) {
+        const ssize_t nDone = ::read(a_nFd, pData, a_nSize);
+        if (nDone == 0 || (nDone < 0 && errno != EINTR))
+            return false;
+        if (nDone > 0) {
+            pData += nDone;
+            a_nSize -= size_t(nDone);
+        }
+    }
+    return true;
+}
+
+bool sendText(int a_nFd, const QByteArray& a_oText)
+{
+    const quint32 nSize = quint32(a_oText.size());
+    return sendAll(a_nFd, &nSize, sizeof nSize) && sendAll(a_nFd, a_oText.constData(), nSize);
+}
+
+bool receiveText(int a_nFd, QByteArray& a_rText)
+{
+    quint32 nSize = 0;
+    if (!receiveAll(a_nFd, &nSize, sizeof nSize) || nSize > 65536)
+        return false;
+    a_rText.resize(int(nSize));
+    return receiveAll(a_nFd, a_rText.data(), nSize);
+}
+
+// One scenario in a process of the other user's, with a home of that user's.
+[[noreturn]] void runAsOtherUser(int a_nArgc, char** a_pArgv, const QByteArray& a_oName,
+                                 const QByteArray& a_oArgument, const QByteArray& a_oHome)
+{
+    // Every check the scenario meets is made as the other user; only the
+    // saved ids stay the superuser's, taken back at the end for the leak check,
+    // which reads its suppressions file then, from a checkout the other user
+    // may not reach. Dumpable again, as a process that user started is
+    // (its /proc/self/fd is its own).
+    const uid_t nOther = vorntest::kOtherUser;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(nOther, nOther, 0) != 0 || ::setresuid(nOther, nOther, 0) != 0
+        || ::prctl(PR_SET_DUMPABLE, 1) != 0)
+        ::_exit(120);
+    ::setenv("HOME", a_oHome.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
+    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
+    int nCode = 121;
+    {
+        QApplication oApplication(a_nArgc, a_pArgv);
+        vorntest::setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        nCode = childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
+    }
+    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
+        ::_exit(122);
+    // Ends as a program does, the leak check included.
+    std::exit(nCode);
+}
+
+// The launcher's loop: a scenario asked (its name, argument and home), the
+// child's process id given back at once, then its exit code (-1 when it did
+// not exit). It ends when the test program does.
+[[noreturn]] void serveScenarios(int a_nSocket, int a_nArgc, char** a_pArgv)
+{
+    for (;;) {
+        QByteArray oName, oArgument, oHome;
+        if (!receiveText(a_nSocket, oName) || !receiveText(a_nSocket, oArgument) || !receiveText(a_nSocket, oHome))
+            ::_exit(0);
+        const pid_t nChild = ::fork();
+        if (nChild == 0) {
+            ::close(a_nSocket);
+            runAsOtherUser(a_nArgc, a_pArgv, oName, oArgument, oHome);
+        }
+        const qint64 nPid = nChild;
+        if (!sendAll(a_nSocket, &nPid, sizeof nPid))
+            ::_exit(0);
+        int nStatus = 0;
+        const bool bEnded = nChild > 0 && ::waitpid(nChild, &nStatus, 0) == nChild;
+        const qint32 nCode = bEnded && WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+        if (!sendAll(a_nSocket, &nCode, sizeof nCode))
+            ::_exit(0);
+    }
+}
+
+// Started by main() before anything else, and only for the superuser, who
+// alone can become another user.
+void startLauncher(int a_nArgc, char** a_pArgv)
+{
+    if (::geteuid() != 0)
+        return;
+    int aPair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, aPair) != 0)
+        return;
+    const pid_t nLauncher = ::fork();
+    if (nLauncher == 0) {
+        ::close(aPair[0]);
+        serveScenarios(aPair[1], a_nArgc, a_pArgv);
+    }
+    ::close(aPair[1]);
+    if (nLauncher < 0) {
+        ::close(aPair[0]);
+        return;
+    }
+    g_nLauncher = aPair[0];
+}
+
+// Runs the scenario a_sName (with a_sArgument) in a process of the other
+// user's with a_sHome for home; the child's exit code, or -1 when it did not
+// end within two minutes.
 int childOfOtherUser(const QString& a_sName, const QString& a_sArgument, const QString& a_sHome)
 {
-    const QByteArray oProgram = QFile::encodeName(QCoreApplication::applicationFilePath());
-    const QByteArray oName = a_sName.toUtf8();
-    const QByteArray oArgument = QFile::encodeName(a_sArgument);
-    const QByteArray oHome = QFile::encodeName(a_sHome);
-    const QByteArray oConfig = oHome + "/.config";
-    const QByteArray oData = oHome + "/.local/share";
-    const QByteArray oCache = oHome + "/.cache";
-    const pid_t nChild = ::fork();
-    if (nChild == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
-            ::_exit(120);
-        ::setenv("HOME", oHome.constData(), 1);
-        ::setenv("XDG_CONFIG_HOME", oConfig.constData(), 1);
-        ::setenv("XDG_DATA_HOME", oData.constData(), 1);
-        ::setenv("XDG_CACHE_HOME", oCache.constData(), 1);
-        ::setenv("XDG_RUNTIME_DIR", oHome.constData(), 1);
-        ::execl(oProgram.constData(), oProgram.constData(), "--child", oName.constData(), oArgument.constData(),
-                static_cast<char*>(nullptr));
-        ::_exit(121);
-    }
-    if (nChild < 0)
+    const int nSocket = g_nLauncher;
+    if (nSocket < 0 || !sendText(nSocket, a_sName.toUtf8()) || !sendText(nSocket, QFile::encodeName(a_sArgument))
+        || !sendText(nSocket, QFile::encodeName(a_sHome)))
         return -1;
-    int nStatus = 0;
-    QElapsedTimer oClock;
-    oClock.start();
-    while (::waitpid(nChild, &nStatus, WNOHANG) == 0) {
-        if (oClock.elapsed() > 120000) {
-            ::kill(nChild, SIGKILL);
-            ::waitpid(nChild, &nStatus, 0);
-            return -1;
-        }
-        ::usleep(20000);
+    qint64 nPid = -1;
+    if (!receiveAll(nSocket, &nPid, sizeof nPid) || nPid <= 0)
+        return -1;
+    // The exit code comes once the child has ended: a child that has not
+    // within two minutes is stopped.
+    pollfd oAnswer{nSocket, POLLIN, 0};
+    bool bStopped = false;
+    if (::poll(&oAnswer, 1, 120000) != 1) {
+        ::kill(pid_t(nPid), SIGKILL);
+        bStopped = true;
     }
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    qint32 nCode = -1;
+    if (!receiveAll(nSocket, &nCode, sizeof nCode) || bStopped)
+        return -1;
+    return nCode;
 }
 
 } // namespace
@@ -209,9 +334,13 @@ private:
             const QByteArray oSpool = QFile::encodeName(spool());
             if (::chmod(QFile::encodeName(root.path()).constData(), 0755) != 0
                 || ::chown(QFile::encodeName(home.path()).constData(), kOtherUser, kOtherUser) != 0
-                || ::mkdir(oSpool.constData(), 0755) != 0)
+                || ::mkdir(oSpool.constData(), 0755) != 0 || ::chmod(oSpool.constData(), 0755) != 0)
                 return false;
             makeJob(spool(), "job", "Rapport");
+            // Whatever the umask.
+            for (const char* sName : {"/job.info", "/job.ps"})
+                if (::chmod((oSpool + sName).constData(), 0644) != 0)
+                    return false;
             return !QTest::currentTestFailed();
         }
 
@@ -477,6 +606,8 @@ private slots:
         QFETCH(VornSafeFolder::Fault, fault);
         if (::geteuid() != 0)
             QSKIP("another user's files are made by a child process of the superuser");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
         QTemporaryDir oRoot;
         QTemporaryDir oMine;
         QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 01777), 0);
@@ -575,6 +706,8 @@ private slots:
         QFETCH(VornSafeFolder::Fault, fault);
         if (::geteuid() != 0)
             QSKIP("the other user's process is a child of the superuser's");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
         SpoolOfRoots oSpooled;
         QVERIFY(oSpooled.ready());
         const QString sSpool = oSpooled.spool();
@@ -593,11 +726,14 @@ private slots:
     }
 
     // A job whose description could not be removed when it closed stays
-    // held: no later start claims it and sends it again, and its files stay.
+    // held: no later start claims it and sends it again, and its files stay;
+    // the user is told which files are left, once.
     void jobThatCouldNotBeRemovedIsNotClaimedAgain()
     {
         if (::geteuid() != 0)
             QSKIP("the other user's process is a child of the superuser's");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
         SpoolOfRoots oSpooled;
         QVERIFY(oSpooled.ready());
         const QString sSpool = oSpooled.spool();
@@ -665,6 +801,8 @@ private slots:
         QTemporaryDir oRoot;
         const QString sSpool = VornStartup::spoolFolder(oRoot.path(), VornStartup::currentUserName());
         QVERIFY(QDir().mkpath(sSpool));
+        // The user's alone, whatever the umask.
+        QCOMPARE(::chmod(QFile::encodeName(sSpool).constData(), 0700), 0);
         makeJob(sSpool, "job", "Titre");
         const QString sLock = VornStartup::lockPathOf(sSpool, "job");
 
@@ -732,9 +870,18 @@ int jobNotRemoved(const QString& a_sSpool)
         // The folder cannot be written into while the job closes.
         if (::chmod(oSpool.constData(), 0555) != 0)
             return 4;
-        QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
-        if (QCoreApplication::exec() != 0)
-            return 5;
+        // Closed twice: the files left are named once.
+        NoticeReader oUser;
+        for (int nClose = 0; nClose < 2; ++nClose) {
+            QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
+            if (QCoreApplication::exec() != 0)
+                return 5;
+        }
+        const QStringList lLeft{a_sSpool + "/job.info", a_sSpool + "/job.ps"};
+        if (oUser.m_lShown != QStringList{VornPrinterController::filesLeftText(lLeft)}) {
+            qWarning("shown: %s", qPrintable(oUser.m_lShown.join('\n')));
+            return 8;
+        }
     }
     if (::chmod(oSpool.constData(), 0755) != 0)
         return 6;
@@ -760,12 +907,8 @@ int childScenario(const QString& a_sName, const QString& a_sArgument)
 
 int main(int argc, char** argv)
 {
+    startLauncher(argc, argv);
     QApplication oApplication(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
-        vorntest::setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        return childScenario(QString::fromUtf8(argv[2]), QFile::decodeName(argv[3]));
-    }
     oApplication.setAttribute(Qt::AA_Use96Dpi, true);
     TestJobSpool oTest;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -14,6 +14,7 @@
 #include "app/vornworkfiles.h"
 #include "protection/vornprinterconverter.h"
 #include "signin/vornprinterlogin.h"
+#include "transfer/vorntransfercontroller.h"
 
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
@@ -42,7 +43,7 @@ Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
 namespace {
 
 // Another local account (nobody's); only the superuser gives it files.
-const uid_t kOtherUser = 65534;
+const uid_t kOtherUser = vorntest::kOtherUser;
 
 const char* const kPassword = "Password-1";
 const char* const kLogin = "alice@vornfiles.test";
@@ -209,6 +210,67 @@ private slots:
         QCOMPARE(modeOf(sConfig), 0700);
         QCOMPARE(modeOf(sMaker), 0700);
         QCOMPARE(modeOf(sFile), 0600);
+    }
+
+    // A home below a folder that others may enter but not list (/home on a
+    // shared machine, 0711): a user other than root, who can only pass
+    // through the levels above the home, gets the program's folders, the
+    // settings' and the work folders of a print job and of a transfer, made
+    // and opened at the start.
+    void homeBelowAFolderOthersCannotList_data()
+    {
+        QTest::addColumn<bool>("foldersThere");
+        QTest::newRow("a new home") << false;
+        QTest::newRow("a home with its configuration, data and cache folders") << true;
+    }
+
+    void homeBelowAFolderOthersCannotList()
+    {
+        QFETCH(bool, foldersThere);
+        if (::geteuid() != 0)
+            QSKIP("only the superuser runs a step as another user");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
+        QTemporaryDir oHomes;
+        QCOMPARE(::chmod(QFile::encodeName(oHomes.path()).constData(), 0711), 0);
+        const QString sHome = oHomes.filePath("user");
+        QStringList lMade{sHome};
+        if (foldersThere)
+            lMade << sHome + "/.config" << sHome + "/.local" << sHome + "/.local/share" << sHome + "/.cache";
+        for (const QString& sFolder : lMade) {
+            QVERIFY(QDir().mkpath(sFolder));
+            QCOMPARE(::chown(QFile::encodeName(sFolder).constData(), kOtherUser, kOtherUser), 0);
+            QCOMPARE(::chmod(QFile::encodeName(sFolder).constData(), 0755), 0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(sHome).constData(), 0700), 0);
+
+        // The checks the program makes at the start, in the other user's
+        // process, with the home's own locations.
+        const auto fStart = [&sHome] {
+            ::setenv("HOME", QFile::encodeName(sHome).constData(), 1);
+            for (const char* sName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+                ::unsetenv(sName);
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, sHome + "/.config");
+            QString sSettings;
+            QString sPrint;
+            QString sTransfer;
+            const bool bSettings = VornSettingsFile::keepPrivate(&sSettings);
+            const bool bPrint = VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sPrint);
+            const bool bTransfer = VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &sTransfer);
+            return QStringList{QString::number(bSettings) + sSettings, QString::number(bPrint) + sPrint,
+                               QString::number(bTransfer) + sTransfer}
+                .join('\n')
+                .toUtf8();
+        };
+        QCOMPARE(QString::fromUtf8(vorntest::asOtherUser(fStart)), QString("1\n1\n1"));
+        // Read back from outside: the user's alone.
+        const QString sData = sHome + "/.local/share/Kestrane/VornFilesPrinter";
+        for (const QString& sFolder : {sHome + "/.config/Kestrane", sData, sData + "/cache"}) {
+            QFileInfo oFolder(sFolder);
+            QVERIFY2(oFolder.isDir() && oFolder.ownerId() == kOtherUser, qPrintable(sFolder));
+            QCOMPARE(modeOf(sFolder), 0700);
+        }
+        QCOMPARE(QFileInfo(sHome + "/.config/Kestrane/VornFilesPrinter.conf").ownerId(), kOtherUser);
     }
 
     // A settings file that another user could have written (the files are

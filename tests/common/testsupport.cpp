@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -21,6 +22,12 @@
 #include <QTimer>
 
 #include <rapidjson/document.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vorntest {
 
@@ -134,6 +141,46 @@ int runChildScenario(const QString& a_sName, bool a_bWithKeyring)
     if (!oChild.waitForFinished(120000))
         return -1;
     return oChild.exitCode();
+}
+
+QString closedToOthers(const QString& a_sPath)
+{
+    QString sLevel = QFileInfo(a_sPath).absoluteFilePath();
+    for (;; sLevel = QFileInfo(sLevel).absolutePath()) {
+        struct stat oInfo;
+        if (::stat(QFile::encodeName(sLevel).constData(), &oInfo) != 0 || (oInfo.st_mode & S_IXOTH) == 0)
+            return QStringLiteral("another user cannot reach %1 (%2 is closed to others): "
+                                  "give TMPDIR a folder that others can pass through")
+                .arg(a_sPath, sLevel);
+        if (sLevel == QLatin1String("/"))
+            return QString();
+    }
+}
+
+QByteArray asOtherUser(const std::function<QByteArray()>& a_fStep)
+{
+    int aPipe[2];
+    if (::pipe2(aPipe, O_CLOEXEC) != 0)
+        return QByteArray();
+    const pid_t nChild = ::fork();
+    if (nChild == 0) {
+        ::close(aPipe[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(2);
+        const QByteArray oAnswer = a_fStep();
+        const bool bWritten = ::write(aPipe[1], oAnswer.constData(), size_t(oAnswer.size())) == oAnswer.size();
+        ::_exit(bWritten ? 0 : 3);
+    }
+    ::close(aPipe[1]);
+    QByteArray oAnswer;
+    char aBlock[4096];
+    ssize_t nRead = 0;
+    while ((nRead = ::read(aPipe[0], aBlock, sizeof aBlock)) > 0)
+        oAnswer.append(aBlock, int(nRead));
+    ::close(aPipe[0]);
+    if (nChild > 0)
+        ::waitpid(nChild, nullptr, 0);
+    return oAnswer;
 }
 
 bool storeUnusableKeyringItem(const QByteArray& a_oText)

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 namespace kestrane {
 class VornController;
 }
@@ -45,6 +47,23 @@ QByteArray httpGet(const QString& a_sUrl);
 // own (tests/testenv.sh), with or without a reachable Secret Service; the
 // child's exit code, or -1 when it did not end within two minutes.
 int runChildScenario(const QString& a_sName, bool a_bWithKeyring);
+
+// The local account the tests act as when they need another user than the
+// one running them (nobody's); only the superuser can switch to it.
+constexpr unsigned kOtherUser = 65534;
+
+// Empty when another user can pass through the folder a_sPath (it and every
+// folder above it let others pass); otherwise why not, for QSKIP: the tests
+// that act as another user work in the temporary folder, which may lie in a
+// folder of the caller's alone.
+QString closedToOthers(const QString& a_sPath);
+
+// Runs a_fStep in a child process of the superuser's that became the other
+// user (without exec: the step runs the code of this program as it stands,
+// wherever its build lies) and returns what it gave back; empty when the
+// child could not become that user. The step must not need another thread:
+// only the forking one goes on in the child.
+QByteArray asOtherUser(const std::function<QByteArray()>& a_fStep);
 
 // Stores, with secret-tool, the program's settings-key item holding this text
 // in place of a key; false when secret-tool failed.

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,34 +40,6 @@ const VornTransferEntry* childNamed(const VornTransferEntry* a_pFolder, const QS
 }
 
 const qint64 kNoLimit = -1;
-
-// Runs a_fStep in a child process under another user than root and returns
-// what it gave back.
-QByteArray asOtherUser(const std::function<QByteArray()>& a_fStep)
-{
-    int aPipe[2];
-    if (::pipe(aPipe) != 0)
-        return QByteArray();
-    const pid_t nChild = ::fork();
-    if (nChild == 0) {
-        ::close(aPipe[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        const QByteArray oAnswer = a_fStep();
-        const bool bWritten = ::write(aPipe[1], oAnswer.constData(), size_t(oAnswer.size())) == oAnswer.size();
-        ::_exit(bWritten ? 0 : 3);
-    }
-    ::close(aPipe[1]);
-    QByteArray oAnswer;
-    char aBlock[4096];
-    ssize_t nRead = 0;
-    while ((nRead = ::read(aPipe[0], aBlock, sizeof aBlock)) > 0)
-        oAnswer.append(aBlock, int(nRead));
-    ::close(aPipe[0]);
-    int nStatus = 0;
-    ::waitpid(nChild, &nStatus, 0);
-    return oAnswer;
-}
 
 } // namespace
 
@@ -245,6 +218,13 @@ private slots:
     // another user.
     void leftOutNamed()
     {
+        if (::geteuid() == 0) {
+            if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+                QSKIP(qPrintable(sClosed));
+        }
+        // What the other user may read is readable to all, whatever the umask.
+        const mode_t nMask = ::umask(022);
+        auto fMask = qScopeGuard([nMask] { ::umask(nMask); });
         QTemporaryDir oDir;
         const QString sRoot = oDir.path() + "/root";
         QVERIFY(QDir().mkpath(sRoot + "/locked"));
@@ -275,7 +255,8 @@ private slots:
             qDeleteAll(lEntries);
             return lFacts.join('|').toUtf8();
         };
-        const QStringList lFacts = QString::fromUtf8(::geteuid() == 0 ? asOtherUser(fWalk) : fWalk()).split('|');
+        const QStringList lFacts =
+            QString::fromUtf8(::geteuid() == 0 ? vorntest::asOtherUser(fWalk) : fWalk()).split('|');
         QCOMPARE(lFacts.size(), 9);
         QCOMPARE(lFacts.at(0), QString("10"));
         QCOMPARE(lFacts.at(6), QString("y.txt"));

@@ -1,0 +1,57 @@
+#!/bin/sh
+# The run command's spool folder (tools/spool-folder.sh): a missing spool root
+# is made shared, as a print back end's is, so that another user can reach
+# and make a folder of their own in it; the user's own folder and its
+# "working" folder are the user's alone, whatever the umask; a root that is
+# there already is left as it is.
+set -u
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tools/spool-folder.sh"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vornspool.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT INT TERM
+chmod 755 "$scratch"
+failures=0
+
+# expect WHAT ACTUAL EXPECTED
+expect() {
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: $2, not $3" >&2
+    failures=$((failures + 1))
+  fi
+}
+mode() { stat -c %a "$1" 2>/dev/null || echo missing; }
+
+me=$(id -un)
+for mask in 000 022 077; do
+  root="$scratch/$mask/spool/vorn"
+  (umask "$mask" && make_spool_folder "$root")
+  expect "umask $mask: the folder above the root" "$(mode "$scratch/$mask/spool")" 755
+  expect "umask $mask: the root" "$(mode "$root")" 1777
+  expect "umask $mask: the user's folder" "$(mode "$root/$me")" 700
+  expect "umask $mask: its working folder" "$(mode "$root/$me/working")" 700
+done
+
+mkdir -m 755 "$scratch/kept"
+make_spool_folder "$scratch/kept"
+expect "a root that was there" "$(mode "$scratch/kept")" 755
+expect "the user's folder in it" "$(mode "$scratch/kept/$me")" 700
+
+# Another user after the superuser: the root the superuser's run made lets
+# that user make and reach a folder of their own (the script is handed over
+# whole, as the checkout may be closed to that user).
+other=65534
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIP: only the superuser runs a step as another user"
+elif ! setpriv --reuid="$other" --regid="$other" --clear-groups sh -c "cd '$scratch'" 2>/dev/null; then
+  echo "SKIP: another user cannot reach $scratch: give TMPDIR a folder that others can pass through"
+else
+  root="$scratch/022/spool/vorn"
+  setpriv --reuid="$other" --regid="$other" --clear-groups sh -c "$(cat "$top/tools/spool-folder.sh")
+    umask 022 && make_spool_folder '$root' && : > \"\$spool_folder/working/reached\""
+  name=$(getent passwd "$other" | cut -d: -f1)
+  expect "the other user's folder" "$(stat -c '%u %a' "$root/$name" 2>/dev/null)" "$other 700"
+  expect "what the other user wrote in it" "$(stat -c %u "$root/$name/working/reached" 2>/dev/null)" "$other"
+fi
+
+[ "$failures" -eq 0 ] && echo "PASS" && exit 0
+exit 1
