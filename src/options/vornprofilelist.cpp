@@ -46,6 +46,12 @@ VornProfileList::VornProfileList(VornController& a_oController, VornBaseScreen& 
     for (auto it = mProfiles.cbegin(); it != mProfiles.cend(); ++it)
         m_pProfiles->addItem(it.key(), it.value().first);
     m_nAppliedId = m_oController.profileID();
+    // A profile no longer listed is gone from the service: the sending goes
+    // on without it, as it is.
+    if (m_nAppliedId >= 0 && m_pProfiles->findData(m_nAppliedId) < 0) {
+        m_oController.forgetProfile();
+        m_nAppliedId = -1;
+    }
     m_nPreviousId = m_nAppliedId;
     showApplied();
     connect(m_pProfiles, qOverload<int>(&QComboBox::activated), this, &VornProfileList::activated);

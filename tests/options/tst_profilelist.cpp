@@ -6,6 +6,7 @@
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
+#include "options/vornprinterprofile.h"
 #include "options/vornsaveprofile.h"
 #include "printwizard/vornprinterselectfile.h"
 #include "protection/vornprintercontroller.h"
@@ -412,6 +413,28 @@ private slots:
         QCOMPARE(m_pController->profileID(), chosen ? -1 : idOf("Equipe"));
         if (chosen)
             QCOMPARE(m_pController->m_bPrintable, bMine);
+    }
+
+    // A profile that the list no longer holds (gone from the service since
+    // it was applied) is dropped when the step shows, the sending kept.
+    void aProfileNoLongerListedIsDropped()
+    {
+        auto* pTransfer = new VornTransferController(QStringList{m_oFiles.filePath("a.txt")});
+        m_pController.reset(pTransfer);
+        pTransfer->launch();
+        VornController& c = *pTransfer;
+        QVERIFY(vorntest::signInSession(m_oService, c, kLogin, kPassword));
+        QVERIFY(!VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()));
+        c.m_pProfile = new VornPrinterProfile("Ancien", 4242);
+        c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
+        VornTransferController& oTransfer = *pTransfer;
+        oTransfer.m_pSelectFileScreen = new VornTransferSelectFile(oTransfer, c.m_pWindow);
+        c.m_pWindow->setScreen(oTransfer.m_pSelectFileScreen);
+        auto* pCombo = oTransfer.m_pSelectFileScreen->findChild<QComboBox*>("profiles");
+        QCOMPARE(c.profileID(), -1);
+        QCOMPARE(pCombo->currentIndex(), -1);
+        QCOMPARE(pCombo->findText("Aucun profil"), -1);
+        QCOMPARE(::recipients(c.m_lContacts), QStringList{"ann@vornfiles.test"});
     }
 
     // Deleting the applied profile removes it from the service and the list;

@@ -233,9 +233,8 @@ private slots:
         QVERIFY(!pNext->isEnabled());
     }
 
-    // With profiles, the step opens while its list loads "no profile" (its
-    // fields wait meanwhile): once loaded, the title has the focus and takes
-    // the keys; a profile chosen with the arrows keeps the focus on the list.
+    // With profiles, the step opens with the title taking the keys; a
+    // profile picked from the keys keeps the focus on the list once loaded.
     void focusAfterTheProfileLoads()
     {
         PrintJob oJob;

@@ -196,9 +196,7 @@ private slots:
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 
-    // With profiles, the step opens while its list loads "no profile" (its
-    // fields wait meanwhile): once loaded, the name has the focus and takes
-    // the keys.
+    // With profiles, the step opens with the name taking the keys.
     void nameHasTheFocusAfterTheProfileLoads()
     {
         start({10}, 1, false, kTwoProfiles);
