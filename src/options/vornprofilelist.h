@@ -19,12 +19,14 @@ class VornController;
 // is applied, the delete button over the box, and what the controller's
 // answers to a load or a deletion do to them. A profile is applied only when
 // the user picks it: Return, Enter or Space on the box, or a pick in its open
-// list. Arrows, letters and the wheel on the closed box only move the entry
-// shown, and leaving the box puts the applied one back. A pick that would
-// drop recipients or rights set by hand asks first, on keeping them. While a
-// load or a deletion runs, the screen is told to keep its controls waiting;
-// when it ends, the focus goes back to the control that had it, else to the
-// screen's first field.
+// list. Arrows and letters on the closed box only move the entry shown (the
+// wheel there changes nothing), and leaving the box puts the applied one
+// back. A pick that would drop recipients or rights set by hand asks first,
+// on keeping them. Deleting the applied profile deletes the saved profile
+// only: the sending keeps its recipients and options. While a load or a
+// deletion runs, the screen is told to keep its controls waiting; when it
+// ends, the focus goes back to the control that had it, else to the screen's
+// first field.
 class VornProfileList : public QObject
 {
     Q_OBJECT
