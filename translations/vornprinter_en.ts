@@ -2046,6 +2046,26 @@ Please correct the address.</translation>
             <translation>An error occurred while deleting the profile:
 </translation>
         </message>
+        <message>
+            <source>Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce profil ?</source>
+            <translation>Applying the profile “%1” replaces the recipients and rights of this sending: those you added or changed yourself will be lost. Do you want to apply this profile?</translation>
+        </message>
+        <message>
+            <source>Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous continuer ?</source>
+            <translation>Applying no profile puts the recipients and rights of this sending back as they were at the start: those you added or changed yourself will be lost. Do you want to continue?</translation>
+        </message>
+        <message>
+            <source>Appliquer</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>

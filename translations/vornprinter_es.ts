@@ -2046,6 +2046,26 @@ Corrija la dirección.</translation>
             <translation>Se ha producido un error al eliminar el perfil:
 </translation>
         </message>
+        <message>
+            <source>Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce profil ?</source>
+            <translation>Aplicar el perfil «%1» sustituye los destinatarios y los derechos de este envío: los que usted añadió o modificó se perderán. ¿Desea aplicar este perfil?</translation>
+        </message>
+        <message>
+            <source>Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous continuer ?</source>
+            <translation>No aplicar ningún perfil devuelve los destinatarios y los derechos de este envío a su estado inicial: los que usted añadió o modificó se perderán. ¿Desea continuar?</translation>
+        </message>
+        <message>
+            <source>Appliquer</source>
+            <translation>Aplicar</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>

@@ -2039,6 +2039,26 @@ Veuillez corriger l'adresse.</translation>
             <translation>Une erreur est survenue lors de la suppression du profil :
 </translation>
         </message>
+        <message>
+            <source>Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce profil ?</source>
+            <translation>Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce profil ?</translation>
+        </message>
+        <message>
+            <source>Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous continuer ?</source>
+            <translation>Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous continuer ?</translation>
+        </message>
+        <message>
+            <source>Appliquer</source>
+            <translation>Appliquer</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>

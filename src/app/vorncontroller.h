@@ -75,6 +75,9 @@ public Q_SLOTS:
 public:
     virtual void resetConfiguration();
     virtual void loadProfileData();
+    // The document rights a sending starts with, before any profile or
+    // stored document: here those in hand, which no profile change resets.
+    virtual void startingRights(bool& a_bPrintable, bool& a_bDownloadable) const;
 
     // Requests in flight: every synchronous request registers itself while it
     // runs (true appends it, false removes its first entry) so that quitting
@@ -121,6 +124,15 @@ public:
     void startProfileDelete(const QString& a_sName, int a_nId);
     void postProfileLoad();
     int profileID() const;
+    // Whether the recipients or rights in hand hold something that the
+    // current profile, with the stored document being updated, did not give:
+    // a recipient added, or given with other rights, or other document
+    // rights chosen on the options step. Applying another profile, or none,
+    // would drop it.
+    bool choicesByHand() const;
+    // The saved profile in use was deleted: the sending goes on without a
+    // profile, its recipients and options as they are.
+    void forgetProfile();
     // What follows one chunk request of an upload: progress is told the share
     // of the whole upload sent, on the pool thread; one of the three others
     // runs afterwards on the interface thread (vorncontroller_chunks.cpp).
@@ -239,6 +251,8 @@ public:
     VornPrinterWindow* m_pWindow = nullptr;
     QString m_sCertificateThumbprint;
     bool m_bStoredPrintable = false;
+    // The options step has handed the rights the user left there.
+    bool m_bRightsChosen = false;
     bool m_bStoredForbidReading = false;
     QList<VornEnlistmentContact*> m_lPreviousContacts;
     bool m_bStoredDownloadable = false;

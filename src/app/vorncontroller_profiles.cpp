@@ -46,9 +46,71 @@ void VornController::loadProfileData()
     m_bDownloadable = m_pProfile->m_bDownloadable;
 }
 
+namespace {
+
+bool updatesStoredDocument(const QString& a_sVersion)
+{
+    return !a_sVersion.isEmpty() && a_sVersion != QLatin1String("0.0");
+}
+
+// Every recipient below the lists, the sender left out: user name (case
+// folded) and whether it may share further.
+void addRecipients(const QList<VornEnlistmentContact*>& a_lContacts, QStringList& a_lOut)
+{
+    for (const VornEnlistmentContact* pContact : a_lContacts) {
+        if (!pContact->m_bOwner)
+            a_lOut << pContact->m_sUserName.toCaseFolded() + (pContact->m_bCanAddRights ? "/add" : "/-");
+        addRecipients(pContact->m_lChildren, a_lOut);
+    }
+}
+
+} // namespace
+
+void VornController::startingRights(bool& a_bPrintable, bool& a_bDownloadable) const
+{
+    a_bPrintable = m_bPrintable;
+    a_bDownloadable = m_bDownloadable;
+}
+
+bool VornController::choicesByHand() const
+{
+    // What resetConfiguration(), loadProfileData() and postProfileLoad() give
+    // for the current profile.
+    QStringList lGiven;
+    bool bPrintable = false;
+    bool bDownloadable = false;
+    startingRights(bPrintable, bDownloadable);
+    if (m_pProfile) {
+        addRecipients(m_pProfile->m_lContacts, lGiven);
+        bPrintable = m_pProfile->m_bPrintable;
+        bDownloadable = m_pProfile->m_bDownloadable;
+    }
+    if (updatesStoredDocument(m_sVersion)) {
+        addRecipients(m_lPreviousContacts, lGiven);
+        bPrintable = m_bStoredPrintable;
+        bDownloadable = m_bStoredDownloadable;
+    }
+    // Before the options step the rights in hand are no choice of the user's.
+    if (m_bRightsChosen && (bPrintable != m_bPrintable || bDownloadable != m_bDownloadable))
+        return true;
+    QStringList lInHand;
+    addRecipients(m_lContacts, lInHand);
+    for (const QString& sRecipient : qAsConst(lInHand)) {
+        if (!lGiven.removeOne(sRecipient))
+            return true;
+    }
+    return false;
+}
+
+void VornController::forgetProfile()
+{
+    QMutexLocker oLock(&m_oProfileMutex);
+    clearProfile();
+}
+
 void VornController::postProfileLoad()
 {
-    if (m_sVersion.isEmpty() || m_sVersion == QLatin1String("0.0"))
+    if (!updatesStoredDocument(m_sVersion))
         return;
     for (const VornEnlistmentContact* pContact : m_lPreviousContacts)
         m_lContacts.append(new VornEnlistmentContact(*pContact));

@@ -4,13 +4,17 @@
 #include "app/vornprinterwindow.h"
 #include "options/vornsaveprofile.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornbasescreen.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kestrane {
 
@@ -41,11 +45,21 @@ VornProfileList::VornProfileList(VornController& a_oController, VornBaseScreen& 
         m_pProfiles->hide();
     for (auto it = mProfiles.cbegin(); it != mProfiles.cend(); ++it)
         m_pProfiles->addItem(it.key(), it.value().first);
-    connect(m_pProfiles, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornProfileList::selectProfile);
-    m_nProfileId = m_oController.profileID();
-    m_pProfiles->setCurrentIndex(m_pProfiles->findData(m_nProfileId));
-    if (m_nProfileId > 0)
-        selectProfile(m_pProfiles->findData(m_nProfileId));
+    m_nAppliedId = m_oController.profileID();
+    // A profile no longer listed is gone from the service: the sending goes
+    // on without it, as it is.
+    if (m_nAppliedId >= 0 && m_pProfiles->findData(m_nAppliedId) < 0) {
+        m_oController.forgetProfile();
+        m_nAppliedId = -1;
+    }
+    m_nPreviousId = m_nAppliedId;
+    showApplied();
+    connect(m_pProfiles, qOverload<int>(&QComboBox::activated), this, &VornProfileList::activated);
+    connect(m_pProfiles, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int a_nIndex) {
+        if (m_pPlaceholder)
+            m_pPlaceholder->setVisible(a_nIndex < 0);
+    });
+    m_pProfiles->installEventFilter(this);
 }
 
 void VornProfileList::screenShown()
@@ -63,39 +77,115 @@ void VornProfileList::screenShown()
     m_pPlaceholder->setVisible(m_pProfiles->currentIndex() < 0);
 }
 
-void VornProfileList::withoutSelection(const std::function<void()>& a_fChange)
+bool VornProfileList::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
 {
-    disconnect(m_pProfiles, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornProfileList::selectProfile);
-    a_fChange();
-    connect(m_pProfiles, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornProfileList::selectProfile);
+    // A box being destroyed is a box no longer: its last focus change ends here.
+    if (a_pWatched != m_pProfiles || !qobject_cast<QComboBox*>(a_pWatched))
+        return false;
+    const bool bListOpen = m_pProfiles->view()->isVisible();
+    switch (a_pEvent->type()) {
+    case QEvent::KeyPress: {
+        if (bListOpen)
+            return false;
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        const Qt::KeyboardModifiers eModifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+        const int nKey = pKey->key();
+        if ((nKey == Qt::Key_Return || nKey == Qt::Key_Enter || nKey == Qt::Key_Space)
+            && eModifiers == Qt::NoModifier) {
+            const int nShown = m_pProfiles->currentIndex();
+            if ((nShown >= 0 ? m_pProfiles->itemData(nShown).toInt() : -1) == m_nAppliedId)
+                return false; // Return goes on to the screen's button, Space opens the list.
+            pick(nShown);
+            return true;
+        }
+        const bool bMove = (nKey == Qt::Key_Up || nKey == Qt::Key_Down || nKey == Qt::Key_Left
+                            || nKey == Qt::Key_Right || nKey == Qt::Key_PageUp || nKey == Qt::Key_PageDown
+                            || nKey == Qt::Key_Home || nKey == Qt::Key_End)
+                           && !(eModifiers & Qt::AltModifier);
+        const bool bLetter = !pKey->text().isEmpty() && pKey->text().at(0).isPrint()
+                             && !(eModifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!bMove && !bLetter)
+            return false;
+        // The box moves its entry as it always does; what it reports as
+        // activated is no pick.
+        m_bBrowsing = true;
+        static_cast<QObject*>(m_pProfiles)->event(a_pEvent);
+        m_bBrowsing = false;
+        return true;
+    }
+    case QEvent::Wheel:
+        // The pointer passing over the closed box with the wheel turning
+        // changes nothing.
+        return !bListOpen;
+    case QEvent::FocusOut: {
+        const Qt::FocusReason eReason = static_cast<QFocusEvent*>(a_pEvent)->reason();
+        if (eReason != Qt::PopupFocusReason && eReason != Qt::ActiveWindowFocusReason && !m_bAsking && !m_bBusy)
+            showApplied();
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
-void VornProfileList::selectProfile(int a_nIndex)
+void VornProfileList::activated(int a_nIndex)
 {
-    QString sName;
-    int nId = -1;
-    if (a_nIndex >= 0) {
-        sName = m_pProfiles->itemText(a_nIndex);
-        nId = m_pProfiles->itemData(a_nIndex).toInt();
-    }
-    setBusy(true);
-    if (m_pPlaceholder)
-        m_pPlaceholder->setVisible(a_nIndex == -1 || nId == -1);
+    if (m_bBrowsing)
+        return;
+    // A pick in the open list: once the list has closed and given the
+    // keyboard back to the box, so that a question has a window to return to.
+    QTimer::singleShot(0, this, [this, a_nIndex] { pick(a_nIndex); });
+}
 
-    if (a_nIndex != -1 && m_pProfiles->currentData().toInt() != -1) {
-        m_pDelete->show();
-        if (m_pProfiles->findData(-1) < 0)
-            withoutSelection([this] { m_pProfiles->insertItem(0, tr("Aucun profil"), -1); });
-    } else {
-        m_pDelete->hide();
-        const int nNone = m_pProfiles->findData(-1);
-        if (nNone >= 0)
-            withoutSelection([this, nNone] {
-                m_pProfiles->removeItem(nNone);
-                m_pProfiles->setCurrentIndex(-1);
-            });
+void VornProfileList::pick(int a_nIndex)
+{
+    const int nId = a_nIndex >= 0 ? m_pProfiles->itemData(a_nIndex).toInt() : -1;
+    const QString sName = nId >= 0 ? m_pProfiles->itemText(a_nIndex) : QString();
+    if (nId == m_nAppliedId || m_bBusy) {
+        showApplied();
+        return;
     }
-    m_oController.startProfileLoad(nId >= 0 ? sName : QString(), nId >= 0 ? nId : -1);
+    if (m_oController.choicesByHand()) {
+        const QString sText =
+            nId >= 0 ? tr("Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux "
+                          "que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce "
+                          "profil ?")
+                           .arg(sName)
+                     : tr("Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état "
+                          "de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous "
+                          "continuer ?");
+        KSMessageBoxYN oQuestion(sText, nId >= 0 ? tr("Appliquer") : tr("Confirmer"), tr("Annuler"), &m_oScreen);
+        oQuestion.setSafeAnswerNo();
+        QPointer<VornProfileList> pAlive(this);
+        m_bAsking = true;
+        const int nAnswer = oQuestion.exec();
+        if (!pAlive)
+            return;
+        m_bAsking = false;
+        if (nAnswer != QDialog::Accepted) {
+            showApplied();
+            return;
+        }
+    }
+    m_nPreviousId = m_nAppliedId;
+    m_nAppliedId = nId;
+    setBusy(true);
+    showApplied();
+    m_oController.startProfileLoad(sName, nId);
+}
+
+void VornProfileList::showApplied()
+{
+    const int nNone = m_pProfiles->findData(-1);
+    const bool bApplied = m_nAppliedId >= 0 && m_pProfiles->findData(m_nAppliedId) >= 0;
+    if (bApplied && nNone < 0)
+        m_pProfiles->insertItem(0, tr("Aucun profil"), -1);
+    else if (!bApplied && nNone >= 0)
+        m_pProfiles->removeItem(nNone);
+    m_pProfiles->setCurrentIndex(bApplied ? m_pProfiles->findData(m_nAppliedId) : -1);
+    m_pDelete->setVisible(bApplied);
+    if (m_pPlaceholder)
+        m_pPlaceholder->setVisible(!bApplied);
 }
 
 void VornProfileList::setBusy(bool a_bBusy)
@@ -128,6 +218,7 @@ void VornProfileList::setBusy(bool a_bBusy)
 
 void VornProfileList::profileLoaded()
 {
+    m_nPreviousId = m_nAppliedId;
     setBusy(false);
 }
 
@@ -135,20 +226,28 @@ void VornProfileList::profileLoadError(const QString& a_sErrorMsg)
 {
     KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + a_sErrorMsg, &m_oScreen);
     oMessage.exec();
-    m_pProfiles->setCurrentIndex(m_pProfiles->findData(m_nProfileId));
+    // Nothing changed: the profile applied before is still the one.
+    m_nAppliedId = m_nPreviousId;
+    showApplied();
     setBusy(false);
 }
 
 void VornProfileList::deleteProfile()
 {
+    const int nIndex = m_nAppliedId >= 0 ? m_pProfiles->findData(m_nAppliedId) : -1;
+    if (nIndex < 0 || m_bBusy)
+        return;
+    const QString sName = m_pProfiles->itemText(nIndex);
+    const int nId = m_nAppliedId;
     m_oScreen.showWhiteBackground();
     VornSaveProfile oDialog(m_oController, m_oController.m_pWindow);
     oDialog.deleteMode();
     if (m_oController.m_pWindow && m_oController.m_pWindow->currentScreen)
         oDialog.move(m_oController.m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
     if (oDialog.exec() == QDialog::Accepted) {
+        m_nDeletingId = nId;
         setBusy(true);
-        m_oController.startProfileDelete(m_pProfiles->currentText(), m_pProfiles->currentData().toInt());
+        m_oController.startProfileDelete(sName, nId);
     } else {
         m_oScreen.hideWhiteBackground();
     }
@@ -156,8 +255,20 @@ void VornProfileList::deleteProfile()
 
 void VornProfileList::deleteProfileDone()
 {
-    withoutSelection([this] { m_pProfiles->removeItem(m_pProfiles->currentIndex()); });
-    m_pProfiles->setCurrentIndex(-1);
+    // Only the saved profile goes: the sending keeps the recipients and the
+    // options it has, now without a profile.
+    const int nId = m_nDeletingId >= 0 ? m_nDeletingId : m_nAppliedId;
+    m_nDeletingId = -1;
+    const int nIndex = nId >= 0 ? m_pProfiles->findData(nId) : -1;
+    if (nIndex >= 0)
+        m_pProfiles->removeItem(nIndex);
+    if (nId == m_nAppliedId) {
+        m_nAppliedId = -1;
+        m_nPreviousId = -1;
+    }
+    if (nId >= 0 && m_oController.profileID() == nId)
+        m_oController.forgetProfile();
+    showApplied();
     setBusy(false);
     m_oScreen.hideWhiteBackground();
     m_oScreen.showBand(VornBaseScreen::BAND_SUCCESS, tr("La suppression du profil a été effectuée"));
@@ -165,6 +276,7 @@ void VornProfileList::deleteProfileDone()
 
 void VornProfileList::deleteProfileError(const QString& a_sErrorMsg)
 {
+    m_nDeletingId = -1;
     setBusy(false);
     m_oScreen.hideWhiteBackground();
     m_oScreen.showBand(VornBaseScreen::BAND_ERROR, tr("Une erreur est survenue lors de la suppression du profil :\n") + a_sErrorMsg);

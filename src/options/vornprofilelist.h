@@ -16,11 +16,17 @@ class VornController;
 
 // The sending-profile list of a file step (print or transfer): the stored
 // profiles in a combo box with its placeholder, "Aucun profil" once a profile
-// is chosen, the delete button over the box, and what the controller's
-// answers to a load or a deletion do to them. While a load or a deletion
-// runs, the screen is told to keep its controls waiting; when it ends, the
-// focus goes back to the control that had it, else to the screen's first
-// field.
+// is applied, the delete button over the box, and what the controller's
+// answers to a load or a deletion do to them. A profile is applied only when
+// the user picks it: Return, Enter or Space on the box, or a pick in its open
+// list. Arrows and letters on the closed box only move the entry shown (the
+// wheel there changes nothing), and leaving the box puts the applied one
+// back. A pick that would drop recipients or rights set by hand asks first,
+// on keeping them. Deleting the applied profile deletes the saved profile
+// only: the sending keeps its recipients and options. While a load or a
+// deletion runs, the screen is told to keep its controls waiting; when it
+// ends, the focus goes back to the control that had it, else to the screen's
+// first field.
 class VornProfileList : public QObject
 {
     Q_OBJECT
@@ -32,8 +38,11 @@ public:
     // The screen shows: the placeholder stands in the box while no profile is chosen.
     void screenShown();
 
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
+
 private Q_SLOTS:
-    void selectProfile(int a_nIndex);
+    void activated(int a_nIndex);
     void profileLoaded();
     void profileLoadError(const QString& a_sErrorMsg);
     void deleteProfile();
@@ -41,9 +50,13 @@ private Q_SLOTS:
     void deleteProfileError(const QString& a_sErrorMsg);
 
 private:
+    // The entry at a_nIndex (-1: none) is applied, once the user agreed to
+    // lose what they set by hand.
+    void pick(int a_nIndex);
+    // The box shows the applied profile, "Aucun profil" and the delete
+    // button only while one is applied.
+    void showApplied();
     void setBusy(bool a_bBusy);
-    // Runs a change of the list without it reaching selectProfile.
-    void withoutSelection(const std::function<void()>& a_fChange);
 
     VornController& m_oController;
     VornBaseScreen& m_oScreen;
@@ -53,8 +66,17 @@ private:
     std::function<void(bool)> m_fSetBusy;
     bool m_bBusy = false;
     QPointer<QWidget> m_pFocusBeforeBusy;
-    // The profile the session had when the screen was made: a failed load goes back to it.
-    int m_nProfileId = -1;
+    // The profile applied, or being applied (-1: none).
+    int m_nAppliedId = -1;
+    // The one before the load under way: a failed load goes back to it.
+    int m_nPreviousId = -1;
+    // The profile whose deletion runs.
+    int m_nDeletingId = -1;
+    // A key or the wheel on the closed box is being handled: what the box
+    // reports as activated then is only a move of the entry shown.
+    bool m_bBrowsing = false;
+    // The question about a pick is open.
+    bool m_bAsking = false;
     QLabel* m_pPlaceholder = nullptr;
 };
 

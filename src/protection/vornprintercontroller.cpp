@@ -341,6 +341,7 @@ void VornPrinterController::validateOptions(bool a_bPrintable, bool a_bDownloada
 {
     m_bPrintable = a_bPrintable;
     m_bDownloadable = a_bDownloadable;
+    m_bRightsChosen = true;
     if (!goToSending())
         return;
     releaseScreen(m_pSecurityScreen);
@@ -350,6 +351,7 @@ void VornPrinterController::backToEnlistment(bool a_bPrintable, bool a_bDownload
 {
     m_bPrintable = a_bPrintable;
     m_bDownloadable = a_bDownloadable;
+    m_bRightsChosen = true;
     releaseScreen(m_pSecurityScreen);
     showEnlistment();
 }

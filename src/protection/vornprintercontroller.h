@@ -63,6 +63,7 @@ public:
     void getProfileDatas(QMap<QString, QString>& a_oDatas) override;
     void resetConfiguration() override;
     void loadProfileData() override;
+    void startingRights(bool& a_bPrintable, bool& a_bDownloadable) const override;
 
     void init();
     void launch();

@@ -119,8 +119,15 @@ void VornPrinterController::loadConfiguration()
     m_nImageResolution = c.valueI(Config::KEY_DOCUMENT_QUALITY, 210, Config::Both);
     m_nCoverType = c.valueI(Config::KEY_COVER_TYPE, 0, Config::Both);
     m_sCoverPath = c.valueS(Config::KEY_COVER_PATH, QString(), Config::Both);
-    m_bDownloadable = c.valueB(Config::KEY_DOWNLOADABLE_DEFAULT, true, kService);
-    m_bPrintable = c.valueB(Config::KEY_PRINTABLE_DEFAULT, true, kService);
+    startingRights(m_bPrintable, m_bDownloadable);
+}
+
+void VornPrinterController::startingRights(bool& a_bPrintable, bool& a_bDownloadable) const
+{
+    // What loadConfiguration() gives.
+    const VornPrinterConfiguration& c = m_oConfiguration;
+    a_bDownloadable = c.valueB(Config::KEY_DOWNLOADABLE_DEFAULT, true, kService);
+    a_bPrintable = c.valueB(Config::KEY_PRINTABLE_DEFAULT, true, kService);
 }
 
 void VornPrinterController::resetConfiguration()

@@ -1,7 +1,8 @@
 // Every yes/no question of the program, answered from the keyboard. Those
 // whose yes loses or sends something (the print job, unsaved MANAGE changes, a
 // transfer, recipients, an address typed but not added, the rights of the
-// recipients a reader added, a transfer entry, the session, a saved profile)
+// recipients a reader added, a transfer entry, the session, a saved profile,
+// recipients typed by hand that a profile picked, or none, would replace)
 // start on no: a Return, a keypad Enter, an Escape or a Space struck by habit
 // keep what would be lost; only a deliberate Tab to the yes button goes on.
 // Those whose no quits (an error's "Quitter") start on the retry and take
@@ -9,8 +10,10 @@
 // them: the keyboard comes back to the control that had it once a question
 // closes, and Return with no focused control does nothing.
 #include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
 #include "options/vornsaveprofile.h"
 #include "printwizard/vornprinteroutputs.h"
+#include "printwizard/vornprinterselectfile.h"
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornenlistmentcontact.h"
@@ -21,6 +24,7 @@
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferoutput.h"
+#include "webservice/vornservices_userconfiguration.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/colours.h"
@@ -30,6 +34,7 @@
 #include "signin/dialogdriver.h"
 #include "transfer/transferfixture.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +255,8 @@ private:
     {
         if (a_sQuestion == "replace a saved profile" || a_sQuestion == "delete a saved profile")
             return askProfile(a_sQuestion, a_sKeys, a_rSeen);
+        if (a_sQuestion.endsWith("profile over typed recipients"))
+            return askProfilePick(a_sQuestion, a_sKeys, a_rSeen);
         if (a_sQuestion == "print sign-out") {
             SpoolJob oJob;
             VornPrinterController oController(oJob.folder.path(), oJob.base);
@@ -471,6 +478,46 @@ private:
         return oController.m_lEntries.size() == nBefore - 1;
     }
 
+    // A profile picked on the document step, or none, over a recipient typed
+    // by hand; whether the typed recipient went.
+    int askProfilePick(const QString& a_sQuestion, const QString& a_sKeys, Seen& a_rSeen)
+    {
+        SpoolJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.base);
+        oController.launch();
+        if (!vorntest::signInSession(m_oService, oController, kLogin, kPassword)
+            || VornServices_UserConfiguration::callService(&oController, m_oService.baseUrl(), QString()))
+            return -2;
+        oController.resetConfiguration();
+        emit oController.connectUserDoneSig();
+        QWidget* pStep = oController.m_pSelectFileScreen;
+        auto* pList = pStep ? pStep->findChild<QComboBox*>("profiles") : nullptr;
+        if (!pList)
+            return -2;
+        const auto settled = [pList] {
+            VornTasks::waitAll();
+            return QTest::qWaitFor([pList] { return pList->isEnabled(); }, 60000);
+        };
+        pList->setFocus(Qt::TabFocusReason);
+        // Dropping a profile: the saved one applied first, nothing typed yet.
+        if (a_sQuestion.startsWith("no ")) {
+            QTest::keyClick(pList, Qt::Key_Down);
+            QTest::keyClick(pList, Qt::Key_Return);
+            if (!settled() || pList->currentText() != kProfile)
+                return -2;
+        }
+        // Back from the recipients screen with one typed there.
+        oController.putOwnerFirst();
+        VornEnlistmentContact::getOwner(oController.m_lContacts)->m_lChildren
+            << new VornEnlistmentContact("saisi@exemple.fr", false);
+        auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+        QTest::keyClick(pList, a_sQuestion.startsWith("no ") ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(pList, Qt::Key_Return);
+        if (!settled())
+            return -2;
+        return !VornEnlistmentContact::findContact(oController.m_lContacts, "saisi@exemple.fr");
+    }
+
     // The two questions of the profile dialog, which are pages of it.
     int askProfile(const QString& a_sQuestion, const QString& a_sKeys, Seen& a_rSeen)
     {
@@ -571,6 +618,10 @@ private slots:
             {"remove a transfer entry", "no", "Retirer le fichier « b.txt » du transfert ?"},
             {"replace a saved profile", "no", "Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?"},
             {"delete a saved profile", "no", "Êtes-vous certain de vouloir supprimer ce profil ?"},
+            {"a profile over typed recipients", "no",
+             "Appliquer le profil « Equipe » remplace les destinataires et les droits de cet envoi"},
+            {"no profile over typed recipients", "no",
+             "Ne plus appliquer de profil remet les destinataires et les droits de cet envoi"},
             {"print preparation error", "retry", "La préparation a échoué."},
             {"print sending error", "retry", "L'envoi a échoué."},
             {"print local copy path", "retry",
@@ -625,7 +676,8 @@ private slots:
         // is marked as the one Return presses.
         const bool bNo = start == "no";
         QCOMPARE(oSeen.focus, QString(bNo ? "no" : "yes"));
-        if (question.contains("profile"))
+        // The profile dialog's questions are pages of it, marked its own way.
+        if (question.endsWith("saved profile"))
             return;
         QCOMPARE(oSeen.noIsDefault, bNo);
         QCOMPARE(oSeen.yesIsDefault, !bNo);

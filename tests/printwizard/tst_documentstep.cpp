@@ -185,12 +185,16 @@ private slots:
         QVERIFY(pPlaceholder && pPlaceholder->isVisible());
         QCOMPARE(pPlaceholder->text(), QString::fromUtf8("Sélectionner un profil"));
 
-        // Choosing one: the controls wait, "Aucun profil" joins the list, the
-        // delete button shows. Loading it fails here (nothing answers at the
-        // service address): the box, then the list goes back to no profile.
+        // Choosing one (Down shows it, Return picks it): the controls wait,
+        // "Aucun profil" joins the list, the delete button shows. Loading it
+        // fails here (nothing answers at the service address): the box, then
+        // the list goes back to no profile.
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, QStringLiteral("http://127.0.0.1:1"));
         KSMessageBox::setNextAnswer(QDialog::Accepted);
         QTest::keyClick(pCombo, Qt::Key_Down);
+        QCOMPARE(pCombo->currentText(), QString::fromUtf8("Comptabilité"));
+        QVERIFY(pCombo->isEnabled());
+        QTest::keyClick(pCombo, Qt::Key_Return);
         QCOMPARE(pCombo->currentText(), QString::fromUtf8("Comptabilité"));
         QVERIFY(!pCombo->isEnabled() && !pTitle->isEnabled() && !pNext->isEnabled());
         QCOMPARE(pCombo->itemText(0), QString("Aucun profil"));
@@ -218,10 +222,10 @@ private slots:
         QVERIFY(pBand);
         QVERIFY2(pBand->styleSheet().contains("#d72233"), qPrintable(pBand->styleSheet()));
         QVERIFY(pNext->isEnabled());
-        withSelection(pCombo, 1);
+        // Its success is told in the band (what a deletion does to the list and
+        // to the sending is shown against the service in tst_profilelist).
         emit oController.deleteProfileDone();
-        QCOMPARE(pCombo->count(), 1);
-        QCOMPARE(pCombo->itemText(0), QString::fromUtf8("Comptabilité"));
+        QCOMPARE(pCombo->count(), 2);
         QCOMPARE(pCombo->currentIndex(), -1);
         QVERIFY(band(pStep, QString::fromUtf8("La suppression du profil a été effectuée")));
         pTitle->clear();
@@ -229,9 +233,8 @@ private slots:
         QVERIFY(!pNext->isEnabled());
     }
 
-    // With profiles, the step opens while its list loads "no profile" (its
-    // fields wait meanwhile): once loaded, the title has the focus and takes
-    // the keys; a profile chosen with the arrows keeps the focus on the list.
+    // With profiles, the step opens with the title taking the keys; a
+    // profile picked from the keys keeps the focus on the list once loaded.
     void focusAfterTheProfileLoads()
     {
         PrintJob oJob;
@@ -249,14 +252,16 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), " 2026");
         QCOMPARE(pTitle->text(), QString("Rapport annuel 2026"));
 
-        // To the list with Shift+Tab, a profile with Down: its load fails
-        // here (nothing answers), the notice is answered, the focus is back.
+        // To the list with Shift+Tab, a profile with Down and Return: its load
+        // fails here (nothing answers), the notice is answered, the focus is
+        // back.
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, QStringLiteral("http://127.0.0.1:1"));
         KSMessageBox::setNextAnswer(QDialog::Accepted);
         for (int i = 0; i < 5 && QApplication::focusWidget() != pCombo; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), pCombo);
         QTest::keyClick(pCombo, Qt::Key_Down);
+        QTest::keyClick(pCombo, Qt::Key_Return);
         QVERIFY(!pCombo->isEnabled());
         QTRY_VERIFY(pCombo->isEnabled());
         QCOMPARE(pWindow->focusWidget(), pCombo);
@@ -285,6 +290,7 @@ private slots:
             lReportedTo.append(QString::fromLatin1(pWhole->metaObject()->className()));
         });
         QTest::keyClick(pCombo, Qt::Key_Down);
+        QTest::keyClick(pCombo, Qt::Key_Return);
         QTRY_COMPARE(KSRunningRequests::count(), 1);
 
         // Gone, it has stopped its load and waited for it before any part of
@@ -322,13 +328,6 @@ private slots:
         QCOMPARE(child<QPushButton>(pStep, "modifyDocument")->text(), QString("Modifier un document existant"));
     }
 
-private:
-    static void withSelection(QComboBox* a_pCombo, int a_nIndex)
-    {
-        // Stands for a profile the user had loaded: chosen without a load.
-        const QSignalBlocker oBlock(a_pCombo);
-        a_pCombo->setCurrentIndex(a_nIndex);
-    }
 };
 
 QTEST_MAIN(TestDocumentStep)

@@ -455,15 +455,22 @@ private slots:
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
 
-        // Chosen: the profile's recipients and rights replace those in hand.
+        // Chosen: the profile's recipients and rights replace those in hand,
+        // once the user agreed to lose the recipient given at the start.
         auto* pProfiles = child<QComboBox>(screen(), "profiles");
         QVERIFY(pProfiles->isVisible());
         QCOMPARE(pProfiles->count(), 1);
-        // The step's own load of "no profile", started when it was built, ends
-        // first.
         QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
         pProfiles->setFocus();
         QTest::keyClick(pProfiles, Qt::Key_Down);
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>([](KSMessageBoxYN* a_pBox) {
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+            });
+            QTest::keyClick(pProfiles, Qt::Key_Return);
+            QVERIFY(*pWatch);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(m_pController->profileID() > 0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
         QCOMPARE(m_pController->m_lContacts.size(), 1);

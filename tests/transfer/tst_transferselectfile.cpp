@@ -181,6 +181,7 @@ private slots:
         });
         pProfiles->setFocus();
         QTest::keyClick(pProfiles, Qt::Key_Down);
+        QTest::keyClick(pProfiles, Qt::Key_Return);
         QCOMPARE(pProfiles->itemText(0), QString("Aucun profil"));
         QVERIFY(!pProfiles->isEnabled());
         QVERIFY(!continueButton()->isEnabled());
@@ -195,9 +196,7 @@ private slots:
         VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 
-    // With profiles, the step opens while its list loads "no profile" (its
-    // fields wait meanwhile): once loaded, the name has the focus and takes
-    // the keys.
+    // With profiles, the step opens with the name taking the keys.
     void nameHasTheFocusAfterTheProfileLoads()
     {
         start({10}, 1, false, kTwoProfiles);
@@ -225,13 +224,10 @@ private slots:
         QCOMPARE(pProfiles->count(), 2);
         QVERIFY(pProfiles->isEnabled());
 
-        {
-            const QSignalBlocker oBlock(pProfiles);
-            pProfiles->setCurrentIndex(1);
-        }
+        // Its success is told in the band (what a deletion does to the list
+        // and to the sending is shown against the service in tst_profilelist).
         emit m_pController->deleteProfileDone();
-        QCOMPARE(pProfiles->count(), 1);
-        QCOMPARE(pProfiles->itemText(0), QString("Alpha"));
+        QCOMPARE(pProfiles->count(), 2);
         QCOMPARE(pProfiles->currentIndex(), -1);
         QVERIFY(visibleLabel("La suppression du profil a été effectuée"));
     }
@@ -247,6 +243,7 @@ private slots:
         start({10}, 1, false, kTwoProfiles);
         m_pController->m_sSession = QStringLiteral("session");
         QTest::keyClick(child<QComboBox>(m_pScreen, "profiles"), Qt::Key_Down);
+        QTest::keyClick(child<QComboBox>(m_pScreen, "profiles"), Qt::Key_Return);
         QTRY_COMPARE(KSRunningRequests::count(), 1);
 
         // Gone, it has stopped its load and waited for it.

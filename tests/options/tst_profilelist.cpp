@@ -1,0 +1,492 @@
+// The profile list of the print and transfer file steps against the local
+// service, driven by keys and clicks: browsing the closed list applies
+// nothing, a pick (Return, Enter, Space, a click in the open list) applies,
+// after a question that starts on keeping them when recipients or rights set
+// by hand would go; deleting the applied profile keeps the sending as it is.
+#include "app/vornprinterconfiguration.h"
+#include "app/vornprinterwindow.h"
+#include "app/vorntasks.h"
+#include "options/vornprinterprofile.h"
+#include "options/vornsaveprofile.h"
+#include "printwizard/vornprinterselectfile.h"
+#include "protection/vornprintercontroller.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferentry.h"
+#include "transfer/vorntransferselectfile.h"
+#include "webservice/vornservices_saveprofile.h"
+#include "webservice/vornservices_userconfiguration.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "common/localservice.h"
+#include "common/signedinsession.h"
+#include "common/testsupport.h"
+#include "protection/containerreader.h"
+#include "signin/dialogdriver.h"
+#include "transfer/transferfixture.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrane;
+
+namespace {
+
+const char* const kLogin = "liste@vornfiles.test";
+const char* const kPassword = "Liste-Password-1";
+const char* const kTyped = "saisi@exemple.fr";
+
+// Every recipient below the sender, sorted.
+QStringList recipients(const QList<VornEnlistmentContact*>& a_lContacts)
+{
+    QStringList lNames;
+    QList<VornEnlistmentContact*> lStack = a_lContacts;
+    while (!lStack.isEmpty()) {
+        const VornEnlistmentContact* pContact = lStack.takeLast();
+        if (!pContact->m_bOwner)
+            lNames << pContact->m_sUserName;
+        lStack.append(pContact->m_lChildren);
+    }
+    lNames.sort();
+    return lNames;
+}
+
+int recordCount(const QList<VornEnlistmentContact*>& a_lContacts)
+{
+    int nCount = 0;
+    for (const VornEnlistmentContact* pContact : a_lContacts)
+        nCount += 1 + recordCount(pContact->m_lChildren);
+    return nCount;
+}
+
+Qt::Key keyNamed(const QString& a_sKey)
+{
+    static const QMap<QString, Qt::Key> mKeys{{"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
+                                              {"Tab", Qt::Key_Tab},       {"Return", Qt::Key_Return},
+                                              {"Enter", Qt::Key_Enter},   {"Space", Qt::Key_Space},
+                                              {"Escape", Qt::Key_Escape}, {"F4", Qt::Key_F4},
+                                              {"J", Qt::Key_J}};
+    return mKeys.value(a_sKey, Qt::Key_unknown);
+}
+
+// Strikes the keys, one by one, on the control that has the focus.
+void strike(QWidget* a_pWindow, const QString& a_sKeys)
+{
+    for (const QString& sKey : a_sKeys.split(' ', Qt::SkipEmptyParts)) {
+        QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : a_pWindow;
+        const Qt::Key eKey = keyNamed(sKey);
+        QVERIFY2(eKey != Qt::Key_unknown, qPrintable(sKey));
+        QTest::keyClick(pTarget, eKey, eKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+}
+
+// What the question showed and how the keys answered it.
+struct Asked
+{
+    int count = 0;
+    QString text;
+    QString focus;
+    QString answer;
+};
+
+std::unique_ptr<vorntest::DialogWatch> answerWith(const QString& a_sKeys, Asked& a_rAsked)
+{
+    return vorntest::whenShown<KSMessageBoxYN>([a_sKeys, &a_rAsked](KSMessageBoxYN* a_pBox) {
+        ++a_rAsked.count;
+        auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+        auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
+        a_rAsked.text = a_pBox->findChild<QLabel*>("message")->text();
+        a_rAsked.focus = a_pBox->focusWidget() == pNo ? "no" : a_pBox->focusWidget() == pYes ? "yes" : "";
+        QObject::connect(a_pBox, &QDialog::finished, a_pBox, [&a_rAsked](int a_nResult) {
+            a_rAsked.answer = a_nResult == QDialog::Accepted ? "yes" : "no";
+        });
+        QPointer<KSMessageBoxYN> pAlive(a_pBox);
+        for (const QString& sKey : a_sKeys.split(' ', Qt::SkipEmptyParts)) {
+            if (!pAlive || !pAlive->isVisible())
+                break;
+            QWidget* pTarget = a_pBox->focusWidget() ? a_pBox->focusWidget() : a_pBox;
+            QTest::keyClick(pTarget, keyNamed(sKey));
+        }
+        if (pAlive && pAlive->isVisible()) {
+            a_rAsked.answer = "open";
+            pAlive->done(QDialog::Rejected);
+        }
+    });
+}
+
+} // namespace
+
+class TestProfileList : public QObject
+{
+    Q_OBJECT
+
+private:
+    vorntest::LocalService m_oService;
+    vorntest::PrintJob m_oJob;
+    QTemporaryDir m_oFiles;
+    std::unique_ptr<VornController> m_pController;
+    QWidget* m_pStep = nullptr;
+    QPointer<QComboBox> m_pCombo;
+
+    // Saves the profile of that name with those members (the first may share).
+    bool saveProfile(const QString& a_sName, const QStringList& a_lMembers)
+    {
+        vorntest::SessionController oSaver;
+        if (!vorntest::signInSession(m_oService, oSaver, kLogin, kPassword))
+            return false;
+        oSaver.m_bPrintable = true;
+        oSaver.m_bDownloadable = true;
+        for (int i = 0; i < a_lMembers.size(); ++i)
+            oSaver.m_lContacts << new VornEnlistmentContact(a_lMembers.at(i), 11 + i, i == 0);
+        return VornServices_SaveProfile::callService(&oSaver, a_sName, true) == 0;
+    }
+
+    // The file step of a signed-in print job or transfer, in its active
+    // window, the sender alone in the recipients.
+    bool showStep(const QString& a_sScreen)
+    {
+        m_pStep = nullptr;
+        if (a_sScreen == "print") {
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PRINT_TUTO, true);
+            auto pController = std::make_unique<VornPrinterController>(m_oJob.folder.path(), m_oJob.name);
+            pController->launch();
+            m_pController = std::move(pController);
+        } else {
+            auto pController = std::make_unique<VornTransferController>(QStringList{m_oFiles.filePath("a.txt")});
+            pController->launch();
+            auto* pEntry = new VornTransferEntry;
+            pEntry->m_nSize = 10;
+            pController->m_lEntries << pEntry;
+            pController->m_nFileCount = 1;
+            pController->m_sTitle = "Rapport";
+            m_pController = std::move(pController);
+        }
+        VornController& c = *m_pController;
+        if (!vorntest::signInSession(m_oService, c, kLogin, kPassword)
+            || VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()))
+            return false;
+        if (auto* pPrint = qobject_cast<VornPrinterController*>(&c)) {
+            pPrint->resetConfiguration();
+            emit pPrint->connectUserDoneSig();
+            m_pStep = pPrint->m_pSelectFileScreen;
+        } else {
+            auto* pTransfer = static_cast<VornTransferController*>(&c);
+            pTransfer->m_pSelectFileScreen = new VornTransferSelectFile(*pTransfer, pTransfer->m_pWindow);
+            pTransfer->m_pWindow->setScreen(pTransfer->m_pSelectFileScreen);
+            m_pStep = pTransfer->m_pSelectFileScreen;
+        }
+        c.putOwnerFirst();
+        QWidget* pWindow = c.m_pWindow;
+        pWindow->show();
+        QApplication::setActiveWindow(pWindow);
+        if (!m_pStep || !QTest::qWaitForWindowActive(pWindow))
+            return false;
+        m_pCombo = m_pStep->findChild<QComboBox*>("profiles");
+        return m_pCombo && m_pCombo->isVisible() && settled();
+    }
+
+    // A recipient typed by hand, below the sender; the recipients as the
+    // recipients screen leaves them when the user comes back: the sender
+    // heading the others.
+    void typeRecipient()
+    {
+        m_pController->putOwnerFirst();
+        VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_pController->m_lContacts);
+        pOwner->m_lChildren << new VornEnlistmentContact(kTyped, false);
+    }
+
+    // From the step's first field to the list with Shift+Tab.
+    bool toTheList()
+    {
+        for (int i = 0; i < 10 && QApplication::focusWidget() != m_pCombo; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        return QApplication::focusWidget() == m_pCombo;
+    }
+
+    // Waits for the load or deletion under way.
+    bool settled()
+    {
+        VornTasks::waitAll();
+        return QTest::qWaitFor([this] { return m_pCombo && m_pCombo->isEnabled(); }, 60000);
+    }
+
+    int idOf(const QString& a_sName) const
+    {
+        return m_pController->m_oConfiguration.getProfiles().value(a_sName).first;
+    }
+
+    // Applies the profile by keys, over nothing set by hand: no question.
+    bool applyByKeys(const QString& a_sName)
+    {
+        if (!toTheList())
+            return false;
+        for (int i = 0; i < 5 && m_pCombo->currentText() != a_sName; ++i)
+            QTest::keyClick(m_pCombo, Qt::Key_Down);
+        QTest::keyClick(m_pCombo, Qt::Key_Return);
+        return settled() && m_pController->profileID() == idOf(a_sName);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_oFiles.isValid());
+        QVERIFY(vorntest::makeFile(m_oFiles.filePath("a.txt"), 10));
+        QVERIFY(vorntest::startService(m_oService, {kLogin}, kPassword));
+        QVERIFY(saveProfile("Equipe", {"ann@vornfiles.test", "bob@vornfiles.test"}));
+        QVERIFY(saveProfile("Juridique", {"jules@vornfiles.test"}));
+    }
+
+    void cleanup()
+    {
+        VornTasks::waitAll();
+        m_pController.reset();
+    }
+
+    void keysOnTheList_data()
+    {
+        QTest::addColumn<QString>("screen");
+        // The profile applied first ("" for none), before a recipient is typed.
+        QTest::addColumn<QString>("applied");
+        QTest::addColumn<bool>("typed");
+        // Struck on the list once reached with Shift+Tab.
+        QTest::addColumn<QString>("keys");
+        // Struck on the question, when one shows.
+        QTest::addColumn<QString>("answerKeys");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QStringList>("recipients");
+
+        const QStringList lTyped{kTyped};
+        const QStringList lTeam{"ann@vornfiles.test", "bob@vornfiles.test"};
+        const QStringList lTeamAndTyped{"ann@vornfiles.test", "bob@vornfiles.test", kTyped};
+        for (const char* sScreen : {"print", "transfer"}) {
+            const auto row = [sScreen](const char* a_sName) -> QTestData& {
+                return QTest::newRow(qPrintable(QString("%1: %2").arg(sScreen, a_sName))) << QString(sScreen);
+            };
+            row("Down, Tab: only looked at") << "" << true << "Down Tab" << "" << false << "" << lTyped;
+            row("a letter, Tab: only looked at") << "" << true << "J Tab" << "" << false << "" << lTyped;
+            row("to Aucun profil by Up, Tab") << "Equipe" << true << "Up Tab" << "" << false << "Equipe"
+                                               << lTeamAndTyped;
+            row("Down, Return asks, Return keeps") << "" << true << "Down Return" << "Return" << true << ""
+                                                    << lTyped;
+            row("Down, Return asks, Escape keeps") << "" << true << "Down Return" << "Escape" << true << ""
+                                                    << lTyped;
+            row("Down, Enter asks, Tab Return applies") << "" << true << "Down Enter" << "Tab Return" << true
+                                                         << "Equipe" << lTeam;
+            row("Down, Space asks, Space keeps") << "" << true << "Down Space" << "Space" << true << "" << lTyped;
+            row("Aucun profil by Return asks, Return keeps") << "Equipe" << true << "Up Return" << "Return" << true
+                                                              << "Equipe" << lTeamAndTyped;
+            row("Aucun profil by Return asks, Tab Return drops") << "Equipe" << true << "Up Return" << "Tab Return"
+                                                                  << true << "" << QStringList();
+            row("nothing typed: Return applies at once") << "" << false << "Down Return" << "" << false << "Equipe"
+                                                          << lTeam;
+            row("another profile over one unchanged") << "Equipe" << false << "Down Return" << "" << false
+                                                       << "Juridique" << QStringList{"jules@vornfiles.test"};
+        }
+    }
+
+    void keysOnTheList()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, applied);
+        QFETCH(bool, typed);
+        QFETCH(QString, keys);
+        QFETCH(QString, answerKeys);
+        QFETCH(bool, asked);
+        QFETCH(QString, profile);
+        QFETCH(QStringList, recipients);
+        QVERIFY(showStep(screen));
+        if (!applied.isEmpty())
+            QVERIFY(applyByKeys(applied));
+        else
+            QVERIFY(toTheList());
+        if (typed)
+            typeRecipient();
+
+        Asked oAsked;
+        {
+            auto pWatch = answerWith(answerKeys, oAsked);
+            strike(m_pController->m_pWindow, keys);
+            QVERIFY(settled());
+        }
+        QCOMPARE(oAsked.count, int(asked));
+        if (asked) {
+            QVERIFY2(oAsked.text.contains("ceux que vous avez ajoutés ou modifiés vous-même seront perdus"),
+                     qPrintable(oAsked.text));
+            QCOMPARE(oAsked.focus, QString("no"));
+        }
+        QCOMPARE(m_pController->profileID(), profile.isEmpty() ? -1 : idOf(profile));
+        QCOMPARE(::recipients(m_pController->m_lContacts), recipients);
+        // The list shows the profile applied, once the keys are done with it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(m_pCombo->currentText(), profile);
+        QCOMPARE(m_pCombo->findChild<QPushButton*>("deleteProfile")->isVisible(), !profile.isEmpty());
+    }
+
+    // The open list: arrows there move, a click or Return picks (asking
+    // first over a typed recipient), Escape closes it with nothing applied.
+    void pickInTheOpenList_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("answerKeys");
+        QTest::addColumn<QString>("profile");
+        for (const char* sScreen : {"print", "transfer"}) {
+            QTest::newRow(qPrintable(QString("%1: click, kept").arg(sScreen)))
+                << sScreen << "click" << "Return" << "";
+            QTest::newRow(qPrintable(QString("%1: click, applied").arg(sScreen)))
+                << sScreen << "click" << "Tab Return" << "Equipe";
+            QTest::newRow(qPrintable(QString("%1: Return, applied").arg(sScreen)))
+                << sScreen << "Return" << "Tab Return" << "Equipe";
+            QTest::newRow(qPrintable(QString("%1: Escape").arg(sScreen))) << sScreen << "Escape" << "" << "";
+        }
+    }
+
+    void pickInTheOpenList()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, how);
+        QFETCH(QString, answerKeys);
+        QFETCH(QString, profile);
+        QVERIFY(showStep(screen));
+        QVERIFY(toTheList());
+        typeRecipient();
+        QTest::keyClick(m_pCombo, Qt::Key_F4);
+        QAbstractItemView* pView = m_pCombo->view();
+        QTRY_VERIFY(pView->isVisible());
+        const QModelIndex oTeam = pView->model()->index(m_pCombo->findText("Equipe"), 0);
+        Asked oAsked;
+        {
+            auto pWatch = answerWith(answerKeys, oAsked);
+            if (how == "click") {
+                QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(oTeam).center());
+            } else {
+                while (pView->currentIndex() != oTeam)
+                    QTest::keyClick(pView, Qt::Key_Down);
+                QTest::keyClick(pView, how == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+            }
+            // The pick follows the list's closing.
+            QVERIFY(vorntest::handlePostedEvents());
+            QVERIFY(settled());
+        }
+        QTRY_VERIFY(!pView->isVisible());
+        QCOMPARE(oAsked.count, int(how != "Escape"));
+        QCOMPARE(m_pController->profileID(), profile.isEmpty() ? -1 : idOf("Equipe"));
+        QCOMPARE(::recipients(m_pController->m_lContacts).contains(kTyped), profile.isEmpty());
+        // The window keeps the list as its control with the keyboard (the
+        // offscreen platform gives no window the keyboard back after a popup).
+        QTRY_COMPARE(m_pController->m_pWindow->focusWidget(), m_pCombo);
+        QTest::keyClick(m_pCombo, Qt::Key_Tab);
+        QCOMPARE(m_pCombo->currentText(), profile);
+    }
+
+    // Rights chosen on the options step count as much as a recipient; before
+    // it, the rights in hand are nobody's choice and a pick asks nothing.
+    void rightsChosenByHand_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("handed back by the options step: asked, kept") << true;
+        QTest::newRow("not chosen yet: applied at once") << false;
+    }
+
+    void rightsChosenByHand()
+    {
+        QFETCH(bool, chosen);
+        QVERIFY(showStep("print"));
+        QVERIFY(toTheList());
+        m_pController->m_bPrintable = !m_pController->m_bPrintable;
+        m_pController->m_bRightsChosen = chosen;
+        const bool bMine = m_pController->m_bPrintable;
+        Asked oAsked;
+        {
+            auto pWatch = answerWith("Return", oAsked);
+            strike(m_pController->m_pWindow, "Down Return");
+            QVERIFY(settled());
+        }
+        QCOMPARE(oAsked.count, int(chosen));
+        QCOMPARE(m_pController->profileID(), chosen ? -1 : idOf("Equipe"));
+        if (chosen)
+            QCOMPARE(m_pController->m_bPrintable, bMine);
+    }
+
+    // A profile that the list no longer holds (gone from the service since
+    // it was applied) is dropped when the step shows, the sending kept.
+    void aProfileNoLongerListedIsDropped()
+    {
+        auto* pTransfer = new VornTransferController(QStringList{m_oFiles.filePath("a.txt")});
+        m_pController.reset(pTransfer);
+        pTransfer->launch();
+        VornController& c = *pTransfer;
+        QVERIFY(vorntest::signInSession(m_oService, c, kLogin, kPassword));
+        QVERIFY(!VornServices_UserConfiguration::callService(&c, m_oService.baseUrl(), QString()));
+        c.m_pProfile = new VornPrinterProfile("Ancien", 4242);
+        c.m_lContacts << new VornEnlistmentContact("ann@vornfiles.test", 11, true);
+        VornTransferController& oTransfer = *pTransfer;
+        oTransfer.m_pSelectFileScreen = new VornTransferSelectFile(oTransfer, c.m_pWindow);
+        c.m_pWindow->setScreen(oTransfer.m_pSelectFileScreen);
+        auto* pCombo = oTransfer.m_pSelectFileScreen->findChild<QComboBox*>("profiles");
+        QCOMPARE(c.profileID(), -1);
+        QCOMPARE(pCombo->currentIndex(), -1);
+        QCOMPARE(pCombo->findText("Aucun profil"), -1);
+        QCOMPARE(::recipients(c.m_lContacts), QStringList{"ann@vornfiles.test"});
+    }
+
+    // Deleting the applied profile removes it from the service and the list;
+    // the sending keeps the recipients it gave and the one added after.
+    void deletingKeepsTheSending_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("way");
+        for (const char* sScreen : {"print", "transfer"})
+            for (const char* sWay : {"click", "keys"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(sScreen, sWay))) << sScreen << sWay;
+    }
+
+    void deletingKeepsTheSending()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, way);
+        QVERIFY(saveProfile("Equipe", {"ann@vornfiles.test", "bob@vornfiles.test"}));
+        QVERIFY(showStep(screen));
+        QVERIFY(applyByKeys("Equipe"));
+        // The profile's two below the sender, and one typed after.
+        typeRecipient();
+        QCOMPARE(recordCount(m_pController->m_lContacts), 4);
+        const bool bPrintable = m_pController->m_bPrintable;
+
+        auto* pDelete = m_pCombo->findChild<QPushButton*>("deleteProfile");
+        QVERIFY(pDelete->isVisible());
+        auto pWatch = vorntest::whenShown<VornSaveProfile>([](VornSaveProfile* a_pDialog) {
+            QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesDelete"), Qt::LeftButton);
+        });
+        if (way == "click") {
+            QTest::mouseClick(pDelete, Qt::LeftButton);
+        } else {
+            QTest::keyClick(m_pCombo, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), pDelete);
+            QTest::keyClick(pDelete, Qt::Key_Space);
+        }
+        QVERIFY(*pWatch);
+        QVERIFY(settled());
+
+        QVERIFY(!m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject().contains("Equipe"));
+        QCOMPARE(m_pCombo->findText("Equipe"), -1);
+        QCOMPARE(m_pCombo->findText("Aucun profil"), -1);
+        QCOMPARE(m_pCombo->currentIndex(), -1);
+        QVERIFY(!pDelete->isVisible());
+        QCOMPARE(m_pController->profileID(), -1);
+        QCOMPARE(recordCount(m_pController->m_lContacts), 4);
+        QCOMPARE(::recipients(m_pController->m_lContacts),
+                 QStringList({"ann@vornfiles.test", "bob@vornfiles.test", kTyped}));
+        QCOMPARE(m_pController->m_bPrintable, bPrintable);
+    }
+};
+
+QTEST_MAIN(TestProfileList)
+#include "tst_profilelist.moc"
