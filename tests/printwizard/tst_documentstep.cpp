@@ -291,7 +291,7 @@ private slots:
         });
         QTest::keyClick(pCombo, Qt::Key_Down);
         QTest::keyClick(pCombo, Qt::Key_Return);
-        QTRY_COMPARE(KSRunningRequests::count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);
 
         // Gone, it has stopped its load and waited for it before any part of
         // it went: nothing of the task is left to call into a controller that

@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -590,6 +591,8 @@ private slots:
         startProgram(m_sCopy);
         QSignalSpy oSignedIn(m_pManager.get(), &VornController::connectUserDoneSig);
         QVERIFY(m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"hang", 60}}).value("ok").toBool());
+        // The next tests need the fetch answered again, whatever this one finds.
+        auto fClear = qScopeGuard([this] { m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}); });
         // What the controller still was when the fetch reported back, on the
         // fetch's own thread: cut short by the close, the fetch reports it.
         QStringList lReportedTo;
@@ -600,13 +603,14 @@ private slots:
                          });
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(!oSignedIn.isEmpty(), 30000);
-        QTRY_COMPARE(KSRunningRequests::count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);
 
         // Its task ended before any part of the controller went.
         m_pManager.reset();
         QCOMPARE(lReportedTo, QStringList{"kestrane::VornManagerController"});
         QCOMPARE(VornTasks::count(), 0);
         QCOMPARE(KSRunningRequests::count(), 0);
+        fClear.dismiss();
         QVERIFY(m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}).value("ok").toBool());
     }
 

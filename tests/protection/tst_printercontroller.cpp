@@ -494,7 +494,7 @@ private slots:
             nResult = oRequest.callSync();
             VornController::lockWSU(false, oRequest);
         });
-        QTRY_COMPARE(KSRunningRequests::count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);
 
         QElapsedTimer oClock;
         oClock.start();

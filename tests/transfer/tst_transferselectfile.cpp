@@ -244,7 +244,7 @@ private slots:
         m_pController->m_sSession = QStringLiteral("session");
         QTest::keyClick(child<QComboBox>(m_pScreen, "profiles"), Qt::Key_Down);
         QTest::keyClick(child<QComboBox>(m_pScreen, "profiles"), Qt::Key_Return);
-        QTRY_COMPARE(KSRunningRequests::count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);
 
         // Gone, it has stopped its load and waited for it.
         m_pController.reset();

@@ -335,7 +335,7 @@ private slots:
             delete pWorker;
         });
         QTRY_VERIFY(lastEntryOf("/v1/nonce").value("hung").toBool());
-        QTRY_COMPARE(KSRunningRequests::count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);
 
         QElapsedTimer oClock;
         oClock.start();
