@@ -407,7 +407,7 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     if (m_bReadFailed)
         return 22; // the body ended before its announced length
     if (m_bRefusalsSpent)
-        return 15;
+        return kProxyRefused;
     // An acceptance that came before the body had left was given by
     // something that had not read the body.
     if (m_bEarlyAcceptance)
@@ -432,7 +432,7 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     if (nCode != CURLE_OK)
         return resultCodeOfCurl(nCode, a_bThroughProxy);
     if (a_nStatus == 407 && a_bThroughProxy)
-        return 15;
+        return kProxyRefused;
     if (a_nStatus >= 400)
         return resultCodeOfStatus(int(a_nStatus));
     // Only an answer to the whole body accepts it: a redirection or an

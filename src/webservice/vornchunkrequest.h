@@ -33,7 +33,7 @@ class VornUploadConnection;
 //     |--the body taken slower than kMinimumBodyBytesPerSecond over a
 //     |  window--> kTooSlow
 //     |--the proxy asks for its password more than kMaxProxyRefusals
-//     |  times--> 15
+//     |  times--> kProxyRefused
 //     |--no byte either way for the inactivity limit, answer not whole
 //     |  within the exchange limit once the body is sent, cancel (any
 //     |  thread)--> 5
@@ -84,6 +84,10 @@ public:
     // again after those ends the request with the proxy text rather than
     // receive the body round and round.
     static constexpr int kMaxProxyRefusals = 2;
+    // The result of a proxy that went on refusing the password: its settings
+    // are what the user has to look at, as for every other exchange that the
+    // proxy refuses.
+    static constexpr int kProxyRefused = 43;
 
     VornChunkRequest(VornUploadConnection& a_oConnection, VornPrinterConfiguration& a_oConfiguration, QString a_sUrl);
     ~VornChunkRequest();

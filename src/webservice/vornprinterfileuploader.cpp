@@ -75,6 +75,9 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     case VornChunkRequest::kAnswerLost: return translated(kAnswerLost);
     case VornChunkRequest::kAnswerUnreadable: return translated(kAnswerUnreadable);
     case VornChunkRequest::kTooSlow: return translated(kTooSlow);
+    // The proxy's own refusal: the text every other exchange gives it, which
+    // names the proxy's settings, not the general connection hint.
+    case VornChunkRequest::kProxyRefused: return KSWebServiceUtilities::errorMessage(15);
     default: return KSWebServiceUtilities::errorMessage(22); // the generic text
     }
 }

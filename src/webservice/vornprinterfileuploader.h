@@ -18,6 +18,7 @@ class VornController;
 //      |                           the whole body--------------------> uploadError(text)
 //      |--whole body sent, the answer lost with its connection------> uploadError(text of its own)
 //      |--body taken too slowly-------------------------------------> uploadError(text of its own)
+//      |--the proxy went on refusing its password--------------------> uploadError(the proxy text)
 //      '--transport failure, inactivity, exchange limit, quitting---> uploadError(text)
 //
 // The driver makes one uploader per chunk, advances the device on nextChunk and

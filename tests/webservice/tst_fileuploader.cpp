@@ -1149,7 +1149,9 @@ private slots:
             }
             return;
         }
-        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(15)});
+        // The text that names the proxy's settings, as every other exchange
+        // the proxy refuses gives it.
+        QCOMPARE(oRun.lErrors, QStringList{KSWebServiceUtilities::errorMessage(15)});
         QCOMPARE(oRun.nNext, 1);
         QCOMPARE(oRun.nDone, 0);
         // The second chunk: its first sending and at most nMost more.
