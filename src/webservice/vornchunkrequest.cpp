@@ -429,6 +429,14 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     }
     if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
         return 22;
+    // The proxy refused the password on the tunnel's CONNECT (with 407, or
+    // 401 as some proxies answer it there): the same refusal as on a request
+    // of its own.
+    long nConnectStatus = 0;
+    if (nCode != CURLE_OK && a_bThroughProxy && m_pEasy
+        && curl_easy_getinfo(m_pEasy, CURLINFO_HTTP_CONNECTCODE, &nConnectStatus) == CURLE_OK
+        && (nConnectStatus == 407 || nConnectStatus == 401))
+        return kProxyRefused;
     if (nCode != CURLE_OK)
         return resultCodeOfCurl(nCode, a_bThroughProxy);
     if (a_nStatus == 407 && a_bThroughProxy)

@@ -33,7 +33,7 @@ class VornUploadConnection;
 //     |--the body taken slower than kMinimumBodyBytesPerSecond over a
 //     |  window--> kTooSlow
 //     |--the proxy asks for its password more than kMaxProxyRefusals
-//     |  times--> kProxyRefused
+//     |  times, or refuses it on the tunnel's CONNECT--> kProxyRefused
 //     |--no byte either way for the inactivity limit, answer not whole
 //     |  within the exchange limit once the body is sent, cancel (any
 //     |  thread)--> 5
