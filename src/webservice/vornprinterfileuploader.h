@@ -52,20 +52,21 @@ public:
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
 
 signals:
-    // Share of the whole upload sent, 0 to 1.
+    // Share of the whole upload that the far end has taken, 0 to 1, told as
+    // it moves by a thousandth (the sending screens' steps).
     void uploadProgress(float a_fPercent);
     void uploadError(QString a_sError);
     void uploadDone();
     void nextChunk();
 
-private slots:
-    void chunkProgress();
-
 private:
+    // a_nDone container and trailer bytes of the whole upload taken.
+    void chunkProgress(qint64 a_nDone);
     void treatAnswer(const QString& a_sAnswer);
 
     VornChunkedIODevice* m_pDevice = nullptr;
     int m_nInactivityTimeoutMs;
+    int m_nLastPerMille = -1;
 };
 
 } // namespace kestrane
