@@ -313,6 +313,7 @@ class SmallReceiveBuffer(unittest.TestCase):
         self.assertGreaterEqual(elapsed, 19 * 0.05 * 0.9)
         entries = [e for e in self.small.control("log")["requests"] if e["path"] == path]
         self.assertEqual(entries[-1].get("framing"), "slow_read")
+        self.assertEqual(entries[-1].get("body_received"), 20480)
 
 
 if __name__ == "__main__":

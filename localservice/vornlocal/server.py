@@ -316,6 +316,10 @@ class Handler(BaseHTTPRequestHandler):
         if slow is None or length <= 0:
             return self.rfile.read(length) if length > 0 else b""
         self.slow_read = None
+        # The log entry tells how much of the body the service has read so
+        # far, for a client's count of what arrived to be held against it.
+        entry = getattr(self, "log_entry", None) or {}
+        entry["body_received"] = 0
         pieces, left = [], length
         while left > 0 and not self.server.stopping.is_set():
             piece = self.rfile.read(min(left, slow[0]))
@@ -323,6 +327,7 @@ class Handler(BaseHTTPRequestHandler):
                 break
             pieces.append(piece)
             left -= len(piece)
+            entry["body_received"] = length - left
             if left > 0:
                 self.server.stopping.wait(slow[1])
         return b"".join(pieces)

@@ -25,6 +25,7 @@ class QWidget;
 namespace kestrane {
 
 class KSFileDownloader;
+class KSMessageBoxYN;
 class KSUpdateDownloadDialog;
 class KSWebServiceUtilities;
 class VornAlternateSecurity;
@@ -336,7 +337,17 @@ private:
     // first when asked; nothing of either reaches the controller afterwards.
     void endDownload(bool a_bCancel);
 
+    // The quit question is open: a download's failure waits for its answer.
+    bool m_bQuitAsked = false;
+    bool m_bDownloadErrorHeld = false;
+    QString m_sHeldDownloadError;
+
 protected:
+    // Runs a mode's quit question (its answer returned). One box at a time:
+    // a download failure that comes meanwhile is told once the user has
+    // chosen to stay, and not at all when he quits.
+    int askToQuit(KSMessageBoxYN& a_oQuestion);
+
     // The dialogs that the sign-in worker waits for; a test can replace them.
     virtual void runContentPasswordDialog();
     virtual void runSharedAccountDialog();

@@ -110,6 +110,13 @@ QString VornController::downloadPageUrl() const
 
 void VornController::updateDownloadError(const QString& a_sReason)
 {
+    // Not over the quit question, where it would take the click meant for
+    // the question's buttons (askToQuit).
+    if (m_bQuitAsked) {
+        m_bDownloadErrorHeld = true;
+        m_sHeldDownloadError = a_sReason;
+        return;
+    }
     const QString sPage = downloadPageUrl().toHtmlEscaped();
     // The reason says whether trying again may help (a timeout) or not (a
     // file the service announced wrongly).
@@ -121,6 +128,22 @@ void VornController::updateDownloadError(const QString& a_sReason)
     endDownload(false);
     oMessage.exec();
     emit connectUserDoneSig();
+}
+
+int VornController::askToQuit(KSMessageBoxYN& a_oQuestion)
+{
+    m_bQuitAsked = true;
+    const int nAnswer = a_oQuestion.exec();
+    m_bQuitAsked = false;
+    if (m_bDownloadErrorHeld) {
+        m_bDownloadErrorHeld = false;
+        const QString sReason = m_sHeldDownloadError;
+        m_sHeldDownloadError.clear();
+        // Once the question's own handling is done (a walk started again).
+        if (nAnswer != QDialog::Accepted)
+            QMetaObject::invokeMethod(this, [this, sReason] { updateDownloadError(sReason); }, Qt::QueuedConnection);
+    }
+    return nAnswer;
 }
 
 } // namespace kestrane

@@ -227,7 +227,7 @@ void VornManagerController::closeVornPrinter(bool a_bForce)
                                           : tr("Etes-vous sûr de vouloir quitter ?"),
                                  tr("Oui"), tr("Annuler"), m_pWindow);
         oQuestion.setSafeAnswerNo();
-        if (oQuestion.exec() != QDialog::Accepted)
+        if (askToQuit(oQuestion) != QDialog::Accepted)
             return;
     }
     VornController::closeVornPrinter(a_bForce);

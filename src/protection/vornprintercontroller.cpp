@@ -516,7 +516,7 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
         // The sending goes on behind the question and may end meanwhile.
         const QMetaObject::Connection oEnded = connect(this, &VornPrinterController::vornFinalizationDone, &oQuestion,
                                                        [this, &oQuestion] { oQuestion.setText(quitQuestion()); });
-        const int nAnswer = oQuestion.exec();
+        const int nAnswer = askToQuit(oQuestion);
         disconnect(oEnded);
         if (nAnswer != QDialog::Accepted)
             return;

@@ -280,7 +280,7 @@ void VornTransferController::closeVornPrinter(bool a_bForce)
         // question then says that quitting loses nothing.
         const QMetaObject::Connection oEnded = connect(this, &VornTransferController::vornTransferDone, &oQuestion,
                                                        [this, &oQuestion] { oQuestion.setText(quitQuestion()); });
-        const int nAnswer = oQuestion.exec();
+        const int nAnswer = askToQuit(oQuestion);
         disconnect(oEnded);
         if (nAnswer != QDialog::Accepted) {
             if (bWalking)

@@ -27,8 +27,10 @@ namespace {
 // The longest the exchange waits between two looks at its limits when
 // nothing moves on the connection (a cancel wakes it at once).
 constexpr int kLongestWaitMs = 60000;
-// Once the whole body is with the system, how often the exchange looks
-// whether the far end has taken all of it.
+// While the body goes out, how often the exchange looks at what the far end
+// has taken of it, when nothing else wakes it: the progress follows what
+// arrived, and the whole body is seen taken, however much of it the
+// system's send buffer swallowed at once.
 constexpr int kTakenLookMs = 1000;
 
 // Bytes written to a_nSocket that its peer has not acknowledged yet, or 0
@@ -370,7 +372,10 @@ void VornChunkRequest::startSending()
 void VornChunkRequest::lookAtConnection(qint64 a_nNow)
 {
     const qint64 nHanded = uploaded();
+    const qint64 nTakenBefore = m_nTaken;
     m_nTaken = std::max(m_nTaken, nHanded - std::min(nHanded, unacknowledged(m_oConnection.socket())));
+    if (m_nTaken != nTakenBefore && m_fProgress)
+        m_fProgress(std::min(m_nTaken, m_nLength), m_nLength);
     const qint64 nTaken = m_nEarlierTaken + m_nTaken;
     if (nTaken != m_nLastTaken) {
         m_nLastTaken = nTaken;
@@ -407,7 +412,7 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     if (m_bReadFailed)
         return 22; // the body ended before its announced length
     if (m_bRefusalsSpent)
-        return 15;
+        return kProxyRefused;
     // An acceptance that came before the body had left was given by
     // something that had not read the body.
     if (m_bEarlyAcceptance)
@@ -429,10 +434,18 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     }
     if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
         return 22;
+    // The proxy refused the password on the tunnel's CONNECT (with 407, or
+    // 401 as some proxies answer it there): the same refusal as on a request
+    // of its own.
+    long nConnectStatus = 0;
+    if (nCode != CURLE_OK && a_bThroughProxy && m_pEasy
+        && curl_easy_getinfo(m_pEasy, CURLINFO_HTTP_CONNECTCODE, &nConnectStatus) == CURLE_OK
+        && (nConnectStatus == 407 || nConnectStatus == 401))
+        return kProxyRefused;
     if (nCode != CURLE_OK)
         return resultCodeOfCurl(nCode, a_bThroughProxy);
     if (a_nStatus == 407 && a_bThroughProxy)
-        return 15;
+        return kProxyRefused;
     if (a_nStatus >= 400)
         return resultCodeOfStatus(int(a_nStatus));
     // Only an answer to the whole body accepts it: a redirection or an
@@ -451,9 +464,9 @@ int VornChunkRequest::stopCode()
     const qint64 nNow = m_oClock.elapsed();
     const bool bWindowDue = m_nSentAtMs < 0 && m_nWindowStartMs >= 0 && nNow - m_nWindowStartMs >= m_nWindowMs;
     // The system's send buffer drains without a word from libcurl: what it
-    // passed on is looked at before a limit is judged, and until the far end
-    // has taken the whole body.
-    if (bWindowDue || (m_bHanded && m_nSentAtMs < 0) || nNow - m_nLastActivityMs > m_nInactivityMs)
+    // passed on is looked at before a limit is judged, and from the body's
+    // first byte until the far end has taken the whole body.
+    if (bWindowDue || (m_nRead > 0 && m_nSentAtMs < 0) || nNow - m_nLastActivityMs > m_nInactivityMs)
         lookAtConnection(nNow);
     if (nNow - m_nLastActivityMs > m_nInactivityMs)
         return 5;
@@ -479,7 +492,7 @@ int VornChunkRequest::msToNextLimit() const
     } else {
         if (m_nWindowStartMs >= 0)
             nDue = std::min(nDue, m_nWindowStartMs + m_nWindowMs);
-        if (m_bHanded)
+        if (m_nRead > 0)
             nDue = std::min(nDue, nNow + kTakenLookMs);
     }
     return int(qBound<qint64>(1, nDue - nNow, kLongestWaitMs));
@@ -503,8 +516,6 @@ size_t VornChunkRequest::readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCou
         return CURL_READFUNC_ABORT;
     }
     pThis->m_nRead += nRead;
-    if (pThis->m_fProgress)
-        pThis->m_fProgress(pThis->m_nRead, pThis->m_nLength);
     return size_t(nRead);
 }
 

@@ -33,7 +33,7 @@ class VornUploadConnection;
 //     |--the body taken slower than kMinimumBodyBytesPerSecond over a
 //     |  window--> kTooSlow
 //     |--the proxy asks for its password more than kMaxProxyRefusals
-//     |  times--> 15
+//     |  times, or refuses it on the tunnel's CONNECT--> kProxyRefused
 //     |--no byte either way for the inactivity limit, answer not whole
 //     |  within the exchange limit once the body is sent, cancel (any
 //     |  thread)--> 5
@@ -84,6 +84,10 @@ public:
     // again after those ends the request with the proxy text rather than
     // receive the body round and round.
     static constexpr int kMaxProxyRefusals = 2;
+    // The result of a proxy that went on refusing the password: its settings
+    // are what the user has to look at, as for every other exchange that the
+    // proxy refuses.
+    static constexpr int kProxyRefused = 43;
 
     VornChunkRequest(VornUploadConnection& a_oConnection, VornPrinterConfiguration& a_oConfiguration, QString a_sUrl);
     ~VornChunkRequest();
@@ -94,8 +98,11 @@ public:
     // a_nLength bytes read from a_pBody (open) as they are sent; a_fRewind
     // brings the body back to its start for a second sending.
     void setBody(QIODevice* a_pBody, qint64 a_nLength, std::function<bool()> a_fRewind);
-    // Called on the connection's thread after each piece of body read.
-    void setProgress(std::function<void(qint64 a_nSent, qint64 a_nTotal)> a_fProgress)
+    // Called on the connection's thread as the far end takes the body, with
+    // the bytes of the body it has taken in this sending (not those the
+    // system's send buffer holds) and the body's length. A second sending
+    // counts from none again.
+    void setProgress(std::function<void(qint64 a_nTaken, qint64 a_nTotal)> a_fProgress)
     {
         m_fProgress = std::move(a_fProgress);
     }
@@ -139,7 +146,8 @@ private:
     qint64 leftOnConnection() const;
     // Looks at what the far end has taken of the body (libcurl's count less
     // what still waits in the system's send buffer): taken bytes keep the
-    // exchange active, and the body is sent once all of it was taken.
+    // exchange active and are told as the progress, and the body is sent
+    // once all of it was taken.
     void lookAtConnection(qint64 a_nNow);
     // Non-zero (the result code) once the exchange must end.
     int stopCode();

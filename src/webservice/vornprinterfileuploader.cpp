@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace kestrane {
 
 namespace {
@@ -75,6 +77,9 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     case VornChunkRequest::kAnswerLost: return translated(kAnswerLost);
     case VornChunkRequest::kAnswerUnreadable: return translated(kAnswerUnreadable);
     case VornChunkRequest::kTooSlow: return translated(kTooSlow);
+    // The proxy's own refusal: the text every other exchange gives it, which
+    // names the proxy's settings, not the general connection hint.
+    case VornChunkRequest::kProxyRefused: return KSWebServiceUtilities::errorMessage(15);
     default: return KSWebServiceUtilities::errorMessage(22); // the generic text
     }
 }
@@ -110,14 +115,20 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
         // A second sending of the body (on a fresh connection) starts it
         // over, and the share sent counts it once.
         const qint64 nSentBefore = a_pDevice->m_nSent;
-        oRequest.setBody(a_pDevice, a_pDevice->bytesAvailable(), [a_pDevice, nSentBefore] {
+        const qint64 nBody = a_pDevice->bytesAvailable();
+        oRequest.setBody(a_pDevice, nBody, [a_pDevice, nSentBefore] {
             a_pDevice->m_nSent = nSentBefore;
             a_pDevice->initializeChunk();
             return true;
         });
-        // The device's counters are read on the thread that sends, whatever
-        // thread this object belongs to.
-        oRequest.setProgress([this](qint64, qint64) { chunkProgress(); });
+        // What the far end took, not what the device handed over: the
+        // system's send buffer swallows megabytes that a slow link takes
+        // minutes to carry. The body's request header is no part of the
+        // upload's count.
+        oRequest.setProgress([this, nSentBefore, nBody](qint64 a_nTaken, qint64) {
+            const qint64 nHeader = VornChunkedIODevice::kHeaderLength;
+            chunkProgress(nSentBefore + qBound<qint64>(0, a_nTaken - nHeader, nBody - nHeader));
+        });
 
         // Listed first, then the cancel flags checked: a close that has already
         // told every listed request to stop has set them before.
@@ -131,13 +142,21 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
         emit uploadError(errorText(nResult));
         return;
     }
+    // The service answered: it has the whole chunk.
+    chunkProgress(a_pDevice->m_nSent);
     treatAnswer(sAnswer);
 }
 
-void VornPrinterFileUploader::chunkProgress()
+void VornPrinterFileUploader::chunkProgress(qint64 a_nDone)
 {
-    if (m_pDevice->m_nTotal > 0)
-        emit uploadProgress(float(m_pDevice->m_nSent) / float(m_pDevice->m_nTotal));
+    if (m_pDevice->m_nTotal <= 0)
+        return;
+    const float fShare = float(std::min(a_nDone, m_pDevice->m_nTotal)) / float(m_pDevice->m_nTotal);
+    const int nPerMille = int(fShare * 1000.0f);
+    if (nPerMille == m_nLastPerMille && fShare < 1.0f)
+        return;
+    m_nLastPerMille = nPerMille;
+    emit uploadProgress(fShare);
 }
 
 bool VornPrinterFileUploader::chunkAccepted(const QString& a_sAnswer, QString& a_sError)

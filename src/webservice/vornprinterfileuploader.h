@@ -18,6 +18,7 @@ class VornController;
 //      |                           the whole body--------------------> uploadError(text)
 //      |--whole body sent, the answer lost with its connection------> uploadError(text of its own)
 //      |--body taken too slowly-------------------------------------> uploadError(text of its own)
+//      |--the proxy went on refusing its password--------------------> uploadError(the proxy text)
 //      '--transport failure, inactivity, exchange limit, quitting---> uploadError(text)
 //
 // The driver makes one uploader per chunk, advances the device on nextChunk and
@@ -51,20 +52,21 @@ public:
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
 
 signals:
-    // Share of the whole upload sent, 0 to 1.
+    // Share of the whole upload that the far end has taken, 0 to 1, told as
+    // it moves by a thousandth (the sending screens' steps).
     void uploadProgress(float a_fPercent);
     void uploadError(QString a_sError);
     void uploadDone();
     void nextChunk();
 
-private slots:
-    void chunkProgress();
-
 private:
+    // a_nDone container and trailer bytes of the whole upload taken.
+    void chunkProgress(qint64 a_nDone);
     void treatAnswer(const QString& a_sAnswer);
 
     VornChunkedIODevice* m_pDevice = nullptr;
     int m_nInactivityTimeoutMs;
+    int m_nLastPerMille = -1;
 };
 
 } // namespace kestrane

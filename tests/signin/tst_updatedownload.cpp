@@ -4,6 +4,9 @@
 // completed into a folder of its own that only the user can read, which the
 // program then shows instead of running the file.
 #include "app/vorncontroller.h"
+#include "app/vornprinterconfiguration.h"
+#include "app/vornprinterwindow.h"
+#include "protection/vornmanagercontroller.h"
 #include "signin/ksfiledownloader.h"
 #include "signin/ksupdatedownloaddialog.h"
 #include "widgets/ksmessagebox.h"
@@ -23,6 +26,7 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -482,6 +486,97 @@ private slots:
         QVERIFY2(sMessage.contains("<br/>" + reason.toHtmlEscaped() + "<br/>"), qPrintable(sMessage));
         QVERIFY(sMessage.contains(oController.downloadPageUrl()));
         QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+    }
+
+    // One box at a time, the quit question first: a download that fails
+    // while the user is asked whether to quit opens no box over the question
+    // (it would take the click meant for its buttons). The click on Yes
+    // quits, and the failure is not told; the click on No keeps the program,
+    // and the failure is told then.
+    void downloadFailingUnderTheQuitQuestion_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("yes") << "yesBtn";
+        QTest::newRow("no") << "noBtn";
+    }
+
+    void downloadFailingUnderTheQuitQuestion()
+    {
+        QFETCH(QString, answer);
+        offer("stall.pkg", {{"mode", "stall"}, {"bytes", 1000}});
+        qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
+        using Config = VornPrinterConfiguration;
+        Config::setValue(Config::KEY_BASE_URL, m_oService.baseUrl());
+        auto fRestore = qScopeGuard([] {
+            qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS");
+            Config::remove(Config::KEY_BASE_URL);
+        });
+        QTemporaryDir oFolder;
+        VornManagerController oController(oFolder.path() + "/copie.vorn", true);
+        oController.launch();
+        // Nobody signed in here: what a sign-in's end starts (the document's
+        // loading) is left out, the end itself counted.
+        QVERIFY(disconnect(&oController, SIGNAL(connectUserDoneSig()), &oController, SLOT(connectUserDone())));
+        QSignalSpy oSignInEnded(&oController, &VornController::connectUserDoneSig);
+
+        // Every notice is answered, noting whether the question stood under it.
+        QStringList lNotices;
+        bool bOverQuestion = false;
+        QTimer oNotices;
+        connect(&oNotices, &QTimer::timeout, [&] {
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                auto* pNotice = qobject_cast<KSMessageBox*>(pWidget);
+                if (!pNotice || !pNotice->isVisible())
+                    continue;
+                bOverQuestion = bOverQuestion || vorntest::visibleTopLevel<KSMessageBoxYN>();
+                lNotices << pNotice->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(pNotice->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+                return;
+            }
+        });
+        oNotices.start(20);
+
+        std::unique_ptr<QSignalSpy> pFailed;
+        bool bAsked = false;
+        auto pQuestion = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pQuestion) {
+            bAsked = true;
+            // The download fails while the question is open.
+            QTest::qWaitFor([&] { return pFailed && !pFailed->isEmpty(); }, 60000);
+            vorntest::handlePostedEvents();
+            QTest::mouseClick(a_pQuestion->findChild<QPushButton*>(answer), Qt::LeftButton);
+        });
+        // The offer taken, the download under way, the window closed: the
+        // question opens before anything of the download can have come.
+        const auto fQuit = [&] {
+            KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+            oController.updateApplicationSlot("9.0.1", downloadUrl("stall.pkg"), QString());
+            QVERIFY(oController.m_pDownloader && oController.m_pDownloadDialog);
+            pFailed = std::make_unique<QSignalSpy>(oController.m_pDownloader, SIGNAL(error(QString)));
+            oController.m_pWindow->close();
+        };
+        if (answer == "yesBtn") {
+            QVERIFY(vorntest::runUntilQuit(fQuit, 120000));
+            QVERIFY(oController.m_bCancel);
+        } else {
+            fQuit();
+            QTRY_VERIFY_WITH_TIMEOUT(!lNotices.isEmpty(), 30000);
+            QVERIFY(!oController.m_bCancel);
+            QVERIFY(oController.m_pWindow->isVisible());
+        }
+        QVERIFY(bAsked);
+        QCOMPARE(pFailed->count(), 1);
+        QVERIFY(!bOverQuestion);
+        if (answer == "yesBtn") {
+            QCOMPARE(lNotices, QStringList());
+            QCOMPARE(oSignInEnded.count(), 0);
+        } else {
+            QCOMPARE(lNotices.size(), 1);
+            QCOMPARE(oSignInEnded.count(), 1);
+            QVERIFY2(lNotices.first().startsWith("Une erreur est survenue pendant le téléchargement."),
+                     qPrintable(lNotices.first()));
+            QVERIFY(!oController.m_pDownloader && !oController.m_pDownloadDialog);
+        }
+        oNotices.stop();
     }
 };
 

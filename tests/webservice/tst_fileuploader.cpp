@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace kestrane;
@@ -67,8 +68,10 @@ struct sUploadRun
 };
 
 // Drives the device from its current chunk to the end, as the sending step
-// does, on the calling thread.
-sUploadRun driveUpload(VornChunkedIODevice& a_oDevice, VornController& a_oController, int a_nInactivityMs)
+// does, on the calling thread; a_fProgress, when given, hears every share
+// told as it is told.
+sUploadRun driveUpload(VornChunkedIODevice& a_oDevice, VornController& a_oController, int a_nInactivityMs,
+                       const std::function<void(float)>& a_fProgress = {})
 {
     sUploadRun oRun;
     for (;;) {
@@ -79,8 +82,11 @@ sUploadRun driveUpload(VornChunkedIODevice& a_oDevice, VornController& a_oContro
         QObject::connect(&oUploader, &VornPrinterFileUploader::uploadDone, [&] { ++oRun.nDone; });
         QObject::connect(&oUploader, &VornPrinterFileUploader::uploadError,
                          [&](const QString& a_sError) { oRun.lErrors.append(a_sError); });
-        QObject::connect(&oUploader, &VornPrinterFileUploader::uploadProgress,
-                         [&](float a_fShare) { oRun.lProgress.append(a_fShare); });
+        QObject::connect(&oUploader, &VornPrinterFileUploader::uploadProgress, [&](float a_fShare) {
+            oRun.lProgress.append(a_fShare);
+            if (a_fProgress)
+                a_fProgress(a_fShare);
+        });
         ++oRun.nRequests;
         oUploader.upload(&a_oDevice, &a_oController);
         if (!bNext)
@@ -940,6 +946,54 @@ private slots:
         QVERIFY2(nElapsed >= 4000 && nElapsed < 30000, qPrintable(QString::number(nElapsed)));
     }
 
+    // The share told is what the service has, not what the system's buffers
+    // swallowed: through a service that reads the body slowly, it never runs
+    // ahead of what the service has read by more than the few kilobytes the
+    // buffers in between hold (the service's receive buffer, its reader's),
+    // and it moves while the body goes.
+    void progressTellsWhatArrived()
+    {
+        auto pDevice = smallBuffersSending("ARRIVED", 1500000,
+                                           {{"kind", "slow_read"}, {"bytes", 16000}, {"interval", 0.05}, {"times", 1}});
+        QVERIFY(pDevice);
+        const QString sPath = "/v1/printer/uploadvornchunked/" + m_pSmallBuffersController->m_sContentName;
+        const qint64 nTotal = pDevice->m_nTotal;
+        std::atomic<qint64> nTold{0};
+        QFuture<sUploadRun> oUpload =
+            QtConcurrent::run([&oDevice = *pDevice, &oController = *m_pSmallBuffersController, &nTold, nTotal] {
+                return driveUpload(oDevice, oController, KSWebServiceUtilities::kInactivityTimeoutMs,
+                                   [&nTold, nTotal](float a_fShare) { nTold = qint64(double(a_fShare) * nTotal); });
+            });
+        auto fStop = qScopeGuard([&] {
+            KSRunningRequests::stopAll();
+            oUpload.waitForFinished();
+            KSRunningRequests::reopen();
+        });
+        // Told first, then what the service read by then or later.
+        const qint64 nMargin = 64 * 1024;
+        qint64 nWorst = -nTotal;
+        int nMidway = 0;
+        const auto fLook = [&] {
+            const bool bEnded = oUpload.isFinished();
+            const qint64 nToldNow = nTold;
+            qint64 nReceived = 0;
+            for (const QJsonValue& oEntry : m_oSmallBuffers.control("log").value("requests").toArray())
+                if (oEntry.toObject().value("path").toString() == sPath)
+                    nReceived = std::max<qint64>(nReceived, oEntry.toObject().value("body_received").toDouble());
+            nWorst = std::max(nWorst, nToldNow - nReceived);
+            nMidway += nToldNow > 0 && nToldNow < nTotal / 2;
+            return bEnded;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fLook(), 120000);
+        fStop.dismiss();
+        const sUploadRun oRun = oUpload.result();
+        QCOMPARE(oRun.lErrors, QStringList());
+        QCOMPARE(oRun.nDone, 1);
+        QVERIFY2(nWorst <= nMargin, qPrintable(QString("told %1 bytes more than the service had").arg(nWorst)));
+        QVERIFY(nMidway > 0);
+        QCOMPARE(oRun.lProgress.last(), 1.0f);
+    }
+
     // A service that answers a byte every 100 ms keeps restarting the
     // inactivity limit: once the body is sent, the exchange limit (shortened
     // here) ends the chunk, with the timeout text.
@@ -1149,7 +1203,9 @@ private slots:
             }
             return;
         }
-        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(15)});
+        // The text that names the proxy's settings, as every other exchange
+        // the proxy refuses gives it.
+        QCOMPARE(oRun.lErrors, QStringList{KSWebServiceUtilities::errorMessage(15)});
         QCOMPARE(oRun.nNext, 1);
         QCOMPARE(oRun.nDone, 0);
         // The second chunk: its first sending and at most nMost more.

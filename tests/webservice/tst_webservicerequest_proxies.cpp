@@ -409,7 +409,8 @@ void TestProxies::uploadThroughProxy_data()
     QTest::newRow("http proxy with password") << true << false << "vorn" << "s3cret" << 2;
     // Over CONNECT, where the proxy's refusal of a password is its own answer.
     QTest::newRow("http proxy with password, https") << true << true << "vorn" << "s3cret" << 2;
-    QTest::newRow("http proxy, wrong password, https") << true << true << "vorn" << "wrong" << 15;
+    QTest::newRow("http proxy, wrong password, https")
+        << true << true << "vorn" << "wrong" << int(VornChunkRequest::kProxyRefused);
     QTest::newRow("socks proxy") << false << false << "" << "" << 2;
     QTest::newRow("socks proxy with password") << false << false << "vorn" << "s3cret" << 2;
     QTest::newRow("socks proxy with password, https") << false << true << "vorn" << "s3cret" << 2;
