@@ -226,7 +226,7 @@ QVariant VornSettings::value(const QString& a_sKey, const QVariant& a_oDefault) 
     return m_pSettings ? m_pSettings->value(a_sKey, a_oDefault) : a_oDefault;
 }
 
-bool VornSettings::setValue(const QString& a_sKey, const QVariant& a_oValue)
+bool VornSettings::write(const std::function<void(QSettings&)>& a_fChange)
 {
     if (!m_pSettings)
         return false;
@@ -234,22 +234,19 @@ bool VornSettings::setValue(const QString& a_sKey, const QVariant& a_oValue)
     const QMutexLocker oLock(&rKept.mutex);
     if (!rKept.usable || keepFile(rKept.folder, rKept.name) != Fault::None)
         return false;
-    m_pSettings->setValue(a_sKey, a_oValue);
+    a_fChange(*m_pSettings);
     m_pSettings->sync();
     return m_pSettings->status() == QSettings::NoError;
 }
 
+bool VornSettings::setValue(const QString& a_sKey, const QVariant& a_oValue)
+{
+    return write([&](QSettings& a_rSettings) { a_rSettings.setValue(a_sKey, a_oValue); });
+}
+
 bool VornSettings::remove(const QString& a_sKey)
 {
-    if (!m_pSettings)
-        return false;
-    Kept& rKept = kept();
-    const QMutexLocker oLock(&rKept.mutex);
-    if (!rKept.usable || keepFile(rKept.folder, rKept.name) != Fault::None)
-        return false;
-    m_pSettings->remove(a_sKey);
-    m_pSettings->sync();
-    return m_pSettings->status() == QSettings::NoError;
+    return write([&](QSettings& a_rSettings) { a_rSettings.remove(a_sKey); });
 }
 
 } // namespace kestrane

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -57,6 +58,10 @@ public:
     bool remove(const QString& a_sKey);
 
 private:
+    // Applies a change and writes the file at once, once the file is found
+    // still the user's alone.
+    bool write(const std::function<void(QSettings&)>& a_fChange);
+
     std::unique_ptr<QSettings> m_pSettings;
 };
 
