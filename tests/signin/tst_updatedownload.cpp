@@ -538,10 +538,11 @@ private slots:
 
         std::unique_ptr<QSignalSpy> pFailed;
         bool bAsked = false;
+        bool bFailedUnderTheQuestion = false;
         auto pQuestion = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pQuestion) {
             bAsked = true;
             // The download fails while the question is open.
-            QTest::qWaitFor([&] { return pFailed && !pFailed->isEmpty(); }, 60000);
+            bFailedUnderTheQuestion = QTest::qWaitFor([&] { return pFailed && !pFailed->isEmpty(); }, 60000);
             vorntest::handlePostedEvents();
             QTest::mouseClick(a_pQuestion->findChild<QPushButton*>(answer), Qt::LeftButton);
         });
@@ -564,6 +565,7 @@ private slots:
             QVERIFY(oController.m_pWindow->isVisible());
         }
         QVERIFY(bAsked);
+        QVERIFY(bFailedUnderTheQuestion);
         QCOMPARE(pFailed->count(), 1);
         QVERIFY(!bOverQuestion);
         if (answer == "yesBtn") {
