@@ -1,6 +1,7 @@
 // The small cryptographic steps every format relies on: strict Base64, AES-GCM
 // opening, scrypt and wiping. Known answers come from published vectors (named
 // at each table); every negative row changes one thing.
+#include "app/vornsettingsfile.h"
 #include "app/vorncryptoutil.h"
 #include "app/vornprinterconfiguration.h"
 
@@ -204,13 +205,13 @@ private slots:
         Conf::setValue(Conf::KEY_LOGIN, QStringLiteral("me@x.fr"));
         Conf oStore;
         QCOMPARE(oStore.valueS(Conf::KEY_LOGIN, "d", Conf::Local), QString("me@x.fr"));
-        const QString sStored = QSettings().value(Conf::KEY_LOGIN).toString();
+        const QString sStored = kestrane::VornSettings().value(Conf::KEY_LOGIN).toString();
         QVERIFY(sStored.endsWith('\n'));
-        QSettings().setValue(Conf::KEY_LOGIN, QString(sStored).insert(8, '*'));
+        kestrane::VornSettings().setValue(Conf::KEY_LOGIN, QString(sStored).insert(8, '*'));
         QCOMPARE(oStore.valueS(Conf::KEY_LOGIN, "d", Conf::Local), QString("d"));
-        QSettings().setValue(Conf::KEY_LOGIN, QString(sStored).insert(8, ' '));
+        kestrane::VornSettings().setValue(Conf::KEY_LOGIN, QString(sStored).insert(8, ' '));
         QCOMPARE(oStore.valueS(Conf::KEY_LOGIN, "d", Conf::Local), QString("d"));
-        QSettings().setValue(Conf::KEY_LOGIN, sStored);
+        kestrane::VornSettings().setValue(Conf::KEY_LOGIN, sStored);
         QCOMPARE(oStore.valueS(Conf::KEY_LOGIN, "d", Conf::Local), QString("me@x.fr"));
         Conf::remove(Conf::KEY_LOGIN);
     }

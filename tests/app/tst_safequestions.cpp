@@ -9,6 +9,7 @@
 // no Escape. Every question marks the button that Return presses. Around
 // them: the keyboard comes back to the control that had it once a question
 // closes, and Return with no focused control does nothing.
+#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
 #include "options/vornsaveprofile.h"
@@ -321,7 +322,7 @@ private:
         }
         if (a_sQuestion == "update") {
             VornPrinterController oController(m_oFiles.path(), QStringLiteral("none"));
-            QSettings().remove("WarnToUpdate");
+            VornSettings().remove("WarnToUpdate");
             // Whatever the answer, the sign-in goes on elsewhere.
             QObject::disconnect(&oController, &VornController::connectUserDoneSig, nullptr, nullptr);
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
@@ -446,7 +447,7 @@ private:
             return nLost;
         }
         // Removing an entry of a transfer.
-        QSettings().remove("WarnToDeleteEntry");
+        VornSettings().remove("WarnToDeleteEntry");
         VornTransferController oController({at("a.txt"), at("b.txt")});
         oController.launch();
         // The entries, as the sign-in reads them.

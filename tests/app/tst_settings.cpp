@@ -1,3 +1,4 @@
+#include "app/vornsettingsfile.h"
 #include "app/vornprinterconfiguration.h"
 
 #include "common/testsupport.h"
@@ -67,7 +68,7 @@ class TestSettings : public QObject
 
 private slots:
     void initTestCase() { vorntest::setProgramIdentity(); }
-    void cleanup() { QSettings().clear(); }
+    void cleanup() { vorntest::clearSettings(); }
 
     void storedFormDeciphersIndependently()
     {
@@ -168,9 +169,7 @@ private slots:
         if (local.isValid())
             Config::setValue(sKey, local.toString());
         if (!rawLocal.isNull()) {
-            QSettings oSettings;
-            oSettings.setValue(sKey, QString::fromLatin1(rawLocal));
-            oSettings.sync();
+            VornSettings().setValue(sKey, QString::fromLatin1(rawLocal));
         }
         Config oStore;
         if (service.type() == QVariant::Bool)

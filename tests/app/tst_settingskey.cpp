@@ -84,7 +84,7 @@ private slots:
         const QString sPath = QSettings().fileName();
         QFile::remove(sPath);
         if (existing) {
-            QSettings().setValue("Kept", "yes");
+            VornSettings().setValue("Kept", "yes");
             QVERIFY(QFile::setPermissions(sPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                      | QFile::ReadOther));
             QCOMPARE(modeOf(sPath), 0644u);
@@ -97,7 +97,7 @@ private slots:
         Config::remove(Config::KEY_AUTO_CONNECT);
         QCOMPARE(modeOf(sPath), 0600u);
         QCOMPARE(Config().valueS(Config::KEY_LOGIN, QString(), Config::Local), QString("alice@vornfiles.test"));
-        QCOMPARE(QSettings().value("Kept").toString(), existing ? QString("yes") : QString());
+        QCOMPARE(VornSettings().value("Kept").toString(), existing ? QString("yes") : QString());
     }
 
     // The program puts a file an earlier version left open back to 600 as it starts.
@@ -131,7 +131,7 @@ int checkRunWithoutKey()
         return 2;
     Config oStore;
     const QString sFirst = VornMachineId::getHardwareId(oStore);
-    if (sFirst.size() != 64 || VornMachineId::getHardwareId(oStore) != sFirst || QSettings().contains("UUID"))
+    if (sFirst.size() != 64 || VornMachineId::getHardwareId(oStore) != sFirst || VornSettings().contains("UUID"))
         return 3;
 
     vorntest::LocalService oService;

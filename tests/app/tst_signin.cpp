@@ -1,6 +1,7 @@
 // The whole sign-in against the local service, with fake dialogs that answer
 // the worker the way the real ones do (each makes its real service call),
 // and quitting during every wait.
+#include "app/vornsettingsfile.h"
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
@@ -297,9 +298,8 @@ private slots:
     void storedCredentials()
     {
         const QString sLogin = newAccount();
-        QSettings().setValue(VornPrinterConfiguration::KEY_PKI_CONNEXION, true);
-        QSettings().setValue(VornPrinterConfiguration::KEY_PKI_KEY_HASH_ID, "x");
-        QSettings().sync();
+        VornSettings().setValue(VornPrinterConfiguration::KEY_PKI_CONNEXION, true);
+        VornSettings().setValue(VornPrinterConfiguration::KEY_PKI_KEY_HASH_ID, "x");
 
         const auto signIn = [&](const QString& a_sLogin, void* a_pPassword, bool a_bAuto, bool a_bManual) {
             auto pController = newController();

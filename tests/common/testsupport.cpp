@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QSettings>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,11 @@ void setProgramIdentity()
     // A test writes its print job whole before any controller reads it: the
     // pause left to a print back end would only cost every controller 20 s.
     kestrane::VornPrinterController::g_nStartPauseMs = 0;
+}
+
+void clearSettings()
+{
+    QFile::remove(QSettings().fileName());
 }
 
 NoticeReader::NoticeReader()

@@ -29,6 +29,12 @@ constexpr int kSignInMs = 180000;
 // lets print controllers read their job without the print back end's pause.
 void setProgramIdentity();
 
+// Empties the program's settings: their file goes, and the program makes it
+// again, for the user alone, at its next write. The tests write and read the
+// settings through the program's own reader and writer, never through an
+// object of their own, which would make the file with the process's umask.
+void clearSettings();
+
 // Returns once every event posted before the call has been handled (a
 // zero-delay timer that a screen started, a call that a task queued for a
 // dialog), whatever time that takes: what they do is done, and what they

@@ -3,6 +3,7 @@
 // their ground, the overlays draw an opaque ground where no compositing
 // manager blends them, and an assistive technology's press does what a click
 // does.
+#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
 #include "options/vornprinterinfofilter.h"
 #include "options/vornprinterperiod.h"
@@ -377,7 +378,7 @@ private:
             // notice, read before, is not shown on arrival.
             oManager.m_nSecurityMode = 2;
             oManager.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
-            QSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
+            VornSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
             a_rShown.window.reset(new VornPrinterWindow(oManager, false));
             a_rShown.screen = new VornManagerSecurity(oManager);
             a_rShown.window->setScreen(a_rShown.screen);
@@ -642,7 +643,7 @@ private slots:
         QWidget* pTop = oShown.top();
         QStringList lNoRing;
         const QList<QWidget*> lVisited = walkRound(pTop, lNoRing);
-        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
         QStringList lMissed;
         for (QWidget* pWidget : pTop->findChildren<QWidget*>()) {
             if (pWidget->window() != pTop || !pWidget->isVisible() || !pWidget->isEnabled() || !isControl(pWidget))
@@ -741,7 +742,7 @@ private slots:
         QCOMPARE(focusName(pTop), QString("noteInfo"));
         QVERIFY2(lHidden.isEmpty(), qPrintable("out of sight: " + lHidden.join(", ")));
         QCOMPARE(lReached, lRows);
-        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 
     // MANAGE's locked tiles stay readable (their title and link at 4.5:1 and
@@ -786,7 +787,7 @@ private slots:
         QVERIFY(pTop->findChild<QWidget*>(free)->isEnabled());
         QVERIFY2(fLocked >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(locked).arg(fLocked)));
         QVERIFY2(distance(oLocked, oFree) >= 60, qPrintable(oLocked.name() + " " + oFree.name()));
-        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 
     // The placeholders of the fields read at 4.5:1 against the field.
@@ -829,7 +830,7 @@ private slots:
         // Inside the field's border.
         const double fContrast = contrastWithin(oImage, oImage.rect().adjusted(4, 4, -4, -4));
         QVERIFY2(fContrast >= 4.5, qPrintable(QString::number(fContrast)));
-        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 
     // The keywords of the keywords editor's list, on either of its rows'

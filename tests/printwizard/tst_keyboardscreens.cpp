@@ -3,6 +3,7 @@
 // button Return, Enter, Space and Escape press. Then a whole print job, with
 // a recipient without an account, finished from the keyboard against the
 // local service.
+#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterquality.h"
@@ -731,7 +732,7 @@ private slots:
         oController.m_nSecurityMode = 2;
         oController.m_sContentPassword = QStringLiteral("Clavier-2026-Fort!");
         // The notice was read once: it does not open by itself.
-        QSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
+        VornSettings().setValue(QStringLiteral("AlternateSecurityWarning"), true);
         VornPrinterWindow oWindow(oController, false);
         auto* pScreen = new VornManagerSecurity(oController);
         oWindow.setScreen(pScreen);
@@ -766,7 +767,7 @@ private slots:
         type(&oWindow, "Tab");
         QTRY_VERIFY(!whyShown());
         QCOMPARE(focusName(&oWindow), QString("printTextThumbLock"));
-        QSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
         oWindow.setScreen(nullptr);
         delete pScreen;
     }

@@ -1,6 +1,7 @@
 // The recipients screen driven with clicks and keys against the local
 // service: addresses, tags and groups looked up there, duplicates refused,
 // each row's rights, private and acknowledgement, the note, and the way out.
+#include "app/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vorndirectory.h"
 #include "recipients/vorndirectorymodel.h"
@@ -762,7 +763,7 @@ private slots:
         });
         oScreen.show();
         QTRY_VERIFY(*pWatch);
-        QVERIFY(QSettings().value("AlternateSecurityWarning").toBool());
+        QVERIFY(VornSettings().value("AlternateSecurityWarning").toBool());
         oScreen.hide();
         auto pAgain = whenShown<VornAlternateSecurityAlert>(
             [](VornAlternateSecurityAlert* a_pAlert) { a_pAlert->reject(); }, kLookUpMs);
@@ -771,7 +772,7 @@ private slots:
         // reminder opened there is rejected by the watch before this returns.
         QVERIFY(vorntest::handlePostedEvents());
         QVERIFY(!*pAgain);
-        QSettings().remove("AlternateSecurityWarning");
+        VornSettings().remove("AlternateSecurityWarning");
         m_oController.setSecurityMode(0, QString());
         QTRY_VERIFY(child<QWidget>(&oScreen, "screenContainer")->isEnabled());
         delete pOwner;

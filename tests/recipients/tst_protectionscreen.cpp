@@ -1,5 +1,6 @@
 // The protection screen for recipients without an account, the protection
 // alert and the list of those recipients, driven with clicks and keys.
+#include "app/vornsettingsfile.h"
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
 #include "recipients/vornalternatesecurity.h"
@@ -101,7 +102,7 @@ private slots:
         // The controller releases its recipients.
         m_pScreen.reset();
         m_pController.reset();
-        QSettings().clear();
+        vorntest::clearSettings();
     }
 
     void modesOfferedByTheConfiguration_data()
@@ -291,7 +292,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "explanations"), Qt::LeftButton);
         QVERIFY(shown(m_pScreen.get(), "protectLinkLabelLight"));
         QVERIFY(!shown(m_pScreen.get(), "protectLinkLabel"));
-        QCOMPARE(QSettings().value("AlternateSecurityExplanations").toBool(), false);
+        QCOMPARE(VornSettings().value("AlternateSecurityExplanations").toBool(), false);
     }
 
     // The mail draft carries each part percent-encoded: a title or a
@@ -400,7 +401,7 @@ private slots:
         });
         oAlert.exec();
         QVERIFY(*pWatch);
-        QCOMPARE(QSettings().value("AlternateSecurityWarning", false).toBool(), stored);
+        QCOMPARE(VornSettings().value("AlternateSecurityWarning", false).toBool(), stored);
     }
 };
 

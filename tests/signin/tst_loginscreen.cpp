@@ -122,7 +122,7 @@ private slots:
         KSRunningRequests::reopen();
         delete m_pScreen;
         delete m_pController;
-        QSettings().clear();
+        vorntest::clearSettings();
     }
 
     void fieldChecks_data()

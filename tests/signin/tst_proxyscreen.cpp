@@ -1,3 +1,4 @@
+#include "app/vornsettingsfile.h"
 #include "app/vornprinterconfiguration.h"
 #include "signin/dialogdriver.h"
 #include "signin/vornprinterproxy.h"
@@ -118,7 +119,7 @@ private slots:
 
     void init()
     {
-        QSettings().clear();
+        vorntest::clearSettings();
         m_pController = new vorntest::TestController;
         open();
     }
@@ -127,7 +128,7 @@ private slots:
     {
         m_pScreen.reset();
         delete m_pController;
-        QSettings().clear();
+        vorntest::clearSettings();
     }
 
     void enableRules()
@@ -183,7 +184,7 @@ private slots:
             {"HttpProxyPwd", "pa ss"},   {"ScriptProxyAddress", "/kept.pac"}};
         QCOMPARE(storedKeys(), oExpected);
         // Enciphered on disk, like every value but the service address.
-        QVERIFY(QSettings().value("HttpProxyPwd").toString() != QLatin1String("pa ss"));
+        QVERIFY(VornSettings().value("HttpProxyPwd").toString() != QLatin1String("pa ss"));
     }
 
     // "Requires a password" with no user name: refused with a message, and
@@ -387,7 +388,7 @@ private slots:
             QCOMPARE(storedKeys().value("ProxyConf"), QString("1"));
             // The service address alone is kept in plain text.
             if (!stored.isEmpty())
-                QCOMPARE(QSettings().value("ServerURL").toString(), stored);
+                QCOMPARE(VornSettings().value("ServerURL").toString(), stored);
         } else {
             QVERIFY(sRefusal.contains("https://"));
             // Nothing at all is stored: the user corrects the address.

@@ -107,7 +107,7 @@ private slots:
 
     void init()
     {
-        QSettings().clear();
+        vorntest::clearSettings();
         Conf::setValue(Conf::KEY_BASE_URL, m_pService->baseUrl());
         Conf::setValue(Conf::KEY_PROXY_CONF, 0);
         // What a mode's launch does: the window, the login screen in it.
@@ -129,7 +129,7 @@ private slots:
         waitForTheSignIn();
         m_pDone.reset();
         m_pController.reset();
-        QSettings().clear();
+        vorntest::clearSettings();
     }
 
     void demoAccountSignsIn()

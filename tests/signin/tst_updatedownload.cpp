@@ -3,6 +3,7 @@
 // file, stalled transfer, redirection to plain HTTP, refused address) and
 // completed into a folder of its own that only the user can read, which the
 // program then shows instead of running the file.
+#include "app/vornsettingsfile.h"
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
@@ -98,7 +99,7 @@ private slots:
     {
         qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS");
         m_oService.control("update/serve/clear");
-        QSettings().remove("WarnToUpdate");
+        VornSettings().remove("WarnToUpdate");
     }
 
     void addressesNamesAndVersions()
@@ -390,7 +391,7 @@ private slots:
         KSMessageBoxYN::setNextAnswer(QDialog::Rejected, true);
         emit oController.updateApplication("9.0.2", downloadUrl("x.pkg"), QString());
         QCOMPARE(oDone.count(), 3);
-        QCOMPARE(QSettings().value("WarnToUpdate").toString(), QString("9.0.2"));
+        QCOMPARE(VornSettings().value("WarnToUpdate").toString(), QString("9.0.2"));
     }
 
     void acceptedOfferDownloadsAndShowsTheFolder()

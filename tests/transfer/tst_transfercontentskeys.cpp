@@ -2,6 +2,7 @@
 // whose current row shows; the arrows move in it; Delete and the remove
 // button ask the question a click on a row's delete icon asks, and remove the
 // chosen entry; Return and the open button open it.
+#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetailmodel.h"
@@ -146,7 +147,7 @@ private slots:
     {
         m_pUnanswered = std::make_unique<vorntest::UnansweredDialogs>();
         m_lOpened.clear();
-        QSettings().remove("WarnToDeleteEntry");
+        VornSettings().remove("WarnToDeleteEntry");
         QVERIFY(showContents());
     }
 
@@ -293,7 +294,7 @@ private slots:
     // which stays, with the notice a click gets.
     void deleteWalksDownTheList()
     {
-        QSettings().setValue("WarnToDeleteEntry", true);
+        VornSettings().setValue("WarnToDeleteEntry", true);
         QVERIFY(tabTo(m_pTree));
         QVERIFY(goTo("a.txt"));
         press("Delete");

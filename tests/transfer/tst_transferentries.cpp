@@ -1,5 +1,6 @@
 // The walk that turns chosen paths into transfer entries, the names and
 // limits checked on them, and the TRANSFER command line.
+#include "app/vornsettingsfile.h"
 #include "app/vornstartup.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "transfer/vorntransfercontroller.h"
@@ -372,7 +373,7 @@ private slots:
         QFETCH(qint64, uploadLimit);
         QFETCH(bool, wide);
         QFETCH(bool, refused);
-        QSettings().setValue(VornPrinterConfiguration::KEY_BASE_URL, "https://127.0.0.1:6553/x");
+        VornSettings().setValue(VornPrinterConfiguration::KEY_BASE_URL, "https://127.0.0.1:6553/x");
         QTemporaryDir oFolder;
         QVERIFY(makeFile(oFolder.path() + "/big.bin", fileSize));
 
@@ -389,7 +390,7 @@ private slots:
         QCOMPARE(nEstimate, fileSize + 188);
         QCOMPARE(VornTransferController::isWide(nEstimate), wide);
         QCOMPARE(oController.isOverUploadLimit(nEstimate), refused);
-        QSettings().remove(VornPrinterConfiguration::KEY_BASE_URL);
+        VornSettings().remove(VornPrinterConfiguration::KEY_BASE_URL);
     }
 
     void commandLine()

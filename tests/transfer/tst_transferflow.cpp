@@ -1,6 +1,7 @@
 // The TRANSFER mode as a user meets it, signed in to the local service: the
 // command line, the presentation page, the file step, the contents screen
 // with its limits, the recipients step and back, signing out and in again.
+#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
 #include "app/vornstartup.h"
 #include "app/vorntasks.h"
@@ -196,7 +197,7 @@ private slots:
     {
         vorntest::setProgramIdentity();
         QVERIFY(m_oService.start({"--demo"}));
-        QSettings().setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        VornSettings().setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         VornTransferUrl::setOpener([this](const QUrl& a_oUrl) { m_lOpened << a_oUrl; });
         QVERIFY(QDir(m_oFiles.path()).mkpath("DIR/sub"));
         QVERIFY(makeFile(at("DIR/f1.txt"), 10));
@@ -223,8 +224,8 @@ private slots:
         for (const QString& sKey : {VornPrinterConfiguration::KEY_TRANSFER_TUTO,
                                     VornPrinterConfiguration::KEY_AUTO_CONNECT})
             VornPrinterConfiguration::remove(sKey);
-        QSettings().remove("WarnToDeleteEntry");
-        QSettings().remove("CompressTransfer");
+        VornSettings().remove("WarnToDeleteEntry");
+        VornSettings().remove("CompressTransfer");
     }
 
     void cleanup()
@@ -327,13 +328,13 @@ private slots:
             QTRY_VERIFY(*pWatch);
         }
         QCOMPARE(m_pController->m_nFileCount, 5);
-        QVERIFY(!QSettings().contains("WarnToDeleteEntry"));
+        QVERIFY(!VornSettings().contains("WarnToDeleteEntry"));
         {
             auto pWatch = answerQuestion(true, true);
             clickCell(pDetails, rowNamed(pDetails, "half1.bin", 2));
             QTRY_VERIFY(*pWatch);
         }
-        QVERIFY(QSettings().contains("WarnToDeleteEntry"));
+        QVERIFY(VornSettings().contains("WarnToDeleteEntry"));
         clickCell(pDetails, rowNamed(pDetails, "less.bin", 2));
         clickCell(pDetails, rowNamed(pDetails, "folder", 2));
         clickCell(pDetails, rowNamed(pDetails, "f2.txt", 2));

@@ -1,5 +1,6 @@
 // The transfer's file step on its own: the name field and its button, the
 // summary of the chosen files, the three options and the profile list.
+#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
 #include "recipients/vorntransferenlistment.h"
@@ -80,7 +81,7 @@ private slots:
     void cleanup()
     {
         m_pController.reset();
-        QSettings().remove("CompressTransfer");
+        VornSettings().remove("CompressTransfer");
     }
 
     void summary_data()
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(!m_pController->m_bSaveLocal);
         QVERIFY(m_pController->m_bSendMail);
         QVERIFY(m_pController->m_bCompress);
-        QVERIFY(QSettings().value("CompressTransfer").toBool());
+        QVERIFY(VornSettings().value("CompressTransfer").toBool());
         QCOMPARE(m_pController->m_sTitle, QString("Bilan"));
         QVERIFY(qobject_cast<VornTransferEnlistment*>(m_pController->m_pWindow->currentScreen));
         QVERIFY(!m_pController->m_pSelectFileScreen);

@@ -68,9 +68,7 @@ private slots:
 
     void init()
     {
-        QSettings oSettings;
-        oSettings.clear();
-        oSettings.sync();
+        vorntest::clearSettings();
     }
 
     void notice_data()
