@@ -84,11 +84,29 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
         m_pUi->sendMailIfLocal->setVisible(a_nState == Qt::Checked);
         m_pUi->sendMailIfLocalInfo->setVisible(a_nState == Qt::Checked);
     });
+    if (!a_bManage)
+        holdChoices();
 
     changeBandParent(m_pUi->securityContainer);
 }
 
 VornPrinterSecurity::~VornPrinterSecurity() = default;
+
+void VornPrinterSecurity::holdChoices()
+{
+    // A box is the sending's the moment it is clicked, not at ENVOYER: the
+    // step is built again after PRECEDENT, and ENVOYER MAINTENANT on the
+    // recipients step sends without it, both with what the controller holds.
+    connect(m_pUi->saveLocal, &QCheckBox::toggled, this, [this](bool a_bOn) { m_oController.m_bSaveLocal = a_bOn; });
+    connect(m_pUi->sendMailIfLocal, &QCheckBox::toggled, this,
+            [this](bool a_bOn) { m_oController.m_bSendMail = a_bOn; });
+    for (QCheckBox* pRight : {m_pUi->printCheck, m_pUi->downloadCheck}) {
+        connect(pRight, &QCheckBox::toggled, this, [this] {
+            updateController();
+            m_oController.m_bRightsChosen = true;
+        });
+    }
+}
 
 void VornPrinterSecurity::loadOptions(bool a_bPrintable, bool a_bDownloadable, bool, bool)
 {

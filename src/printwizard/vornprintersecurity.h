@@ -62,6 +62,8 @@ private:
     // Disables the screen for good once the choice is handed over; false when
     // it already was.
     bool submit();
+    // In the print wizard, each box writes the controller as it changes.
+    void holdChoices();
     void buildLocks();
     void orderTabStops();
     // The first Tab stop that takes the keys: the top-left tile's, or its

@@ -74,6 +74,13 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     m_pUi->sendMailIfLocalInfo->setVisible(m_oController.m_bSaveLocal);
     m_pUi->sendMailIfLocal->setChecked(m_oController.m_bSendMail);
     connect(m_pUi->saveLocal, &QCheckBox::stateChanged, this, &VornTransferSelectFile::localOptionChanged);
+    // A box is the transfer's the moment it is clicked, not at CONTINUER: the
+    // step is built again after the contents screen and the recipients step,
+    // from what the controller holds.
+    connect(m_pUi->compressFiles, &QCheckBox::toggled, this, [this](bool a_bOn) { m_oController.m_bCompress = a_bOn; });
+    connect(m_pUi->saveLocal, &QCheckBox::toggled, this, [this](bool a_bOn) { m_oController.m_bSaveLocal = a_bOn; });
+    connect(m_pUi->sendMailIfLocal, &QCheckBox::toggled, this,
+            [this](bool a_bOn) { m_oController.m_bSendMail = a_bOn; });
 
     changeBandParent(m_pUi->screenContainer);
     m_pUi->contentName->setFocus();
@@ -116,9 +123,6 @@ void VornTransferSelectFile::validate()
     VornSettings().setValue(kCompressTransfer, m_pUi->compressFiles->isChecked());
     m_pUi->validate->setEnabled(false);
     m_pUi->contentName->setEnabled(false);
-    m_oController.m_bCompress = m_pUi->compressFiles->isChecked();
-    m_oController.m_bSaveLocal = m_pUi->saveLocal->isChecked();
-    m_oController.m_bSendMail = m_pUi->sendMailIfLocal->isChecked();
     emit validate(m_pUi->contentName->text());
 }
 

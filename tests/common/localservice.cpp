@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -93,6 +94,17 @@ QJsonObject LocalService::control(const QString& a_sPath, const QJsonObject& a_o
     const QJsonObject oAnswer = QJsonDocument::fromJson(pReply->readAll()).object();
     delete pReply;
     return oAnswer;
+}
+
+int LocalService::chunkRequests(const QString& a_sContentName)
+{
+    const QString sPath = QStringLiteral("/uploadvornchunked/") + a_sContentName;
+    int nCount = 0;
+    for (const QJsonValue& oRequest : control(QStringLiteral("log")).value(QStringLiteral("requests")).toArray()) {
+        if (oRequest.toObject().value(QStringLiteral("path")).toString().endsWith(sPath))
+            ++nCount;
+    }
+    return nCount;
 }
 
 } // namespace vorntest

@@ -32,6 +32,8 @@ public:
     // Sends a request to the test-control interface ("/_control/<a_sPath>") and
     // returns its JSON answer (an empty object on failure).
     QJsonObject control(const QString& a_sPath, const QJsonObject& a_oBody = {});
+    // How many chunk uploads of that content name the service's log holds.
+    int chunkRequests(const QString& a_sContentName);
 
 private:
     QTemporaryDir m_oData;

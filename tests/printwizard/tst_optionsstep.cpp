@@ -178,26 +178,46 @@ private slots:
         QVERIFY(popupTexts(&oScreen).isEmpty());
     }
 
-    // PRECEDENT hands the rights back but leaves the sending flags alone.
-    void backKeepsTheFlags()
+    // In the wizard a box is the controller's the moment it is clicked: the
+    // step built again after PRECEDENT, or a sending started from the
+    // recipients step, has what the user chose. The MANAGE screen reads the
+    // rights when the user validates there, and leaves the controller alone
+    // until then.
+    void boxesReachTheController_data()
     {
+        QTest::addColumn<bool>("management");
+        QTest::newRow("print wizard") << false;
+        QTest::newRow("management") << true;
+    }
+
+    void boxesReachTheController()
+    {
+        QFETCH(bool, management);
         PrintJob oJob;
         VornPrinterController oController(oJob.folder.path(), oJob.name);
         QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
         oController.m_bPrintable = true;
         oController.m_bDownloadable = true;
-        VornPrinterSecurity oScreen(oController, true);
+        VornPrinterSecurity oScreen(oController, management);
+        if (management)
+            oScreen.setForManagement();
         oScreen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
-        QSignalSpy oBack(&oScreen, SIGNAL(backToEnlistment(bool, bool)));
-        QVERIFY(clickOn(&oScreen, "saveLocal"));
-        QVERIFY(clickOn(&oScreen, "downloadCheck"));
-        QVERIFY(clickOn(&oScreen, "backButton"));
-        QCOMPARE(oBack.count(), 1);
-        QCOMPARE(oBack.first().at(1).toBool(), false);
+        for (const char* sBox : {"printCheck", "downloadCheck", "saveLocal", "sendMailIfLocal"})
+            QVERIFY(clickOn(&oScreen, sBox));
+        QCOMPARE(oController.m_bPrintable, management);
+        QCOMPARE(oController.m_bDownloadable, management);
+        QCOMPARE(oController.m_bSaveLocal, !management);
+        QCOMPARE(oController.m_bSendMail, !management);
+        if (management)
+            return;
+        // Unticked again, each is so in the controller too; the mail box
+        // hidden with the local copy keeps its tick.
+        for (const char* sBox : {"printCheck", "saveLocal"})
+            QVERIFY(clickOn(&oScreen, sBox));
+        QVERIFY(oController.m_bPrintable);
         QVERIFY(!oController.m_bSaveLocal);
-        oScreen.updateController();
-        QVERIFY(!oController.m_bDownloadable);
+        QVERIFY(oController.m_bSendMail);
     }
 };
 

@@ -19,12 +19,14 @@
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QUrlQuery>
 
@@ -79,10 +81,13 @@ private:
     }
 
     // The latest declaration of the document, and the recipient opening what
-    // the service holds for it.
-    QJsonObject checkReaderOpens(const QString& a_sContentName, int a_nDeclarations)
+    // the service holds for it (or the container of that file, a local copy).
+    QJsonObject checkReaderOpens(const QString& a_sContentName, int a_nDeclarations,
+                                 const QString& a_sContainer = QString())
     {
-        const QJsonObject oDocument = declaredDocument(a_sContentName);
+        QJsonObject oDocument = declaredDocument(a_sContentName);
+        if (!a_sContainer.isEmpty())
+            oDocument.insert("container", a_sContainer);
         const QJsonArray oDeclarations = oDocument.value("declarations").toArray();
         if (oDeclarations.size() != a_nDeclarations)
             return QJsonObject();
@@ -169,8 +174,12 @@ private:
     // is ready (null when it did not come).
     QWidget* toRecipients(WizardController& a_oController)
     {
-        if (!clickOn(screen(a_oController), "validate"))
-            return nullptr;
+        return clickOn(screen(a_oController), "validate") ? recipientsReady(a_oController) : nullptr;
+    }
+
+    // The recipients step once its editor is ready (null when it did not come).
+    static QWidget* recipientsReady(WizardController& a_oController)
+    {
         for (int i = 0; i < 600; ++i) {
             QWidget* pScreen = screen(a_oController);
             if (qobject_cast<VornPrinterEnlistment*>(pScreen) && child<QLineEdit>(pScreen, "contactEdit")->isEnabled())
@@ -393,6 +402,92 @@ private slots:
         QCOMPARE(oParams.value("printable").toString(), QString("false"));
         pController->m_bCountCloses = true;
         QVERIFY(clickOn(screen(*pController), "quitBtn"));
+    }
+
+    // A box of the options step is the sending's once clicked: PRECEDENT then
+    // SUIVANT shows it as it was left, and ENVOYER MAINTENANT on the
+    // recipients step sends with it. Without the content on the service the
+    // sending writes a local copy, which the reader opens, and not one chunk
+    // reaches the service.
+    void optionsKeptThroughBack_data()
+    {
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("sendNow");
+        QTest::newRow("no content sent, then SUIVANT") << QStringList{"saveLocal"} << false;
+        QTest::newRow("no content sent, then ENVOYER MAINTENANT") << QStringList{"saveLocal"} << true;
+        QTest::newRow("no content sent, mail to the recipients")
+            << QStringList{"saveLocal", "sendMailIfLocal"} << false;
+        QTest::newRow("printing") << QStringList{"printCheck"} << false;
+        QTest::newRow("downloading") << QStringList{"downloadCheck"} << false;
+    }
+
+    void optionsKeptThroughBack()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, sendNow);
+        const QStringList lBoxes{"printCheck", "downloadCheck", "saveLocal", "sendMailIfLocal"};
+        const auto ticked = [&lBoxes](QWidget* a_pOptions) {
+            QStringList lTicked;
+            for (const QString& sBox : lBoxes) {
+                if (child<QCheckBox>(a_pOptions, qPrintable(sBox))->isChecked())
+                    lTicked << sBox;
+            }
+            return lTicked;
+        };
+        PrintJob oJob("job6", kPostScript);
+        auto pController = atDocumentStep(oJob);
+        QVERIFY(pController);
+        pController->m_bCountCloses = true;
+        QWidget* pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QVERIFY(addRecipient(pRecipients, kReader));
+        QVERIFY(clickOn(pRecipients, "validateButton"));
+        QWidget* pOptions = screen(*pController);
+        QVERIFY(qobject_cast<VornPrinterSecurity*>(pOptions));
+        for (const QString& sBox : boxes)
+            QVERIFY(clickOn(pOptions, qPrintable(sBox)));
+        const QStringList lChosen = ticked(pOptions);
+        QVERIFY(clickOn(pOptions, "backButton"));
+        pRecipients = recipientsReady(*pController);
+        QVERIFY(pRecipients);
+
+        // The local copy's path, typed into the file dialog when it asks.
+        QTemporaryDir oCopies;
+        const QString sCopy = oCopies.filePath("copie.vorn");
+        DialogAction<QFileDialog> oSave([&sCopy](QFileDialog* a_pDialog) {
+            auto* pName = a_pDialog->findChild<QLineEdit*>("fileNameEdit");
+            pName->clear();
+            QTest::keyClicks(pName, sCopy);
+            QTest::keyClick(pName, Qt::Key_Return);
+        });
+        QStringList lShownAgain = lChosen;
+        if (sendNow) {
+            QVERIFY(clickOn(pRecipients, "sendNow"));
+        } else {
+            QVERIFY(clickOn(pRecipients, "validateButton"));
+            pOptions = screen(*pController);
+            QVERIFY(qobject_cast<VornPrinterSecurity*>(pOptions));
+            lShownAgain = ticked(pOptions);
+            QVERIFY(clickOn(pOptions, "validateButton"));
+        }
+        QString sError;
+        QVERIFY2(sendingEnds(*pController, sError), qPrintable(sError));
+
+        // What the service holds: the content only when it was to be sent.
+        const bool bLocal = lChosen.contains("saveLocal");
+        const QString sContentName = pController->m_sContentName;
+        const int nChunks = m_oService.chunkRequests(sContentName);
+        QVERIFY2(bLocal ? nChunks == 0 : nChunks > 0, qPrintable(QString::number(nChunks)));
+        QCOMPARE(oSave.m_nSeen, bLocal ? 1 : 0);
+        const QJsonObject oParams = checkReaderOpens(sContentName, 1, bLocal ? sCopy : QString());
+        QVERIFY(!oParams.isEmpty());
+        const auto text = [](bool a_bTrue) { return QString(a_bTrue ? "true" : "false"); };
+        QCOMPARE(oParams.value("savelocal").toString(), bLocal ? QString("true") : QString());
+        QCOMPARE(oParams.value("sendmail").toString(),
+                 bLocal ? text(lChosen.contains("sendMailIfLocal")) : QString());
+        QCOMPARE(oParams.value("printable").toString(), text(!lChosen.contains("printCheck")));
+        QCOMPARE(oParams.value("downloadable").toString(), text(!lChosen.contains("downloadCheck")));
+        QCOMPARE(lShownAgain, lChosen);
     }
 
     // A stored document chosen in the picker, then the choice cancelled

@@ -36,6 +36,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,6 +430,82 @@ private slots:
                                              .value("document").toObject().value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
+    }
+
+    // The boxes of the file step are the transfer's once clicked: back from
+    // the contents screen, by RETOUR or by Escape, they are as the user left
+    // them, and the sending goes out with them: zipped, the content kept here
+    // in a local copy (not one chunk reaches the service), the recipients
+    // mailed all the same.
+    void choicesKeptThroughTheContents_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("RETOUR") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void choicesKeptThroughTheContents()
+    {
+        QFETCH(bool, escape);
+        const QStringList lBoxes{"compressFiles", "saveLocal", "sendMailIfLocal"};
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-subject", "Copie", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        for (const QString& sBox : lBoxes) {
+            auto* pBox = child<QCheckBox>(screen(), qPrintable(sBox));
+            QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(10, pBox->height() / 2));
+        }
+        click(screen(), "transfertDetail");
+        auto* pDetails = qobject_cast<VornTransferDetails*>(screen());
+        QVERIFY(pDetails);
+        if (escape) {
+            QApplication::setActiveWindow(m_pController->m_pWindow);
+            QVERIFY(QTest::qWaitForWindowActive(m_pController->m_pWindow));
+            QWidget* pFocus = QApplication::focusWidget();
+            QTest::keyClick(pFocus && pDetails->isAncestorOf(pFocus) ? pFocus : pDetails, Qt::Key_Escape);
+        } else {
+            click(pDetails, "cancelBtn");
+        }
+        QWidget* pStep = screen();
+        QVERIFY(qobject_cast<VornTransferSelectFile*>(pStep));
+        QStringList lShownAgain;
+        for (const QString& sBox : lBoxes) {
+            if (child<QCheckBox>(pStep, qPrintable(sBox))->isChecked())
+                lShownAgain << sBox;
+        }
+
+        click(pStep, "validate");
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(screen()));
+        QTRY_VERIFY(child<QWidget>(screen(), "screenContainer")->isEnabled());
+        QTemporaryDir oCopies;
+        const QString sCopy = oCopies.filePath("copie.vorn");
+        auto pSave = whenShown<QFileDialog>([&sCopy](QFileDialog* a_pDialog) {
+            auto* pName = a_pDialog->findChild<QLineEdit*>("fileNameEdit");
+            pName->clear();
+            QTest::keyClicks(pName, sCopy);
+            QTest::keyClick(pName, Qt::Key_Return);
+        });
+        // With no recipient but the sender, the screen asks before going on.
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        click(screen(), "validateButton");
+        auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
+        QVERIFY(pOutput);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
+
+        const QString sContentName = m_pController->m_sContentName;
+        QCOMPARE(m_oService.chunkRequests(sContentName), 0);
+        QVERIFY(*pSave);
+        QVERIFY(QFileInfo(sCopy).size() > 0);
+        const QJsonArray oDeclarations = m_oService.control("declarations", {{"contentname", sContentName}})
+                                             .value("document").toObject().value("declarations").toArray();
+        QCOMPARE(oDeclarations.size(), 1);
+        const QJsonObject oParams = oDeclarations.first().toObject().value("params").toObject();
+        QCOMPARE(oParams.value("savelocal").toString(), QString("true"));
+        QCOMPARE(oParams.value("sendmail").toString(), QString("true"));
+        QVERIFY(!oParams.value("archive_index").toString().isEmpty());
+        QCOMPARE(lShownAgain, lBoxes);
     }
 
     void profileChosenAndDeletedOnTheFileStep()
