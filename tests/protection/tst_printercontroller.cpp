@@ -568,8 +568,9 @@ private slots:
         oController.m_bPrintable = true;
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QVERIFY(click(oController, "validateButton"));
+        // The box is the sending's at once, and the profile saves it.
         QVERIFY(click(oController, "printCheck"));
-        QVERIFY(oController.m_bPrintable);
+        QVERIFY(!oController.m_bPrintable);
 
         QSignalSpy oShow(&oController, &VornController::showSaveProfile);
         QSignalSpy oHide(&oController, &VornController::hideSaveProfile);
