@@ -205,10 +205,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
         for (const char* sBox : {"printCheck", "downloadCheck", "saveLocal", "sendMailIfLocal"})
             QVERIFY(clickOn(&oScreen, sBox));
-        QCOMPARE(oController.m_bPrintable, management);
-        QCOMPARE(oController.m_bDownloadable, management);
         QCOMPARE(oController.m_bSaveLocal, !management);
         QCOMPARE(oController.m_bSendMail, !management);
+        QCOMPARE(oController.m_bPrintable, management);
+        QCOMPARE(oController.m_bDownloadable, management);
         if (management)
             return;
         // Unticked again, each is so in the controller too; the mail box
