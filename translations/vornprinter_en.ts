@@ -1334,6 +1334,10 @@ Please choose the group you want in the drop-down list, or use the directory but
             <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
             <translation>All recipients will be removed from the list. Do you want to continue?</translation>
         </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
+            <translation>You typed a contact without adding it to the list: it will not be kept. Do you really want to go back to the previous step?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>

@@ -1334,6 +1334,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
             <translation>Todos los destinatarios se quitarán de la lista. ¿Desea continuar?</translation>
         </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
+            <translation>Ha escrito un contacto sin confirmar su adición a la lista: no se conservará. ¿Seguro que desea volver al paso anterior?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>

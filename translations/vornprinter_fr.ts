@@ -1327,6 +1327,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
             <translation>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</translation>
         </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
+            <translation>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
