@@ -1072,6 +1072,18 @@ For an optimal password, you can also use random generation.</translation>
             <source>Récupération des clés de chiffrement des destinataires…</source>
             <translation>Fetching the recipients' encryption keys…</translation>
         </message>
+        <message>
+            <source>les destinataires</source>
+            <translation>the recipients</translation>
+        </message>
+        <message>
+            <source>les droits des destinataires</source>
+            <translation>the recipients' rights</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -1333,6 +1345,10 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
             <translation>All recipients will be removed from the list. Do you want to continue?</translation>
+        </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
+            <translation>You typed a contact without adding it to the list: it will not be kept. Do you really want to go back to the previous step?</translation>
         </message>
     </context>
     <context>
@@ -1654,6 +1670,22 @@ Please try again or contact your support.</translation>
             <translation>These files of the print job could not be removed from the print folder, where the document stays readable in clear; the job will not be sent a second time. Remove them or contact your support:
 %1</translation>
         </message>
+        <message>
+            <source>le filigrane</source>
+            <translation>the watermark</translation>
+        </message>
+        <message>
+            <source>les mentions à l'impression</source>
+            <translation>the printed mentions</translation>
+        </message>
+        <message>
+            <source>l'option « Gêner la capture »</source>
+            <translation>the “Hinder screenshots” option</translation>
+        </message>
+        <message>
+            <source>la qualité d'image</source>
+            <translation>the image quality</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterConverter</name>
@@ -1742,6 +1774,14 @@ Please check this file or contact your support.</translation>
         <message>
             <source>Aucun document n'est associé à votre compte.</source>
             <translation>No document is linked to your account.</translation>
+        </message>
+        <message>
+            <source>Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?</source>
+            <translation>Updating the document “%1” takes its recipients and options, and replaces what you chose yourself for this sending: %2. Do you want to update this document?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
         </message>
     </context>
     <context>
@@ -1914,6 +1954,14 @@ Please correct the address.</translation>
             <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
             <translation>Your recipients are notified by e-mail when a document is updated and can view the new version directly. You can also update the name of a document already sent.</translation>
         </message>
+        <message>
+            <source>Ne plus mettre à jour ce document remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
+            <translation>Not updating this document any more puts this sending back as it was at the start and replaces what you chose yourself: %1. Do you want to continue?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterTextPrint</name>
@@ -2047,14 +2095,6 @@ Please correct the address.</translation>
 </translation>
         </message>
         <message>
-            <source>Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce profil ?</source>
-            <translation>Applying the profile “%1” replaces the recipients and rights of this sending: those you added or changed yourself will be lost. Do you want to apply this profile?</translation>
-        </message>
-        <message>
-            <source>Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous continuer ?</source>
-            <translation>Applying no profile puts the recipients and rights of this sending back as they were at the start: those you added or changed yourself will be lost. Do you want to continue?</translation>
-        </message>
-        <message>
             <source>Appliquer</source>
             <translation>Apply</translation>
         </message>
@@ -2065,6 +2105,14 @@ Please correct the address.</translation>
         <message>
             <source>Annuler</source>
             <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous appliquer ce profil ?</source>
+            <translation>Applying the profile “%1” replaces what you chose yourself for this sending: %2. Do you want to apply this profile?</translation>
+        </message>
+        <message>
+            <source>Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
+            <translation>Applying no profile puts this sending back as it was at the start and replaces what you chose yourself: %1. Do you want to continue?</translation>
         </message>
     </context>
     <context>

@@ -1072,6 +1072,18 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Récupération des clés de chiffrement des destinataires…</source>
             <translation>Obteniendo las claves de cifrado de los destinatarios…</translation>
         </message>
+        <message>
+            <source>les destinataires</source>
+            <translation>los destinatarios</translation>
+        </message>
+        <message>
+            <source>les droits des destinataires</source>
+            <translation>los derechos de los destinatarios</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -1333,6 +1345,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
             <translation>Todos los destinatarios se quitarán de la lista. ¿Desea continuar?</translation>
+        </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
+            <translation>Ha escrito un contacto sin confirmar su adición a la lista: no se conservará. ¿Seguro que desea volver al paso anterior?</translation>
         </message>
     </context>
     <context>
@@ -1654,6 +1670,22 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Estos archivos del trabajo de impresión no se han podido eliminar de la carpeta de impresión, donde el documento sigue legible sin cifrar; el trabajo no se enviará una segunda vez. Elimínelos o póngase en contacto con su soporte:
 %1</translation>
         </message>
+        <message>
+            <source>le filigrane</source>
+            <translation>la marca de agua</translation>
+        </message>
+        <message>
+            <source>les mentions à l'impression</source>
+            <translation>las menciones al imprimir</translation>
+        </message>
+        <message>
+            <source>l'option « Gêner la capture »</source>
+            <translation>la opción «Dificultar capturas de pantalla»</translation>
+        </message>
+        <message>
+            <source>la qualité d'image</source>
+            <translation>la calidad de imagen</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterConverter</name>
@@ -1742,6 +1774,14 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Aucun document n'est associé à votre compte.</source>
             <translation>No hay ningún documento asociado a su cuenta.</translation>
+        </message>
+        <message>
+            <source>Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?</source>
+            <translation>Actualizar el documento «%1» retoma sus destinatarios y sus opciones, y sustituye lo que usted eligió para este envío: %2. ¿Desea actualizar este documento?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
         </message>
     </context>
     <context>
@@ -1914,6 +1954,14 @@ Corrija la dirección.</translation>
             <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
             <translation>Sus destinatarios reciben un correo cuando se actualiza un documento y pueden consultar directamente la nueva versión. También puede actualizar el nombre de un documento enviado.</translation>
         </message>
+        <message>
+            <source>Ne plus mettre à jour ce document remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
+            <translation>Dejar de actualizar este documento devuelve este envío a su estado inicial y sustituye lo que usted eligió: %1. ¿Desea continuar?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterTextPrint</name>
@@ -2047,14 +2095,6 @@ Corrija la dirección.</translation>
 </translation>
         </message>
         <message>
-            <source>Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce profil ?</source>
-            <translation>Aplicar el perfil «%1» sustituye los destinatarios y los derechos de este envío: los que usted añadió o modificó se perderán. ¿Desea aplicar este perfil?</translation>
-        </message>
-        <message>
-            <source>Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous continuer ?</source>
-            <translation>No aplicar ningún perfil devuelve los destinatarios y los derechos de este envío a su estado inicial: los que usted añadió o modificó se perderán. ¿Desea continuar?</translation>
-        </message>
-        <message>
             <source>Appliquer</source>
             <translation>Aplicar</translation>
         </message>
@@ -2065,6 +2105,14 @@ Corrija la dirección.</translation>
         <message>
             <source>Annuler</source>
             <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous appliquer ce profil ?</source>
+            <translation>Aplicar el perfil «%1» sustituye lo que usted eligió para este envío: %2. ¿Desea aplicar este perfil?</translation>
+        </message>
+        <message>
+            <source>Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
+            <translation>No aplicar ningún perfil devuelve este envío a su estado inicial y sustituye lo que usted eligió: %1. ¿Desea continuar?</translation>
         </message>
     </context>
     <context>

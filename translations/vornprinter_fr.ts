@@ -1070,6 +1070,18 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Récupération des clés de chiffrement des destinataires…</source>
             <translation>Récupération des clés de chiffrement des destinataires…</translation>
         </message>
+        <message>
+            <source>les destinataires</source>
+            <translation>les destinataires</translation>
+        </message>
+        <message>
+            <source>les droits des destinataires</source>
+            <translation>les droits des destinataires</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -1326,6 +1338,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</source>
             <translation>Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?</translation>
+        </message>
+        <message>
+            <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
+            <translation>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</translation>
         </message>
     </context>
     <context>
@@ -1647,6 +1663,22 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou contactez votre support :
 %1</translation>
         </message>
+        <message>
+            <source>le filigrane</source>
+            <translation>le filigrane</translation>
+        </message>
+        <message>
+            <source>les mentions à l'impression</source>
+            <translation>les mentions à l'impression</translation>
+        </message>
+        <message>
+            <source>l'option « Gêner la capture »</source>
+            <translation>l'option « Gêner la capture »</translation>
+        </message>
+        <message>
+            <source>la qualité d'image</source>
+            <translation>la qualité d'image</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterConverter</name>
@@ -1735,6 +1767,14 @@ Vérifiez ce fichier ou contactez votre support.</translation>
         <message>
             <source>Aucun document n'est associé à votre compte.</source>
             <translation>Aucun document n'est associé à votre compte.</translation>
+        </message>
+        <message>
+            <source>Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?</source>
+            <translation>Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
         </message>
     </context>
     <context>
@@ -1907,6 +1947,14 @@ Veuillez corriger l'adresse.</translation>
             <source>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</source>
             <translation>Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.</translation>
         </message>
+        <message>
+            <source>Ne plus mettre à jour ce document remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
+            <translation>Ne plus mettre à jour ce document remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterTextPrint</name>
@@ -2040,14 +2088,6 @@ Veuillez corriger l'adresse.</translation>
 </translation>
         </message>
         <message>
-            <source>Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce profil ?</source>
-            <translation>Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce profil ?</translation>
-        </message>
-        <message>
-            <source>Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous continuer ?</source>
-            <translation>Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous continuer ?</translation>
-        </message>
-        <message>
             <source>Appliquer</source>
             <translation>Appliquer</translation>
         </message>
@@ -2058,6 +2098,14 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Annuler</source>
             <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous appliquer ce profil ?</source>
+            <translation>Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : %2. Voulez-vous appliquer ce profil ?</translation>
+        </message>
+        <message>
+            <source>Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
+            <translation>Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</translation>
         </message>
     </context>
     <context>

@@ -125,12 +125,19 @@ public:
     void startProfileDelete(const QString& a_sName, int a_nId);
     void postProfileLoad();
     int profileID() const;
-    // Whether the recipients or rights in hand hold something that the
-    // current profile, with the stored document being updated, did not give:
-    // a recipient added, or given with other rights, or other document
-    // rights chosen on the options step. Applying another profile, or none,
-    // would drop it.
-    bool choicesByHand() const;
+    // What the sending holds that the current profile, with the stored
+    // document being updated, did not give: a recipient added, or given with
+    // other rights, other document rights chosen on the options step, and
+    // (print) the options set in their editors. One short text for each
+    // kind, in the order of the steps; empty when nothing was set by hand.
+    // Applying another profile or none, or choosing another document, would
+    // replace it.
+    virtual QStringList choicesByHand() const;
+    // Before a change that gives the sending its profile's choices again:
+    // asks the question a_fQuestion makes of what would be replaced, starting
+    // on keeping it. True when nothing was set by hand or the user chose a_sYes.
+    bool confirmReplacingChoices(const std::function<QString(const QString&)>& a_fQuestion, const QString& a_sYes,
+                                 QWidget* a_pParent) const;
     // The saved profile in use was deleted: the sending goes on without a
     // profile, its recipients and options as they are.
     void forgetProfile();

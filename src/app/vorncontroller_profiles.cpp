@@ -7,6 +7,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_deleteprofile.h"
 #include "webservice/vornservices_profile.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include <QMutexLocker>
 #include <QtConcurrent>
@@ -72,13 +73,15 @@ void VornController::startingRights(bool& a_bPrintable, bool& a_bDownloadable) c
     a_bDownloadable = m_bDownloadable;
 }
 
-bool VornController::choicesByHand() const
+QStringList VornController::choicesByHand() const
 {
     // What resetConfiguration(), loadProfileData() and postProfileLoad() give
     // for the current profile.
     QStringList lGiven;
     bool bPrintable = false;
     bool bDownloadable = false;
+    bool bTrackData = m_bTrackData;
+    bool bForbidReading = m_bForbidReading;
     startingRights(bPrintable, bDownloadable);
     if (m_pProfile) {
         addRecipients(m_pProfile->m_lContacts, lGiven);
@@ -89,17 +92,35 @@ bool VornController::choicesByHand() const
         addRecipients(m_lPreviousContacts, lGiven);
         bPrintable = m_bStoredPrintable;
         bDownloadable = m_bStoredDownloadable;
+        bTrackData = m_bStoredTrackData;
+        bForbidReading = m_bStoredForbidReading;
     }
-    // Before the options step the rights in hand are no choice of the user's.
-    if (m_bRightsChosen && (bPrintable != m_bPrintable || bDownloadable != m_bDownloadable))
-        return true;
+    QStringList lChoices;
     QStringList lInHand;
     addRecipients(m_lContacts, lInHand);
     for (const QString& sRecipient : qAsConst(lInHand)) {
-        if (!lGiven.removeOne(sRecipient))
-            return true;
+        if (!lGiven.removeOne(sRecipient)) {
+            lChoices << tr("les destinataires");
+            break;
+        }
     }
-    return false;
+    // Before the options step the rights in hand are no choice of the user's.
+    if (m_bRightsChosen
+        && (bPrintable != m_bPrintable || bDownloadable != m_bDownloadable || bTrackData != m_bTrackData
+            || bForbidReading != m_bForbidReading))
+        lChoices << tr("les droits des destinataires");
+    return lChoices;
+}
+
+bool VornController::confirmReplacingChoices(const std::function<QString(const QString&)>& a_fQuestion,
+                                             const QString& a_sYes, QWidget* a_pParent) const
+{
+    const QStringList lChoices = choicesByHand();
+    if (lChoices.isEmpty())
+        return true;
+    KSMessageBoxYN oQuestion(a_fQuestion(lChoices.join(QStringLiteral(", "))), a_sYes, tr("Annuler"), a_pParent);
+    oQuestion.setSafeAnswerNo();
+    return oQuestion.exec() == QDialog::Accepted;
 }
 
 void VornController::forgetProfile()

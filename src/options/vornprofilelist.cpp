@@ -4,7 +4,6 @@
 #include "app/vornprinterwindow.h"
 #include "options/vornsaveprofile.h"
 #include "widgets/ksmessagebox.h"
-#include "widgets/ksmessageboxyn.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornbasescreen.h"
 
@@ -145,27 +144,24 @@ void VornProfileList::pick(int a_nIndex)
         showApplied();
         return;
     }
-    if (m_oController.choicesByHand()) {
-        const QString sText =
-            nId >= 0 ? tr("Appliquer le profil « %1 » remplace les destinataires et les droits de cet envoi : ceux "
-                          "que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous appliquer ce "
-                          "profil ?")
-                           .arg(sName)
-                     : tr("Ne plus appliquer de profil remet les destinataires et les droits de cet envoi à leur état "
-                          "de départ : ceux que vous avez ajoutés ou modifiés vous-même seront perdus. Voulez-vous "
-                          "continuer ?");
-        KSMessageBoxYN oQuestion(sText, nId >= 0 ? tr("Appliquer") : tr("Confirmer"), tr("Annuler"), &m_oScreen);
-        oQuestion.setSafeAnswerNo();
-        QPointer<VornProfileList> pAlive(this);
-        m_bAsking = true;
-        const int nAnswer = oQuestion.exec();
-        if (!pAlive)
-            return;
-        m_bAsking = false;
-        if (nAnswer != QDialog::Accepted) {
-            showApplied();
-            return;
-        }
+    const auto fQuestion = [nId, sName](const QString& a_sChoices) {
+        return nId >= 0 ? tr("Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : "
+                             "%2. Voulez-vous appliquer ce profil ?")
+                              .arg(sName, a_sChoices)
+                        : tr("Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous "
+                             "avez choisi vous-même : %1. Voulez-vous continuer ?")
+                              .arg(a_sChoices);
+    };
+    QPointer<VornProfileList> pAlive(this);
+    m_bAsking = true;
+    const bool bReplace =
+        m_oController.confirmReplacingChoices(fQuestion, nId >= 0 ? tr("Appliquer") : tr("Confirmer"), &m_oScreen);
+    if (!pAlive)
+        return;
+    m_bAsking = false;
+    if (!bReplace) {
+        showApplied();
+        return;
     }
     m_nPreviousId = m_nAppliedId;
     m_nAppliedId = nId;

@@ -9,6 +9,7 @@
 #include "widgets/vorntablewidgetdateitem.h"
 
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QtConcurrent>
 
@@ -162,11 +163,25 @@ void VornPrinterModify::validate()
     const QTableWidgetItem* pName = pTable->item(nRow, 0);
     if (!pName)
         return;
-    m_pUi->validateBtn->setEnabled(false);
     const QString sName = pName->text().mid(2);
+    const QString sContentName = pName->data(Qt::UserRole).toString();
+    // Another document brings its own recipients and options in place of
+    // those the user set: not without a question that starts on keeping them.
+    if (sContentName != m_oController.m_sContentName) {
+        const auto fQuestion = [sName](const QString& a_sChoices) {
+            return tr("Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que "
+                      "vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?")
+                .arg(sName, a_sChoices);
+        };
+        QPointer<VornPrinterModify> pAlive(this);
+        const bool bReplace = m_oController.confirmReplacingChoices(fQuestion, tr("Confirmer"), this);
+        if (!pAlive || !bReplace)
+            return;
+    }
+    m_pUi->validateBtn->setEnabled(false);
     m_oController.m_sTitle = sName;
     m_oController.m_sExistingDocumentName = sName;
-    m_oController.m_sContentName = pName->data(Qt::UserRole).toString();
+    m_oController.m_sContentName = sContentName;
     m_oController.m_sVersion = pTable->item(nRow, 1)->text();
     m_oController.m_sExistingDocumentCreation = pTable->item(nRow, 2)->text();
     m_oController.m_sExistingDocumentModification = pTable->item(nRow, 3)->text();

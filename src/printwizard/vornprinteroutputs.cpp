@@ -54,9 +54,12 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     pKeys->addMainButton(m_pUi->quitTooBig);
     pKeys->addMainButton(m_pUi->quitFreeBtn);
 
-    // Content kept off the server: the sender already chose where the copy went.
-    if (m_oController.m_bSaveLocal)
-        m_pUi->saveContainer->hide();
+    // Content kept off the server: the sender already chose where the copy
+    // went. QUITTER stays, the page's one way out.
+    if (m_oController.m_bSaveLocal) {
+        m_pUi->saveBtn->hide();
+        m_pUi->saveInfo->hide();
+    }
 
     m_pUi->stepDetail->clear();
     m_pUi->progressBar->setRange(0, 1000);

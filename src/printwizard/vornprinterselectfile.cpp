@@ -7,6 +7,8 @@
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QPointer>
+
 namespace kestrane {
 
 namespace {
@@ -93,6 +95,17 @@ void VornPrinterSelectFile::updateScreen()
 
 void VornPrinterSelectFile::cancelModification()
 {
+    // A new document starts from the profile alone: what the user set for
+    // this sending goes, not without a question that starts on keeping it.
+    const auto fQuestion = [](const QString& a_sChoices) {
+        return tr("Ne plus mettre à jour ce document remet cet envoi à son état de départ et remplace ce que vous "
+                  "avez choisi vous-même : %1. Voulez-vous continuer ?")
+            .arg(a_sChoices);
+    };
+    QPointer<VornPrinterSelectFile> pAlive(this);
+    const bool bReplace = m_oController.confirmReplacingChoices(fQuestion, tr("Confirmer"), this);
+    if (!pAlive || !bReplace)
+        return;
     m_pUi->lastDocContainer->hide();
     m_pUi->modifyDocument->setText(tr("Modifier un document existant"));
     m_oController.m_sContentName.clear();

@@ -64,6 +64,7 @@ public:
     void resetConfiguration() override;
     void loadProfileData() override;
     void startingRights(bool& a_bPrintable, bool& a_bDownloadable) const override;
+    QStringList choicesByHand() const override;
 
     void init();
     void launch();

@@ -150,6 +150,34 @@ void VornPrinterController::loadProfileData()
     takeFromProfile(m_oInfoFilterProperties, m_pProfile->m_oInfoFilter);
 }
 
+namespace {
+// The record resetConfiguration() and loadProfileData() give: the service's,
+// or the profile's where the user may change it.
+template <typename Record>
+Record givenRecord(const Record& a_oDefault, const Record* a_pProfile)
+{
+    Record oGiven = a_oDefault;
+    if (a_pProfile)
+        takeFromProfile(oGiven, *a_pProfile);
+    return oGiven;
+}
+} // namespace
+
+QStringList VornPrinterController::choicesByHand() const
+{
+    QStringList lChoices = VornController::choicesByHand();
+    const VornPrinterProfile* p = m_pProfile;
+    if (m_oWatermarkProperties != givenRecord(m_oDefaultWatermarkProperties, p ? &p->m_oWatermark : nullptr))
+        lChoices << tr("le filigrane");
+    if (m_oPrintTextProperties != givenRecord(m_oDefaultPrintTextProperties, p ? &p->m_oPrintText : nullptr))
+        lChoices << tr("les mentions à l'impression");
+    if (m_oInfoFilterProperties != givenRecord(m_oDefaultInfoFilterProperties, p ? &p->m_oInfoFilter : nullptr))
+        lChoices << tr("l'option « Gêner la capture »");
+    if (m_nImageResolution != m_oConfiguration.valueI(Config::KEY_DOCUMENT_QUALITY, 210, Config::Both))
+        lChoices << tr("la qualité d'image");
+    return lChoices;
+}
+
 void VornPrinterController::getProfileDatas(QMap<QString, QString>& a_oDatas)
 {
     VornController::getProfileDatas(a_oDatas);

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QWidgetAction>
 
@@ -131,7 +132,7 @@ void VornEnlistment::setupUIComponents()
 
     auto* pClear = widget<QPushButton>(ClearMailNote);
     pClear->hide();
-    connect(pClear, SIGNAL(clicked(bool)), pNote, SLOT(clear()));
+    connect(pClear, &QPushButton::clicked, this, &VornEnlistment::clearMailNote);
 
     if (m_bFreeAccount) {
         widget(AckTopContainer)->hide();
@@ -751,6 +752,18 @@ void VornEnlistment::setMailNote(const QString& a_sText)
     widget<QPlainTextEdit>(MailNote)->setPlainText(a_sText);
 }
 
+void VornEnlistment::clearMailNote()
+{
+    // Erased as an edit of the field, so that Ctrl+Z there brings the message
+    // back (QPlainTextEdit::clear() empties the undo history too). The field
+    // takes the keys: the button goes with the text.
+    auto* pNote = widget<QPlainTextEdit>(MailNote);
+    QTextCursor oCursor = pNote->textCursor();
+    oCursor.select(QTextCursor::Document);
+    oCursor.removeSelectedText();
+    pNote->setFocus(Qt::OtherFocusReason);
+}
+
 void VornEnlistment::mailNoteChanged()
 {
     auto* pNote = widget<QPlainTextEdit>(MailNote);
@@ -782,6 +795,11 @@ void VornEnlistment::showBandError(const QString& a_sMsg)
 
 void VornEnlistment::backToFileSelection()
 {
+    if (m_bSubmitted)
+        return;
+    if (!confirmTypedAddress(tr("Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas "
+                                "conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?")))
+        return;
     if (!takeSubmission())
         return;
     emit backToFileSelection(m_lRecipients, widget<QPlainTextEdit>(MailNote)->toPlainText());
@@ -792,16 +810,8 @@ bool VornEnlistment::confirmSubmission(const QString& a_sTypedQuestion, const QS
     // Already submitted: nothing more is asked nor sent.
     if (m_bSubmitted)
         return false;
-    if (!widget<QLineEdit>(ContactEdit)->text().trimmed().isEmpty()) {
-        KSMessageBoxYN oQuestion(a_sTypedQuestion, tr("Confirmer"), tr("Annuler"), this);
-        // Yes sends without the address the user typed: a Return pressed to
-        // add it must not.
-        oQuestion.setSafeAnswerNo();
-        if (oQuestion.exec() != QDialog::Accepted) {
-            focusAddressField();
-            return false;
-        }
-    }
+    if (!confirmTypedAddress(a_sTypedQuestion))
+        return false;
     if (m_lRecipients.isEmpty() || (m_lRecipients.size() == 1 && m_lRecipients.first()->m_lChildren.isEmpty())) {
         KSMessageBoxYN oQuestion(a_sEmptyQuestion, tr("Confirmer"), tr("Annuler"), this);
         // Yes sends to nobody: a Return pressed to go on must not.
@@ -812,6 +822,20 @@ bool VornEnlistment::confirmSubmission(const QString& a_sTypedQuestion, const QS
         }
     }
     return true;
+}
+
+bool VornEnlistment::confirmTypedAddress(const QString& a_sQuestion)
+{
+    if (widget<QLineEdit>(ContactEdit)->text().trimmed().isEmpty())
+        return true;
+    KSMessageBoxYN oQuestion(a_sQuestion, tr("Confirmer"), tr("Annuler"), this);
+    // Yes goes on without the address the user typed: a Return pressed to
+    // add it must not.
+    oQuestion.setSafeAnswerNo();
+    if (oQuestion.exec() == QDialog::Accepted)
+        return true;
+    focusAddressField();
+    return false;
 }
 
 void VornEnlistment::focusAddressField()

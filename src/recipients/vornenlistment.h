@@ -133,6 +133,8 @@ public Q_SLOTS:
     void showBandSuccess(const QString& a_sMsg);
     void showBandError(const QString& a_sMsg);
     void mailNoteChanged();
+    // "Effacer": the message goes as an edit that Ctrl+Z in the field undoes.
+    void clearMailNote();
     void backToFileSelection();
 
 protected:
@@ -150,6 +152,8 @@ protected:
     // typed but not added, and a list with the sender alone. False when the
     // user answered "Annuler".
     bool confirmSubmission(const QString& a_sTypedQuestion, const QString& a_sEmptyQuestion);
+    // The first of them alone, which going back asks too.
+    bool confirmTypedAddress(const QString& a_sQuestion);
     // Where the focus goes when the user answered no to one of them.
     void focusAddressField();
     // Once per showing: true the first time, false for a second click that

@@ -620,9 +620,11 @@ private slots:
             {"replace a saved profile", "no", "Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?"},
             {"delete a saved profile", "no", "Êtes-vous certain de vouloir supprimer ce profil ?"},
             {"a profile over typed recipients", "no",
-             "Appliquer le profil « Equipe » remplace les destinataires et les droits de cet envoi"},
+             "Appliquer le profil « Equipe » remplace ce que vous avez choisi vous-même pour cet envoi : les "
+             "destinataires."},
             {"no profile over typed recipients", "no",
-             "Ne plus appliquer de profil remet les destinataires et les droits de cet envoi"},
+             "Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi "
+             "vous-même : les destinataires."},
             {"print preparation error", "retry", "La préparation a échoué."},
             {"print sending error", "retry", "L'envoi a échoué."},
             {"print local copy path", "retry",

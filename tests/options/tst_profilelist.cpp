@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -41,6 +42,8 @@ namespace {
 const char* const kLogin = "liste@vornfiles.test";
 const char* const kPassword = "Liste-Password-1";
 const char* const kTyped = "saisi@exemple.fr";
+// How long a question may stay open unanswered before the test fails.
+const int kPatienceMs = 5000;
 
 // Every recipient below the sender, sorted.
 QStringList recipients(const QList<VornEnlistmentContact*>& a_lContacts)
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<VornController> m_pController;
     QWidget* m_pStep = nullptr;
     QPointer<QComboBox> m_pCombo;
+    std::unique_ptr<vorntest::UnansweredDialogs> m_pUnanswered;
 
     // Saves the profile of that name with those members (the first may share).
     bool saveProfile(const QString& a_sName, const QStringList& a_lMembers)
@@ -242,10 +246,18 @@ private slots:
         QVERIFY(saveProfile("Juridique", {"jules@vornfiles.test"}));
     }
 
+    // A question that shows where none was expected, or a second one that no
+    // watch answers, is closed within seconds and fails the test, instead of
+    // holding it in the question's own event loop.
+    void init() { m_pUnanswered = std::make_unique<vorntest::UnansweredDialogs>(kPatienceMs); }
+
     void cleanup()
     {
         VornTasks::waitAll();
         m_pController.reset();
+        const QStringList lUnanswered = m_pUnanswered->unanswered();
+        m_pUnanswered.reset();
+        QVERIFY2(lUnanswered.isEmpty(), qPrintable(lUnanswered.join('\n')));
     }
 
     void keysOnTheList_data()
@@ -317,8 +329,8 @@ private slots:
         }
         QCOMPARE(oAsked.count, int(asked));
         if (asked) {
-            QVERIFY2(oAsked.text.contains("ceux que vous avez ajoutés ou modifiés vous-même seront perdus"),
-                     qPrintable(oAsked.text));
+            QVERIFY2(oAsked.text.contains("ce que vous avez choisi vous-même"), qPrintable(oAsked.text));
+            QVERIFY2(oAsked.text.contains(": les destinataires."), qPrintable(oAsked.text));
             QCOMPARE(oAsked.focus, QString("no"));
         }
         QCOMPARE(m_pController->profileID(), profile.isEmpty() ? -1 : idOf(profile));
@@ -413,6 +425,150 @@ private slots:
         QCOMPARE(m_pController->profileID(), chosen ? -1 : idOf("Equipe"));
         if (chosen)
             QCOMPARE(m_pController->m_bPrintable, bMine);
+    }
+
+    // Print options set by hand count as much as a recipient: picking a
+    // profile, or none, asks first, names what it would replace, and starts
+    // on keeping it; confirmed, the options are those the pick gives.
+    void optionsSetByHand_data()
+    {
+        QTest::addColumn<QString>("option");
+        // The profile applied first ("" for none); the keys that pick another.
+        QTest::addColumn<QString>("applied");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("answerKeys");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("watermark text, a profile: Return keeps")
+            << "watermark" << "" << "Down Return" << "Return" << "le filigrane" << true;
+        QTest::newRow("watermark text, Aucun profil: Escape keeps")
+            << "watermark" << "Equipe" << "Up Return" << "Escape" << "le filigrane" << true;
+        QTest::newRow("watermark text, Aucun profil: Tab Return replaces")
+            << "watermark" << "Equipe" << "Up Return" << "Tab Return" << "le filigrane" << false;
+        QTest::newRow("printed mentions, a profile: Space keeps")
+            << "mentions" << "" << "Down Return" << "Space" << QString::fromUtf8("les mentions à l'impression")
+            << true;
+        QTest::newRow("printed mentions, Aucun profil: Tab Return replaces")
+            << "mentions" << "Equipe" << "Up Return" << "Tab Return"
+            << QString::fromUtf8("les mentions à l'impression") << false;
+        QTest::newRow("anti-capture overlay: Return keeps")
+            << "overlay" << "Equipe" << "Up Return" << "Return" << QString::fromUtf8("l'option « Gêner la capture »")
+            << true;
+        QTest::newRow("image quality: Return keeps")
+            << "quality" << "" << "Down Return" << "Return" << QString::fromUtf8("la qualité d'image") << true;
+        QTest::newRow("recipient and watermark: both named")
+            << "recipient+watermark" << "" << "Down Return" << "Return" << "les destinataires, le filigrane"
+            << true;
+    }
+
+    void optionsSetByHand()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, applied);
+        QFETCH(QString, keys);
+        QFETCH(QString, answerKeys);
+        QFETCH(QString, named);
+        QFETCH(bool, kept);
+        QVERIFY(showStep("print"));
+        if (!applied.isEmpty())
+            QVERIFY(applyByKeys(applied));
+        else
+            QVERIFY(toTheList());
+        auto& c = static_cast<VornPrinterController&>(*m_pController);
+        const sWatermarkProperties oWatermark = c.getWatermarkProperties();
+        const sPrintTextProperties oMentions = c.getPrintTextProperties();
+        const sInfoFilterProperties oOverlay = c.getInfoFilterProperties();
+        const int nQuality = c.m_nImageResolution;
+        QCOMPARE(oWatermark.Text, QString("CONFIDENTIEL"));
+        // What the option editors leave in the controller.
+        if (option.contains("recipient"))
+            typeRecipient();
+        if (option.contains("watermark"))
+            c.getWatermarkProperties().Text = "Votre texte";
+        if (option == "mentions")
+            c.getPrintTextProperties().Text = "Diffusion restreinte";
+        if (option == "overlay") {
+            c.getInfoFilterProperties().Enabled = true;
+            c.getInfoFilterProperties().Model = 2;
+        }
+        if (option == "quality")
+            c.m_nImageResolution = 300;
+        const sWatermarkProperties oMyWatermark = c.getWatermarkProperties();
+        const sPrintTextProperties oMyMentions = c.getPrintTextProperties();
+        const sInfoFilterProperties oMyOverlay = c.getInfoFilterProperties();
+        const int nMyQuality = c.m_nImageResolution;
+
+        Asked oAsked;
+        {
+            auto pWatch = answerWith(answerKeys, oAsked);
+            strike(c.m_pWindow, keys);
+            QVERIFY(settled());
+        }
+        QCOMPARE(oAsked.count, 1);
+        QCOMPARE(oAsked.focus, QString("no"));
+        QVERIFY2(oAsked.text.contains(QString::fromUtf8("ce que vous avez choisi vous-même")),
+                 qPrintable(oAsked.text));
+        QVERIFY2(oAsked.text.contains(": " + named + ". "), qPrintable(oAsked.text));
+        const int nApplied = applied.isEmpty() ? -1 : idOf(applied);
+        QCOMPARE(c.profileID(), kept ? nApplied : (applied.isEmpty() ? idOf("Equipe") : -1));
+        QVERIFY(c.getWatermarkProperties() == (kept ? oMyWatermark : oWatermark));
+        QVERIFY(c.getPrintTextProperties() == (kept ? oMyMentions : oMentions));
+        QVERIFY(c.getInfoFilterProperties() == (kept ? oMyOverlay : oOverlay));
+        QCOMPARE(c.m_nImageResolution, kept ? nMyQuality : nQuality);
+        QCOMPARE(::recipients(c.m_lContacts).contains(kTyped), kept && option.contains("recipient"));
+    }
+
+    // The wheel over the closed list, with or without its keys, changes
+    // nothing: no entry shown, no profile applied, no question.
+    void wheelOnTheClosedList_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("applied");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<bool>("focused");
+        for (const char* sScreen : {"print", "transfer"}) {
+            const QString sName(sScreen);
+            QTest::newRow(qPrintable(sName + ": down over none, focused")) << sName << "" << -120 << true;
+            QTest::newRow(qPrintable(sName + ": up over Equipe, focused")) << sName << "Equipe" << 120 << true;
+            QTest::newRow(qPrintable(sName + ": down over Equipe, not focused"))
+                << sName << "Equipe" << -120 << false;
+        }
+    }
+
+    void wheelOnTheClosedList()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, applied);
+        QFETCH(int, delta);
+        QFETCH(bool, focused);
+        QVERIFY(showStep(screen));
+        if (!applied.isEmpty())
+            QVERIFY(applyByKeys(applied));
+        else
+            QVERIFY(toTheList());
+        typeRecipient();
+        if (!focused)
+            QTest::keyClick(m_pCombo, Qt::Key_Tab);
+        QCOMPARE(m_pCombo->hasFocus(), focused);
+        const QString sShown = m_pCombo->currentText();
+        const int nApplied = m_pController->profileID();
+        Asked oAsked;
+        {
+            auto pWatch = answerWith("Return", oAsked);
+            const QPoint oAt = m_pCombo->rect().center();
+            for (int i = 0; i < 3; ++i) {
+                QWheelEvent oWheel(oAt, m_pCombo->mapToGlobal(oAt), QPoint(), QPoint(0, delta), Qt::NoButton,
+                                   Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(m_pCombo, &oWheel);
+            }
+            QVERIFY(vorntest::handlePostedEvents());
+            QVERIFY(settled());
+        }
+        QCOMPARE(oAsked.count, 0);
+        QCOMPARE(m_pCombo->currentText(), sShown);
+        QCOMPARE(m_pController->profileID(), nApplied);
+        QVERIFY(!m_pCombo->view()->isVisible());
+        QVERIFY(::recipients(m_pController->m_lContacts).contains(kTyped));
     }
 
     // A profile that the list no longer holds (gone from the service since

@@ -4,6 +4,10 @@
 // controller and shown by the document step; an empty list and a failure.
 #include "printwizard/vornprintermodify.h"
 #include "printwizard/vornprinterselectfile.h"
+#include "recipients/vornenlistmentcontact.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "common/unanswereddialogs.h"
 
 #include "wizardfixture.h"
 
@@ -232,6 +236,114 @@ private slots:
         QTest::keyClick(pTable, Qt::Key_Return);
         QCOMPARE(pController->m_sContentName, sChosen);
         QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
+    }
+
+    // Recipients added by hand are the sending's own: choosing a document to
+    // update (its recipients and options come instead), or giving up the
+    // update (back to the profile's), asks first and starts on keeping them.
+    // Kept: the picker stays with nothing chosen, or the update stays.
+    void documentChoiceKeepsRecipientsByHand_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answerKeys");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("CONFIRMER by Return, Return keeps") << "confirm" << "Return" << true;
+        QTest::newRow("CONFIRMER by Return, Escape keeps") << "confirm" << "Escape" << true;
+        QTest::newRow("CONFIRMER by Return, Tab Return chooses") << "confirm" << "Tab Return" << false;
+        QTest::newRow("update given up by a click, Return keeps") << "give up" << "Return" << true;
+        QTest::newRow("update given up by a click, Tab Return gives up") << "give up" << "Tab Return" << false;
+    }
+
+    void documentChoiceKeepsRecipientsByHand()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, answerKeys);
+        QFETCH(bool, kept);
+        const UnansweredDialogs oUnanswered(5000);
+        PrintJob oJob; // titled "Rapport annuel": the contract is filtered out
+        auto pController = atDocumentStep(oJob, kOwner);
+        QVERIFY(pController);
+        QWidget* pWindow = pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        const auto addByHand = [&] {
+            pController->putOwnerFirst();
+            VornEnlistmentContact::getOwner(pController->m_lContacts)
+                ->m_lChildren.append(new VornEnlistmentContact("ajout@exemple.fr", false));
+        };
+        const auto byHand = [&] {
+            VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(pController->m_lContacts);
+            return pOwner && pOwner->m_lChildren.size() == 1
+                   && pOwner->m_lChildren.first()->m_sUserName == "ajout@exemple.fr";
+        };
+        // Chooses the first document shown, by the keys: Tab into the list, Return.
+        const auto chooseByKeys = [&](QTableWidget* a_pTable) {
+            child<QWidget>(screen(*pController), "filter")->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 5 && QApplication::focusWidget() != a_pTable; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() != a_pTable)
+                return QString();
+            const QString sChosen = a_pTable->item(a_pTable->currentRow(), 0)->data(Qt::UserRole).toString();
+            QTest::keyClick(a_pTable, Qt::Key_Return);
+            return sChosen;
+        };
+        if (way == "give up") {
+            // A document to update, chosen before anything was added: no question.
+            QTableWidget* pTable = openPicker(*pController);
+            QVERIFY(pTable);
+            QTRY_VERIFY_WITH_TIMEOUT(pTable->isEnabled(), 20000);
+            QVERIFY(!chooseByKeys(pTable).isEmpty());
+            QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
+        }
+        addByHand();
+        const QString sBefore = pController->m_sContentName;
+        const QString sVersionBefore = pController->m_sVersion;
+
+        QStringList lAsked;
+        QString sFocus;
+        DialogAction<KSMessageBoxYN> oAnswer([&lAsked, &sFocus, answerKeys](KSMessageBoxYN* a_pBox) {
+            lAsked << a_pBox->findChild<QLabel*>("message")->text();
+            sFocus = a_pBox->focusWidget() ? a_pBox->focusWidget()->objectName() : QString();
+            for (const QString& sKey : answerKeys.split(' '))
+                QTest::keyClick(a_pBox->focusWidget(), sKey == "Tab"      ? Qt::Key_Tab
+                                                       : sKey == "Escape" ? Qt::Key_Escape
+                                                                          : Qt::Key_Return);
+        });
+        QString sChosen;
+        QTableWidget* pTable = nullptr;
+        if (way == "confirm") {
+            pTable = openPicker(*pController);
+            QVERIFY(pTable);
+            QTRY_VERIFY_WITH_TIMEOUT(pTable->isEnabled(), 20000);
+            sChosen = chooseByKeys(pTable);
+            QVERIFY(!sChosen.isEmpty());
+        } else {
+            QVERIFY(clickOn(screen(*pController), "cancelModification"));
+        }
+        QVERIFY2(oUnanswered.unanswered().isEmpty(), qPrintable(oUnanswered.unanswered().join('\n')));
+        QCOMPARE(lAsked.size(), 1);
+        QCOMPARE(sFocus, QString("noBtn"));
+        QVERIFY2(lAsked.first().contains(QString::fromUtf8("ce que vous avez choisi vous-même")),
+                 qPrintable(lAsked.first()));
+        QVERIFY2(lAsked.first().contains(": les destinataires. "), qPrintable(lAsked.first()));
+        QVERIFY(byHand());
+        if (way == "confirm") {
+            if (kept) {
+                // Still choosing, nothing written.
+                QVERIFY(qobject_cast<VornPrinterModify*>(screen(*pController)));
+                QCOMPARE(pController->m_sContentName, sBefore);
+                QVERIFY(child<QPushButton>(screen(*pController), "validateBtn")->isEnabled());
+            } else {
+                QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
+                QCOMPARE(pController->m_sContentName, sChosen);
+            }
+            return;
+        }
+        auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(*pController));
+        QVERIFY(pStep);
+        QCOMPARE(child<QWidget>(pStep, "lastDocContainer")->isHidden(), !kept);
+        QCOMPARE(pController->m_sContentName, kept ? sBefore : QString());
+        QCOMPARE(pController->m_sVersion, kept ? sVersionBefore : QString());
     }
 
     void emptyListAndFailure()

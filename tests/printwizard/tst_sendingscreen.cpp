@@ -156,11 +156,55 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&oScreen, "quitBtn"), Qt::LeftButton);
         QCOMPARE(oController.m_nCloses, 4);
 
-        // Content kept off the server: the copy is already made, nothing to offer.
+        // Content kept off the server: the copy is already made, nothing to
+        // offer but the way out.
         oController.m_bSaveLocal = true;
         VornPrinterOutputs oLocal(oController);
         emit oController.vornFinalizationDone();
-        QVERIFY(page(&oLocal, "saveContainer")->isHidden());
+        QVERIFY(child<QWidget>(&oLocal, "saveBtn")->isHidden());
+        QVERIFY(child<QWidget>(&oLocal, "saveInfo")->isHidden());
+        QVERIFY(child<QWidget>(&oLocal, "quitBtn")->isVisibleTo(&oLocal));
+    }
+
+    // Every success page lets the keyboard out: QUITTER has the focus and
+    // Return presses it, and Tab comes back to it, with or without the copy.
+    void successPageWayOutByKeys_data()
+    {
+        QTest::addColumn<bool>("saveLocal");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("copy offered: Return") << false << "Return";
+        QTest::newRow("copy offered: Tab to QUITTER, Space") << false << "Tab Tab Tab Space";
+        QTest::newRow("content off the server: Return") << true << "Return";
+        QTest::newRow("content off the server: Tab, Return") << true << "Tab Return";
+    }
+
+    void successPageWayOutByKeys()
+    {
+        QFETCH(bool, saveLocal);
+        QFETCH(QString, keys);
+        PrintJob oJob("job1", kPostScript);
+        WizardController oController(oJob.folder.path(), oJob.name);
+        oController.m_bCountCloses = true;
+        oController.m_bSaveLocal = saveLocal;
+        // Showing the screen starts no sending.
+        oController.m_bSendingStarted = true;
+        VornPrinterOutputs oScreen(oController);
+        oScreen.show();
+        QApplication::setActiveWindow(&oScreen);
+        QVERIFY(QTest::qWaitForWindowActive(&oScreen));
+        emit oController.vornFinalizationDone();
+        auto* pQuit = child<QPushButton>(&oScreen, "quitBtn");
+        QTRY_VERIFY(child<QWidget>(&oScreen, "doneScreen")->isVisible());
+        QVERIFY(pQuit->isVisible());
+        QCOMPARE(QApplication::focusWidget(), pQuit);
+        QCOMPARE(child<QWidget>(&oScreen, "saveBtn")->isVisible(), !saveLocal);
+        for (const QString& sKey : keys.split(' ')) {
+            QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &oScreen;
+            QTest::keyClick(pTarget, sKey == "Tab"      ? Qt::Key_Tab
+                                     : sKey == "Space" ? Qt::Key_Space
+                                                       : Qt::Key_Return);
+        }
+        QCOMPARE(oController.m_nCloses, 1);
     }
 
     void limitPages_data()

@@ -401,34 +401,77 @@ private slots:
 
     // Answered no from the keys, the question about an address typed but
     // not added gives the focus back to that address, which keeps its text:
-    // from NEXT, and from SEND NOW (which disables the screen while it asks).
+    // from NEXT, from SEND NOW (which disables the screen while it asks) and
+    // from PRECEDENT. Answered yes, the screen goes on without it.
     void typedAddressGetsTheFocusBack_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("next") << "validateButton";
-        QTest::newRow("send now") << "sendNow";
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("next") << "validateButton" << "Return";
+        QTest::newRow("send now") << "sendNow" << "Return";
+        QTest::newRow("back") << "backButton" << "Return";
+        QTest::newRow("back, Escape") << "backButton" << "Escape";
+        QTest::newRow("back, confirmed") << "backButton" << "Tab Return";
     }
 
     void typedAddressGetsTheFocusBack()
     {
         QFETCH(QString, button);
+        QFETCH(QString, answer);
         QApplication::setActiveWindow(m_pScreen);
         QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
         QSignalSpy oValidated(m_pScreen, &VornPrinterEnlistment::validateEnlistment);
+        QSignalSpy oBack(m_pScreen, SIGNAL(backToFileSelection(kestrane::VornEnlistmentContactList, QString)));
         QTest::keyClicks(edit(), "oubli@exemple.fr");
         auto* pButton = child<QPushButton>(m_pScreen, qPrintable(button));
         pButton->setFocus(Qt::TabFocusReason);
-        QString sAsked;
-        auto pWatch = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
-            sAsked = a_pBox->findChild<QLabel*>("message")->text();
-            QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+        QStringList lAsked;
+        auto pWatch = whenShown<KSMessageBoxYN>([&lAsked, answer](KSMessageBoxYN* a_pBox) {
+            lAsked << a_pBox->findChild<QLabel*>("message")->text();
+            for (const QString& sKey : answer.split(' '))
+                QTest::keyClick(a_pBox->focusWidget(), sKey == "Tab"      ? Qt::Key_Tab
+                                                       : sKey == "Escape" ? Qt::Key_Escape
+                                                                          : Qt::Key_Return);
         });
+        const vorntest::UnansweredDialogs oUnanswered(5000);
         QTest::keyClick(pButton, Qt::Key_Return);
-        QVERIFY2(sAsked.startsWith(QString::fromUtf8("Vous avez saisi un contact")), qPrintable(sAsked));
+        QVERIFY2(oUnanswered.unanswered().isEmpty(), qPrintable(oUnanswered.unanswered().join('\n')));
+        QCOMPARE(lAsked.size(), 1);
+        QVERIFY2(lAsked.first().startsWith(QString::fromUtf8("Vous avez saisi un contact")),
+                 qPrintable(lAsked.first()));
         QCOMPARE(oValidated.count(), 0);
+        if (answer == "Tab Return") {
+            QCOMPARE(oBack.count(), 1);
+            QCOMPARE(owner()->m_lChildren.size(), 0);
+            return;
+        }
+        QCOMPARE(oBack.count(), 0);
         QCOMPARE(edit()->text(), QString("oubli@exemple.fr"));
         QVERIFY(m_pScreen->isEnabled());
         QCOMPARE(m_pScreen->focusWidget(), edit());
+    }
+
+    // "Effacer" under the message, from the keys: Tab from the message, then
+    // Return. The message goes, the field has the keys, and Ctrl+Z there
+    // brings it back whole.
+    void erasedMessageComesBackWithUndo()
+    {
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        auto* pNote = child<QPlainTextEdit>(m_pScreen, "mailNote");
+        auto* pClear = child<QPushButton>(m_pScreen, "clearMailNote");
+        pNote->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(pNote, "Bonjour, voici le rapport.");
+        QTest::keyClick(pNote, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pClear);
+        QTest::keyClick(pClear, Qt::Key_Return);
+        QCOMPARE(pNote->toPlainText(), QString());
+        QVERIFY(!pClear->isVisible());
+        QCOMPARE(QApplication::focusWidget(), pNote);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pNote->toPlainText(), QString("Bonjour, voici le rapport."));
+        QVERIFY(pClear->isVisible());
+        QCOMPARE(child<QLabel>(m_pScreen, "mailNoteLength")->text(), QString::number(1000 - 26));
     }
 
     void noteIsCutAtItsLimit()
