@@ -299,6 +299,12 @@ Please check this folder or contact your support.</translation>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>The document to print is kept: it will be taken up at the next start.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
+Un administrateur doit le supprimer : demandez-le à votre support.</source>
+            <translation>The document to print cannot be handled: the folder “%1” cannot be used (%2).
+An administrator must remove it: ask your support.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>

@@ -299,6 +299,12 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>El documento que se va a imprimir se conserva: se retomará en el próximo inicio.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
+Un administrateur doit le supprimer : demandez-le à votre support.</source>
+            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar (%2).
+Un administrador debe eliminarla: pídaselo a su soporte.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>

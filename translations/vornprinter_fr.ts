@@ -299,6 +299,12 @@ Vérifiez ce dossier ou contactez votre support.</translation>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>Le document à imprimer est conservé : il sera repris au prochain lancement.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
+Un administrateur doit le supprimer : demandez-le à votre support.</source>
+            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
+Un administrateur doit le supprimer : demandez-le à votre support.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>

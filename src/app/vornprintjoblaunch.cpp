@@ -19,11 +19,23 @@ namespace VornPrintJobLaunch {
 
 QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault)
 {
-    return QCoreApplication::translate(
-               "VornPrintJobLaunch",
-               "Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).\n"
-               "Vérifiez ce dossier ou contactez votre support.")
-        .arg(QDir::toNativeSeparators(a_sFolder), VornSafeFolder::reasonText(a_eFault));
+    using Fault = VornSafeFolder::Fault;
+    // A link or another user's entry in a spool root where every user makes
+    // folders (sticky, as /tmp is) can be removed only by its owner or an
+    // administrator: the user has nothing to check.
+    const bool bForAdministrator =
+        a_eFault == Fault::Link || a_eFault == Fault::OtherOwner || a_eFault == Fault::NotFolder;
+    const QString sText =
+        bForAdministrator
+            ? QCoreApplication::translate(
+                  "VornPrintJobLaunch",
+                  "Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).\n"
+                  "Un administrateur doit le supprimer : demandez-le à votre support.")
+            : QCoreApplication::translate(
+                  "VornPrintJobLaunch",
+                  "Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).\n"
+                  "Vérifiez ce dossier ou contactez votre support.");
+    return sText.arg(QDir::toNativeSeparators(a_sFolder), VornSafeFolder::reasonText(a_eFault));
 }
 
 QString jobKeptText()

@@ -6,6 +6,7 @@
 #include "app/vornprintjoblaunch.h"
 #include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
+#include "app/vorntranslations.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"
@@ -684,6 +685,43 @@ private slots:
         QCOMPARE(snapshot(oRoot.path()), lRoot);
         QCOMPARE(snapshot(oMine.path()), lMine);
         QVERIFY(!QFile::exists(sRan));
+    }
+
+    // A link or another user's folder in a spool root where every user makes
+    // folders is the owner's or an administrator's to remove: the notice says
+    // so, in each language, where a folder the user can mend is to be checked.
+    void unusableFolderNoticeSaysWhoMendsIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::addColumn<QString>("advice");
+        const QString sFrench = QString::fromUtf8("Un administrateur doit le supprimer : demandez-le à votre support.");
+        QTest::newRow("a link") << "fr" << VornSafeFolder::Fault::Link << sFrench;
+        QTest::newRow("another user's") << "fr" << VornSafeFolder::Fault::OtherOwner << sFrench;
+        QTest::newRow("not a folder") << "fr" << VornSafeFolder::Fault::NotFolder << sFrench;
+        QTest::newRow("another user's, in English")
+            << "en" << VornSafeFolder::Fault::OtherOwner << "An administrator must remove it: ask your support.";
+        QTest::newRow("a link, in Spanish")
+            << "es" << VornSafeFolder::Fault::Link
+            << QString::fromUtf8("Un administrador debe eliminarla: pídaselo a su soporte.");
+        QTest::newRow("the user's, open to others")
+            << "fr" << VornSafeFolder::Fault::OpenToOthers
+            << QString::fromUtf8("Vérifiez ce dossier ou contactez votre support.");
+    }
+
+    void unusableFolderNoticeSaysWhoMendsIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(VornSafeFolder::Fault, fault);
+        QFETCH(QString, advice);
+        QObject oTranslations;
+        VornTranslations::install(language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath(), &oTranslations);
+        const QStringList lLines = VornPrintJobLaunch::unusableFolderText("/var/spool/vorn/alice", fault).split('\n');
+        QCOMPARE(lLines.size(), 2);
+        QVERIFY2(lLines.first().contains("/var/spool/vorn/alice")
+                     && lLines.first().contains(VornSafeFolder::reasonText(fault)),
+                 qPrintable(lLines.first()));
+        QCOMPARE(lLines.last(), advice);
     }
 
     // The job's files are removed from the spool folder when the job closes;
