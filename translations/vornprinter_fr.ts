@@ -305,6 +305,10 @@ Un administrateur doit le supprimer : demandez-le à votre support.</source>
             <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
 Un administrateur doit le supprimer : demandez-le à votre support.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer « %1 » ne peut pas être envoyé : son fichier « %2 » n'est plus dans le dossier d'impression. La tâche d'impression est supprimée ; imprimez de nouveau le document.</source>
+            <translation>Le document à imprimer « %1 » ne peut pas être envoyé : son fichier « %2 » n'est plus dans le dossier d'impression. La tâche d'impression est supprimée ; imprimez de nouveau le document.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>

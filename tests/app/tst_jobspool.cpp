@@ -1,7 +1,8 @@
 // Odd spool folders: job names with dots, job files that are FIFOs or links,
 // locks left by an instance that died, a "working" folder that cannot hold a
 // lock, spool folders that another user made or can change, spool folders the
-// user cannot empty, and an instance ended by SIGTERM.
+// user cannot empty, an instance ended by SIGTERM, and a job whose PostScript
+// is missing.
 #include "app/vornjoblock.h"
 #include "app/vornprintjoblaunch.h"
 #include "app/vornspoolfolder.h"
@@ -859,6 +860,32 @@ private slots:
         QVERIFY(!QFile::exists(sLock));
         QCOMPARE(filesOf(sSpool), (QStringList{"job.info", "job.ps"}));
         QCOMPARE(VornStartup::claimPrintJob(sSpool), QString("job"));
+    }
+
+    // A job with its description and no PostScript has nothing to send: the
+    // user is told at the start, before any sign-in, and the job goes.
+    void jobWithoutItsPostScript()
+    {
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        QVERIFY(QFile::remove(oSpool.filePath("job.ps")));
+        // Without the check the program would wait for the sign-in.
+        QTimer oStop;
+        oStop.setSingleShot(true);
+        connect(&oStop, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        oStop.start(20000);
+        int nExit = -1;
+        QStringList lShown;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(oSpool.path());
+            lShown = oUser.m_lShown;
+        }
+        oStop.stop();
+        QCOMPARE(lShown, QStringList{VornPrintJobLaunch::missingDocumentText("Titre", oSpool.filePath("job.ps"))});
+        QCOMPARE(nExit, 1);
+        QCOMPARE(filesOf(oSpool.path()), QStringList());
+        QCOMPARE(filesOf(oSpool.filePath("working")), QStringList());
     }
 };
 
