@@ -299,6 +299,16 @@ Please check this folder or contact your support.</translation>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>The document to print is kept: it will be taken up at the next start.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
+Un administrateur doit le supprimer : demandez-le à votre support.</source>
+            <translation>The document to print cannot be handled: the folder “%1” cannot be used (%2).
+An administrator must remove it: ask your support.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » ne peut pas être envoyé : son fichier « %2 » n'est plus dans le dossier d'impression. La tâche d'impression est supprimée ; imprimez de nouveau le document.</source>
+            <translation>The document to print “%1” cannot be sent: its file “%2” is no longer in the print folder. The print job is removed; print the document again.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>

@@ -299,6 +299,16 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>El documento que se va a imprimir se conserva: se retomará en el próximo inicio.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
+Un administrateur doit le supprimer : demandez-le à votre support.</source>
+            <translation>El documento que se va a imprimir no se puede procesar: la carpeta «%1» no se puede utilizar (%2).
+Un administrador debe eliminarla: pídaselo a su soporte.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » ne peut pas être envoyé : son fichier « %2 » n'est plus dans le dossier d'impression. La tâche d'impression est supprimée ; imprimez de nouveau le document.</source>
+            <translation>El documento que se va a imprimir «%1» no se puede enviar: su archivo «%2» ya no está en la carpeta de impresión. La tarea de impresión se elimina; imprima de nuevo el documento.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>

@@ -299,6 +299,16 @@ Vérifiez ce dossier ou contactez votre support.</translation>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>Le document à imprimer est conservé : il sera repris au prochain lancement.</translation>
         </message>
+        <message>
+            <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
+Un administrateur doit le supprimer : demandez-le à votre support.</source>
+            <translation>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
+Un administrateur doit le supprimer : demandez-le à votre support.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » ne peut pas être envoyé : son fichier « %2 » n'est plus dans le dossier d'impression. La tâche d'impression est supprimée ; imprimez de nouveau le document.</source>
+            <translation>Le document à imprimer « %1 » ne peut pas être envoyé : son fichier « %2 » n'est plus dans le dossier d'impression. La tâche d'impression est supprimée ; imprimez de nouveau le document.</translation>
+        </message>
     </context>
     <context>
         <name>VornPrinterFileUploader</name>

@@ -19,11 +19,32 @@ namespace VornPrintJobLaunch {
 
 QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault)
 {
+    using Fault = VornSafeFolder::Fault;
+    // A link or another user's entry in a spool root where every user makes
+    // folders (sticky, as /tmp is) can be removed only by its owner or an
+    // administrator: the user has nothing to check.
+    const bool bForAdministrator =
+        a_eFault == Fault::Link || a_eFault == Fault::OtherOwner || a_eFault == Fault::NotFolder;
+    const QString sText =
+        bForAdministrator
+            ? QCoreApplication::translate(
+                  "VornPrintJobLaunch",
+                  "Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).\n"
+                  "Un administrateur doit le supprimer : demandez-le à votre support.")
+            : QCoreApplication::translate(
+                  "VornPrintJobLaunch",
+                  "Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).\n"
+                  "Vérifiez ce dossier ou contactez votre support.");
+    return sText.arg(QDir::toNativeSeparators(a_sFolder), VornSafeFolder::reasonText(a_eFault));
+}
+
+QString missingDocumentText(const QString& a_sTitle, const QString& a_sFile)
+{
     return QCoreApplication::translate(
                "VornPrintJobLaunch",
-               "Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).\n"
-               "Vérifiez ce dossier ou contactez votre support.")
-        .arg(QDir::toNativeSeparators(a_sFolder), VornSafeFolder::reasonText(a_eFault));
+               "Le document à imprimer « %1 » ne peut pas être envoyé : son fichier « %2 » n'est plus dans le dossier "
+               "d'impression. La tâche d'impression est supprimée ; imprimez de nouveau le document.")
+        .arg(a_sTitle, QDir::toNativeSeparators(a_sFile));
 }
 
 QString jobKeptText()
@@ -63,6 +84,17 @@ int run(const QString& a_sSpoolFolder)
     }
     VornJobLock::releaseOnTermination(pSpool->workingDescriptor(), QFile::encodeName(VornStartup::lockNameOf(sJob)));
     VornPrinterController oController(pSpool, sJob);
+    // A job with its description and no PostScript (a job that an earlier
+    // version gave back once converted, or one the print back end left
+    // half-written) has nothing to send: the user is told before the
+    // sign-in, and the job goes.
+    if (oController.jobDocumentMissing()) {
+        const QString sTitle = oController.m_sJobTitle.isEmpty() ? sJob : oController.m_sJobTitle;
+        KSMessageBox oNotice(missingDocumentText(sTitle, oController.spoolFile()));
+        oNotice.exec();
+        oController.closeVornPrinter(true);
+        return 1;
+    }
     oController.launch();
     return QApplication::exec();
 }

@@ -16,8 +16,12 @@ namespace VornPrintJobLaunch {
 // named to the user in a notice with the reason, the job is left as it is,
 // and the exit code is 1. So it is when the work folder (the converter's
 // cache) cannot be used: the job is given back, kept in the spool for a
-// later run, and the notice says so. Both checks come before the sign-in.
+// later run, and the notice says so. A job whose PostScript is missing is
+// named in a notice and removed, with 1. These checks come before the sign-in.
 int run(const QString& a_sSpoolFolder);
+
+// The notice for a job (its title) whose PostScript (a_sFile) is missing.
+QString missingDocumentText(const QString& a_sTitle, const QString& a_sFile);
 
 // The sentence that tells that the job is kept.
 QString jobKeptText();

@@ -116,6 +116,13 @@ QString VornPrinterController::spoolFile() const
     return m_sSpoolFile;
 }
 
+bool VornPrinterController::jobDocumentMissing() const
+{
+    return VornSafeFolder::faultOfEntry(m_pSpool->descriptor(), QFile::encodeName(m_sJobName + QLatin1String(".ps")),
+                                        false)
+           == VornSafeFolder::Fault::Missing;
+}
+
 void VornPrinterController::launch()
 {
     m_pWindow = new VornPrinterWindow(*this, true);

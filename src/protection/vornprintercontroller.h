@@ -69,6 +69,8 @@ public:
     void init();
     void launch();
     QString spoolFile() const;
+    // True when the job's PostScript is not in the spool folder at all.
+    bool jobDocumentMissing() const;
     // The job's spool folder: its files are opened and removed through it only.
     const VornSpoolFolder& spool() const { return *m_pSpool; }
 

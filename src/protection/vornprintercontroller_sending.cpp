@@ -135,6 +135,9 @@ void VornPrinterController::updateDocumentStep()
             this,
             [this] {
                 m_bSent = true;
+                // Sent: a job given back from here on (SIGTERM) would be sent
+                // a second time by the next start.
+                removeJobFiles();
                 wipeContentKeys();
                 if (m_pConverter)
                     m_pConverter->wipeKeys();

@@ -338,9 +338,8 @@ void VornPrinterConverter::convertPS()
     // through a link; Ghostscript reads that very file, not a path that
     // could lead elsewhere by then.
     const QString sJobFile = m_pController->m_sJobName + QLatin1String(".ps");
-    struct stat oJob;
     VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
-    const int nJob = m_pController->spool().openFile(sJobFile, &oJob, &eFault);
+    const int nJob = m_pController->spool().openFile(sJobFile, nullptr, &eFault);
     if (nJob < 0) {
         m_nFailed = 1;
         const VornSafeFolder::Fault eFolder = m_pController->spool().fault();
@@ -390,8 +389,9 @@ void VornPrinterConverter::convertPS()
         return;
     }
 
-    // Only while its name still is the file that was converted.
-    m_pController->spool().removeFile(sJobFile, &oJob);
+    // The job's PostScript stays until the job closes: a job given back
+    // before its sending ended (SIGTERM at a logout) is sent again by the
+    // next start, from the same file.
     QFile::remove(sUncompressed);
 }
 

@@ -1,11 +1,13 @@
 // Odd spool folders: job names with dots, job files that are FIFOs or links,
 // locks left by an instance that died, a "working" folder that cannot hold a
 // lock, spool folders that another user made or can change, spool folders the
-// user cannot empty, and an instance ended by SIGTERM.
+// user cannot empty, an instance ended by SIGTERM, and a job whose PostScript
+// is missing.
 #include "app/vornjoblock.h"
 #include "app/vornprintjoblaunch.h"
 #include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
+#include "app/vorntranslations.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"
@@ -686,6 +688,43 @@ private slots:
         QVERIFY(!QFile::exists(sRan));
     }
 
+    // A link or another user's folder in a spool root where every user makes
+    // folders is the owner's or an administrator's to remove: the notice says
+    // so, in each language, where a folder the user can mend is to be checked.
+    void unusableFolderNoticeSaysWhoMendsIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<VornSafeFolder::Fault>("fault");
+        QTest::addColumn<QString>("advice");
+        const QString sFrench = QString::fromUtf8("Un administrateur doit le supprimer : demandez-le à votre support.");
+        QTest::newRow("a link") << "fr" << VornSafeFolder::Fault::Link << sFrench;
+        QTest::newRow("another user's") << "fr" << VornSafeFolder::Fault::OtherOwner << sFrench;
+        QTest::newRow("not a folder") << "fr" << VornSafeFolder::Fault::NotFolder << sFrench;
+        QTest::newRow("another user's, in English")
+            << "en" << VornSafeFolder::Fault::OtherOwner << "An administrator must remove it: ask your support.";
+        QTest::newRow("a link, in Spanish")
+            << "es" << VornSafeFolder::Fault::Link
+            << QString::fromUtf8("Un administrador debe eliminarla: pídaselo a su soporte.");
+        QTest::newRow("the user's, open to others")
+            << "fr" << VornSafeFolder::Fault::OpenToOthers
+            << QString::fromUtf8("Vérifiez ce dossier ou contactez votre support.");
+    }
+
+    void unusableFolderNoticeSaysWhoMendsIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(VornSafeFolder::Fault, fault);
+        QFETCH(QString, advice);
+        QObject oTranslations;
+        VornTranslations::install(language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath(), &oTranslations);
+        const QStringList lLines = VornPrintJobLaunch::unusableFolderText("/var/spool/vorn/alice", fault).split('\n');
+        QCOMPARE(lLines.size(), 2);
+        QVERIFY2(lLines.first().contains("/var/spool/vorn/alice")
+                     && lLines.first().contains(VornSafeFolder::reasonText(fault)),
+                 qPrintable(lLines.first()));
+        QCOMPARE(lLines.last(), advice);
+    }
+
     // The job's files are removed from the spool folder when the job closes;
     // where the user cannot do that (a folder of root's, as a print back end
     // running as root may make it, or a read-only one), the next start would
@@ -821,6 +860,32 @@ private slots:
         QVERIFY(!QFile::exists(sLock));
         QCOMPARE(filesOf(sSpool), (QStringList{"job.info", "job.ps"}));
         QCOMPARE(VornStartup::claimPrintJob(sSpool), QString("job"));
+    }
+
+    // A job with its description and no PostScript has nothing to send: the
+    // user is told at the start, before any sign-in, and the job goes.
+    void jobWithoutItsPostScript()
+    {
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        QVERIFY(QFile::remove(oSpool.filePath("job.ps")));
+        // Without the check the program would wait for the sign-in.
+        QTimer oStop;
+        oStop.setSingleShot(true);
+        connect(&oStop, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        oStop.start(20000);
+        int nExit = -1;
+        QStringList lShown;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(oSpool.path());
+            lShown = oUser.m_lShown;
+        }
+        oStop.stop();
+        QCOMPARE(lShown, QStringList{VornPrintJobLaunch::missingDocumentText("Titre", oSpool.filePath("job.ps"))});
+        QCOMPARE(nExit, 1);
+        QCOMPARE(filesOf(oSpool.path()), QStringList());
+        QCOMPARE(filesOf(oSpool.filePath("working")), QStringList());
     }
 };
 

@@ -180,7 +180,8 @@ private slots:
 
         oConverter.convertPS();
         QCOMPARE(oConverter.checkPDFConversionResult(), 1);
-        QVERIFY(!QFile::exists(oJob.path(".ps")));
+        // Kept until the job closes, for a job given back before its sending ended.
+        QCOMPARE(readFile(oJob.path(".ps")), m_oPostScript);
         const QString sPdf = oConverter.workFolder() + "content_tmp.pdf";
         QCOMPARE(QDir(oConverter.workFolder()).entryList(QDir::Files), QStringList{"content_tmp.pdf"});
 

@@ -5,6 +5,9 @@
 // key, the container checked against the declared "hmac" and read through the
 // declared "index". Then the size limit at its bound and a fault at each step,
 // each retried to exactly one declaration.
+#include "app/vornjoblock.h"
+#include "app/vornspoolfolder.h"
+#include "app/vornstartup.h"
 #include "app/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
@@ -32,7 +35,11 @@
 #include <cryptopp/pwdbased.h>
 #include <cryptopp/rsa.h>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kestrane;
 
@@ -97,6 +104,33 @@ private:
     {
         VornTasks::waitAll();
         QCoreApplication::processEvents();
+    }
+
+    // SIGTERM (a logout) as the program ends it: the job's lock goes and the
+    // program with it, whatever it was doing. A copy of this process, which
+    // holds the job as the program does, takes it.
+    static bool terminate(const vorntest::PrintJob& a_oJob)
+    {
+        const pid_t nChild = ::fork();
+        if (nChild == 0) {
+            VornSpoolFolder oSpool(a_oJob.folder.path());
+            VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+            const int nWorking = oSpool.workingFolder(eFault);
+            const QByteArray oLock = QFile::encodeName(VornStartup::lockNameOf(a_oJob.name));
+            ::unlinkat(nWorking, oLock.constData(), 0);
+            VornJobLock::create(nWorking, oLock);
+            VornJobLock::releaseOnTermination(nWorking, oLock);
+            ::raise(SIGTERM);
+            ::_exit(3);
+        }
+        int nStatus = 0;
+        return ::waitpid(nChild, &nStatus, 0) == nChild && WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGTERM;
+    }
+
+    static QStringList spoolFiles(const vorntest::PrintJob& a_oJob)
+    {
+        return QDir(a_oJob.folder.path()).entryList(QDir::Files)
+               + QDir(a_oJob.folder.filePath("working")).entryList(QDir::Files);
     }
 
     QJsonObject declared(const QString& a_sContentName)
@@ -406,6 +440,43 @@ private slots:
                                           ? vorntest::readFile(pController->m_sLocalPath)
                                           : vorntest::readFile(oDocument.value("container").toString());
         checkDeclared(*pController, oContainer, kContentPassword, fault == "local copy");
+    }
+
+    // A job ended by SIGTERM once converted, while its first chunk was on the
+    // way, is given back whole and sent by the next start. Once sent, it is
+    // gone: a SIGTERM then gives nothing back to be sent a second time.
+    void jobGivenBackDuringTheSendingIsSentAgain()
+    {
+        vorntest::PrintJob oJob("job1", kPostScript);
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        {
+            auto pController = readyToSend(oJob, 0);
+            QVERIFY(pController);
+            m_oService.control("upload/fail", {{"mode", "stall"}, {"seconds", 30}});
+            pController->generateVornFile();
+            QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/printer/uploadvornchunked/" + pController->m_sContentName), 1,
+                                      60000);
+            QVERIFY(terminate(oJob));
+            // Gone with the process: its stalled chunk, its work folder.
+        }
+        QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps"}));
+
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        auto pController = readyToSend(oJob, 0);
+        QVERIFY(pController);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        QSignalSpy oFatal(pController.get(), &VornPrinterController::vornConversionError);
+        pController->generateVornFile();
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 0, 60000);
+        QCOMPARE(oErrors.count() + oFatal.count(), 0);
+        const QString sContainer = declared(pController->m_sContentName).value("container").toString();
+        checkDeclared(*pController, vorntest::readFile(sContainer), QString(), false);
+
+        QCOMPARE(spoolFiles(oJob), QStringList());
+        QVERIFY(terminate(oJob));
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), QString());
+        waitForTasks();
     }
 
     // Quitting during a chunk the service holds unanswered ends at once, with

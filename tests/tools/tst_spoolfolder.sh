@@ -53,5 +53,56 @@ else
   expect "what the other user wrote in it" "$(stat -c %u "$root/$name/working/reached" 2>/dev/null)" "$other"
 fi
 
+# A spool folder, or a "working" folder, that is a link or not the user's own
+# folder is refused before anything is written or changed through it, with a
+# message that names it and says who can remove it.
+# refused WHAT ROOT FOLDER: make_spool_folder ROOT fails and names FOLDER.
+refused() {
+  said=$( (make_spool_folder "$2") 2>&1 >/dev/null)
+  expect "$1: the status" "$?" 1
+  case "$said" in
+    *"$3"*"An administrator must remove it"*) ;;
+    *) expect "$1: the message" "$said" "one that names $3 and the administrator" ;;
+  esac
+}
+target="$scratch/target"
+mkdir -m 755 "$target"
+root="$scratch/mine/spool"
+mkdir -p "$root"
+ln -s "$target" "$root/$me"
+refused "a link in place of the user's folder" "$root" "$root/$me"
+expect "the folder it names" "$(mode "$target")" 755
+rm "$root/$me"
+mkdir -m 700 "$root/$me"
+ln -s "$target" "$root/$me/working"
+refused "a link in place of the working folder" "$root" "$root/$me/working"
+expect "the folder it names" "$(mode "$target")" 755
+expect "what the folder it names holds" "$(ls -A "$target")" ""
+
+# Another user makes the folder first, in a root open to all: open to them,
+# or a link to a folder of the superuser's.
+if [ "$(id -u)" = 0 ] && setpriv --reuid="$other" --regid="$other" --clear-groups sh -c "cd '$scratch'" 2>/dev/null; then
+  as_other() { setpriv --reuid="$other" --regid="$other" --clear-groups sh -c "umask 000 && $1"; }
+  for kind in open link working; do
+    root="$scratch/theirs-$kind"
+    mkdir -m 1777 "$root"
+    case "$kind" in
+      open) as_other "mkdir -m 777 '$root/$me'" ;;
+      link) as_other "ln -s '$target' '$root/$me'" ;;
+      # Open from an earlier run, long enough for the other user.
+      working) mkdir -m 777 "$root/$me" && as_other "mkdir -m 777 '$root/$me/working'" ;;
+    esac
+    case "$kind" in
+      working) refused "another user's working folder" "$root" "$root/$me/working"; holds=working ;;
+      *) refused "another user's $kind folder" "$root" "$root/$me"; holds= ;;
+    esac
+    expect "$kind: what the folder holds" "$(ls -A "$root/$me/")" "$holds"
+    expect "$kind: the folder it names" "$(mode "$target")" 755
+  done
+  expect "the other user's open folder" "$(stat -c '%u %a' "$scratch/theirs-open/$me")" "$other 777"
+  expect "the other user's working folder" "$(stat -c '%u %a' "$scratch/theirs-working/$me/working")" "$other 777"
+  expect "what it holds" "$(ls -A "$scratch/theirs-working/$me/working")" ""
+fi
+
 [ "$failures" -eq 0 ] && echo "PASS" && exit 0
 exit 1
