@@ -181,7 +181,8 @@ private slots:
         oConverter.convertPS();
         QCOMPARE(oConverter.checkPDFConversionResult(), 1);
         QVERIFY(!QFile::exists(oJob.path(".ps")));
-        const QString sPdf = oConverter.workFolder() + "content_tmp.pdf";
+        // Its real path: the tools that read it have descriptors of their own.
+        const QString sPdf = QFileInfo(oConverter.workFolder() + "content_tmp.pdf").canonicalFilePath();
         QCOMPARE(QDir(oConverter.workFolder()).entryList(QDir::Files), QStringList{"content_tmp.pdf"});
 
         const QList<ImageInfo> lImages = pdfImages(sPdf);
