@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -22,7 +21,7 @@ namespace VornSafeFolder {
 
 namespace {
 
-// Whether the account a_sName is the user's or the superuser's; an unknown
+// Whether the account a_pName is the user's or the superuser's; an unknown
 // name is somebody else.
 bool isTheUserOrRoot(const char* a_pName)
 {

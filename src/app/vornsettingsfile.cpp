@@ -170,12 +170,15 @@ bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
 {
     const QString sPath = settingsPath();
     const QStringList lNames = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const auto refuse = [&](const QString& a_sAt, bool a_bFolder, Fault a_eFault) {
+    const auto refuseWith = [&](const QString& a_sNotice) {
         forget(a_rKept);
         if (a_pRefusal)
-            *a_pRefusal = VornSettingsFile::refusalText(a_sAt, a_bFolder,
-                                                        VornSafeFolder::reasonText(a_eFault, a_bFolder));
+            *a_pRefusal = a_sNotice;
         return false;
+    };
+    const auto refuse = [&](const QString& a_sAt, bool a_bFolder, Fault a_eFault) {
+        return refuseWith(
+            VornSettingsFile::refusalText(a_sAt, a_bFolder, VornSafeFolder::reasonText(a_eFault, a_bFolder)));
     };
     if (lNames.size() < 2)
         return refuse(sPath, false, Fault::Unusable);
@@ -187,22 +190,16 @@ bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
     bool bAbove = false;
     int nFolder = VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, eFault,
                                            sReached, &bAbove);
-    if (nFolder < 0 && bAbove) {
-        forget(a_rKept);
-        if (a_pRefusal)
-            *a_pRefusal = VornSafeFolder::unsafeLevelText(sReached, eFault);
-        return false;
-    }
+    if (nFolder < 0 && bAbove)
+        return refuseWith(VornSafeFolder::unsafeLevelText(sReached, eFault));
     if (nFolder < 0)
         return refuse(sReached, true, eFault);
     if (!reachable(nFolder)) {
         ::close(nFolder);
-        if (::access("/proc/self/fd", F_OK) != 0) {
-            forget(a_rKept);
-            if (a_pRefusal)
-                *a_pRefusal = VornSettingsFile::noProcText();
-            return false;
-        }
+        // The folder is reached through /proc: without it, that is what
+        // to name.
+        if (::access("/proc/self/fd", F_OK) != 0)
+            return refuseWith(VornSettingsFile::noProcText());
         return refuse(QFileInfo(sPath).absolutePath(), true, Fault::Unusable);
     }
     const QByteArray oName = QFile::encodeName(lNames.last());
