@@ -397,6 +397,32 @@ Please check the upload settings or contact your support.</translation>
             <source>il ne peut pas être ouvert</source>
             <translation>it cannot be opened</translation>
         </message>
+        <message>
+            <source>d'autres membres de son groupe peuvent y écrire</source>
+            <translation>other members of its group can write to it</translation>
+        </message>
+        <message>
+            <source>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</source>
+            <translation>Take away other users' right to write to it (chmod o-w “%1”), then start the program again.</translation>
+        </message>
+        <message>
+            <source>Retirez à son groupe le droit d'y écrire (chmod g-w « %1 »), puis relancez le programme.</source>
+            <translation>Take away its group's right to write to it (chmod g-w “%1”), then start the program again.</translation>
+        </message>
+        <message>
+            <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>
+            <translation>It must belong to you or to the system administrator: contact your support to correct it.</translation>
+        </message>
+        <message>
+            <source>Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>Check this folder or contact your support.</translation>
+        </message>
+        <message>
+            <source>Le dossier « %1 » ne protège pas les fichiers du programme (%2).
+%3</source>
+            <translation>The folder “%1” does not protect the program's files (%2).
+%3</translation>
+        </message>
     </context>
     <context>
         <name>VornServices_DocumentOptions</name>
@@ -443,6 +469,12 @@ Check this folder or contact your support.</translation>
 Vérifiez ce fichier ou contactez votre support.</source>
             <translation>The settings cannot be read: the file “%1” cannot be used (%2).
 Check this file or contact your support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</source>
+            <translation>The settings cannot be read: the program needs the “/proc” file system, which is not mounted here (“/proc/self/fd” cannot be found).
+Mount “/proc” or contact your support.</translation>
         </message>
     </context>
     <context>

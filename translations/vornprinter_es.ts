@@ -397,6 +397,32 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
             <source>il ne peut pas être ouvert</source>
             <translation>no se puede abrir</translation>
         </message>
+        <message>
+            <source>d'autres membres de son groupe peuvent y écrire</source>
+            <translation>otros miembros de su grupo pueden escribir en ella</translation>
+        </message>
+        <message>
+            <source>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</source>
+            <translation>Quite a los demás usuarios el permiso de escritura (chmod o-w «%1») y vuelva a iniciar el programa.</translation>
+        </message>
+        <message>
+            <source>Retirez à son groupe le droit d'y écrire (chmod g-w « %1 »), puis relancez le programme.</source>
+            <translation>Quite a su grupo el permiso de escritura (chmod g-w «%1») y vuelva a iniciar el programa.</translation>
+        </message>
+        <message>
+            <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>
+            <translation>Debe pertenecerle a usted o al administrador del sistema: póngase en contacto con su soporte para corregirlo.</translation>
+        </message>
+        <message>
+            <source>Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Le dossier « %1 » ne protège pas les fichiers du programme (%2).
+%3</source>
+            <translation>La carpeta «%1» no protege los archivos del programa (%2).
+%3</translation>
+        </message>
     </context>
     <context>
         <name>VornServices_DocumentOptions</name>
@@ -443,6 +469,12 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
 Vérifiez ce fichier ou contactez votre support.</source>
             <translation>No se pueden leer los ajustes: el archivo «%1» no se puede utilizar (%2).
 Compruebe este archivo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: el programa necesita el sistema de archivos «/proc», que no está montado aquí (no se encuentra «/proc/self/fd»).
+Monte «/proc» o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>

@@ -397,6 +397,32 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</transla
             <source>il ne peut pas être ouvert</source>
             <translation>il ne peut pas être ouvert</translation>
         </message>
+        <message>
+            <source>d'autres membres de son groupe peuvent y écrire</source>
+            <translation>d'autres membres de son groupe peuvent y écrire</translation>
+        </message>
+        <message>
+            <source>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</source>
+            <translation>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</translation>
+        </message>
+        <message>
+            <source>Retirez à son groupe le droit d'y écrire (chmod g-w « %1 »), puis relancez le programme.</source>
+            <translation>Retirez à son groupe le droit d'y écrire (chmod g-w « %1 »), puis relancez le programme.</translation>
+        </message>
+        <message>
+            <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>
+            <translation>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</translation>
+        </message>
+        <message>
+            <source>Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>Vérifiez ce dossier ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>Le dossier « %1 » ne protège pas les fichiers du programme (%2).
+%3</source>
+            <translation>Le dossier « %1 » ne protège pas les fichiers du programme (%2).
+%3</translation>
+        </message>
     </context>
     <context>
         <name>VornServices_DocumentOptions</name>
@@ -443,6 +469,12 @@ Vérifiez ce dossier ou contactez votre support.</translation>
 Vérifiez ce fichier ou contactez votre support.</source>
             <translation>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
 Vérifiez ce fichier ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</source>
+            <translation>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</translation>
         </message>
     </context>
     <context>

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 namespace kestrane {
 
 // The folders that hold a print job or a document in clear are reached by
@@ -20,6 +23,7 @@ enum class Fault {
     NotFolder,    // neither a folder (for a folder) nor a regular file (for a file)
     OtherOwner,   // another user's
     OpenToOthers, // other users may write into it
+    OpenToGroup,  // other members of its group may write into it
     NotCreated,   // missing and could not be made
     NotWritable,  // the user cannot create what the program needs in it
     Unusable      // cannot be opened
@@ -37,26 +41,47 @@ int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault);
 // program's own must be the user's and not a link.
 enum class Level { Above, Own };
 
+// Whether no one but the user (and the superuser) belongs to the group
+// a_nGroup: neither as a listed member nor as an account whose own group it
+// is. A per-user group, as many systems give each account, is the user's.
+bool groupHoldsOnlyTheUser(gid_t a_nGroup);
+
+// Who else than the user and the superuser could change what lies in a
+// folder of this status (or write a file of this status): None, OtherOwner,
+// OpenToOthers or OpenToGroup. A folder that others may write into but with
+// the sticky bit (as /tmp) is passed: there they may add entries, not rename
+// or remove the user's.
+Fault othersWhoCanWrite(const struct stat& a_rInfo, bool a_bFolder);
+
 // Opens a_oName inside the folder a_nParent as a folder (close-on-exec). When
 // a_bCreate and there is nothing of that name, makes it for the user alone
 // (0700, whatever the umask). A level above is only passed through (O_PATH:
 // the right to enter it is enough, its descriptor serves only to reach what
-// is inside it). A level of the program's own is opened for reading without
-// following a link and must belong to the user; one that others may enter is
-// narrowed to the user alone through the descriptor opened, so that a folder
-// that an earlier run made open to the group is kept. Returns the
-// descriptor, or -1 with a_eFault set: another user's, a link, not a folder,
-// or open to others' writing where it cannot be narrowed.
+// is inside it), once found the user's or the superuser's and closed to
+// others' writing (othersWhoCanWrite): whoever could rename what it holds
+// could put a folder of her choosing in the place of the program's own. A
+// level of the program's own is opened for reading and must belong to the
+// user; one that others may enter is narrowed to the user alone through the
+// descriptor opened, so that a folder that an earlier run made open to the
+// group is kept. Neither follows a link. Returns the descriptor, or -1 with
+// a_eFault set: another user's, a link, not a folder, or open to others'
+// writing (above; at a level of the program's own, where it cannot be
+// narrowed).
 int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_bCreate, Fault& a_eFault);
 
 // Opens the folder whose path from the root is a_lNames, one level at a time
 // through the descriptor of the level above (openLevel), so that no level can
 // be swapped between its check and the next one; the levels from the index
 // a_nOwnFrom on are the program's own (the root and the levels above them are
-// only passed through). Returns the folder's descriptor, or -1
-// with a_eFault set and a_rReached the path down to the level refused (empty
-// when the root itself could not be opened).
-int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault& a_eFault, QString& a_rReached);
+// only passed through, once checked as openLevel checks a level above). A
+// link above the program's own folders is the user's choice: it is followed
+// here, one name at a time, so that each level it leads through is checked
+// too (a link among the program's own levels is refused). Returns the folder's descriptor, or -1 with a_eFault set, a_rReached the
+// path down to the level refused ("/" for the root itself) and *a_pAbove (if
+// given) whether that level lies above the program's own. a_rReached is the
+// real path, the links above followed.
+int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault& a_eFault, QString& a_rReached,
+             bool* a_pAbove = nullptr);
 
 // Why an entry that could not be opened as wanted cannot be used, from what
 // it is (not following a link): Missing, Link, NotFolder or Unusable.
@@ -64,6 +89,11 @@ Fault faultOfEntry(int a_nParent, const QByteArray& a_oName, bool a_bWantFolder)
 
 // The reason for a notice, translated: "it is a symbolic link", ...
 QString reasonText(Fault a_eFault, bool a_bFolder = true);
+
+// The notice for a folder above the program's own that another user could
+// change (openPath refused it): names the folder, why, and what puts it
+// right.
+QString unsafeLevelText(const QString& a_sFolder, Fault a_eFault);
 
 } // namespace VornSafeFolder
 } // namespace kestrane

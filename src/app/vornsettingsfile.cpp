@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
@@ -51,6 +52,19 @@ QString settingsPath()
     return QDir::cleanPath(QFileInfo(sPath).absoluteFilePath());
 }
 
+// Who could have written a settings file of this status: only a regular file
+// of the user's that no one else may write is taken as it is. One that the
+// user's own group alone may write (as a mask of 002 makes it) is the user's
+// still, and is narrowed.
+Fault writersOf(const struct stat& a_rInfo)
+{
+    if (!S_ISREG(a_rInfo.st_mode))
+        return Fault::NotFolder;
+    if (a_rInfo.st_uid != ::geteuid())
+        return Fault::OtherOwner;
+    return VornSafeFolder::othersWhoCanWrite(a_rInfo, false);
+}
+
 // The file inside its checked folder: what is there is judged before it is
 // opened, so that nothing blocks on a FIFO or wakes a device. A file that
 // others may write is not narrowed and then trusted: someone may have
@@ -61,12 +75,9 @@ Fault keepFile(int a_nFolder, const QByteArray& a_oName)
     if (::fstatat(a_nFolder, a_oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(oInfo.st_mode))
             return Fault::Link;
-        if (!S_ISREG(oInfo.st_mode))
-            return Fault::NotFolder;
-        if (oInfo.st_uid != ::geteuid())
-            return Fault::OtherOwner;
-        if ((oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-            return Fault::OpenToOthers;
+        const Fault eFault = writersOf(oInfo);
+        if (eFault != Fault::None)
+            return eFault;
     } else if (errno != ENOENT) {
         return Fault::Unusable;
     }
@@ -79,17 +90,46 @@ Fault keepFile(int a_nFolder, const QByteArray& a_oName)
     Fault eFault = Fault::None;
     if (::fstat(nFile, &oInfo) != 0)
         eFault = Fault::Unusable;
-    else if (!S_ISREG(oInfo.st_mode))
-        eFault = Fault::NotFolder;
-    else if (oInfo.st_uid != ::geteuid())
-        eFault = Fault::OtherOwner;
-    else if ((oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        eFault = Fault::OpenToOthers;
-    else if ((oInfo.st_mode & 07777) != (S_IRUSR | S_IWUSR) && ::fchmod(nFile, S_IRUSR | S_IWUSR) != 0)
+    else
+        eFault = writersOf(oInfo);
+    if (eFault == Fault::None && (oInfo.st_mode & 07777) != (S_IRUSR | S_IWUSR)
+        && ::fchmod(nFile, S_IRUSR | S_IWUSR) != 0)
         eFault = Fault::Unusable;
     ::close(nFile);
     return eFault;
 }
+
+// QSettings' lock files beside the file (QLockFile's, and the one it takes to
+// remove a stale lock): QLockFile reads a lock it finds, so a FIFO there
+// would hold every write, and a lock of someone else's could name a living
+// process for ever. Either must be a regular file of the user's, or absent.
+Fault keepLocks(int a_nFolder, const QByteArray& a_oName, QByteArray* a_pRefused = nullptr)
+{
+    for (const QByteArray& oLock : {a_oName + ".lock", a_oName + ".lock.rmlock"}) {
+        struct stat oInfo;
+        Fault eFault = Fault::None;
+        if (::fstatat(a_nFolder, oLock.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) != 0)
+            eFault = errno == ENOENT ? Fault::None : Fault::Unusable;
+        else if (S_ISLNK(oInfo.st_mode))
+            eFault = Fault::Link;
+        else if (!S_ISREG(oInfo.st_mode))
+            eFault = Fault::NotFolder;
+        else if (oInfo.st_uid != ::geteuid())
+            eFault = Fault::OtherOwner;
+        if (eFault != Fault::None) {
+            if (a_pRefused)
+                *a_pRefused = oLock;
+            return eFault;
+        }
+    }
+    return Fault::None;
+}
+
+// How long a write waits for the settings' lock that another run of the
+// program holds: such a run holds it for the few milliseconds of its own
+// write. A lock held longer (a run that hangs, or a lock file that someone
+// keeps fresh) costs the write, never the run.
+constexpr int kLockWaitMs = 5000;
 
 // The path through which QSettings reaches the kept folder: the process's own
 // entry for its descriptor, which names that very folder whatever has been
@@ -130,12 +170,15 @@ bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
 {
     const QString sPath = settingsPath();
     const QStringList lNames = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const auto refuse = [&](const QString& a_sAt, bool a_bFolder, Fault a_eFault) {
+    const auto refuseWith = [&](const QString& a_sNotice) {
         forget(a_rKept);
         if (a_pRefusal)
-            *a_pRefusal = VornSettingsFile::refusalText(a_sAt, a_bFolder,
-                                                        VornSafeFolder::reasonText(a_eFault, a_bFolder));
+            *a_pRefusal = a_sNotice;
         return false;
+    };
+    const auto refuse = [&](const QString& a_sAt, bool a_bFolder, Fault a_eFault) {
+        return refuseWith(
+            VornSettingsFile::refusalText(a_sAt, a_bFolder, VornSafeFolder::reasonText(a_eFault, a_bFolder)));
     };
     if (lNames.size() < 2)
         return refuse(sPath, false, Fault::Unusable);
@@ -144,12 +187,19 @@ bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
     // there is the user's choice), the maker's folder is the program's own.
     QString sReached;
     Fault eFault = Fault::None;
-    int nFolder =
-        VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, eFault, sReached);
+    bool bAbove = false;
+    int nFolder = VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, eFault,
+                                           sReached, &bAbove);
+    if (nFolder < 0 && bAbove)
+        return refuseWith(VornSafeFolder::unsafeLevelText(sReached, eFault));
     if (nFolder < 0)
-        return refuse(sReached.isEmpty() ? QStringLiteral("/") : sReached, true, eFault);
+        return refuse(sReached, true, eFault);
     if (!reachable(nFolder)) {
         ::close(nFolder);
+        // The folder is reached through /proc: without it, that is what
+        // to name.
+        if (::access("/proc/self/fd", F_OK) != 0)
+            return refuseWith(VornSettingsFile::noProcText());
         return refuse(QFileInfo(sPath).absolutePath(), true, Fault::Unusable);
     }
     const QByteArray oName = QFile::encodeName(lNames.last());
@@ -157,6 +207,12 @@ bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
     if (eFault != Fault::None) {
         ::close(nFolder);
         return refuse(sPath, false, eFault);
+    }
+    QByteArray oLock;
+    eFault = keepLocks(nFolder, oName, &oLock);
+    if (eFault != Fault::None) {
+        ::close(nFolder);
+        return refuse(QFileInfo(sPath).absolutePath() + QLatin1Char('/') + QFile::decodeName(oLock), false, eFault);
     }
     if (a_rKept.folder >= 0 && a_rKept.folder != nFolder) {
         if (::dup3(nFolder, a_rKept.folder, O_CLOEXEC) < 0) {
@@ -186,6 +242,14 @@ QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sRe
                                                 "Les paramètres ne peuvent pas être lus : le fichier « %1 » est "
                                                 "inutilisable (%2).\nVérifiez ce fichier ou contactez votre support.");
     return sText.arg(QDir::toNativeSeparators(a_sPath), a_sReason);
+}
+
+QString noProcText()
+{
+    return QCoreApplication::translate("VornSettingsFile",
+                                       "Les paramètres ne peuvent pas être lus : le programme a besoin du système de "
+                                       "fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est "
+                                       "introuvable).\nMontez « /proc » ou contactez votre support.");
 }
 
 bool keepPrivate(QString* a_pRefusal)
@@ -232,8 +296,16 @@ bool VornSettings::write(const std::function<void(QSettings&)>& a_fChange)
         return false;
     Kept& rKept = kept();
     const QMutexLocker oLock(&rKept.mutex);
-    if (!rKept.usable || keepFile(rKept.folder, rKept.name) != Fault::None)
+    if (!rKept.usable || keepFile(rKept.folder, rKept.name) != Fault::None
+        || keepLocks(rKept.folder, rKept.name) != Fault::None)
         return false;
+    // QSettings waits for its lock as long as it takes: the lock is taken
+    // here first, within a bound, and given back for QSettings to take.
+    QLockFile oWriteLock(keptPath(rKept.folder) + QLatin1Char('/') + QFile::decodeName(rKept.name)
+                         + QStringLiteral(".lock"));
+    if (!oWriteLock.tryLock(kLockWaitMs))
+        return false;
+    oWriteLock.unlock();
     a_fChange(*m_pSettings);
     m_pSettings->sync();
     return m_pSettings->status() == QSettings::NoError;

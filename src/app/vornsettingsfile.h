@@ -24,13 +24,19 @@ namespace VornSettingsFile {
 // through it, whatever becomes of the path above. False, with *a_pRefusal (if
 // given) set to a notice that names the file or folder and why, when the
 // settings must not be read or written: the file is another user's, others
-// may write into it, it is not a regular file or is a link, or the program's
-// folder is another user's or a link; nothing is kept then. The start-up
+// may write into it (its own group may: it is the user's, and narrowed, when
+// the user alone belongs to that group), it is not a regular file or is a
+// link, QSettings' lock beside it is not a regular file of the user's, the
+// program's folder is another user's or a link, a folder above it is one that
+// another user could change (VornSafeFolder::openPath), or /proc, through
+// which the folder is reached, is missing; nothing is kept then. The start-up
 // calls it once, before anything reads the settings.
 bool keepPrivate(QString* a_pRefusal = nullptr);
 
 // The notice for a settings file or folder that cannot be used.
 QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sReason);
+// The notice when the held folder cannot be reached for want of /proc.
+QString noProcText();
 
 } // namespace VornSettingsFile
 
@@ -52,8 +58,8 @@ public:
     QVariant value(const QString& a_sKey, const QVariant& a_oDefault = QVariant()) const;
 
     // Written to the file at once, once the file is found still the user's
-    // alone (made for the user alone when it has gone); false when nothing
-    // was written.
+    // alone (made for the user alone when it has gone) and its lock taken
+    // within a few seconds; false when nothing was written.
     bool setValue(const QString& a_sKey, const QVariant& a_oValue);
     bool remove(const QString& a_sKey);
 

@@ -32,6 +32,10 @@ struct Slot
 {
     std::atomic<int> state{Free};
     int kind = File;
+    // A swept folder: its descriptor and that of the folder that holds it,
+    // where path is its name.
+    int folder = -1;
+    int parent = -1;
     char path[kPathBytes];
 };
 
@@ -47,51 +51,62 @@ struct DirEntry64
     char name[1];
 };
 
-// Removes the files of a folder, then the folder. Only system calls: the
-// listing is read straight from the kernel, as no library call that lists
-// a folder may run in a signal handler. Entries removed while the listing
-// is read may hide others, so it is read again until a pass removes nothing.
-void sweep(const char* a_pFolder)
+// Removes the files of the folder a_nFolder, then the folder, a_pName in
+// a_nParent. Only system calls: the listing is read straight from the
+// kernel, as no library call that lists a folder may run in a signal
+// handler. Entries removed while the listing is read may hide others, so it
+// is read again until a pass removes nothing. The folder's descriptor is its
+// owner's, read here from its start as the process ends.
+void sweep(int a_nFolder, int a_nParent, const char* a_pName)
 {
-    const int nFolder = ::open(a_pFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (nFolder < 0)
-        return;
     alignas(DirEntry64) char aBuffer[4096];
     for (int nPass = 0; nPass < 8; ++nPass) {
         bool bRemoved = false;
-        ::lseek(nFolder, 0, SEEK_SET);
+        ::lseek(a_nFolder, 0, SEEK_SET);
         long nRead;
-        while ((nRead = ::syscall(SYS_getdents64, nFolder, aBuffer, sizeof aBuffer)) > 0) {
+        while ((nRead = ::syscall(SYS_getdents64, a_nFolder, aBuffer, sizeof aBuffer)) > 0) {
             for (long nAt = 0; nAt < nRead;) {
                 const auto* pEntry = reinterpret_cast<const DirEntry64*>(aBuffer + nAt);
                 nAt += pEntry->length;
                 const char* pName = pEntry->name;
                 if (std::strcmp(pName, ".") == 0 || std::strcmp(pName, "..") == 0)
                     continue;
-                if (::unlinkat(nFolder, pName, 0) == 0)
+                if (::unlinkat(a_nFolder, pName, 0) == 0)
                     bRemoved = true;
             }
         }
         if (!bRemoved)
             break;
     }
-    ::close(nFolder);
-    ::rmdir(a_pFolder);
+    ::unlinkat(a_nParent, a_pName, AT_REMOVEDIR);
 }
 
-void addSlot(const QString& a_sPath, int a_nKind)
+void addSlot(const QByteArray& a_oPath, int a_nKind, int a_nFolder = -1, int a_nParent = -1)
 {
-    const QByteArray oPath = QFile::encodeName(a_sPath);
-    if (oPath.isEmpty() || oPath.size() >= kPathBytes)
+    if (a_oPath.isEmpty() || a_oPath.size() >= kPathBytes)
         return;
     for (Slot& rSlot : g_aSlots) {
         int nFree = Free;
         if (!rSlot.state.compare_exchange_strong(nFree, Writing))
             continue;
-        std::memcpy(rSlot.path, oPath.constData(), size_t(oPath.size()) + 1);
+        std::memcpy(rSlot.path, a_oPath.constData(), size_t(a_oPath.size()) + 1);
         rSlot.kind = a_nKind;
+        rSlot.folder = a_nFolder;
+        rSlot.parent = a_nParent;
         rSlot.state.store(Ready);
         return;
+    }
+}
+
+// Frees the slots that a_fMatches picks.
+template <typename Matches>
+void freeSlots(Matches a_fMatches)
+{
+    for (Slot& rSlot : g_aSlots) {
+        int nReady = Ready;
+        if (!rSlot.state.compare_exchange_strong(nReady, Writing))
+            continue;
+        rSlot.state.store(a_fMatches(rSlot) ? Free : Ready);
     }
 }
 
@@ -117,11 +132,12 @@ int openCheckedFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
                              : qMax(0, lNames.size() - 2);
     QString sReached;
     Fault eFault = Fault::None;
-    const int nFolder = VornSafeFolder::openPath(lNames, nOwnFrom, a_bCreate, eFault, sReached);
+    bool bAbove = false;
+    const int nFolder = VornSafeFolder::openPath(lNames, nOwnFrom, a_bCreate, eFault, sReached, &bAbove);
     if (nFolder >= 0)
         return nFolder;
     if (a_pError)
-        *a_pError = unusableFolderText(sReached.isEmpty() ? QStringLiteral("/") : sReached, eFault);
+        *a_pError = bAbove ? VornSafeFolder::unsafeLevelText(sReached, eFault) : unusableFolderText(sReached, eFault);
     return -1;
 }
 
@@ -138,23 +154,25 @@ bool checkPrivateFolder(const QString& a_sPath, bool a_bCreate, QString* a_pErro
 
 void add(const QString& a_sPath, bool a_bFolder)
 {
-    addSlot(a_sPath, a_bFolder ? Folder : File);
+    addSlot(QFile::encodeName(a_sPath), a_bFolder ? Folder : File);
 }
 
-void addSwept(const QString& a_sFolder)
+void addSwept(int a_nParent, const QByteArray& a_oName, int a_nFolder)
 {
-    addSlot(a_sFolder, SweptFolder);
+    addSlot(a_oName, SweptFolder, a_nFolder, a_nParent);
 }
 
 void forget(const QString& a_sPath)
 {
     const QByteArray oPath = QFile::encodeName(a_sPath);
-    for (Slot& rSlot : g_aSlots) {
-        int nReady = Ready;
-        if (!rSlot.state.compare_exchange_strong(nReady, Writing))
-            continue;
-        rSlot.state.store(std::strcmp(rSlot.path, oPath.constData()) == 0 ? Free : Ready);
-    }
+    freeSlots([&oPath](const Slot& a_rSlot) {
+        return a_rSlot.kind != SweptFolder && std::strcmp(a_rSlot.path, oPath.constData()) == 0;
+    });
+}
+
+void forgetSwept(int a_nFolder)
+{
+    freeSlots([a_nFolder](const Slot& a_rSlot) { return a_rSlot.kind == SweptFolder && a_rSlot.folder == a_nFolder; });
 }
 
 void removeAll()
@@ -165,7 +183,7 @@ void removeAll()
             if (rSlot.state.load() != Ready || (rSlot.kind != File) != bFolders)
                 continue;
             if (rSlot.kind == SweptFolder)
-                sweep(rSlot.path);
+                sweep(rSlot.folder, rSlot.parent, rSlot.path);
             else if (bFolders)
                 ::rmdir(rSlot.path);
             else
@@ -213,7 +231,10 @@ int openExistingPrivateFolder(const QString& a_sPath)
 
 QString pathThrough(int a_nFolder)
 {
-    return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(a_nFolder);
+    // The process's own entry whatever its number: in a PID namespace that
+    // shares the outer /proc, /proc/<getpid()> would name another process.
+    // Every thread of the process shares these descriptors.
+    return QStringLiteral("/proc/self/fd/%1").arg(a_nFolder);
 }
 
 int createFile(const QString& a_sPath)

@@ -19,10 +19,14 @@ namespace VornWorkFiles {
 void add(const QString& a_sPath, bool a_bFolder = false);
 // Keeps a folder to remove on termination with every file in it, whatever
 // their names (files that another program, such as Ghostscript, made there);
-// folders inside it are not entered.
-void addSwept(const QString& a_sFolder);
-// Drops a path kept by add() or addSwept(), once it is removed or needed no more.
+// folders inside it are not entered. The folder is reached through
+// descriptors, never by a path: a_nFolder, the folder itself, named a_oName
+// in the folder a_nParent; both stay open until forgetSwept().
+void addSwept(int a_nParent, const QByteArray& a_oName, int a_nFolder);
+// Drops a path kept by add(), once it is removed or needed no more.
 void forget(const QString& a_sPath);
+// Drops the folder a_nFolder kept by addSwept().
+void forgetSwept(int a_nFolder);
 // Removes every kept path, files first. Safe inside a signal handler.
 void removeAll();
 // On SIGTERM, SIGINT and SIGHUP the kept paths are removed, then the process

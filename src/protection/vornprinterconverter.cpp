@@ -65,17 +65,21 @@ QString translated(const char* a_pText)
 class ChildProcess : public QProcess
 {
 public:
-    // A descriptor (close-on-exec here) that the run inherits: the job it
-    // reads as "/dev/fd/N".
+    // Descriptors (close-on-exec here) that the run inherits under the same
+    // numbers: the job it reads as "/dev/fd/N", and the work folder, which
+    // its "/proc/self/fd/N/" paths name in the run as they do here.
     int m_nInherited = -1;
+    int m_nWorkFolder = -1;
 
 protected:
     void setupChildProcess() override
     {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::umask(S_IRWXG | S_IRWXO);
-        if (m_nInherited >= 0)
-            ::fcntl(m_nInherited, F_SETFD, 0);
+        for (const int nFd : {m_nInherited, m_nWorkFolder}) {
+            if (nFd >= 0)
+                ::fcntl(nFd, F_SETFD, 0);
+        }
     }
 };
 
@@ -232,8 +236,7 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
     m_sWorkFolderName = sJob;
     m_sWorkFolder = VornWorkFiles::pathThrough(m_nWorkFolder) + QLatin1Char('/');
     // Ghostscript's own temporary files land there too, and go with it.
-    m_sSweptFolder = QDir(cacheFolder() + QLatin1Char('/') + sJob).absolutePath();
-    VornWorkFiles::addSwept(m_sSweptFolder);
+    VornWorkFiles::addSwept(m_nCache, QFile::encodeName(sJob), m_nWorkFolder);
 }
 
 VornPrinterConverter::~VornPrinterConverter()
@@ -249,7 +252,7 @@ VornPrinterConverter::~VornPrinterConverter()
     if (m_nWorkFolder >= 0) {
         QDir(m_sWorkFolder).removeRecursively();
         ::unlinkat(m_nCache, QFile::encodeName(m_sWorkFolderName).constData(), AT_REMOVEDIR);
-        VornWorkFiles::forget(m_sSweptFolder);
+        VornWorkFiles::forgetSwept(m_nWorkFolder);
         ::close(m_nOwnerLock);
         ::close(m_nWorkFolder);
     }
@@ -400,6 +403,7 @@ bool VornPrinterConverter::runGhostscript(const QStringList& a_lArguments, int a
     // An argument list, never a shell: no file name can become a command.
     ChildProcess oProcess;
     oProcess.m_nInherited = a_nInherited;
+    oProcess.m_nWorkFolder = m_nWorkFolder;
     QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
     const QString sTemporary = QDir::cleanPath(m_sWorkFolder);
     oEnvironment.insert(QStringLiteral("TMPDIR"), sTemporary);

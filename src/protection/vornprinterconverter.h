@@ -151,12 +151,11 @@ private:
 
     VornPrinterController* m_pController;
     QString m_sWorkFolder;
-    // The cache, the work folder in it (its name there) and the work
-    // folder's path as the removal on termination knows it.
+    // The cache and the work folder in it (its name there), which the
+    // removal on termination reaches through these descriptors too.
     int m_nCache = -1;
     int m_nWorkFolder = -1;
     QString m_sWorkFolderName;
-    QString m_sSweptFolder;
     bool m_bWorkFolderUnusable = false;
     // Holds the lock on the work folder's marker.
     int m_nOwnerLock = -1;

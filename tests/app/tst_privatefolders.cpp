@@ -21,7 +21,9 @@
 #include "common/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
@@ -30,9 +32,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kestrane;
@@ -95,6 +104,64 @@ public:
     }
     void saveProfile() override {}
 };
+
+// A home of the user's alone (as a mask of 0 would not make it), in a_sScratch.
+QString makeHome(const QTemporaryDir& a_oScratch)
+{
+    const QString sHome = a_oScratch.filePath("home");
+    if (!QDir().mkpath(sHome) || ::chmod(QFile::encodeName(sHome).constData(), 0700) != 0)
+        return QString();
+    return sHome;
+}
+
+// Starts the program, with no job to print, in the home a_sHome (its own
+// configuration, data and cache folders; the system's configuration in
+// a_sSystem) under the mask a_nMask.
+void startProgram(QProcess& a_rProgram, const QString& a_sHome, const QString& a_sSystem, mode_t a_nMask)
+{
+    QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
+    oEnvironment.insert("HOME", a_sHome);
+    oEnvironment.remove("XDG_CONFIG_HOME");
+    oEnvironment.remove("XDG_DATA_HOME");
+    oEnvironment.remove("XDG_CACHE_HOME");
+    oEnvironment.insert("XDG_CONFIG_DIRS", a_sSystem);
+    oEnvironment.insert("VORN_SPOOL_ROOT", a_sHome + "/spool");
+    a_rProgram.setProcessEnvironment(oEnvironment);
+    const mode_t nBefore = ::umask(a_nMask);
+    a_rProgram.start(QStringLiteral(VORN_PROGRAM), QStringList());
+    ::umask(nBefore);
+}
+
+// Runs a_fStep in a child process (this one's code as it stands, without
+// exec; only the forking thread goes on there) and returns what it gave back.
+QByteArray inChild(const std::function<QByteArray()>& a_fStep)
+{
+    int aPipe[2];
+    if (::pipe(aPipe) != 0)
+        return QByteArray();
+    const pid_t nChild = ::fork();
+    if (nChild == 0) {
+        ::close(aPipe[0]);
+        const QByteArray oAnswer = a_fStep();
+        for (qint64 nAt = 0; nAt < oAnswer.size();) {
+            const ssize_t nWritten = ::write(aPipe[1], oAnswer.constData() + nAt, size_t(oAnswer.size() - nAt));
+            if (nWritten <= 0)
+                break;
+            nAt += nWritten;
+        }
+        ::_exit(0);
+    }
+    ::close(aPipe[1]);
+    QByteArray oAnswer;
+    char aBuffer[4096];
+    ssize_t nRead;
+    while (nChild > 0 && (nRead = ::read(aPipe[0], aBuffer, sizeof aBuffer)) > 0)
+        oAnswer.append(aBuffer, int(nRead));
+    ::close(aPipe[0]);
+    if (nChild > 0)
+        ::waitpid(nChild, nullptr, 0);
+    return oAnswer;
+}
 
 // Ends the event loop of a run that goes on where it should have stopped
 // (the sign-in shown), so that a test fails rather than waits.
@@ -164,8 +231,8 @@ private slots:
         QFETCH(bool, leftOpen);
         QFETCH(bool, fifos);
         QTemporaryDir oScratch;
-        const QString sHome = oScratch.filePath("home");
-        QVERIFY(QDir().mkpath(sHome));
+        const QString sHome = makeHome(oScratch);
+        QVERIFY(!sHome.isEmpty());
         const QString sConfig = sHome + "/.config";
         const QString sMaker = sConfig + "/Kestrane";
         const QString sFile = sMaker + "/VornFilesPrinter.conf";
@@ -188,23 +255,11 @@ private slots:
         }
 
         QProcess oProgram;
-        QProcessEnvironment oEnvironment = QProcessEnvironment::systemEnvironment();
-        oEnvironment.insert("HOME", sHome);
-        oEnvironment.remove("XDG_CONFIG_HOME");
-        oEnvironment.remove("XDG_DATA_HOME");
-        oEnvironment.remove("XDG_CACHE_HOME");
-        oEnvironment.insert("XDG_CONFIG_DIRS", sSystem);
-        oEnvironment.insert("VORN_SPOOL_ROOT", oScratch.filePath("spool"));
-        oProgram.setProcessEnvironment(oEnvironment);
         auto fStop = qScopeGuard([&oProgram] {
             oProgram.kill();
             oProgram.waitForFinished();
         });
-        {
-            const mode_t nBefore = ::umask(0);
-            oProgram.start(QStringLiteral(VORN_PROGRAM), QStringList());
-            ::umask(nBefore);
-        }
+        startProgram(oProgram, sHome, sSystem, 0);
         QVERIFY(oProgram.waitForFinished(60000));
         QCOMPARE(oProgram.exitCode(), 0);
         QCOMPARE(modeOf(sConfig), 0700);
@@ -275,37 +330,77 @@ private slots:
 
     // A settings file that another user could have written (the files are
     // given to that user here, as the user's home is closed to others), in
-    // the place of the user's, is not read: the start names the file or folder and why,
-    // nothing reaches the service (not even at the address it names), the
-    // job stays where it was, and the run ends with 1.
+    // the place of the user's, is not read, nor one below a folder that
+    // another user could change (she could put a folder of her choosing in
+    // the place of the program's own), nor one whose lock could hold every
+    // write: the start names the file or folder and why (for a folder above
+    // the program's own, what puts it right), nothing reaches the service
+    // (not even at the address it names), the job stays where it was, and the
+    // run ends with 1.
     void untrustedSettingsAreNotRead_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("atFolder");
+        QTest::addColumn<QString>("refused");
         QTest::addColumn<VornSafeFolder::Fault>("fault");
         QTest::newRow("another user's file in the maker's folder open to all")
-            << "planted" << false << VornSafeFolder::Fault::OtherOwner;
-        QTest::newRow("a link in the place of the file") << "link" << false << VornSafeFolder::Fault::Link;
-        QTest::newRow("the maker's folder another user's") << "folder" << true << VornSafeFolder::Fault::OtherOwner;
+            << "planted" << "file" << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("a link in the place of the file") << "link" << "file" << VornSafeFolder::Fault::Link;
+        QTest::newRow("the maker's folder another user's") << "folder" << "folder" << VornSafeFolder::Fault::OtherOwner;
         // Narrowed now, it could have been written already, or still be held
         // open for writing.
         QTest::newRow("the user's own file open to all's writing")
-            << "writable" << false << VornSafeFolder::Fault::OpenToOthers;
+            << "writable" << "file" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the user's own file open to a group with another member")
+            << "groupWritable" << "file" << VornSafeFolder::Fault::OpenToGroup;
+        QTest::newRow("a FIFO in the place of the settings' lock")
+            << "fifoLock" << "lock" << VornSafeFolder::Fault::NotFolder;
+        QTest::newRow("another user's lock") << "othersLock" << "lock" << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("the configuration folder open to all")
+            << "configOpen" << "config" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("the configuration folder open to a group with another member")
+            << "configGroup" << "config" << VornSafeFolder::Fault::OpenToGroup;
+        QTest::newRow("the home another user's") << "homeOther" << "home" << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("the configuration folder a link into a folder open to all")
+            << "configLinked" << "linked" << VornSafeFolder::Fault::OpenToOthers;
     }
 
     void untrustedSettingsAreNotRead()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, atFolder);
+        QFETCH(QString, refused);
         QFETCH(VornSafeFolder::Fault, fault);
-        if ((kind == "planted" || kind == "folder") && ::geteuid() != 0)
+        const QStringList lOfOthers{"planted", "folder", "groupWritable", "othersLock", "configGroup", "homeOther"};
+        if (lOfOthers.contains(kind) && ::geteuid() != 0)
             QSKIP("another user's files are made by a child process of the superuser");
         storeAutomaticSignIn();
         const QString sFile = QSettings().fileName();
         const QString sMaker = makerSettingsFolder();
         const QString sConfig = QFileInfo(sMaker).absolutePath();
-        const QByteArray oPlanted = "[General]\nServerURL=" + m_oService.baseUrl().toUtf8() + "\n";
+        const QString sHome = QFileInfo(sConfig).absolutePath();
+        // The folders above are given back as they were.
+        struct stat oConfig;
+        struct stat oHome;
+        QCOMPARE(::stat(QFile::encodeName(sConfig).constData(), &oConfig), 0);
+        QCOMPARE(::stat(QFile::encodeName(sHome).constData(), &oHome), 0);
+        auto fRestore = qScopeGuard([&] {
+            for (const auto& oLevel : {qMakePair(sConfig, oConfig), qMakePair(sHome, oHome)}) {
+                const QByteArray oPath = QFile::encodeName(oLevel.first);
+                if (::chown(oPath.constData(), oLevel.second.st_uid, oLevel.second.st_gid) != 0
+                    || ::chmod(oPath.constData(), oLevel.second.st_mode & 07777) != 0)
+                    qWarning("%s not given back", oPath.constData());
+            }
+            QFile::remove(sFile + ".lock");
+        });
         QTemporaryDir oElsewhere;
+        const QString sOpen = oElsewhere.filePath("open");
+        auto fUnlink = qScopeGuard([&] {
+            if (QFileInfo(sConfig).isSymLink() && QFile::remove(sConfig))
+                QDir().rename(sOpen + "/config", sConfig);
+        });
+        // A group that another account belongs to: that account's own.
+        const struct passwd* pOther = ::getpwuid(kOtherUser);
+        const gid_t nOthersGroup = pOther ? pOther->pw_gid : gid_t(kOtherUser);
+        const QByteArray oPlanted = "[General]\nServerURL=" + m_oService.baseUrl().toUtf8() + "\n";
         if (kind == "planted") {
             QCOMPARE(::chmod(QFile::encodeName(sMaker).constData(), 0777), 0);
             QVERIFY(QFile::remove(sFile));
@@ -317,12 +412,35 @@ private slots:
             QVERIFY(QFile::link(oElsewhere.filePath("settings.conf"), sFile));
         } else if (kind == "writable") {
             QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0666), 0);
+        } else if (kind == "groupWritable") {
+            QCOMPARE(::chown(QFile::encodeName(sFile).constData(), uid_t(-1), nOthersGroup), 0);
+            QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0664), 0);
+        } else if (kind == "fifoLock") {
+            QCOMPARE(::mkfifo(QFile::encodeName(sFile + ".lock").constData(), 0600), 0);
+        } else if (kind == "othersLock") {
+            QVERIFY(vorntest::writeFile(sFile + ".lock", "1\nVornFilesPrinter\nhost\n"));
+            QCOMPARE(::chown(QFile::encodeName(sFile + ".lock").constData(), kOtherUser, kOtherUser), 0);
+        } else if (kind == "configOpen") {
+            QCOMPARE(::chmod(QFile::encodeName(sConfig).constData(), 0777), 0);
+        } else if (kind == "configGroup") {
+            QCOMPARE(::chown(QFile::encodeName(sConfig).constData(), uid_t(-1), nOthersGroup), 0);
+            QCOMPARE(::chmod(QFile::encodeName(sConfig).constData(), 0775), 0);
+        } else if (kind == "homeOther") {
+            QCOMPARE(::chown(QFile::encodeName(sHome).constData(), kOtherUser, kOtherUser), 0);
+        } else if (kind == "configLinked") {
+            // The configuration folder of the user's, in a folder that
+            // others may write into: they could rename it and put theirs.
+            QVERIFY(QDir().mkpath(sOpen));
+            QCOMPARE(::chmod(QFile::encodeName(sOpen).constData(), 0777), 0);
+            QVERIFY(QDir().rename(sConfig, sOpen + "/config"));
+            QVERIFY(QFile::link(sOpen + "/config", sConfig));
         } else {
             QVERIFY(QFile::remove(sFile));
             QVERIFY(vorntest::writeFile(sFile, oPlanted));
             for (const QString& sPath : {sMaker, sFile})
                 QCOMPARE(::chown(QFile::encodeName(sPath).constData(), kOtherUser, kOtherUser), 0);
         }
+        const QByteArray oBefore = vorntest::readFile(sFile);
         Spool oSpool;
         qputenv("VORN_SPOOL_ROOT", QFile::encodeName(oSpool.root.path()));
         auto fSpoolRoot = qScopeGuard([] { qunsetenv("VORN_SPOOL_ROOT"); });
@@ -337,8 +455,15 @@ private slots:
             lShown = oUser.m_lShown;
         }
         QCOMPARE(nExit, 1);
-        const QString sAt = atFolder ? sMaker : sFile;
-        const QString sNotice = VornSettingsFile::refusalText(sAt, atFolder, VornSafeFolder::reasonText(fault, atFolder));
+        QString sNotice;
+        if (refused == "config" || refused == "home" || refused == "linked") {
+            const QString sLevel = refused == "config" ? sConfig : refused == "home" ? sHome : sOpen;
+            sNotice = VornSafeFolder::unsafeLevelText(sLevel, fault);
+        } else {
+            const bool bFolder = refused == "folder";
+            const QString sAt = bFolder ? sMaker : refused == "lock" ? sFile + ".lock" : sFile;
+            sNotice = VornSettingsFile::refusalText(sAt, bFolder, VornSafeFolder::reasonText(fault, bFolder));
+        }
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
         QCOMPARE(requestsSeen(), nRequestsBefore);
         QCOMPARE(filesOf(oSpool.folder), (QStringList{"job.info", "job.ps"}));
@@ -350,6 +475,65 @@ private slots:
             QCOMPARE(vorntest::readFile(oElsewhere.filePath("settings.conf")), oPlanted);
         if (kind == "writable")
             QCOMPARE(modeOf(sFile), 0666);
+        if (kind == "groupWritable")
+            QCOMPARE(modeOf(sFile), 0664);
+        QCOMPARE(vorntest::readFile(sFile), oBefore);
+    }
+
+    // What the user alone may write is the user's, wherever the mask or the
+    // system's habits leave it open: a settings file or folder that only the
+    // user's own group may write (as a per-user group under a mask of 002),
+    // and a folder above the program's own that others may write into but
+    // with the sticky bit (as /tmp). The start takes them, and the settings
+    // file is narrowed to the user alone.
+    void writableByTheUserAloneIsTaken_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("the settings file open to the user's own group") << "file" << 0664;
+        QTest::newRow("the configuration folder open to the user's own group") << "config" << 0775;
+        QTest::newRow("the configuration folder open to all, sticky") << "config" << 01777;
+        QTest::newRow("the configuration folder a link to a folder of the user's") << "link" << 0700;
+    }
+
+    void writableByTheUserAloneIsTaken()
+    {
+        QFETCH(QString, level);
+        QFETCH(int, mode);
+        if ((mode & 020) != 0) {
+            // The user's own group, as the system sees it.
+            const struct passwd* pUser = ::getpwuid(::geteuid());
+            const struct group* pGroup = ::getgrgid(::getegid());
+            bool bPrivate = pUser && pGroup && pGroup->gr_mem[0] == nullptr;
+            ::setpwent();
+            while (const struct passwd* pAccount = ::getpwent())
+                bPrivate = bPrivate && (pAccount->pw_gid != ::getegid() || pAccount->pw_uid == ::geteuid());
+            ::endpwent();
+            if (!bPrivate)
+                QSKIP("the user's group has other members here");
+        }
+        Config::setValue(Config::KEY_PROXY_CONF, 2);
+        const QString sFile = QSettings().fileName();
+        const QString sConfig = QFileInfo(makerSettingsFolder()).absolutePath();
+        QTemporaryDir oElsewhere;
+        const QString sLinked = oElsewhere.filePath("config");
+        auto fUnlink = qScopeGuard([&] {
+            if (QFileInfo(sConfig).isSymLink() && QFile::remove(sConfig))
+                QDir().rename(sLinked, sConfig);
+        });
+        if (level == "link") {
+            QVERIFY(QDir().rename(sConfig, sLinked));
+            QVERIFY(QFile::link(sLinked, sConfig));
+        }
+        const QString sAt = level == "file" ? sFile : level == "link" ? sLinked : sConfig;
+        const int nModeBefore = modeOf(sAt);
+        auto fRestore = qScopeGuard([&] { ::chmod(QFile::encodeName(sAt).constData(), mode_t(nModeBefore)); });
+        QCOMPARE(::chown(QFile::encodeName(sAt).constData(), ::geteuid(), ::getegid()), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sAt).constData(), mode_t(mode)), 0);
+        QString sRefusal;
+        QVERIFY2(VornSettingsFile::keepPrivate(&sRefusal), qPrintable(sRefusal));
+        QCOMPARE(modeOf(sFile), 0600);
+        QCOMPARE(Config().valueI(Config::KEY_PROXY_CONF, 0, Config::Local), 2);
     }
 
     // Only the user's own file is read, and only in the folder that the
@@ -419,6 +603,131 @@ private slots:
         }
     }
 
+    // A lock of the settings that another process holds, and keeps fresh so
+    // that it never looks stale, costs the start's write of the settings
+    // (given up after a few seconds), not the start itself.
+    void heldSettingsLockDoesNotHoldTheStart()
+    {
+        QTemporaryDir oScratch;
+        const QString sHome = makeHome(oScratch);
+        QVERIFY(!sHome.isEmpty());
+        const QString sMaker = sHome + "/.config/Kestrane";
+        QVERIFY(QDir().mkpath(sMaker));
+        for (const QString& sFolder : {sHome + "/.config", sMaker})
+            QCOMPARE(::chmod(QFile::encodeName(sFolder).constData(), 0700), 0);
+        const QString sFile = sMaker + "/VornFilesPrinter.conf";
+        QLockFile oHeld(sFile + ".lock");
+        QVERIFY(oHeld.tryLock(0));
+
+        QProcess oProgram;
+        auto fStop = qScopeGuard([&oProgram] {
+            oProgram.kill();
+            oProgram.waitForFinished();
+        });
+        startProgram(oProgram, sHome, oScratch.filePath("xdg"), 077);
+        QElapsedTimer oClock;
+        oClock.start();
+        while (!oProgram.waitForFinished(1000) && oClock.elapsed() < 120000)
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(sFile + ".lock").constData(), nullptr, 0), 0);
+        QCOMPARE(oProgram.state(), QProcess::NotRunning);
+        QCOMPARE(oProgram.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(oProgram.exitCode(), 0);
+        QVERIFY(!vorntest::readFile(sFile).contains("ProxyConf"));
+    }
+
+    // The settings file is checked again before each write: one removed
+    // during the run is made again for the user alone whatever the mask, one
+    // that became another user's or open to others' writing is left as it is
+    // and nothing is written.
+    void settingsFileCheckedAgainBeforeAWrite_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("another user's") << "other";
+        QTest::newRow("open to all's writing") << "open";
+    }
+
+    void settingsFileCheckedAgainBeforeAWrite()
+    {
+        QFETCH(QString, change);
+        if (change == "other" && ::geteuid() != 0)
+            QSKIP("only the superuser gives a file to another user");
+        Config::setValue(Config::KEY_PROXY_CONF, 2);
+        QVERIFY(VornSettingsFile::keepPrivate());
+        const QString sFile = QSettings().fileName();
+        if (change == "removed")
+            QVERIFY(QFile::remove(sFile));
+        else if (change == "other")
+            QCOMPARE(::chown(QFile::encodeName(sFile).constData(), kOtherUser, kOtherUser), 0);
+        else
+            QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0666), 0);
+        const QByteArray oBefore = vorntest::readFile(sFile);
+        const int nModeBefore = modeOf(sFile);
+
+        bool bWritten = false;
+        {
+            const mode_t nMask = ::umask(0);
+            bWritten = VornSettings().setValue("Checked", 1);
+            ::umask(nMask);
+        }
+        if (change == "removed") {
+            QVERIFY(bWritten);
+            QCOMPARE(modeOf(sFile), 0600);
+            QVERIFY(vorntest::readFile(sFile).contains("Checked=1"));
+        } else {
+            QVERIFY(!bWritten);
+            QCOMPARE(modeOf(sFile), nModeBefore);
+            QCOMPARE(vorntest::readFile(sFile), oBefore);
+        }
+    }
+
+    // Without /proc the settings' folder cannot be reached through the
+    // descriptor held for the run: the notice says that /proc is missing
+    // (the folder itself is fine). Run in a child with a mount namespace of
+    // its own, where /proc is hidden.
+    void withoutProcTheNoticeNamesIt()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser hides /proc in a mount namespace");
+        const QByteArray oAnswer = inChild([] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+                return QByteArray("no namespace");
+            QString sRefusal;
+            return QByteArray(VornSettingsFile::keepPrivate(&sRefusal) ? "kept" : "refused: ") + sRefusal.toUtf8();
+        });
+        if (oAnswer == "no namespace")
+            QSKIP("no mount namespace here");
+        QCOMPARE(QString::fromUtf8(oAnswer), "refused: " + VornSettingsFile::noProcText());
+    }
+
+    // A path through a held folder names that folder in a process whose
+    // PID namespace is not that of /proc (a container that shares the host's
+    // /proc): a file made through it lands there.
+    void pathThroughAHeldFolderInAnotherPidNamespace()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser makes a PID namespace");
+        QTemporaryDir oFolder;
+        const QByteArray oAnswer = inChild([&oFolder] {
+            if (::unshare(CLONE_NEWPID) != 0)
+                return QByteArray("no namespace");
+            // The first process made after that is the namespace's first.
+            return inChild([&oFolder] {
+                const int nOpened = ::open(QFile::encodeName(oFolder.path()).constData(), O_RDONLY | O_DIRECTORY);
+                // A number that the outer namespace's first process is unlikely to use.
+                const int nFolder = ::dup2(nOpened, 917);
+                const QByteArray oPath = QFile::encodeName(VornWorkFiles::pathThrough(nFolder) + "/made");
+                const int nFile = ::open(oPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                return QByteArray(nFile >= 0 ? "made" : "not made: ") + oPath;
+            });
+        });
+        if (oAnswer == "no namespace")
+            QSKIP("no PID namespace here");
+        QVERIFY2(oAnswer.startsWith("made"), oAnswer.constData());
+        QVERIFY(QFileInfo::exists(oFolder.filePath("made")));
+    }
+
     // A work folder that cannot be used is found as the job is claimed (or
     // as a transfer starts), before the sign-in (the settings would sign in
     // at once): the notice names the folder and says that the job is kept;
@@ -434,6 +743,10 @@ private slots:
         QTest::newRow("the application's folder a link") << false << 1 << "link" << VornSafeFolder::Fault::Link;
         QTest::newRow("a transfer, the maker's folder another user's")
             << true << 0 << "other" << VornSafeFolder::Fault::OtherOwner;
+        QTest::newRow("the data folder above the program's open to all")
+            << false << 2 << "open" << VornSafeFolder::Fault::OpenToOthers;
+        QTest::newRow("a transfer, the data folder above the program's open to all")
+            << true << 2 << "open" << VornSafeFolder::Fault::OpenToOthers;
     }
 
     void unusableWorkFolderAtStart()
@@ -446,11 +759,16 @@ private slots:
             QSKIP("only the superuser gives a folder to another user");
         storeAutomaticSignIn();
         const QString sApplication = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        const QStringList lLevels{QFileInfo(sApplication).absolutePath(), sApplication};
+        const QString sData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        const QStringList lLevels{QFileInfo(sApplication).absolutePath(), sApplication, sData};
+        const int nDataMode = modeOf(sData);
+        auto fRestore = qScopeGuard([&] { ::chmod(QFile::encodeName(sData).constData(), mode_t(nDataMode)); });
         QTemporaryDir oElsewhere;
         if (kind == "link") {
             QVERIFY(QDir().mkpath(lLevels.at(0)));
             QVERIFY(QFile::link(oElsewhere.path(), lLevels.at(1)));
+        } else if (kind == "open") {
+            QCOMPARE(::chmod(QFile::encodeName(lLevels.at(level)).constData(), 0777), 0);
         } else {
             QVERIFY(QDir().mkpath(VornPrinterConverter::cacheFolder()));
             QCOMPARE(::chown(QFile::encodeName(lLevels.at(level)).constData(), kOtherUser, kOtherUser),
@@ -471,7 +789,8 @@ private slots:
             lShown = oUser.m_lShown;
         }
         QCOMPARE(nExit, 1);
-        QString sNotice = VornWorkFiles::unusableFolderText(lLevels.at(level), fault);
+        QString sNotice = kind == "open" ? VornSafeFolder::unsafeLevelText(lLevels.at(level), fault)
+                                         : VornWorkFiles::unusableFolderText(lLevels.at(level), fault);
         if (!transfer)
             sNotice += '\n' + VornPrintJobLaunch::jobKeptText();
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));

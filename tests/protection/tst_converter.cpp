@@ -182,7 +182,8 @@ private slots:
         QCOMPARE(oConverter.checkPDFConversionResult(), 1);
         // Kept until the job closes, for a job given back before its sending ended.
         QCOMPARE(readFile(oJob.path(".ps")), m_oPostScript);
-        const QString sPdf = oConverter.workFolder() + "content_tmp.pdf";
+        // Its real path: the tools that read it have descriptors of their own.
+        const QString sPdf = QFileInfo(oConverter.workFolder() + "content_tmp.pdf").canonicalFilePath();
         QCOMPARE(QDir(oConverter.workFolder()).entryList(QDir::Files), QStringList{"content_tmp.pdf"});
 
         const QList<ImageInfo> lImages = pdfImages(sPdf);

@@ -174,8 +174,19 @@ private slots:
 
     // SIGTERM in the middle of a conversion takes the half-written plain PDF,
     // Ghostscript's temporary files and the work folder with it; the job itself stays in the spool.
+    // The folder that goes is the one the conversion works in, whatever now
+    // has its path: with the maker's data folder renamed during the
+    // conversion and another tree in its place, what that tree holds stays.
+    void terminationRemovesTheWorkFiles_data()
+    {
+        QTest::addColumn<bool>("exchanged");
+        QTest::newRow("the work folder in its place") << false;
+        QTest::newRow("the maker's data folder exchanged during the conversion") << true;
+    }
+
     void terminationRemovesTheWorkFiles()
     {
+        QFETCH(bool, exchanged);
         QTemporaryDir oBin;
         const QString sScript = oBin.filePath("gs");
         // Ghostscript's own temporary file, named where it was made.
@@ -195,6 +206,16 @@ private slots:
         QCOMPARE(int(QFileInfo(sWorkFolder).permissions() & 0x7777), int(QFile::ReadOwner | QFile::WriteOwner |
                                                                          QFile::ExeOwner | QFile::ReadUser |
                                                                          QFile::WriteUser | QFile::ExeUser));
+        // The maker's data folder, above the cache.
+        const QString sMaker = QFileInfo(QFileInfo(VornPrinterConverter::cacheFolder()).absolutePath()).absolutePath();
+        const QString sMoved = sMaker + ".moved";
+        const QString sOthers = VornPrinterConverter::cacheFolder() + "/job1/others";
+        auto fRemove = qScopeGuard([&sMoved] { QDir(sMoved).removeRecursively(); });
+        if (exchanged) {
+            QVERIFY(QDir().rename(sMaker, sMoved));
+            QVERIFY(QDir().mkpath(VornPrinterConverter::cacheFolder() + "/job1"));
+            QVERIFY(writeFile(sOthers, "kept"));
+        }
 
         const pid_t nChild = ::fork();
         if (nChild == 0) {
@@ -212,7 +233,12 @@ private slots:
         const QString sTemporary = QString::fromUtf8(readFile(sTemporaryLog).trimmed());
         QVERIFY(!sTemporary.isEmpty());
         QVERIFY2(!QFile::exists(sTemporary), qPrintable(sTemporary));
-        QVERIFY(!QFile::exists(VornPrinterConverter::cacheFolder() + "/job1"));
+        QVERIFY(!QFile::exists((exchanged ? sMoved + "/VornFilesPrinter/cache" : VornPrinterConverter::cacheFolder())
+                               + "/job1"));
+        if (exchanged) {
+            QCOMPARE(readFile(sOthers), QByteArray("kept"));
+            QVERIFY(QDir(sMaker).removeRecursively());
+        }
         QVERIFY(QFile::exists(oJob.path(".ps")));
 
         QTimer::singleShot(0, &oController, [&oController] { oController.closeVornPrinter(true); });
