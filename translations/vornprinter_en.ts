@@ -744,6 +744,17 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSAccessibility</name>
+        <message>
+            <source>Aide</source>
+            <translation>Help</translation>
+        </message>
+        <message>
+            <source>Aide : %1</source>
+            <translation>Help: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -1392,6 +1403,18 @@ Please choose the group you want in the drop-down list, or use the directory but
             <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
             <translation>You typed a contact without adding it to the list: it will not be kept. Do you really want to go back to the previous step?</translation>
         </message>
+        <message>
+            <source>Accusé de réception des destinataires</source>
+            <translation>Recipients' acknowledgement of receipt</translation>
+        </message>
+        <message>
+            <source>Rendre tous les contacts privés</source>
+            <translation>Make all contacts private</translation>
+        </message>
+        <message>
+            <source>Autoriser tous les destinataires à partager le document</source>
+            <translation>Allow all recipients to share the document</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1498,6 +1521,58 @@ Please try again or contact your support.</translation>
             <source>Réinitialiser la configuration par défaut</source>
             <translation>Restore the default settings</translation>
         </message>
+        <message>
+            <source>Gras</source>
+            <translation>Bold</translation>
+        </message>
+        <message>
+            <source>Italique</source>
+            <translation>Italic</translation>
+        </message>
+        <message>
+            <source>Souligné</source>
+            <translation>Underline</translation>
+        </message>
+        <message>
+            <source>En haut à gauche</source>
+            <translation>Top left</translation>
+        </message>
+        <message>
+            <source>En haut au centre</source>
+            <translation>Top centre</translation>
+        </message>
+        <message>
+            <source>En haut à droite</source>
+            <translation>Top right</translation>
+        </message>
+        <message>
+            <source>Au milieu à gauche</source>
+            <translation>Middle left</translation>
+        </message>
+        <message>
+            <source>Au centre</source>
+            <translation>Centre</translation>
+        </message>
+        <message>
+            <source>Au milieu à droite</source>
+            <translation>Middle right</translation>
+        </message>
+        <message>
+            <source>En bas à gauche</source>
+            <translation>Bottom left</translation>
+        </message>
+        <message>
+            <source>En bas au centre</source>
+            <translation>Bottom centre</translation>
+        </message>
+        <message>
+            <source>En bas à droite</source>
+            <translation>Bottom right</translation>
+        </message>
+        <message>
+            <source>Position : %1</source>
+            <translation>Position: %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPassStrength</name>
@@ -1598,6 +1673,22 @@ Please try again or contact your support.</translation>
         <message>
             <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
             <translation>You cannot allow this contact to share the content, as it has no VornPass account</translation>
+        </message>
+        <message>
+            <source>Accusé de réception : %1</source>
+            <translation>Acknowledgement of receipt: %1</translation>
+        </message>
+        <message>
+            <source>Contact privé : %1</source>
+            <translation>Private contact: %1</translation>
+        </message>
+        <message>
+            <source>Autoriser le partage : %1</source>
+            <translation>Allow sharing: %1</translation>
+        </message>
+        <message>
+            <source>Supprimer %1</source>
+            <translation>Remove %1</translation>
         </message>
     </context>
     <context>
@@ -1756,6 +1847,10 @@ Please check this file or contact your support.</translation>
             <source>Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
             <translation>You have not chosen anyone to share the document with. Do you really want to continue?</translation>
         </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protection of recipients without an account</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
@@ -1889,6 +1984,10 @@ Change it directly by placing your cursor on the figure to change.</translation>
             <source>dd/MM/yyyy - HH'h'mm</source>
             <comment>date and time format of the period fields</comment>
             <translation>dd/MM/yyyy - HH:mm</translation>
+        </message>
+        <message>
+            <source>Supprimer la période</source>
+            <translation>Remove the period</translation>
         </message>
     </context>
     <context>
@@ -2108,6 +2207,10 @@ Please correct the address.</translation>
         <message>
             <source>Version %1 (Build %2)</source>
             <translation>Version %1 (Build %2)</translation>
+        </message>
+        <message>
+            <source>Se déconnecter</source>
+            <translation>Sign out</translation>
         </message>
     </context>
     <context>

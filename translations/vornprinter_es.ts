@@ -744,6 +744,17 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSAccessibility</name>
+        <message>
+            <source>Aide</source>
+            <translation>Ayuda</translation>
+        </message>
+        <message>
+            <source>Aide : %1</source>
+            <translation>Ayuda: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -1392,6 +1403,18 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
             <translation>Ha escrito un contacto sin confirmar su adición a la lista: no se conservará. ¿Seguro que desea volver al paso anterior?</translation>
         </message>
+        <message>
+            <source>Accusé de réception des destinataires</source>
+            <translation>Acuse de recibo de los destinatarios</translation>
+        </message>
+        <message>
+            <source>Rendre tous les contacts privés</source>
+            <translation>Hacer privados todos los contactos</translation>
+        </message>
+        <message>
+            <source>Autoriser tous les destinataires à partager le document</source>
+            <translation>Permitir a todos los destinatarios compartir el documento</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1498,6 +1521,58 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Réinitialiser la configuration par défaut</source>
             <translation>Restablecer la configuración predeterminada</translation>
         </message>
+        <message>
+            <source>Gras</source>
+            <translation>Negrita</translation>
+        </message>
+        <message>
+            <source>Italique</source>
+            <translation>Cursiva</translation>
+        </message>
+        <message>
+            <source>Souligné</source>
+            <translation>Subrayado</translation>
+        </message>
+        <message>
+            <source>En haut à gauche</source>
+            <translation>Arriba a la izquierda</translation>
+        </message>
+        <message>
+            <source>En haut au centre</source>
+            <translation>Arriba en el centro</translation>
+        </message>
+        <message>
+            <source>En haut à droite</source>
+            <translation>Arriba a la derecha</translation>
+        </message>
+        <message>
+            <source>Au milieu à gauche</source>
+            <translation>En medio a la izquierda</translation>
+        </message>
+        <message>
+            <source>Au centre</source>
+            <translation>En el centro</translation>
+        </message>
+        <message>
+            <source>Au milieu à droite</source>
+            <translation>En medio a la derecha</translation>
+        </message>
+        <message>
+            <source>En bas à gauche</source>
+            <translation>Abajo a la izquierda</translation>
+        </message>
+        <message>
+            <source>En bas au centre</source>
+            <translation>Abajo en el centro</translation>
+        </message>
+        <message>
+            <source>En bas à droite</source>
+            <translation>Abajo a la derecha</translation>
+        </message>
+        <message>
+            <source>Position : %1</source>
+            <translation>Posición: %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPassStrength</name>
@@ -1598,6 +1673,22 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
             <translation>No puede autorizar a este contacto a compartir el contenido, ya que no tiene cuenta VornPass</translation>
+        </message>
+        <message>
+            <source>Accusé de réception : %1</source>
+            <translation>Acuse de recibo: %1</translation>
+        </message>
+        <message>
+            <source>Contact privé : %1</source>
+            <translation>Contacto privado: %1</translation>
+        </message>
+        <message>
+            <source>Autoriser le partage : %1</source>
+            <translation>Permitir compartir: %1</translation>
+        </message>
+        <message>
+            <source>Supprimer %1</source>
+            <translation>Eliminar %1</translation>
         </message>
     </context>
     <context>
@@ -1756,6 +1847,10 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
             <translation>No ha indicado ningún contacto con quien compartir el documento. ¿Seguro que desea continuar?</translation>
         </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protección de los destinatarios sin cuenta</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
@@ -1889,6 +1984,10 @@ Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.<
             <source>dd/MM/yyyy - HH'h'mm</source>
             <comment>date and time format of the period fields</comment>
             <translation>dd/MM/yyyy - HH:mm</translation>
+        </message>
+        <message>
+            <source>Supprimer la période</source>
+            <translation>Eliminar el período</translation>
         </message>
     </context>
     <context>
@@ -2108,6 +2207,10 @@ Corrija la dirección.</translation>
         <message>
             <source>Version %1 (Build %2)</source>
             <translation>Versión %1 (compilación %2)</translation>
+        </message>
+        <message>
+            <source>Se déconnecter</source>
+            <translation>Cerrar sesión</translation>
         </message>
     </context>
     <context>

@@ -744,6 +744,17 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSAccessibility</name>
+        <message>
+            <source>Aide</source>
+            <translation>Aide</translation>
+        </message>
+        <message>
+            <source>Aide : %1</source>
+            <translation>Aide : %1</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -1385,6 +1396,18 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <source>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</source>
             <translation>Vous avez saisi un contact sans confirmer son ajout à la liste : il ne sera pas conservé. Êtes-vous sûr de vouloir revenir à l'étape précédente ?</translation>
         </message>
+        <message>
+            <source>Accusé de réception des destinataires</source>
+            <translation>Accusé de réception des destinataires</translation>
+        </message>
+        <message>
+            <source>Rendre tous les contacts privés</source>
+            <translation>Rendre tous les contacts privés</translation>
+        </message>
+        <message>
+            <source>Autoriser tous les destinataires à partager le document</source>
+            <translation>Autoriser tous les destinataires à partager le document</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1491,6 +1514,58 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Réinitialiser la configuration par défaut</source>
             <translation>Réinitialiser la configuration par défaut</translation>
         </message>
+        <message>
+            <source>Gras</source>
+            <translation>Gras</translation>
+        </message>
+        <message>
+            <source>Italique</source>
+            <translation>Italique</translation>
+        </message>
+        <message>
+            <source>Souligné</source>
+            <translation>Souligné</translation>
+        </message>
+        <message>
+            <source>En haut à gauche</source>
+            <translation>En haut à gauche</translation>
+        </message>
+        <message>
+            <source>En haut au centre</source>
+            <translation>En haut au centre</translation>
+        </message>
+        <message>
+            <source>En haut à droite</source>
+            <translation>En haut à droite</translation>
+        </message>
+        <message>
+            <source>Au milieu à gauche</source>
+            <translation>Au milieu à gauche</translation>
+        </message>
+        <message>
+            <source>Au centre</source>
+            <translation>Au centre</translation>
+        </message>
+        <message>
+            <source>Au milieu à droite</source>
+            <translation>Au milieu à droite</translation>
+        </message>
+        <message>
+            <source>En bas à gauche</source>
+            <translation>En bas à gauche</translation>
+        </message>
+        <message>
+            <source>En bas au centre</source>
+            <translation>En bas au centre</translation>
+        </message>
+        <message>
+            <source>En bas à droite</source>
+            <translation>En bas à droite</translation>
+        </message>
+        <message>
+            <source>Position : %1</source>
+            <translation>Position : %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPassStrength</name>
@@ -1591,6 +1666,22 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Vous ne pouvez autoriser ce contact à partager le contenu, celui-ci ne disposant pas d'un compte VornPass</source>
             <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accusé de réception : %1</source>
+            <translation>Accusé de réception : %1</translation>
+        </message>
+        <message>
+            <source>Contact privé : %1</source>
+            <translation>Contact privé : %1</translation>
+        </message>
+        <message>
+            <source>Autoriser le partage : %1</source>
+            <translation>Autoriser le partage : %1</translation>
+        </message>
+        <message>
+            <source>Supprimer %1</source>
+            <translation>Supprimer %1</translation>
         </message>
     </context>
     <context>
@@ -1749,6 +1840,10 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir continuer ?</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Protection des destinataires sans compte</source>
+            <translation>Protection des destinataires sans compte</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterInfoFilter</name>
@@ -1882,6 +1977,10 @@ Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier
             <source>dd/MM/yyyy - HH'h'mm</source>
             <comment>date and time format of the period fields</comment>
             <translation>dd/MM/yyyy - HH'h'mm</translation>
+        </message>
+        <message>
+            <source>Supprimer la période</source>
+            <translation>Supprimer la période</translation>
         </message>
     </context>
     <context>
@@ -2101,6 +2200,10 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Version %1 (Build %2)</source>
             <translation>Version %1 (Build %2)</translation>
+        </message>
+        <message>
+            <source>Se déconnecter</source>
+            <translation>Se déconnecter</translation>
         </message>
     </context>
     <context>

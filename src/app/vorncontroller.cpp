@@ -13,6 +13,7 @@
 #include "signin/vornsharedaccountlogin.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/vornservices_directorycalls.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/ksfocusreturn.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConf
     KSRunningRequests::reopen();
     // Every dialog of the session gives the keyboard back when it closes.
     KSFocusReturn::install();
+    // Every control of the session's windows is named for screen readers.
+    KSAccessibility::install();
     qRegisterMetaType<QList<QPair<QString, QString>>>("QList< QPair<QString, QString> >");
     qRegisterMetaType<VornEnlistmentContactList>("kestrane::VornEnlistmentContactList");
     qRegisterMetaType<QListStringList>("QListStringList");

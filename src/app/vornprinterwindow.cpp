@@ -43,6 +43,8 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
         connect(&a_oController, SIGNAL(disconnectVisible(bool)), m_pUi->disconnectContainer, SLOT(setVisible(bool)));
         connect(m_pUi->disconnectButton, SIGNAL(clicked()), &a_oController, SLOT(disconnectUser()));
         KSTabStop::add(m_pUi->disconnectButton);
+        // An icon: named for screen readers.
+        m_pUi->disconnectButton->setAccessibleName(tr("Se déconnecter"));
     }
 
     const QString sVersion = QString::fromLatin1(buildsettings::kApplicationVersion);

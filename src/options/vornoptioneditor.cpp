@@ -69,6 +69,27 @@ void VornOptionEditor::watchChanges(QComboBox* a_pCombo)
             &VornOptionEditor::showDefaultButton);
 }
 
+void VornOptionEditor::nameStyleToggles(QAbstractButton* a_pBold, QAbstractButton* a_pItalic,
+                                        QAbstractButton* a_pUnderline)
+{
+    a_pBold->setAccessibleName(tr("Gras"));
+    a_pItalic->setAccessibleName(tr("Italique"));
+    a_pUnderline->setAccessibleName(tr("Souligné"));
+}
+
+void VornOptionEditor::nameAnchors(std::initializer_list<QAbstractButton*> a_lCells)
+{
+    const QStringList lPlaces{tr("En haut à gauche"),   tr("En haut au centre"), tr("En haut à droite"),
+                              tr("Au milieu à gauche"), tr("Au centre"),         tr("Au milieu à droite"),
+                              tr("En bas à gauche"),    tr("En bas au centre"),  tr("En bas à droite")};
+    int nPlace = 0;
+    for (QAbstractButton* pCell : a_lCells) {
+        if (pCell && nPlace < lPlaces.size())
+            pCell->setAccessibleName(tr("Position : %1").arg(lPlaces.at(nPlace)));
+        ++nPlace;
+    }
+}
+
 void VornOptionEditor::watchChanges(QAbstractButton* a_pButton)
 {
     // A check box tells its changes by toggling; the other buttons by clicks.

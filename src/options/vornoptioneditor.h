@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+
 class QAbstractButton;
 class QAbstractSlider;
 class QComboBox;
@@ -69,6 +71,11 @@ protected:
     void watchChanges(QAbstractButton* a_pButton);
     void watchChanges(QAbstractSlider* a_pSlider);
     void watchChanges(QLineEdit* a_pEdit);
+    // Icons that a screen reader names: the text style toggles, and the
+    // anchors of a position table in reading order (a null for a cell the
+    // table lacks).
+    static void nameStyleToggles(QAbstractButton* a_pBold, QAbstractButton* a_pItalic, QAbstractButton* a_pUnderline);
+    static void nameAnchors(std::initializer_list<QAbstractButton*> a_lCells);
     // Shows the reset button when the record differs from the defaults.
     void finishSetup(bool a_bDiffersFromDefault);
     void hideDefaultButton();

@@ -29,6 +29,8 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
     connect(m_pUi->periodInfo, &KSHoverLabel::enterSignal, this, &VornPrinterPeriod::showPeriodInfo);
     connect(m_pUi->periodInfo, &KSHoverLabel::leaveSignal, this, &VornPrinterPeriod::hidePeriodInfo);
     KSTabStop::add({m_pUi->periodInfo, m_pUi->deleteBtn});
+    // An icon: named for screen readers.
+    m_pUi->deleteBtn->setAccessibleName(tr("Supprimer la période"));
     connect(m_pUi->startTime, &QDateTimeEdit::dateTimeChanged, this, &VornPrinterPeriod::periodChanged);
 
     // The window paints every widget of its screens white unless told

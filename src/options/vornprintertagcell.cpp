@@ -13,6 +13,7 @@ VornPrinterTagCell::VornPrinterTagCell(const QString& a_sTag) : QWidget(nullptr)
     connect(m_pUi->deleteBtn, &QPushButton::clicked, this, &VornPrinterTagCell::deleteThisTag);
     KSTabStop::add(m_pUi->deleteBtn);
     m_pUi->keyword->setText(m_sTag);
+    setAccessibleName(m_sTag);
 }
 
 VornPrinterTagCell::~VornPrinterTagCell() = default;

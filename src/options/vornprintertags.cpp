@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "options/vornprintertagcell.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
@@ -23,6 +24,8 @@ VornPrinterTags::VornPrinterTags(VornController& a_oController, QWidget* a_pPare
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    // Each keyword's row, with its delete link, is read by screen readers.
+    KSAccessibility::exposeRows(m_pUi->tagList);
 
     m_pModel = new QStringListModel(this);
     m_pCompleter = new QCompleter(m_pModel, this);

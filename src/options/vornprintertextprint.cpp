@@ -103,6 +103,9 @@ VornPrinterTextPrint::VornPrinterTextPrint(VornPrinterController& a_oController,
     KSTabStop::add({ui.infoHover, ui.tpBold, ui.tpItalic, ui.tpUnderline, ui.tpTextColor, ui.tpBackColor,
                     ui.tpPreviewInfo, ui.tpWarningOutOfPage});
     KSTabStop::grid({ui.tpPosTL, ui.tpPosTC, ui.tpPosTR, ui.tpPosLC, ui.tpPosRC, ui.tpPosBL, ui.tpPosBC, ui.tpPosBR});
+    nameStyleToggles(ui.tpBold, ui.tpItalic, ui.tpUnderline);
+    nameAnchors(
+        {ui.tpPosTL, ui.tpPosTC, ui.tpPosTR, ui.tpPosLC, nullptr, ui.tpPosRC, ui.tpPosBL, ui.tpPosBC, ui.tpPosBR});
 
     for (QComboBox* pCombo : {ui.tpMargin, ui.tpPageMargin}) {
         pCombo->addItem(tr("Petit"), 0);

@@ -2,11 +2,13 @@
 #include "ui_vornprintersecurity.h"
 
 #include "app/vorncontroller.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QCheckBox>
 #include <QSpacerItem>
 
 namespace kestrane {
@@ -275,8 +277,15 @@ void VornPrinterSecurity::buildLocks()
         pOverlay->raise();
         connect(pOverlay, SIGNAL(enterSignal()), this, SLOT(showUnavailable()));
         connect(pOverlay, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
-        // Why the option is locked is told to the keyboard too.
+        // Why the option is locked is told to the keyboard too, and to a
+        // screen reader, under the tile's title.
         KSTabStop::add(pOverlay);
+        QString sTitle;
+        if (auto* pTitle = pTile->findChild<QLabel*>(pTile->objectName() + QStringLiteral("Title")))
+            sTitle = pTitle->text();
+        else if (auto* pBox = pTile->findChild<QCheckBox*>())
+            sTitle = pBox->text();
+        pOverlay->setAccessibleName(KSAccessibility::helpName(sTitle));
         m_aLocks[i] = pOverlay;
     }
     orderTabStops();

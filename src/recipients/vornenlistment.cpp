@@ -4,6 +4,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornmailaddress.h"
 #include "recipients/vornprintercontactcell.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
@@ -204,6 +205,14 @@ void VornEnlistment::setupUIComponents()
              "sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos "
              "destinataires."),
           false, false, 320);
+
+    // The bar's icons say nothing to a screen reader: named here, and the
+    // help marks beside them after them. The rows are shown to the reader
+    // with their controls.
+    widget(AckMenuButton)->setAccessibleName(tr("Accusé de réception des destinataires"));
+    widget(PrivateAll)->setAccessibleName(tr("Rendre tous les contacts privés"));
+    pRightsAll->setAccessibleName(tr("Autoriser tous les destinataires à partager le document"));
+    KSAccessibility::exposeRows(pList);
 
     // The bar's switches and menus are reached with Tab, then the rows
     // (placeRowsInTabChain), then the note and the buttons.

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 namespace kestrane {
@@ -126,6 +127,7 @@ void VornPrinterContactCell::updateContactText()
                "style=\"font-size:%1px; color:#0066A0; font-style: italic;\"> (Vous êtes le "
                "propriétaire)</span></body></html>")
                 .arg(sSize, sMail));
+        nameControls();
         return;
     }
     m_pUi->privateContact->setVisible(m_bShowPrivate);
@@ -145,6 +147,22 @@ void VornPrinterContactCell::updateContactText()
         m_pUi->contactMail->setTextFormat(Qt::PlainText);
         m_pUi->contactMail->setText(m_pContact->m_sUserName);
     }
+    nameControls();
+}
+
+void VornPrinterContactCell::nameControls()
+{
+    // What a screen reader says of the row (its text) and of its controls:
+    // what each does, and for whom, as the reader does not see the address
+    // beside them.
+    const QString& sMail = m_pContact->m_sUserName;
+    setAccessibleName(m_pUi->contactMail->textFormat() == Qt::RichText
+                          ? QTextDocumentFragment::fromHtml(m_pUi->contactMail->text()).toPlainText()
+                          : sMail);
+    m_pUi->ackState->setAccessibleName(tr("Accusé de réception : %1").arg(sMail));
+    m_pUi->privateContact->setAccessibleName(tr("Contact privé : %1").arg(sMail));
+    m_pUi->rights->setAccessibleName(tr("Autoriser le partage : %1").arg(sMail));
+    m_pUi->deleteContact->setAccessibleName(tr("Supprimer %1").arg(sMail));
 }
 
 void VornPrinterContactCell::setAlternateSecurity()

@@ -62,6 +62,7 @@ private:
     template <class Visit>
     void forEachChildRow(QTreeWidget* a_pTree, Visit a_fVisit);
     void placeControls();
+    void nameControls();
 
     std::unique_ptr<Ui::contactCell> m_pUi;
     QTreeWidgetItem* m_pItem = nullptr;

@@ -59,6 +59,7 @@ VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool
     // The protection notice sends the user to this button: the keyboard
     // reaches it where it stands, between the receipts and the rights.
     KSTabStop::add(m_pUi->alternateSecurity);
+    m_pUi->alternateSecurity->setAccessibleName(tr("Protection des destinataires sans compte"));
     KSTabStop::chain(m_pUi->ackInfo, {m_pUi->alternateSecurity});
 }
 

@@ -18,6 +18,7 @@ QImage KSSwitchButton::g_oCircle;
 KSSwitchButton::KSSwitchButton(QWidget* a_poParent)
     : QPushButton(a_poParent)
 {
+    setCheckable(true);
 }
 
 void KSSwitchButton::setImages(const QString& a_sKnob, const QString& a_sBackOff, const QString& a_sBackOn)
@@ -32,6 +33,7 @@ void KSSwitchButton::setSwitchOn(bool a_bOn)
     if (a_bOn == m_bOn)
         return;
     m_bOn = a_bOn;
+    setChecked(a_bOn);
     m_fPosition = a_bOn ? 1.0f : 0.0f;
     repaint();
 }

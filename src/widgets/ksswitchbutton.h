@@ -7,7 +7,8 @@ namespace kestrane {
 
 // A push button drawn as a yes/no switch: a background image, a round knob at
 // the left (off) or right (on) end and "Oui" or "Non" in the free part. It does
-// not toggle itself: its owner answers clicked() and calls setSwitchOn.
+// not toggle itself: its owner answers clicked() and calls setSwitchOn. It is
+// checked while on, so that a screen reader tells its state.
 class KSSwitchButton : public QPushButton
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* a_poEvent) override;
+    // A click leaves the state to the owner.
+    void nextCheckState() override {}
 
 private:
     // Shared by every switch, built while painting at the size being painted.

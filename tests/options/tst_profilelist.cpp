@@ -18,6 +18,7 @@
 #include "webservice/vornservices_userconfiguration.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/accessibletree.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -396,6 +397,42 @@ private slots:
         QTRY_COMPARE(m_pController->m_pWindow->focusWidget(), m_pCombo);
         QTest::keyClick(m_pCombo, Qt::Key_Tab);
         QCOMPARE(m_pCombo->currentText(), profile);
+    }
+
+    // Once Tab has left the list, a screen reader finds the focus on the
+    // control that has it, and on no entry of the list, whether the list was
+    // only browsed, opened and closed, or picked from.
+    void noEntryKeepsTheFocus_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("keys");
+        for (const char* sScreen : {"print", "transfer"}) {
+            QTest::newRow(qPrintable(QString("%1: browsed").arg(sScreen))) << sScreen << "Down";
+            QTest::newRow(qPrintable(QString("%1: opened, closed").arg(sScreen))) << sScreen << "F4 Escape";
+            QTest::newRow(qPrintable(QString("%1: picked in the open list").arg(sScreen)))
+                << sScreen << "F4 Down Return";
+        }
+    }
+
+    void noEntryKeepsTheFocus()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, keys);
+        QVERIFY(showStep(screen));
+        QVERIFY(toTheList());
+        QWidget* pWindow = m_pController->m_pWindow;
+        strike(pWindow, keys);
+        QVERIFY(vorntest::handlePostedEvents());
+        QVERIFY(settled());
+        QTRY_VERIFY(!m_pCombo->view()->isVisible());
+        QApplication::setActiveWindow(pWindow);
+        QTRY_COMPARE(pWindow->focusWidget(), m_pCombo);
+        QTest::keyClick(m_pCombo, Qt::Key_Tab);
+        QWidget* pFocus = QApplication::focusWidget();
+        QVERIFY(pFocus && pFocus != m_pCombo);
+        QStringList lOthers = vorntest::focusedObjects(pWindow);
+        lOthers.removeAll(vorntest::describe(QAccessible::queryAccessibleInterface(pFocus)));
+        QVERIFY2(lOthers.isEmpty(), qPrintable(lOthers.join('\n')));
     }
 
     // Rights chosen on the options step count as much as a recipient; before

@@ -24,6 +24,7 @@
 #include "recipients/vornpasswordmsgbox.h"
 #include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
+#include "recipients/vorntransferenlistment.h"
 #include "signin/ksupdatedownloaddialog.h"
 #include "signin/vornaccesspointtotp.h"
 #include "signin/vornaccesstwofactortotp.h"
@@ -43,6 +44,7 @@
 #include "widgets/ksutilities.h"
 #include "widgets/vornbasescreen.h"
 
+#include "common/accessibletree.h"
 #include "common/colours.h"
 #include "wizardfixture.h"
 
@@ -402,6 +404,8 @@ private:
                 pPage = new VornTransferSelectFile(oTransfer, pWindow);
             else if (a_sScreen == "transfer contents")
                 pPage = new VornTransferDetails(oTransfer, pWindow);
+            else if (a_sScreen == "transfer recipients")
+                pPage = new VornTransferEnlistment(oTransfer, pWindow);
             else
                 pPage = new VornTransferOutput(oTransfer, pWindow);
             oTransfer.m_pWindow->setScreen(pPage);
@@ -442,7 +446,7 @@ private:
                 a_rShown.screen = new VornPrinterTextPrint(oController, 1);
             else if (a_sScreen == "anti-capture")
                 a_rShown.screen = new VornPrinterInfoFilter(oController, 1);
-            else if (a_sScreen == "sending done")
+            else if (a_sScreen == "sending done" || a_sScreen == "sending")
                 a_rShown.screen = new VornPrinterOutputs(oController);
             else if (a_sScreen == "login")
                 a_rShown.screen = new VornPrinterLogin(oController);
@@ -658,6 +662,32 @@ private slots:
         QVERIFY2(lNoRing.isEmpty(), qPrintable("no ring: " + lNoRing.join(", ")));
         for (const QString& sSkipped : skipped)
             QVERIFY2(!lVisitedNames.contains(sSkipped), qPrintable(sSkipped));
+    }
+
+    // Every control of each screen and window has a name that a screen
+    // reader can say, in the user's language: none is left without one or
+    // with a placeholder of the forms' editor.
+    void everyControlIsNamed_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char* sScreen :
+             {"presentation", "document", "recipients", "recipient rows", "options", "protection", "period", "quality",
+              "keywords", "watermark", "text print", "anti-capture", "sending", "sending done", "login",
+              "manage recipients", "manage options", "proxy", "save profile", "content password", "lost password", "code",
+              "two-factor code", "shared account", "update download", "protection notice", "guests",
+              "transfer presentation", "transfer name", "transfer contents", "transfer recipients", "transfer done"})
+            QTest::newRow(sScreen) << sScreen;
+    }
+
+    void everyControlIsNamed()
+    {
+        QFETCH(QString, screen);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QCoreApplication::processEvents();
+        const QStringList lUnnamed = unnamedControls(oShown.top());
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        QVERIFY2(lUnnamed.isEmpty(), qPrintable(lUnnamed.join('\n')));
     }
 
     // A long list of recipients: Tab goes through every row, the rows out of

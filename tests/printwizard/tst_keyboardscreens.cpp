@@ -20,10 +20,13 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
 #include "signin/vornprinterlogin.h"
 
 #include "wizardfixture.h"
+
+#include "common/accessibletree.h"
 
 #include <QAccessible>
 #include <QColorDialog>
@@ -770,6 +773,47 @@ private slots:
         VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
         oWindow.setScreen(nullptr);
         delete pScreen;
+    }
+
+    // A screen reader reaches each recipient's row and every control on it,
+    // each named after what it does and for whom.
+    void recipientRowsAreReachable()
+    {
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        const QString sShared = QStringLiteral("partage@ailleurs.test");
+        auto* pGuest = new VornEnlistmentContact(kGuest, false);
+        pGuest->m_lChildren << new VornEnlistmentContact(sShared, false);
+        oController.m_lContacts << new VornEnlistmentContact(kReader, false) << pGuest;
+        VornPrinterWindow oWindow(oController, true);
+        QWidget* pScreen = showScreen("recipient rows", oController, oWindow);
+        QVERIFY(pScreen);
+        QCoreApplication::processEvents();
+        QStringList lRows;
+        for (auto* pRow : pScreen->findChildren<VornPrinterContactCell*>()) {
+            if (!pRow->isVisible())
+                continue;
+            lRows << pRow->mail();
+            QVERIFY2(reachable(&oWindow, pRow), qPrintable(pRow->mail()));
+            QAccessibleInterface* pRowObject = QAccessible::queryAccessibleInterface(pRow);
+            QVERIFY2(pRowObject->text(QAccessible::Name).contains(pRow->mail()),
+                     qPrintable(pRowObject->text(QAccessible::Name)));
+            int nControls = 0;
+            for (auto* pControl : pRow->findChildren<QAbstractButton*>()) {
+                if (!pControl->isVisible())
+                    continue;
+                ++nControls;
+                QVERIFY2(reachable(&oWindow, pControl), qPrintable(pRow->mail() + ' ' + pControl->objectName()));
+                const QString sName = QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name);
+                QVERIFY2(sName.contains(pRow->mail()), qPrintable(pControl->objectName() + ": " + sName));
+            }
+            QVERIFY2(pRow->contact()->m_bOwner || nControls >= 2, qPrintable(pRow->mail()));
+        }
+        lRows.sort();
+        QCOMPARE(lRows, QStringList({kSender, kGuest, kReader, sShared}));
+        const QStringList lUnnamed = unnamedControls(&oWindow);
+        QVERIFY2(lUnnamed.isEmpty(), qPrintable(lUnnamed.join('\n')));
     }
 
     // What a screen reader is told of the protection screen.

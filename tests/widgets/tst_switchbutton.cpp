@@ -2,6 +2,7 @@
 
 #include "paintcounter.h"
 
+#include <QAccessible>
 #include <QtTest>
 #include <QTemporaryDir>
 
@@ -97,6 +98,25 @@ private slots:
         QVERIFY(!oSwitch.isSwitchOn());
         QTest::keyClick(&oSwitch, Qt::Key_Space);
         QVERIFY(oSwitch.isSwitchOn());
+    }
+
+    // A screen reader hears the switch as checked while it is on, and only
+    // then: a click the owner refuses leaves it as it was.
+    void readersHearItsState()
+    {
+        KSSwitchButton oSwitch;
+        setUp(oSwitch);
+        QAccessibleInterface* pSwitch = QAccessible::queryAccessibleInterface(&oSwitch);
+        QVERIFY(pSwitch && pSwitch->state().checkable);
+        QVERIFY(!pSwitch->state().checked);
+        QTest::mouseClick(&oSwitch, Qt::LeftButton);
+        QVERIFY(!pSwitch->state().checked);
+        oSwitch.setSwitchOn(true);
+        QVERIFY(pSwitch->state().checked);
+        QTest::mouseClick(&oSwitch, Qt::LeftButton);
+        QVERIFY(pSwitch->state().checked);
+        oSwitch.setSwitchOn(false);
+        QVERIFY(!pSwitch->state().checked);
     }
 
     void repaintsOnlyOnChange()

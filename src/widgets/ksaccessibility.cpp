@@ -1,0 +1,368 @@
+#include "ksaccessibility.h"
+
+#include "widgets/kshoverlabel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+
+namespace kestrane {
+
+namespace {
+
+// The name this machinery gave a widget: a name the program sets itself
+// differs from it, and is never replaced.
+const char* const kGivenName = "ksGivenName";
+// Set on a list whose rows are widgets.
+const char* const kRowWidgets = "ksRowWidgets";
+// How many panels up from a control the text beside it is looked for: a
+// tile of the options step holds its box in a panel of its own, the title
+// in another one beside it.
+const int kPanelsUp = 1;
+
+QString plain(const QString& a_sText)
+{
+    const QString sText = Qt::mightBeRichText(a_sText) ? QTextDocumentFragment::fromHtml(a_sText).toPlainText() : a_sText;
+    return sText.simplified();
+}
+
+// A text the forms' editor puts in a new control, which means nothing.
+bool isPlaceholder(const QString& a_sText)
+{
+    static const QStringList s_lPlaceholders{QStringLiteral("PushButton"), QStringLiteral("CheckBox"),
+                                             QStringLiteral("RadioButton"), QStringLiteral("ToolButton"),
+                                             QStringLiteral("TextLabel")};
+    return s_lPlaceholders.contains(a_sText.trimmed());
+}
+
+bool givenHere(const QWidget* a_pWidget)
+{
+    return a_pWidget->accessibleName() == a_pWidget->property(kGivenName).toString();
+}
+
+// A text of the control's own, which Qt already gives as its name.
+bool hasOwnText(const QWidget* a_pWidget)
+{
+    if (qobject_cast<const KSHoverLabel*>(a_pWidget))
+        return false;
+    if (auto* pButton = qobject_cast<const QAbstractButton*>(a_pWidget)) {
+        const QString sText = plain(pButton->text()).remove('&');
+        return !sText.isEmpty() && !isPlaceholder(sText);
+    }
+    if (auto* pLabel = qobject_cast<const QLabel*>(a_pWidget))
+        return !plain(pLabel->text()).isEmpty();
+    if (auto* pCombo = qobject_cast<const QComboBox*>(a_pWidget))
+        return !pCombo->currentText().isEmpty();
+    return false;
+}
+
+// Controls that a user acts on: the buttons and the help marks, and what
+// takes the keyboard.
+bool isControl(const QWidget* a_pWidget)
+{
+    if (a_pWidget->isWindow())
+        return false;
+    return qobject_cast<const QAbstractButton*>(a_pWidget) || qobject_cast<const KSHoverLabel*>(a_pWidget)
+           || qobject_cast<const QLineEdit*>(a_pWidget) || (a_pWidget->focusPolicy() & Qt::TabFocus);
+}
+
+// Stops the look for a text beside a control: past a window or a list's
+// rows, the text is another's.
+bool isBoundary(const QWidget* a_pWidget)
+{
+    return a_pWidget->isWindow()
+           || (a_pWidget->objectName() == QLatin1String("qt_scrollarea_viewport")
+               && qobject_cast<const QAbstractItemView*>(a_pWidget->parentWidget()));
+}
+
+// A label that the form made the control's buddy.
+QString buddyText(const QWidget* a_pControl)
+{
+    for (const QLabel* pLabel : a_pControl->window()->findChildren<QLabel*>())
+        if (pLabel->buddy() == a_pControl && !plain(pLabel->text()).isEmpty())
+            return plain(pLabel->text());
+    return QString();
+}
+
+// Where a widget or a layout stands in the layouts under a_pRoot.
+struct Place
+{
+    QLayout* layout = nullptr;
+    int index = -1;
+};
+
+Place placeOf(QLayout* a_pRoot, const QWidget* a_pWidget, const QLayout* a_pLayout)
+{
+    for (int i = 0; a_pRoot && i < a_pRoot->count(); ++i) {
+        QLayoutItem* pItem = a_pRoot->itemAt(i);
+        if ((a_pWidget && pItem->widget() == a_pWidget) || (a_pLayout && pItem->layout() == a_pLayout))
+            return {a_pRoot, i};
+        if (QLayout* pInner = pItem->layout()) {
+            const Place oPlace = placeOf(pInner, a_pWidget, a_pLayout);
+            if (oPlace.layout)
+                return oPlace;
+        }
+    }
+    return {};
+}
+
+// The text a layout item shows: that of the one label in it (a panel of
+// several texts is a part of the screen, not a caption); for a help mark
+// without a label, the name of the one control it stands by.
+QString itemText(QLayoutItem* a_pItem, bool a_bHelp)
+{
+    QList<QWidget*> lWidgets;
+    if (QWidget* pWidget = a_pItem->widget()) {
+        lWidgets << pWidget << pWidget->findChildren<QWidget*>();
+    } else if (QLayout* pLayout = a_pItem->layout()) {
+        for (int i = 0; i < pLayout->count(); ++i)
+            if (QWidget* pWidget = pLayout->itemAt(i)->widget())
+                lWidgets << pWidget << pWidget->findChildren<QWidget*>();
+    }
+    QStringList lLabels;
+    QStringList lControls;
+    for (QWidget* pWidget : qAsConst(lWidgets)) {
+        if (pWidget->isHidden() || qobject_cast<KSHoverLabel*>(pWidget))
+            continue;
+        if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
+            if (!plain(pLabel->text()).isEmpty())
+                lLabels << plain(pLabel->text());
+        } else if (a_bHelp && isControl(pWidget)) {
+            if (!pWidget->accessibleName().isEmpty() && !givenHere(pWidget))
+                lControls << plain(pWidget->accessibleName());
+            else if (qobject_cast<QAbstractButton*>(pWidget) && hasOwnText(pWidget))
+                lControls << plain(static_cast<QAbstractButton*>(pWidget)->text()).remove('&');
+        }
+    }
+    if (lLabels.size() == 1)
+        return lLabels.first();
+    return lLabels.isEmpty() && lControls.size() == 1 ? lControls.first() : QString();
+}
+
+// The items beside the one at a_oPlace, nearest first: before it (to its
+// left in its row or box, then in a grid the row above over its columns),
+// or after it (to its right, then the row below).
+QList<QLayoutItem*> neighbours(const Place& a_oPlace, bool a_bBefore)
+{
+    QList<QLayoutItem*> lNear;
+    if (auto* pGrid = qobject_cast<QGridLayout*>(a_oPlace.layout)) {
+        int nRow = 0, nColumn = 0, nRows = 1, nColumns = 1;
+        pGrid->getItemPosition(a_oPlace.index, &nRow, &nColumn, &nRows, &nColumns);
+        // The nearest row above (or below) with more than room in it.
+        const auto nearestRow = [&](int a_nFrom, int a_nStep) {
+            for (int nOther = a_nFrom; nOther >= 0 && nOther < pGrid->rowCount(); nOther += a_nStep) {
+                QList<QLayoutItem*> lRow;
+                for (int i = nColumn; i < nColumn + nColumns; ++i)
+                    if (QLayoutItem* pItem = pGrid->itemAtPosition(nOther, i); pItem && !pItem->spacerItem())
+                        lRow << pItem;
+                if (!lRow.isEmpty())
+                    return lRow;
+            }
+            return QList<QLayoutItem*>();
+        };
+        if (a_bBefore) {
+            for (int i = nColumn - 1; i >= 0; --i)
+                lNear << pGrid->itemAtPosition(nRow, i);
+            lNear << nearestRow(nRow - 1, -1);
+        } else {
+            for (int i = nColumn + nColumns; i < pGrid->columnCount(); ++i)
+                lNear << pGrid->itemAtPosition(nRow, i);
+            lNear << nearestRow(nRow + nRows, 1);
+        }
+    } else if (a_bBefore) {
+        for (int i = a_oPlace.index - 1; i >= 0; --i)
+            lNear << a_oPlace.layout->itemAt(i);
+    } else {
+        for (int i = a_oPlace.index + 1; i < a_oPlace.layout->count(); ++i)
+            lNear << a_oPlace.layout->itemAt(i);
+    }
+    lNear.removeAll(nullptr);
+    return lNear;
+}
+
+// The text beside a control in the layouts of its form: the label before
+// it in its row or above it, in the layouts that hold it up to the panel
+// that holds them; else the label after it or below it.
+QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp)
+{
+    // A help mark laid on a button explains that button.
+    QWidget* pHolder = a_pControl->parentWidget();
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pHolder); a_bHelp && pButton && hasOwnText(pButton))
+        return plain(pButton->text()).remove('&');
+    // A help mark stands in the row of the title it explains, on either side.
+    const Place oOwn = a_bHelp && pHolder ? placeOf(pHolder->layout(), a_pControl, nullptr) : Place();
+    for (const bool bBefore : {true, false}) {
+        for (QLayoutItem* pItem : oOwn.layout ? neighbours(oOwn, bBefore) : QList<QLayoutItem*>()) {
+            auto* pLabel = qobject_cast<QLabel*>(pItem->widget());
+            if (pLabel && !pLabel->isHidden() && !qobject_cast<KSHoverLabel*>(pLabel) && !plain(pLabel->text()).isEmpty())
+                return plain(pLabel->text());
+        }
+    }
+    for (const bool bBefore : {true, false}) {
+        const QWidget* pWidget = a_pControl;
+        const QLayout* pLayout = nullptr;
+        // A control alone in a small panel (the box of a tile) is named
+        // from beside the panel: one panel up, no further.
+        int nPanels = 0;
+        while (pWidget && !isBoundary(pWidget)) {
+            QWidget* pHolder = pWidget->parentWidget();
+            const Place oPlace = pHolder ? placeOf(pHolder->layout(), pLayout ? nullptr : pWidget, pLayout) : Place();
+            if (!oPlace.layout)
+                break;
+            for (QLayoutItem* pItem : neighbours(oPlace, bBefore)) {
+                const QString sText = itemText(pItem, a_bHelp);
+                if (!sText.isEmpty())
+                    return sText;
+            }
+            if (oPlace.layout != pHolder->layout()) {
+                pLayout = oPlace.layout;
+                continue;
+            }
+            if (++nPanels > a_nPanelsUp)
+                break;
+            pWidget = pHolder;
+            pLayout = nullptr;
+        }
+    }
+    return QString();
+}
+
+// The accessible objects of a list whose rows are widgets: the list, its
+// viewport and each row, as widgets with their children, so that a reader
+// goes from the list to a row and on to the row's controls.
+class RowWidgetObject : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+};
+
+QAbstractItemView* listOfRows(QWidget* a_pWidget)
+{
+    auto* pView = qobject_cast<QAbstractItemView*>(a_pWidget);
+    return pView && pView->property(kRowWidgets).toBool() ? pView : nullptr;
+}
+
+QAccessibleInterface* rowWidgetFactory(const QString&, QObject* a_pObject)
+{
+    auto* pWidget = qobject_cast<QWidget*>(a_pObject);
+    if (!pWidget || pWidget->isWindow())
+        return nullptr;
+    if (listOfRows(pWidget))
+        return new RowWidgetObject(pWidget, QAccessible::List);
+    QWidget* pParent = pWidget->parentWidget();
+    if (QAbstractItemView* pView = pParent ? listOfRows(pParent) : nullptr)
+        return pWidget == pView->viewport() ? new RowWidgetObject(pWidget, QAccessible::Client) : nullptr;
+    QAbstractItemView* pView = pParent ? listOfRows(pParent->parentWidget()) : nullptr;
+    if (pView && pParent == pView->viewport())
+        return new RowWidgetObject(pWidget, QAccessible::ListItem);
+    return nullptr;
+}
+
+} // namespace
+
+void KSAccessibility::install()
+{
+    // Interface thread only; lives as long as the application.
+    static QPointer<KSAccessibility> s_pFilter;
+    auto* pApplication = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (s_pFilter || !pApplication)
+        return;
+    s_pFilter = new KSAccessibility;
+    s_pFilter->setParent(pApplication);
+    pApplication->installEventFilter(s_pFilter);
+    QAccessible::installFactory(rowWidgetFactory);
+}
+
+void KSAccessibility::exposeRows(QAbstractItemView* a_pView)
+{
+    install();
+    a_pView->setProperty(kRowWidgets, true);
+    // An object made for the list before is its cells' table: made again.
+    QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(a_pView);
+    if (pObject && !dynamic_cast<RowWidgetObject*>(pObject))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
+}
+
+QString KSAccessibility::helpName(const QString& a_sTitle)
+{
+    return a_sTitle.isEmpty() ? tr("Aide") : tr("Aide : %1").arg(a_sTitle);
+}
+
+QString KSAccessibility::nameBeside(const QWidget* a_pControl)
+{
+    if (hasOwnText(a_pControl))
+        return QString();
+    const bool bHelp = qobject_cast<const KSHoverLabel*>(a_pControl);
+    // An icon's tooltip says what it does, better than a text nearby.
+    QString sBeside = bHelp ? QString() : plain(a_pControl->toolTip());
+    if (sBeside.isEmpty())
+        sBeside = buddyText(a_pControl);
+    // A field without a label in its own layout is named by the hint it
+    // shows, before a text further away.
+    auto* pEdit = qobject_cast<const QLineEdit*>(a_pControl);
+    if (sBeside.isEmpty() && pEdit)
+        sBeside = textBeside(a_pControl, false, 0);
+    // A hint of marks only (the places of a code's digits) names nothing.
+    if (sBeside.isEmpty() && pEdit && std::any_of(pEdit->placeholderText().cbegin(), pEdit->placeholderText().cend(),
+                                                  [](QChar a_cChar) { return a_cChar.isLetter(); }))
+        sBeside = plain(pEdit->placeholderText());
+    if (sBeside.isEmpty())
+        sBeside = textBeside(a_pControl, bHelp, kPanelsUp);
+    return bHelp ? helpName(sBeside) : sBeside;
+}
+
+void KSAccessibility::name(QWidget* a_pWidget)
+{
+    if (!isControl(a_pWidget) || !givenHere(a_pWidget))
+        return;
+    const QString sName = nameBeside(a_pWidget);
+    a_pWidget->setProperty(kGivenName, sName);
+    a_pWidget->setAccessibleName(sName);
+    // A help mark's text is what the mouse shows; a reader says it too.
+    auto* pHelp = qobject_cast<KSHoverLabel*>(a_pWidget);
+    if (pHelp && pHelp->accessibleDescription().isEmpty())
+        pHelp->setAccessibleDescription(plain(pHelp->m_sText));
+}
+
+bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
+{
+    const QEvent::Type eType = a_pEvent->type();
+    if ((eType != QEvent::Show && eType != QEvent::Hide) || !a_pWatched->isWidgetType())
+        return false;
+    auto* pWidget = static_cast<QWidget*>(a_pWatched);
+    if (pWidget->isWindow()) {
+        // A combo box's list that closes: its current entry would go on
+        // saying it has the focus. The box reads that entry as its pick once
+        // the list is hidden, so it goes after that; opening the list makes
+        // the chosen entry current again.
+        auto* pCombo = qobject_cast<QComboBox*>(pWidget->parentWidget());
+        QItemSelectionModel* pSelection = pCombo && pCombo->view() ? pCombo->view()->selectionModel() : nullptr;
+        if (eType == QEvent::Hide && pSelection) {
+            QPointer<QWidget> pList(pWidget);
+            QMetaObject::invokeMethod(
+                pSelection,
+                [pSelection, pList] {
+                    if (pList && !pList->isVisible())
+                        pSelection->clearCurrentIndex();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (eType == QEvent::Show)
+        name(pWidget);
+    return false;
+}
+
+} // namespace kestrane

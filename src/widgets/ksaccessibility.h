@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace kestrane {
+
+// What a screen reader is told of the program's controls, in every window.
+// The forms leave many controls without a text of their own: a tick box whose
+// text is a label beside it, an icon, a help mark, a switch. Each such
+// control is named, as it shows, after the text beside it in the layouts of
+// its form: the label its form made its buddy, else the label before it in
+// its row or above it, else after it or below it (a help mark after the title
+// or the control it explains), unless the program gave it a name of its own. A combo box's closed list keeps no entry that claims the focus, which
+// readers otherwise announce after Tab has left the box.
+class KSAccessibility : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Starts naming the controls of every window; a second call does nothing.
+    static void install();
+    // A list whose rows are widgets (QTreeWidget::setItemWidget): a reader
+    // reaches the rows and the controls on them, which the list's own cells
+    // would hide.
+    static void exposeRows(QAbstractItemView* a_pView);
+    // The name a_pControl takes from the text beside it; empty when it has
+    // a text of its own or none is found.
+    static QString nameBeside(const QWidget* a_pControl);
+    // The name of a help mark that explains what a_sTitle names.
+    static QString helpName(const QString& a_sTitle);
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
+
+private:
+    KSAccessibility() = default;
+    static void name(QWidget* a_pWidget);
+};
+
+} // namespace kestrane

@@ -1,0 +1,183 @@
+// The names screen readers get for controls without a text of their own,
+// taken from what the forms put beside them, on small forms laid out as the
+// program's are.
+#include "widgets/ksaccessibility.h"
+#include "widgets/kshoverlabel.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace kestrane;
+
+namespace {
+
+QLabel* label(const QString& a_sText)
+{
+    return new QLabel(a_sText);
+}
+
+// The control whose name is looked at.
+template <typename Control>
+Control* control(Control* a_pControl)
+{
+    a_pControl->setObjectName(QStringLiteral("control"));
+    return a_pControl;
+}
+
+// A form laid out as a_sForm says, its control named "control".
+QWidget* form(const QString& a_sForm)
+{
+    auto* pForm = new QWidget;
+    if (a_sForm == "box after its label") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(label("Répéter"));
+        pRow->addWidget(control(new QCheckBox));
+    } else if (a_sForm == "box before its label") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(control(new QCheckBox));
+        pRow->addWidget(label("Compresser"));
+    } else if (a_sForm == "field under its label, past a spacer") {
+        auto* pGrid = new QGridLayout(pForm);
+        pGrid->addWidget(label("Titre de la fenêtre, loin"), 0, 0);
+        pGrid->addWidget(label("Saisissez votre adresse"), 1, 0);
+        pGrid->addItem(new QSpacerItem(10, 10), 2, 0);
+        pGrid->addWidget(control(new QLineEdit), 3, 0);
+    } else if (a_sForm == "field in a row of a settings grid") {
+        // The grid's label column; the field in a row of its own, with a hint.
+        auto* pGrid = new QGridLayout(pForm);
+        pGrid->addWidget(label("Opacité"), 0, 0);
+        auto* pRow = new QHBoxLayout;
+        pRow->addWidget(control(new QLineEdit));
+        pRow->addWidget(label("32 caractères max."));
+        pGrid->addLayout(pRow, 0, 1);
+    } else if (a_sForm == "tile: box in a panel, title below") {
+        // Tiles side by side: the box in a panel of its tile, its title in
+        // another one below; the next tile's title is another's.
+        auto* pTiles = new QGridLayout(pForm);
+        auto* pTile = new QWidget;
+        auto* pGrid = new QGridLayout(pTile);
+        auto* pLeft = new QWidget;
+        (new QVBoxLayout(pLeft))->addWidget(control(new QCheckBox));
+        pGrid->addWidget(pLeft, 0, 0);
+        pGrid->addWidget(label(QString()), 0, 1);
+        auto* pBottom = new QWidget;
+        (new QVBoxLayout(pBottom))->addWidget(label("Interdire l'impression"));
+        pGrid->addWidget(pBottom, 1, 0, 1, 2);
+        pTiles->addWidget(label("Période de consultation"), 0, 0);
+        pTiles->addWidget(pTile, 0, 1);
+    } else if (a_sForm == "help mark in the row of its title") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(control(new KSHoverLabel));
+        pRow->addWidget(label("Important"));
+    } else if (a_sForm == "help mark by an icon named by the program") {
+        auto* pRow = new QHBoxLayout(pForm);
+        auto* pIcon = new QPushButton;
+        pIcon->setAccessibleName("Accusé de réception");
+        pRow->addWidget(pIcon);
+        pRow->addWidget(control(new KSHoverLabel));
+    } else if (a_sForm == "help mark laid on a button") {
+        auto* pButton = new QPushButton("Mettre à jour");
+        (new QHBoxLayout(pForm))->addWidget(pButton);
+        control(new KSHoverLabel(pButton));
+    } else if (a_sForm == "buddy before the layout") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(label("Voisin"));
+        auto* pEdit = control(new QLineEdit);
+        pRow->addWidget(pEdit);
+        auto* pMessage = label("Saisissez le code");
+        pRow->addWidget(pMessage);
+        pMessage->setBuddy(pEdit);
+    } else if (a_sForm == "icon with a tooltip") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(label("Voisin"));
+        auto* pIcon = control(new QPushButton);
+        pIcon->setToolTip("Supprimer le profil");
+        pRow->addWidget(pIcon);
+    } else if (a_sForm == "field named by its hint") {
+        auto* pColumn = new QVBoxLayout(pForm);
+        auto* pPanel = new QWidget;
+        auto* pEdit = control(new QLineEdit);
+        pEdit->setPlaceholderText("E-mail");
+        (new QVBoxLayout(pPanel))->addWidget(pEdit);
+        pColumn->addWidget(label("avec votre compte"));
+        pColumn->addWidget(pPanel);
+    } else if (a_sForm == "named by the program") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(label("Voisin"));
+        auto* pBox = control(new QCheckBox);
+        pBox->setAccessibleName("Contact privé : a@b.c");
+        pRow->addWidget(pBox);
+    } else if (a_sForm == "switch with the editor's placeholder text") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(label("Autoriser le partage"));
+        pRow->addWidget(control(new QPushButton("PushButton")));
+    }
+    return pForm;
+}
+
+} // namespace
+
+class TestAccessibleNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { KSAccessibility::install(); }
+
+    void namedFromBeside_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("box after its label") << "box after its label" << "Répéter";
+        QTest::newRow("box before its label") << "box before its label" << "Compresser";
+        QTest::newRow("field under its label, past a spacer")
+            << "field under its label, past a spacer" << "Saisissez votre adresse";
+        QTest::newRow("field in a row of a settings grid") << "field in a row of a settings grid" << "Opacité";
+        QTest::newRow("tile: box in a panel, title below")
+            << "tile: box in a panel, title below" << "Interdire l'impression";
+        QTest::newRow("help mark in the row of its title") << "help mark in the row of its title" << "Aide : Important";
+        QTest::newRow("help mark by an icon named by the program")
+            << "help mark by an icon named by the program" << "Aide : Accusé de réception";
+        QTest::newRow("help mark laid on a button") << "help mark laid on a button" << "Aide : Mettre à jour";
+        QTest::newRow("the buddy first") << "buddy before the layout" << "Saisissez le code";
+        QTest::newRow("an icon's tooltip first") << "icon with a tooltip" << "Supprimer le profil";
+        QTest::newRow("a field's hint before a text further away") << "field named by its hint" << "E-mail";
+        QTest::newRow("a name of the program's own is kept") << "named by the program" << "Contact privé : a@b.c";
+        QTest::newRow("a placeholder text is no name") << "switch with the editor's placeholder text"
+                                                       << "Autoriser le partage";
+    }
+
+    void namedFromBeside()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, name);
+        std::unique_ptr<QWidget> pForm(::form(form));
+        pForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pForm.get()));
+        auto* pControl = pForm->findChild<QWidget*>("control");
+        QVERIFY(pControl);
+        QCOMPARE(QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name), name);
+    }
+
+    // A help mark also says its help, the text the mouse shows.
+    void helpMarkSaysItsHelp()
+    {
+        std::unique_ptr<QWidget> pForm(form("help mark in the row of its title"));
+        auto* pHelp = pForm->findChild<KSHoverLabel*>();
+        pHelp->m_sText = "Ce message n'est pas chiffré.";
+        pForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pForm.get()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(pHelp)->text(QAccessible::Description),
+                 QString("Ce message n'est pas chiffré."));
+    }
+};
+
+QTEST_MAIN(TestAccessibleNames)
+#include "tst_accessiblenames.moc"
