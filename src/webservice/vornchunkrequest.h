@@ -33,7 +33,8 @@ class VornUploadConnection;
 //     |--the body taken slower than kMinimumBodyBytesPerSecond over a
 //     |  window--> kTooSlow
 //     |--the proxy asks for its password more than kMaxProxyRefusals
-//     |  times, or refuses it on the tunnel's CONNECT--> kProxyRefused
+//     |  times, refuses the tunnel's CONNECT (4xx) or, SOCKS, the
+//     |  user--> kProxyRefused
 //     |--no byte either way for the inactivity limit, answer not whole
 //     |  within the exchange limit once the body is sent, cancel (any
 //     |  thread)--> 5
@@ -103,8 +104,9 @@ public:
     // What answered is no proxy of the kind set (what it said is no proxy's
     // answer).
     static constexpr int kNotAProxy = 45;
-    // The proxy could not reach the service (SOCKS: the service's name
-    // unknown, the connection refused or the host unreachable).
+    // The proxy could not reach the service: the tunnel's CONNECT answered
+    // 5xx, or (SOCKS) the service's name unknown, the connection refused or
+    // the host unreachable.
     static constexpr int kProxyCannotReach = 46;
 
     VornChunkRequest(VornUploadConnection& a_oConnection, VornPrinterConfiguration& a_oConfiguration, QString a_sUrl);
