@@ -4,7 +4,7 @@
     vornproxy.py [--host H] [--port N] [--auth digest|basic|none]
                  [--user U --password P] [--log FILE]
                  [--nonce-uses N [--stale]] [--rechallenge-puts [--stale]]
-                 [--refuse-expect]
+                 [--refuse-expect] [--close-after MS]
 
 Prints "PORT <n>" once it listens; SIGTERM, SIGINT or the end of the
 process that started it stop it.
@@ -37,16 +37,22 @@ def main(argv=None):
                    "its nonce were spent")
     p.add_argument("--refuse-expect", action="store_true",
                    help='a request with "Expect" gets 417')
+    p.add_argument("--close-after", type=int, metavar="MS",
+                   help="answers as if the connection were kept and closes "
+                   "it MS milliseconds after each answer, unannounced")
     args = p.parse_args(argv)
     if args.nonce_uses < 0:
         p.error("--nonce-uses must be 0 or more")
+    if args.close_after is not None and args.close_after < 0:
+        p.error("--close-after must be 0 or more")
     if args.auth != "none" and not args.user:
         p.error("--user is needed with --auth " + args.auth)
 
     proxy = Proxy((args.host, args.port), args.auth, args.user, args.password,
                   args.log, nonce_uses=args.nonce_uses, stale=args.stale,
                   rechallenge_puts=args.rechallenge_puts,
-                  refuse_expect=args.refuse_expect)
+                  refuse_expect=args.refuse_expect,
+                  close_after=args.close_after)
     serve_until_stopped(proxy)
     return 0
 

@@ -353,6 +353,18 @@ Please try again or contact your support.</translation>
             <translation>Please check your connection settings or contact your support.</translation>
         </message>
         <message>
+            <source>La connexion a été fermée par le serveur proxy.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The connection was closed by the proxy server.
+Please try again or contact your support.</translation>
+        </message>
+        <message>
+            <source>Le serveur proxy n'a pas pu joindre le serveur.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The proxy server could not reach the server.
+Please try again or contact your support.</translation>
+        </message>
+        <message>
             <source>Une erreur d'autentification est survenue.
 Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>An authentication error occurred.

@@ -353,6 +353,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Compruebe sus parámetros de conexión o póngase en contacto con su soporte.</translation>
         </message>
         <message>
+            <source>La connexion a été fermée par le serveur proxy.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El servidor proxy ha cerrado la conexión.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Le serveur proxy n'a pas pu joindre le serveur.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El servidor proxy no ha podido conectar con el servidor.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
             <source>Une erreur d'autentification est survenue.
 Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>Se ha producido un error de autenticación.

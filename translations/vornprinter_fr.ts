@@ -353,6 +353,18 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Veuillez vérifier vos paramètres de connexion ou contacter votre support.</translation>
         </message>
         <message>
+            <source>La connexion a été fermée par le serveur proxy.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>La connexion a été fermée par le serveur proxy.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+        <message>
+            <source>Le serveur proxy n'a pas pu joindre le serveur.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Le serveur proxy n'a pas pu joindre le serveur.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+        <message>
             <source>Une erreur d'autentification est survenue.
 Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>Une erreur d'autentification est survenue.

@@ -280,5 +280,50 @@ class ProxiesThatAskAgain(ProxiesOfAService):
         self.assertIn("body", entries[2])
 
 
+class ProxyClosingKeptConnections(ProxiesOfAService):
+    """--close-after: answers that look kept (HTTP/1.1, no "Connection:
+    close"), then, the time given after each answer, the close of the
+    connection, with whatever the client sent on it meanwhile unread."""
+
+    def test_request_on_a_kept_connection_is_lost(self):
+        proxy = self.start_proxy("none", "--close-after", "500")
+        request = ("GET http://127.0.0.1:%d/v1/publickey HTTP/1.1\r\nHost: x\r\n\r\n"
+                   % self.service.port).encode()
+        s = socket.create_connection(("127.0.0.1", proxy.port), timeout=10)
+        s.sendall(request)
+        head, body = read_head(s)
+        self.assertTrue(head.startswith("HTTP/1.1 200"), head)
+        self.assertNotIn("Connection:", head)
+        length = int(re.search(r"Content-Length: (\d+)", head).group(1))
+        while len(body) < length:
+            body += s.recv(4096)
+        # The next request goes before the close: no answer comes.
+        s.sendall(request)
+        try:
+            after = b"".join(read_to_end(s))
+        except ConnectionResetError:
+            after = b""
+        s.close()
+        self.assertEqual(after, b"")
+        deadline = time.monotonic() + 30
+        while len(proxy.entries()) < 2 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(proxy.entries()[1], {"closed": True, "unread": len(request)})
+        # A fresh connection is answered, and closed unread-free once idle.
+        s = socket.create_connection(("127.0.0.1", proxy.port), timeout=10)
+        s.sendall(request)
+        head, _ = read_head(s)
+        self.assertTrue(head.startswith("HTTP/1.1 200"), head)
+        s.settimeout(10)
+        try:
+            b"".join(read_to_end(s))
+        except ConnectionResetError:
+            self.fail("the idle connection was reset")
+        s.close()
+        while len(proxy.entries()) < 4 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(proxy.entries()[3], {"closed": True, "unread": 0})
+
+
 if __name__ == "__main__":
     unittest.main()

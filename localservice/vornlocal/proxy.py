@@ -20,6 +20,13 @@ Modes for clients that must cope with a proxy that asks again:
   Failed" (an HTTP/1.0-style proxy) before any password is looked at, and
   the connection closes.
 
+A mode for clients that keep connections: close_after MS answers HTTP/1.1
+without "Connection: close", as if the connection were kept, and closes it
+MS milliseconds after each answer (a refusal included) without reading what
+the client sent meanwhile (what many small proxies do). The close is logged
+as {"closed": true, "unread": bytes the client had sent on it and the proxy
+never read}.
+
 A refusal (407) is answered as soon as the head is read, before any body:
 a client that sent "Expect: 100-continue" sends none; one that sends its
 body anyway has it read and thrown away, so that it meets no reset. An
@@ -39,6 +46,10 @@ import select
 import socket
 import threading
 import base64
+import fcntl
+import struct
+import termios
+import time
 from http.client import HTTPResponse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
@@ -83,7 +94,7 @@ class Proxy(ThreadingHTTPServer):
 
     def __init__(self, address, scheme, user="", password="", log_path=None,
                  nonce_uses=0, stale=False, rechallenge_puts=False,
-                 refuse_expect=False):
+                 refuse_expect=False, close_after=None):
         if scheme not in SCHEMES:
             raise ValueError("scheme must be one of " + ", ".join(SCHEMES))
         super().__init__(address, ProxyHandler)
@@ -94,6 +105,7 @@ class Proxy(ThreadingHTTPServer):
         self.stale = stale
         self.rechallenge_puts = rechallenge_puts
         self.refuse_expect = refuse_expect
+        self.close_after = close_after
         self.put_taken = False
         # Nonce -> the requests it has taken.
         self.nonces = {}
@@ -183,6 +195,24 @@ class ProxyHandler(BaseHTTPRequestHandler):
     def handle_expect_100(self):
         # "100 Continue" is sent only once the password is known to be right.
         return True
+
+    def handle_one_request(self):
+        super().handle_one_request()
+        if self.server.close_after is None or self.close_connection:
+            return
+        # The connection looks kept; what the client sends on it now is
+        # never read, and the close comes unannounced.
+        time.sleep(self.server.close_after / 1000.0)
+        self.close_connection = True
+        self.server.note({"closed": True, "unread": self._unread()})
+
+    def _unread(self):
+        try:
+            raw = fcntl.ioctl(self.connection.fileno(), termios.FIONREAD,
+                              b"\0\0\0\0")
+        except OSError:
+            return 0
+        return struct.unpack("i", raw)[0]
 
     def setup(self):
         super().setup()

@@ -67,16 +67,50 @@ QNetworkReply::NetworkError errorOfStatus(int a_nStatus)
     }
 }
 
+// The code of a SOCKS proxy's refusal, by libcurl's detail of it.
+int resultCodeOfProxyDetail(long a_nDetail)
+{
+    switch (CURLproxycode(a_nDetail)) {
+    case CURLPX_USER_REJECTED:
+    case CURLPX_NO_AUTH:
+    case CURLPX_LONG_USER:
+    case CURLPX_LONG_PASSWD:
+    case CURLPX_REPLY_NOT_ALLOWED:
+    case CURLPX_GSSAPI:
+    case CURLPX_GSSAPI_PERMSG:
+    case CURLPX_GSSAPI_PROTECTION:
+    case CURLPX_IDENTD:
+    case CURLPX_IDENTD_DIFFER: return VornChunkRequest::kProxyRefused;
+    case CURLPX_REPLY_CONNECTION_REFUSED:
+    case CURLPX_REPLY_GENERAL_SERVER_FAILURE:
+    case CURLPX_REPLY_HOST_UNREACHABLE:
+    case CURLPX_REPLY_NETWORK_UNREACHABLE:
+    case CURLPX_REPLY_TTL_EXPIRED:
+    case CURLPX_REQUEST_FAILED:
+    case CURLPX_RESOLVE_HOST: return VornChunkRequest::kProxyCannotReach;
+    case CURLPX_CLOSED:
+    case CURLPX_RECV_ADDRESS:
+    case CURLPX_RECV_AUTH:
+    case CURLPX_RECV_CONNECT:
+    case CURLPX_RECV_REQACK:
+    case CURLPX_SEND_AUTH:
+    case CURLPX_SEND_CONNECT:
+    case CURLPX_SEND_REQUEST: return VornChunkRequest::kProxyClosed;
+    default: return VornChunkRequest::kNotAProxy;
+    }
+}
+
 // The code Qt's network layer gives the same failure, so that the user reads
-// the same text whichever way an exchange went; through a proxy, a refused
-// or broken connection is the proxy's (the user is told to check it).
-int resultCodeOfCurl(CURLcode a_nCode, bool a_bThroughProxy)
+// the same text whichever way an exchange went; through a proxy, a failure
+// of the connection is the proxy's, told by its cause (the user is told to
+// check the proxy, or that it closed the connection).
+int resultCodeOfCurl(CURLcode a_nCode, bool a_bThroughProxy, long a_nProxyDetail)
 {
     switch (a_nCode) {
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_PROXY: return 15;
-    case CURLE_COULDNT_RESOLVE_HOST: return a_bThroughProxy ? 15 : 8;
-    case CURLE_COULDNT_CONNECT: return a_bThroughProxy ? 15 : 6;
+    case CURLE_COULDNT_RESOLVE_PROXY: return VornChunkRequest::kProxyUnreachable;
+    case CURLE_PROXY: return resultCodeOfProxyDetail(a_nProxyDetail);
+    case CURLE_COULDNT_RESOLVE_HOST: return a_bThroughProxy ? VornChunkRequest::kProxyUnreachable : 8;
+    case CURLE_COULDNT_CONNECT: return a_bThroughProxy ? VornChunkRequest::kProxyUnreachable : 6;
     case CURLE_OPERATION_TIMEDOUT: return 9;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -95,13 +129,14 @@ int resultCodeOfCurl(CURLcode a_nCode, bool a_bThroughProxy)
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
-    case CURLE_SEND_FAIL_REWIND: return a_bThroughProxy ? 15 : 7;
+    case CURLE_SEND_FAIL_REWIND: return a_bThroughProxy ? VornChunkRequest::kProxyClosed : 7;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-    case CURLE_URL_MALFORMAT: return a_bThroughProxy ? 15 : 20;
+    case CURLE_HTTP2_STREAM: return a_bThroughProxy ? VornChunkRequest::kNotAProxy : 20;
+    // Through a proxy, its own address is what libcurl could not read.
+    case CURLE_URL_MALFORMAT: return a_bThroughProxy ? VornChunkRequest::kProxyUnreachable : 20;
     default: return 22;
     }
 }
@@ -207,26 +242,24 @@ int VornChunkRequest::send()
     m_nWindowMs = KSExchangeLimit::ms(kBodyWindowMs);
     m_bResendRefused = false;
     m_oClock.start();
-    bool bFreshConnectionTried = false;
     CURLcode nCode = CURLE_OK;
     for (;;) {
         nCode = perform(pEasy, pMulti);
         curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 0L);
         if (m_nStop != 0 || m_bReadFailed || m_bRefusalsSpent)
             break;
-        // A kept connection that turns out closed before any byte of the
-        // body left (and before any byte of answer) costs one more sending,
-        // on a fresh connection, the body read again from its start; a
-        // failure on a fresh connection is final. libcurl does the same by
-        // itself for such a close met while the head goes out.
+        // A kept connection that turns out closed before any byte of answer
+        // costs one more sending, on a fresh connection, the body read again
+        // from its start; a failure on a fresh connection is final. libcurl
+        // does the same by itself (seekBody, beforeRequest), except for a
+        // close met while the body goes out.
         long nConnects = 0;
         curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
         if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
-            && !bFreshConnectionTried && !m_bResendRefused && m_nAnswerStatus == 0 && leftOnConnection() == 0) {
+            && m_nHeadBytes == 0 && !m_bResendRefused && takeFreshConnection()) {
             if (!m_fRewind || !m_fRewind())
                 break;
             KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
-            bFreshConnectionTried = true;
             curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 1L);
             continue;
         }
@@ -392,6 +425,14 @@ bool VornChunkRequest::refusalsSpent()
     return m_bRefusalsSpent;
 }
 
+bool VornChunkRequest::takeFreshConnection()
+{
+    if (m_bFreshConnectionTaken)
+        return false;
+    m_bFreshConnectionTaken = true;
+    return true;
+}
+
 qint64 VornChunkRequest::uploaded() const
 {
     curl_off_t nUploaded = 0;
@@ -434,16 +475,26 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     }
     if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
         return 22;
-    // The proxy refused the password on the tunnel's CONNECT (with 407, or
-    // 401 as some proxies answer it there): the same refusal as on a request
-    // of its own.
+    // The proxy refused the tunnel's CONNECT: the password (with 407, or
+    // 401 as some proxies answer it there), which is the same refusal as on
+    // a request of its own, or anything else it refuses (4xx), or it failed
+    // to open the way to the service (5xx: the service out of its reach).
     long nConnectStatus = 0;
     if (nCode != CURLE_OK && a_bThroughProxy && m_pEasy
         && curl_easy_getinfo(m_pEasy, CURLINFO_HTTP_CONNECTCODE, &nConnectStatus) == CURLE_OK
-        && (nConnectStatus == 407 || nConnectStatus == 401))
-        return kProxyRefused;
+        && nConnectStatus >= 300)
+        return nConnectStatus >= 500 ? kProxyCannotReach : kProxyRefused;
+    // The CONNECT had an answer whose status could not be read: none of a
+    // proxy.
+    long nHeadSize = 0;
+    if (nCode == CURLE_RECV_ERROR && a_bThroughProxy && m_pEasy && nConnectStatus == 0 && m_nHeadBytes == 0
+        && curl_easy_getinfo(m_pEasy, CURLINFO_HEADER_SIZE, &nHeadSize) == CURLE_OK && nHeadSize > 0)
+        return kNotAProxy;
+    long nProxyDetail = CURLPX_OK;
+    if (nCode == CURLE_PROXY && m_pEasy)
+        curl_easy_getinfo(m_pEasy, CURLINFO_PROXY_ERROR, &nProxyDetail);
     if (nCode != CURLE_OK)
-        return resultCodeOfCurl(nCode, a_bThroughProxy);
+        return resultCodeOfCurl(nCode, a_bThroughProxy, nProxyDetail);
     if (a_nStatus == 407 && a_bThroughProxy)
         return kProxyRefused;
     if (a_nStatus >= 400)
@@ -525,22 +576,25 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
     if (a_nOffset != 0 || a_nOrigin != SEEK_SET)
         return CURL_SEEKFUNC_CANTSEEK;
     // libcurl sends the body again after a proxy's refusal that asks for its
-    // password (the body went to the proxy, which kept it), or after a kept
-    // connection closed under it without a word: then what had left may
-    // have reached the service, and the body is not sent again.
-    if (pThis->m_nAnswerStatus != 407) {
+    // password (the body went to the proxy, which kept it), or on a fresh
+    // connection after a kept one closed under the request before any byte
+    // of answer (once a request). After any other answer the body is not
+    // sent again.
+    if (pThis->m_nAnswerStatus == 407) {
+        // A proxy that asks again and again (libcurl answers each "stale"
+        // nonce) does not get the body round and round.
+        if (pThis->refusalsSpent())
+            return CURL_SEEKFUNC_FAIL;
+    } else if (pThis->m_nHeadBytes != 0 || !pThis->takeFreshConnection()) {
         pThis->m_bResendRefused = true;
         pThis->m_nLeftOnDeadConnection = pThis->leftOnConnection();
         return CURL_SEEKFUNC_FAIL;
     }
-    // A proxy that asks again and again (libcurl answers each "stale"
-    // nonce) does not get the body round and round.
-    if (pThis->refusalsSpent())
-        return CURL_SEEKFUNC_FAIL;
     if (!pThis->m_fRewind || !pThis->m_fRewind())
         return CURL_SEEKFUNC_CANTSEEK;
+    KSLogger::instance().log(pThis->m_nAnswerStatus == 407 ? QStringLiteral("Chunk sent again with the proxy's password")
+                                                           : QStringLiteral("Chunk sent again on a fresh connection"));
     pThis->m_nRead = 0;
-    KSLogger::instance().log(QStringLiteral("Chunk sent again with the proxy's password"));
     return CURL_SEEKFUNC_OK;
 }
 
@@ -552,12 +606,13 @@ int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLoc
     // came before any body (which needs no rewind).
     if (pThis->m_nAnswerStatus == 407 && pThis->refusalsSpent())
         return CURL_PREREQFUNC_ABORT;
-    // libcurl sends the request again on another connection without a
-    // rewind when none of the body had left the one that closed: the body
-    // then starts over here.
+    // libcurl sends the request again without a rewind when none of the body
+    // had left: the body then starts over here, after the proxy's refusal or
+    // once a kept connection closed before any byte of answer.
     if (pThis->m_nRead > 0) {
         const qint64 nLeft = pThis->leftOnConnection();
-        if (nLeft > 0 || !pThis->m_fRewind || !pThis->m_fRewind()) {
+        if (nLeft > 0 || (pThis->m_nAnswerStatus != 407 && !pThis->takeFreshConnection()) || !pThis->m_fRewind
+            || !pThis->m_fRewind()) {
             pThis->m_bResendRefused = true;
             pThis->m_nLeftOnDeadConnection = nLeft;
             return CURL_PREREQFUNC_ABORT;

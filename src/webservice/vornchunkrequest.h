@@ -33,20 +33,28 @@ class VornUploadConnection;
 //     |--the body taken slower than kMinimumBodyBytesPerSecond over a
 //     |  window--> kTooSlow
 //     |--the proxy asks for its password more than kMaxProxyRefusals
-//     |  times, or refuses it on the tunnel's CONNECT--> kProxyRefused
+//     |  times, refuses the tunnel's CONNECT (4xx) or, SOCKS, the
+//     |  user--> kProxyRefused
 //     |--no byte either way for the inactivity limit, answer not whole
 //     |  within the exchange limit once the body is sent, cancel (any
 //     |  thread)--> 5
-//     '--transport failure--> the code of that failure
+//     |--through the proxy: the proxy not reached--> kProxyUnreachable; its
+//     |  connection closed--> kProxyClosed; no proxy's answer-->
+//     |  kNotAProxy; the service out of the proxy's reach--> kProxyCannotReach
+//     '--other transport failure--> the code of that failure
 //
-// A body is sent a second time only when nothing of it can have reached the
-// service: a kept connection that turns out closed before any byte of the
-// body left (the request goes once more on a fresh connection, the body read
-// again from its start), a proxy that refused it asking for its password
-// (407, at most kMaxProxyRefusals times in all), or a proxy that refused the
-// "Expect" header (417, once). A body that left, even in part, on a
-// connection that closed without answering is never sent again: the service
-// may have taken it.
+// The body is sent again, read from its start, when a kept connection turns
+// out closed before any byte of answer came on it (once a request: the
+// request goes on a fresh connection, and a failure there is final), when a
+// proxy refused it asking for its password (407, at most kMaxProxyRefusals
+// times in all), or when a proxy refused the "Expect" header (417, once).
+// The far end of a kept connection may close it when it likes (a proxy that
+// keeps connections a moment, or not at all, without saying so), and the
+// request met that close on its way; should the service have taken the
+// body all the same, it refuses the second one as out of turn, and the
+// sending ends with its refusal. A body that left on a fresh connection
+// that then closed without answering is never sent again: the service may
+// have taken it.
 //
 // The limits hold for the whole request, whatever the sendings: the body's
 // minimum rate over windows that run on from one sending to the next, and
@@ -84,10 +92,22 @@ public:
     // again after those ends the request with the proxy text rather than
     // receive the body round and round.
     static constexpr int kMaxProxyRefusals = 2;
-    // The result of a proxy that went on refusing the password: its settings
-    // are what the user has to look at, as for every other exchange that the
-    // proxy refuses.
+    // The results of failures through the proxy, by their cause. The proxy
+    // went on refusing the password, refused the tunnel, or (SOCKS) refused
+    // the user: its settings are what the user has to look at, as for every
+    // other exchange that the proxy refuses.
     static constexpr int kProxyRefused = 43;
+    // The proxy's name unknown, or nothing listening at its port.
+    static constexpr int kProxyUnreachable = 15;
+    // The connection to the proxy closed before the answer came whole.
+    static constexpr int kProxyClosed = 44;
+    // What answered is no proxy of the kind set (what it said is no proxy's
+    // answer).
+    static constexpr int kNotAProxy = 45;
+    // The proxy could not reach the service: the tunnel's CONNECT answered
+    // 5xx, or (SOCKS) the service's name unknown, the connection refused or
+    // the host unreachable.
+    static constexpr int kProxyCannotReach = 46;
 
     VornChunkRequest(VornUploadConnection& a_oConnection, VornPrinterConfiguration& a_oConfiguration, QString a_sUrl);
     ~VornChunkRequest();
@@ -143,6 +163,10 @@ private:
     qint64 uploaded() const;
     // Whether the proxy has refused more often than a chunk answers; notes it.
     bool refusalsSpent();
+    // Whether the current sending, on a kept connection that closed before
+    // any byte of answer, may go once more on a fresh one; notes that it
+    // went.
+    bool takeFreshConnection();
     qint64 leftOnConnection() const;
     // Looks at what the far end has taken of the body (libcurl's count less
     // what still waits in the system's send buffer): taken bytes keep the
@@ -183,6 +207,7 @@ private:
     bool m_bRefusalsSpent = false;    // one refusal too many came
     bool m_bExpect = false;           // the request carries "Expect: 100-continue"
     bool m_bExpectRefused = false;    // a 417 answered it
+    bool m_bFreshConnectionTaken = false; // sent again after a kept connection closed
     qint64 m_nEarlierTaken = 0;       // body bytes taken in the sendings before
     qint64 m_nWaitedMs = 0;           // waits for an answer in the sendings before
     qint64 m_nWindowStartMs = -1;     // the window of the body's minimum rate

@@ -39,6 +39,12 @@ const char* const kTimedOut = QT_TRANSLATE_NOOP(
     "Le temps alloué pour la requête de connexion au serveur a expiré.\nVeuillez réessayer ou contacter votre support.");
 const char* const kProxy = QT_TRANSLATE_NOOP("VornPrinterFileUploader",
                                              "Veuillez vérifier vos paramètres de connexion ou contacter votre support.");
+const char* const kProxyClosed = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader",
+    "La connexion a été fermée par le serveur proxy.\nVeuillez réessayer ou contacter votre support.");
+const char* const kProxyCannotReach = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader",
+    "Le serveur proxy n'a pas pu joindre le serveur.\nVeuillez réessayer ou contacter votre support.");
 const char* const kAuthentication = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader",
     "Une erreur d'autentification est survenue.\nVeuillez vérifier les paramètres d'upload ou contacter votre support.");
@@ -72,14 +78,18 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     case 5: // no progress within the inactivity limit, or quitting
     case 9: return translated(kTimedOut);
     case 11: return KSWebServiceUtilities::errorMessage(11); // the TLS text, once
-    case 15: return translated(kProxy);
+    case VornChunkRequest::kProxyUnreachable: return translated(kProxy);
     case 19: return translated(kAuthentication);
     case VornChunkRequest::kAnswerLost: return translated(kAnswerLost);
     case VornChunkRequest::kAnswerUnreadable: return translated(kAnswerUnreadable);
     case VornChunkRequest::kTooSlow: return translated(kTooSlow);
-    // The proxy's own refusal: the text every other exchange gives it, which
-    // names the proxy's settings, not the general connection hint.
-    case VornChunkRequest::kProxyRefused: return KSWebServiceUtilities::errorMessage(15);
+    // The proxy's own refusal, or something that is no proxy: the text every
+    // other exchange gives them, which names the proxy's settings, not the
+    // general connection hint.
+    case VornChunkRequest::kProxyRefused:
+    case VornChunkRequest::kNotAProxy: return KSWebServiceUtilities::errorMessage(15);
+    case VornChunkRequest::kProxyClosed: return translated(kProxyClosed);
+    case VornChunkRequest::kProxyCannotReach: return translated(kProxyCannotReach);
     default: return KSWebServiceUtilities::errorMessage(22); // the generic text
     }
 }

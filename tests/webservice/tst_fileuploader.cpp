@@ -774,30 +774,35 @@ private slots:
         QVERIFY(!uploadInfo(sName).value("complete").toBool());
     }
 
-    // A kept connection that closes under the second chunk, on a service
-    // whose receive buffer is small (so that what it does not read stays
-    // with the program, whatever the system's buffers). Before any byte of
-    // the body left (the service resets the connection as it reads the head;
-    // the body is held back until then): the chunk goes again, once, on a
-    // fresh connection, and the upload goes on; reset there too, the chunk
-    // fails. Once some of the body had left (reset under it), or all of it
-    // (closed unanswered after reading it, or after taking the chunk), the
-    // chunk is never sent again: the service may have taken it, and the user
-    // is told what happened.
+    // A kept connection that closes under the second chunk before any byte
+    // of answer, on a service whose receive buffer is small (so that what it
+    // does not read stays with the program, whatever the system's buffers):
+    // the chunk goes again, once, on a fresh connection, whether none of its
+    // body had left (the service resets the connection as it reads the head;
+    // the body is held back until then), some of it (reset under it) or all
+    // of it (closed unanswered after reading it), and the upload goes on.
+    // Closed there too, the chunk fails with the text of what happened. A
+    // service that had taken the chunk all the same (closed unanswered after
+    // taking it) refuses the second one as out of turn: the user reads its
+    // refusal, and nothing is taken twice.
     void keptConnectionClosed_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("drops");
         QTest::addColumn<int>("puts");
-        QTest::addColumn<int>("error"); // the code of the user's text; 0: the upload goes through
-        QTest::addColumn<int>("taken"); // chunks the service took
-        QTest::newRow("reset before the body, once") << "before" << 1 << 4 << 0 << 3;
-        QTest::newRow("reset before the body, on the fresh connection too") << "before" << 2 << 3 << 7 << 1;
-        QTest::newRow("reset under the body") << "under" << 1 << 2 << 7 << 1;
-        QTest::newRow("closed after reading the body, unanswered")
-            << "read" << 1 << 2 << int(VornChunkRequest::kAnswerLost) << 1;
+        QTest::addColumn<QString>("error"); // the user's text; empty: the upload goes through
+        QTest::addColumn<int>("taken");     // chunks the service took
+        const QString sClosed = VornPrinterFileUploader::errorText(7);
+        const QString sLost = VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost);
+        QTest::newRow("reset before the body, once") << "before" << 1 << 4 << QString() << 3;
+        QTest::newRow("reset before the body, on the fresh connection too") << "before" << 2 << 3 << sClosed << 1;
+        QTest::newRow("reset under the body, once") << "under" << 1 << 4 << QString() << 3;
+        QTest::newRow("reset under the body, on the fresh connection too") << "under" << 2 << 3 << sClosed << 1;
+        QTest::newRow("closed after reading the body, unanswered, once") << "read" << 1 << 4 << QString() << 3;
+        QTest::newRow("closed after reading the body, unanswered, on the fresh connection too")
+            << "read" << 2 << 3 << sLost << 1;
         QTest::newRow("closed after taking the chunk, unanswered")
-            << "taken" << 1 << 2 << int(VornChunkRequest::kAnswerLost) << 2;
+            << "taken" << 1 << 3 << QString::fromUtf8("Morceau inattendu.") << 2;
     }
 
     void keptConnectionClosed()
@@ -805,7 +810,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, drops);
         QFETCH(int, puts);
-        QFETCH(int, error);
+        QFETCH(QString, error);
         QFETCH(int, taken);
         vorntest::LocalService& oService = m_oSmallBuffers;
         TestController& oController = *m_pSmallBuffersController;
@@ -822,7 +827,9 @@ private slots:
             QJsonObject oRule{{"path", sPath}, {"kind", how == "before" ? "abort" : "reset"}, {"skip", 1}, {"times", drops}};
             QVERIFY(oService.control("framing", oRule).value("ok").toBool());
         } else {
-            QVERIFY(oService.control("upload/fail", {{"mode", how == "read" ? "drop" : "store_drop"}, {"chunk", 1}})
+            QVERIFY(oService
+                        .control("upload/fail",
+                                 {{"mode", how == "read" ? "drop" : "store_drop"}, {"chunk", 1}, {"times", drops}})
                         .value("ok")
                         .toBool());
         }
@@ -850,7 +857,7 @@ private slots:
         const QList<int> lConnections = chunkConnections(oService, sName);
         QCOMPARE(lConnections.size(), puts);
         const QJsonObject oInfo = oService.control("upload/info", {{"content", sName}}).value("upload").toObject();
-        if (error == 0) {
+        if (error.isEmpty()) {
             QCOMPARE(oRun.lErrors, QStringList());
             QCOMPARE(oRun.nDone, 1);
             QCOMPARE(lConnections[1], lConnections[0]);
@@ -860,11 +867,10 @@ private slots:
             QCOMPARE(vorntest::readFile(oInfo.value("path").toString()), oContainer);
             return;
         }
-        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(error)});
+        QCOMPARE(oRun.lErrors, QStringList{error});
         QCOMPARE(oRun.nNext, 1);
         QCOMPARE(oRun.nDone, 0);
-        if (how == "before")
-            QVERIFY(lConnections[2] != lConnections[1]);
+        QVERIFY(lConnections[2] != lConnections[1]);
         QVERIFY(!oInfo.value("complete").toBool());
         QCOMPARE(oInfo.value("next_chunk").toInt(), taken);
     }
@@ -1119,6 +1125,49 @@ private slots:
         const sUploadRun oRun = upload(oAgain, oController);
         QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(15)});
         QCOMPARE(chunkConnections(*pService, oController.m_sContentName).size(), 0);
+    }
+
+    // A proxy that answers as if it kept the connection, then closes it a
+    // moment later without reading what came on it (as tinyproxy does): each
+    // chunk sent on such a connection goes again on a fresh one, the sending
+    // goes through, and the service takes each chunk once.
+    void sendingThroughAProxyClosingKeptConnections_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("no password") << "none";
+        QTest::newRow("Digest") << "digest";
+    }
+
+    void sendingThroughAProxyClosingKeptConnections()
+    {
+        QFETCH(QString, scheme);
+        QTemporaryDir oWork;
+        QProcess oProxy;
+        auto fStopProxy = qScopeGuard([&] { stopProcess(oProxy); });
+        const QString sLog = oWork.filePath("proxy.log");
+        // Long enough for the next chunk to leave before the close, even on
+        // a busy machine.
+        const int nPort = startTestProxy(oProxy, scheme, sLog, {"--close-after", "1000"});
+        QVERIFY(nPort > 0);
+        const auto oProxySettings = throughProxy(nPort, scheme != "none");
+        TestController oController;
+        signIn(oController);
+        if (QTest::currentTestFailed())
+            return;
+        const QString sName = newContentName(&oController, "CLOSING");
+        const QByteArray oContainer = randomBytes(10000000);
+        const auto pDevice = newDevice(oContainer, &oController);
+        QVERIFY(pDevice);
+
+        const sUploadRun oRun = upload(*pDevice, oController);
+        QCOMPARE(oRun.lErrors, QStringList());
+        QCOMPARE(oRun.nDone, 1);
+        QCOMPARE(vorntest::readFile(uploadInfo(sName).value("path").toString()), oContainer);
+        QCOMPARE(chunkConnections(m_oService, sName).size(), 3);
+        int nLost = 0;
+        for (const QJsonObject& oEntry : proxyLog(sLog))
+            nLost += oEntry.value("closed").toBool() && oEntry.value("unread").toInt() > 0;
+        QVERIFY2(nLost > 0, "no chunk met a closing connection");
     }
 
     // A proxy that asks for its password again. A farm of proxies that share

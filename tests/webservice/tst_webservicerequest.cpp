@@ -18,6 +18,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <vector>
+
 using namespace kestrane;
 
 // One exchange against a loopback server: what goes on the wire, what comes
@@ -356,23 +358,53 @@ private slots:
     }
 };
 
+namespace {
+
+// Runs each test object with the command line's options and with those of
+// the test functions named there ("uploadThroughProxy:http proxy") that it
+// has, skipping an object that has none of them: a function or row of any
+// object runs alone.
+int runEach(const QList<QObject*>& a_lTests, int argc, char** argv)
+{
+    // QTest's options that take a value.
+    static const QSet<QByteArray> lWithValue{"-o",          "-maxwarnings", "-eventdelay",   "-keydelay",
+                                             "-mousedelay", "-iterations",  "-median",       "-minimumvalue",
+                                             "-minimumtotal", "-perfcounter", "-seed",       "-platform"};
+    std::vector<char*> lOptions;
+    std::vector<char*> lFunctions;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            lFunctions.push_back(argv[i]);
+            continue;
+        }
+        lOptions.push_back(argv[i]);
+        if (lWithValue.contains(argv[i]) && i + 1 < argc)
+            lOptions.push_back(argv[++i]);
+    }
+    int nFailures = 0;
+    for (QObject* pTest : a_lTests) {
+        std::vector<char*> lArguments{argv[0]};
+        lArguments.insert(lArguments.end(), lOptions.cbegin(), lOptions.cend());
+        const size_t nOwn = lArguments.size();
+        for (char* pFunction : lFunctions)
+            if (pTest->metaObject()->indexOfSlot(QByteArray(pFunction).split(':').first() + "()") >= 0)
+                lArguments.push_back(pFunction);
+        if (!lFunctions.empty() && lArguments.size() == nOwn)
+            continue;
+        nFailures += QTest::qExec(pTest, int(lArguments.size()), lArguments.data());
+    }
+    return nFailures;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication oApplication(argc, argv);
-    int nFailures = 0;
-    {
-        TestRequest oRequest;
-        nFailures += QTest::qExec(&oRequest, argc, argv);
-    }
-    {
-        TestTls oTls;
-        nFailures += QTest::qExec(&oTls, argc, argv);
-    }
-    {
-        TestProxies oProxies;
-        nFailures += QTest::qExec(&oProxies, argc, argv);
-    }
-    return nFailures;
+    TestRequest oRequest;
+    TestTls oTls;
+    TestProxies oProxies;
+    return runEach({&oRequest, &oTls, &oProxies}, argc, argv);
 }
 
 #include "tst_webservicerequest.moc"

@@ -5,14 +5,19 @@
 #include "webservice/ksproxypac.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornchunkrequest.h"
+#include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornuploadconnection.h"
 
 #include <QBuffer>
 #include <QHostInfo>
+#include <QJsonDocument>
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QtConcurrent>
 #include <QtTest>
+
+#include <memory>
 
 using namespace kestrane;
 using Config = VornPrinterConfiguration;
@@ -59,6 +64,31 @@ void setManual(bool a_bHttp, quint16 a_nPort, const QString& a_sUser, const QStr
         Config::setValue(a_bHttp ? Config::KEY_PROXY_HTTP_LOGIN : Config::KEY_PROXY_SOCKS_LOGIN, a_sUser);
         Config::setValue(a_bHttp ? Config::KEY_PROXY_HTTP_PWD : Config::KEY_PROXY_SOCKS_PWD, a_sPassword);
     }
+}
+
+// Something that is no proxy, listening where the settings put the proxy: it
+// hangs up at once when a_oReply is empty, else writes a_oReply to what it
+// reads first, then hangs up (a_bCloseAfter) or reads on and drops it all.
+void listenAsNotAProxy(QTcpServer& a_oServer, const QByteArray& a_oReply, bool a_bCloseAfter)
+{
+    QObject::connect(&a_oServer, &QTcpServer::newConnection, &a_oServer, [&a_oServer, a_oReply, a_bCloseAfter] {
+        QTcpSocket* pSocket = a_oServer.nextPendingConnection();
+        QObject::connect(pSocket, &QTcpSocket::disconnected, pSocket, &QObject::deleteLater);
+        if (a_oReply.isEmpty()) {
+            pSocket->disconnectFromHost();
+            return;
+        }
+        auto bAnswered = std::make_shared<bool>(false);
+        QObject::connect(pSocket, &QTcpSocket::readyRead, pSocket, [pSocket, a_oReply, a_bCloseAfter, bAnswered] {
+            pSocket->readAll();
+            if (*bAnswered)
+                return;
+            *bAnswered = true;
+            pSocket->write(a_oReply);
+            if (a_bCloseAfter)
+                pSocket->disconnectFromHost();
+        });
+    });
 }
 
 } // namespace
@@ -165,6 +195,47 @@ bool TestProxies::startMicrosocks(const QString& a_sUser, const QString& a_sPass
     return m_oProxy.waitForStarted() && waitForPort(m_nProxyPort);
 }
 
+bool TestProxies::startTestProxy(const QString& a_sUser, const QString& a_sPassword, const QStringList& a_lMode)
+{
+    m_sProxyLog = m_oDir.filePath("vornproxy.log");
+    QFile::remove(m_sProxyLog);
+    m_oProxy.start(VORN_PYTHON, QStringList{VORN_SOURCE_DIR "/localservice/vornproxy.py", "--auth",
+                                            a_sUser.isEmpty() ? "none" : "basic", "--user", a_sUser, "--password",
+                                            a_sPassword, "--log", m_sProxyLog}
+                                    + a_lMode);
+    if (!m_oProxy.waitForStarted(30000))
+        return false;
+    while (!m_oProxy.canReadLine())
+        if (!m_oProxy.waitForReadyRead(30000))
+            return false;
+    const QByteArray oLine = m_oProxy.readLine().trimmed();
+    m_nProxyPort = oLine.startsWith("PORT ") ? oLine.mid(5).toUShort() : 0;
+    return m_nProxyPort != 0;
+}
+
+QList<QJsonObject> TestProxies::proxyLog() const
+{
+    QList<QJsonObject> lEntries;
+    for (const QByteArray& oLine : vorntest::readFile(m_sProxyLog).split('\n'))
+        if (!oLine.trimmed().isEmpty())
+            lEntries << QJsonDocument::fromJson(oLine).object();
+    return lEntries;
+}
+
+int TestProxies::uploadChunk(VornUploadConnection& a_oConnection, const QString& a_sUrl, const QByteArray& a_oBody)
+{
+    int nResult = -1;
+    a_oConnection.run([&](VornUploadConnection& a_oOnThread) {
+        QBuffer oDevice;
+        oDevice.setData(a_oBody);
+        oDevice.open(QIODevice::ReadOnly);
+        VornChunkRequest oRequest(a_oOnThread, *m_pConfiguration, a_sUrl);
+        oRequest.setBody(&oDevice, a_oBody.size(), [&oDevice] { return oDevice.seek(0); });
+        nResult = oRequest.send();
+    });
+    return nResult;
+}
+
 void TestProxies::stopProxy()
 {
     if (m_oProxy.state() != QProcess::NotRunning) {
@@ -265,19 +336,7 @@ void TestProxies::notAProxy()
     QFETCH(QByteArray, reply);
     QTcpServer oNotAProxy;
     QVERIFY(oNotAProxy.listen(QHostAddress::LocalHost));
-    connect(&oNotAProxy, &QTcpServer::newConnection, &oNotAProxy, [&oNotAProxy, reply] {
-        QTcpSocket* pSocket = oNotAProxy.nextPendingConnection();
-        auto answer = [pSocket, reply] {
-            if (!reply.isEmpty())
-                pSocket->write(reply);
-            pSocket->disconnectFromHost();
-        };
-        if (reply.isEmpty())
-            answer();
-        else
-            connect(pSocket, &QTcpSocket::readyRead, pSocket, answer);
-        connect(pSocket, &QTcpSocket::disconnected, pSocket, &QObject::deleteLater);
-    });
+    listenAsNotAProxy(oNotAProxy, reply, true);
     setManual(http, oNotAProxy.serverPort(), QString(), QString());
     TestHttpServer& oTarget = tls ? m_oTlsServer : m_oServer;
     QCOMPARE(runRequest(oTarget.baseUrl() + "/v1/x"), 15);
@@ -398,28 +457,35 @@ void TestProxies::scriptIsFetchedDirectly()
 
 // Chunk bodies go by libcurl through the proxy of the settings, HTTP or
 // SOCKS 5, with its password, all the chunks of a sending over one connection.
+// A proxy that answers as if it kept the connection, then closes it a moment
+// later (as tinyproxy does) without reading the next chunk sent on it: that
+// chunk goes again on a fresh connection, and the sending goes through.
 void TestProxies::uploadThroughProxy_data()
 {
-    QTest::addColumn<bool>("http");
+    QTest::addColumn<QString>("proxy");
     QTest::addColumn<bool>("tls");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("givenPassword");
     QTest::addColumn<int>("code");
-    QTest::newRow("http proxy") << true << false << "" << "" << 2;
-    QTest::newRow("http proxy with password") << true << false << "vorn" << "s3cret" << 2;
+    QTest::newRow("http proxy") << "tinyproxy" << false << "" << "" << 2;
+    QTest::newRow("http proxy with password") << "tinyproxy" << false << "vorn" << "s3cret" << 2;
     // Over CONNECT, where the proxy's refusal of a password is its own answer.
-    QTest::newRow("http proxy with password, https") << true << true << "vorn" << "s3cret" << 2;
+    QTest::newRow("http proxy with password, https") << "tinyproxy" << true << "vorn" << "s3cret" << 2;
     QTest::newRow("http proxy, wrong password, https")
-        << true << true << "vorn" << "wrong" << int(VornChunkRequest::kProxyRefused);
-    QTest::newRow("socks proxy") << false << false << "" << "" << 2;
-    QTest::newRow("socks proxy with password") << false << false << "vorn" << "s3cret" << 2;
-    QTest::newRow("socks proxy with password, https") << false << true << "vorn" << "s3cret" << 2;
-    QTest::newRow("socks proxy, wrong password") << false << false << "vorn" << "wrong" << 15;
+        << "tinyproxy" << true << "vorn" << "wrong" << int(VornChunkRequest::kProxyRefused);
+    QTest::newRow("http proxy closing kept connections") << "closing" << false << "" << "" << 2;
+    QTest::newRow("http proxy closing kept connections, with password")
+        << "closing" << false << "vorn" << "s3cret" << 2;
+    QTest::newRow("socks proxy") << "microsocks" << false << "" << "" << 2;
+    QTest::newRow("socks proxy with password") << "microsocks" << false << "vorn" << "s3cret" << 2;
+    QTest::newRow("socks proxy with password, https") << "microsocks" << true << "vorn" << "s3cret" << 2;
+    QTest::newRow("socks proxy, wrong password")
+        << "microsocks" << false << "vorn" << "wrong" << int(VornChunkRequest::kProxyRefused);
 }
 
 void TestProxies::uploadThroughProxy()
 {
-    QFETCH(bool, http);
+    QFETCH(QString, proxy);
     QFETCH(bool, tls);
     QFETCH(QString, user);
     QFETCH(QString, givenPassword);
@@ -428,33 +494,39 @@ void TestProxies::uploadThroughProxy()
     // carries an exchange to a loopback address.
     TestHttpServer& oTarget = tls ? m_oTlsServer : m_oOuterServer;
     const QString sUrl = (tls ? m_oTlsServer.baseUrl() : outerBaseUrl()) + "/v1/upload";
-    QVERIFY(http ? startTinyproxy(user, user.isEmpty() ? QString() : QStringLiteral("s3cret"))
-                 : startMicrosocks(user, user.isEmpty() ? QString() : QStringLiteral("s3cret")));
-    setManual(http, m_nProxyPort, user, givenPassword);
-    QByteArray oBody(3 * 1024 * 1024, 'b');
-    auto fUpload = [&](VornUploadConnection& a_oConnection) {
-        int nResult = -1;
-        a_oConnection.run([&](VornUploadConnection& a_oOnThread) {
-            QBuffer oDevice(&oBody);
-            oDevice.open(QIODevice::ReadOnly);
-            VornChunkRequest oRequest(a_oOnThread, *m_pConfiguration, sUrl);
-            oRequest.setBody(&oDevice, oBody.size(), [&oDevice] { return oDevice.seek(0); });
-            nResult = oRequest.send();
-        });
-        return nResult;
-    };
+    const QString sPassword = user.isEmpty() ? QString() : QStringLiteral("s3cret");
+    // The closing proxy lets the next chunk go well before its close.
+    const bool bStarted = proxy == "tinyproxy"    ? startTinyproxy(user, sPassword)
+                          : proxy == "microsocks" ? startMicrosocks(user, sPassword)
+                                                  : startTestProxy(user, sPassword, {"--close-after", "300"});
+    QVERIFY(bStarted);
+    setManual(proxy != "microsocks", m_nProxyPort, user, givenPassword);
+    const QByteArray oBody(3 * 1024 * 1024, 'b');
+    auto fUpload = [&](VornUploadConnection& a_oConnection) { return uploadChunk(a_oConnection, sUrl, oBody); };
     {
+        // Three chunks, one after the other, as a sending sends them.
+        const int nChunks = 3;
         VornUploadConnection oConnection;
         QCOMPARE(fUpload(oConnection), code);
         if (code == 2) {
-            QCOMPARE(fUpload(oConnection), 2);
-            QCOMPARE(oTarget.requestCount(), 2);
-            QCOMPARE(oTarget.requests().last().body, oBody);
-            if (http && !tls)
+            for (int i = 1; i < nChunks; ++i)
+                QCOMPARE(fUpload(oConnection), 2);
+            QCOMPARE(oTarget.requestCount(), nChunks);
+            for (const TestHttpServer::Request& oRequest : oTarget.requests())
+                QCOMPARE(oRequest.body, oBody);
+            if (proxy == "tinyproxy" && !tls)
                 QVERIFY(lastWentThroughTinyproxy(oTarget));
         } else {
             QCOMPARE(oTarget.requestCount(), 0);
         }
+    }
+    if (proxy == "closing") {
+        // Chunks did go on connections that the proxy then closed, unread.
+        QVERIFY(oTarget.requests().last().headers.value("via").contains("vornproxy"));
+        int nLost = 0;
+        for (const QJsonObject& oEntry : proxyLog())
+            nLost += oEntry.value("closed").toBool() && oEntry.value("unread").toInt() > 0;
+        QVERIFY2(nLost > 0, "no chunk met a closing connection");
     }
 
     // Without the proxy the upload fails, telling to check the proxy: it
@@ -464,4 +536,60 @@ void TestProxies::uploadThroughProxy()
     VornUploadConnection oConnection;
     QCOMPARE(fUpload(oConnection), 15);
     QCOMPARE(oTarget.requestCount(), 0);
+}
+
+// A chunk that a proxy fails ends with a code of its cause, and the user
+// reads a text of that cause: the proxy hung up, said what no proxy says,
+// or could not reach the service. (A proxy not reached, and one refusing the
+// password: uploadThroughProxy.)
+void TestProxies::uploadThroughFaultyProxy_data()
+{
+    QTest::addColumn<QString>("proxy"); // "none": something that is no proxy
+    QTest::addColumn<bool>("http");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("code");
+    const QByteArray oJunk("junk\r\n\r\n");
+    const int nClosed = VornChunkRequest::kProxyClosed;
+    const int nNotAProxy = VornChunkRequest::kNotAProxy;
+    const int nCannotReach = VornChunkRequest::kProxyCannotReach;
+    QTest::newRow("http proxy, https, hangs up") << "none" << true << true << QByteArray() << nClosed;
+    QTest::newRow("socks proxy, hangs up") << "none" << false << false << QByteArray() << nClosed;
+    QTest::newRow("http proxy, answers junk") << "none" << true << false << oJunk << nNotAProxy;
+    QTest::newRow("http proxy, https, answers junk") << "none" << true << true << oJunk << nNotAProxy;
+    QTest::newRow("socks proxy, answers junk") << "none" << false << false << oJunk << nNotAProxy;
+    QTest::newRow("http proxy, https, service out of reach")
+        << "vornproxy" << true << true << QByteArray() << nCannotReach;
+    QTest::newRow("socks proxy, service out of reach") << "microsocks" << false << false << QByteArray()
+                                                       << nCannotReach;
+}
+
+void TestProxies::uploadThroughFaultyProxy()
+{
+    QFETCH(QString, proxy);
+    QFETCH(bool, http);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, code);
+    QTcpServer oNotAProxy;
+    if (proxy == "none") {
+        QVERIFY(oNotAProxy.listen(QHostAddress::LocalHost));
+        listenAsNotAProxy(oNotAProxy, reply, false);
+        m_nProxyPort = oNotAProxy.serverPort();
+    } else {
+        QVERIFY(proxy == "microsocks" ? startMicrosocks() : startTestProxy(QString(), QString(), {}));
+    }
+    setManual(http, m_nProxyPort, QString(), QString());
+    // Out of reach: where nothing listens.
+    const QString sUrl = proxy == "none" ? (tls ? m_oTlsServer.baseUrl() : outerBaseUrl()) + "/v1/upload"
+                                         : QStringLiteral("%1://127.0.0.1:%2/v1/upload")
+                                               .arg(tls ? "https" : "http")
+                                               .arg(m_nDeadPort);
+    // The stand-in answers on this thread while the chunk goes.
+    VornUploadConnection oConnection;
+    QFuture<int> oResult = QtConcurrent::run([&] { return uploadChunk(oConnection, sUrl, QByteArray(64 * 1024, 'b')); });
+    QTRY_VERIFY_WITH_TIMEOUT(oResult.isFinished(), 60000);
+    QCOMPARE(oResult.result(), code);
+    QCOMPARE(m_oTlsServer.requestCount() + m_oOuterServer.requestCount(), 0);
+    QVERIFY(VornPrinterFileUploader::errorText(code) != KSWebServiceUtilities::errorMessage(22));
 }
