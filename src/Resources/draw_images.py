@@ -790,21 +790,31 @@ def tutorial_pictures(out):
 # under the step bar); the illustration keeps to the top, the caption to the
 # bottom, the middle stays free for the progress texts.
 
+# (French, English, Spanish caption, scene)
 SLIDES_PRINT = [
-    ("Votre document est chiffré sur cet ordinateur", "Your document is encrypted on this computer", "encrypt"),
-    ("Seules des données chiffrées quittent votre poste", "Only encrypted data leaves your computer", "upload"),
+    ("Votre document est chiffré sur cet ordinateur", "Your document is encrypted on this computer",
+     "Su documento se cifra en este ordenador", "encrypt"),
+    ("Seules des données chiffrées quittent votre poste", "Only encrypted data leaves your computer",
+     "Solo salen de su equipo datos cifrados", "upload"),
     ("Vos destinataires le consultent en ligne, en lecture seule",
-     "Your recipients read it online, read-only", "read"),
+     "Your recipients read it online, read-only", "Sus destinatarios lo consultan en línea, en solo lectura",
+     "read"),
     ("Vous gardez la main : période, impression, téléchargement",
-     "You stay in control: period, printing, downloading", "control"),
+     "You stay in control: period, printing, downloading", "Usted decide: período, impresión, descarga",
+     "control"),
 ]
 SLIDES_TRANSFER = [
-    ("Votre fichier est chiffré sur cet ordinateur", "Your file is encrypted on this computer", "encrypt"),
-    ("Il est envoyé en morceaux chiffrés et signés", "It is sent in encrypted, signed chunks", "chunks"),
-    ("Le destinataire s'authentifie pour le télécharger", "The recipient signs in to download it", "auth"),
+    ("Votre fichier est chiffré sur cet ordinateur", "Your file is encrypted on this computer",
+     "Su archivo se cifra en este ordenador", "encrypt"),
+    ("Il est envoyé en morceaux chiffrés et signés", "It is sent in encrypted, signed chunks",
+     "Se envía en fragmentos cifrados y firmados", "chunks"),
+    ("Le destinataire s'authentifie pour le télécharger", "The recipient signs in to download it",
+     "El destinatario se identifica para descargarlo", "auth"),
     ("Il récupère le fichier d'origine, dans son format", "They get the original file, in its own format",
-     "original"),
+     "Recibe el archivo original, en su propio formato", "original"),
 ]
+# The file name's ending for each caption's language.
+SLIDE_LANGUAGES = ("", "_EN", "_ES")
 
 
 def slide_scene(c, kind, cx, cy):
@@ -891,12 +901,11 @@ def slide(out, name, w, h, top, caption, kind, number):
 
 
 def slides(out):
-    for i, (fr, en, kind) in enumerate(SLIDES_PRINT):
-        slide(out, "Envoi_vornfiles_%02d.png" % (i + 1), 790, 534, 0, fr, kind, i)
-        slide(out, "Envoi_vornfiles_%02d_EN.png" % (i + 1), 790, 534, 0, en, kind, i)
-    for i, (fr, en, kind) in enumerate(SLIDES_TRANSFER):
-        slide(out, "Envoi_vornfilesTRANFERT_%02d.png" % (i + 1), 790, 586, 52, fr, kind, i)
-        slide(out, "Envoi_vornfilesTRANFERT_%02d_EN.png" % (i + 1), 790, 586, 52, en, kind, i)
+    for name, rows, height, top in (("Envoi_vornfiles", SLIDES_PRINT, 534, 0),
+                                    ("Envoi_vornfilesTRANFERT", SLIDES_TRANSFER, 586, 52)):
+        for i, row in enumerate(rows):
+            for suffix, caption in zip(SLIDE_LANGUAGES, row[:3]):
+                slide(out, "%s_%02d%s.png" % (name, i + 1, suffix), 790, height, top, caption, row[3], i)
 
 
 def editor_buttons(out):

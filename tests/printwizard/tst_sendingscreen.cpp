@@ -14,6 +14,7 @@
 
 #include "wizardfixture.h"
 #include "common/colours.h"
+#include "common/sendingbar.h"
 #include "widgets/ksutilities.h"
 
 #include <QDir>
@@ -107,6 +108,29 @@ private slots:
     {
         QFETCH(quint64, size);
         QTEST(KSUtilities::formatDecimalSize(size), "text");
+    }
+
+    // The slideshow's captions speak the program's language.
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("fr_FR") << "fr_FR" << "";
+        QTest::newRow("es_ES") << "es_ES" << "_ES";
+        QTest::newRow("en_GB") << "en_GB" << "_EN";
+        QTest::newRow("de_DE") << "de_DE" << "_EN";
+    }
+
+    void pictures()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, suffix);
+        const QStringList lPictures = VornPrinterOutputs::picturesFor(locale);
+        QCOMPARE(lPictures.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(lPictures.at(i), QString(":/images/Resources/Envoi_vornfiles_0%1%2.png").arg(i + 1).arg(suffix));
+            QVERIFY(QFile::exists(lPictures.at(i)));
+        }
     }
 
     // The controller's reports on a screen that is not shown (so no sending starts).
@@ -363,6 +387,26 @@ private slots:
         pController->m_bCountCloses = true;
         QVERIFY(clickOn(pScreen, "quitBtn"));
         QCOMPARE(pController->m_nCloses, 1);
+    }
+
+    // A real sending: the bar starts again only where a new stage is named
+    // over it (encrypting, then sending), and what is left shows: its empty
+    // track stands out from the picture behind it and from its filled part.
+    void barFollowsEachStage()
+    {
+        PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob);
+        QVERIFY(pController);
+        QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        VornPrinterOutputs* pScreen = showSending(*pController);
+        SendingBarWatch oWatch(pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+        QVERIFY2(oWatch.backwards().isEmpty(), qPrintable(oWatch.backwards().join("; ")));
+        QVERIFY(oWatch.stages().contains("Chiffrement local de votre document"));
+        QVERIFY(oWatch.stages().contains(QString::fromUtf8("Envoi du document chiffré sur la plateforme VornFiles")));
+        QVERIFY2(oWatch.trackContrast() >= 3.0, qPrintable(QString::number(oWatch.trackContrast())));
+        QVERIFY2(oWatch.fillContrast() >= 3.0, qPrintable(QString::number(oWatch.fillContrast())));
     }
 
     // Where the success page's save-copy dialog opens, as the folders it could
