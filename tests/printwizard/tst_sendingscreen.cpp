@@ -344,7 +344,10 @@ private slots:
     }
 
     // A declaration refused once, retried from the screen to success; then a
-    // copy of the container saved from the success page.
+    // copy of the container saved from the success page. All along, the bar
+    // starts again only where a new stage is named over it (encrypting, then
+    // sending), and what is left shows: its empty track stands out from the
+    // picture behind it and from its filled part.
     void sendingRetriedToSuccess()
     {
         PrintJob oJob("job1", kPostScript);
@@ -358,9 +361,15 @@ private slots:
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
         VornPrinterOutputs* pScreen = showSending(*pController);
+        SendingBarWatch oBar(pScreen);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
         QCOMPARE(oFailed.count(), 1);
         QCOMPARE(oRetry.m_nSeen, 1);
+        QVERIFY2(oBar.backwards().isEmpty(), qPrintable(oBar.backwards().join("; ")));
+        QVERIFY(oBar.stages().contains("Chiffrement local de votre document"));
+        QVERIFY(oBar.stages().contains(QString::fromUtf8("Envoi du document chiffré sur la plateforme VornFiles")));
+        QVERIFY2(oBar.trackContrast() >= 3.0, qPrintable(QString::number(oBar.trackContrast())));
+        QVERIFY2(oBar.fillContrast() >= 3.0, qPrintable(QString::number(oBar.fillContrast())));
         QVERIFY(pController->m_bSent);
         QTRY_VERIFY(page(pScreen, "doneScreen")->isVisible());
         QVERIFY(!page(pScreen, "uploadScreen")->isVisible());
@@ -387,26 +396,6 @@ private slots:
         pController->m_bCountCloses = true;
         QVERIFY(clickOn(pScreen, "quitBtn"));
         QCOMPARE(pController->m_nCloses, 1);
-    }
-
-    // A real sending: the bar starts again only where a new stage is named
-    // over it (encrypting, then sending), and what is left shows: its empty
-    // track stands out from the picture behind it and from its filled part.
-    void barFollowsEachStage()
-    {
-        PrintJob oJob("job1", kPostScript);
-        auto pController = readyToSend(oJob);
-        QVERIFY(pController);
-        QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
-        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
-        VornPrinterOutputs* pScreen = showSending(*pController);
-        SendingBarWatch oWatch(pScreen);
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
-        QVERIFY2(oWatch.backwards().isEmpty(), qPrintable(oWatch.backwards().join("; ")));
-        QVERIFY(oWatch.stages().contains("Chiffrement local de votre document"));
-        QVERIFY(oWatch.stages().contains(QString::fromUtf8("Envoi du document chiffré sur la plateforme VornFiles")));
-        QVERIFY2(oWatch.trackContrast() >= 3.0, qPrintable(QString::number(oWatch.trackContrast())));
-        QVERIFY2(oWatch.fillContrast() >= 3.0, qPrintable(QString::number(oWatch.fillContrast())));
     }
 
     // Where the success page's save-copy dialog opens, as the folders it could
