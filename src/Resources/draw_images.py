@@ -788,7 +788,8 @@ def tutorial_pictures(out):
 # Slideshow of the sending screens. Each picture fills the screen behind the
 # progress (the printer's 790 x 534, the transfer's 790 x 586 whose top 52 px lie
 # under the step bar); the illustration keeps to the top, the caption to the
-# bottom, the middle stays free for the progress texts.
+# bottom, the middle stays free for the progress texts (the stage named over the
+# bar reaches under the right of a scene drawn any lower).
 
 # (French, English, Spanish caption, scene)
 SLIDES_PRINT = [
@@ -888,7 +889,7 @@ def slide(out, name, w, h, top, caption, kind, number):
     c.gradient((18, 84, 133), (31, 36, 42))
     soft_circles(c, [(w * 0.85, top + 40, 220), (w * 0.1, h - 30, 180)], WHITE, 0.04)
     area = h - top
-    slide_scene(c, kind, w / 2.0, top + area * 0.24)
+    slide_scene(c, kind, w / 2.0, top + area * 0.17)
     c.text(w / 2.0, top + area * 0.86, caption, "Semibold", 21, WHITE)
     # position marks: which of the four pictures this is
     for k in range(4):

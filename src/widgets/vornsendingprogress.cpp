@@ -20,7 +20,11 @@ void VornSendingProgress::step(const QString& a_sStep)
     m_pStages->setText(m_pStages->text() + QStringLiteral("<span>") + a_sStep.toHtmlEscaped()
                        + QStringLiteral("</span><br/>"));
     m_pStage->setText(a_sStep);
+    // The new stage starts from nothing, not from where the last one ended.
     m_bNewStage = true;
+    m_nShown = 0;
+    if (m_pBar->maximum() > 0)
+        m_pBar->setValue(0);
 }
 
 void VornSendingProgress::progress(float a_fShare)

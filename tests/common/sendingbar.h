@@ -18,12 +18,16 @@ class SendingBarWatch
 public:
     // a_pScreen: the sending step, which holds "progressBar" and, over it,
     // "stepMessage".
-    explicit SendingBarWatch(QWidget* a_pScreen)
+    // a_pSteps, a_fStep: the controller's signal that tells the screen of a
+    // new stage; the bar is looked at again once the screen has taken it.
+    template <class Sender, class Signal>
+    SendingBarWatch(QWidget* a_pScreen, Sender* a_pSteps, Signal a_fStep)
         : m_pScreen(a_pScreen), m_pBar(a_pScreen->findChild<QProgressBar*>(QStringLiteral("progressBar"))),
           m_pStage(a_pScreen->findChild<QLabel*>(QStringLiteral("stepMessage")))
     {
         record(m_pBar->value());
         QObject::connect(m_pBar, &QProgressBar::valueChanged, m_pBar, [this](int a_nValue) { record(a_nValue); });
+        QObject::connect(a_pSteps, a_fStep, m_pBar, [this] { record(m_pBar->value()); });
     }
 
     // Where the bar went back under the same stage name ("stage: 1000 -> 0"),

@@ -361,7 +361,7 @@ private slots:
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
         VornPrinterOutputs* pScreen = showSending(*pController);
-        SendingBarWatch oBar(pScreen);
+        SendingBarWatch oBar(pScreen, pController.get(), &VornPrinterController::vornConversionStep);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
         QCOMPARE(oFailed.count(), 1);
         QCOMPARE(oRetry.m_nSeen, 1);

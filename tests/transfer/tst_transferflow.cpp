@@ -418,7 +418,7 @@ private slots:
         click(screen(), "validateButton");
         auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
         QVERIFY(pOutput);
-        vorntest::SendingBarWatch oBar(pOutput);
+        vorntest::SendingBarWatch oBar(pOutput, m_pController.get(), &VornTransferController::transferStep);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
         QVERIFY(!child<QWidget>(pOutput, "uploadScreen")->isVisible());
         // The bar starts again only under the name of a new stage, and what
