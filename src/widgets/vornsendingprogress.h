@@ -9,10 +9,10 @@ namespace kestrane {
 // What the sending steps (print and transfer) show of the work under way:
 // the stage's name over the bar, the bar, and the list of the stages so far
 // below it. Each stage measures its own progress from 0 to 1 (encrypting,
-// then sending), so the bar may start again only where a new stage is named
-// over it; within a stage it never goes back (values that come late or
-// restart, such as the finalisation's first steps after the encryption or a
-// chunk sent again, leave it where it is).
+// then sending), so the bar starts again from nothing only where a new stage
+// is named over it; within a stage it never goes back (values that come late
+// or restart, such as the finalisation's first steps after the encryption or
+// a chunk sent again, leave it where it is).
 class VornSendingProgress
 {
 public:
