@@ -2286,6 +2286,10 @@ Please correct the address.</translation>
             <source>Un profil vous permet d'enregistrer une liste de correspondants et des options de document (téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les paramètres définis.</source>
             <translation>A profile lets you save a list of recipients and document options (download, printing, watermark, printed mentions, capture hindrance). You can then select the profile for your next prints or transfers to reuse these settings.</translation>
         </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer le profil « %1 » ?</source>
+            <translation>Are you sure you want to delete the profile “%1”?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSharedAccountLogin</name>

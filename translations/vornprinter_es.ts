@@ -2286,6 +2286,10 @@ Corrija la dirección.</translation>
             <source>Un profil vous permet d'enregistrer une liste de correspondants et des options de document (téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les paramètres définis.</source>
             <translation>Un perfil le permite guardar una lista de destinatarios y opciones del documento (descarga, impresión, marca de agua, menciones impresas, dificultad de captura). Así podrá seleccionar el perfil en sus próximas impresiones o transferencias para reutilizar los ajustes definidos.</translation>
         </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer le profil « %1 » ?</source>
+            <translation>¿Está seguro de que desea eliminar el perfil «%1»?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSharedAccountLogin</name>

@@ -2279,6 +2279,10 @@ Veuillez corriger l'adresse.</translation>
             <source>Un profil vous permet d'enregistrer une liste de correspondants et des options de document (téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les paramètres définis.</source>
             <translation>Un profil vous permet d'enregistrer une liste de correspondants et des options de document (téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les paramètres définis.</translation>
         </message>
+        <message>
+            <source>Êtes-vous certain de vouloir supprimer le profil « %1 » ?</source>
+            <translation>Êtes-vous certain de vouloir supprimer le profil « %1 » ?</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSharedAccountLogin</name>

@@ -788,23 +788,34 @@ def tutorial_pictures(out):
 # Slideshow of the sending screens. Each picture fills the screen behind the
 # progress (the printer's 790 x 534, the transfer's 790 x 586 whose top 52 px lie
 # under the step bar); the illustration keeps to the top, the caption to the
-# bottom, the middle stays free for the progress texts.
+# bottom, the middle stays free for the progress texts (the stage named over the
+# bar reaches under the right of a scene drawn any lower).
 
+# (French, English, Spanish caption, scene)
 SLIDES_PRINT = [
-    ("Votre document est chiffré sur cet ordinateur", "Your document is encrypted on this computer", "encrypt"),
-    ("Seules des données chiffrées quittent votre poste", "Only encrypted data leaves your computer", "upload"),
+    ("Votre document est chiffré sur cet ordinateur", "Your document is encrypted on this computer",
+     "Su documento se cifra en este ordenador", "encrypt"),
+    ("Seules des données chiffrées quittent votre poste", "Only encrypted data leaves your computer",
+     "Solo salen de su equipo datos cifrados", "upload"),
     ("Vos destinataires le consultent en ligne, en lecture seule",
-     "Your recipients read it online, read-only", "read"),
+     "Your recipients read it online, read-only", "Sus destinatarios lo consultan en línea, en solo lectura",
+     "read"),
     ("Vous gardez la main : période, impression, téléchargement",
-     "You stay in control: period, printing, downloading", "control"),
+     "You stay in control: period, printing, downloading", "Usted decide: período, impresión, descarga",
+     "control"),
 ]
 SLIDES_TRANSFER = [
-    ("Votre fichier est chiffré sur cet ordinateur", "Your file is encrypted on this computer", "encrypt"),
-    ("Il est envoyé en morceaux chiffrés et signés", "It is sent in encrypted, signed chunks", "chunks"),
-    ("Le destinataire s'authentifie pour le télécharger", "The recipient signs in to download it", "auth"),
+    ("Votre fichier est chiffré sur cet ordinateur", "Your file is encrypted on this computer",
+     "Su archivo se cifra en este ordenador", "encrypt"),
+    ("Il est envoyé en morceaux chiffrés et signés", "It is sent in encrypted, signed chunks",
+     "Se envía en fragmentos cifrados y firmados", "chunks"),
+    ("Le destinataire s'authentifie pour le télécharger", "The recipient signs in to download it",
+     "El destinatario se identifica para descargarlo", "auth"),
     ("Il récupère le fichier d'origine, dans son format", "They get the original file, in its own format",
-     "original"),
+     "Recibe el archivo original, en su propio formato", "original"),
 ]
+# The file name's ending for each caption's language.
+SLIDE_LANGUAGES = ("", "_EN", "_ES")
 
 
 def slide_scene(c, kind, cx, cy):
@@ -878,7 +889,7 @@ def slide(out, name, w, h, top, caption, kind, number):
     c.gradient((18, 84, 133), (31, 36, 42))
     soft_circles(c, [(w * 0.85, top + 40, 220), (w * 0.1, h - 30, 180)], WHITE, 0.04)
     area = h - top
-    slide_scene(c, kind, w / 2.0, top + area * 0.24)
+    slide_scene(c, kind, w / 2.0, top + area * 0.17)
     c.text(w / 2.0, top + area * 0.86, caption, "Semibold", 21, WHITE)
     # position marks: which of the four pictures this is
     for k in range(4):
@@ -891,12 +902,11 @@ def slide(out, name, w, h, top, caption, kind, number):
 
 
 def slides(out):
-    for i, (fr, en, kind) in enumerate(SLIDES_PRINT):
-        slide(out, "Envoi_vornfiles_%02d.png" % (i + 1), 790, 534, 0, fr, kind, i)
-        slide(out, "Envoi_vornfiles_%02d_EN.png" % (i + 1), 790, 534, 0, en, kind, i)
-    for i, (fr, en, kind) in enumerate(SLIDES_TRANSFER):
-        slide(out, "Envoi_vornfilesTRANFERT_%02d.png" % (i + 1), 790, 586, 52, fr, kind, i)
-        slide(out, "Envoi_vornfilesTRANFERT_%02d_EN.png" % (i + 1), 790, 586, 52, en, kind, i)
+    for name, rows, height, top in (("Envoi_vornfiles", SLIDES_PRINT, 534, 0),
+                                    ("Envoi_vornfilesTRANFERT", SLIDES_TRANSFER, 586, 52)):
+        for i, row in enumerate(rows):
+            for suffix, caption in zip(SLIDE_LANGUAGES, row[:3]):
+                slide(out, "%s_%02d%s.png" % (name, i + 1, suffix), 790, height, top, caption, row[3], i)
 
 
 def editor_buttons(out):

@@ -1,5 +1,7 @@
 #include "vorntranslations.h"
 
+#include "app/vornstartup.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -24,6 +26,20 @@ void VornTranslations::install(const QString& a_sLanguage, const QString& a_sPro
     installOne(QStringLiteral("qtbase_") + a_sLanguage, QLibraryInfo::location(QLibraryInfo::TranslationsPath),
                a_pOwner);
     installOne(QStringLiteral("vornprinter_") + a_sLanguage, a_sProgramFolder, a_pOwner);
+}
+
+QStringList VornTranslations::slideshow(const QString& a_sBase, const QString& a_sLocaleName)
+{
+    const QString sLanguage = a_sLocaleName.section(QLatin1Char('_'), 0, 0);
+    QString sSuffix = QStringLiteral("_EN");
+    if (sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR"))
+        sSuffix.clear();
+    else if (VornStartup::languageOf(a_sLocaleName) == QLatin1String("es"))
+        sSuffix = QStringLiteral("_ES");
+    QStringList lPictures;
+    for (int i = 1; i <= 4; ++i)
+        lPictures << QStringLiteral("%1_0%2%3.png").arg(a_sBase).arg(i).arg(sSuffix);
+    return lPictures;
 }
 
 } // namespace kestrane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -16,6 +17,12 @@ namespace VornTranslations {
 // file leaves those texts in their source language (Qt has next to no English
 // catalogue: its sources are English).
 void install(const QString& a_sLanguage, const QString& a_sProgramFolder, QObject* a_pOwner);
+
+// The four pictures of a sending step's slideshow, a_sBase + "_01" to "_04",
+// with their captions in the language of a system locale name: French for
+// "fr" or "FR" ("Envoi_vornfiles_01.png"), Spanish when the program speaks it
+// ("_01_ES.png"), English otherwise ("_01_EN.png").
+QStringList slideshow(const QString& a_sBase, const QString& a_sLocaleName);
 
 } // namespace VornTranslations
 } // namespace kestrane

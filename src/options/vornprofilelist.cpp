@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -29,10 +30,19 @@ VornProfileList::VornProfileList(VornController& a_oController, VornBaseScreen& 
     connect(m_pDelete, &QPushButton::clicked, this, &VornProfileList::deleteProfile);
 
     auto* pView = new QListView(m_pProfiles);
-    pView->setStyleSheet(QStringLiteral("background-color: white;"));
+    // The entry that Return would pick (the list's current one, which the
+    // arrows and the pointer move) is marked as the focus is elsewhere:
+    // white on the focus blue, not a shade barely darker than the list.
+    pView->setStyleSheet(QStringLiteral("QListView { background-color: white; } QListView::item:hover { background: "
+                                        "white; } QListView::item:selected { background: rgb(0, 102, 160); color: "
+                                        "white; }"));
     pView->setFont(KSUtilities::popupFont(11));
     pView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pProfiles->setView(pView);
+    connect(pView->selectionModel(), &QItemSelectionModel::currentChanged, pView, [pView](const QModelIndex& a_oCurrent) {
+        if (a_oCurrent.isValid())
+            pView->selectionModel()->select(a_oCurrent, QItemSelectionModel::ClearAndSelect);
+    });
 
     // The delete button sits inside the box, left of its arrow.
     m_pDelete->setParent(m_pProfiles);
@@ -237,7 +247,7 @@ void VornProfileList::deleteProfile()
     const int nId = m_nAppliedId;
     m_oScreen.showWhiteBackground();
     VornSaveProfile oDialog(m_oController, m_oController.m_pWindow);
-    oDialog.deleteMode();
+    oDialog.deleteMode(sName);
     if (m_oController.m_pWindow && m_oController.m_pWindow->currentScreen)
         oDialog.move(m_oController.m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
     if (oDialog.exec() == QDialog::Accepted) {

@@ -62,8 +62,11 @@ VornSaveProfile::~VornSaveProfile()
     delete m_pUi;
 }
 
-void VornSaveProfile::deleteMode()
+void VornSaveProfile::deleteMode(const QString& a_sName)
 {
+    // The question names the profile, as typed by whoever saved it.
+    m_pUi->label_3->setTextFormat(Qt::PlainText);
+    m_pUi->label_3->setText(tr("Êtes-vous certain de vouloir supprimer le profil « %1 » ?").arg(a_sName));
     hideInfo();
     m_pUi->nameContainer->hide();
     m_pUi->overwriteContainer->hide();

@@ -14,7 +14,7 @@ class VornController;
 
 // The modal dialog that saves the current sending options as a named profile
 // on the service (asking before it replaces a profile of the same name), or,
-// after deleteMode(), only confirms the deletion of a profile. It covers the
+// after deleteMode(name), only confirms the deletion of a profile. It covers the
 // current screen exactly; the caller runs it with exec().
 //
 //   name page --ENREGISTRER--> request --done--> accepted, success band
@@ -30,7 +30,8 @@ public:
     VornSaveProfile(VornController& a_oController, QWidget* a_pParent = nullptr);
     ~VornSaveProfile() override;
 
-    void deleteMode();
+    // The page that asks whether to delete the profile of that name.
+    void deleteMode(const QString& a_sName);
     // The name sent for the text of the name field: the text as typed, or
     // "(sans titre)" when it is empty.
     QString profileName() const;

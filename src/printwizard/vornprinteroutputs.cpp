@@ -1,6 +1,7 @@
 #include "vornprinteroutputs.h"
 #include "ui_vornprinteroutputs.h"
 
+#include "app/vorntranslations.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "transfer/vorntransferurl.h"
@@ -9,6 +10,7 @@
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
+#include "widgets/vornsendingprogress.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,12 +32,7 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
                        "QPushButton:pressed { background: rgb(176, 187, 191); }"));
     KSUtilities::adjust(this);
 
-    const QString sLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
-    const bool bFrench = sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR");
-    for (int i = 1; i <= 4; ++i)
-        m_lImages.append(QStringLiteral(":/images/Resources/Envoi_vornfiles_0%1%2.png")
-                             .arg(i)
-                             .arg(bFrench ? QString() : QStringLiteral("_EN")));
+    m_lImages = picturesFor(QLocale::system().name());
 
     connect(&m_oController, SIGNAL(vornConversionStep(QString)), this, SLOT(vornConversionStep(QString)));
     connect(&m_oController, SIGNAL(vornConversionProgress(float)), this, SLOT(vornConversionProgress(float)));
@@ -61,8 +58,7 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
         m_pUi->saveInfo->hide();
     }
 
-    m_pUi->stepDetail->clear();
-    m_pUi->progressBar->setRange(0, 1000);
+    m_pProgress = std::make_unique<VornSendingProgress>(m_pUi->stepMessage, m_pUi->progressBar, m_pUi->stepDetail);
     m_pUi->doneScreen->hide();
     m_pUi->tooBigScreen->hide();
     m_pUi->tooBigScreenFree->hide();
@@ -74,6 +70,11 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
 }
 
 VornPrinterOutputs::~VornPrinterOutputs() = default;
+
+QStringList VornPrinterOutputs::picturesFor(const QString& a_sLocaleName)
+{
+    return VornTranslations::slideshow(QStringLiteral(":/images/Resources/Envoi_vornfiles"), a_sLocaleName);
+}
 
 bool VornPrinterOutputs::isSending() const
 {
@@ -100,19 +101,12 @@ void VornPrinterOutputs::changeImg()
 
 void VornPrinterOutputs::vornConversionStep(const QString& a_rsStep)
 {
-    m_pUi->stepDetail->setText(m_pUi->stepDetail->text() + QLatin1String("<span>") + a_rsStep.toHtmlEscaped() +
-                               QLatin1String("</span><br/>"));
+    m_pProgress->step(a_rsStep);
 }
 
 void VornPrinterOutputs::vornConversionProgress(float a_fPercent)
 {
-    m_pUi->progressBar->setMinimum(0);
-    if (qAbs(a_fPercent + 1.0f) < 1e-12f) {
-        m_pUi->progressBar->setMaximum(0);
-        return;
-    }
-    m_pUi->progressBar->setMaximum(1000);
-    m_pUi->progressBar->setValue(int(a_fPercent * 1000));
+    m_pProgress->progress(a_fPercent);
 }
 
 void VornPrinterOutputs::vornConversionError(const QString& a_rsError)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -17,6 +18,7 @@ class outputScreen;
 namespace kestrane {
 
 class VornPrinterController;
+class VornSendingProgress;
 
 // Step 4 of the print wizard. Showing it starts the generation; it follows
 // the controller's steps and progress over a slideshow, offers a retry or
@@ -31,6 +33,8 @@ public:
     VornPrinterOutputs(VornPrinterController& a_oController, QWidget* a_pParent = nullptr);
     ~VornPrinterOutputs() override;
 
+    // The four slideshow pictures for a system locale name ("fr_FR", "es_ES").
+    static QStringList picturesFor(const QString& a_sLocaleName);
     // The generation still runs: neither the success page nor a limit page shows.
     bool isSending() const;
 
@@ -57,8 +61,9 @@ protected:
 private:
     std::unique_ptr<Ui::outputScreen> m_pUi;
     VornPrinterController& m_oController;
+    std::unique_ptr<VornSendingProgress> m_pProgress;
     QTimer m_oTimer;
-    QList<QString> m_lImages;
+    QStringList m_lImages;
     int m_nCounter = 0;
     QLabel* m_pSaveInfo = nullptr;
     bool m_bStarted = false;

@@ -2,7 +2,8 @@
 //
 //   updateData (controls off) -> task: directory-contacts request
 //     -> under the load's mutex: dialog still attached? post pageLoaded
-//   pageLoaded -> updateDataService -> setData (page shown, controls on)
+//   pageLoaded -> updateDataService -> setData (page shown, controls on, the
+//                                              focus back on the one that had it)
 //              -> errorGettingData -> showError (error shown, controls on)
 //
 // The task never touches the dialog: it fills its own load record, which the
@@ -329,17 +330,44 @@ void VornDirectory::showEvent(QShowEvent* a_pEvent)
 
 void VornDirectory::setControlsEnabled(bool a_bEnabled)
 {
-    for (QWidget* pWidget : {static_cast<QWidget*>(m_pUi->sortBtn), static_cast<QWidget*>(m_pUi->srcBtn),
-                             static_cast<QWidget*>(m_pUi->contactList),
-                             static_cast<QWidget*>(m_pUi->addBtn), static_cast<QWidget*>(m_pUi->groupCombo),
-                             static_cast<QWidget*>(m_pUi->addFilter), static_cast<QWidget*>(m_pUi->addGrp),
-                             static_cast<QWidget*>(m_pUi->selectAll), static_cast<QWidget*>(m_pUi->currentPage),
-                             static_cast<QWidget*>(m_pUi->previousPage), static_cast<QWidget*>(m_pUi->nextPage)})
-        pWidget->setEnabled(a_bEnabled);
+    const QList<QWidget*> lControls{m_pUi->sortBtn,     m_pUi->srcBtn,      m_pUi->contactList,  m_pUi->addBtn,
+                                    m_pUi->groupCombo,  m_pUi->addFilter,   m_pUi->addGrp,       m_pUi->selectAll,
+                                    m_pUi->currentPage, m_pUi->previousPage, m_pUi->nextPage};
     // The filter stays open while a page loads, so that what the user types
-    // is kept (Return then asks for the newest search); a control that lost
-    // the focus by being disabled gives it back to the filter.
-    if (a_bEnabled && isActiveWindow()) {
+    // is kept (Return then asks for the newest search). Disabling the control
+    // that had the focus sends it there meanwhile; once the page is in, the
+    // focus goes back to that control (the arrows on the group list, or ">",
+    // go on from where they were), unless the user has typed in the filter
+    // or moved the focus since.
+    if (!a_bEnabled) {
+        QWidget* pFocus = focusWidget();
+        if (m_pFocusBeforeLoad && (pFocus != m_pFocusDuringLoad || m_pUi->filter->text() != m_sFilterDuringLoad))
+            m_pFocusBeforeLoad = nullptr;
+        const bool bCatch = !m_pFocusBeforeLoad && lControls.contains(pFocus);
+        for (QWidget* pWidget : lControls)
+            pWidget->setEnabled(false);
+        if (bCatch) {
+            m_pFocusBeforeLoad = pFocus;
+            m_pFocusDuringLoad = focusWidget();
+            m_sFilterDuringLoad = m_pUi->filter->text();
+        }
+        return;
+    }
+    for (QWidget* pWidget : lControls)
+        pWidget->setEnabled(true);
+    QWidget* pBack = m_pFocusBeforeLoad;
+    m_pFocusBeforeLoad = nullptr;
+    if (pBack && (focusWidget() != m_pFocusDuringLoad || m_pUi->filter->text() != m_sFilterDuringLoad))
+        pBack = nullptr;
+    // A page arrow that the new page hides leaves the focus on the page list
+    // between the arrows.
+    if (pBack && pBack->isHidden() && (pBack == m_pUi->nextPage || pBack == m_pUi->previousPage))
+        pBack = m_pUi->currentPage;
+    if (pBack && pBack->isEnabled() && pBack->isVisible()) {
+        pBack->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (isActiveWindow()) {
         QWidget* pFocus = focusWidget();
         if (!pFocus || !pFocus->isEnabled() || !pFocus->isVisible())
             m_pUi->filter->setFocus(Qt::OtherFocusReason);
@@ -509,9 +537,11 @@ void VornDirectory::updateGroupComboFont()
 void VornDirectory::pageChanged(int a_nPage)
 {
     start = a_nPage * kPageSize;
+    // The controls wait first, so that the arrow with the focus is known
+    // before the new page's position hides it.
+    updateData();
     m_pUi->previousPage->setVisible(a_nPage > 0);
     m_pUi->nextPage->setVisible(a_nPage < m_pUi->currentPage->count() - 1);
-    updateData();
 }
 
 void VornDirectory::previousPage()
@@ -538,6 +568,9 @@ void VornDirectory::applySearch()
         m_pUi->currentPage->setCurrentIndex(0);
     }
     search = m_pUi->filter->text();
+    // A search asked from the filter keeps the focus there.
+    if (focusWidget() == m_pUi->filter)
+        m_pFocusBeforeLoad = nullptr;
     m_pUi->selectAll->setChecked(false);
     updateData();
 }

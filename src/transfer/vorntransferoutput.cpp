@@ -2,18 +2,19 @@
 #include "ui_vorntransferoutput.h"
 
 #include "app/vornprinterconfiguration.h"
+#include "app/vorntranslations.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferexceed.h"
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
+#include "widgets/vornsendingprogress.h"
 
 #include <QFileDialog>
 #include <QLocale>
 #include <QPropertyAnimation>
 
-#include <cmath>
 
 namespace kestrane {
 
@@ -42,8 +43,7 @@ VornTransferOutput::VornTransferOutput(VornTransferController& a_oController, QW
     pKeys->addMainButton(m_pUi->quitTooBig);
     pKeys->addMainButton(m_pUi->quitFreeBtn);
 
-    m_pUi->stepDetail->clear();
-    m_pUi->progressBar->setRange(0, 1000);
+    m_pProgress = std::make_unique<VornSendingProgress>(m_pUi->stepMessage, m_pUi->progressBar, m_pUi->stepDetail);
     m_pUi->doneScreen->hide();
     m_pUi->tooBigScreen->hide();
     m_pUi->tooBigScreenFree->hide();
@@ -58,14 +58,7 @@ VornTransferOutput::~VornTransferOutput() = default;
 
 QStringList VornTransferOutput::picturesFor(const QString& a_sLocaleName)
 {
-    const QString sLanguage = a_sLocaleName.section(QLatin1Char('_'), 0, 0);
-    const bool bFrench = sLanguage == QLatin1String("fr") || sLanguage == QLatin1String("FR");
-    QStringList lPictures;
-    for (int i = 1; i <= 4; ++i)
-        lPictures << QStringLiteral(":/images/Resources/Envoi_vornfilesTRANFERT_0%1%2.png")
-                         .arg(i)
-                         .arg(bFrench ? QString() : QStringLiteral("_EN"));
-    return lPictures;
+    return VornTranslations::slideshow(QStringLiteral(":/images/Resources/Envoi_vornfilesTRANFERT"), a_sLocaleName);
 }
 
 void VornTransferOutput::changeImg()
@@ -111,19 +104,12 @@ void VornTransferOutput::showEvent(QShowEvent* a_pEvent)
 
 void VornTransferOutput::transferStep(const QString& a_rsStep)
 {
-    m_pUi->stepDetail->setText(m_pUi->stepDetail->text() + QStringLiteral("<span>") + a_rsStep.toHtmlEscaped()
-                               + QStringLiteral("</span><br/>"));
+    m_pProgress->step(a_rsStep);
 }
 
 void VornTransferOutput::transferProgress(float a_fPercent)
 {
-    m_pUi->progressBar->setMinimum(0);
-    if (std::fabs(double(a_fPercent) + 1.0) < 1e-12) {
-        m_pUi->progressBar->setMaximum(0);
-        return;
-    }
-    m_pUi->progressBar->setMaximum(1000);
-    m_pUi->progressBar->setValue(int(a_fPercent * 1000.0f));
+    m_pProgress->progress(a_fPercent);
 }
 
 void VornTransferOutput::transferError(const QString& a_rsError)

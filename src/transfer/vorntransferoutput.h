@@ -13,6 +13,7 @@ class outputTransferScreen;
 namespace kestrane {
 
 class VornTransferController;
+class VornSendingProgress;
 
 // The last step of a transfer: asks where to write the local copy when the
 // content stays off the service, starts the build once, and shows its steps
@@ -26,7 +27,7 @@ public:
     VornTransferOutput(VornTransferController& a_oController, QWidget* a_pParent = nullptr);
     ~VornTransferOutput() override;
 
-    // The four slideshow pictures for a system locale name ("fr_FR", "en_US").
+    // The four slideshow pictures for a system locale name ("fr_FR", "es_ES").
     static QStringList picturesFor(const QString& a_sLocaleName);
     // The build and sending have started (until the program ends).
     bool isSending() const { return m_bStarted; }
@@ -50,6 +51,7 @@ private:
     bool askLocalPath();
 
     std::unique_ptr<Ui::outputTransferScreen> m_pUi;
+    std::unique_ptr<VornSendingProgress> m_pProgress;
     VornTransferController& m_oController;
     QTimer m_oTimer;
     QStringList m_lPictures;

@@ -532,7 +532,7 @@ private:
             pYes = oDialog.findChild<QPushButton*>("yesDelete");
             pPage = oDialog.findChild<QWidget*>("deleteContainer");
             sLabel = "label_3";
-            oDialog.deleteMode();
+            oDialog.deleteMode(kProfile);
             oDialog.show();
         } else {
             // The name of a saved profile, and Return: the service says it exists.
@@ -618,7 +618,7 @@ private slots:
              "lecture."},
             {"remove a transfer entry", "no", "Retirer le fichier « b.txt » du transfert ?"},
             {"replace a saved profile", "no", "Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?"},
-            {"delete a saved profile", "no", "Êtes-vous certain de vouloir supprimer ce profil ?"},
+            {"delete a saved profile", "no", "Êtes-vous certain de vouloir supprimer le profil « Equipe » ?"},
             {"a profile over typed recipients", "no",
              "Appliquer le profil « Equipe » remplace ce que vous avez choisi vous-même pour cet envoi : les "
              "destinataires."},

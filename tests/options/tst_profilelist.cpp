@@ -19,6 +19,7 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/accessibletree.h"
+#include "common/colours.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -435,6 +437,46 @@ private slots:
         QVERIFY2(lOthers.isEmpty(), qPrintable(lOthers.join('\n')));
     }
 
+    // In the list that Space opens, the entry Return would pick stands out
+    // from the others as the focus does (3:1 at least), its name readable
+    // on its mark; the mark follows the arrows.
+    void openListMarksTheEntryToPick_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("print") << "print";
+        QTest::newRow("transfer") << "transfer";
+    }
+
+    void openListMarksTheEntryToPick()
+    {
+        QFETCH(QString, screen);
+        QVERIFY(showStep(screen));
+        QVERIFY(toTheList());
+        QTest::keyClick(m_pCombo, Qt::Key_Space);
+        QAbstractItemView* pView = m_pCombo->view();
+        QTRY_VERIFY(pView->isVisible());
+        QVERIFY(pView->model()->rowCount() >= 2);
+        for (int nMarked : {0, 1}) {
+            while (pView->currentIndex().row() < nMarked)
+                QTest::keyClick(pView, Qt::Key_Down);
+            QCOMPARE(pView->currentIndex().row(), nMarked);
+            const QImage oImage = pView->viewport()->grab().toImage();
+            const QRect oMarked = pView->visualRect(pView->model()->index(nMarked, 0));
+            const QRect oOther = pView->visualRect(pView->model()->index(1 - nMarked, 0));
+            // Where no name is written: the right end of each row.
+            const QPoint oSpot(oMarked.right() - 3, oMarked.center().y());
+            const QColor oMark = oImage.pixelColor(oSpot);
+            const QColor oPlain = oImage.pixelColor(oSpot - oMarked.topLeft() + oOther.topLeft());
+            QVERIFY2(vorntest::contrast(oMark, oPlain) >= 3.0,
+                     qPrintable(QString("%1 against %2: %3:1").arg(oMark.name(), oPlain.name())
+                                    .arg(vorntest::contrast(oMark, oPlain))));
+            QVERIFY2(vorntest::contrastWithin(oImage, oMarked) >= 4.5,
+                     qPrintable(QString::number(vorntest::contrastWithin(oImage, oMarked))));
+        }
+        QTest::keyClick(pView, Qt::Key_Escape);
+        QTRY_VERIFY(!pView->isVisible());
+    }
+
     // Rights chosen on the options step count as much as a recipient; before
     // it, the rights in hand are nobody's choice and a pick asks nothing.
     void rightsChosenByHand_data()
@@ -678,6 +720,43 @@ private slots:
         QCOMPARE(::recipients(m_pController->m_lContacts),
                  QStringList({"ann@vornfiles.test", "bob@vornfiles.test", kTyped}));
         QCOMPARE(m_pController->m_bPrintable, bPrintable);
+    }
+
+    // The question before a deletion names the profile, in each language.
+    void deleteQuestionNamesTheProfile_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("French") << "" << QString::fromUtf8("Êtes-vous certain de vouloir supprimer le profil « Equipe » ?");
+        QTest::newRow("English") << "en" << QString::fromUtf8("Are you sure you want to delete the profile “Equipe”?");
+        QTest::newRow("Spanish") << "es" << QString::fromUtf8("¿Está seguro de que desea eliminar el perfil «Equipe»?");
+    }
+
+    void deleteQuestionNamesTheProfile()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        QVERIFY(saveProfile("Equipe", {"ann@vornfiles.test", "bob@vornfiles.test"}));
+        QVERIFY(showStep("print"));
+        QVERIFY(applyByKeys("Equipe"));
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        QString sAsked;
+        {
+            auto pWatch = vorntest::whenShown<VornSaveProfile>([&sAsked](VornSaveProfile* a_pDialog) {
+                sAsked = a_pDialog->findChild<QLabel*>("label_3")->text();
+                QTest::mouseClick(a_pDialog->findChild<QPushButton*>("noDelete"), Qt::LeftButton);
+            });
+            QTest::keyClick(m_pCombo, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(*pWatch);
+        }
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(sAsked, question);
+        QCOMPARE(m_pController->profileID(), idOf("Equipe"));
     }
 };
 

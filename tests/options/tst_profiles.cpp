@@ -253,7 +253,7 @@ private slots:
         // Deleted after the confirmation page.
         {
             VornSaveProfile oDialog(c, nullptr);
-            oDialog.deleteMode();
+            oDialog.deleteMode(sName);
             oDialog.show();
             QVERIFY(!oDialog.findChild<QWidget*>("nameContainer")->isVisible());
             QVERIFY(!oDialog.findChild<QWidget*>("overwriteContainer")->isVisible());

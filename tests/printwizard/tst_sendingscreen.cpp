@@ -14,6 +14,7 @@
 
 #include "wizardfixture.h"
 #include "common/colours.h"
+#include "common/sendingbar.h"
 #include "widgets/ksutilities.h"
 
 #include <QDir>
@@ -107,6 +108,29 @@ private slots:
     {
         QFETCH(quint64, size);
         QTEST(KSUtilities::formatDecimalSize(size), "text");
+    }
+
+    // The slideshow's captions speak the program's language.
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("fr_FR") << "fr_FR" << "";
+        QTest::newRow("es_ES") << "es_ES" << "_ES";
+        QTest::newRow("en_GB") << "en_GB" << "_EN";
+        QTest::newRow("de_DE") << "de_DE" << "_EN";
+    }
+
+    void pictures()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, suffix);
+        const QStringList lPictures = VornPrinterOutputs::picturesFor(locale);
+        QCOMPARE(lPictures.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(lPictures.at(i), QString(":/images/Resources/Envoi_vornfiles_0%1%2.png").arg(i + 1).arg(suffix));
+            QVERIFY(QFile::exists(lPictures.at(i)));
+        }
     }
 
     // The controller's reports on a screen that is not shown (so no sending starts).
@@ -364,7 +388,10 @@ private slots:
     }
 
     // A declaration refused once, retried from the screen to success; then a
-    // copy of the container saved from the success page.
+    // copy of the container saved from the success page. All along, the bar
+    // starts again only where a new stage is named over it (encrypting, then
+    // sending), and what is left shows: its empty track stands out from the
+    // picture behind it and from its filled part.
     void sendingRetriedToSuccess()
     {
         PrintJob oJob("job1", kPostScript);
@@ -378,9 +405,15 @@ private slots:
             QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
         });
         VornPrinterOutputs* pScreen = showSending(*pController);
+        SendingBarWatch oBar(pScreen, pController.get(), &VornPrinterController::vornConversionStep);
         QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
         QCOMPARE(oFailed.count(), 1);
         QCOMPARE(oRetry.m_nSeen, 1);
+        QVERIFY2(oBar.backwards().isEmpty(), qPrintable(oBar.backwards().join("; ")));
+        QVERIFY(oBar.stages().contains("Chiffrement local de votre document"));
+        QVERIFY(oBar.stages().contains(QString::fromUtf8("Envoi du document chiffré sur la plateforme VornFiles")));
+        QVERIFY2(oBar.trackContrast() >= 3.0, qPrintable(QString::number(oBar.trackContrast())));
+        QVERIFY2(oBar.fillContrast() >= 3.0, qPrintable(QString::number(oBar.fillContrast())));
         QVERIFY(pController->m_bSent);
         QTRY_VERIFY(page(pScreen, "doneScreen")->isVisible());
         QVERIFY(!page(pScreen, "uploadScreen")->isVisible());

@@ -115,25 +115,27 @@ private:
         return pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &oOption, pList);
     }
 
-    // Activates the dialog and presses Tab until its contact list has the
-    // focus; the list, or null with the controls passed on the way.
-    VornDirectoryListView* tabToList()
+    // Activates the dialog and presses Tab until the control of that name
+    // has the focus; the control, or null with the controls passed on the way.
+    QWidget* tabTo(const char* a_sName)
     {
         QApplication::setActiveWindow(m_pDialog.get());
         if (!QTest::qWaitForWindowActive(m_pDialog.get()))
             return nullptr;
-        auto* pList = child<VornDirectoryListView>("contactList");
+        auto* pTarget = child<QWidget>(a_sName);
         QStringList lPassed;
-        for (int i = 0; i < 20 && QApplication::focusWidget() != pList; ++i) {
+        for (int i = 0; i < 30 && QApplication::focusWidget() != pTarget; ++i) {
             lPassed << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        if (QApplication::focusWidget() != pList) {
-            qWarning() << "the list was never reached:" << lPassed;
+        if (QApplication::focusWidget() != pTarget) {
+            qWarning() << a_sName << "was never reached:" << lPassed;
             return nullptr;
         }
-        return pList;
+        return pTarget;
     }
+
+    VornDirectoryListView* tabToList() { return qobject_cast<VornDirectoryListView*>(tabTo("contactList")); }
 
     // The worst contrast between a pixel of the outer rim of a_oRow (two
     // pixels wide, where no row draws its box, texts or icon) and the same
@@ -462,6 +464,75 @@ private slots:
         QCOMPARE(lastPage().value("group").toString(), QString("-1"));
         QVERIFY(!child<QLabel>("groupDesc")->isVisible());
         QVERIFY(!child<QPushButton>("addGrp")->isEnabled());
+    }
+
+    // A key that loads another page (an arrow on the group or page list, ">"
+    // or "<") leaves the focus where it was once the page is in, so that the
+    // next key goes on from there; an arrow that the new page hides leaves it
+    // on the page list.
+    void keysGoOnFromPageToPage_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("list"); // the list whose entry moves
+        QTest::addColumn<QString>("lastFocus");
+        QTest::newRow("Down three times on the groups")
+            << "groupCombo" << int(Qt::Key_Down) << 3 << "groupCombo" << "groupCombo";
+        QTest::newRow("> to the last page") << "nextPage" << int(Qt::Key_Space) << 6 << "currentPage"
+                                            << "currentPage";
+        QTest::newRow("Down twice on the pages")
+            << "currentPage" << int(Qt::Key_Down) << 2 << "currentPage" << "currentPage";
+    }
+
+    void keysGoOnFromPageToPage()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(QString, list);
+        QFETCH(QString, lastFocus);
+        QWidget* pControl = tabTo(qPrintable(control));
+        QVERIFY(pControl);
+        auto* pList = child<QComboBox>(qPrintable(list));
+        for (int i = 1; i <= presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QVERIFY(waitLoaded());
+            QCOMPARE(pList->currentIndex(), i);
+            QWidget* pFocus = QApplication::focusWidget();
+            const QString sExpected = i < presses ? control : lastFocus;
+            QVERIFY2(pFocus && pFocus->objectName() == sExpected,
+                     qPrintable(QString("after key %1: %2").arg(i).arg(pFocus ? pFocus->objectName() : "none")));
+        }
+        if (list == "currentPage")
+            QCOMPARE(lastPage().value("start").toString(), QString::number(presses * 50));
+
+        // Back with "<" to the first page, which hides it.
+        if (control == "nextPage") {
+            QVERIFY(tabTo("previousPage"));
+            while (pList->currentIndex() > 0) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QVERIFY(waitLoaded());
+            }
+            QCOMPARE(QApplication::focusWidget(), pList);
+            QCOMPARE(lastPage().value("start").toString(), QString("0"));
+        }
+    }
+
+    // What is typed in the filter while a page loads keeps the focus there.
+    void typingWhileAPageLoadsKeepsTheFilter()
+    {
+        QWidget* pGroups = tabTo("groupCombo");
+        QVERIFY(pGroups);
+        m_oService.control("fail", {{"path", kPagePath}, {"delay", 1.0}, {"times", 1}});
+        QTest::keyClick(pGroups, Qt::Key_Down);
+        QVERIFY(m_pDialog->isLoading());
+        auto* pFilter = child<QLineEdit>("filter");
+        QCOMPARE(QApplication::focusWidget(), pFilter);
+        QTest::keyClicks(pFilter, "mar");
+        QVERIFY(waitLoaded());
+        QCOMPARE(QApplication::focusWidget(), pFilter);
+        QCOMPARE(pFilter->text(), QString("mar"));
     }
 
     void failedPageGivesTheControlsBack()

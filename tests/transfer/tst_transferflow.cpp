@@ -28,6 +28,7 @@
 #include "widgets/ksutilities.h"
 
 #include "common/localservice.h"
+#include "common/sendingbar.h"
 #include "common/testsupport.h"
 #include "transfer/transferfixture.h"
 #include "signin/dialogdriver.h"
@@ -419,8 +420,15 @@ private slots:
         click(screen(), "validateButton");
         auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
         QVERIFY(pOutput);
+        vorntest::SendingBarWatch oBar(pOutput, m_pController.get(), &VornTransferController::transferStep);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
         QVERIFY(!child<QWidget>(pOutput, "uploadScreen")->isVisible());
+        // The bar starts again only under the name of a new stage, and what
+        // is left of it stands out.
+        QVERIFY2(oBar.backwards().isEmpty(), qPrintable(oBar.backwards().join("; ")));
+        QVERIFY(oBar.stages().contains(QString::fromUtf8("Envoi du fichier chiffré sur la plateforme VornFiles")));
+        QVERIFY2(oBar.trackContrast() >= 3.0, qPrintable(QString::number(oBar.trackContrast())));
+        QVERIFY2(oBar.fillContrast() >= 3.0, qPrintable(QString::number(oBar.fillContrast())));
         QVERIFY(m_pController->m_bDone);
         const QString sSteps = child<QLabel>(pOutput, "stepDetail")->text();
         QVERIFY2(sSteps.startsWith("<span>Chiffrement local de votre fichier</span>"), qPrintable(sSteps));

@@ -74,28 +74,33 @@ private slots:
     void pictures_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<bool>("french");
-        QTest::newRow("fr_FR") << "fr_FR" << true;
-        QTest::newRow("fr_CA") << "fr_CA" << true;
-        QTest::newRow("FR") << "FR" << true;
-        QTest::newRow("en_US") << "en_US" << false;
-        QTest::newRow("de_DE") << "de_DE" << false;
-        QTest::newRow("Fr_BE") << "Fr_BE" << false;
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("fr_FR") << "fr_FR" << "";
+        QTest::newRow("fr_CA") << "fr_CA" << "";
+        QTest::newRow("FR") << "FR" << "";
+        QTest::newRow("es_ES") << "es_ES" << "_ES";
+        QTest::newRow("es_MX") << "es_MX" << "_ES";
+        QTest::newRow("en_US") << "en_US" << "_EN";
+        QTest::newRow("de_DE") << "de_DE" << "_EN";
+        QTest::newRow("Fr_BE") << "Fr_BE" << "_EN";
     }
 
     void pictures()
     {
         QFETCH(QString, locale);
-        QFETCH(bool, french);
+        QFETCH(QString, suffix);
         const QStringList lPictures = VornTransferOutput::picturesFor(locale);
         QCOMPARE(lPictures.size(), 4);
         for (int i = 0; i < 4; ++i) {
-            QString sExpected = QString(":/images/Resources/Envoi_vornfilesTRANFERT_0%1.png").arg(i + 1);
-            if (!french)
-                sExpected.replace(".png", "_EN.png");
-            QCOMPARE(lPictures.at(i), sExpected);
+            const QString sFrench = QString(":/images/Resources/Envoi_vornfilesTRANFERT_0%1.png").arg(i + 1);
+            QCOMPARE(lPictures.at(i), QString(sFrench).replace(".png", suffix + ".png"));
             QVERIFY(QFile::exists(lPictures.at(i)));
+            // Each language has a caption of its own.
+            if (!suffix.isEmpty())
+                QVERIFY(vorntest::readFile(lPictures.at(i)) != vorntest::readFile(sFrench));
         }
+        if (suffix == "_ES")
+            QVERIFY(vorntest::readFile(lPictures.at(0)) != vorntest::readFile(VornTransferOutput::picturesFor("en_US").at(0)));
     }
 
     // The show starts one build; its failure asks once, "Réessayer" resumes
