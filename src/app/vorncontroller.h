@@ -270,6 +270,7 @@ public:
     KSUpdateDownloadDialog* m_pDownloadDialog = nullptr;
     KSFileDownloader* m_pDownloader = nullptr;
     VornPrinterProfile* m_pProfile = nullptr;
+    // The password handed to the next connectUser() is the stored one, to release once copied.
     bool m_bOwnsPassword = false;
 
 Q_SIGNALS:

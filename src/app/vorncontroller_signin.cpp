@@ -77,8 +77,23 @@ bool VornController::waitUntil(Done a_fDone, int a_nStepMs)
 void VornController::connectUser(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect,
                                  bool a_bManualConnexion)
 {
-    VornTasks::run(this, &VornController::connectUserThread, QString(a_sUsername), a_sPassword, a_bAutoConnect,
-                   a_bManualConnexion);
+    // The sign-in works on bytes of its own: the field that holds the typed
+    // password may be gone (its screen replaced or closed) before the sign-in
+    // ends. The caller's bytes are wiped at once, and released when they were
+    // the stored password's.
+    char* const sCaller = static_cast<char*>(a_sPassword);
+    char* sCopy = nullptr;
+    if (sCaller) {
+        const std::size_t nLength = std::strlen(sCaller);
+        sCopy = new char[nLength + 1];
+        std::memcpy(sCopy, sCaller, nLength + 1);
+        std::memset(sCaller, '0', nLength);
+        if (m_bOwnsPassword)
+            delete[] sCaller;
+    }
+    m_bOwnsPassword = false;
+    VornTasks::run(this, &VornController::connectUserThread, QString(a_sUsername), static_cast<void*>(sCopy),
+                   a_bAutoConnect, a_bManualConnexion);
 }
 
 void VornController::connectUserThread(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect,
@@ -136,10 +151,7 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
 
     if (sBuffer) {
         std::memset(sBuffer, '0', std::strlen(sBuffer));
-        if (m_bOwnsPassword) {
-            m_bOwnsPassword = false;
-            delete[] sBuffer;
-        }
+        delete[] sBuffer;
     }
 }
 

@@ -15,12 +15,15 @@
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_verifytotp.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/vornlinepassword.h"
 
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -233,6 +236,38 @@ private slots:
             QVERIFY(pController->m_pAccessPointScreen || pController->m_pAccountValScreen);
         }
         VornTasks::waitAll();
+    }
+
+    // The screen that took the password may go before the sign-in ends (its
+    // window moves on, or closes): the sign-in keeps working on bytes of its
+    // own, and the field's are wiped as the sign-in starts.
+    void typedPasswordOutlivesItsScreen()
+    {
+        // Keys can type only plain characters.
+        const QString sLogin = QStringLiteral("person%1@vornfiles.test").arg(++m_nAccount);
+        const QString sTyped = QStringLiteral("Typed-Password-1");
+        QVERIFY(m_oService.control("account", {{"login", sLogin}, {"password", sTyped}}).value("ok").toBool());
+        auto pController = newController();
+        QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
+        const auto oWait = vorntest::waitForTasksOnExit(*pController);
+        // The first request waits, so that the screen is surely gone before
+        // the sign-in reads the password.
+        m_oService.control("fail", {{"path", "/v1/"}, {"delay", 1}, {"times", 1}});
+        VornPrinterLogin* pScreen = pController->m_pLoginScreen;
+        pScreen->setConnexionMode(0, false);
+        using vorntest::child;
+        auto* pUsername = child<QLineEdit>(pScreen, "username");
+        auto* pPassword = child<VornLinePassword>(pScreen, "password");
+        pUsername->clear();
+        QTest::keyClicks(pUsername, sLogin);
+        QTest::keyClicks(pPassword, sTyped);
+        QTest::mouseClick(child<QPushButton>(pScreen, "connectButton"), Qt::LeftButton);
+        QCOMPARE(QByteArray(pPassword->getPwd()), QByteArray(sTyped.size(), '0'));
+        pController->m_pLoginScreen = nullptr;
+        delete pScreen;
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, kSignInMs);
+        VornTasks::waitAll();
+        m_oService.control("fail/clear");
     }
 
     void failures_data()

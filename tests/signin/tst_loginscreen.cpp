@@ -225,7 +225,8 @@ private slots:
         // The field's own buffer, not a copy.
         void* pBuffer = oArguments.at(1).value<void*>();
         QCOMPARE(pBuffer, static_cast<void*>(password()->getPwd()));
-        QCOMPARE(QByteArray(static_cast<const char*>(pBuffer)), QString("Secret-é1").toUtf8());
+        // The sign-in took a copy of its own and wiped the field's bytes.
+        QCOMPARE(QByteArray(static_cast<const char*>(pBuffer)), QByteArray(QString("Secret-é1").toUtf8().size(), '0'));
         QCOMPARE(oArguments.at(2).toBool(), true);
         QCOMPARE(oArguments.at(3).toBool(), true);
 
