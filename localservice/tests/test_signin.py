@@ -371,9 +371,10 @@ class ContentPassword(ServiceTest):
             else:
                 with self.assertRaises(InvalidTag):
                     AESGCM(k).decrypt(iv, wrapped, aad)
+        # Another last byte: one that is changed whatever the random material holds.
         with self.assertRaises(InvalidTag):
             AESGCM(hashlib.pbkdf2_hmac("sha256", b"Content-Pass", salt, 10000, 32)).decrypt(
-                iv, wrapped, aad[:-1] + b"x")
+                iv, wrapped, aad[:-1] + bytes([aad[-1] ^ 1]))
 
     def test_material_that_is_not_base64_is_refused(self):
         with self.assertRaises(Exception):
