@@ -207,13 +207,20 @@ QByteArray workFolderVerdict(const QString& a_sHome)
 {
     useHome(a_sHome);
     QString sError;
-    return VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sError) ? QByteArray("made")
-                                                                                           : "refused: " + sError.toUtf8();
+    if (VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sError))
+        return QByteArray("made");
+    return "refused: " + sError.toUtf8();
 }
 
-// Empty when the access list tools are there; otherwise why not, for QSKIP.
-QString withoutAclTools()
+// Empty when access lists can be tried here as another account: the
+// superuser's child becomes that account, who must reach the temporary
+// folder, and the access list tools are there. Otherwise why not, for QSKIP.
+QString withoutAclTrials()
 {
+    if (::geteuid() != 0)
+        return QStringLiteral("another account's steps run in a child process of the superuser");
+    if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+        return sClosed;
     for (const char* sTool : {"setfacl", "getfacl"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(sTool)).isEmpty())
             return QStringLiteral("%1 is not installed (package acl)").arg(QString::fromLatin1(sTool));
@@ -635,12 +642,8 @@ private slots:
     {
         QFETCH(QString, entry);
         QFETCH(bool, refused);
-        if (::geteuid() != 0)
-            QSKIP("another account's steps run in a child process of the superuser");
-        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
-            QSKIP(qPrintable(sClosed));
-        if (const QString sMissing = withoutAclTools(); !sMissing.isEmpty())
-            QSKIP(qPrintable(sMissing));
+        if (const QString sWhy = withoutAclTrials(); !sWhy.isEmpty())
+            QSKIP(qPrintable(sWhy));
         QTemporaryDir oHomes;
         const QString sHome = oHomes.filePath("user");
         const QString sConfig = sHome + "/.config";
@@ -717,12 +720,8 @@ private slots:
     {
         QFETCH(QString, at);
         QFETCH(QString, rights);
-        if (::geteuid() != 0)
-            QSKIP("another account's steps run in a child process of the superuser");
-        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
-            QSKIP(qPrintable(sClosed));
-        if (const QString sMissing = withoutAclTools(); !sMissing.isEmpty())
-            QSKIP(qPrintable(sMissing));
+        if (const QString sWhy = withoutAclTrials(); !sWhy.isEmpty())
+            QSKIP(qPrintable(sWhy));
         QTemporaryDir oHomes;
         const QString sHome = oHomes.filePath("user");
         const QString sMaker = sHome + "/.config/Kestrane";
@@ -758,7 +757,8 @@ private slots:
         QCOMPARE(fTry(), QByteArray("can"));
         const QByteArray oBefore = vorntest::readFile(sFile);
 
-        const QByteArray oVerdict = inChild([&] { return at == "data" ? workFolderVerdict(sHome) : settingsVerdict(sHome); });
+        const QByteArray oVerdict =
+            inChild([&] { return at == "data" ? workFolderVerdict(sHome) : settingsVerdict(sHome); });
         if (bWrites && !bFolder) {
             QCOMPARE(QString::fromUtf8(oVerdict),
                      "refused: "
@@ -791,7 +791,8 @@ private slots:
         QTest::newRow("the user's own group, named as he is") << QByteArray("root:x:0:\n") << 0 << "file" << false;
         QTest::newRow("the user's own group listing another account")
             << QByteArray("root:x:0:nobody\n") << 0 << "file" << true;
-        QTest::newRow("the user's primary group under another name") << QByteArray("staff:x:0:\n") << 0 << "file" << true;
+        QTest::newRow("the user's primary group under another name")
+            << QByteArray("staff:x:0:\n") << 0 << "file" << true;
         QTest::newRow("a group that no account has as its own, no member listed")
             << QByteArray("root:x:0:\nprinting:x:4242:\n") << 4242 << "file" << true;
         QTest::newRow("the configuration folder open to such a group")
@@ -877,7 +878,8 @@ private slots:
         const QByteArray oVerdict = inChild([&] {
             const auto fWrite = [](const char* a_pPath, const QByteArray& a_oText) {
                 const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
-                const bool bWritten = nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
+                const bool bWritten =
+                    nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
                 if (nFile >= 0)
                     ::close(nFile);
                 return bWritten;
