@@ -130,11 +130,15 @@ private:
         return pPicker ? pPicker->findChild<QTableWidget*>("fileTable") : nullptr;
     }
 
-    static bool activate(WizardController& a_oController)
+    // The document step of a_sLogin's sending, its window active.
+    std::unique_ptr<WizardController> atActiveDocumentStep(PrintJob& a_oJob, const QString& a_sLogin)
     {
-        QWidget* pWindow = a_oController.m_pWindow;
+        auto pController = atDocumentStep(a_oJob, a_sLogin);
+        if (!pController)
+            return nullptr;
+        QWidget* pWindow = pController->m_pWindow;
         QApplication::setActiveWindow(pWindow);
-        return QTest::qWaitForWindowActive(pWindow);
+        return QTest::qWaitForWindowActive(pWindow) ? std::move(pController) : nullptr;
     }
 
     // Chooses the first document shown, by the keys: Tab into the list,
@@ -553,9 +557,8 @@ private slots:
             return oUnanswered.unanswered().isEmpty() ? QString() : oUnanswered.unanswered().join('\n');
         };
         PrintJob oJob; // titled "Rapport annuel"
-        auto pController = atDocumentStep(oJob, kEvery);
+        auto pController = atActiveDocumentStep(oJob, kEvery);
         QVERIFY(pController);
-        QVERIFY(activate(*pController));
         WizardController& c = *pController;
         auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(c));
         QVERIFY(pStep);
@@ -636,9 +639,8 @@ private slots:
         QFETCH(bool, kept);
         const UnansweredDialogs oUnanswered(3000);
         PrintJob oJob; // titled "Rapport annuel"
-        auto pController = atDocumentStep(oJob, kEvery);
+        auto pController = atActiveDocumentStep(oJob, kEvery);
         QVERIFY(pController);
-        QVERIFY(activate(*pController));
         WizardController& c = *pController;
         auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(c));
         QVERIFY(pStep);
