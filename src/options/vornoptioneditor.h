@@ -16,7 +16,9 @@ namespace kestrane {
 
 // What the option editors (watermark, printed mentions, overlay) have in
 // common. ENREGISTRER checks the input, writes the widgets into the
-// controller's current record and emits closeEditor(); ANNULER only emits it.
+// controller's current record (widgets that still show a record they were
+// filled from give that record back) and emits closeEditor(); ANNULER only
+// emits it.
 // The reset button shows the default record in the widgets without storing
 // it; it is visible on entry only while the current record differs from the
 // default one, hidden by a reset and shown again by any change of the user.
