@@ -1154,6 +1154,14 @@ For an optimal password, you can also use random generation.</translation>
             <translation>the recipients' rights</translation>
         </message>
         <message>
+            <source>la période de consultation</source>
+            <translation>the consultation period</translation>
+        </message>
+        <message>
+            <source>les mots-clés</source>
+            <translation>the keywords</translation>
+        </message>
+        <message>
             <source>Annuler</source>
             <translation>Cancel</translation>
         </message>

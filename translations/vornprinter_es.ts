@@ -1154,6 +1154,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <translation>los derechos de los destinatarios</translation>
         </message>
         <message>
+            <source>la période de consultation</source>
+            <translation>el período de consulta</translation>
+        </message>
+        <message>
+            <source>les mots-clés</source>
+            <translation>las palabras clave</translation>
+        </message>
+        <message>
             <source>Annuler</source>
             <translation>Cancelar</translation>
         </message>

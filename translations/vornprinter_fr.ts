@@ -1152,6 +1152,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <translation>les droits des destinataires</translation>
         </message>
         <message>
+            <source>la période de consultation</source>
+            <translation>la période de consultation</translation>
+        </message>
+        <message>
+            <source>les mots-clés</source>
+            <translation>les mots-clés</translation>
+        </message>
+        <message>
             <source>Annuler</source>
             <translation>Annuler</translation>
         </message>

@@ -225,6 +225,14 @@ void VornController::resetDocument()
     qDeleteAll(m_lPreviousContacts);
     m_lPreviousContacts.clear();
     m_sHmac.clear();
+    keepGivenPeriodAndKeywords();
+}
+
+void VornController::keepGivenPeriodAndKeywords()
+{
+    m_oGivenPeriodStart = m_oPeriodStart;
+    m_oGivenPeriodEnd = m_oPeriodEnd;
+    m_lGivenTags = m_lTags;
 }
 
 // --- Default folder and name of a local copy ---------------------------------

@@ -102,6 +102,9 @@ public:
     // tracking or reading restriction, nothing remembered of the stored
     // document's rights, recipients, keys or integrity value.
     void resetDocument();
+    // The period and keywords in hand are those the document gave: what
+    // documentFieldsByHand() compares with from now on.
+    void keepGivenPeriodAndKeywords();
 
     // Recipients' keys: false when the user chose to quit; a screen in the out
     // parameter means the caller waits for its validate().
@@ -133,11 +136,19 @@ public:
     // Applying another profile or none, or choosing another document, would
     // replace it.
     virtual QStringList choicesByHand() const;
+    // The consultation period and the keywords, when the user set them to
+    // other values than the stored document, or a new one, gave: one short
+    // text for each. Choosing another document, or none, puts them back; a
+    // profile leaves them.
+    QStringList documentFieldsByHand() const;
+    // What a change gives the sending again: its profile's choices, or with
+    // them those of its document.
+    enum class Replacing { Profile, Document };
     // Before a change that gives the sending its profile's choices again:
     // asks the question a_fQuestion makes of what would be replaced, starting
     // on keeping it. True when nothing was set by hand or the user chose a_sYes.
     bool confirmReplacingChoices(const std::function<QString(const QString&)>& a_fQuestion, const QString& a_sYes,
-                                 QWidget* a_pParent) const;
+                                 QWidget* a_pParent, Replacing a_eReplacing = Replacing::Profile) const;
     // The saved profile in use was deleted: the sending goes on without a
     // profile, its recipients and options as they are.
     void forgetProfile();
@@ -223,6 +234,11 @@ public:
     QString m_sHmac;
     QDateTime m_oPeriodStart;
     QDateTime m_oPeriodEnd;
+    // The period and keywords as the stored document, or the defaults of a
+    // new one, gave them.
+    QDateTime m_oGivenPeriodStart;
+    QDateTime m_oGivenPeriodEnd;
+    QStringList m_lGivenTags;
     QString m_sServerVersion;
     CryptoPP::SecByteBlock m_oHmacKey;
     CryptoPP::SecByteBlock m_oAesKey;

@@ -112,10 +112,23 @@ QStringList VornController::choicesByHand() const
     return lChoices;
 }
 
-bool VornController::confirmReplacingChoices(const std::function<QString(const QString&)>& a_fQuestion,
-                                             const QString& a_sYes, QWidget* a_pParent) const
+QStringList VornController::documentFieldsByHand() const
 {
-    const QStringList lChoices = choicesByHand();
+    QStringList lChoices;
+    if (m_oPeriodStart != m_oGivenPeriodStart || m_oPeriodEnd != m_oGivenPeriodEnd)
+        lChoices << tr("la période de consultation");
+    if (m_lTags != m_lGivenTags)
+        lChoices << tr("les mots-clés");
+    return lChoices;
+}
+
+bool VornController::confirmReplacingChoices(const std::function<QString(const QString&)>& a_fQuestion,
+                                             const QString& a_sYes, QWidget* a_pParent,
+                                             Replacing a_eReplacing) const
+{
+    QStringList lChoices = choicesByHand();
+    if (a_eReplacing == Replacing::Document)
+        lChoices << documentFieldsByHand();
     if (lChoices.isEmpty())
         return true;
     KSMessageBoxYN oQuestion(a_fQuestion(lChoices.join(QStringLiteral(", "))), a_sYes, tr("Annuler"), a_pParent);

@@ -133,6 +133,9 @@ void VornOptionEditor::validate()
     if (!checkInput())
         return;
     save();
+    for (const std::function<bool()>& fGiveBack : qAsConst(m_lShown))
+        if (fGiveBack())
+            break;
     emit closeEditor();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 
 class QAbstractButton;
@@ -14,7 +16,9 @@ namespace kestrane {
 
 // What the option editors (watermark, printed mentions, overlay) have in
 // common. ENREGISTRER checks the input, writes the widgets into the
-// controller's current record and emits closeEditor(); ANNULER only emits it.
+// controller's current record (widgets that still show a record they were
+// filled from give that record back) and emits closeEditor(); ANNULER only
+// emits it.
 // The reset button shows the default record in the widgets without storing
 // it; it is visible on entry only while the current record differs from the
 // default one, hidden by a reset and shown again by any change of the user.
@@ -76,8 +80,14 @@ protected:
     // table lacks).
     static void nameStyleToggles(QAbstractButton* a_pBold, QAbstractButton* a_pItalic, QAbstractButton* a_pUnderline);
     static void nameAnchors(std::initializer_list<QAbstractButton*> a_lCells);
-    // Shows the reset button when the record differs from the defaults.
-    void finishSetup(bool a_bDiffersFromDefault);
+    // Ends the constructor, the widgets showing a_rCurrent: shows the reset
+    // button when it differs from the defaults.
+    template <typename Record>
+    void finishSetup(Record& a_rCurrent, const Record& a_rDefault)
+    {
+        rememberShown(a_rCurrent);
+        finishSetup(a_rCurrent != a_rDefault);
+    }
     void hideDefaultButton();
 
     // Runs setDatas() with the defaults in place of the current record, then
@@ -88,6 +98,7 @@ protected:
         const Record oKept = a_rCurrent;
         a_rCurrent = a_rShown;
         setDatas();
+        rememberShown(a_rCurrent);
         a_rCurrent = oKept;
         hideDefaultButton();
     }
@@ -95,8 +106,33 @@ protected:
     bool m_bInitialised = false;
 
 private:
+    void finishSetup(bool a_bDiffersFromDefault);
+
+    // The widgets were just filled from a_rCurrent: notes what save() writes
+    // of them, so that saving widgets that show it still gives that very
+    // record back. The widgets cannot hold everything a record may (a font
+    // this machine lacks, a colour's letter case, the diagonal's own position
+    // codes): an editor saved as it was shown changes nothing.
+    template <typename Record>
+    void rememberShown(Record& a_rCurrent)
+    {
+        const Record oShown = a_rCurrent;
+        save();
+        const Record oWritten = a_rCurrent;
+        a_rCurrent = oShown;
+        m_lShown.prepend([&a_rCurrent, oShown, oWritten] {
+            if (a_rCurrent != oWritten)
+                return false;
+            a_rCurrent = oShown;
+            return true;
+        });
+    }
+
     bool m_bEditable;
     QPushButton* m_pDefaultButton = nullptr;
+    // The records shown, the latest first: each gives back its own when
+    // saving wrote what it wrote.
+    QList<std::function<bool()>> m_lShown;
 };
 
 } // namespace kestrane

@@ -66,7 +66,7 @@ VornPrinterInfoFilter::VornPrinterInfoFilter(VornPrinterController& a_oControlle
     ui.model->addItem(tr("Bande verticale"), 4);
 
     setDatas();
-    finishSetup(m_oController.getInfoFilterProperties() != m_oController.getDefaultInfoFilterProperties());
+    finishSetup(m_oController.getInfoFilterProperties(), m_oController.getDefaultInfoFilterProperties());
 }
 
 VornPrinterInfoFilter::~VornPrinterInfoFilter() = default;

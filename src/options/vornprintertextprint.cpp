@@ -120,7 +120,7 @@ VornPrinterTextPrint::VornPrinterTextPrint(VornPrinterController& a_oController,
     ui.tpWarningOutOfPage->hide();
 
     setDatas();
-    finishSetup(m_oController.getPrintTextProperties() != m_oController.getDefaultPrintTextProperties());
+    finishSetup(m_oController.getPrintTextProperties(), m_oController.getDefaultPrintTextProperties());
 }
 
 VornPrinterTextPrint::~VornPrinterTextPrint() = default;

@@ -128,7 +128,7 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
     }
 
     setDatas();
-    finishSetup(m_oController.getWatermarkProperties() != m_oController.getDefaultWatermarkProperties());
+    finishSetup(m_oController.getWatermarkProperties(), m_oController.getDefaultWatermarkProperties());
 }
 
 VornPrinterWatermark::~VornPrinterWatermark() = default;

@@ -174,7 +174,8 @@ void VornPrinterModify::validate()
                 .arg(sName, a_sChoices);
         };
         QPointer<VornPrinterModify> pAlive(this);
-        const bool bReplace = m_oController.confirmReplacingChoices(fQuestion, tr("Confirmer"), this);
+        const bool bReplace = m_oController.confirmReplacingChoices(fQuestion, tr("Confirmer"), this,
+                                                                   VornController::Replacing::Document);
         if (!pAlive || !bReplace)
             return;
     }

@@ -103,7 +103,8 @@ void VornPrinterSelectFile::cancelModification()
             .arg(a_sChoices);
     };
     QPointer<VornPrinterSelectFile> pAlive(this);
-    const bool bReplace = m_oController.confirmReplacingChoices(fQuestion, tr("Confirmer"), this);
+    const bool bReplace = m_oController.confirmReplacingChoices(fQuestion, tr("Confirmer"), this,
+                                                               VornController::Replacing::Document);
     if (!pAlive || !bReplace)
         return;
     m_pUi->lastDocContainer->hide();

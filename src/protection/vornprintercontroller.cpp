@@ -183,6 +183,8 @@ void VornPrinterController::applyDefaultPeriod()
         m_oConfiguration.valueI(VornPrinterConfiguration::KEY_PERIOD_DURATION, 15, VornPrinterConfiguration::Service);
     m_oPeriodStart = QDateTime::currentDateTime();
     m_oPeriodEnd = m_oPeriodStart.addDays(nDays);
+    m_oGivenPeriodStart = m_oPeriodStart;
+    m_oGivenPeriodEnd = m_oPeriodEnd;
 }
 
 void VornPrinterController::resetToNewDocument()

@@ -138,6 +138,9 @@ public:
     struct stat m_oInfoIdentity = {};
     bool m_bInfoRead = false;
     int m_nImageResolution = 210;
+    // The image resolution the configuration gave when it was last applied:
+    // what the resolution in hand is compared with to tell a choice of the user's.
+    int m_nGivenImageResolution = 210;
     int m_nCoverType = 0;
     QString m_sCoverPath;
     sPrintTextProperties m_oPrintTextProperties;

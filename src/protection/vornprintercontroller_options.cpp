@@ -117,6 +117,7 @@ void VornPrinterController::loadConfiguration()
 {
     const VornPrinterConfiguration& c = m_oConfiguration;
     m_nImageResolution = c.valueI(Config::KEY_DOCUMENT_QUALITY, 210, Config::Both);
+    m_nGivenImageResolution = m_nImageResolution;
     m_nCoverType = c.valueI(Config::KEY_COVER_TYPE, 0, Config::Both);
     m_sCoverPath = c.valueS(Config::KEY_COVER_PATH, QString(), Config::Both);
     startingRights(m_bPrintable, m_bDownloadable);
@@ -173,7 +174,10 @@ QStringList VornPrinterController::choicesByHand() const
         lChoices << tr("les mentions à l'impression");
     if (m_oInfoFilterProperties != givenRecord(m_oDefaultInfoFilterProperties, p ? &p->m_oInfoFilter : nullptr))
         lChoices << tr("l'option « Gêner la capture »");
-    if (m_nImageResolution != m_oConfiguration.valueI(Config::KEY_DOCUMENT_QUALITY, 210, Config::Both))
+    // Compared with the value applied, not with the configuration as it is
+    // now: the sign-in brings the service's configuration before the
+    // document step applies it.
+    if (m_nImageResolution != m_nGivenImageResolution)
         lChoices << tr("la qualité d'image");
     return lChoices;
 }

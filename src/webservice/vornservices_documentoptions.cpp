@@ -173,6 +173,7 @@ int VornServices_DocumentOptions::treatResponse(rapidjson::Document& a_oAnswer)
     oController.m_bStoredDownloadable = oController.m_bDownloadable;
     oController.m_bStoredTrackData = oController.m_bTrackData;
     oController.m_bStoredForbidReading = oController.m_bForbidReading;
+    oController.keepGivenPeriodAndKeywords();
     emit oController.documentOptionsRetrieved();
     return 0;
 }

@@ -129,8 +129,9 @@ private slots:
         QVERIFY(d.record().Enabled);
     }
 
-    // An alpha under 26 puts the slider at 10 %; saving without moving it
-    // stores alpha 25.
+    // An alpha under 26 puts the slider at 10 %. Saved as shown, the record
+    // keeps its alpha; saved with another change, without moving the slider,
+    // it stores alpha 25.
     void lowAlphaSavedAsTenPercent()
     {
         InfoFilterDriver d;
@@ -138,6 +139,10 @@ private slots:
         d.record().BackColor = 0x05000000;
         d.open();
         QCOMPARE(d.get<QLineEdit>("backOpacityValue")->text(), QString("1 %"));
+        d.press("validateBtn");
+        QCOMPARE(quint32(d.record().BackColor), 0x05000000u);
+        d.open();
+        d.press("OSCheckBox");
         d.press("validateBtn");
         QCOMPARE(quint32(d.record().BackColor), 0x19000000u);
     }
@@ -273,8 +278,10 @@ private slots:
             QCOMPARE(d.get<QLineEdit>("backOpacityValue")->text(), QString("0 %"));
             QCOMPARE(d.get<QLineEdit>("textOpacityValue")->text(), QString("0 %"));
         }
+        // No layout chosen on the screen: saved as shown, the record stays as
+        // it was given.
         d.press("validateBtn");
-        QVERIFY(!d.record().Enabled);
+        QCOMPARE(d.record().Enabled, enabled);
         QCOMPARE(d.record().Model, model);
     }
 
@@ -312,12 +319,9 @@ private slots:
             QVERIFY(d.record() == oBefore);
             return;
         }
-        // What the widgets show: all five lines (the bits of -1 the widgets
-        // have), the dark scheme, 46 % and 100 %.
-        sInfoFilterProperties oWanted = d.defaults();
-        oWanted.Datas = 31;
-        oWanted.BackColor = 0x75000000;
-        QVERIFY2(d.record() == oWanted, qPrintable(describe(d.record())));
+        // Saved as the reset showed them, the defaults come back whole, even
+        // the bits of -1 and the alpha that the widgets round.
+        QVERIFY2(d.record() == d.defaults(), qPrintable(describe(d.record())));
     }
 
     void changesShowReset()

@@ -97,10 +97,8 @@ private slots:
             d.press("validateBtn");
             QCOMPARE(d.record().Position, position);
             QCOMPARE(d.record().Align, align);
-            sPrintTextProperties oWanted = oStored;
-            oWanted.Color = oWanted.Color.toLower();
-            oWanted.BackColor = oWanted.BackColor.toLower();
-            QVERIFY2(d.record() == oWanted, qPrintable(describe(d.record())));
+            // Saved as shown: the record as it was, colours in their own case.
+            QVERIFY2(d.record() == oStored, qPrintable(describe(d.record())));
         }
         {
             // From another place: the disposition by the keyboard, the button by a click.
@@ -120,7 +118,8 @@ private slots:
     }
 
     // A position or alignment outside the table (a profile or the service's
-    // configuration) checks no button; saving then stores the edge's middle.
+    // configuration) checks no button. Saved as shown, it stays as given;
+    // saved with another change, the edge's middle is stored.
     void alignmentOutOfRange_data()
     {
         QTest::addColumn<int>("position");
@@ -151,6 +150,11 @@ private slots:
         QVERIFY(checkedPositions(d).isEmpty());
         QCOMPARE(d.get<QComboBox>("tpDisposition")->currentIndex(), disposition);
         d.press("validateBtn");
+        QCOMPARE(d.record().Position, position);
+        QCOMPARE(d.record().Align, align);
+        d.open();
+        d.press("tpBold");
+        d.press("validateBtn");
         QCOMPARE(d.record().Position, savedPosition);
         QCOMPARE(d.record().Align, savedAlign);
     }
@@ -180,8 +184,9 @@ private slots:
         const bool bText = slider == "tpColorOpacity";
         TextPrintDriver d;
         d.record() = vorntest::serviceMentions();
-        d.record().Color = "12AB9F80";
-        d.record().BackColor = "019EE3FF";
+        // Opacities that no row slides to: each slide is a change.
+        d.record().Color = "12AB9F40";
+        d.record().BackColor = "019EE3C0";
         d.open();
         d.slide(qPrintable(slider), percent);
         QCOMPARE(d.get<QLineEdit>(bText ? "tpColorOpacityValue" : "tpBackOpacityValue")->text(),
@@ -239,7 +244,8 @@ private slots:
         QTest::newRow("empty") << "" << false << "";
         QTest::newRow("alpha not hexadecimal") << "12ab9fzz" << false << "12ab9fzz";
         QTest::newRow("picked replaces it") << "zzzzzzff" << true << "336699ff";
-        QTest::newRow("readable, upper case") << "12AB9FFF" << false << "12ab9fff";
+        QTest::newRow("readable, upper case") << "12AB9FFF" << false << "12AB9FFF";
+        QTest::newRow("readable, upper case, a colour picked") << "12AB9FFF" << true << "336699ff";
     }
 
     void unreadableColourKept()
@@ -365,10 +371,13 @@ private slots:
         QVERIFY2(oShown.width() >= pValue->fontMetrics().horizontalAdvance(sCompany), "the markup was read");
     }
 
-    // Font, size and style, and margins: record -> widgets -> record.
+    // Font, size and style, and margins: record -> widgets -> record. Saved
+    // as shown, a record comes back as it was; with another change, what
+    // the widgets show is stored.
     void styleRoundTrip_data()
     {
         QTest::addColumn<sPrintTextProperties>("stored");
+        QTest::addColumn<QString>("action");
         QTest::addColumn<sPrintTextProperties>("saved");
         const sPrintTextProperties base = vorntest::serviceMentions();
         sPrintTextProperties styled = base;
@@ -376,31 +385,35 @@ private slots:
         styled.Size = 28;
         styled.Margin = 2;
         styled.PageMargin = 1;
-        QTest::newRow("styled") << styled << styled;
+        QTest::newRow("styled") << styled << "" << styled;
         sPrintTextProperties odd = base;
         odd.Size = 13;
         odd.Margin = 5;
         odd.PageMargin = -1;
         odd.Font = "Police Absente";
+        QTest::newRow("size and margins not in the lists, saved as shown") << odd << "" << odd;
         sPrintTextProperties oddSaved = odd;
         oddSaved.Size = 6;
         oddSaved.Margin = 0;
         oddSaved.PageMargin = 0;
-        QTest::newRow("size and margins not in the lists, font kept") << odd << oddSaved;
+        oddSaved.Style = 1;
+        oddSaved.Color = oddSaved.Color.toLower();
+        oddSaved.BackColor = oddSaved.BackColor.toLower();
+        QTest::newRow("size and margins not in the lists, bold chosen, font kept") << odd << "bold" << oddSaved;
     }
 
     void styleRoundTrip()
     {
         QFETCH(sPrintTextProperties, stored);
+        QFETCH(QString, action);
         QFETCH(sPrintTextProperties, saved);
         TextPrintDriver d;
         d.record() = stored;
         d.open();
+        if (action == "bold")
+            d.press("tpBold");
         d.press("validateBtn");
-        sPrintTextProperties oWanted = saved;
-        oWanted.Color = oWanted.Color.toLower();
-        oWanted.BackColor = oWanted.BackColor.toLower();
-        QVERIFY2(d.record() == oWanted, qPrintable(describe(d.record()) + "\nwanted\n" + describe(oWanted)));
+        QVERIFY2(d.record() == saved, qPrintable(describe(d.record()) + "\nwanted\n" + describe(saved)));
     }
 
     void styleByClicks()
@@ -504,13 +517,11 @@ private slots:
             QVERIFY(d.record() == oBefore);
             return;
         }
-        sPrintTextProperties oWanted = d.defaults();
-        oWanted.Color = "ffffffff";
-        oWanted.BackColor = "019ee3ff";
-        QVERIFY2(d.record() == oWanted, qPrintable(describe(d.record())));
-        // Stored in lower case, the record now differs from the defaults.
+        // Saved as the reset showed them, the defaults come back whole: the
+        // editor opens again without its reset button.
+        QVERIFY2(d.record() == d.defaults(), qPrintable(describe(d.record())));
         d.open();
-        QVERIFY(d.resetShown());
+        QVERIFY(!d.resetShown());
     }
 
     void bubbles()

@@ -74,9 +74,13 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<sWatermarkProperties>("saved");
 
+        // Saved as shown, a record comes back as it was, even where the
+        // widgets cannot show it as it is.
         const sWatermarkProperties base = vorntest::serviceRecord();
-        QTest::newRow("predefined text, diagonal default position") << base << "" << [&] {
+        QTest::newRow("predefined text, diagonal default position") << base << "" << base;
+        QTest::newRow("diagonal default position, bold chosen") << base << "bold" << [&] {
             sWatermarkProperties r = base;
+            r.TextStyle = 1;
             r.Position = 8; // the editor writes the centre's own code
             return r;
         }();
@@ -91,24 +95,30 @@ private slots:
 
         sWatermarkProperties size = base;
         size.TextSize = 30;
+        QTest::newRow("size not in the list, saved as shown") << size << "" << size;
         sWatermarkProperties sizeSaved = size;
         sizeSaved.TextSize = 8;
+        sizeSaved.TextStyle = 1;
         sizeSaved.Position = 8;
-        QTest::newRow("size not in the list") << size << "" << sizeSaved;
+        QTest::newRow("size not in the list, bold chosen") << size << "bold" << sizeSaved;
 
         sWatermarkProperties faint = base;
         faint.Opacity = 7;
+        QTest::newRow("low opacity, saved as shown") << faint << "" << faint;
         sWatermarkProperties faintSaved = faint;
         faintSaved.Opacity = 10;
+        faintSaved.TextStyle = 1;
         faintSaved.Position = 8;
-        QTest::newRow("low opacity") << faint << "" << faintSaved;
+        QTest::newRow("low opacity, bold chosen") << faint << "bold" << faintSaved;
 
         for (int nPosition : {9, 10, 11, 1, 3}) {
             sWatermarkProperties diagonal = base;
             diagonal.Position = nPosition;
+            QTest::addRow("diagonal position %d, saved as shown", nPosition) << diagonal << "" << diagonal;
             sWatermarkProperties saved = diagonal;
+            saved.TextStyle = 1;
             saved.Position = nPosition == 9 ? 1 : nPosition == 10 ? 3 : nPosition == 11 ? 8 : nPosition;
-            QTest::addRow("diagonal position %d", nPosition) << diagonal << "" << saved;
+            QTest::addRow("diagonal position %d, bold chosen", nPosition) << diagonal << "bold" << saved;
         }
 
         sWatermarkProperties grid = base;
@@ -117,9 +127,11 @@ private slots:
         grid.Margin = 2;
         grid.Position = 4;
         grid.Stretch = 45;
+        QTest::newRow("repeat with large spacing, saved as shown") << grid << "" << grid;
         sWatermarkProperties gridSaved = grid;
+        gridSaved.TextStyle = 1;
         gridSaved.Position = -1; // the buttons are off while repeating
-        QTest::newRow("repeat with large spacing") << grid << "" << gridSaved;
+        QTest::newRow("repeat with large spacing, bold chosen") << grid << "bold" << gridSaved;
 
         sWatermarkProperties margin = base;
         margin.Disposition = 1;
@@ -172,6 +184,8 @@ private slots:
             d.choose("filigranePredefinedText", 2);
         } else if (action == "none") {
             d.press("filigraneNoType");
+        } else if (action == "bold") {
+            d.press("filigraneBold");
         }
         d.press("validateBtn");
         QVERIFY2(d.record() == saved, qPrintable(describe(d.record()) + "\nwanted\n" + describe(saved)));
@@ -333,9 +347,7 @@ private slots:
                                   "filigraneBrowseImage", "filigraneTextColor"})
             QVERIFY2(!d.get<QWidget>(sName)->isEnabled(), sName);
         d.press("validateBtn");
-        sWatermarkProperties oWanted = oBefore;
-        oWanted.Position = 8;
-        QVERIFY2(d.record() == oWanted, qPrintable(describe(d.record())));
+        QVERIFY2(d.record() == oBefore, qPrintable(describe(d.record())));
     }
 
     void resetButton()
@@ -399,9 +411,8 @@ private slots:
         QVERIFY(d.get<QRadioButton>("filigraneImageType")->isChecked());
         QVERIFY(d.record() == oCurrent); // nothing stored yet
         d.press(save ? "validateBtn" : "cancelBtn");
-        sWatermarkProperties oWanted = save ? oDefault : oCurrent;
-        if (save)
-            oWanted.Position = 8;
+        // Saved as the reset showed them, the defaults come back whole.
+        const sWatermarkProperties oWanted = save ? oDefault : oCurrent;
         QVERIFY2(d.record() == oWanted, qPrintable(describe(d.record())));
         QCOMPARE(d.fixture.current(), d.fixture.previous);
     }
@@ -420,9 +431,7 @@ private slots:
         d.open();
         d.press("defaultConf");
         d.press("validateBtn");
-        sWatermarkProperties oWanted = d.defaults();
-        oWanted.Position = 8;
-        QVERIFY2(d.record() == oWanted, qPrintable(describe(d.record())));
+        QVERIFY2(d.record() == d.defaults(), qPrintable(describe(d.record())));
     }
 
     void imageChecks_data()

@@ -1,16 +1,27 @@
 // The existing-document picker against the local service: the account's
 // documents in the table, the one already chosen selected, the filter, the
 // sorting with rows that keep their own cells, the choice written into the
-// controller and shown by the document step; an empty list and a failure.
+// controller and shown by the document step; an empty list and a failure;
+// what the questions before a change of document or profile name.
+#include "options/vornprinterinfofilter.h"
+#include "options/vornprinterperiod.h"
+#include "options/vornprintertags.h"
+#include "options/vornprintertextprint.h"
+#include "options/vornprinterwatermark.h"
 #include "printwizard/vornprintermodify.h"
 #include "printwizard/vornprinterselectfile.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprinterenlistment.h"
+#include "webservice/vornservices_saveprofile.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/signedinsession.h"
 #include "common/unanswereddialogs.h"
 
 #include "wizardfixture.h"
 
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -25,6 +36,47 @@ namespace {
 
 const QString kOwner = QStringLiteral("picker@vornfiles.test");
 const QString kEmpty = QStringLiteral("nothing@vornfiles.test");
+// An account whose configuration sets every option.
+const QString kEvery = QStringLiteral("reglages@vornfiles.test");
+const QString kProfile = QStringLiteral("Réglages");
+const QStringList kStoredTags{QStringLiteral("archive")};
+const qint64 kStoredStart = 1600000000;
+const qint64 kStoredEnd = 1900000000;
+
+// Every option with a value of its own, several of them values that the
+// editors cannot show as they are: a font this machine lacks, a size that
+// is not in the list, an opacity under the slider's lowest, a colour in
+// upper case, the diagonal's own code for its centre.
+QJsonObject everyOption()
+{
+    const QString sFont = QStringLiteral("Arial Imaginaire");
+    return QJsonObject{
+        {"Options",
+         QJsonObject{{"PeriodDuration", 7},          {"DocumentQuality", 150},
+                     {"MaxUploadSize64", "2147483648"}, {"MaxFileSize64", "1073741824"},
+                     {"IsFreeAccount", false},       {"DownloadableDefault", false},
+                     {"PrintableDefault", false},    {"TrackingDefault", true},
+                     {"ForbidDefault", true},        {"DownloadableEditable", true},
+                     {"PrintableEditable", true},    {"PeriodEditable", true},
+                     {"TrackingEditable", true},     {"ForbidEditable", true},
+                     {"AllowPassProtection", true},  {"AllowLinkProtection", true},
+                     {"LinkProtectionExpireDelay", 10}, {"ForceVornPassword", false},
+                     {"CoverType", 0},               {"DocumentKeyWords", "[\"budget\", \"contrat\"]"}}},
+        {"Watermark", QJsonObject{{"Text", "DIFFUSION RESTREINTE"}, {"TextSize", 30}, {"Font", sFont},
+                                  {"TextColor", "A1B2C3"}, {"TextStyle", 5}, {"Disposition", 2}, {"Margin", 1},
+                                  {"Position", 11}, {"Repeat", 0}, {"Stretch", 80}, {"Opacity", 7},
+                                  {"UserCanOverride", 1}}},
+        {"TextPrint", QJsonObject{{"Text", "Copie de travail"}, {"TextUser", QString::fromUtf8("Tiré par")},
+                                  {"TextDate", "Le"}, {"TextCompany", QString::fromUtf8("Émis par")},
+                                  {"Margin", 1}, {"PageMargin", 2}, {"Position", 0}, {"Align", 2},
+                                  {"Color", "ffffff80"}, {"BackColor", "019EE3FF"}, {"Size", 7}, {"Style", 2},
+                                  {"Font", sFont}, {"UserCanOverride", 1}}},
+        {"InfoFilter", QJsonObject{{"Model", 2}, {"Datas", 5}, {"TextColor", -1}, {"BackColor", 1996488704},
+                                   {"UserCanOverride", 1}}},
+        {"Informations", QJsonObject{{"IsDefaultTeam", false}}},
+        {"FilenameFilters", QJsonArray{}},
+        {"Profiles", QJsonArray{}}};
+}
 
 QWidget* screen(VornPrinterController& a_oController)
 {
@@ -78,6 +130,140 @@ private:
         return pPicker ? pPicker->findChild<QTableWidget*>("fileTable") : nullptr;
     }
 
+    // The document step of a_sLogin's sending, its window active.
+    std::unique_ptr<WizardController> atActiveDocumentStep(PrintJob& a_oJob, const QString& a_sLogin)
+    {
+        auto pController = atDocumentStep(a_oJob, a_sLogin);
+        if (!pController)
+            return nullptr;
+        QWidget* pWindow = pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        return QTest::qWaitForWindowActive(pWindow) ? std::move(pController) : nullptr;
+    }
+
+    // Chooses the first document shown, by the keys: Tab into the list,
+    // Return. The content name chosen, empty when the list was not reached.
+    static QString chooseByKeys(WizardController& a_oController, QTableWidget* a_pTable)
+    {
+        child<QWidget>(screen(a_oController), "filter")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5 && QApplication::focusWidget() != a_pTable; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() != a_pTable)
+            return QString();
+        const QString sChosen = a_pTable->item(a_pTable->currentRow(), 0)->data(Qt::UserRole).toString();
+        QTest::keyClick(a_pTable, Qt::Key_Return);
+        return sChosen;
+    }
+
+    // The picker opened from the document step and its first document chosen.
+    QString pickDocument(WizardController& a_oController)
+    {
+        QTableWidget* pTable = openPicker(a_oController);
+        if (!pTable || !QTest::qWaitFor([pTable] { return pTable->isEnabled(); }, 20000))
+            return QString();
+        return chooseByKeys(a_oController, pTable);
+    }
+
+    // Opens each editor of the options over the current screen and saves it
+    // as it showed; false when one did not give the screen back.
+    static bool saveEditorsAsShown(WizardController& a_oController)
+    {
+        WizardController& c = a_oController;
+        QWidget* pBack = screen(c);
+        const auto save = [&c, pBack](const std::function<QWidget*()>& a_fOpen, const char* a_sSave) {
+            QWidget* pEditor = a_fOpen();
+            return pEditor && screen(c) == pEditor && clickOn(pEditor, a_sSave) && screen(c) == pBack;
+        };
+        return save([&c] { c.openWatermark(); return c.m_pWatermarkScreen; }, "validateBtn")
+               && save([&c] { c.openTextPrint(); return c.m_pTextPrintScreen; }, "validateBtn")
+               && save([&c] { c.openInfoFilter(); return c.m_pInfoFilterScreen; }, "validateBtn")
+               && save([&c] { c.openPeriod(); return c.m_pPeriodScreen; }, "validateButton")
+               && save([&c] { c.openTags(); return c.m_pTagsScreen; }, "validateButton");
+    }
+
+    // On their screens, by the keys: the period's end moved by two days (on
+    // the day field, which stops at the month's ends), the keyword "budget"
+    // added.
+    static bool setByHand(WizardController& a_oController, const QString& a_sWhat)
+    {
+        WizardController& c = a_oController;
+        QWidget* pBack = screen(c);
+        if (a_sWhat.contains("period")) {
+            const QDateTime oEnd = c.m_oPeriodEnd;
+            c.openPeriod();
+            auto* pEnd = child<QDateTimeEdit>(c.m_pPeriodScreen, "endTime");
+            if (!pEnd || !pEnd->isVisible())
+                return false;
+            pEnd->setFocus(Qt::TabFocusReason);
+            pEnd->setCurrentSection(QDateTimeEdit::DaySection);
+            const int nDays = oEnd.date().day() <= 20 ? 2 : -2;
+            for (int i = 0; i < 2; ++i)
+                QTest::keyClick(pEnd, nDays > 0 ? Qt::Key_Up : Qt::Key_Down);
+            if (!clickOn(c.m_pPeriodScreen, "validateButton") || c.m_oPeriodEnd != oEnd.addDays(nDays))
+                return false;
+        }
+        if (a_sWhat.contains("keywords")) {
+            c.openTags();
+            auto* pField = child<QLineEdit>(c.m_pTagsScreen, "tagEnter");
+            if (!pField)
+                return false;
+            pField->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(pField, "budget");
+            QTest::keyClick(pField, Qt::Key_Return);
+            if (!clickOn(c.m_pTagsScreen, "validateButton") || c.m_lTags != QStringList{"budget"})
+                return false;
+        }
+        return screen(c) == pBack;
+    }
+
+    // Applies the profile from the document step's list, by the keys.
+    static bool applyProfile(WizardController& a_oController)
+    {
+        auto* pList = child<QComboBox>(screen(a_oController), "profiles");
+        if (!pList)
+            return false;
+        pList->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5 && pList->currentText() != kProfile; ++i)
+            QTest::keyClick(pList, Qt::Key_Down);
+        QTest::keyClick(pList, Qt::Key_Return);
+        VornTasks::waitAll();
+        return QTest::qWaitFor([pList] { return pList->isEnabled(); }, 60000);
+    }
+
+    // The document step's CONFIRMER, its options read, then PRECEDENT from
+    // the recipients: back on the document step.
+    static bool toRecipientsAndBack(WizardController& a_oController)
+    {
+        if (!clickOn(screen(a_oController), "validate"))
+            return false;
+        // The recipients step once its editor is ready.
+        if (!QTest::qWaitFor(
+                [&a_oController] {
+                    QWidget* pScreen = screen(a_oController);
+                    return qobject_cast<VornPrinterEnlistment*>(pScreen)
+                           && child<QLineEdit>(pScreen, "contactEdit")->isEnabled();
+                },
+                30000))
+            return false;
+        return clickOn(screen(a_oController), "backButton")
+               && QTest::qWaitFor(
+                   [&a_oController] { return qobject_cast<VornPrinterSelectFile*>(screen(a_oController)); }, 10000);
+    }
+
+    // The question the next box asks, its focus on entry, then the keys.
+    static std::unique_ptr<DialogAction<KSMessageBoxYN>> answer(const QString& a_sKeys, QStringList& a_rAsked,
+                                                                QString& a_rFocus)
+    {
+        return std::make_unique<DialogAction<KSMessageBoxYN>>([&a_rAsked, &a_rFocus, a_sKeys](KSMessageBoxYN* a_pBox) {
+            a_rAsked << a_pBox->findChild<QLabel*>("message")->text();
+            a_rFocus = a_pBox->focusWidget() ? a_pBox->focusWidget()->objectName() : QString();
+            for (const QString& sKey : a_sKeys.split(' ', Qt::SkipEmptyParts))
+                QTest::keyClick(a_pBox->focusWidget(), sKey == "Tab"      ? Qt::Key_Tab
+                                                       : sKey == "Escape" ? Qt::Key_Escape
+                                                                          : Qt::Key_Return);
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -101,6 +287,25 @@ private slots:
                                                            {"modified", oDocument.modified}})
                                 .value("contentname")
                                 .toString());
+
+        QVERIFY(m_oService.control("account", {{"login", kEvery}, {"password", kWizardPassword}}).value("ok").toBool());
+        QVERIFY(m_oService.control("account", {{"login", kEvery}, {"configuration", everyOption()}})
+                    .value("ok")
+                    .toBool());
+        const QString sStoredPeriod = QString("[\"%1\", \"%2\"]").arg(kStoredStart).arg(kStoredEnd);
+        for (const char* sVersion : {"1.0", "2.0"})
+            QVERIFY(!m_oService
+                         .control("documents/add", {{"login", kEvery},
+                                                    {"title", QString("Rapport annuel %1").arg(sVersion)},
+                                                    {"version", sVersion},
+                                                    {"params", QJsonObject{{"tags", "[\"archive\"]"},
+                                                                           {"period", sStoredPeriod}}}})
+                         .value("contentname")
+                         .toString()
+                         .isEmpty());
+        SessionController oSaver;
+        QVERIFY(signInSession(m_oService, oSaver, kEvery, kWizardPassword));
+        QCOMPARE(VornServices_SaveProfile::callService(&oSaver, kProfile, true), 0);
     }
 
     void cleanup() { waitForTasks(); }
@@ -276,23 +481,12 @@ private slots:
             return pOwner && pOwner->m_lChildren.size() == 1
                    && pOwner->m_lChildren.first()->m_sUserName == "ajout@exemple.fr";
         };
-        // Chooses the first document shown, by the keys: Tab into the list, Return.
-        const auto chooseByKeys = [&](QTableWidget* a_pTable) {
-            child<QWidget>(screen(*pController), "filter")->setFocus(Qt::TabFocusReason);
-            for (int i = 0; i < 5 && QApplication::focusWidget() != a_pTable; ++i)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (QApplication::focusWidget() != a_pTable)
-                return QString();
-            const QString sChosen = a_pTable->item(a_pTable->currentRow(), 0)->data(Qt::UserRole).toString();
-            QTest::keyClick(a_pTable, Qt::Key_Return);
-            return sChosen;
-        };
         if (way == "give up") {
             // A document to update, chosen before anything was added: no question.
             QTableWidget* pTable = openPicker(*pController);
             QVERIFY(pTable);
             QTRY_VERIFY_WITH_TIMEOUT(pTable->isEnabled(), 20000);
-            QVERIFY(!chooseByKeys(pTable).isEmpty());
+            QVERIFY(!chooseByKeys(*pController, pTable).isEmpty());
             QVERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
         }
         addByHand();
@@ -301,21 +495,14 @@ private slots:
 
         QStringList lAsked;
         QString sFocus;
-        DialogAction<KSMessageBoxYN> oAnswer([&lAsked, &sFocus, answerKeys](KSMessageBoxYN* a_pBox) {
-            lAsked << a_pBox->findChild<QLabel*>("message")->text();
-            sFocus = a_pBox->focusWidget() ? a_pBox->focusWidget()->objectName() : QString();
-            for (const QString& sKey : answerKeys.split(' '))
-                QTest::keyClick(a_pBox->focusWidget(), sKey == "Tab"      ? Qt::Key_Tab
-                                                       : sKey == "Escape" ? Qt::Key_Escape
-                                                                          : Qt::Key_Return);
-        });
+        const auto pAnswer = answer(answerKeys, lAsked, sFocus);
         QString sChosen;
         QTableWidget* pTable = nullptr;
         if (way == "confirm") {
             pTable = openPicker(*pController);
             QVERIFY(pTable);
             QTRY_VERIFY_WITH_TIMEOUT(pTable->isEnabled(), 20000);
-            sChosen = chooseByKeys(pTable);
+            sChosen = chooseByKeys(*pController, pTable);
             QVERIFY(!sChosen.isEmpty());
         } else {
             QVERIFY(clickOn(screen(*pController), "cancelModification"));
@@ -344,6 +531,173 @@ private slots:
         QCOMPARE(child<QWidget>(pStep, "lastDocContainer")->isHidden(), !kept);
         QCOMPARE(pController->m_sContentName, kept ? sBefore : QString());
         QCOMPARE(pController->m_sVersion, kept ? sVersionBefore : QString());
+    }
+
+    // Against a configuration that sets every option, with nothing set by
+    // hand: choosing a document to update, giving the update up (before or
+    // after its options came) and applying a profile ask nothing, also once
+    // every editor was saved as it showed, which leaves each option as given.
+    void nothingSetByHandAsksNothing_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("editorsSaved");
+        for (const char* sWay : {"another document", "update given up", "update given up after its options",
+                                 "a profile"}) {
+            QTest::addRow("%s", sWay) << QString(sWay) << false;
+            QTest::addRow("%s, every editor saved as shown", sWay) << QString(sWay) << true;
+        }
+    }
+
+    void nothingSetByHandAsksNothing()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, editorsSaved);
+        const UnansweredDialogs oUnanswered(3000);
+        const auto noQuestion = [&oUnanswered] {
+            return oUnanswered.unanswered().isEmpty() ? QString() : oUnanswered.unanswered().join('\n');
+        };
+        PrintJob oJob; // titled "Rapport annuel"
+        auto pController = atActiveDocumentStep(oJob, kEvery);
+        QVERIFY(pController);
+        WizardController& c = *pController;
+        auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(c));
+        QVERIFY(pStep);
+
+        if (way.startsWith("update given up")) {
+            QVERIFY(!pickDocument(c).isEmpty());
+            QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
+            if (way.endsWith("its options")) {
+                QVERIFY(toRecipientsAndBack(c));
+                // The step comes back as a new screen.
+                pStep = qobject_cast<VornPrinterSelectFile*>(screen(c));
+                QCOMPARE(c.m_lTags, kStoredTags);
+                QCOMPARE(c.m_oPeriodStart.toSecsSinceEpoch(), kStoredStart);
+            }
+        }
+        if (editorsSaved) {
+            QVERIFY(saveEditorsAsShown(c));
+            QVERIFY(c.getWatermarkProperties() == c.getDefaultWatermarkProperties());
+            QVERIFY(c.getPrintTextProperties() == c.getDefaultPrintTextProperties());
+            QVERIFY(c.getInfoFilterProperties() == c.getDefaultInfoFilterProperties());
+        }
+        const QDateTime oBefore = QDateTime::currentDateTime();
+        if (way == "another document") {
+            const QString sChosen = pickDocument(c);
+            QVERIFY(!sChosen.isEmpty());
+            QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
+            QCOMPARE(c.m_sContentName, sChosen);
+            QCOMPARE(screen(c), pStep);
+        } else if (way == "a profile") {
+            QVERIFY(applyProfile(c));
+            QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
+            QCOMPARE(c.profileID(), c.m_oConfiguration.getProfiles().value(kProfile).first);
+        } else {
+            QVERIFY(clickOn(pStep, "cancelModification"));
+            QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
+            QVERIFY(child<QWidget>(pStep, "lastDocContainer")->isHidden());
+            QVERIFY(c.m_sContentName.isEmpty());
+            // A new document's period and no keywords.
+            QVERIFY(c.m_lTags.isEmpty());
+            QVERIFY(c.m_oPeriodStart >= oBefore.addSecs(-1));
+            QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addDays(7));
+        }
+    }
+
+    // The consultation period and the keywords set on their screens go with
+    // another document, or with the update given up: the question names them
+    // with the rest, and keeping keeps them. A profile leaves them, and asks
+    // nothing of them.
+    void periodAndKeywordsByHandAreNamed_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("answerKeys");
+        // "" when nothing is asked.
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("kept");
+        const QString sPeriod = QString::fromUtf8("la période de consultation");
+        const QString sKeywords = QString::fromUtf8("les mots-clés");
+        const QString sBoth = sPeriod + ", " + sKeywords;
+        QTest::newRow("period, another document: Return keeps")
+            << "another document" << "period" << "Return" << sPeriod << true;
+        QTest::newRow("keywords, another document: Tab Return takes the stored ones")
+            << "another document" << "keywords" << "Tab Return" << sKeywords << false;
+        QTest::newRow("both, update given up: Escape keeps")
+            << "update given up" << "period keywords" << "Escape" << sBoth << true;
+        QTest::newRow("both, update given up: Tab Return gives them up")
+            << "update given up" << "period keywords" << "Tab Return" << sBoth << false;
+        QTest::newRow("both, a profile: nothing asked, both kept")
+            << "a profile" << "period keywords" << "" << "" << true;
+    }
+
+    void periodAndKeywordsByHandAreNamed()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, set);
+        QFETCH(QString, answerKeys);
+        QFETCH(QString, named);
+        QFETCH(bool, kept);
+        const UnansweredDialogs oUnanswered(3000);
+        PrintJob oJob; // titled "Rapport annuel"
+        auto pController = atActiveDocumentStep(oJob, kEvery);
+        QVERIFY(pController);
+        WizardController& c = *pController;
+        auto* pStep = qobject_cast<VornPrinterSelectFile*>(screen(c));
+        QVERIFY(pStep);
+        if (way == "update given up")
+            QVERIFY(!pickDocument(c).isEmpty());
+        QVERIFY(setByHand(c, set));
+        const QDateTime oStart = c.m_oPeriodStart;
+        const QDateTime oEnd = c.m_oPeriodEnd;
+        const QStringList lTags = c.m_lTags;
+        const QString sBefore = c.m_sContentName;
+
+        QStringList lAsked;
+        QString sFocus;
+        const auto pAnswer = answer(answerKeys, lAsked, sFocus);
+        const QDateTime oBefore = QDateTime::currentDateTime();
+        QString sChosen;
+        if (way == "another document") {
+            sChosen = pickDocument(c);
+            QVERIFY(!sChosen.isEmpty());
+        } else if (way == "a profile") {
+            QVERIFY(applyProfile(c));
+        } else {
+            QVERIFY(clickOn(pStep, "cancelModification"));
+        }
+        QVERIFY2(oUnanswered.unanswered().isEmpty(), qPrintable(oUnanswered.unanswered().join('\n')));
+        if (named.isEmpty()) {
+            QVERIFY2(lAsked.isEmpty(), qPrintable(lAsked.join('\n')));
+        } else {
+            QCOMPARE(lAsked.size(), 1);
+            QCOMPARE(sFocus, QString("noBtn"));
+            QVERIFY2(lAsked.first().contains(QString::fromUtf8("ce que vous avez choisi vous-même")),
+                     qPrintable(lAsked.first()));
+            QVERIFY2(lAsked.first().contains(": " + named + ". "), qPrintable(lAsked.first()));
+        }
+        if (kept) {
+            QCOMPARE(c.m_oPeriodStart, oStart);
+            QCOMPARE(c.m_oPeriodEnd, oEnd);
+            QCOMPARE(c.m_lTags, lTags);
+            if (way == "a profile")
+                QCOMPARE(c.profileID(), c.m_oConfiguration.getProfiles().value(kProfile).first);
+            else
+                QCOMPARE(c.m_sContentName, sBefore);
+            return;
+        }
+        if (way == "another document") {
+            // The document chosen brings its own when the step goes on.
+            QCOMPARE(c.m_sContentName, sChosen);
+            QVERIFY(toRecipientsAndBack(c));
+            QCOMPARE(c.m_lTags, kStoredTags);
+            QCOMPARE(c.m_oPeriodStart.toSecsSinceEpoch(), kStoredStart);
+            QCOMPARE(c.m_oPeriodEnd.toSecsSinceEpoch(), kStoredEnd);
+        } else {
+            QVERIFY(c.m_sContentName.isEmpty());
+            QVERIFY(c.m_lTags.isEmpty());
+            QVERIFY(c.m_oPeriodStart >= oBefore.addSecs(-1));
+            QCOMPARE(c.m_oPeriodEnd, c.m_oPeriodStart.addDays(7));
+        }
     }
 
     void emptyListAndFailure()
