@@ -157,7 +157,20 @@ int VornSpoolFolder::workingFolder(Fault& a_eFault)
         return -1;
     }
     m_nWorking = nFd;
+    narrowToUser();
     return m_nWorking;
+}
+
+void VornSpoolFolder::narrowToUser() const
+{
+    // The jobs lie in clear in the folder: one that others may read or enter
+    // (as an earlier print back end or a umask left it) is narrowed to the
+    // user alone, through the descriptor that was checked. Others may not
+    // write into it (it would not have been opened), so a folder whose mode
+    // cannot be changed still keeps the job as it is.
+    struct stat oInfo;
+    if (m_nFd >= 0 && ::fstat(m_nFd, &oInfo) == 0 && (oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        ::fchmod(m_nFd, oInfo.st_mode & S_IRWXU);
 }
 
 int VornSpoolFolder::lockFolder() const

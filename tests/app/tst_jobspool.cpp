@@ -662,6 +662,33 @@ private slots:
         QCOMPARE(int(oInfo.st_mode & 07777), 0600);
     }
 
+    // A spool folder of the user's that others may read or enter (an earlier
+    // print back end's, or a umask's) shows them the job in clear: the claim
+    // narrows it to the user alone, as it does the locks' folder, and keeps
+    // the user's own rights.
+    void spoolFolderOpenToReadingIsNarrowed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("readable by all") << 0755;
+        QTest::newRow("readable by its group") << 0750;
+        QTest::newRow("others may enter") << 0711;
+    }
+
+    void spoolFolderOpenToReadingIsNarrowed()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        const QByteArray oFolder = QFile::encodeName(oSpool.path());
+        QCOMPARE(::chmod(oFolder.constData(), mode_t(mode)), 0);
+
+        QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
+        struct stat oInfo;
+        QCOMPARE(::lstat(oFolder.constData(), &oInfo), 0);
+        QCOMPARE(int(oInfo.st_mode & 07777), 0700);
+        QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")), ownLock());
+    }
+
     // A start with nothing to print still removes what a conversion killed by
     // SIGKILL left behind: the plain PDF, Ghostscript's files, the folder.
     void startRemovesWhatAKilledConversionLeft()
