@@ -106,7 +106,9 @@ spool_root_usable() {
   group=${group%% *}
   bits=${info##* }
   why=""
-  if [ -z "$info" ] || [ ! -d "$1" ]; then
+  if [ ! -e "$1" ]; then
+    why="it is missing and could not be made"
+  elif [ -z "$info" ] || [ ! -d "$1" ]; then
     why="it is not a folder that can be read"
   elif [ "$owner" != 0 ] && [ "$owner" != "$(id -u)" ]; then
     why="it belongs to another user ($(stat -L -c %U -- "$1"))"
