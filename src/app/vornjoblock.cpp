@@ -149,17 +149,15 @@ bool ownerRuns(const Owner& a_rOwner)
     // 0 and negative numbers name process groups, not a process.
     if (a_rOwner.pid <= 0 || a_rOwner.pid > std::numeric_limits<pid_t>::max())
         return false;
-    const pid_t nPid = static_cast<pid_t>(a_rOwner.pid);
-    const bool bSignalled = ::kill(nPid, 0) == 0;
-    if (!bSignalled && errno == ESRCH)
+    // No such process; or one that this process may not signal, which it
+    // may every instance of the user's: another account's. (The superuser
+    // may signal every process: the ids are read below.)
+    if (::kill(static_cast<pid_t>(a_rOwner.pid), 0) != 0 && (errno == ESRCH || errno == EPERM))
         return false;
     const QByteArray oFolder = "/proc/" + QByteArray::number(a_rOwner.pid);
     const int nProcess = ::open(oFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A process that this one may not signal is another account's (the
-    // superuser's signal reaches every process: it reads the ids instead);
-    // where /proc hides other accounts' processes, it is not seen either.
     if (nProcess < 0)
-        return bSignalled;
+        return true;
     bool bRuns = runsAsTheUser(nProcess);
     if (bRuns && a_rOwner.started >= 0) {
         const qint64 nStarted = startOf(nProcess);

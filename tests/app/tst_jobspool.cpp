@@ -30,6 +30,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -518,13 +519,19 @@ private slots:
         QFETCH(bool, otherAccount);
         QFETCH(QString, recorded);
         QFETCH(bool, takenOver);
-        if (otherAccount && ::geteuid() != 0)
-            QSKIP("only the superuser starts a process of another account");
-        WaitingProcess oHolder(otherAccount ? kOtherUser : ::geteuid());
-        QVERIFY(oHolder.pid() > 0);
-        const qint64 nStarted = vorntest::startTimeOf(oHolder.pid());
-        QVERIFY(nStarted > 0);
-        QByteArray oLock = pidBytes(oHolder.pid());
+        // Only the superuser starts a process of another account; another
+        // user takes the system's first process, the superuser's.
+        const bool bOwnChild = !otherAccount || ::geteuid() == 0;
+        if (!bOwnChild && ::kill(1, 0) == 0)
+            QSKIP("the system's first process is the user's (a container of the user's)");
+        std::unique_ptr<WaitingProcess> pHolder;
+        if (bOwnChild)
+            pHolder = std::make_unique<WaitingProcess>(otherAccount ? kOtherUser : ::geteuid());
+        const qint64 nHolder = pHolder ? pHolder->pid() : 1;
+        QVERIFY(nHolder > 0);
+        const qint64 nStarted = vorntest::startTimeOf(nHolder);
+        QVERIFY(nStarted >= 0);
+        QByteArray oLock = pidBytes(nHolder);
         if (recorded == "start")
             oLock += pidBytes(nStarted);
         else if (recorded == "earlier")
