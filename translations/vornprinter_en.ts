@@ -418,12 +418,20 @@ Please check the upload settings or contact your support.</translation>
             <translation>other members of its group can write to it</translation>
         </message>
         <message>
+            <source>sa liste de contrôle d'accès permet à d'autres utilisateurs d'y écrire</source>
+            <translation>its access control list lets other users write to it</translation>
+        </message>
+        <message>
             <source>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</source>
             <translation>Take away other users' right to write to it (chmod o-w “%1”), then start the program again.</translation>
         </message>
         <message>
             <source>Retirez à son groupe le droit d'y écrire (chmod g-w « %1 »), puis relancez le programme.</source>
             <translation>Take away its group's right to write to it (chmod g-w “%1”), then start the program again.</translation>
+        </message>
+        <message>
+            <source>Retirez de sa liste de contrôle d'accès les entrées qui permettent à d'autres d'y écrire (setfacl -x %1 « %2 »), puis relancez le programme.</source>
+            <translation>Remove from its access control list the entries that let others write to it (setfacl -x %1 “%2”), then start the program again.</translation>
         </message>
         <message>
             <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>

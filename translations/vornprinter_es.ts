@@ -418,12 +418,20 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
             <translation>otros miembros de su grupo pueden escribir en ella</translation>
         </message>
         <message>
+            <source>sa liste de contrôle d'accès permet à d'autres utilisateurs d'y écrire</source>
+            <translation>su lista de control de acceso permite a otros usuarios escribir en ella</translation>
+        </message>
+        <message>
             <source>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</source>
             <translation>Quite a los demás usuarios el permiso de escritura (chmod o-w «%1») y vuelva a iniciar el programa.</translation>
         </message>
         <message>
             <source>Retirez à son groupe le droit d'y écrire (chmod g-w « %1 »), puis relancez le programme.</source>
             <translation>Quite a su grupo el permiso de escritura (chmod g-w «%1») y vuelva a iniciar el programa.</translation>
+        </message>
+        <message>
+            <source>Retirez de sa liste de contrôle d'accès les entrées qui permettent à d'autres d'y écrire (setfacl -x %1 « %2 »), puis relancez le programme.</source>
+            <translation>Quite de su lista de control de acceso las entradas que permiten a otros escribir en ella (setfacl -x %1 «%2») y vuelva a iniciar el programa.</translation>
         </message>
         <message>
             <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>

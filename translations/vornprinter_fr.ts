@@ -418,12 +418,20 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</transla
             <translation>d'autres membres de son groupe peuvent y écrire</translation>
         </message>
         <message>
+            <source>sa liste de contrôle d'accès permet à d'autres utilisateurs d'y écrire</source>
+            <translation>sa liste de contrôle d'accès permet à d'autres utilisateurs d'y écrire</translation>
+        </message>
+        <message>
             <source>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</source>
             <translation>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</translation>
         </message>
         <message>
             <source>Retirez à son groupe le droit d'y écrire (chmod g-w « %1 »), puis relancez le programme.</source>
             <translation>Retirez à son groupe le droit d'y écrire (chmod g-w « %1 »), puis relancez le programme.</translation>
+        </message>
+        <message>
+            <source>Retirez de sa liste de contrôle d'accès les entrées qui permettent à d'autres d'y écrire (setfacl -x %1 « %2 »), puis relancez le programme.</source>
+            <translation>Retirez de sa liste de contrôle d'accès les entrées qui permettent à d'autres d'y écrire (setfacl -x %1 « %2 »), puis relancez le programme.</translation>
         </message>
         <message>
             <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>

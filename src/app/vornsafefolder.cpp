@@ -8,12 +8,16 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace kestrane {
@@ -37,17 +41,29 @@ bool isTheUserOrRoot(const char* a_pName)
 
 bool groupHoldsOnlyTheUser(gid_t a_nGroup)
 {
+    // A group's members are not all to be seen: a directory service may not
+    // list its accounts, the shadow group file may name more. Only the
+    // user's own per-user group is surely the user's: his primary group,
+    // named as he is.
+    std::vector<char> aUserBuffer(16384);
+    struct passwd oUser;
+    struct passwd* pUser = nullptr;
+    if (::getpwuid_r(::geteuid(), &oUser, aUserBuffer.data(), aUserBuffer.size(), &pUser) != 0 || !pUser
+        || pUser->pw_gid != a_nGroup)
+        return false;
     std::vector<char> aBuffer(65536);
     struct group oGroup;
     struct group* pGroup = nullptr;
-    if (::getgrgid_r(a_nGroup, &oGroup, aBuffer.data(), aBuffer.size(), &pGroup) != 0 || !pGroup)
+    if (::getgrgid_r(a_nGroup, &oGroup, aBuffer.data(), aBuffer.size(), &pGroup) != 0 || !pGroup
+        || std::strcmp(pGroup->gr_name, pUser->pw_name) != 0)
         return false;
     for (char** pMember = pGroup->gr_mem; *pMember; ++pMember) {
         if (!isTheUserOrRoot(*pMember))
             return false;
     }
-    // The accounts whose own group it is belong to it without being listed.
-    // The account list is read through one cursor for the whole process.
+    // Another account whose own group it is belongs to it without being
+    // listed. The account list is read through one cursor for the whole
+    // process.
     static QMutex s_oAccounts;
     const QMutexLocker oLock(&s_oAccounts);
     bool bOnlyTheUser = true;
@@ -62,17 +78,195 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup)
     return bOnlyTheUser;
 }
 
-Fault othersWhoCanWrite(const struct stat& a_rInfo, bool a_bFolder)
+namespace {
+
+// A small file of /proc; empty when it cannot be read.
+QByteArray procText(const char* a_pPath)
 {
-    if (a_rInfo.st_uid != ::geteuid() && a_rInfo.st_uid != 0)
+    const int nFile = ::open(a_pPath, O_RDONLY | O_CLOEXEC);
+    if (nFile < 0)
+        return QByteArray();
+    QByteArray oText;
+    char aBlock[4096];
+    ssize_t nRead;
+    while (oText.size() < 65536 && (nRead = ::read(nFile, aBlock, sizeof aBlock)) > 0)
+        oText.append(aBlock, int(nRead));
+    ::close(nFile);
+    return oText;
+}
+
+// Whether a_nOwner is the id that a user namespace shows for an owner it
+// does not map (a sandbox that maps the user alone shows root's files so).
+// Where the overflow id is itself mapped (the first namespace, a container
+// that maps a range of accounts), it is an account like another.
+bool isUnmappedOwner(uid_t a_nOwner)
+{
+    bool bRead = false;
+    const uid_t nOverflow = uid_t(procText("/proc/sys/kernel/overflowuid").trimmed().toUInt(&bRead));
+    if (!bRead || a_nOwner != nOverflow)
+        return false;
+    const QByteArray oMap = procText("/proc/self/uid_map");
+    if (oMap.isEmpty())
+        return false;
+    for (const QByteArray& oLine : oMap.split('\n')) {
+        const QList<QByteArray> lFields = oLine.simplified().split(' ');
+        if (lFields.size() != 3)
+            continue;
+        const qulonglong nInside = lFields.at(0).toULongLong();
+        const qulonglong nCount = lFields.at(2).toULongLong();
+        if (a_nOwner >= nInside && a_nOwner - nInside < nCount)
+            return false;
+    }
+    return true;
+}
+
+// The access list of what a_nFd refers to; one opened only to pass through
+// is read through the process's own entry for it. Null when it cannot be
+// read. Without extended entries the list is the mode's.
+acl_t accessList(int a_nFd)
+{
+    acl_t pList = ::acl_get_fd(a_nFd);
+    if (!pList && errno == EBADF) {
+        const QByteArray oPath = "/proc/self/fd/" + QByteArray::number(a_nFd);
+        pList = ::acl_get_file(oPath.constData(), ACL_TYPE_ACCESS);
+    }
+    return pList;
+}
+
+bool grantsWrite(acl_entry_t a_pEntry)
+{
+    acl_permset_t pPermissions = nullptr;
+    return ::acl_get_permset(a_pEntry, &pPermissions) == 0 && ::acl_get_perm(pPermissions, ACL_WRITE) == 1;
+}
+
+// Who, besides the owner, an access list lets write.
+struct ListWriters
+{
+    bool owningGroup = false; // its owning group's entry
+    QStringList named;        // as setfacl names them: "u:name", "g:name"
+};
+
+QString accountName(uid_t a_nUser)
+{
+    std::vector<char> aBuffer(16384);
+    struct passwd oAccount;
+    struct passwd* pFound = nullptr;
+    if (::getpwuid_r(a_nUser, &oAccount, aBuffer.data(), aBuffer.size(), &pFound) == 0 && pFound)
+        return QString::fromLocal8Bit(pFound->pw_name);
+    return QString::number(a_nUser);
+}
+
+QString groupName(gid_t a_nGroup)
+{
+    std::vector<char> aBuffer(65536);
+    struct group oGroup;
+    struct group* pFound = nullptr;
+    if (::getgrgid_r(a_nGroup, &oGroup, aBuffer.data(), aBuffer.size(), &pFound) == 0 && pFound)
+        return QString::fromLocal8Bit(pFound->gr_name);
+    return QString::number(a_nGroup);
+}
+
+// The owning group's entry and the named users and groups that are not the
+// user's (the user, the superuser, the user's own group), when they give
+// write within the mask.
+ListWriters writersOfList(acl_t a_pList)
+{
+    ListWriters oWriters;
+    bool bMaskWrites = true;
+    QStringList lNamed;
+    acl_entry_t pEntry = nullptr;
+    for (int nWhich = ACL_FIRST_ENTRY; ::acl_get_entry(a_pList, nWhich, &pEntry) == 1; nWhich = ACL_NEXT_ENTRY) {
+        acl_tag_t eTag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(pEntry, &eTag) != 0)
+            continue;
+        const bool bWrites = grantsWrite(pEntry);
+        if (eTag == ACL_MASK) {
+            bMaskWrites = bWrites;
+        } else if (eTag == ACL_GROUP_OBJ) {
+            oWriters.owningGroup = bWrites;
+        } else if ((eTag == ACL_USER || eTag == ACL_GROUP) && bWrites) {
+            void* pQualifier = ::acl_get_qualifier(pEntry);
+            if (!pQualifier) {
+                lNamed << QStringLiteral("?");
+                continue;
+            }
+            if (eTag == ACL_USER) {
+                const uid_t nUser = *static_cast<uid_t*>(pQualifier);
+                if (nUser != ::geteuid() && nUser != 0)
+                    lNamed << QStringLiteral("u:") + accountName(nUser);
+            } else {
+                const gid_t nGroup = *static_cast<gid_t*>(pQualifier);
+                if (!groupHoldsOnlyTheUser(nGroup))
+                    lNamed << QStringLiteral("g:") + groupName(nGroup);
+            }
+            ::acl_free(pQualifier);
+        }
+    }
+    oWriters.owningGroup = oWriters.owningGroup && bMaskWrites;
+    if (bMaskWrites)
+        oWriters.named = lNamed;
+    return oWriters;
+}
+
+} // namespace
+
+Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder)
+{
+    if (a_rInfo.st_uid != ::geteuid() && a_rInfo.st_uid != 0 && !isUnmappedOwner(a_rInfo.st_uid))
         return Fault::OtherOwner;
     if (a_bFolder && (a_rInfo.st_mode & S_ISVTX) != 0)
         return Fault::None;
     if ((a_rInfo.st_mode & S_IWOTH) != 0)
         return Fault::OpenToOthers;
-    if ((a_rInfo.st_mode & S_IWGRP) != 0 && !groupHoldsOnlyTheUser(a_rInfo.st_gid))
+    // With an access list, the group's bits are its mask: without write
+    // there, no entry of the list gives it.
+    if ((a_rInfo.st_mode & S_IWGRP) == 0)
+        return Fault::None;
+    if (a_nFd < 0)
+        return groupHoldsOnlyTheUser(a_rInfo.st_gid) ? Fault::None : Fault::OpenToGroup;
+    const acl_t pList = accessList(a_nFd);
+    if (!pList)
+        return Fault::Unusable;
+    const ListWriters oWriters = writersOfList(pList);
+    ::acl_free(pList);
+    if (oWriters.owningGroup && !groupHoldsOnlyTheUser(a_rInfo.st_gid))
         return Fault::OpenToGroup;
+    if (!oWriters.named.isEmpty())
+        return Fault::OpenByAcl;
     return Fault::None;
+}
+
+namespace {
+
+// A folder's default access list, which the kernel hands on to what is made
+// in it. libacl reads and removes it by path only: it is reached through the
+// descriptor here.
+const char* const kDefaultList = "system.posix_acl_default";
+
+} // namespace
+
+bool hasAccessLists(int a_nFd, bool a_bFolder)
+{
+    if (::acl_extended_fd(a_nFd) == 1)
+        return true;
+    return a_bFolder && ::fgetxattr(a_nFd, kDefaultList, nullptr, 0) > 0;
+}
+
+bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder)
+{
+    bool bDone = ::fchmod(a_nFd, a_nMode) == 0;
+    // The mode leaves the other entries of an access list without effect
+    // (its group bits are the list's mask) only until someone widens it
+    // again: the list is made the mode's.
+    if (bDone && ::acl_extended_fd(a_nFd) == 1) {
+        const acl_t pList = ::acl_from_mode(a_nMode);
+        bDone = pList && ::acl_set_fd(a_nFd, pList) == 0;
+        if (pList)
+            ::acl_free(pList);
+    }
+    if (bDone && a_bFolder && ::fremovexattr(a_nFd, kDefaultList) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
+        bDone = false;
+    return bDone;
 }
 
 int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault)
@@ -129,12 +323,14 @@ int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_b
     } else if ((bOwn || bMade) && oInfo.st_uid != ::geteuid()) {
         a_eFault = Fault::OtherOwner;
     } else if (!bOwn && !bMade) {
-        a_eFault = othersWhoCanWrite(oInfo, true);
-    } else if (bMade || (bOwn && (oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0)) {
-        // Exactly the user's alone, whatever the umask took away; a level
-        // that is there already is narrowed, never widened.
+        a_eFault = othersWhoCanWrite(nFd, oInfo, true);
+    } else if (bMade || (bOwn && ((oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0 || hasAccessLists(nFd, true)))) {
+        // Exactly the user's alone, whatever the umask or a default access
+        // list above took away or gave; a level that is there already is
+        // narrowed, never widened. With an access list, the group's write
+        // bit is its mask: left, others may still write.
         const mode_t nMode = bMade ? S_IRWXU : (oInfo.st_mode & S_IRWXU);
-        if (::fchmod(nFd, nMode) != 0 && (oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        if (!narrowToTheUser(nFd, nMode, true) && (oInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
             a_eFault = Fault::OpenToOthers;
     }
     if (a_eFault == Fault::None)
@@ -153,7 +349,7 @@ int openRoot(Fault& a_eFault)
     if (nRoot < 0 || ::fstat(nRoot, &oRoot) != 0)
         a_eFault = Fault::Unusable;
     else
-        a_eFault = othersWhoCanWrite(oRoot, true);
+        a_eFault = othersWhoCanWrite(nRoot, oRoot, true);
     if (a_eFault == Fault::None)
         return nRoot;
     if (nRoot >= 0)
@@ -174,6 +370,23 @@ QByteArray linkTarget(int a_nFolder, const QByteArray& a_oName)
 
 // As many links as the kernel follows in one path.
 constexpr int kMaxLinks = 40;
+
+// Whether the system would follow the link a_oName of the folder a_nFolder:
+// in a sticky folder open to all (as /tmp), only a link of the user's or of
+// the folder's owner (others could plant one there, pointing where they
+// choose). An owner that a user namespace does not map is nobody's to
+// compare: such a link is followed only when it is the user's.
+bool followedBySystem(int a_nFolder, const QByteArray& a_oName)
+{
+    struct stat oFolder;
+    struct stat oLink;
+    if (::fstat(a_nFolder, &oFolder) != 0
+        || ::fstatat(a_nFolder, a_oName.constData(), &oLink, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if ((oFolder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || oLink.st_uid == ::geteuid())
+        return true;
+    return oLink.st_uid == oFolder.st_uid && !isUnmappedOwner(oLink.st_uid);
+}
 
 } // namespace
 
@@ -210,6 +423,11 @@ int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault&
         const QByteArray oName = QFile::encodeName(sName);
         const int nNext = openLevel(nFolder, oName, eLevel, a_bCreate && !bUp, a_eFault);
         if (nNext < 0 && eLevel == Level::Above && a_eFault == Fault::Link) {
+            if (!followedBySystem(nFolder, oName)) {
+                a_eFault = Fault::OtherOwner;
+                ::close(nFolder);
+                return -1;
+            }
             const QByteArray oTarget = ++nLinks <= kMaxLinks ? linkTarget(nFolder, oName) : QByteArray();
             if (oTarget.isEmpty()) {
                 a_eFault = Fault::Unusable;
@@ -266,6 +484,9 @@ QString reasonText(Fault a_eFault, bool a_bFolder)
         return QCoreApplication::translate("VornSafeFolder", "d'autres utilisateurs peuvent y écrire");
     case Fault::OpenToGroup:
         return QCoreApplication::translate("VornSafeFolder", "d'autres membres de son groupe peuvent y écrire");
+    case Fault::OpenByAcl:
+        return QCoreApplication::translate("VornSafeFolder",
+                                           "sa liste de contrôle d'accès permet à d'autres utilisateurs d'y écrire");
     case Fault::NotCreated:
         return QCoreApplication::translate("VornSafeFolder", "il ne peut pas être créé");
     case Fault::NotWritable:
@@ -275,6 +496,24 @@ QString reasonText(Fault a_eFault, bool a_bFolder)
     }
     return QString();
 }
+
+namespace {
+
+// The entries of the access list of a_sFolder that let others write, for
+// the notice (the folder was refused for them a moment ago).
+QStringList listWritersOf(const QString& a_sFolder)
+{
+    const acl_t pList = ::acl_get_file(QFile::encodeName(a_sFolder).constData(), ACL_TYPE_ACCESS);
+    if (!pList)
+        return {QStringLiteral("…")};
+    QStringList lNamed = writersOfList(pList).named;
+    ::acl_free(pList);
+    if (lNamed.isEmpty())
+        lNamed << QStringLiteral("…");
+    return lNamed;
+}
+
+} // namespace
 
 QString unsafeLevelText(const QString& a_sFolder, Fault a_eFault)
 {
@@ -290,6 +529,12 @@ QString unsafeLevelText(const QString& a_sFolder, Fault a_eFault)
         sFix = QCoreApplication::translate("VornSafeFolder", "Retirez à son groupe le droit d'y écrire "
                                                              "(chmod g-w « %1 »), puis relancez le programme.")
                    .arg(sFolder);
+        break;
+    case Fault::OpenByAcl:
+        sFix = QCoreApplication::translate("VornSafeFolder", "Retirez de sa liste de contrôle d'accès les entrées qui "
+                                                             "permettent à d'autres d'y écrire (setfacl -x %1 « %2 »), "
+                                                             "puis relancez le programme.")
+                   .arg(listWritersOf(a_sFolder).join(QLatin1Char(',')), sFolder);
         break;
     case Fault::OtherOwner:
         sFix = QCoreApplication::translate("VornSafeFolder", "Il doit être à vous ou à l'administrateur du système : "

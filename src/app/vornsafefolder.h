@@ -24,6 +24,7 @@ enum class Fault {
     OtherOwner,   // another user's
     OpenToOthers, // other users may write into it
     OpenToGroup,  // other members of its group may write into it
+    OpenByAcl,    // its access list lets other users or groups write into it
     NotCreated,   // missing and could not be made
     NotWritable,  // the user cannot create what the program needs in it
     Unusable      // cannot be opened
@@ -41,17 +42,37 @@ int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault);
 // program's own must be the user's and not a link.
 enum class Level { Above, Own };
 
-// Whether no one but the user (and the superuser) belongs to the group
-// a_nGroup: neither as a listed member nor as an account whose own group it
-// is. A per-user group, as many systems give each account, is the user's.
+// Whether the group a_nGroup surely holds no one but the user (and the
+// superuser): only the user's own per-user group is, the user's primary
+// group, named as the user, that lists no other member and that no other
+// account has as its own. Any other group may hold members that cannot be
+// seen from here (accounts of a directory that cannot be listed, members
+// given in the shadow group file).
 bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 
 // Who else than the user and the superuser could change what lies in a
 // folder of this status (or write a file of this status): None, OtherOwner,
-// OpenToOthers or OpenToGroup. A folder that others may write into but with
-// the sticky bit (as /tmp) is passed: there they may add entries, not rename
-// or remove the user's.
-Fault othersWhoCanWrite(const struct stat& a_rInfo, bool a_bFolder);
+// OpenToOthers, OpenToGroup, OpenByAcl, or Unusable when its access list
+// cannot be read. a_nFd is its descriptor (any kind, one that only passes
+// through too), through which its access list is read; -1 judges the mode
+// alone, as a first look at a file before it is opened. A folder that others
+// may write into but with the sticky bit (as /tmp) is passed: there they may
+// add entries, not rename or remove the user's. In a user namespace that
+// does not map the overflow id (a sandbox that maps the user alone), a level
+// of that id is taken as the superuser's: every owner outside the sandbox
+// shows so, root's first of all.
+Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder);
+
+// Whether a folder or file of the user's, a_nFd open for reading or writing
+// (not a descriptor that only passes through), has access lists beyond its
+// mode: an extended access list, or for a folder a default one.
+bool hasAccessLists(int a_nFd, bool a_bFolder);
+
+// Narrows a folder or file of the user's, a_nFd as for hasAccessLists, to
+// the mode a_nMode: the other entries of its access list go with the
+// mode's, and a folder's default list, which would hand them on to what is
+// made in it. False when it could not be done.
+bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder);
 
 // Opens a_oName inside the folder a_nParent as a folder (close-on-exec). When
 // a_bCreate and there is nothing of that name, makes it for the user alone
@@ -61,8 +82,9 @@ Fault othersWhoCanWrite(const struct stat& a_rInfo, bool a_bFolder);
 // others' writing (othersWhoCanWrite): whoever could rename what it holds
 // could put a folder of her choosing in the place of the program's own. A
 // level of the program's own is opened for reading and must belong to the
-// user; one that others may enter is narrowed to the user alone through the
-// descriptor opened, so that a folder that an earlier run made open to the
+// user; one that others may enter, by its mode or its access lists, is
+// narrowed to the user alone through the descriptor opened
+// (narrowToTheUser), so that a folder that an earlier run made open to the
 // group is kept. Neither follows a link. Returns the descriptor, or -1 with
 // a_eFault set: another user's, a link, not a folder, or open to others'
 // writing (above; at a level of the program's own, where it cannot be
@@ -76,7 +98,10 @@ int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_b
 // only passed through, once checked as openLevel checks a level above). A
 // link above the program's own folders is the user's choice: it is followed
 // here, one name at a time, so that each level it leads through is checked
-// too (a link among the program's own levels is refused). Returns the folder's descriptor, or -1 with a_eFault set, a_rReached the
+// too (a link among the program's own levels is refused). A link that the
+// system would not follow is refused as it would be (OtherOwner): one in a
+// sticky folder open to all (as /tmp) that is neither the user's nor the
+// folder owner's. Returns the folder's descriptor, or -1 with a_eFault set, a_rReached the
 // path down to the level refused ("/" for the root itself) and *a_pAbove (if
 // given) whether that level lies above the program's own. a_rReached is the
 // real path, the links above followed.

@@ -52,17 +52,18 @@ QString settingsPath()
     return QDir::cleanPath(QFileInfo(sPath).absoluteFilePath());
 }
 
-// Who could have written a settings file of this status: only a regular file
-// of the user's that no one else may write is taken as it is. One that the
-// user's own group alone may write (as a mask of 002 makes it) is the user's
-// still, and is narrowed.
-Fault writersOf(const struct stat& a_rInfo)
+// Who could have written a settings file of this status (a_nFile its
+// descriptor for its access list, or -1 before it is opened): only a regular
+// file of the user's that no one else may write is taken as it is. One that
+// the user's own group alone may write (as a mask of 002 makes it) is the
+// user's still, and is narrowed.
+Fault writersOf(int a_nFile, const struct stat& a_rInfo)
 {
     if (!S_ISREG(a_rInfo.st_mode))
         return Fault::NotFolder;
     if (a_rInfo.st_uid != ::geteuid())
         return Fault::OtherOwner;
-    return VornSafeFolder::othersWhoCanWrite(a_rInfo, false);
+    return VornSafeFolder::othersWhoCanWrite(a_nFile, a_rInfo, false);
 }
 
 // The file inside its checked folder: what is there is judged before it is
@@ -75,7 +76,7 @@ Fault keepFile(int a_nFolder, const QByteArray& a_oName)
     if (::fstatat(a_nFolder, a_oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(oInfo.st_mode))
             return Fault::Link;
-        const Fault eFault = writersOf(oInfo);
+        const Fault eFault = writersOf(-1, oInfo);
         if (eFault != Fault::None)
             return eFault;
     } else if (errno != ENOENT) {
@@ -91,9 +92,11 @@ Fault keepFile(int a_nFolder, const QByteArray& a_oName)
     if (::fstat(nFile, &oInfo) != 0)
         eFault = Fault::Unusable;
     else
-        eFault = writersOf(oInfo);
-    if (eFault == Fault::None && (oInfo.st_mode & 07777) != (S_IRUSR | S_IWUSR)
-        && ::fchmod(nFile, S_IRUSR | S_IWUSR) != 0)
+        eFault = writersOf(nFile, oInfo);
+    // Entries of its access list that let others read it go with the mode.
+    if (eFault == Fault::None
+        && ((oInfo.st_mode & 07777) != (S_IRUSR | S_IWUSR) || VornSafeFolder::hasAccessLists(nFile, false))
+        && !VornSafeFolder::narrowToTheUser(nFile, S_IRUSR | S_IWUSR, false))
         eFault = Fault::Unusable;
     ::close(nFile);
     return eFault;

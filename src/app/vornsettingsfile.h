@@ -24,8 +24,10 @@ namespace VornSettingsFile {
 // through it, whatever becomes of the path above. False, with *a_pRefusal (if
 // given) set to a notice that names the file or folder and why, when the
 // settings must not be read or written: the file is another user's, others
-// may write into it (its own group may: it is the user's, and narrowed, when
-// the user alone belongs to that group), it is not a regular file or is a
+// may write into it by its mode or its access list (its own group may: it is
+// the user's, and narrowed, when the user alone belongs to that group; the
+// entries of its access list that let others read it are removed as it is
+// narrowed), it is not a regular file or is a
 // link, QSettings' lock beside it is not a regular file of the user's, the
 // program's folder is another user's or a link, a folder above it is one that
 // another user could change (VornSafeFolder::openPath), or /proc, through

@@ -32,14 +32,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,8 +136,10 @@ void startProgram(QProcess& a_rProgram, const QString& a_sHome, const QString& a
 }
 
 // Runs a_fStep in a child process (this one's code as it stands, without
-// exec; only the forking thread goes on there) and returns what it gave back.
-QByteArray inChild(const std::function<QByteArray()>& a_fStep)
+// exec; only the forking thread goes on there) and returns what it gave back;
+// "timed out" when it gave nothing back within a_nWithinMs (then the child is
+// ended), so that a step that would wait for ever fails instead.
+QByteArray inChild(const std::function<QByteArray()>& a_fStep, int a_nWithinMs = -1)
 {
     int aPipe[2];
     if (::pipe(aPipe) != 0)
@@ -154,13 +159,91 @@ QByteArray inChild(const std::function<QByteArray()>& a_fStep)
     ::close(aPipe[1]);
     QByteArray oAnswer;
     char aBuffer[4096];
-    ssize_t nRead;
-    while (nChild > 0 && (nRead = ::read(aPipe[0], aBuffer, sizeof aBuffer)) > 0)
+    ssize_t nRead = 0;
+    QElapsedTimer oClock;
+    oClock.start();
+    struct pollfd oPipe = {aPipe[0], POLLIN, 0};
+    while (nChild > 0) {
+        const int nLeft = a_nWithinMs < 0 ? -1 : int(qMax<qint64>(0, a_nWithinMs - oClock.elapsed()));
+        const int nReady = ::poll(&oPipe, 1, nLeft);
+        if (nReady < 0 && errno == EINTR)
+            continue;
+        if (nReady == 0) {
+            ::kill(nChild, SIGKILL);
+            oAnswer = "timed out";
+            break;
+        }
+        if ((nRead = ::read(aPipe[0], aBuffer, sizeof aBuffer)) <= 0)
+            break;
         oAnswer.append(aBuffer, int(nRead));
+    }
     ::close(aPipe[0]);
     if (nChild > 0)
         ::waitpid(nChild, nullptr, 0);
     return oAnswer;
+}
+
+// Points the program's locations at the home a_sHome, in this process (a
+// child's: the checks keep what they find for the process).
+void useHome(const QString& a_sHome)
+{
+    ::setenv("HOME", QFile::encodeName(a_sHome).constData(), 1);
+    for (const char* sName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        ::unsetenv(sName);
+}
+
+// The start's check of the settings in the home a_sHome, run in this process
+// (a child's): "kept", or "refused: " and the notice.
+QByteArray settingsVerdict(const QString& a_sHome)
+{
+    useHome(a_sHome);
+    QString sRefusal;
+    return VornSettingsFile::keepPrivate(&sRefusal) ? QByteArray("kept") : "refused: " + sRefusal.toUtf8();
+}
+
+// The check of a print job's work folder in the home a_sHome, as
+// settingsVerdict: "made", or "refused: " and the notice.
+QByteArray workFolderVerdict(const QString& a_sHome)
+{
+    useHome(a_sHome);
+    QString sError;
+    if (VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sError))
+        return QByteArray("made");
+    return "refused: " + sError.toUtf8();
+}
+
+// Empty when access lists can be tried here as another account: the
+// superuser's child becomes that account, who must reach the temporary
+// folder, and the access list tools are there. Otherwise why not, for QSKIP.
+QString withoutAclTrials()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("another account's steps run in a child process of the superuser");
+    if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+        return sClosed;
+    for (const char* sTool : {"setfacl", "getfacl"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(sTool)).isEmpty())
+            return QStringLiteral("%1 is not installed (package acl)").arg(QString::fromLatin1(sTool));
+    }
+    return QString();
+}
+
+// Runs setfacl; true when it did what it was asked.
+bool setfacl(const QStringList& a_lArguments)
+{
+    QProcess oTool;
+    oTool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    oTool.start(QStringLiteral("setfacl"), a_lArguments);
+    return oTool.waitForFinished(20000) && oTool.exitStatus() == QProcess::NormalExit && oTool.exitCode() == 0;
+}
+
+// The access list of a_sPath and its default one, as getfacl lists them.
+QStringList aclOf(const QString& a_sPath)
+{
+    QProcess oTool;
+    oTool.start(QStringLiteral("getfacl"), {"--omit-header", "--no-effective", "--absolute-names", a_sPath});
+    oTool.waitForFinished(20000);
+    return QString::fromUtf8(oTool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 // Ends the event loop of a run that goes on where it should have stopped
@@ -501,10 +584,12 @@ private slots:
         QFETCH(QString, level);
         QFETCH(int, mode);
         if ((mode & 020) != 0) {
-            // The user's own group, as the system sees it.
+            // The user's own group, as the system sees it: his primary
+            // group, named as he is, with no member listed.
             const struct passwd* pUser = ::getpwuid(::geteuid());
             const struct group* pGroup = ::getgrgid(::getegid());
-            bool bPrivate = pUser && pGroup && pGroup->gr_mem[0] == nullptr;
+            bool bPrivate = pUser && pGroup && pGroup->gr_mem[0] == nullptr && pUser->pw_gid == ::getegid()
+                            && qstrcmp(pUser->pw_name, pGroup->gr_name) == 0;
             ::setpwent();
             while (const struct passwd* pAccount = ::getpwent())
                 bPrivate = bPrivate && (pAccount->pw_gid != ::getegid() || pAccount->pw_uid == ::geteuid());
@@ -534,6 +619,335 @@ private slots:
         QVERIFY2(VornSettingsFile::keepPrivate(&sRefusal), qPrintable(sRefusal));
         QCOMPARE(modeOf(sFile), 0600);
         QCOMPARE(Config().valueI(Config::KEY_PROXY_CONF, 0, Config::Local), 2);
+    }
+
+    // An access list that lets another account write into a folder above
+    // the program's own (as `setfacl -m u:<other>:rwx ~/.config` does, which
+    // leaves the folder's group bits to the list's mask) is another's write,
+    // as a mode open to others is: that account, tried here, writes into a
+    // folder of the user's that a default entry opened to her, and puts it in
+    // the place of the maker's folder. The start names the folder and the
+    // entries to remove, and leaves what she planted unread. An entry of the
+    // user's own group is the user's.
+    void accessListAboveTheProgramsFolders_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a named user's entry") << "user" << true;
+        QTest::newRow("a named group's entry, another account's group") << "group" << true;
+        QTest::newRow("a named group's entry, the user's own group") << "ownGroup" << false;
+    }
+
+    void accessListAboveTheProgramsFolders()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, refused);
+        if (const QString sWhy = withoutAclTrials(); !sWhy.isEmpty())
+            QSKIP(qPrintable(sWhy));
+        QTemporaryDir oHomes;
+        const QString sHome = oHomes.filePath("user");
+        const QString sConfig = sHome + "/.config";
+        const QString sMaker = sConfig + "/Kestrane";
+        const QString sFile = sMaker + "/VornFilesPrinter.conf";
+        QVERIFY(QDir().mkpath(sMaker));
+        for (const QString& sFolder : {oHomes.path(), sHome})
+            QCOMPARE(::chmod(QFile::encodeName(sFolder).constData(), 0711), 0);
+        for (const QString& sFolder : {sConfig, sMaker})
+            QCOMPARE(::chmod(QFile::encodeName(sFolder).constData(), 0700), 0);
+        QVERIFY(vorntest::writeFile(sFile, "[General]\nProxyConf=1\n"));
+        QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0600), 0);
+        const struct passwd* pOther = ::getpwuid(kOtherUser);
+        const struct group* pOthersGroup = pOther ? ::getgrgid(pOther->pw_gid) : nullptr;
+        if (!pOthersGroup)
+            QSKIP("the other account or its group is missing here");
+        // As the notice names them.
+        const QString sNamed = entry == "user" ? "u:" + QString::fromLocal8Bit(pOther->pw_name)
+                                               : "g:" + QString::fromLocal8Bit(pOthersGroup->gr_name);
+        const QString sEntry = entry == "user"    ? QStringLiteral("u:%1").arg(kOtherUser)
+                               : entry == "group" ? QStringLiteral("g:%1").arg(pOther->pw_gid)
+                                                  : QStringLiteral("g:%1").arg(::getegid());
+        QVERIFY(setfacl({"-m", sEntry + ":rwx,d:" + sEntry + ":rwx", sConfig}));
+
+        QByteArray oPlanted;
+        if (refused) {
+            // A folder that the user makes there later, and a file in it.
+            const QString sLater = sConfig + "/later";
+            QVERIFY(QDir().mkdir(sLater));
+            QVERIFY(vorntest::writeFile(sLater + "/VornFilesPrinter.conf", "[General]\n"));
+            oPlanted = "[General]\nServerURL=" + m_oService.baseUrl().toUtf8() + "\n";
+            const QByteArray oDone = vorntest::asOtherUser([&] {
+                QFile oFile(sLater + "/VornFilesPrinter.conf");
+                const bool bWritten =
+                    oFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && oFile.write(oPlanted) == oPlanted.size();
+                oFile.close();
+                return QByteArray(bWritten && QDir().rename(sMaker, sConfig + "/Kestrane.old")
+                                          && QDir().rename(sLater, sMaker)
+                                      ? "moved"
+                                      : "not moved");
+            });
+            QCOMPARE(oDone, QByteArray("moved"));
+        }
+
+        const QByteArray oVerdict = inChild([&sHome] { return settingsVerdict(sHome); });
+        if (!refused) {
+            QCOMPARE(oVerdict, QByteArray("kept"));
+            return;
+        }
+        const QString sNotice = VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenByAcl);
+        QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
+        QVERIFY2(sNotice.contains("setfacl -x " + sNamed + " "), qPrintable(sNotice));
+        QCOMPARE(vorntest::readFile(sFile), oPlanted);
+        QVERIFY(modeOf(sFile) != 0600);
+    }
+
+    // The program's own folders and its settings file, with an access list
+    // open to another account, are narrowed as a mode open to others is:
+    // the entries go, with the default ones that would hand them on to what
+    // is made there. A settings file that the list lets another account
+    // write is not read: it could have been written already. Tried as that
+    // account before and after, and read back with getfacl.
+    void accessListOnTheProgramsOwn_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("rights");
+        QTest::newRow("the maker's folder of the settings, another account may write into it") << "maker" << "rwx";
+        QTest::newRow("the maker's folder of the work files, another account may write into it") << "data" << "rwx";
+        QTest::newRow("the settings file, another account may read it") << "file" << "r--";
+        QTest::newRow("the settings file, another account may write it") << "file" << "rw-";
+    }
+
+    void accessListOnTheProgramsOwn()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, rights);
+        if (const QString sWhy = withoutAclTrials(); !sWhy.isEmpty())
+            QSKIP(qPrintable(sWhy));
+        QTemporaryDir oHomes;
+        const QString sHome = oHomes.filePath("user");
+        const QString sMaker = sHome + "/.config/Kestrane";
+        const QString sFile = sMaker + "/VornFilesPrinter.conf";
+        const QString sData = sHome + "/.local/share/Kestrane";
+        QVERIFY(QDir().mkpath(sMaker));
+        QVERIFY(QDir().mkpath(sData));
+        // Others may pass through the levels above, not write into them.
+        for (const QString& sFolder : {oHomes.path(), sHome, sHome + "/.config", sHome + "/.local",
+                                       sHome + "/.local/share", sMaker, sData})
+            QCOMPARE(::chmod(QFile::encodeName(sFolder).constData(), 0711), 0);
+        QVERIFY(vorntest::writeFile(sFile, "[General]\nProxyConf=1\n"));
+        QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0600), 0);
+        const bool bFolder = at != "file";
+        const QString sAt = at == "maker" ? sMaker : at == "data" ? sData : sFile;
+        const QString sEntry = QStringLiteral("u:%1:").arg(kOtherUser) + rights;
+        QVERIFY(setfacl({"-m", bFolder ? sEntry + ",d:" + sEntry : sEntry, sAt}));
+        const bool bWrites = rights.contains('w');
+        // What the entry lets the other account do.
+        const auto fTry = [&] {
+            return vorntest::asOtherUser([&] {
+                const QByteArray oPath = QFile::encodeName(bFolder ? sAt + "/planted" : sAt);
+                const int nFile = bFolder ? ::open(oPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600)
+                                          : ::open(oPath.constData(), bWrites ? O_WRONLY : O_RDONLY);
+                if (nFile < 0)
+                    return QByteArray("cannot");
+                ::close(nFile);
+                if (bFolder)
+                    ::unlink(oPath.constData());
+                return QByteArray("can");
+            });
+        };
+        QCOMPARE(fTry(), QByteArray("can"));
+        const QByteArray oBefore = vorntest::readFile(sFile);
+
+        const QByteArray oVerdict =
+            inChild([&] { return at == "data" ? workFolderVerdict(sHome) : settingsVerdict(sHome); });
+        if (bWrites && !bFolder) {
+            QCOMPARE(QString::fromUtf8(oVerdict),
+                     "refused: "
+                         + VornSettingsFile::refusalText(
+                             sFile, false, VornSafeFolder::reasonText(VornSafeFolder::Fault::OpenByAcl, false)));
+            QCOMPARE(vorntest::readFile(sFile), oBefore);
+            QVERIFY(aclOf(sFile).contains(QStringLiteral("user:%1:rw-").arg(::getpwuid(kOtherUser)->pw_name)));
+            return;
+        }
+        QCOMPARE(oVerdict, at == "data" ? QByteArray("made") : QByteArray("kept"));
+        const QStringList lNarrowed{bFolder ? "user::rwx" : "user::rw-", "group::---", "other::---"};
+        QCOMPARE(aclOf(sAt), lNarrowed);
+        if (bFolder)
+            QCOMPARE(fTry(), QByteArray("cannot"));
+    }
+
+    // A group is the user's alone only when it surely is: his own per-user
+    // group (his primary group, named as he is, with no other member
+    // listed). Any other group may hold accounts that cannot be seen from
+    // here (a directory that cannot be listed, members in the shadow file):
+    // a settings file or a folder above it that such a group may write is
+    // another member's write. The system's group file is replaced in a child
+    // with a mount namespace of its own.
+    void groupsThatMayHoldOthers_data()
+    {
+        QTest::addColumn<QByteArray>("groups");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the user's own group, named as he is") << QByteArray("root:x:0:\n") << 0 << "file" << false;
+        QTest::newRow("the user's own group listing another account")
+            << QByteArray("root:x:0:nobody\n") << 0 << "file" << true;
+        QTest::newRow("the user's primary group under another name")
+            << QByteArray("staff:x:0:\n") << 0 << "file" << true;
+        QTest::newRow("a group that no account has as its own, no member listed")
+            << QByteArray("root:x:0:\nprinting:x:4242:\n") << 4242 << "file" << true;
+        QTest::newRow("the configuration folder open to such a group")
+            << QByteArray("root:x:0:\nprinting:x:4242:\n") << 4242 << "config" << true;
+    }
+
+    void groupsThatMayHoldOthers()
+    {
+        QFETCH(QByteArray, groups);
+        QFETCH(int, group);
+        QFETCH(QString, at);
+        QFETCH(bool, refused);
+        // The rows' groups are the superuser's own, or none of his.
+        if (::geteuid() != 0 || ::getegid() != 0)
+            QSKIP("only the superuser replaces the group file in a mount namespace");
+        QTemporaryDir oScratch;
+        const QString sHome = oScratch.filePath("home");
+        const QString sConfig = sHome + "/.config";
+        const QString sFile = sConfig + "/Kestrane/VornFilesPrinter.conf";
+        QVERIFY(QDir().mkpath(sConfig + "/Kestrane"));
+        QVERIFY(vorntest::writeFile(sFile, "[General]\nProxyConf=1\n"));
+        const QString sAt = at == "file" ? sFile : sConfig;
+        QCOMPARE(::chown(QFile::encodeName(sAt).constData(), uid_t(-1), gid_t(group)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sAt).constData(), at == "file" ? 0660 : 0770), 0);
+        const QString sGroups = oScratch.filePath("group");
+        QVERIFY(vorntest::writeFile(sGroups, groups));
+
+        const QByteArray oVerdict = inChild([&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount(QFile::encodeName(sGroups).constData(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+                return QByteArray("no namespace");
+            return settingsVerdict(sHome);
+        });
+        if (oVerdict == "no namespace")
+            QSKIP("no mount namespace here");
+        if (!refused) {
+            QCOMPARE(oVerdict, QByteArray("kept"));
+            QCOMPARE(modeOf(sFile), 0600);
+            return;
+        }
+        const QString sNotice =
+            at == "file" ? VornSettingsFile::refusalText(
+                               sFile, false, VornSafeFolder::reasonText(VornSafeFolder::Fault::OpenToGroup, false))
+                         : VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenToGroup);
+        QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
+        QCOMPARE(modeOf(sAt), at == "file" ? 0660 : 0770);
+    }
+
+    // In a sandbox that maps the user alone (a rootless container, a
+    // Flatpak-style sandbox), every file of root's shows the overflow id, the
+    // root folder first: such a level that no one else may write is not
+    // another local user's, and the settings and the work folders are made.
+    // One that all may write into without the sticky bit is still refused.
+    // Run in a child of an id of its own, in a user namespace that maps that
+    // id alone, where the machine allows one.
+    void sandboxThatMapsTheUserAlone_data()
+    {
+        QTest::addColumn<bool>("openLevel");
+        QTest::newRow("root's levels above the home") << false;
+        QTest::newRow("a level of root's open to all, not sticky") << true;
+    }
+
+    void sandboxThatMapsTheUserAlone()
+    {
+        QFETCH(bool, openLevel);
+        if (::geteuid() != 0)
+            QSKIP("only the superuser gives a home to an id of no account");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
+        // No account has it, so no file of the machine is its own.
+        const uid_t nUser = 54321;
+        QTemporaryDir oScratch;
+        QCOMPARE(::chmod(QFile::encodeName(oScratch.path()).constData(), 0711), 0);
+        const QString sAbove = openLevel ? oScratch.filePath("open") : oScratch.path();
+        QVERIFY(QDir().mkpath(sAbove));
+        if (openLevel)
+            QCOMPARE(::chmod(QFile::encodeName(sAbove).constData(), 0777), 0);
+        const QString sHome = sAbove + "/user";
+        QVERIFY(QDir().mkdir(sHome));
+        QCOMPARE(::chown(QFile::encodeName(sHome).constData(), nUser, nUser), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sHome).constData(), 0700), 0);
+
+        const QByteArray oVerdict = inChild([&] {
+            const auto fWrite = [](const char* a_pPath, const QByteArray& a_oText) {
+                const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
+                const bool bWritten =
+                    nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
+                if (nFile >= 0)
+                    ::close(nFile);
+                return bWritten;
+            };
+            const QByteArray oMap = QByteArray::number(nUser) + ' ' + QByteArray::number(nUser) + " 1\n";
+            // A process that changed its ids may not write its own maps
+            // until it says it may be dumped again.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nUser) != 0 || ::setuid(nUser) != 0
+                || ::prctl(PR_SET_DUMPABLE, 1) != 0 || ::unshare(CLONE_NEWUSER) != 0
+                || !fWrite("/proc/self/uid_map", oMap) || !fWrite("/proc/self/setgroups", "deny")
+                || !fWrite("/proc/self/gid_map", oMap))
+                return QByteArray("no namespace");
+            const QByteArray oSettings = settingsVerdict(sHome);
+            return oSettings + '\n' + workFolderVerdict(sHome);
+        });
+        if (oVerdict == "no namespace")
+            QSKIP("no user namespace here");
+        if (!openLevel) {
+            QCOMPARE(oVerdict, QByteArray("kept\nmade"));
+            QCOMPARE(QFileInfo(sHome + "/.config/Kestrane/VornFilesPrinter.conf").ownerId(), nUser);
+            QCOMPARE(modeOf(sHome + "/.local/share/Kestrane/VornFilesPrinter/cache"), 0700);
+            return;
+        }
+        const QString sNotice = VornSafeFolder::unsafeLevelText(sAbove, VornSafeFolder::Fault::OpenToOthers);
+        QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\nrefused: " + sNotice);
+    }
+
+    // A link that the system would not follow is not followed here either:
+    // in a folder open to all with the sticky bit (as /tmp), a link of
+    // another account's, which she could point anywhere she likes. The
+    // user's own link there is his choice.
+    void linkInAFolderOpenToAll_data()
+    {
+        QTest::addColumn<bool>("othersLink");
+        QTest::newRow("another account's link") << true;
+        QTest::newRow("the user's own link") << false;
+    }
+
+    void linkInAFolderOpenToAll()
+    {
+        QFETCH(bool, othersLink);
+        if (othersLink && ::geteuid() != 0)
+            QSKIP("only the superuser gives a link to another account");
+        QTemporaryDir oScratch;
+        const QString sShared = oScratch.filePath("shared");
+        const QString sReal = oScratch.filePath("config");
+        const QString sHome = oScratch.filePath("home");
+        QVERIFY(QDir().mkpath(sShared));
+        QVERIFY(QDir().mkpath(sReal + "/Kestrane"));
+        QVERIFY(QDir().mkpath(sHome));
+        QCOMPARE(::chmod(QFile::encodeName(sShared).constData(), 01777), 0);
+        for (const QString& sFolder : {sReal, sReal + "/Kestrane", sHome})
+            QCOMPARE(::chmod(QFile::encodeName(sFolder).constData(), 0700), 0);
+        const QString sLink = sShared + "/config";
+        QVERIFY(QFile::link(sReal, sLink));
+        if (othersLink)
+            QCOMPARE(::lchown(QFile::encodeName(sLink).constData(), kOtherUser, kOtherUser), 0);
+        QVERIFY(QFile::link(sLink, sHome + "/.config"));
+
+        const QByteArray oVerdict = inChild([&sHome] { return settingsVerdict(sHome); });
+        if (!othersLink) {
+            QCOMPARE(oVerdict, QByteArray("kept"));
+            QVERIFY(QFileInfo::exists(sReal + "/Kestrane/VornFilesPrinter.conf"));
+            return;
+        }
+        QCOMPARE(QString::fromUtf8(oVerdict),
+                 "refused: " + VornSafeFolder::unsafeLevelText(sLink, VornSafeFolder::Fault::OtherOwner));
+        QVERIFY(!QFileInfo::exists(sReal + "/Kestrane/VornFilesPrinter.conf"));
     }
 
     // Only the user's own file is read, and only in the folder that the
@@ -635,22 +1049,27 @@ private slots:
         QVERIFY(!vorntest::readFile(sFile).contains("ProxyConf"));
     }
 
-    // The settings file is checked again before each write: one removed
-    // during the run is made again for the user alone whatever the mask, one
-    // that became another user's or open to others' writing is left as it is
-    // and nothing is written.
+    // The settings file is checked again before each write, with its lock
+    // files: one removed during the run is made again for the user alone
+    // whatever the mask; one that became another user's or open to others'
+    // writing, or whose lock became a FIFO (QLockFile would read it and wait
+    // for ever) or another user's (a stale one would be taken over), is left
+    // as it is and nothing is written. The write runs in a child, so that one
+    // that waits for ever fails the row.
     void settingsFileCheckedAgainBeforeAWrite_data()
     {
         QTest::addColumn<QString>("change");
         QTest::newRow("removed") << "removed";
         QTest::newRow("another user's") << "other";
         QTest::newRow("open to all's writing") << "open";
+        QTest::newRow("a FIFO in the place of its lock") << "fifoLock";
+        QTest::newRow("another user's stale lock") << "othersLock";
     }
 
     void settingsFileCheckedAgainBeforeAWrite()
     {
         QFETCH(QString, change);
-        if (change == "other" && ::geteuid() != 0)
+        if ((change == "other" || change == "othersLock") && ::geteuid() != 0)
             QSKIP("only the superuser gives a file to another user");
         Config::setValue(Config::KEY_PROXY_CONF, 2);
         QVERIFY(VornSettingsFile::keepPrivate());
@@ -659,17 +1078,29 @@ private slots:
             QVERIFY(QFile::remove(sFile));
         else if (change == "other")
             QCOMPARE(::chown(QFile::encodeName(sFile).constData(), kOtherUser, kOtherUser), 0);
-        else
+        else if (change == "open")
             QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0666), 0);
+        const QByteArray oLock = QFile::encodeName(sFile + ".lock");
+        if (change == "fifoLock") {
+            QCOMPARE(::mkfifo(oLock.constData(), 0600), 0);
+        } else if (change == "othersLock") {
+            // Of a process of another machine, an hour old: stale.
+            QVERIFY(vorntest::writeFile(sFile + ".lock", "1\nVornFilesPrinter\nelsewhere.test\n"));
+            QCOMPARE(::chown(oLock.constData(), kOtherUser, kOtherUser), 0);
+            const struct timespec aOld[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, oLock.constData(), aOld, 0), 0);
+        }
         const QByteArray oBefore = vorntest::readFile(sFile);
         const int nModeBefore = modeOf(sFile);
 
-        bool bWritten = false;
-        {
-            const mode_t nMask = ::umask(0);
-            bWritten = VornSettings().setValue("Checked", 1);
-            ::umask(nMask);
-        }
+        const QByteArray oWritten = inChild(
+            [] {
+                ::umask(0);
+                return QByteArray(VornSettings().setValue("Checked", 1) ? "written" : "not written");
+            },
+            60000);
+        QVERIFY2(oWritten != "timed out", "the write waited for ever");
+        const bool bWritten = oWritten == "written";
         if (change == "removed") {
             QVERIFY(bWritten);
             QCOMPARE(modeOf(sFile), 0600);
