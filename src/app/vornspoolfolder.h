@@ -68,8 +68,9 @@ public:
     bool keepLock(const QString& a_sName) const;
 
 private:
-    // Takes the rights of the group and of others away from the folder.
-    void narrowToUser() const;
+    // Narrows a folder of the user's (a_nFd, of status a_rInfo) to the user
+    // alone; false when that could not be done.
+    static bool narrowToUser(int a_nFd, const struct stat& a_rInfo);
     // The "working" folder as the claim left it, or opened for the call when
     // it is the user's; -1 when there is none. Closed by the caller when it is
     // not workingDescriptor().

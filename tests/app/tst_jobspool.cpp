@@ -41,6 +41,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace kestrane;
@@ -676,23 +677,35 @@ private slots:
     void spoolFolderOpenToReadingIsNarrowed_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("readable by all") << 0755;
-        QTest::newRow("readable by its group") << 0750;
-        QTest::newRow("others may enter") << 0711;
+        QTest::addColumn<QString>("acl");
+        QTest::newRow("readable by all") << 0755 << QString();
+        QTest::newRow("readable by its group") << 0750 << QString();
+        QTest::newRow("others may enter") << 0711 << QString();
+        // The entries a default list would hand on to the jobs go too.
+        QTest::newRow("readable through its access list")
+            << 0700 << QString("u:%1:rx,d:u:%1:rx").arg(kOtherUser);
     }
 
     void spoolFolderOpenToReadingIsNarrowed()
     {
         QFETCH(int, mode);
+        QFETCH(QString, acl);
         QTemporaryDir oSpool;
         makeJob(oSpool.path(), "job", "Titre");
         const QByteArray oFolder = QFile::encodeName(oSpool.path());
         QCOMPARE(::chmod(oFolder.constData(), mode_t(mode)), 0);
+        if (!acl.isEmpty() && QProcess::execute("setfacl", {"-m", acl, oSpool.path()}) != 0)
+            QSKIP("no setfacl here (package acl), or a file system without access lists");
 
         QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
         struct stat oInfo;
         QCOMPARE(::lstat(oFolder.constData(), &oInfo), 0);
         QCOMPARE(int(oInfo.st_mode & 07777), 0700);
+        // A list no wider than the mode is not stored at all.
+        for (const char* sList : {"system.posix_acl_access", "system.posix_acl_default"}) {
+            QCOMPARE(::getxattr(oFolder.constData(), sList, nullptr, 0), ssize_t(-1));
+            QCOMPARE(errno, ENODATA);
+        }
         QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")), ownLock());
     }
 
