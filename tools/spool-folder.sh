@@ -154,9 +154,11 @@ group_writers() {
 }
 
 # group_alone GROUP: true when the group surely holds the user alone: the
-# user's own group, named as the user, with nobody listed in it.
+# user's own group, named as the user, with nobody listed in it and no other
+# account having it as its own.
 group_alone() {
   [ "$1" = "$(id -g)" ] || return 1
   line=$(getent group "$1") || return 1
-  [ "${line%%:*}" = "$(id -un)" ] && [ -z "${line##*:}" ]
+  [ "${line%%:*}" = "$(id -un)" ] && [ -z "${line##*:}" ] || return 1
+  [ -z "$(getent passwd | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
 }
