@@ -139,8 +139,9 @@ if [ "$(id -u)" = 0 ]; then
   refused "another user's root" "$root" "$root" "$root_advice"
   expect "what the other user's root holds" "$(ls -A "$root")" ""
 fi
-# A root writable by the user's own group (the user's alone) is the user's.
-if [ "$(id -gn)" = "$me" ] && [ -z "$(getent group "$(id -g)" | cut -d: -f4)" ]; then
+# A root writable by the user's own group, where the user is its only
+# member, is the user's.
+if group_alone "$(id -g)"; then
   root="$scratch/own-group-root"
   mkdir -m 755 "$root"
   command chmod 775 "$root"
