@@ -10,47 +10,155 @@
 # folder that nobody else can write into, so it is made for the user alone
 # whatever the caller's umask, and narrowed when an earlier run left it open.
 #
+# A root that is there already must be the superuser's or the user's, and
+# closed to others' writing unless it is sticky (by its mode, its ACL or a
+# group that others belong to): whoever else could rename what it holds could
+# exchange the user's folder for one of theirs while it is set up, and receive
+# the job. Such a root is refused before anything is written into it.
+#
 # Another user may have made ROOT/<user> first, open to them, or made it a
 # link to a folder of anyone's: the job would be written where they read it,
 # and a chmod through the link would narrow the folder it names (any folder,
 # for a run as root). Such a folder, or such a "working" folder, is refused
 # before anything is written or changed, and make_spool_folder returns 1: in
-# a sticky root only its owner or an administrator can remove it.
+# a sticky root only its owner or an administrator can remove it. No chmod
+# goes through a name: each folder is narrowed from inside, once the folder
+# entered is found to be the one checked.
 make_spool_folder() {
-  if [ ! -d "$1" ]; then
-    (umask 022 && mkdir -p "$1") && chmod 1777 "$1"
+  if [ ! -e "$1" ] && [ ! -L "$1" ]; then
+    # mkdir sets the mode of the folder it made itself, not through a name;
+    # the folders above it are made as usual.
+    # shellcheck disable=SC2174
+    (umask 022 && mkdir -p -m 1777 -- "$1") || :
   fi
+  spool_root_usable "$1" || return 1
   spool_folder="$1/$(id -un)"
   # Without -p: whatever stands there now is judged below, not taken.
   if [ ! -e "$spool_folder" ] && [ ! -L "$spool_folder" ]; then
-    (umask 077 && mkdir "$spool_folder" 2>/dev/null) || :
+    (umask 077 && mkdir -- "$spool_folder" 2>/dev/null) || :
   fi
   users_own_folder "$spool_folder" || return 1
-  # The user's own, which nobody else can rename in a sticky root: what the
-  # chmod reaches is what was checked.
-  chmod 700 "$spool_folder"
-  if [ ! -e "$spool_folder/working" ] && [ ! -L "$spool_folder/working" ]; then
-    (umask 077 && mkdir "$spool_folder/working" 2>/dev/null) || :
+  folder_id=$checked_id
+  (CDPATH='' cd -P -- "$spool_folder" 2>/dev/null && set_up_inside "$spool_folder" "$folder_id") || return 1
+  # What is written into it next goes by its name: the name must still lead
+  # to the folder that was set up.
+  users_own_folder "$spool_folder" || return 1
+  if [ "$checked_id" != "$folder_id" ]; then
+    replaced "$spool_folder"
+    return 1
   fi
-  users_own_folder "$spool_folder/working" || return 1
-  chmod 700 "$spool_folder/working"
 }
 
-# users_own_folder PATH: true when PATH is a folder of the user's, not a link
-# (one look at the entry itself, which stat does not follow); otherwise says
-# why on the error output.
+# set_up_inside PATH ID, run in a subshell whose current folder is PATH:
+# narrows the current folder to the user alone once it is found to be the
+# folder checked (ID), and makes its "working" folder the same way.
+set_up_inside() {
+  if [ "$(stat -c %d:%i .)" != "$2" ]; then
+    replaced "$1"
+    return 1
+  fi
+  chmod 700 . || return 1
+  if [ ! -e working ] && [ ! -L working ]; then
+    (umask 077 && mkdir working 2>/dev/null) || :
+  fi
+  users_own_folder working "$1/working" || return 1
+  working_id=$checked_id
+  (CDPATH='' cd -P working 2>/dev/null && [ "$(stat -c %d:%i .)" = "$working_id" ] && chmod 700 .) && return 0
+  replaced "$1/working"
+  return 1
+}
+
+replaced() {
+  echo "The spool folder $1 cannot be used: it was replaced while it was being set up." >&2
+  echo "Nothing was written through its name; check who else can change the spool folders, then run again." >&2
+}
+
+# users_own_folder PATH [NAME]: true when PATH is a folder of the user's, not a
+# link (one look at the entry itself, which stat does not follow), and then
+# checked_id is its device and inode; otherwise says why on the error output,
+# naming it NAME (PATH by default).
 users_own_folder() {
-  entry=$(stat -c '%u %F' -- "$1" 2>/dev/null) || entry="missing"
+  entry=$(stat -c '%u %d:%i %F' -- "$1" 2>/dev/null) || entry="missing"
+  checked_id=${entry#* }
+  checked_id=${checked_id%% *}
   case "$entry" in
-    "$(id -u) directory") return 0 ;;
+    "$(id -u) "*" directory") return 0 ;;
     missing)
-      echo "The spool folder $1 could not be made." >&2
+      echo "The spool folder ${2:-$1} could not be made." >&2
       return 1 ;;
     *" symbolic link") why="it is a symbolic link" ;;
     *" directory") why="it belongs to another user ($(stat -c %U -- "$1"))" ;;
     *) why="it is not a folder" ;;
   esac
-  echo "The spool folder $1 cannot be used: $why. Nothing was written into it." >&2
+  echo "The spool folder ${2:-$1} cannot be used: $why. Nothing was written into it." >&2
   echo "An administrator must remove it; the next run then makes it for you alone." >&2
   return 1
+}
+
+# spool_root_usable ROOT: true when nobody but the user and the superuser can
+# rename or remove what ROOT holds: ROOT is one of theirs, and either sticky
+# or closed to others' writing; otherwise says why on the error output.
+spool_root_usable() {
+  # The root is where its name leads: a link to it is the administrator's.
+  info=$(stat -L -c '%u %g %a' -- "$1" 2>/dev/null) || info=""
+  owner=${info%% *}
+  group=${info#* }
+  group=${group%% *}
+  bits=${info##* }
+  why=""
+  if [ ! -e "$1" ]; then
+    why="it is missing and could not be made"
+  elif [ -z "$info" ] || [ ! -d "$1" ]; then
+    why="it is not a folder that can be read"
+  elif [ "$owner" != 0 ] && [ "$owner" != "$(id -u)" ]; then
+    why="it belongs to another user ($(stat -L -c %U -- "$1"))"
+  elif [ "$((0$bits & 01000))" != 0 ]; then
+    return 0
+  elif [ "$((0$bits & 02))" != 0 ]; then
+    why="other users may write into it, and it has no sticky bit"
+  elif [ "$((0$bits & 020))" != 0 ]; then
+    # The group bits: the group's own, or the mask of an ACL's entries.
+    if writers=$(group_writers "$1" "$group"); then
+      [ -n "$writers" ] && why="${writers% } may write into it, and it has no sticky bit"
+    else
+      why="it has an ACL that could not be read (getfacl, of the acl package, reads it)"
+    fi
+  fi
+  [ -z "$why" ] && return 0
+  echo "The spool root $1 cannot be used: $why. Nothing was written into it." >&2
+  echo "An administrator must mend it: it must be root's or yours, and closed to others' writing unless it is sticky (chmod +t, as /tmp)." >&2
+  return 1
+}
+
+# group_writers FOLDER GROUP: names, on one line, who besides the user and the
+# superuser may write into FOLDER through its group bits: its group GROUP, or
+# the users and groups its ACL names; nothing when none. Fails when FOLDER has
+# an ACL that cannot be read.
+group_writers() {
+  # ls marks a folder that has an ACL with a "+" after its mode.
+  # shellcheck disable=SC2012
+  if [ "$(ls -ldL -- "$1" | cut -c11)" != "+" ]; then
+    group_alone "$2" || printf 'the members of its group %s ' "$(getent group "$2" | cut -d: -f1)"
+    return 0
+  fi
+  acl=$(getfacl --access -cpnE -- "$1" 2>/dev/null) || return 1
+  echo "$acl" | while IFS=: read -r kind who rights; do
+    case "$rights" in *w*) ;; *) continue ;; esac
+    case "$kind:$who" in
+      user: | other: | mask:) ;;
+      user:*) [ "$who" = "$(id -u)" ] || [ "$who" = 0 ] || printf 'the user %s ' "$who" ;;
+      group:) group_alone "$2" || printf 'the members of the group %s ' "$2" ;;
+      group:*) group_alone "$who" || printf 'the members of the group %s ' "$who" ;;
+    esac
+  done
+}
+
+# group_alone GROUP: true when the group surely holds the user alone: the
+# user's own group, named as the user, with nobody listed in it and no other
+# account having it as its own.
+group_alone() {
+  [ "$1" = "$(id -g)" ] || return 1
+  line=$(getent group "$1") || return 1
+  [ "${line%%:*}" = "$(id -un)" ] && [ -z "${line##*:}" ] || return 1
+  [ -z "$(getent passwd | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
 }

@@ -296,6 +296,10 @@ Vérifiez ce dossier ou contactez votre support.</source>
 Please check this folder or contact your support.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » est déjà pris en charge par le programme ouvert dans le processus %2 : il n'est pas envoyé une seconde fois. Si sa fenêtre ne s'ouvre pas, arrêtez ce processus : le document sera repris au prochain lancement.</source>
+            <translation>The document to print “%1” is already being handled by the program open in process %2: it is not sent a second time. If its window does not open, stop that process: the document will be taken up at the next start.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>The document to print is kept: it will be taken up at the next start.</translation>
         </message>

@@ -296,6 +296,10 @@ Vérifiez ce dossier ou contactez votre support.</source>
 Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » est déjà pris en charge par le programme ouvert dans le processus %2 : il n'est pas envoyé une seconde fois. Si sa fenêtre ne s'ouvre pas, arrêtez ce processus : le document sera repris au prochain lancement.</source>
+            <translation>El documento que se va a imprimir «%1» ya lo gestiona el programa abierto en el proceso %2: no se envía una segunda vez. Si su ventana no se abre, detenga ese proceso: el documento se retomará en el próximo inicio.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>El documento que se va a imprimir se conserva: se retomará en el próximo inicio.</translation>
         </message>

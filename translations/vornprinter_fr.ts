@@ -296,6 +296,10 @@ Vérifiez ce dossier ou contactez votre support.</source>
 Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » est déjà pris en charge par le programme ouvert dans le processus %2 : il n'est pas envoyé une seconde fois. Si sa fenêtre ne s'ouvre pas, arrêtez ce processus : le document sera repris au prochain lancement.</source>
+            <translation>Le document à imprimer « %1 » est déjà pris en charge par le programme ouvert dans le processus %2 : il n'est pas envoyé une seconde fois. Si sa fenêtre ne s'ouvre pas, arrêtez ce processus : le document sera repris au prochain lancement.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>Le document à imprimer est conservé : il sera repris au prochain lancement.</translation>
         </message>

@@ -2,7 +2,9 @@
 
 #include "vornworkfiles.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QtEndian>
 
 #include <cerrno>
@@ -21,6 +23,9 @@ namespace VornJobLock {
 namespace {
 
 constexpr int kPidBytes = 8;
+// The id, then when that process started: a lock of an earlier version holds
+// the id alone.
+constexpr int kLockBytes = 2 * kPidBytes;
 constexpr int kLockTries = 5;
 constexpr useconds_t kLockPauseUs = 20000;
 
@@ -30,30 +35,136 @@ int g_nReleaseFolder = -1;
 char g_aReleaseName[256];
 qint64 g_nOwnPid = 0;
 
-// Reads the recorded process id without blocking on whatever the file is.
-bool readPid(int a_nFolder, const char* a_sName, qint64& a_nPid)
+// Who wrote a lock: the process id and, unless the lock is of an earlier
+// version, when that process started (-1).
+struct Owner
+{
+    qint64 pid = 0;
+    qint64 started = -1;
+};
+
+// The lock's owner from its bytes (8 or 16 of them); false for any other
+// length: a lock being written, or of another format.
+bool ownerOf(const unsigned char* a_pBytes, ssize_t a_nSize, Owner& a_rOwner)
+{
+    if (a_nSize != kPidBytes && a_nSize != kLockBytes)
+        return false;
+    a_rOwner.pid = qFromLittleEndian<qint64>(a_pBytes);
+    a_rOwner.started = a_nSize == kLockBytes ? qFromLittleEndian<qint64>(a_pBytes + kPidBytes) : -1;
+    return true;
+}
+
+// Reads the recorded owner without blocking on whatever the file is.
+bool readOwner(int a_nFolder, const char* a_sName, Owner& a_rOwner)
 {
     const int nFd = ::openat(a_nFolder, a_sName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (nFd < 0)
         return false;
     struct stat oInfo;
-    unsigned char aBytes[kPidBytes + 1];
+    unsigned char aBytes[kLockBytes + 1];
     ssize_t nRead = -1;
     if (::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode))
         nRead = ::read(nFd, aBytes, sizeof aBytes);
     ::close(nFd);
-    if (nRead != kPidBytes)
-        return false;
-    a_nPid = qFromLittleEndian<qint64>(aBytes);
+    return ownerOf(aBytes, nRead, a_rOwner);
+}
+
+// A file of /proc/<pid>, read whole through that process's folder (so that
+// every file read is of the same process, or of none once it has ended).
+QByteArray readProcessFile(int a_nProcess, const char* a_sName)
+{
+    QByteArray oBytes;
+    const int nFd = ::openat(a_nProcess, a_sName, O_RDONLY | O_CLOEXEC);
+    if (nFd < 0)
+        return oBytes;
+    char aBuffer[1024];
+    ssize_t nRead = 0;
+    while (oBytes.size() < 65536 && (nRead = ::read(nFd, aBuffer, sizeof aBuffer)) > 0)
+        oBytes.append(aBuffer, int(nRead));
+    ::close(nFd);
+    return nRead < 0 ? QByteArray() : oBytes;
+}
+
+// When the process started, in clock ticks after the machine did (field 22
+// of "stat"; the name before it, in parentheses, may hold anything); -1 when
+// that cannot be read.
+qint64 startOf(int a_nProcess)
+{
+    const QByteArray oStat = readProcessFile(a_nProcess, "stat");
+    const int nNameEnd = oStat.lastIndexOf(')');
+    if (nNameEnd < 0)
+        return -1;
+    // From field 3 (the state) on.
+    const QList<QByteArray> lFields = oStat.mid(nNameEnd + 1).simplified().split(' ');
+    bool bNumber = false;
+    const qint64 nStarted = lFields.size() > 19 ? lFields.at(19).toLongLong(&bNumber) : -1;
+    return bNumber ? nStarted : -1;
+}
+
+// Whether the process runs with the real and effective ids of this user, as
+// every instance of the program does; false when its status names another
+// account, true when it cannot be read.
+bool runsAsTheUser(int a_nProcess)
+{
+    const QByteArray oStatus = readProcessFile(a_nProcess, "status");
+    for (const QByteArray& oLine : oStatus.split('\n')) {
+        if (!oLine.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> lIds = oLine.mid(4).simplified().split(' ');
+        const QByteArray oUser = QByteArray::number(::geteuid());
+        return lIds.size() >= 2 && lIds.at(0) == oUser && lIds.at(1) == oUser;
+    }
     return true;
 }
 
-bool processRuns(qint64 a_nPid)
+// This process's own start, read once, for the locks it writes.
+qint64 ownStart()
+{
+    static const qint64 s_nStarted = [] {
+        const int nSelf = ::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const qint64 nStarted = nSelf >= 0 ? startOf(nSelf) : -1;
+        if (nSelf >= 0)
+            ::close(nSelf);
+        return nStarted;
+    }();
+    return s_nStarted;
+}
+
+// The bytes of this process's lock; without its start when that is unknown.
+QByteArray ownLockBytes()
+{
+    QByteArray oBytes(kLockBytes, Qt::Uninitialized);
+    qToLittleEndian<qint64>(QCoreApplication::applicationPid(), oBytes.data());
+    qToLittleEndian<qint64>(ownStart(), oBytes.data() + kPidBytes);
+    return ownStart() >= 0 ? oBytes : oBytes.left(kPidBytes);
+}
+
+// Whether the instance that wrote the lock still runs. Process ids are given
+// again once a process has ended: a live process of that id is the owner only
+// when it runs as this user (every instance does, and so can signal every
+// other one) and, when the lock says when its owner started, started then.
+// What cannot be read keeps the lock held.
+bool ownerRuns(const Owner& a_rOwner)
 {
     // 0 and negative numbers name process groups, not a process.
-    if (a_nPid <= 0 || a_nPid > std::numeric_limits<pid_t>::max())
+    if (a_rOwner.pid <= 0 || a_rOwner.pid > std::numeric_limits<pid_t>::max())
         return false;
-    return ::kill(static_cast<pid_t>(a_nPid), 0) == 0 || errno != ESRCH;
+    // No such process; or one that this process may not signal, which it
+    // may every instance of the user's: another account's. (The superuser
+    // may signal every process: the ids are read below.)
+    if (::kill(static_cast<pid_t>(a_rOwner.pid), 0) != 0 && (errno == ESRCH || errno == EPERM))
+        return false;
+    const QByteArray oFolder = "/proc/" + QByteArray::number(a_rOwner.pid);
+    const int nProcess = ::open(oFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nProcess < 0)
+        return true;
+    bool bRuns = runsAsTheUser(nProcess);
+    if (bRuns && a_rOwner.started >= 0) {
+        const qint64 nStarted = startOf(nProcess);
+        bRuns = nStarted < 0 || nStarted == a_rOwner.started;
+    }
+    ::close(nProcess);
+    return bRuns;
 }
 
 // The turn on a lock that several instances may find stale at once. It is
@@ -75,8 +186,8 @@ bool lockWithoutWaiting(int a_nFd)
 void releaseAndEnd(int a_nSignal)
 {
     // Only async-signal-safe calls from here on.
-    qint64 nPid = 0;
-    if (g_nReleaseFolder >= 0 && readPid(g_nReleaseFolder, g_aReleaseName, nPid) && nPid == g_nOwnPid)
+    Owner oOwner;
+    if (g_nReleaseFolder >= 0 && readOwner(g_nReleaseFolder, g_aReleaseName, oOwner) && oOwner.pid == g_nOwnPid)
         ::unlinkat(g_nReleaseFolder, g_aReleaseName, 0);
     VornWorkFiles::removeAll();
     ::signal(a_nSignal, SIG_DFL);
@@ -97,8 +208,8 @@ Result create(int a_nWorking, const QByteArray& a_oName)
                    ? Result::Taken
                    : Result::Unusable;
     }
-    const qint64 nPid = qToLittleEndian<qint64>(QCoreApplication::applicationPid());
-    const bool bWritten = ::write(nFd, &nPid, sizeof nPid) == ssize_t(sizeof nPid);
+    const QByteArray oLock = ownLockBytes();
+    const bool bWritten = ::write(nFd, oLock.constData(), size_t(oLock.size())) == ssize_t(oLock.size());
     if (::close(nFd) != 0 || !bWritten) {
         ::unlinkat(a_nWorking, a_oName.constData(), 0);
         return Result::Unusable;
@@ -108,9 +219,15 @@ Result create(int a_nWorking, const QByteArray& a_oName)
 
 bool isStale(int a_nWorking, const QByteArray& a_oName)
 {
-    qint64 nPid = 0;
+    Owner oOwner;
     // A lock being written, or of another format, is not judged.
-    return readPid(a_nWorking, a_oName.constData(), nPid) && !processRuns(nPid);
+    return readOwner(a_nWorking, a_oName.constData(), oOwner) && !ownerRuns(oOwner);
+}
+
+qint64 holder(int a_nWorking, const QByteArray& a_oName)
+{
+    Owner oOwner;
+    return readOwner(a_nWorking, a_oName.constData(), oOwner) && ownerRuns(oOwner) ? oOwner.pid : 0;
 }
 
 bool takeOver(int a_nWorking, const QByteArray& a_oName)
@@ -125,15 +242,17 @@ bool takeOver(int a_nWorking, const QByteArray& a_oName)
         // Another instance may have taken the job over while this one tried,
         // or closed the job and let a new lock take the name.
         struct stat oNamed;
-        unsigned char aBytes[kPidBytes + 1];
+        unsigned char aBytes[kLockBytes + 1];
+        Owner oOwner;
         const bool bSameFile = ::fstatat(a_nWorking, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
                                && oNamed.st_dev == oInfo.st_dev && oNamed.st_ino == oInfo.st_ino;
-        if (bSameFile && ::pread(nFd, aBytes, sizeof aBytes, 0) == kPidBytes
-            && !processRuns(qFromLittleEndian<qint64>(aBytes))) {
+        if (bSameFile && ownerOf(aBytes, ::pread(nFd, aBytes, sizeof aBytes, 0), oOwner) && !ownerRuns(oOwner)) {
             // Rewritten in place: the name never goes missing, so no other
-            // instance can create a lock of its own meanwhile.
-            const qint64 nPid = qToLittleEndian<qint64>(QCoreApplication::applicationPid());
-            bTaken = ::pwrite(nFd, &nPid, sizeof nPid, 0) == ssize_t(sizeof nPid) && ::fsync(nFd) == 0;
+            // instance can create a lock of its own meanwhile (a longer one
+            // than an earlier version's is cut to this one's length after).
+            const QByteArray oLock = ownLockBytes();
+            bTaken = ::pwrite(nFd, oLock.constData(), size_t(oLock.size()), 0) == ssize_t(oLock.size())
+                     && ::ftruncate(nFd, oLock.size()) == 0 && ::fsync(nFd) == 0;
         }
         ::flock(nFd, LOCK_UN);
     }
@@ -147,10 +266,11 @@ bool keepForGood(int a_nWorking, const QByteArray& a_oName)
     if (nFd < 0)
         return false;
     struct stat oInfo;
-    unsigned char aBytes[kPidBytes + 1];
+    unsigned char aBytes[kLockBytes + 1];
+    Owner oOwner;
     const bool bKept = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
-                       && ::pread(nFd, aBytes, sizeof aBytes, 0) == kPidBytes
-                       && qFromLittleEndian<qint64>(aBytes) == QCoreApplication::applicationPid()
+                       && ownerOf(aBytes, ::pread(nFd, aBytes, sizeof aBytes, 0), oOwner)
+                       && oOwner.pid == QCoreApplication::applicationPid()
                        && ::ftruncate(nFd, 0) == 0 && ::fsync(nFd) == 0;
     ::close(nFd);
     return bKept;

@@ -5,9 +5,13 @@
 namespace kestrane {
 
 // The lock file "working/<base>.lock" that marks a print job as taken by one
-// running instance; it holds that instance's process id as 8 little-endian
-// bytes. A lock whose process no longer runs (a crash, a kill) is stale, and
-// one starting instance may take the job over.
+// running instance; it holds that instance's process id, then when that
+// process started (in clock ticks after the machine started, as /proc tells
+// it), as 8 little-endian bytes each; a lock of an earlier version holds the
+// id alone. A lock whose instance no longer runs (a crash, a kill) is stale,
+// and one starting instance may take the job over. Ids are given again: a
+// live process of the id that runs as another account, or that started at
+// another time than the lock says, is not the instance that wrote it.
 namespace VornJobLock {
 
 enum class Result { Locked, Taken, Unusable };
@@ -20,8 +24,13 @@ enum class Result { Locked, Taken, Unusable };
 // Unusable when the folder refuses the file.
 Result create(int a_nWorking, const QByteArray& a_oName);
 
-// True when the lock holds a whole process id and no such process runs.
+// True when the lock names its instance (8 or 16 bytes) and that instance no
+// longer runs.
 bool isStale(int a_nWorking, const QByteArray& a_oName);
+
+// The process id of the running instance that holds the lock, or 0 when none
+// does: the lock is stale, empty (kept for good) or of another format.
+qint64 holder(int a_nWorking, const QByteArray& a_oName);
 
 // Replaces a stale lock by this process's own, rewriting the file in place.
 // Instances that try at once take turns on the lock file itself and check

@@ -6,13 +6,17 @@
 #include "vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
+#include "protection/vornprintjobinfo.h"
 #include "widgets/ksmessagebox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace kestrane {
 namespace VornPrintJobLaunch {
@@ -47,11 +51,45 @@ QString missingDocumentText(const QString& a_sTitle, const QString& a_sFile)
         .arg(a_sTitle, QDir::toNativeSeparators(a_sFile));
 }
 
+QString heldJobText(const QString& a_sTitle, qint64 a_nPid)
+{
+    return QCoreApplication::translate(
+               "VornPrintJobLaunch",
+               "Le document à imprimer « %1 » est déjà pris en charge par le programme ouvert dans le processus %2 : "
+               "il n'est pas envoyé une seconde fois. Si sa fenêtre ne s'ouvre pas, arrêtez ce processus : le "
+               "document sera repris au prochain lancement.")
+        .arg(a_sTitle)
+        .arg(a_nPid);
+}
+
 QString jobKeptText()
 {
     return QCoreApplication::translate("VornPrintJobLaunch",
                                        "Le document à imprimer est conservé : il sera repris au prochain lancement.");
 }
+
+namespace {
+
+// One line for each job that a running instance holds, named by its title
+// (or its name, without one); empty when there is none.
+QString heldJobsText(const VornSpoolFolder& a_oSpool)
+{
+    QStringList lLines;
+    for (const auto& rHeld : VornStartup::heldPrintJobs(a_oSpool)) {
+        QString sTitle;
+        const int nInfo = a_oSpool.openFile(rHeld.first);
+        if (nInfo >= 0) {
+            sTitle = VornPrintJobInfo::readTitle(nInfo);
+            ::close(nInfo);
+        }
+        if (sTitle.isEmpty())
+            sTitle = QFileInfo(rHeld.first).completeBaseName();
+        lLines << heldJobText(sTitle, rHeld.second);
+    }
+    return lLines.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 int run(const QString& a_sSpoolFolder)
 {
@@ -69,8 +107,16 @@ int run(const QString& a_sSpoolFolder)
         oNotice.exec();
         return 1;
     }
-    if (sJob.isEmpty())
+    if (sJob.isEmpty()) {
+        // Nothing to do here; a job that another instance holds is named, so
+        // that a job that never shows is not passed over in silence.
+        const QString sHeld = heldJobsText(*pSpool);
+        if (!sHeld.isEmpty()) {
+            KSMessageBox oNotice(sHeld);
+            oNotice.exec();
+        }
         return 0;
+    }
     // The work folder, where the document will lie in clear, is checked (and
     // narrowed where it is the user's) before the sign-in. One that cannot be
     // used gives the job back as an ending by a signal does: it stays in the

@@ -23,6 +23,10 @@ int run(const QString& a_sSpoolFolder);
 // The notice for a job (its title) whose PostScript (a_sFile) is missing.
 QString missingDocumentText(const QString& a_sTitle, const QString& a_sFile);
 
+// The notice's line for a job (its title) that the running instance a_nPid
+// holds, when a start finds nothing else to claim.
+QString heldJobText(const QString& a_sTitle, qint64 a_nPid);
+
 // The sentence that tells that the job is kept.
 QString jobKeptText();
 

@@ -150,14 +150,31 @@ int VornSpoolFolder::workingFolder(Fault& a_eFault)
         a_eFault = Fault::Unusable;
     else if (oInfo.st_uid != ::geteuid())
         a_eFault = Fault::OtherOwner;
-    else if ((oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(nFd, oInfo.st_mode & S_IRWXU) != 0)
+    else if (!narrowToUser(nFd, oInfo))
         a_eFault = Fault::OpenToOthers;
     if (a_eFault != Fault::None) {
         ::close(nFd);
         return -1;
     }
     m_nWorking = nFd;
+    // The jobs lie in clear in the spool folder: one that others may read or
+    // enter (as an earlier print back end or a umask left it) is narrowed to
+    // the user alone as well, through the descriptor that was checked. Others
+    // may not write into it (it would not have been opened), so one that
+    // cannot be narrowed still keeps the job as it is.
+    struct stat oSpool;
+    if (::fstat(m_nFd, &oSpool) == 0)
+        narrowToUser(m_nFd, oSpool);
     return m_nWorking;
+}
+
+bool VornSpoolFolder::narrowToUser(int a_nFd, const struct stat& a_rInfo)
+{
+    // By its mode or its access lists (whose other entries go, with the
+    // default list that would hand them on to the jobs); never widened.
+    if ((a_rInfo.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !VornSafeFolder::hasAccessLists(a_nFd, true))
+        return true;
+    return VornSafeFolder::narrowToTheUser(a_nFd, a_rInfo.st_mode & S_IRWXU, true);
 }
 
 int VornSpoolFolder::lockFolder() const

@@ -54,8 +54,10 @@ public:
     bool removeFile(const QString& a_sName, const struct stat* a_pIdentity = nullptr) const;
 
     // The "working" folder: made for the user alone, or, when it is there
-    // already and the user's, narrowed to the user alone. Its descriptor, or
-    // -1 with the reason in a_eFault.
+    // already and the user's, narrowed to the user alone; once it is, the
+    // spool folder itself is narrowed to the user alone too (others could
+    // read the jobs in it). Its descriptor, or -1 with the reason in
+    // a_eFault.
     int workingFolder(VornSafeFolder::Fault& a_eFault);
     // The same once made, or -1.
     int workingDescriptor() const { return m_nWorking; }
@@ -66,6 +68,9 @@ public:
     bool keepLock(const QString& a_sName) const;
 
 private:
+    // Narrows a folder of the user's (a_nFd, of status a_rInfo) to the user
+    // alone; false when that could not be done.
+    static bool narrowToUser(int a_nFd, const struct stat& a_rInfo);
     // The "working" folder as the claim left it, or opened for the call when
     // it is the user's; -1 when there is none. Closed by the caller when it is
     // not workingDescriptor().

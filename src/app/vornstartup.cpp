@@ -109,6 +109,19 @@ QString lockPathOf(const QString& a_sSpoolFolder, const QString& a_sBaseName)
     return a_sSpoolFolder + QLatin1String("/working/") + lockNameOf(a_sBaseName);
 }
 
+namespace {
+
+// The base name of the job whose ".info" entry is a_sEntry; empty when that
+// is no job: a FIFO or device named like a job would block whoever reads it,
+// and a link would lead the job elsewhere.
+QString jobOf(const VornSpoolFolder& a_oSpool, const QString& a_sEntry)
+{
+    const QString sBase = a_sEntry.chopped(int(std::strlen(".info")));
+    return a_oSpool.isRegularFile(a_sEntry) ? sBase : QString();
+}
+
+} // namespace
+
 QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder, VornSafeFolder::Fault* a_pFault)
 {
     const auto unusable = [&](const QString& a_sFolder, VornSafeFolder::Fault a_eFault) {
@@ -135,10 +148,8 @@ QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder, Vor
         return unusable(sWorking, eFault);
 
     for (const QString& sEntry : oEntries) {
-        const QString sBase = sEntry.chopped(int(std::strlen(".info")));
-        // A FIFO or device named like a job would block whoever reads it, and
-        // a link would lead the job elsewhere.
-        if (sBase.isEmpty() || !a_oSpool.isRegularFile(sEntry))
+        const QString sBase = jobOf(a_oSpool, sEntry);
+        if (sBase.isEmpty())
             continue;
         const QByteArray oLock = QFile::encodeName(lockNameOf(sBase));
         switch (VornJobLock::create(nWorking, oLock)) {
@@ -153,6 +164,22 @@ QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder, Vor
         }
     }
     return QString();
+}
+
+QList<QPair<QString, qint64>> heldPrintJobs(const VornSpoolFolder& a_oSpool)
+{
+    QList<QPair<QString, qint64>> lHeld;
+    const int nWorking = a_oSpool.workingDescriptor();
+    if (nWorking < 0)
+        return lHeld;
+    for (const QString& sEntry : a_oSpool.infoNames()) {
+        const QString sBase = jobOf(a_oSpool, sEntry);
+        const qint64 nHolder =
+            sBase.isEmpty() ? 0 : VornJobLock::holder(nWorking, QFile::encodeName(lockNameOf(sBase)));
+        if (nHolder != 0)
+            lHeld << qMakePair(sEntry, nHolder);
+    }
+    return lHeld;
 }
 
 QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder, VornSafeFolder::Fault* a_pFault)

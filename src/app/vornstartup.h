@@ -2,6 +2,8 @@
 
 #include "vornsafefolder.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +57,11 @@ QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder = nu
                       VornSafeFolder::Fault* a_pFault = nullptr);
 QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder = nullptr,
                       VornSafeFolder::Fault* a_pFault = nullptr);
+
+// The jobs of the folder that running instances hold (their ".info" entries),
+// with the process id of each holder, in the claim's order; for a start that
+// claimed nothing (and so made or opened the "working" folder already).
+QList<QPair<QString, qint64>> heldPrintJobs(const VornSpoolFolder& a_oSpool);
 
 // Name of a job's lock in the "working" folder.
 QString lockNameOf(const QString& a_sBaseName);

@@ -30,6 +30,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -40,6 +41,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace kestrane;
@@ -63,6 +65,66 @@ QByteArray pidBytes(qint64 a_nPid)
     const qint64 nLittle = qToLittleEndian<qint64>(a_nPid);
     return QByteArray(reinterpret_cast<const char*>(&nLittle), sizeof nLittle);
 }
+
+// A lock as the program writes it: the process id, then when that process
+// started (both 8 little-endian bytes).
+QByteArray lockBytes(qint64 a_nPid)
+{
+    return pidBytes(a_nPid) + pidBytes(vorntest::startTimeOf(a_nPid));
+}
+
+QByteArray ownLock()
+{
+    return lockBytes(QCoreApplication::applicationPid());
+}
+
+// A process that waits until it is stopped, of the account a_nUid: another
+// account's when it is not the user's (the superuser's child drops to it
+// before it says it is ready).
+class WaitingProcess
+{
+public:
+    explicit WaitingProcess(uid_t a_nUid)
+    {
+        int aReady[2];
+        if (::pipe2(aReady, O_CLOEXEC) != 0)
+            return;
+        m_nPid = ::fork();
+        if (m_nPid == 0) {
+            if (a_nUid != ::geteuid()
+                && (::setgroups(0, nullptr) != 0 || ::setresgid(a_nUid, a_nUid, a_nUid) != 0
+                    || ::setresuid(a_nUid, a_nUid, a_nUid) != 0))
+                ::_exit(2);
+            const char cReady = 1;
+            if (::write(aReady[1], &cReady, 1) != 1)
+                ::_exit(3);
+            for (;;)
+                ::pause();
+        }
+        ::close(aReady[1]);
+        char cReady = 0;
+        if (m_nPid > 0 && ::read(aReady[0], &cReady, 1) != 1)
+            stop();
+        ::close(aReady[0]);
+    }
+    ~WaitingProcess() { stop(); }
+    WaitingProcess(const WaitingProcess&) = delete;
+    WaitingProcess& operator=(const WaitingProcess&) = delete;
+
+    qint64 pid() const { return m_nPid; }
+
+private:
+    void stop()
+    {
+        if (m_nPid > 0) {
+            ::kill(m_nPid, SIGKILL);
+            ::waitpid(m_nPid, nullptr, 0);
+        }
+        m_nPid = -1;
+    }
+
+    pid_t m_nPid = -1;
+};
 
 // The id of a process that has ended (and been reaped).
 qint64 endedPid()
@@ -432,7 +494,89 @@ private slots:
         QVERIFY(vorntest::writeFile(sLock, lock));
 
         QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), takenOver ? QString("job") : QString());
-        QCOMPARE(vorntest::readFile(sLock), takenOver ? pidBytes(QCoreApplication::applicationPid()) : lock);
+        QCOMPARE(vorntest::readFile(sLock), takenOver ? ownLock() : lock);
+    }
+
+    // Process ids are given again: the id a lock holds may now name a live
+    // process that cannot be the instance that wrote it, another account's
+    // or one of the user's that started after that instance. Such a lock is
+    // stale; only the instance that wrote it (the same id, started at the
+    // same time) holds it, and a lock of an earlier version (the id alone)
+    // is held by any live process of the user's.
+    void locksOfLiveProcesses_data()
+    {
+        QTest::addColumn<bool>("otherAccount");
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("another account's process, id alone") << true << "id" << true;
+        QTest::newRow("another account's process, its start") << true << "start" << true;
+        QTest::newRow("the user's process, started after the lock's owner") << false << "earlier" << true;
+        QTest::newRow("the user's process that wrote the lock") << false << "start" << false;
+        QTest::newRow("the user's process, id alone") << false << "id" << false;
+    }
+
+    void locksOfLiveProcesses()
+    {
+        QFETCH(bool, otherAccount);
+        QFETCH(QString, recorded);
+        QFETCH(bool, takenOver);
+        // Only the superuser starts a process of another account; another
+        // user takes the system's first process, the superuser's.
+        const bool bOwnChild = !otherAccount || ::geteuid() == 0;
+        if (!bOwnChild && ::kill(1, 0) == 0)
+            QSKIP("the system's first process is the user's (a container of the user's)");
+        std::unique_ptr<WaitingProcess> pHolder;
+        if (bOwnChild)
+            pHolder = std::make_unique<WaitingProcess>(otherAccount ? kOtherUser : ::geteuid());
+        const qint64 nHolder = pHolder ? pHolder->pid() : 1;
+        QVERIFY(nHolder > 0);
+        const qint64 nStarted = vorntest::startTimeOf(nHolder);
+        QVERIFY(nStarted >= 0);
+        QByteArray oLock = pidBytes(nHolder);
+        if (recorded == "start")
+            oLock += pidBytes(nStarted);
+        else if (recorded == "earlier")
+            oLock += pidBytes(nStarted - 100);
+
+        QTemporaryDir oSpool;
+        QVERIFY(QDir(oSpool.path()).mkpath("working"));
+        makeJob(oSpool.path(), "job", "Titre");
+        const QString sLock = VornStartup::lockPathOf(oSpool.path(), "job");
+        QVERIFY(vorntest::writeFile(sLock, oLock));
+
+        QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), takenOver ? QString("job") : QString());
+        QCOMPARE(vorntest::readFile(sLock), takenOver ? ownLock() : oLock);
+    }
+
+    // A start that finds nothing to claim but a job that a running instance
+    // holds says so, naming that job once; a job kept for good (its lock
+    // emptied) was named when it was kept and is not named again.
+    void heldJobIsNamed()
+    {
+        WaitingProcess oHolder(::geteuid());
+        QVERIFY(oHolder.pid() > 0);
+        QTemporaryDir oSpool;
+        QCOMPARE(::mkdir(QFile::encodeName(oSpool.filePath("working")).constData(), 0700), 0);
+        makeJob(oSpool.path(), "held", "Rapport annuel");
+        makeJob(oSpool.path(), "kept", "Ancien");
+        QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), "held"), lockBytes(oHolder.pid())));
+        QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), "kept"), QByteArray()));
+        const QStringList lBefore = snapshot(oSpool.path());
+
+        int nExit = -1;
+        QStringList lShown;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(oSpool.path());
+            lShown = oUser.m_lShown;
+        }
+        QCOMPARE(nExit, 0);
+        QCOMPARE(lShown.size(), 1);
+        QCOMPARE(lShown.first(), VornPrintJobLaunch::heldJobText("Rapport annuel", oHolder.pid()));
+        QCOMPARE(lShown.first().count("Rapport annuel"), 1);
+        QVERIFY(lShown.first().contains(QString::number(oHolder.pid())));
+        QVERIFY(!lShown.first().contains("Ancien"));
+        QCOMPARE(snapshot(oSpool.path()), lBefore);
     }
 
     void racingTakeOver()
@@ -452,8 +596,7 @@ private slots:
             for (QFuture<QString>& oClaim : oClaims)
                 nWinners += oClaim.result() == QLatin1String("job") ? 1 : 0;
             QCOMPARE(nWinners, 1);
-            QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")),
-                     pidBytes(QCoreApplication::applicationPid()));
+            QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")), ownLock());
         }
     }
 
@@ -496,7 +639,7 @@ private slots:
         QVERIFY2(bReturned, "the claim waited for the lock");
         QVERIFY2(nElapsed < 5000, qPrintable(QString::number(nElapsed)));
         QCOMPARE(oClaim.result(), claimed);
-        QCOMPARE(vorntest::readFile(sLock), claimed == "job" ? pidBytes(QCoreApplication::applicationPid()) : oDead);
+        QCOMPARE(vorntest::readFile(sLock), claimed == "job" ? ownLock() : oDead);
     }
 
     // The locks' folder and the locks are the user's alone, also when the
@@ -525,6 +668,45 @@ private slots:
         QCOMPARE(int(oInfo.st_mode & 07777), 0700);
         QCOMPARE(::lstat(QFile::encodeName(VornStartup::lockPathOf(oSpool.path(), "job")).constData(), &oInfo), 0);
         QCOMPARE(int(oInfo.st_mode & 07777), 0600);
+    }
+
+    // A spool folder of the user's that others may read or enter (an earlier
+    // print back end's, or a umask's) shows them the job in clear: the claim
+    // narrows it to the user alone, as it does the locks' folder, and keeps
+    // the user's own rights.
+    void spoolFolderOpenToReadingIsNarrowed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("acl");
+        QTest::newRow("readable by all") << 0755 << QString();
+        QTest::newRow("readable by its group") << 0750 << QString();
+        QTest::newRow("others may enter") << 0711 << QString();
+        // The entries a default list would hand on to the jobs go too.
+        QTest::newRow("readable through its access list")
+            << 0700 << QString("u:%1:rx,d:u:%1:rx").arg(kOtherUser);
+    }
+
+    void spoolFolderOpenToReadingIsNarrowed()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, acl);
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        const QByteArray oFolder = QFile::encodeName(oSpool.path());
+        QCOMPARE(::chmod(oFolder.constData(), mode_t(mode)), 0);
+        if (!acl.isEmpty() && QProcess::execute("setfacl", {"-m", acl, oSpool.path()}) != 0)
+            QSKIP("no setfacl here (package acl), or a file system without access lists");
+
+        QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
+        struct stat oInfo;
+        QCOMPARE(::lstat(oFolder.constData(), &oInfo), 0);
+        QCOMPARE(int(oInfo.st_mode & 07777), 0700);
+        // A list no wider than the mode is not stored at all.
+        for (const char* sList : {"system.posix_acl_access", "system.posix_acl_default"}) {
+            QCOMPARE(::getxattr(oFolder.constData(), sList, nullptr, 0), ssize_t(-1));
+            QCOMPARE(errno, ENODATA);
+        }
+        QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")), ownLock());
     }
 
     // A start with nothing to print still removes what a conversion killed by
@@ -853,7 +1035,7 @@ private slots:
         oProgram.start(QStringLiteral(VORN_PROGRAM), QStringList());
         QVERIFY(oProgram.waitForStarted());
         // The program holds the job (it then waits for the print back end).
-        QTRY_COMPARE_WITH_TIMEOUT(vorntest::readFile(sLock), pidBytes(oProgram.processId()), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(vorntest::readFile(sLock), lockBytes(oProgram.processId()), 15000);
 
         oProgram.terminate();
         QVERIFY(oProgram.waitForFinished(15000));

@@ -132,10 +132,13 @@ private slots:
         QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), claimed);
         if (claimed.isEmpty())
             return;
-        // The lock holds this process's id as 8 little-endian bytes.
+        // The lock holds this process's id, then when the process started,
+        // as 8 little-endian bytes each.
         const QByteArray oLock = vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), claimed));
-        QCOMPARE(oLock.size(), 8);
+        QCOMPARE(oLock.size(), 16);
         QCOMPARE(qFromLittleEndian<qint64>(oLock.constData()), QCoreApplication::applicationPid());
+        QCOMPARE(qFromLittleEndian<qint64>(oLock.constData() + 8),
+                 vorntest::startTimeOf(QCoreApplication::applicationPid()));
         // An existing lock is left as it was, and no other job gets a lock.
         for (const QString& sLocked : locked)
             QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), sLocked)), QByteArray("other"));

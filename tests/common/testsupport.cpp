@@ -89,6 +89,20 @@ QByteArray readFile(const QString& a_sPath)
     return oFile.readAll();
 }
 
+qint64 startTimeOf(qint64 a_nPid)
+{
+    const QByteArray oStat = readFile(QString("/proc/%1/stat").arg(a_nPid));
+    // The name in parentheses (field 2) may hold blanks and parentheses.
+    const int nNameEnd = oStat.lastIndexOf(')');
+    if (nNameEnd < 0)
+        return -1;
+    // From field 3 (the state) on.
+    const QList<QByteArray> lFields = oStat.mid(nNameEnd + 2).split(' ');
+    bool bNumber = false;
+    const qint64 nStart = lFields.size() > 19 ? lFields.at(19).toLongLong(&bNumber) : -1;
+    return bNumber ? nStart : -1;
+}
+
 bool startService(LocalService& a_oService, const QStringList& a_lLogins, const QString& a_sPassword)
 {
     using kestrane::VornPrinterConfiguration;

@@ -46,6 +46,10 @@ bool handlePostedEvents(int a_nTimeoutMs = 120000);
 bool writeFile(const QString& a_sPath, const QByteArray& a_oContent);
 QByteArray readFile(const QString& a_sPath);
 
+// When the process a_nPid started, as the kernel tells it (clock ticks after
+// the machine started, field 22 of /proc/<pid>/stat); -1 when it cannot be read.
+qint64 startTimeOf(qint64 a_nPid);
+
 // The body of a plain GET, without proxy; empty on failure or after 20 s.
 QByteArray httpGet(const QString& a_sUrl);
 

@@ -56,13 +56,15 @@ fi
 # A spool folder, or a "working" folder, that is a link or not the user's own
 # folder is refused before anything is written or changed through it, with a
 # message that names it and says who can remove it.
-# refused WHAT ROOT FOLDER: make_spool_folder ROOT fails and names FOLDER.
+# refused WHAT ROOT FOLDER [ADVICE]: make_spool_folder ROOT fails and names
+# FOLDER, then gives ADVICE (by default, that an administrator must remove it).
 refused() {
   said=$( (make_spool_folder "$2") 2>&1 >/dev/null)
   expect "$1: the status" "$?" 1
+  advice=${4:-An administrator must remove it}
   case "$said" in
-    *"$3"*"An administrator must remove it"*) ;;
-    *) expect "$1: the message" "$said" "one that names $3 and the administrator" ;;
+    *"$3"*"$advice"*) ;;
+    *) expect "$1: the message" "$said" "one that names $3 and says \"$advice\"" ;;
   esac
 }
 target="$scratch/target"
@@ -78,6 +80,74 @@ ln -s "$target" "$root/$me/working"
 refused "a link in place of the working folder" "$root" "$root/$me/working"
 expect "the folder it names" "$(mode "$target")" 755
 expect "what the folder it names holds" "$(ls -A "$target")" ""
+
+# The user's folder, left open by an earlier run, is exchanged for a link to
+# another folder just as the set-up narrows it: the chmod reaches only the
+# folder that was checked, and nothing is made through the link.
+root="$scratch/swapped"
+mkdir -m 755 "$root"
+mkdir -m 755 "$root/$me"
+(
+  # shellcheck disable=SC2317 # called by make_spool_folder
+  chmod() {
+    if [ -d "$root/$me" ] && [ ! -L "$root/$me" ]; then
+      mv "$root/$me" "$root/$me.moved" && ln -s "$target" "$root/$me"
+    fi
+    command chmod "$@"
+  }
+  refused "a link swapped in as the folder is narrowed" "$root" "$root/$me"
+  exit "$failures"
+)
+failures=$?
+expect "the folder it names" "$(mode "$target")" 755
+expect "what the folder it names holds" "$(ls -A "$target")" ""
+expect "the folder that was checked" "$(mode "$root/$me.moved")" 700
+
+# A spool root that others may write into without the sticky bit lets them
+# exchange the user's folder for one of theirs while it is set up; one of
+# another user's is theirs to change. Such a root is refused, naming it,
+# before anything is written into it.
+root_advice="An administrator must mend it"
+root="$scratch/open-root"
+mkdir -m 755 "$root"
+command chmod 777 "$root"
+refused "a root open to all without the sticky bit" "$root" "$root" "$root_advice"
+expect "what the root open to all holds" "$(ls -A "$root")" ""
+root="$scratch/acl-root"
+mkdir -m 755 "$root"
+acl_user=$other
+[ "$(id -u)" = "$other" ] && acl_user=$((other - 1))
+if setfacl -m "u:$acl_user:rwx" "$root" 2>/dev/null; then
+  refused "a root that an ACL lets another user write into" "$root" "$root" "$root_advice"
+  expect "what the root with the ACL holds" "$(ls -A "$root")" ""
+  # The same, sticky: others may add entries, not take the user's.
+  command chmod 1775 "$root"
+  (make_spool_folder "$root") 2>/dev/null
+  expect "the sticky root with the ACL: the user's folder" "$(mode "$root/$me")" 700
+else
+  echo "SKIP: this file system takes no ACL"
+fi
+if [ "$(id -u)" = 0 ]; then
+  root="$scratch/group-root"
+  mkdir -m 755 "$root"
+  chgrp 65534 "$root" && command chmod 775 "$root"
+  refused "a root open to a group of others without the sticky bit" "$root" "$root" "$root_advice"
+  expect "what the root open to a group holds" "$(ls -A "$root")" ""
+  root="$scratch/their-root"
+  mkdir -m 755 "$root"
+  chown 65534 "$root"
+  refused "another user's root" "$root" "$root" "$root_advice"
+  expect "what the other user's root holds" "$(ls -A "$root")" ""
+fi
+# A root writable by the user's own group, where the user is its only
+# member, is the user's.
+if group_alone "$(id -g)"; then
+  root="$scratch/own-group-root"
+  mkdir -m 755 "$root"
+  command chmod 775 "$root"
+  (make_spool_folder "$root") 2>/dev/null
+  expect "a root open to the user's own group: the user's folder" "$(mode "$root/$me")" 700
+fi
 
 # Another user makes the folder first, in a root open to all: open to them,
 # or a link to a folder of the superuser's.
