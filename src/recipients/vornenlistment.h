@@ -172,6 +172,8 @@ private:
     void askClearContactList();
     // The recipients the sender added (the owner's children).
     VornEnlistmentContactList recipientsBelowOwner() const;
+    // Someone in the list besides the sender.
+    bool hasRecipients() const;
     void openDirectory();
     void directoriesLoaded(bool a_bOk);
     void showDirectoryControls();
@@ -213,6 +215,8 @@ private:
     // group look-up is retried for that group.
     int m_nPendingGroup = -1;
     bool m_bSubmitted = false;
+    // Off while a look-up runs (enableComponents).
+    bool m_bComponentsOn = true;
 };
 
 } // namespace kestrane
