@@ -2117,6 +2117,21 @@ Please correct the address.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornPrinterTags</name>
+        <message>
+            <source>Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas enregistré. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>You typed a keyword without adding it to the list: it will not be saved. Do you really want to continue?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornPrinterTextPrint</name>
         <message>
             <source>Petit</source>

@@ -2117,6 +2117,21 @@ Corrija la dirección.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornPrinterTags</name>
+        <message>
+            <source>Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas enregistré. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>Ha escrito una palabra clave sin confirmar su adición a la lista: no se guardará. ¿Seguro que desea continuar?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornPrinterTextPrint</name>
         <message>
             <source>Petit</source>

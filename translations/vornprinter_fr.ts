@@ -2110,6 +2110,21 @@ Veuillez corriger l'adresse.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornPrinterTags</name>
+        <message>
+            <source>Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas enregistré. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas enregistré. Êtes-vous sûr de vouloir continuer ?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornPrinterTextPrint</name>
         <message>
             <source>Petit</source>
