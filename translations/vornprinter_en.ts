@@ -1722,8 +1722,8 @@ Please try again or contact your support.</translation>
             <translation>Quit</translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Are you sure you want to sign out?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>If you sign out now, the recipients, the message and the options chosen for this sending will be lost. Are you sure you want to sign out?</translation>
         </message>
         <message>
             <source>Confirmer</source>
@@ -2338,8 +2338,8 @@ Please try again or contact your support.</translation>
             <translation>VornFiles Transfer - </translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Are you sure you want to sign out?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>If you sign out now, the recipients and the message of this transfer will be lost; your files stay on your disk. Are you sure you want to sign out?</translation>
         </message>
         <message>
             <source>Confirmer</source>

@@ -1722,8 +1722,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Salir</translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>¿Está seguro de que desea cerrar la sesión?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Si cierra la sesión ahora, se perderán los destinatarios, el mensaje y las opciones elegidos para este envío. ¿Está seguro de que desea cerrar la sesión?</translation>
         </message>
         <message>
             <source>Confirmer</source>
@@ -2338,8 +2338,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>VornFiles Transfer - </translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>¿Seguro que desea cerrar la sesión?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Si cierra la sesión ahora, se perderán los destinatarios y el mensaje de esta transferencia; sus archivos permanecen en su disco. ¿Seguro que desea cerrar la sesión?</translation>
         </message>
         <message>
             <source>Confirmer</source>

@@ -1715,8 +1715,8 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Quitter</translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?</translation>
         </message>
         <message>
             <source>Confirmer</source>
@@ -2331,8 +2331,8 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous déconnecter ?</translation>
         </message>
         <message>
             <source>Confirmer</source>
