@@ -1742,8 +1742,8 @@ Please try again or contact your support.</translation>
             <translation>Quit</translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Are you sure you want to sign out?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>If you sign out now, the recipients, the message and the options chosen for this sending will be lost. Are you sure you want to sign out?</translation>
         </message>
         <message>
             <source>Confirmer</source>
@@ -2137,6 +2137,21 @@ Please correct the address.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornPrinterTags</name>
+        <message>
+            <source>Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas enregistré. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>You typed a keyword without adding it to the list: it will not be saved. Do you really want to continue?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirm</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornPrinterTextPrint</name>
         <message>
             <source>Petit</source>
@@ -2343,8 +2358,8 @@ Please try again or contact your support.</translation>
             <translation>VornFiles Transfer - </translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Are you sure you want to sign out?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>If you sign out now, the recipients and the message of this transfer will be lost; your files stay on your disk. Are you sure you want to sign out?</translation>
         </message>
         <message>
             <source>Confirmer</source>

@@ -1742,8 +1742,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Salir</translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>¿Está seguro de que desea cerrar la sesión?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Si cierra la sesión ahora, se perderán los destinatarios, el mensaje y las opciones elegidos para este envío. ¿Está seguro de que desea cerrar la sesión?</translation>
         </message>
         <message>
             <source>Confirmer</source>
@@ -2137,6 +2137,21 @@ Corrija la dirección.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornPrinterTags</name>
+        <message>
+            <source>Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas enregistré. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>Ha escrito una palabra clave sin confirmar su adición a la lista: no se guardará. ¿Seguro que desea continuar?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmar</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornPrinterTextPrint</name>
         <message>
             <source>Petit</source>
@@ -2343,8 +2358,8 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>VornFiles Transfer - </translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>¿Seguro que desea cerrar la sesión?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Si cierra la sesión ahora, se perderán los destinatarios y el mensaje de esta transferencia; sus archivos permanecen en su disco. ¿Seguro que desea cerrar la sesión?</translation>
         </message>
         <message>
             <source>Confirmer</source>

@@ -1735,8 +1735,8 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Quitter</translation>
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?</translation>
         </message>
         <message>
             <source>Confirmer</source>
@@ -2130,6 +2130,21 @@ Veuillez corriger l'adresse.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornPrinterTags</name>
+        <message>
+            <source>Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas enregistré. Êtes-vous sûr de vouloir continuer ?</source>
+            <translation>Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas enregistré. Êtes-vous sûr de vouloir continuer ?</translation>
+        </message>
+        <message>
+            <source>Confirmer</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornPrinterTextPrint</name>
         <message>
             <source>Petit</source>
@@ -2336,8 +2351,8 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Êtes-vous sûr de vouloir vous déconnecter ?</source>
-            <translation>Êtes-vous sûr de vouloir vous déconnecter ?</translation>
+            <source>Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous déconnecter ?</source>
+            <translation>Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous déconnecter ?</translation>
         </message>
         <message>
             <source>Confirmer</source>

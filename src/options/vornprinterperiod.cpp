@@ -7,6 +7,7 @@
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 
 namespace kestrane {
@@ -83,8 +84,15 @@ void VornPrinterPeriod::periodChanged()
 
 void VornPrinterPeriod::deletePeriod()
 {
+    // The focus goes with the period's controls: left to itself it would
+    // fall on ANNULER, where a second Return throws the removal away. It
+    // goes on to ENREGISTRER, which keeps it.
+    QWidget* pFocus = QApplication::focusWidget();
+    const bool bFocusInside = pFocus && m_pUi->calendarContainer->isAncestorOf(pFocus);
     m_pUi->calendarContainer->hide();
     m_pUi->addBtn->setEnabled(true);
+    if (bFocusInside)
+        m_pUi->validateButton->setFocus(Qt::TabFocusReason);
 }
 
 void VornPrinterPeriod::validate()

@@ -5,6 +5,7 @@
 #include "options/vornprintertagcell.h"
 #include "widgets/ksaccessibility.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksmessageboxyn.h"
 #include "widgets/ksutilities.h"
 
 #include <QCompleter>
@@ -121,6 +122,18 @@ void VornPrinterTags::deleteTag(VornPrinterTagCell* a_pCell)
 
 void VornPrinterTags::validate()
 {
+    // A keyword typed but not added would be left out without a word.
+    if (!m_pUi->tagEnter->text().isEmpty()) {
+        KSMessageBoxYN oQuestion(tr("Vous avez saisi un mot-clé sans confirmer son ajout à la liste : il ne sera pas "
+                                    "enregistré. Êtes-vous sûr de vouloir continuer ?"),
+                                 tr("Confirmer"), tr("Annuler"), this);
+        // Yes saves without the keyword: a Return pressed to add it must not.
+        oQuestion.setSafeAnswerNo();
+        if (oQuestion.exec() != QDialog::Accepted) {
+            m_pUi->tagEnter->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     m_oController.m_lTags = m_lTags;
     m_oController.closeTags();
 }

@@ -19,7 +19,8 @@ class VornPrinterTagCell;
 
 // The document's keywords, which the sender's back-office search finds. The
 // screen edits a copy of the controller's list: ENREGISTRER hands the copy to
-// the controller, ANNULER drops it. The service may suggest keywords through
+// the controller (asking first about a keyword typed but not added), ANNULER
+// drops it. The service may suggest keywords through
 // its configuration; they are offered as completions while the user types.
 class VornPrinterTags : public QWidget
 {

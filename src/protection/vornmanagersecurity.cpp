@@ -122,6 +122,14 @@ void VornManagerSecurity::setEditing(bool a_bEditing)
 
 void VornManagerSecurity::validate()
 {
+    // An address typed but not added would be left out without a word:
+    // asked first, as before the wizard goes on. No leaves the user in the
+    // address field, on the recipients' tab.
+    if (!m_pEnlistment->confirmTypedAddressForUpdate()) {
+        showEnlistment();
+        m_pEnlistment->focusAddressField();
+        return;
+    }
     // While everything is disabled the focus waits on the screen, which
     // presses nothing; left to itself it would leave every control and not
     // come back with the answer.

@@ -469,8 +469,11 @@ void VornPrinterController::saveProfile()
 
 void VornPrinterController::disconnectUser()
 {
-    KSMessageBoxYN oQuestion(tr("Êtes-vous sûr de vouloir vous déconnecter ?"), tr("Confirmer"), tr("Annuler"),
-                             m_pWindow);
+    // Says what goes, as the quit question does: the print job stays for
+    // the next sign-in, what was chosen for it does not.
+    KSMessageBoxYN oQuestion(tr("Si vous vous déconnectez maintenant, les destinataires, le message et les options "
+                                "choisis pour cet envoi seront perdus. Êtes-vous sûr de vouloir vous déconnecter ?"),
+                             tr("Confirmer"), tr("Annuler"), m_pWindow);
     // Signing out drops the recipients and choices in hand: not on a stray key.
     oQuestion.setSafeAnswerNo();
     if (oQuestion.exec() != QDialog::Accepted)
@@ -499,6 +502,7 @@ void VornPrinterController::disconnectUser()
 
     qDeleteAll(m_lContacts);
     m_lContacts.clear();
+    m_sMailNote.clear();
 
     // The next user starts on a new document: nothing of this one's stored
     // options, password or keys stays (the period comes with the next sign-in).

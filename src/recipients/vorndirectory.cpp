@@ -467,7 +467,10 @@ void VornDirectory::setData()
     m_nShownStart = start;
 
     setControlsEnabled(true);
-    m_pUi->addBtn->setEnabled(false);
+    // The contacts ticked on other pages are still to add; the box for all
+    // tells of this page.
+    m_pUi->addBtn->setEnabled(model->countSelected() > 0);
+    showPageTicked(model->rowCount() > 0 && model->pageSelected());
     m_pUi->addGrp->setEnabled(m_pUi->groupCombo->currentIndex() > 0);
     updateGroupComboFont();
 }
@@ -602,11 +605,17 @@ void VornDirectory::sourceOrSortChanged()
 
 void VornDirectory::selectionChanged()
 {
-    const int nSelected = model->countSelected();
-    m_pUi->addBtn->setEnabled(nSelected > 0);
-    const bool bAll = nSelected == model->rowCount();
-    m_pUi->selectAll->setChecked(bAll);
-    m_pUi->selectAll->setText(bAll ? tr("Tout déselectionner") : tr("Tout sélectionner"));
+    m_pUi->addBtn->setEnabled(model->countSelected() > 0);
+    showPageTicked(model->pageSelected());
+}
+
+void VornDirectory::showPageTicked(bool a_bAll)
+{
+    // Only a change is written: the box keeps the text its form gave it.
+    if (m_pUi->selectAll->isChecked() == a_bAll)
+        return;
+    m_pUi->selectAll->setChecked(a_bAll);
+    m_pUi->selectAll->setText(a_bAll ? tr("Tout déselectionner") : tr("Tout sélectionner"));
 }
 
 void VornDirectory::updateSelectAll()
@@ -631,7 +640,7 @@ void VornDirectory::addSelectedContacts()
         lContacts.append(pContact);
     }
     Q_EMIT addContacts(lContacts);
-    model->selectAll(false);
+    model->clearSelection();
 }
 
 void VornDirectory::showAdded(const QStringList& a_lAdded, int a_nAsked)

@@ -74,8 +74,8 @@ private:
 };
 
 // The directory browser: searches the user's directories page by page (50
-// contacts a page), ticks contacts and adds them as recipients, or adds a
-// whole group. Not modal; it stays open after each addition. The directories
+// contacts a page), ticks contacts on any number of pages and adds them
+// together as recipients, or adds a whole group. Not modal; it stays open after each addition. The directories
 // map belongs to the caller and must outlive the dialog.
 class VornDirectory : public QDialog
 {
@@ -118,6 +118,8 @@ private:
     void updateData();
 
     void setControlsEnabled(bool a_bEnabled);
+    // Checks or unchecks the box for all, with its text.
+    void showPageTicked(bool a_bAll);
     void fitRows();
     void updateGroupComboFont();
     void applySearch();

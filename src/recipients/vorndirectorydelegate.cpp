@@ -214,9 +214,7 @@ QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOpt
         // A page replaced since closes this overlay first (the model resets).
         if (!oIndex.isValid())
             return;
-        pEntry->selected = !pEntry->selected;
-        pModel->refresh(oIndex);
-        Q_EMIT pModel->selectionChanged();
+        pModel->setSelected(oIndex, !pEntry->selected);
     });
 
     auto* pInfo = new QLabel(pOverlay);

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 namespace kestrane {
 
 namespace {
@@ -27,6 +29,28 @@ VornDirectoryModel::VornDirectoryModel(QObject* a_pParent) : QAbstractItemModel(
 VornDirectoryModel::~VornDirectoryModel()
 {
     qDeleteAll(entries);
+    qDeleteAll(ticked);
+}
+
+int VornDirectoryModel::tickOf(const VornDirectoryEntry* a_pEntry) const
+{
+    // A contact is its address: the same person found in two directories is
+    // one recipient.
+    for (int i = 0; i < ticked.size(); ++i) {
+        if (ticked.at(i)->identifier.compare(a_pEntry->identifier, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void VornDirectoryModel::setTicked(VornDirectoryEntry* a_pEntry, bool a_bTicked)
+{
+    a_pEntry->selected = a_bTicked;
+    const int nTick = tickOf(a_pEntry);
+    if (a_bTicked && nTick < 0)
+        ticked.append(new VornDirectoryEntry(*a_pEntry));
+    else if (!a_bTicked && nTick >= 0)
+        delete ticked.takeAt(nTick);
 }
 
 QModelIndex VornDirectoryModel::index(int a_nRow, int a_nColumn, const QModelIndex&) const
@@ -61,13 +85,19 @@ QVariant VornDirectoryModel::data(const QModelIndex& a_oIndex, int a_nRole) cons
 
 bool VornDirectoryModel::setData(const QModelIndex& a_oIndex, const QVariant& a_oValue, int a_nRole)
 {
-    if (a_oIndex.isValid() && a_nRole == Qt::CheckStateRole && a_oIndex.row() < entries.size()) {
-        // Any state but unchecked ticks the contact.
-        entries.at(a_oIndex.row())->selected = a_oValue.toInt() != Qt::Unchecked;
-        Q_EMIT dataChanged(a_oIndex, a_oIndex, {});
-        Q_EMIT selectionChanged();
-    }
+    // Any state but unchecked ticks the contact.
+    if (a_nRole == Qt::CheckStateRole)
+        setSelected(a_oIndex, a_oValue.toInt() != Qt::Unchecked);
     return true;
+}
+
+void VornDirectoryModel::setSelected(const QModelIndex& a_oIndex, bool a_bSelect)
+{
+    if (!a_oIndex.isValid() || a_oIndex.row() >= entries.size())
+        return;
+    setTicked(entries.at(a_oIndex.row()), a_bSelect);
+    Q_EMIT dataChanged(a_oIndex, a_oIndex, {});
+    Q_EMIT selectionChanged();
 }
 
 Qt::ItemFlags VornDirectoryModel::flags(const QModelIndex& a_oIndex) const
@@ -78,35 +108,34 @@ Qt::ItemFlags VornDirectoryModel::flags(const QModelIndex& a_oIndex) const
     return nFlags;
 }
 
-void VornDirectoryModel::refresh(const QModelIndex& a_oIndex)
-{
-    Q_EMIT dataChanged(a_oIndex, a_oIndex, {});
-}
-
 void VornDirectoryModel::selectAll(bool a_bSelect)
 {
     for (VornDirectoryEntry* pEntry : qAsConst(entries))
-        pEntry->selected = a_bSelect;
+        setTicked(pEntry, a_bSelect);
     Q_EMIT dataChanged(index(0, 0), index(entries.size() - 1, 0), {});
     Q_EMIT selectionChanged();
 }
 
+void VornDirectoryModel::clearSelection()
+{
+    qDeleteAll(ticked);
+    ticked.clear();
+    selectAll(false);
+}
+
 int VornDirectoryModel::countSelected() const
 {
-    int nCount = 0;
-    for (const VornDirectoryEntry* pEntry : entries)
-        nCount += pEntry->selected ? 1 : 0;
-    return nCount;
+    return ticked.size();
+}
+
+bool VornDirectoryModel::pageSelected() const
+{
+    return std::all_of(entries.cbegin(), entries.cend(), [](const VornDirectoryEntry* p) { return p->selected; });
 }
 
 QList<VornDirectoryEntry*> VornDirectoryModel::getSelection() const
 {
-    QList<VornDirectoryEntry*> lSelection;
-    for (VornDirectoryEntry* pEntry : entries) {
-        if (pEntry->selected)
-            lSelection.append(pEntry);
-    }
-    return lSelection;
+    return ticked;
 }
 
 void VornDirectoryModel::updateData(QList<VornDirectoryEntry*> a_lEntries)
@@ -118,6 +147,10 @@ void VornDirectoryModel::updateData(QList<VornDirectoryEntry*> a_lEntries)
             delete pEntry;
     }
     entries = std::move(a_lEntries);
+    // A contact ticked on another page shows ticked here too; one that comes
+    // ticked joins the selection.
+    for (VornDirectoryEntry* pEntry : qAsConst(entries))
+        setTicked(pEntry, pEntry->selected || tickOf(pEntry) >= 0);
     endResetModel();
 }
 

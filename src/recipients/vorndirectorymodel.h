@@ -7,7 +7,9 @@
 namespace kestrane {
 
 // One page of directory contacts, each checkable. The model owns the entries
-// of its page. Rows carry no text: the list's delegate draws them.
+// of its page. Rows carry no text: the list's delegate draws them. The ticks
+// outlive the page: a contact ticked on one page is still ticked when it
+// shows again, and the selection holds the contacts ticked on every page.
 class VornDirectoryModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -24,11 +26,18 @@ public:
     bool setData(const QModelIndex& a_oIndex, const QVariant& a_oValue, int a_nRole = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& a_oIndex) const override;
 
-    // After an entry's selected flag was changed directly.
-    void refresh(const QModelIndex& a_oIndex);
+    // Ticks or unticks the contact of a row, as its box does.
+    void setSelected(const QModelIndex& a_oIndex, bool a_bSelect);
+    // Ticks or unticks every contact of the page.
     void selectAll(bool a_bSelect);
+    // Unticks every contact, on every page.
+    void clearSelection();
+    // The contacts ticked, on every page.
     int countSelected() const;
-    // The ticked entries in page order; the model keeps them.
+    // Whether every contact of the page is ticked (an empty page is).
+    bool pageSelected() const;
+    // The contacts ticked, on every page, in the order they were ticked; the
+    // model keeps them.
     QList<VornDirectoryEntry*> getSelection() const;
     // Replaces the page: the old entries are deleted, the new ones adopted.
     void updateData(QList<VornDirectoryEntry*> a_lEntries);
@@ -43,7 +52,13 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
+    // The contact's place in the selection, -1 when not ticked.
+    int tickOf(const VornDirectoryEntry* a_pEntry) const;
+    void setTicked(VornDirectoryEntry* a_pEntry, bool a_bTicked);
+
     QList<VornDirectoryEntry*> entries;
+    // Copies of the entries ticked, which outlive their page.
+    QList<VornDirectoryEntry*> ticked;
 };
 
 // The groups of every directory, for the group selector: row 0 is "no

@@ -697,6 +697,14 @@ void VornEnlistment::switchAllPrivate()
     checkContactList();
 }
 
+bool VornEnlistment::hasRecipients() const
+{
+    const VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_lRecipients);
+    return std::any_of(m_lRecipients.cbegin(), m_lRecipients.cend(), [pOwner](const VornEnlistmentContact* p) {
+        return p != pOwner || !p->m_lChildren.isEmpty();
+    });
+}
+
 void VornEnlistment::checkContactList()
 {
     bool bAllRights = true;
@@ -705,7 +713,13 @@ void VornEnlistment::checkContactList()
         bAllRights = bAllRights && pTop->everyoneHasRights();
         bAllPrivate = bAllPrivate && pTop->everyoneIsPrivate();
     }
-    widget<KSSwitchButton>(RightsAll)->setSwitchOn(bAllRights);
+    // The switch for all speaks for the recipients: with the sender alone it
+    // has nobody to apply to, and stays off and unavailable until someone
+    // comes, who then finds it as it showed.
+    auto* pRightsAll = widget<KSSwitchButton>(RightsAll);
+    const bool bRecipients = hasRecipients();
+    pRightsAll->setSwitchOn(bRecipients && bAllRights);
+    pRightsAll->setEnabled(bRecipients && m_bComponentsOn);
     auto* pPrivateAll = widget<QCheckBox>(PrivateAll);
     const QSignalBlocker oBlock(pPrivateAll);
     pPrivateAll->setChecked(bAllPrivate);
@@ -722,12 +736,8 @@ void VornEnlistment::acknowledge(int a_nChoice)
 
 void VornEnlistment::askClearContactList()
 {
-    const VornEnlistmentContact* pOwner = VornEnlistmentContact::getOwner(m_lRecipients);
-    const bool bOthers = std::any_of(m_lRecipients.cbegin(), m_lRecipients.cend(), [pOwner](const VornEnlistmentContact* p) {
-        return p != pOwner || !p->m_lChildren.isEmpty();
-    });
     // A list with the sender alone has nobody to lose.
-    if (bOthers) {
+    if (hasRecipients()) {
         KSMessageBoxYN oQuestion(tr("Tous les destinataires seront retirés de la liste. Voulez-vous continuer ?"),
                                  tr("Poursuivre"), tr("Annuler"), this);
         oQuestion.setSafeAnswerNo();
@@ -874,10 +884,13 @@ void VornEnlistment::enableComponents(bool a_bOn)
         setFocus(Qt::OtherFocusReason);
     const Role aRoles[] = {ValidateButton, BackButton, ContactEdit, AddContactButton, RightsAll, PrivateAll,
                            SendNow,        MailNote,   ClearMailNote, ContactList, DirectoryButton};
+    m_bComponentsOn = a_bOn;
     for (Role nRole : aRoles) {
         if (QWidget* pWidget = widget(nRole))
             pWidget->setEnabled(a_bOn);
     }
+    if (a_bOn)
+        widget(RightsAll)->setEnabled(hasRecipients());
     if (m_pDirectoryDialog)
         m_pDirectoryDialog->setEnabled(a_bOn);
     if (a_bOn && QApplication::focusWidget() == this)

@@ -100,6 +100,9 @@ public:
     void enableComponents(bool a_bOn);
     void checkContactList();
     void addContactOrGroup(const QString& a_sText);
+    // Where the focus goes when the user answered no to a question asked
+    // before the recipients go on: the address field.
+    void focusAddressField();
 
     void preShowBandError() override {}
     void preShowBandSuccess() override {}
@@ -154,8 +157,6 @@ protected:
     bool confirmSubmission(const QString& a_sTypedQuestion, const QString& a_sEmptyQuestion);
     // The first of them alone, which going back asks too.
     bool confirmTypedAddress(const QString& a_sQuestion);
-    // Where the focus goes when the user answered no to one of them.
-    void focusAddressField();
     // Once per showing: true the first time, false for a second click that
     // came before the controller moved on.
     bool takeSubmission();
@@ -172,6 +173,8 @@ private:
     void askClearContactList();
     // The recipients the sender added (the owner's children).
     VornEnlistmentContactList recipientsBelowOwner() const;
+    // Someone in the list besides the sender.
+    bool hasRecipients() const;
     void openDirectory();
     void directoriesLoaded(bool a_bOk);
     void showDirectoryControls();
@@ -213,6 +216,8 @@ private:
     // group look-up is retried for that group.
     int m_nPendingGroup = -1;
     bool m_bSubmitted = false;
+    // Off while a look-up runs (enableComponents).
+    bool m_bComponentsOn = true;
 };
 
 } // namespace kestrane

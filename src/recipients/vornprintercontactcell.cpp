@@ -2,6 +2,7 @@
 #include "ui_vornprintercontactcell.h"
 
 #include "recipients/vornenlistmentcontact.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -101,6 +102,10 @@ VornPrinterContactCell::VornPrinterContactCell(VornEnlistmentContact* a_pContact
 
     if (m_pContact->m_nSecurityMode != 0)
         setAlternateSecurity();
+    // Built while the list waits for a look-up: what a reader was told of
+    // the controls as they were made is not what they are.
+    if (!isEnabled())
+        KSAccessibility::renewObjects(this);
 }
 
 VornPrinterContactCell::~VornPrinterContactCell() = default;

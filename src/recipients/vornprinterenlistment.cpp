@@ -124,10 +124,19 @@ void VornPrinterEnlistment::unfoldFirstLevel()
     m_pUi->contactList->expandToDepth(0);
 }
 
+QString VornPrinterEnlistment::typedAddressQuestion()
+{
+    return tr("Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir continuer ?");
+}
+
+bool VornPrinterEnlistment::confirmTypedAddressForUpdate()
+{
+    return confirmTypedAddress(typedAddressQuestion());
+}
+
 void VornPrinterEnlistment::validate()
 {
-    if (!confirmSubmission(tr("Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir "
-                              "continuer ?"),
+    if (!confirmSubmission(typedAddressQuestion(),
                            tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "
                               "continuer ?")))
         return;
@@ -139,8 +148,7 @@ void VornPrinterEnlistment::sendNow()
     if (!isEnabled())
         return;
     setEnabled(false);
-    if (!confirmSubmission(tr("Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir "
-                              "continuer ?"),
+    if (!confirmSubmission(typedAddressQuestion(),
                            tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "
                               "continuer ?"))) {
         setEnabled(true);

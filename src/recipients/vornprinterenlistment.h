@@ -28,6 +28,10 @@ public:
     const VornEnlistmentContactList& contacts() const { return m_lRecipients; }
     QString mailNote() const;
     void unfoldFirstLevel();
+    // Before the management screen's update, the question the wizard asks
+    // before it goes on: an address typed but not added. False when the
+    // user answered "Annuler".
+    bool confirmTypedAddressForUpdate();
 
 Q_SIGNALS:
     void validateEnlistment(const kestrane::VornEnlistmentContactList& a_roEnlistmentList,
@@ -45,6 +49,7 @@ private:
     // account, over the whole window.
     void showProtectionAlert(bool a_bOfferPreference);
     void submit(bool a_bSendNow);
+    static QString typedAddressQuestion();
 
     std::unique_ptr<Ui::enlistmentScreen> m_pUi;
     bool m_bManage;

@@ -223,8 +223,11 @@ void VornTransferController::disconnectUser()
 {
     // A folder being added waits for the answer, as for quitting.
     const bool bAdding = m_pDetailsScreen && m_pDetailsScreen->stopAdding();
-    KSMessageBoxYN oQuestion(tr("Êtes-vous sûr de vouloir vous déconnecter ?"), tr("Confirmer"), tr("Annuler"),
-                             m_pWindow);
+    // Says what goes, as the quit question does.
+    KSMessageBoxYN oQuestion(tr("Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert "
+                                "seront perdus ; vos fichiers restent sur votre disque. Êtes-vous sûr de vouloir vous "
+                                "déconnecter ?"),
+                             tr("Confirmer"), tr("Annuler"), m_pWindow);
     // Signing out drops the recipients and choices in hand: not on a stray key.
     oQuestion.setSafeAnswerNo();
     if (oQuestion.exec() != QDialog::Accepted) {
@@ -244,6 +247,7 @@ void VornTransferController::disconnectUser()
 
     qDeleteAll(m_lContacts);
     m_lContacts.clear();
+    m_sMailNote.clear();
     m_sContentName.clear();
     m_sSession.clear();
     m_bServerKeyKnown = false;

@@ -295,6 +295,17 @@ void KSAccessibility::exposeRows(QAbstractItemView* a_pView)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
 }
 
+void KSAccessibility::renewObjects(QWidget* a_pRoot)
+{
+    QList<QWidget*> lWidgets = a_pRoot->findChildren<QWidget*>();
+    lWidgets.prepend(a_pRoot);
+    for (QWidget* pWidget : qAsConst(lWidgets)) {
+        // The look-up makes an object where there was none: it goes too.
+        if (QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pWidget))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
+    }
+}
+
 QString KSAccessibility::helpName(const QString& a_sTitle)
 {
     return a_sTitle.isEmpty() ? tr("Aide") : tr("Aide : %1").arg(a_sTitle);

@@ -26,6 +26,12 @@ public:
     // reaches the rows and the controls on them, which the list's own cells
     // would hide.
     static void exposeRows(QAbstractItemView* a_pView);
+    // A widget made under a disabled parent reports its new state while it
+    // is being built, which makes its accessible object from what it is at
+    // that moment, a plain widget (a "filler" without a state): those
+    // objects are dropped, to be made again from the finished widgets. Call
+    // it on what was just built.
+    static void renewObjects(QWidget* a_pRoot);
     // The name a_pControl takes from the text beside it; empty when it has
     // a text of its own or none is found.
     static QString nameBeside(const QWidget* a_pControl);

@@ -2,11 +2,72 @@
 
 #include "ksutilities.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <cmath>
 
 namespace kestrane {
+
+namespace {
+
+// What a screen reader finds of a switch. The button's own object would
+// toggle its checked flag behind the owner's back, and tell that flag.
+class SwitchObject : public QAccessibleWidget
+{
+public:
+    explicit SwitchObject(KSSwitchButton* a_pSwitch) : QAccessibleWidget(a_pSwitch, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State oState = QAccessibleWidget::state();
+        oState.checkable = true;
+        oState.checked = switchButton()->isSwitchOn();
+        oState.pressed = switchButton()->isDown();
+        return oState;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList lNames;
+        if (widget()->isEnabled())
+            lNames << toggleAction() << pressAction();
+        return lNames + QAccessibleWidget::actionNames();
+    }
+
+    QStringList keyBindingsForAction(const QString& a_sAction) const override
+    {
+        if (a_sAction == toggleAction() || a_sAction == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(a_sAction);
+    }
+
+    void doAction(const QString& a_sAction) override
+    {
+        if (!widget()->isEnabled())
+            return;
+        // Clicked after the reader's call has returned, as the owner may
+        // ask a question first.
+        if (a_sAction == toggleAction() || a_sAction == pressAction())
+            switchButton()->animateClick();
+        else
+            QAccessibleWidget::doAction(a_sAction);
+    }
+
+private:
+    KSSwitchButton* switchButton() const { return static_cast<KSSwitchButton*>(widget()); }
+};
+
+QAccessibleInterface* switchObject(const QString& a_sClass, QObject* a_pObject)
+{
+    if (a_sClass != QLatin1String(KSSwitchButton::staticMetaObject.className()))
+        return nullptr;
+    auto* pSwitch = qobject_cast<KSSwitchButton*>(a_pObject);
+    return pSwitch ? new SwitchObject(pSwitch) : nullptr;
+}
+
+} // namespace
 
 QImage KSSwitchButton::g_oBackOnGray;
 QImage KSSwitchButton::g_oBackOffGray;
@@ -18,6 +79,8 @@ QImage KSSwitchButton::g_oCircle;
 KSSwitchButton::KSSwitchButton(QWidget* a_poParent)
     : QPushButton(a_poParent)
 {
+    static const bool s_bObjects = (QAccessible::installFactory(switchObject), true);
+    Q_UNUSED(s_bObjects)
     setCheckable(true);
 }
 

@@ -8,7 +8,9 @@ namespace kestrane {
 // A push button drawn as a yes/no switch: a background image, a round knob at
 // the left (off) or right (on) end and "Oui" or "Non" in the free part. It does
 // not toggle itself: its owner answers clicked() and calls setSwitchOn. It is
-// checked while on, so that a screen reader tells its state.
+// checked while on. A screen reader finds it as a check box whose state is
+// the one drawn, and its toggle and press actions click it, as Space and the
+// mouse do: the owner decides in every case.
 class KSSwitchButton : public QPushButton
 {
     Q_OBJECT

@@ -263,16 +263,23 @@ private:
             VornPrinterController oController(oJob.folder.path(), oJob.base);
             oController.launch();
             oController.m_lContacts << new VornEnlistmentContact("un@exemple.fr", false);
+            oController.m_sMailNote = QStringLiteral("Bonjour");
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
             runStep([&oController] { oController.disconnectUser(); });
+            // The question says that both go: both went, or neither.
+            if (oController.m_lContacts.isEmpty() != oController.m_sMailNote.isEmpty())
+                return -1;
             return oController.m_lContacts.isEmpty();
         }
         if (a_sQuestion == "transfer sign-out") {
             TransferQuitCounter oController({at("a.txt")});
             oController.launch();
             oController.m_lContacts << new VornEnlistmentContact("un@exemple.fr", false);
+            oController.m_sMailNote = QStringLiteral("Bonjour");
             auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
             runStep([&oController] { oController.disconnectUser(); });
+            if (oController.m_lContacts.isEmpty() != oController.m_sMailNote.isEmpty())
+                return -1;
             return oController.m_lContacts.isEmpty();
         }
         if (a_sQuestion == "print sending error" || a_sQuestion == "print preparation error"
@@ -604,8 +611,12 @@ private slots:
              "validées seront perdues"},
             {"transfer quit", "no",
              "Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque."},
-            {"print sign-out", "no", "Êtes-vous sûr de vouloir vous déconnecter ?"},
-            {"transfer sign-out", "no", "Êtes-vous sûr de vouloir vous déconnecter ?"},
+            {"print sign-out", "no",
+             "Si vous vous déconnectez maintenant, les destinataires, le message et les options choisis pour cet "
+             "envoi seront perdus."},
+            {"transfer sign-out", "no",
+             "Si vous vous déconnectez maintenant, les destinataires et le message de ce transfert seront perdus ; "
+             "vos fichiers restent sur votre disque."},
             {"remove all recipients", "no", "Tous les destinataires seront retirés de la liste."},
             {"send without the typed address", "no",
              "Vous avez saisi un contact sans confirmer son ajout à la liste."},

@@ -27,8 +27,16 @@ public:
     {
         record(m_pBar->value());
         QObject::connect(m_pBar, &QProgressBar::valueChanged, m_pBar, [this](int a_nValue) { record(a_nValue); });
-        QObject::connect(a_pSteps, a_fStep, m_pBar, [this] { record(m_pBar->value()); });
+        QObject::connect(a_pSteps, a_fStep, m_pBar, [this] { newStage(); });
     }
+
+    // The stages that did not start from an empty bar ("stage: 1000"): the
+    // value the bar holds once the screen has taken a new stage's name,
+    // where the bar shows a value then. Empty when every such stage started
+    // at 0.
+    QStringList unclearedStarts() const { return m_lUncleared; }
+    // How many new stages were looked at that way.
+    int startsSeen() const { return m_nStarts; }
 
     // Where the bar went back under the same stage name ("stage: 1000 -> 0"),
     // empty when it never did.
@@ -50,6 +58,19 @@ public:
     double fillContrast() const { return m_fFill; }
 
 private:
+    void newStage()
+    {
+        const int nValue = m_pBar->value();
+        const QString sStage = m_pStage->text();
+        if (m_pBar->maximum() > 0 && sStage != m_sLastStart) {
+            ++m_nStarts;
+            if (nValue != 0)
+                m_lUncleared << QStringLiteral("%1: %2").arg(sStage).arg(nValue);
+        }
+        m_sLastStart = sStage;
+        record(nValue);
+    }
+
     void record(int a_nValue)
     {
         if (a_nValue < 0 || m_pBar->maximum() == 0)
@@ -82,6 +103,9 @@ private:
     QLabel* m_pStage;
     QList<int> m_lValues;
     QStringList m_lStages;
+    QStringList m_lUncleared;
+    QString m_sLastStart;
+    int m_nStarts = 0;
     double m_fTrack = 0;
     double m_fFill = 0;
 };

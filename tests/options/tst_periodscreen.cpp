@@ -4,6 +4,7 @@
 #include "common/colours.h"
 #include "common/testsupport.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QToolButton>
@@ -150,6 +151,29 @@ private slots:
         QCOMPARE(s.fixture.current(), s.fixture.previous);
         QCOMPARE(s.fixture.controller->m_oPeriodStart, keepsFormer ? oStart : QDateTime());
         QCOMPARE(s.fixture.controller->m_oPeriodEnd, keepsFormer ? oStart.addDays(7) : QDateTime());
+    }
+
+    // Removed from the keyboard, the period's button goes and the focus goes
+    // on to ENREGISTRER: a second Return saves the removal rather than
+    // throwing it away.
+    void secondReturnKeepsTheRemoval()
+    {
+        Screen s;
+        const QDateTime oStart(QDate(2026, 3, 1), QTime(9, 30));
+        s.fixture.controller->m_oPeriodStart = oStart;
+        s.fixture.controller->m_oPeriodEnd = oStart.addDays(7);
+        s.open();
+        QApplication::setActiveWindow(s.fixture.controller->m_pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->m_pWindow));
+        auto* pRemove = child<QPushButton>(s.screen, "deleteBtn");
+        pRemove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pRemove, Qt::Key_Return);
+        QVERIFY(s.row->isHidden());
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(s.screen, "validateButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(s.fixture.current(), s.fixture.previous);
+        QVERIFY(s.fixture.controller->m_oPeriodStart.isNull());
+        QVERIFY(s.fixture.controller->m_oPeriodEnd.isNull());
     }
 
     void cancelKeepsFormerAfterChanges()

@@ -3,6 +3,7 @@
 
 #include "editorfixture.h"
 #include "common/testsupport.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -90,6 +91,43 @@ private slots:
         click(child<QPushButton>(s.screen, "validateButton"));
         QCOMPARE(s.fixture.controller->m_lTags, QStringList({"alpha", "Budget", "Alpha", "   "}));
         QCOMPARE(s.fixture.current(), s.fixture.previous);
+    }
+
+    // A keyword typed but not added is asked about on ENREGISTRER: no keeps
+    // the screen and what was typed, with the cursor there; yes saves the
+    // list without it.
+    void typedKeywordIsAskedAbout()
+    {
+        Screen s;
+        s.fixture.controller->m_lTags = QStringList{"alpha"};
+        s.open();
+        s.entry->setFocus();
+        QTest::keyClicks(s.entry, "Budget");
+        QString sAsked;
+        {
+            // The question, read and answered no from its own event loop.
+            QTimer oWatch;
+            connect(&oWatch, &QTimer::timeout, &oWatch, [&] {
+                auto* pBox = qobject_cast<KSMessageBoxYN*>(QApplication::activeModalWidget());
+                if (!pBox || !pBox->isVisible())
+                    return;
+                oWatch.stop();
+                sAsked = pBox->findChild<QLabel*>("message")->text();
+                click(pBox->findChild<QPushButton*>("noBtn"));
+            });
+            oWatch.start(20);
+            click(child<QPushButton>(s.screen, "validateButton"));
+        }
+        QVERIFY2(sAsked.startsWith("Vous avez saisi un mot-clé sans confirmer son ajout à la liste"), qPrintable(sAsked));
+        QCOMPARE(s.fixture.current(), s.screen.data());
+        QCOMPARE(s.entry->text(), QString("Budget"));
+        QCOMPARE(QApplication::focusWidget(), s.entry);
+        QCOMPARE(s.fixture.controller->m_lTags, QStringList{"alpha"});
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        click(child<QPushButton>(s.screen, "validateButton"));
+        QCOMPARE(s.fixture.current(), s.fixture.previous);
+        QCOMPARE(s.fixture.controller->m_lTags, QStringList{"alpha"});
     }
 
     void deletingEveryRowLeavesNoKeywords()

@@ -390,8 +390,8 @@ private slots:
     // A declaration refused once, retried from the screen to success; then a
     // copy of the container saved from the success page. All along, the bar
     // starts again only where a new stage is named over it (encrypting, then
-    // sending), and what is left shows: its empty track stands out from the
-    // picture behind it and from its filled part.
+    // sending), and from nothing there; what is left shows: its empty track
+    // stands out from the picture behind it and from its filled part.
     void sendingRetriedToSuccess()
     {
         PrintJob oJob("job1", kPostScript);
@@ -410,6 +410,8 @@ private slots:
         QCOMPARE(oFailed.count(), 1);
         QCOMPARE(oRetry.m_nSeen, 1);
         QVERIFY2(oBar.backwards().isEmpty(), qPrintable(oBar.backwards().join("; ")));
+        QVERIFY2(oBar.unclearedStarts().isEmpty(), qPrintable(oBar.unclearedStarts().join("; ")));
+        QVERIFY(oBar.startsSeen() >= 1);
         QVERIFY(oBar.stages().contains("Chiffrement local de votre document"));
         QVERIFY(oBar.stages().contains(QString::fromUtf8("Envoi du document chiffré sur la plateforme VornFiles")));
         QVERIFY2(oBar.trackContrast() >= 3.0, qPrintable(QString::number(oBar.trackContrast())));

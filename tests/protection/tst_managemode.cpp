@@ -532,6 +532,62 @@ private slots:
         quitFromTheScreen();
     }
 
+    // An address typed but not added is asked about before the update, from
+    // either tab: no sends nothing and leaves the user in the address field,
+    // with what was typed; yes updates without it.
+    void typedAddressIsAskedAboutBeforeTheUpdate()
+    {
+        startProgram(m_sCopy);
+        // A reminder of the protection, if the document has one, is read.
+        auto pReminder = whenShown<VornAlternateSecurityAlert>(
+            [](VornAlternateSecurityAlert* a_pAlert) {
+                QTest::mouseClick(a_pAlert->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            },
+            60000);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QApplication::setActiveWindow(m_pManager->m_pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        const int nDeclarations = declarations(m_sContentName).size();
+        auto* pEdit = child<QLineEdit>(pScreen, "contactEdit");
+        QTRY_VERIFY_WITH_TIMEOUT(pEdit->isEnabled(), 30000);
+        const QString sTyped = QStringLiteral("oublie@exemple.fr");
+        QTest::keyClicks(pEdit, sTyped);
+        click(pScreen, "options");
+        QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+
+        QString sAsked;
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            });
+            click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+            QVERIFY(*pWatch);
+        }
+        QVERIFY2(sAsked.startsWith("Vous avez saisi un contact sans confirmer son ajout à la liste."), qPrintable(sAsked));
+        QVERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+        QVERIFY(child<QWidget>(pScreen, "updateLoader")->isHidden());
+        QVERIFY(!child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
+        QCOMPARE(pEdit->text(), sTyped);
+        QTRY_COMPARE(QApplication::focusWidget(), pEdit);
+        waitForTasks();
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
+
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        waitForTasks();
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), nDeclarations + 1);
+        const QJsonArray oUsers = QJsonDocument::fromJson(
+                                      oDeclarations.last().toObject().value("params").toObject().value("users").toString().toUtf8())
+                                      .array();
+        QVERIFY(!findUser(oUsers, kSender).isEmpty());
+        QVERIFY(findUser(oUsers, sTyped).isEmpty());
+        quitFromTheScreen();
+    }
+
     // The tabs, and quitting: the window's close button and "QUITTER" both
     // ask, and "Annuler" keeps the program running.
     void tabsAndQuitting()

@@ -422,6 +422,73 @@ private slots:
         QVERIFY(nPrivate > 0);
     }
 
+    // Ticks outlive the page: the contacts ticked on a page are still ticked
+    // when it comes back, and one click adds those of every page. The box
+    // for all tells of the page shown.
+    void ticksAreKeptAcrossPages()
+    {
+        QSignalSpy oAdded(m_pDialog.get(), &VornDirectory::addContacts);
+        VornDirectoryModel* pModel = m_pDialog->directoryModel();
+        auto* pList = child<VornDirectoryListView>("contactList");
+        auto* pAdd = child<QPushButton>("addBtn");
+        auto* pAll = child<QCheckBox>("selectAll");
+        const auto ticked = [pModel] {
+            QList<int> lRows;
+            for (int i = 0; i < pModel->rowCount(); ++i) {
+                if (pModel->data(pModel->index(i, 0), Qt::CheckStateRole).toInt() == Qt::Checked)
+                    lRows << i;
+            }
+            return lRows;
+        };
+        const auto turn = [this](const char* a_sArrow) {
+            QTest::mouseClick(child<QPushButton>(a_sArrow), Qt::LeftButton);
+            return waitLoaded();
+        };
+
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(0).center());
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(3).center());
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(5).center());
+        const QStringList lFirst = shownAddresses();
+        QVERIFY(turn("nextPage"));
+        const QStringList lSecond = shownAddresses();
+        QVERIFY(lSecond != lFirst);
+        QCOMPARE(ticked(), QList<int>());
+        // What was ticked on the first page is still to add.
+        QVERIFY(pAdd->isEnabled());
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(1).center());
+        QVERIFY(turn("previousPage"));
+        QCOMPARE(shownAddresses(), lFirst);
+        QCOMPARE(ticked(), (QList<int>{0, 3, 5}));
+        // Unticked after coming back: left out.
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(3).center());
+        QTest::mouseClick(pAdd, Qt::LeftButton);
+        QCOMPARE(oAdded.count(), 1);
+        const VornEnlistmentContactList lContacts = oAdded.at(0).at(0).value<VornEnlistmentContactList>();
+        QStringList lNames;
+        for (VornEnlistmentContact* pContact : lContacts) {
+            lNames << pContact->m_sUserName;
+            delete pContact;
+        }
+        QCOMPARE(lNames, (QStringList{lFirst.at(0), lFirst.at(5), lSecond.at(1)}));
+        // Added, nothing stays ticked on any page.
+        QCOMPARE(ticked(), QList<int>());
+        QVERIFY(!pAdd->isEnabled());
+        QVERIFY(turn("nextPage"));
+        QCOMPARE(ticked(), QList<int>());
+        QVERIFY(!pAdd->isEnabled());
+
+        // The box for all follows the page shown.
+        QTest::mouseClick(pAll, Qt::LeftButton, {}, QPoint(8, pAll->height() / 2));
+        QCOMPARE(ticked().size(), 50);
+        QVERIFY(turn("nextPage"));
+        QVERIFY(!pAll->isChecked());
+        QCOMPARE(pAll->text(), QString("Tout sélectionner"));
+        QVERIFY(turn("previousPage"));
+        QVERIFY(pAll->isChecked());
+        QCOMPARE(pAll->text(), QString("Tout déselectionner"));
+        QCOMPARE(ticked().size(), 50);
+    }
+
     void groups()
     {
         auto* pCombo = child<QComboBox>("groupCombo");

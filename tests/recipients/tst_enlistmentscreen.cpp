@@ -12,6 +12,7 @@
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksswitchbutton.h"
 
+#include "common/accessibletree.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
@@ -101,6 +102,42 @@ private:
                 return pRow;
         }
         return nullptr;
+    }
+
+    // What a reader finds of a switch, walking the window's tree: 1 checked,
+    // 0 not, -1 found without a checkable state, -2 not found.
+    int heard(KSSwitchButton* a_pSwitch)
+    {
+        int nHeard = -2;
+        vorntest::walkAccessible(QAccessible::queryAccessibleInterface(m_pScreen->window()),
+                                 [&](QAccessibleInterface* a_pObject) {
+                                     if (a_pObject->object() != a_pSwitch)
+                                         return;
+                                     const QAccessible::State oState = a_pObject->state();
+                                     nHeard = a_pObject->role() == QAccessible::CheckBox && oState.checkable
+                                                  ? int(bool(oState.checked))
+                                                  : -1;
+                                 });
+        return nHeard;
+    }
+
+    // Acts on a switch the way a user does: "reader" by the toggle action a
+    // screen reader offers, "Space" from the keyboard, "mouse" by a click.
+    static void actOn(KSSwitchButton* a_pSwitch, const QString& a_sWay)
+    {
+        if (a_sWay == "Space") {
+            a_pSwitch->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(a_pSwitch, Qt::Key_Space);
+        } else if (a_sWay == "mouse") {
+            QTest::mouseClick(a_pSwitch, Qt::LeftButton);
+        } else {
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(a_pSwitch);
+            QAccessibleActionInterface* pActions = pObject ? pObject->actionInterface() : nullptr;
+            QVERIFY(pActions);
+            QVERIFY2(pActions->actionNames().contains(QAccessibleActionInterface::toggleAction()),
+                     qPrintable(pActions->actionNames().join(", ")));
+            pActions->doAction(QAccessibleActionInterface::toggleAction());
+        }
     }
 
     int rowCount()
@@ -375,6 +412,89 @@ private slots:
         QVERIFY(!owner()->m_lChildren.isEmpty());
     }
 
+    // Every switch of the list acts the same by a reader's action, by Space
+    // and by the mouse, and a reader walking the window finds the state it
+    // draws: a row given to the screen (as MANAGE loads them), a row typed
+    // during the session, and the switch for all.
+    void switchesActEveryWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("reader's toggle") << "reader";
+        QTest::newRow("Space") << "Space";
+        QTest::newRow("mouse") << "mouse";
+    }
+
+    void switchesActEveryWay()
+    {
+        QFETCH(QString, way);
+        m_pScreen->addContactMail({new VornEnlistmentContact("loaded@exemple.fr", false)});
+        QCOMPARE(add("typed@exemple.fr"), QString());
+        auto* pLoaded = rowOf("loaded@exemple.fr")->findChild<KSSwitchButton*>("rights");
+        auto* pTyped = rowOf("typed@exemple.fr")->findChild<KSSwitchButton*>("rights");
+        auto* pAll = child<KSSwitchButton>(m_pScreen, "rightsAll");
+        // For each switch, what it draws and what a reader hears of it, then
+        // the two records: "loaded 1/1 typed 0/0 all 0/0, may share 1 0".
+        const auto state = [&] {
+            return QStringLiteral("loaded %1/%2 typed %3/%4 all %5/%6, may share %7 %8")
+                .arg(int(pLoaded->isSwitchOn())).arg(heard(pLoaded))
+                .arg(int(pTyped->isSwitchOn())).arg(heard(pTyped))
+                .arg(int(pAll->isSwitchOn())).arg(heard(pAll))
+                .arg(int(rowOf("loaded@exemple.fr")->contact()->getCanAddRights()))
+                .arg(int(rowOf("typed@exemple.fr")->contact()->getCanAddRights()));
+        };
+        const auto wanted = [](int a_nLoaded, int a_nTyped) {
+            return QStringLiteral("loaded %1/%1 typed %2/%2 all %3/%3, may share %1 %2")
+                .arg(a_nLoaded).arg(a_nTyped).arg(a_nLoaded & a_nTyped);
+        };
+        QCOMPARE(state(), wanted(0, 0));
+        // The reader's action clicks once its call has returned.
+        actOn(pTyped, way);
+        QTRY_COMPARE(state(), wanted(0, 1));
+        actOn(pLoaded, way);
+        QTRY_COMPARE(state(), wanted(1, 1));
+        actOn(pAll, way);
+        QTRY_COMPARE(state(), wanted(0, 0));
+        actOn(pAll, way);
+        QTRY_COMPARE(state(), wanted(1, 1));
+        actOn(pTyped, way);
+        QTRY_COMPARE(state(), wanted(1, 0));
+    }
+
+    // The switch for all speaks for the recipients: with the sender alone it
+    // is off and offers nothing, so that no "Oui" is given that the first
+    // recipient would not get; it comes with the first recipient, as that
+    // recipient's switch is, and goes with the last.
+    void rightsForAllWaitsForRecipients()
+    {
+        auto* pAll = child<KSSwitchButton>(m_pScreen, "rightsAll");
+        const auto offered = [pAll] {
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pAll);
+            return !pObject->state().disabled
+                   && pObject->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction());
+        };
+        QVERIFY(!pAll->isSwitchOn());
+        QCOMPARE(heard(pAll), 0);
+        QVERIFY(!offered());
+        QTest::mouseClick(pAll, Qt::LeftButton);
+        QVERIFY(!pAll->isSwitchOn());
+
+        QCOMPARE(add("premier@exemple.fr"), QString());
+        VornPrinterContactCell* pRow = rowOf("premier@exemple.fr");
+        QVERIFY(offered());
+        QVERIFY(!pAll->isSwitchOn());
+        QVERIFY(!pRow->contact()->getCanAddRights());
+        QTest::mouseClick(pAll, Qt::LeftButton);
+        QVERIFY(pAll->isSwitchOn());
+        QVERIFY(pRow->contact()->getCanAddRights());
+        QCOMPARE(heard(pAll), 1);
+
+        QTest::mouseClick(pRow->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+        QTRY_COMPARE(rowCount(), 1);
+        QVERIFY(!pAll->isSwitchOn());
+        QCOMPARE(heard(pAll), 0);
+        QVERIFY(!offered());
+    }
+
     // Validating asks about an address typed but not added and about a list
     // with the sender alone; a second click sends nothing more.
     void validatesOnce()
@@ -563,17 +683,19 @@ private slots:
         QCOMPARE(m_pScreen->contacts().size(), 1);
         QVERIFY(owner()->m_bOwner);
         QVERIFY(owner()->m_lChildren.isEmpty());
-        QVERIFY(child<KSSwitchButton>(m_pScreen, "rightsAll")->isSwitchOn());
+        QVERIFY(!child<KSSwitchButton>(m_pScreen, "rightsAll")->isEnabled());
     }
 
     // Removing everyone is asked first, and only when there is someone to
-    // remove. The sharing switch tells whether every reader may share: the
-    // sender alone may, a new recipient may not until given the right.
+    // remove. The sharing switch tells whether every recipient may share: a
+    // new recipient may not until given the right; with the sender alone it
+    // has nobody to speak for.
     void removeAllAsksFirst()
     {
         auto* pAll = child<KSSwitchButton>(m_pScreen, "rightsAll");
         auto* pRemoveAll = child<QPushButton>(m_pScreen, "deleteAll");
-        QVERIFY(pAll->isSwitchOn());
+        QVERIFY(!pAll->isSwitchOn());
+        QVERIFY(!pAll->isEnabled());
         m_pScreen->addContactMail(
             {new VornEnlistmentContact("un@exemple.fr", false), new VornEnlistmentContact("deux@exemple.fr", false)});
         QCOMPARE(rowCount(), 3);
@@ -596,7 +718,8 @@ private slots:
         QTest::mouseClick(pRemoveAll, Qt::LeftButton);
         QCOMPARE(rowCount(), 1);
         QVERIFY(owner()->m_lChildren.isEmpty());
-        QVERIFY(pAll->isSwitchOn());
+        QVERIFY(!pAll->isSwitchOn());
+        QVERIFY(!pAll->isEnabled());
 
         // The sender alone: nothing to lose, nothing asked (a queued answer
         // would be left over).

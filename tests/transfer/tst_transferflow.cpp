@@ -423,9 +423,11 @@ private slots:
         vorntest::SendingBarWatch oBar(pOutput, m_pController.get(), &VornTransferController::transferStep);
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
         QVERIFY(!child<QWidget>(pOutput, "uploadScreen")->isVisible());
-        // The bar starts again only under the name of a new stage, and what
-        // is left of it stands out.
+        // The bar starts again only under the name of a new stage, from
+        // nothing there, and what is left of it stands out.
         QVERIFY2(oBar.backwards().isEmpty(), qPrintable(oBar.backwards().join("; ")));
+        QVERIFY2(oBar.unclearedStarts().isEmpty(), qPrintable(oBar.unclearedStarts().join("; ")));
+        QVERIFY(oBar.startsSeen() >= 1);
         QVERIFY(oBar.stages().contains(QString::fromUtf8("Envoi du fichier chiffré sur la plateforme VornFiles")));
         QVERIFY2(oBar.trackContrast() >= 3.0, qPrintable(QString::number(oBar.trackContrast())));
         QVERIFY2(oBar.fillContrast() >= 3.0, qPrintable(QString::number(oBar.fillContrast())));

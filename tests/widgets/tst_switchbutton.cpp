@@ -119,6 +119,59 @@ private slots:
         QVERIFY(!pSwitch->state().checked);
     }
 
+    // A reader's toggle or press, Space and the mouse all click the switch:
+    // its owner decides, and the reader hears the state drawn, whichever
+    // way came, a refused click included.
+    void everyWayClicks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("reader's toggle") << "toggle";
+        QTest::newRow("reader's press") << "press";
+        QTest::newRow("Space") << "space";
+        QTest::newRow("mouse") << "mouse";
+    }
+
+    void everyWayClicks()
+    {
+        QFETCH(QString, way);
+        KSSwitchButton oSwitch;
+        setUp(oSwitch);
+        QAccessibleInterface* pSwitch = QAccessible::queryAccessibleInterface(&oSwitch);
+        QVERIFY(pSwitch);
+        QCOMPARE(pSwitch->role(), QAccessible::CheckBox);
+        int nClicks = 0;
+        bool bOwnerAgrees = false;
+        connect(&oSwitch, &QPushButton::clicked, &oSwitch, [&] {
+            ++nClicks;
+            if (bOwnerAgrees)
+                oSwitch.setSwitchOn(!oSwitch.isSwitchOn());
+        });
+        for (const bool bOn : {false, true, false}) {
+            const int nBefore = nClicks;
+            if (way == "space") {
+                oSwitch.setFocus();
+                QTest::keyClick(&oSwitch, Qt::Key_Space);
+            } else if (way == "mouse") {
+                QTest::mouseClick(&oSwitch, Qt::LeftButton);
+            } else {
+                QAccessibleActionInterface* pActions = pSwitch->actionInterface();
+                QVERIFY(pActions);
+                const QString sAction = way == "toggle" ? QAccessibleActionInterface::toggleAction()
+                                                        : QAccessibleActionInterface::pressAction();
+                QVERIFY2(pActions->actionNames().contains(sAction), qPrintable(pActions->actionNames().join(", ")));
+                pActions->doAction(sAction);
+            }
+            QTRY_COMPARE(nClicks, nBefore + 1);
+            QCOMPARE(oSwitch.isSwitchOn(), bOn);
+            QCOMPARE(bool(pSwitch->state().checked), bOn);
+            bOwnerAgrees = true;
+        }
+        // Disabled, it offers a reader nothing to do.
+        oSwitch.setEnabled(false);
+        QVERIFY(!pSwitch->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        QVERIFY(!pSwitch->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+
     void repaintsOnlyOnChange()
     {
         KSSwitchButton oSwitch;
