@@ -160,7 +160,8 @@ Fault keepLocks(int a_nFolder, const QByteArray& a_oName, QByteArray* a_pRefused
 // fresh), they cost the write, never the run.
 constexpr int kLockWaitMs = 5000;
 // How often a write that waits for another run's looks again: a short, even
-// step, so that a run that writes often does not keep the others out.
+// step, not QLockFile's pauses that grow to seconds, in which a run that
+// writes often keeps the others out.
 constexpr int kLockStepMs = 10;
 
 // The path through which QSettings reaches the kept folder: the process's own

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,7 +176,8 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<Unsaved>("why");
         QTest::addColumn<Fault>("fault");
-        QTest::newRow("the lock held by another process") << "held" << Unsaved::Busy << Fault::None;
+        QTest::newRow("QSettings' lock held, and fresh") << "held" << Unsaved::Busy << Fault::None;
+        QTest::newRow("another run writing all the while") << "run" << Unsaved::Busy << Fault::None;
         QTest::newRow("the file open to all's writing") << "open" << Unsaved::Unsafe << Fault::OpenToOthers;
         QTest::newRow("a FIFO in the place of the lock") << "fifo" << Unsaved::Unsafe << Fault::NotFolder;
     }
@@ -192,9 +195,17 @@ private slots:
 
         Told oTold;
         QLockFile oHeld(sLock);
+        // Another run holds the settings' folder for the whole of its write:
+        // a lock of another open folder, as another process's is.
+        const int nRun = ::open(QFile::encodeName(QFileInfo(sFile).absolutePath()).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(nRun >= 0);
+        auto fClose = qScopeGuard([nRun] { ::close(nRun); });
         const auto fBreak = [&] {
             if (cause == "held")
                 QVERIFY(oHeld.tryLock(0));
+            else if (cause == "run")
+                QCOMPARE(::flock(nRun, LOCK_EX | LOCK_NB), 0);
             else if (cause == "open")
                 QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0666), 0);
             else
@@ -203,6 +214,8 @@ private slots:
         const auto fMend = [&] {
             if (cause == "held")
                 oHeld.unlock();
+            else if (cause == "run")
+                QCOMPARE(::flock(nRun, LOCK_UN), 0);
             else if (cause == "open")
                 QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0600), 0);
             else
