@@ -253,8 +253,9 @@ private slots:
     }
 
     // The user's "do not show again", not saved: a notice over the window
-    // says so, once, whichever thread's write missed, and the choice holds
-    // for the run (the question is not asked again).
+    // says so, once (a second choice missed meanwhile shows nothing more),
+    // whichever thread's write missed, and the choice holds for the run:
+    // the key that callers read before asking says it was made.
     void noticeOverTheWindow_data()
     {
         QTest::addColumn<bool>("fromWorker");
