@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QMainWindow>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -134,6 +135,35 @@ int runVornApplication(int argc, char** argv)
     return nCode;
 }
 
+VornUnsavedNotice::VornUnsavedNotice()
+{
+    VornSettingsFile::whenUnsaved([this](const QString& a_sNotice) {
+        QMetaObject::invokeMethod(this, [this, a_sNotice] { show(a_sNotice); }, Qt::QueuedConnection);
+    });
+}
+
+VornUnsavedNotice::~VornUnsavedNotice()
+{
+    VornSettingsFile::whenUnsaved({});
+    delete m_pShown;
+}
+
+void VornUnsavedNotice::show(const QString& a_sNotice)
+{
+    if (m_pShown)
+        return;
+    // Over the window, not over a question that is closing as its choice is
+    // saved.
+    QWidget* pWindow = nullptr;
+    for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(pWidget) && pWidget->isVisible())
+            pWindow = pWidget;
+    }
+    m_pShown = new KSMessageBox(a_sNotice, pWindow);
+    m_pShown->setAttribute(Qt::WA_DeleteOnClose);
+    m_pShown->open();
+}
+
 int runVornMode(const QStringList& a_oArguments)
 {
     // Nothing is read from a settings file that another user could have
@@ -145,9 +175,12 @@ int runVornMode(const QStringList& a_oArguments)
         return 1;
     }
     // The system proxy until the user chooses otherwise. On a first run this is
-    // the moment the settings key is created in the Secret Service.
+    // the moment the settings key is created in the Secret Service. Not
+    // saved, it is the default still for this run and is written at the next
+    // start: it is no choice of the user's to tell him of.
     if (!VornSettings().contains(VornPrinterConfiguration::KEY_PROXY_CONF))
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_PROXY_CONF, 1);
+    const VornUnsavedNotice oUnsaved;
     return runMode(VornStartup::parseCommandLine(a_oArguments));
 }
 

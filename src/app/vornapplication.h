@@ -1,10 +1,28 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 namespace kestrane {
 
+class KSMessageBox;
 class VornManagerController;
+
+// While it lives, the user is told of a choice that the settings file did not
+// take: a notice over the program's window, shown on the main thread whatever
+// thread wrote, and one at a time.
+class VornUnsavedNotice : public QObject
+{
+public:
+    VornUnsavedNotice();
+    ~VornUnsavedNotice() override;
+
+private:
+    void show(const QString& a_sNotice);
+
+    QPointer<KSMessageBox> m_pShown;
+};
 
 // The whole life of the process: identity, language, thread pool, fonts, the
 // settings defaults, then the mode that the command line chooses. Returns the

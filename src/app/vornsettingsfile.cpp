@@ -3,18 +3,23 @@
 #include "vornsafefolder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +45,30 @@ Kept& kept()
 {
     static Kept s_oKept;
     return s_oKept;
+}
+
+// What this run chose and the file did not take (a value, or the key
+// removed): it holds for the run, over what the file says. Changed under
+// the kept folder's lock, read under this one's.
+struct UnsavedChoices
+{
+    QMutex mutex;
+    struct Choice
+    {
+        bool removed = false;
+        QVariant value;
+    };
+    QHash<QString, Choice> choices;
+    // Who tells the user, and whether he was told since the last write that
+    // landed: once, whatever the number of writes missed meanwhile.
+    std::function<void(const QString&)> tell;
+    bool told = false;
+};
+
+UnsavedChoices& unsaved()
+{
+    static UnsavedChoices s_oUnsaved;
+    return s_oUnsaved;
 }
 
 // Where the settings of the user lie: the file that QSettings would choose for
@@ -128,11 +157,15 @@ Fault keepLocks(int a_nFolder, const QByteArray& a_oName, QByteArray* a_pRefused
     return Fault::None;
 }
 
-// How long a write waits for the settings' lock that another run of the
-// program holds: such a run holds it for the few milliseconds of its own
-// write. A lock held longer (a run that hangs, or a lock file that someone
-// keeps fresh) costs the write, never the run.
+// How long a write may wait for the settings that another run of the program
+// is writing: such a run holds them for the few milliseconds of its own
+// write. Held longer (a run that hangs, or a lock file that someone keeps
+// fresh), they cost the write, never the run.
 constexpr int kLockWaitMs = 5000;
+// How often a write that waits for another run's looks again: a short, even
+// step, not QLockFile's pauses that grow to seconds, in which a run that
+// writes often keeps the others out.
+constexpr int kLockStepMs = 10;
 
 // The path through which QSettings reaches the kept folder: the process's own
 // entry for its descriptor, which names that very folder whatever has been
@@ -255,6 +288,40 @@ QString noProcText()
                                        "introuvable).\nMontez « /proc » ou contactez votre support.");
 }
 
+QString unsavedText(Unsaved a_eWhy, Fault a_eFault)
+{
+    const QString sFile = QDir::toNativeSeparators(settingsPath());
+    switch (a_eWhy) {
+    case Unsaved::Busy:
+        return QCoreApplication::translate("VornSettingsFile",
+                                           "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » "
+                                           "est resté verrouillé par un autre programme.\nIl reste valable jusqu'à la "
+                                           "fermeture du programme ; refaites-le plus tard pour le garder.")
+            .arg(sFile);
+    case Unsaved::Unsafe:
+        return QCoreApplication::translate("VornSettingsFile",
+                                           "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » "
+                                           "est inutilisable (%2).\nIl reste valable jusqu'à la fermeture du programme. "
+                                           "Vérifiez ce fichier ou contactez votre support.")
+            .arg(sFile, VornSafeFolder::reasonText(a_eFault, false));
+    case Unsaved::NotWritten:
+        break;
+    }
+    return QCoreApplication::translate("VornSettingsFile",
+                                       "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a "
+                                       "pas pu être écrit.\nIl reste valable jusqu'à la fermeture du programme. "
+                                       "Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.")
+        .arg(sFile);
+}
+
+void whenUnsaved(const std::function<void(const QString&)>& a_fTell)
+{
+    UnsavedChoices& rUnsaved = unsaved();
+    const QMutexLocker oLock(&rUnsaved.mutex);
+    rUnsaved.tell = a_fTell;
+    rUnsaved.told = false;
+}
+
 bool keepPrivate(QString* a_pRefusal)
 {
     Kept& rKept = kept();
@@ -263,6 +330,111 @@ bool keepPrivate(QString* a_pRefusal)
 }
 
 } // namespace VornSettingsFile
+
+namespace {
+
+// Why a write did not land, for the notice.
+struct Missed
+{
+    bool missed = false;
+    VornSettingsFile::Unsaved why = VornSettingsFile::Unsaved::NotWritten;
+    Fault fault = Fault::None;
+};
+
+// Takes the kept folder's lock, which every run of the program holds for the
+// whole of a write, before the deadline: QSettings waits for its own lock
+// without end, so it must never find another run's. True once it is held
+// (a_rHeld), or at once where the folder's file system has no such locks
+// (some network ones): QSettings' lock, seen free first, is all there is then.
+bool lockFolder(int a_nFolder, const QDeadlineTimer& a_oDeadline, bool& a_rHeld)
+{
+    a_rHeld = false;
+    for (;;) {
+        if (::flock(a_nFolder, LOCK_EX | LOCK_NB) == 0) {
+            a_rHeld = true;
+            return true;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true;
+        const qint64 nLeft = a_oDeadline.remainingTime();
+        if (nLeft <= 0)
+            return false;
+        QThread::msleep(static_cast<unsigned long>(qMin<qint64>(kLockStepMs, nLeft)));
+    }
+}
+
+// One write, once the file and its locks are found still the user's alone:
+// the kept folder's lock, then QSettings' lock seen free (a lock of a run
+// that ended is removed) and given back for QSettings to take at once, both
+// within kLockWaitMs, then the change written.
+Missed writeKept(const Kept& a_rKept, QSettings& a_rSettings, const std::function<void(QSettings&)>& a_fChange)
+{
+    using VornSettingsFile::Unsaved;
+    if (!a_rKept.usable)
+        return {true, Unsaved::NotWritten};
+    Fault eFault = keepFile(a_rKept.folder, a_rKept.name);
+    if (eFault == Fault::None)
+        eFault = keepLocks(a_rKept.folder, a_rKept.name);
+    if (eFault != Fault::None)
+        return {true, Unsaved::Unsafe, eFault};
+    const QDeadlineTimer oDeadline(kLockWaitMs);
+    bool bHeld = false;
+    if (!lockFolder(a_rKept.folder, oDeadline, bHeld))
+        return {true, Unsaved::Busy};
+    const auto fRelease = qScopeGuard([&] {
+        if (bHeld)
+            ::flock(a_rKept.folder, LOCK_UN);
+    });
+    QLockFile oWriteLock(keptPath(a_rKept.folder) + QLatin1Char('/') + QFile::decodeName(a_rKept.name)
+                         + QStringLiteral(".lock"));
+    if (!oWriteLock.tryLock(static_cast<int>(oDeadline.remainingTime())))
+        return {true, oWriteLock.error() == QLockFile::LockFailedError ? Unsaved::Busy : Unsaved::NotWritten};
+    oWriteLock.unlock();
+    a_fChange(a_rSettings);
+    a_rSettings.sync();
+    if (a_rSettings.status() != QSettings::NoError)
+        return {true, Unsaved::NotWritten};
+    return {};
+}
+
+// A write that landed ends what this run kept of that key; one that did not
+// keeps the choice for the run and tells the user, unless he was told since
+// the last write that landed.
+void note(const QString& a_sKey, const QVariant* a_pValue, const Missed& a_oMissed)
+{
+    UnsavedChoices& rUnsaved = unsaved();
+    const QMutexLocker oLock(&rUnsaved.mutex);
+    if (!a_oMissed.missed) {
+        rUnsaved.choices.remove(a_sKey);
+        rUnsaved.told = false;
+        return;
+    }
+    UnsavedChoices::Choice oChoice;
+    oChoice.removed = a_pValue == nullptr;
+    if (a_pValue)
+        oChoice.value = *a_pValue;
+    rUnsaved.choices.insert(a_sKey, oChoice);
+    if (rUnsaved.told || !rUnsaved.tell)
+        return;
+    rUnsaved.told = true;
+    rUnsaved.tell(VornSettingsFile::unsavedText(a_oMissed.why, a_oMissed.fault));
+}
+
+// The choice this run kept of a key that the file did not take, if any.
+bool unsavedChoice(const QString& a_sKey, UnsavedChoices::Choice& a_rChoice)
+{
+    UnsavedChoices& rUnsaved = unsaved();
+    const QMutexLocker oLock(&rUnsaved.mutex);
+    const auto oFound = rUnsaved.choices.constFind(a_sKey);
+    if (oFound == rUnsaved.choices.constEnd())
+        return false;
+    a_rChoice = oFound.value();
+    return true;
+}
+
+} // namespace
 
 VornSettings::VornSettings()
 {
@@ -285,43 +457,44 @@ VornSettings::~VornSettings() = default;
 
 bool VornSettings::contains(const QString& a_sKey) const
 {
+    UnsavedChoices::Choice oChoice;
+    if (unsavedChoice(a_sKey, oChoice))
+        return !oChoice.removed;
     return m_pSettings && m_pSettings->contains(a_sKey);
 }
 
 QVariant VornSettings::value(const QString& a_sKey, const QVariant& a_oDefault) const
 {
+    UnsavedChoices::Choice oChoice;
+    if (unsavedChoice(a_sKey, oChoice))
+        return oChoice.removed ? a_oDefault : oChoice.value;
     return m_pSettings ? m_pSettings->value(a_sKey, a_oDefault) : a_oDefault;
 }
 
-bool VornSettings::write(const std::function<void(QSettings&)>& a_fChange)
+bool VornSettings::write(const QString& a_sKey, const QVariant* a_pValue)
 {
-    if (!m_pSettings)
-        return false;
     Kept& rKept = kept();
     const QMutexLocker oLock(&rKept.mutex);
-    if (!rKept.usable || keepFile(rKept.folder, rKept.name) != Fault::None
-        || keepLocks(rKept.folder, rKept.name) != Fault::None)
-        return false;
-    // QSettings waits for its lock as long as it takes: the lock is taken
-    // here first, within a bound, and given back for QSettings to take.
-    QLockFile oWriteLock(keptPath(rKept.folder) + QLatin1Char('/') + QFile::decodeName(rKept.name)
-                         + QStringLiteral(".lock"));
-    if (!oWriteLock.tryLock(kLockWaitMs))
-        return false;
-    oWriteLock.unlock();
-    a_fChange(*m_pSettings);
-    m_pSettings->sync();
-    return m_pSettings->status() == QSettings::NoError;
+    Missed oMissed{true, VornSettingsFile::Unsaved::NotWritten};
+    if (m_pSettings)
+        oMissed = writeKept(rKept, *m_pSettings, [&](QSettings& a_rSettings) {
+            if (a_pValue)
+                a_rSettings.setValue(a_sKey, *a_pValue);
+            else
+                a_rSettings.remove(a_sKey);
+        });
+    note(a_sKey, a_pValue, oMissed);
+    return !oMissed.missed;
 }
 
 bool VornSettings::setValue(const QString& a_sKey, const QVariant& a_oValue)
 {
-    return write([&](QSettings& a_rSettings) { a_rSettings.setValue(a_sKey, a_oValue); });
+    return write(a_sKey, &a_oValue);
 }
 
 bool VornSettings::remove(const QString& a_sKey)
 {
-    return write([&](QSettings& a_rSettings) { a_rSettings.remove(a_sKey); });
+    return write(a_sKey, nullptr);
 }
 
 } // namespace kestrane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vornsafefolder.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -40,6 +42,18 @@ QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sRe
 // The notice when the held folder cannot be reached for want of /proc.
 QString noProcText();
 
+// Why a choice was not saved: the settings stayed locked by another process
+// for the few seconds a write may wait, the file (or its lock) is no longer
+// one to trust (a_eFault), or it could not be written.
+enum class Unsaved { Busy, Unsafe, NotWritten };
+// The notice that tells the user his choice was not saved, and why.
+QString unsavedText(Unsaved a_eWhy, VornSafeFolder::Fault a_eFault = VornSafeFolder::Fault::None);
+// Who tells the user, with that notice, that a choice was not saved: called
+// on the thread of the write that missed, once until a later write lands
+// (the calls are made under a lock: it must only hand the notice on). An
+// empty function tells nobody.
+void whenUnsaved(const std::function<void(const QString&)>& a_fTell);
+
 } // namespace VornSettingsFile
 
 // The user's settings, as their one file holds them (no other file is read,
@@ -47,7 +61,8 @@ QString noProcText();
 // goes through here, on the file in the folder that keepPrivate checked and
 // kept. Before the start-up's check (a test, a helper run) the first use
 // makes it. When the settings cannot be used, nothing is read (every key is
-// missing) and nothing is written.
+// missing) and nothing is written. A choice that the file did not take holds
+// for the rest of the run, over what the file says, and the user is told.
 class VornSettings
 {
 public:
@@ -60,15 +75,15 @@ public:
     QVariant value(const QString& a_sKey, const QVariant& a_oDefault = QVariant()) const;
 
     // Written to the file at once, once the file is found still the user's
-    // alone (made for the user alone when it has gone) and its lock taken
-    // within a few seconds; false when nothing was written.
+    // alone (made for the user alone when it has gone), the whole write
+    // waiting a few seconds at most for another run's; false when nothing
+    // was written (the choice then holds for the run).
     bool setValue(const QString& a_sKey, const QVariant& a_oValue);
     bool remove(const QString& a_sKey);
 
 private:
-    // Applies a change and writes the file at once, once the file is found
-    // still the user's alone.
-    bool write(const std::function<void(QSettings&)>& a_fChange);
+    // Sets the key to *a_pValue (removes it when null) in the file at once.
+    bool write(const QString& a_sKey, const QVariant* a_pValue);
 
     std::unique_ptr<QSettings> m_pSettings;
 };

@@ -33,6 +33,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -258,6 +260,50 @@ struct Watchdog
         timer.start(30000);
     }
 };
+
+// The start (runVornMode) in a child process of this test, with this one's
+// environment and the notices it shows answered as the user does: its exit
+// code and those notices; -1 when it did not end within two minutes (it is
+// ended then), so that a start that hangs fails the test instead of holding
+// it.
+int startInChild(QStringList& a_rShown)
+{
+    QProcess oChild;
+    oChild.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    oChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start")});
+    if (!oChild.waitForFinished(120000)) {
+        oChild.kill();
+        oChild.waitForFinished();
+        return -1;
+    }
+    for (const QByteArray& oShown : oChild.readAllStandardOutput().split('\0')) {
+        if (!oShown.isEmpty())
+            a_rShown << QString::fromUtf8(oShown);
+    }
+    return oChild.exitStatus() == QProcess::NormalExit ? oChild.exitCode() : -1;
+}
+
+// What startInChild runs: the start, then the notices on the output, each
+// ended by a NUL.
+int startHere()
+{
+    vorntest::setProgramIdentity();
+    int nExit = -1;
+    QStringList lShown;
+    {
+        Watchdog oWatchdog;
+        vorntest::NoticeReader oUser;
+        nExit = runVornMode({QStringLiteral(VORN_PROGRAM)});
+        lShown = oUser.m_lShown;
+    }
+    for (const QString& sShown : lShown) {
+        const QByteArray oShown = sShown.toUtf8();
+        std::fwrite(oShown.constData(), 1, size_t(oShown.size()), stdout);
+        std::fputc('\0', stdout);
+    }
+    std::fflush(stdout);
+    return nExit;
+}
 
 } // namespace
 
@@ -531,7 +577,11 @@ private slots:
 
         int nExit = -1;
         QStringList lShown;
-        {
+        if (kind == "fifoLock") {
+            // Taken for the user's lock, the FIFO would hold the start for
+            // ever: in a child, that fails the row instead.
+            nExit = startInChild(lShown);
+        } else {
             Watchdog oWatchdog;
             vorntest::NoticeReader oUser;
             nExit = runVornMode({QStringLiteral(VORN_PROGRAM)});
@@ -1234,5 +1284,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrivateFolders)
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--start") == 0) {
+        QApplication oApplication(argc, argv);
+        return startHere();
+    }
+    QTEST_MAIN_IMPL(TestPrivateFolders)
+}
+
 #include "tst_privatefolders.moc"

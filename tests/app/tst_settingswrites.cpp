@@ -1,0 +1,388 @@
+// Writes of the settings that another process holds up: the whole write waits
+// a few seconds at most, whoever holds the settings; a write that did not
+// land holds for the run, and the user is told, once, in a notice over the
+// window; writes of several runs at once all land or are told of.
+#include "app/vornapplication.h"
+#include "app/vornsettingsfile.h"
+#include "widgets/ksmessagebox.h"
+#include "widgets/ksmessageboxyn.h"
+
+#include "common/testsupport.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kestrane;
+using VornSettingsFile::Unsaved;
+using Fault = VornSafeFolder::Fault;
+
+Q_DECLARE_METATYPE(kestrane::VornSettingsFile::Unsaved)
+Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
+
+namespace {
+
+// A write that waits for the settings gives up after 5 s; on a loaded machine
+// running the sanitizers the write itself may take a while longer. Far below
+// what a wait without end, or QLockFile's own growing pauses, come to.
+constexpr qint64 kWriteBoundMs = 12000;
+
+QString settingsFile()
+{
+    return QSettings().fileName();
+}
+
+// The settings file as a plain INI reader sees it, not through QSettings:
+// "group/key" (or "key" for the general group) to the text stored.
+QMap<QString, QString> readIni(const QString& a_sPath)
+{
+    QMap<QString, QString> mValues;
+    QString sGroup;
+    for (const QByteArray& oRaw : vorntest::readFile(a_sPath).split('\n')) {
+        const QString sLine = QString::fromUtf8(oRaw).trimmed();
+        if (sLine.startsWith(QLatin1Char('[')) && sLine.endsWith(QLatin1Char(']'))) {
+            sGroup = sLine.mid(1, sLine.size() - 2);
+            continue;
+        }
+        const int nEqual = sLine.indexOf(QLatin1Char('='));
+        if (nEqual <= 0)
+            continue;
+        const QString sKey = sLine.left(nEqual).trimmed();
+        mValues.insert(sGroup == QLatin1String("General") ? sKey : sGroup + QLatin1Char('/') + sKey,
+                       sLine.mid(nEqual + 1).trimmed());
+    }
+    return mValues;
+}
+
+// Every notice handed on, until it goes.
+struct Told
+{
+    QStringList notices;
+    Told()
+    {
+        VornSettingsFile::whenUnsaved([this](const QString& a_sNotice) { notices << a_sNotice; });
+    }
+    ~Told() { VornSettingsFile::whenUnsaved({}); }
+};
+
+// The program's notices shown now.
+QList<KSMessageBox*> shownNotices()
+{
+    QList<KSMessageBox*> lShown;
+    for (QWidget* pWidget : QApplication::allWidgets()) {
+        auto* pNotice = qobject_cast<KSMessageBox*>(pWidget);
+        if (pNotice && pNotice->isVisible())
+            lShown << pNotice;
+    }
+    return lShown;
+}
+
+QString textOf(KSMessageBox* a_pNotice)
+{
+    return a_pNotice->findChild<QLabel*>(QStringLiteral("message"))->text();
+}
+
+// Answers the question, when it shows, with "do not show again" ticked and
+// its yes button, as the user does.
+void tickAndSayYes()
+{
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(10);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer] {
+        auto* pQuestion = qobject_cast<KSMessageBoxYN*>(QApplication::activeModalWidget());
+        if (!pQuestion || !pQuestion->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        QTest::mouseClick(pQuestion->findChild<QCheckBox*>(QStringLiteral("showPref")), Qt::LeftButton);
+        QTest::mouseClick(pQuestion->findChild<QPushButton*>(QStringLiteral("yesBtn")), Qt::LeftButton);
+    });
+    pTimer->start();
+}
+
+// --- A writer of its own, run as a child process ------------------------------
+
+// Writes a_nCount keys of its own ("w<writer>/k<n>" = n), one write at a time,
+// and says of each on a line: "<n> <landed> <ms> <told> <kept>", where told
+// says that the user was told since the last write that landed, and kept
+// that the value holds for the run.
+int runWriter(int a_nWriter, int a_nCount)
+{
+    if (!VornSettingsFile::keepPrivate())
+        return 2;
+    bool bToldNow = false;
+    VornSettingsFile::whenUnsaved([&bToldNow](const QString&) { bToldNow = true; });
+    bool bTold = false;
+    for (int nIndex = 0; nIndex < a_nCount; ++nIndex) {
+        const QString sKey = QStringLiteral("w%1/k%2").arg(a_nWriter).arg(nIndex);
+        bToldNow = false;
+        QElapsedTimer oClock;
+        oClock.start();
+        const bool bLanded = VornSettings().setValue(sKey, nIndex);
+        const qint64 nMs = oClock.elapsed();
+        bTold = bLanded ? false : bTold || bToldNow;
+        const bool bKept = VornSettings().value(sKey).toInt() == nIndex;
+        std::printf("%d %d %lld %d %d\n", nIndex, int(bLanded), static_cast<long long>(nMs), int(bTold), int(bKept));
+        std::fflush(stdout);
+    }
+    VornSettingsFile::whenUnsaved({});
+    return 0;
+}
+
+} // namespace
+
+class TestSettingsWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { vorntest::setProgramIdentity(); }
+
+    void init()
+    {
+        vorntest::clearSettings();
+        QVERIFY(VornSettingsFile::keepPrivate());
+    }
+
+    void cleanup()
+    {
+        QFile::remove(settingsFile() + ".lock");
+        ::chmod(QFile::encodeName(settingsFile()).constData(), 0600);
+    }
+
+    // A write that cannot land costs a few seconds at most, keeps the choice
+    // (a value, or a key removed) for the run over what the file says, and
+    // tells the user once, however many writes miss after it; a write that
+    // lands again ends that, and the next miss is told again.
+    void missedWriteHoldsForTheRunAndIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<Unsaved>("why");
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("QSettings' lock held, and fresh") << "held" << Unsaved::Busy << Fault::None;
+        QTest::newRow("another run writing all the while") << "run" << Unsaved::Busy << Fault::None;
+        QTest::newRow("the file open to all's writing") << "open" << Unsaved::Unsafe << Fault::OpenToOthers;
+        QTest::newRow("a FIFO in the place of the lock") << "fifo" << Unsaved::Unsafe << Fault::NotFolder;
+    }
+
+    void missedWriteHoldsForTheRunAndIsToldOnce()
+    {
+        QFETCH(QString, cause);
+        QFETCH(Unsaved, why);
+        QFETCH(Fault, fault);
+        const QString sFile = settingsFile();
+        const QString sLock = sFile + ".lock";
+        const QString sKey = "Compress" + cause;
+        const QString sGone = "Before" + cause;
+        QVERIFY(VornSettings().setValue(sGone, 1));
+
+        Told oTold;
+        QLockFile oHeld(sLock);
+        // Another run holds the settings' folder for the whole of its write:
+        // a lock of another open folder, as another process's is.
+        const int nRun = ::open(QFile::encodeName(QFileInfo(sFile).absolutePath()).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(nRun >= 0);
+        auto fClose = qScopeGuard([nRun] { ::close(nRun); });
+        const auto fBreak = [&] {
+            if (cause == "held")
+                QVERIFY(oHeld.tryLock(0));
+            else if (cause == "run")
+                QCOMPARE(::flock(nRun, LOCK_EX | LOCK_NB), 0);
+            else if (cause == "open")
+                QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0666), 0);
+            else
+                QCOMPARE(::mkfifo(QFile::encodeName(sLock).constData(), 0600), 0);
+        };
+        const auto fMend = [&] {
+            if (cause == "held")
+                oHeld.unlock();
+            else if (cause == "run")
+                QCOMPARE(::flock(nRun, LOCK_UN), 0);
+            else if (cause == "open")
+                QCOMPARE(::chmod(QFile::encodeName(sFile).constData(), 0600), 0);
+            else
+                QVERIFY(QFile::remove(sLock));
+        };
+        fBreak();
+        const QByteArray oBefore = vorntest::readFile(sFile);
+        QElapsedTimer oClock;
+        oClock.start();
+        QVERIFY(!VornSettings().setValue(sKey, true));
+        QVERIFY2(oClock.elapsed() < kWriteBoundMs, qPrintable(QString::number(oClock.elapsed())));
+        QVERIFY(!VornSettings().remove(sGone));
+        QCOMPARE(oTold.notices, QStringList{VornSettingsFile::unsavedText(why, fault)});
+        QVERIFY(oTold.notices.first().contains(sFile));
+        // Nothing reached the file; the run goes by the choices made.
+        QCOMPARE(vorntest::readFile(sFile), oBefore);
+        QCOMPARE(VornSettings().value(sKey), QVariant(true));
+        QVERIFY(VornSettings().contains(sKey));
+        QVERIFY(!VornSettings().contains(sGone));
+        QCOMPARE(VornSettings().value(sGone, 7), QVariant(7));
+
+        fMend();
+        QVERIFY(VornSettings().setValue(sKey, false));
+        QCOMPARE(readIni(sFile).value(sKey), QString("false"));
+        QCOMPARE(VornSettings().value(sKey).toBool(), false);
+        QCOMPARE(oTold.notices.size(), 1);
+
+        fBreak();
+        QVERIFY(!VornSettings().setValue(sKey, true));
+        QCOMPARE(oTold.notices.size(), 2);
+        fMend();
+        QVERIFY(VornSettings().remove(sKey));
+        QVERIFY(VornSettings().remove(sGone));
+        QVERIFY(!readIni(sFile).contains(sGone));
+    }
+
+    // The user's "do not show again", not saved: a notice over the window
+    // says so, once (a second choice missed meanwhile shows nothing more),
+    // whichever thread's write missed, and the choice holds for the run:
+    // the key that callers read before asking says it was made.
+    void noticeOverTheWindow_data()
+    {
+        QTest::addColumn<bool>("fromWorker");
+        QTest::newRow("a choice on a screen") << false;
+        QTest::newRow("a write of a worker thread") << true;
+    }
+
+    void noticeOverTheWindow()
+    {
+        QFETCH(bool, fromWorker);
+        QMainWindow oWindow;
+        oWindow.resize(800, 600);
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+        const QString sKey = fromWorker ? "WorkerChoice" : "WarnToUpdate";
+        QLockFile oHeld(settingsFile() + ".lock");
+        QVERIFY(oHeld.tryLock(0));
+        auto fRelease = qScopeGuard([&] {
+            oHeld.unlock();
+            VornSettings().remove(sKey);
+        });
+        const VornUnsavedNotice oNotice;
+
+        for (int nTime = 0; nTime < 2; ++nTime) {
+            if (fromWorker) {
+                QVERIFY(!QtConcurrent::run([&sKey] { return VornSettings().setValue(sKey, true); }).result());
+            } else {
+                KSMessageBoxYN oQuestion(QStringLiteral("Une mise à jour est disponible."), QStringLiteral("Oui"),
+                                         QStringLiteral("Non"), &oWindow);
+                oQuestion.linkToPreference(sKey, QVariant(), false);
+                tickAndSayYes();
+                QCOMPARE(oQuestion.exec(), int(QDialog::Accepted));
+            }
+            if (nTime == 0) {
+                QTRY_COMPARE_WITH_TIMEOUT(shownNotices().size(), 1, 30000);
+                KSMessageBox* pShown = shownNotices().first();
+                QCOMPARE(textOf(pShown), VornSettingsFile::unsavedText(Unsaved::Busy));
+                QCOMPARE(pShown->parentWidget(), &oWindow);
+                QTest::mouseClick(pShown->findChild<QPushButton*>(), Qt::LeftButton);
+                QTRY_VERIFY(shownNotices().isEmpty());
+            } else {
+                QVERIFY(vorntest::handlePostedEvents());
+                QVERIFY(shownNotices().isEmpty());
+            }
+        }
+        QCOMPARE(VornSettings().value(sKey), QVariant(true));
+        QVERIFY(!readIni(settingsFile()).contains(sKey));
+    }
+
+    // Three runs writing at once, each its own keys one after the other:
+    // every write lands, and is in the file, or the user of that run was told
+    // and the value holds for it; none waits much longer than the bound.
+    void writersAtOnceLandOrAreTold()
+    {
+        constexpr int kWriters = 3;
+        constexpr int kWrites = 200;
+        QList<QProcess*> lWriters;
+        auto fStop = qScopeGuard([&lWriters] {
+            for (QProcess* pWriter : lWriters) {
+                pWriter->kill();
+                pWriter->waitForFinished();
+                delete pWriter;
+            }
+        });
+        for (int nWriter = 0; nWriter < kWriters; ++nWriter) {
+            auto* pWriter = new QProcess;
+            lWriters << pWriter;
+            pWriter->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            pWriter->start(QCoreApplication::applicationFilePath(),
+                           {"--writer", QString::number(nWriter), QString::number(kWrites)});
+        }
+        const QDeadlineTimer oDeadline(400000);
+        for (QProcess* pWriter : lWriters)
+            QVERIFY(pWriter->waitForFinished(int(qMax<qint64>(1, oDeadline.remainingTime()))));
+        const QMap<QString, QString> mStored = readIni(settingsFile());
+        struct Write
+        {
+            QString key;
+            QString value;
+            bool landed;
+            qint64 ms;
+            bool told;
+            bool kept;
+        };
+        QList<Write> lWrites;
+        for (int nWriter = 0; nWriter < kWriters; ++nWriter) {
+            QProcess* pWriter = lWriters.at(nWriter);
+            QCOMPARE(pWriter->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(pWriter->exitCode(), 0);
+            const QList<QByteArray> lLines = pWriter->readAllStandardOutput().trimmed().split('\n');
+            QCOMPARE(lLines.size(), kWrites);
+            for (const QByteArray& oLine : lLines) {
+                const QList<QByteArray> lFields = oLine.split(' ');
+                QCOMPARE(lFields.size(), 5);
+                const QString sIndex = QString::fromLatin1(lFields[0]);
+                lWrites << Write{QStringLiteral("w%1/k%2").arg(nWriter).arg(sIndex), sIndex, lFields[1] == "1",
+                                 lFields[2].toLongLong(), lFields[3] == "1", lFields[4] == "1"};
+            }
+        }
+        qint64 nLongest = 0;
+        int nMissed = 0;
+        for (const Write& oWrite : lWrites) {
+            nLongest = qMax(nLongest, oWrite.ms);
+            nMissed += oWrite.landed ? 0 : 1;
+        }
+        qInfo("%d writes of %d missed; the longest took %lld ms", nMissed, kWriters * kWrites,
+              static_cast<long long>(nLongest));
+        for (const Write& oWrite : lWrites) {
+            if (oWrite.landed) {
+                QVERIFY2(mStored.value(oWrite.key) == oWrite.value, qPrintable(oWrite.key + " not in the file"));
+            } else {
+                QVERIFY2(oWrite.told, qPrintable(oWrite.key + " missed without a word"));
+                QVERIFY2(oWrite.kept, qPrintable(oWrite.key + " not kept for the run"));
+            }
+        }
+        QVERIFY2(nLongest < kWriteBoundMs, qPrintable(QString::number(nLongest)));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--writer") == 0) {
+        QCoreApplication oApplication(argc, argv);
+        vorntest::setProgramIdentity();
+        return runWriter(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
+    QTEST_MAIN_IMPL(TestSettingsWrites)
+}
+
+#include "tst_settingswrites.moc"
