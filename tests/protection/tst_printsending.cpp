@@ -191,6 +191,15 @@ private:
         return m_oService.control("declarations", {{"contentname", a_sContentName}}).value("document").toObject();
     }
 
+    // How many documents the service holds declared, whoever sent them.
+    int declaredDocuments()
+    {
+        int nCount = 0;
+        for (const QJsonValue& oDocument : m_oService.control("declarations").value("declarations").toArray())
+            nCount += !oDocument.toObject().value("declarations").toArray().isEmpty();
+        return nCount;
+    }
+
     int requestsTo(const QString& a_sPrefix)
     {
         int nCount = 0;
@@ -575,6 +584,7 @@ private slots:
         throughTheFront();
         const auto oBack = qScopeGuard([this] { straightToTheService(); });
         vorntest::PrintJob oJob("job1", kPostScript);
+        const int nDeclared = declaredDocuments();
         QVERIFY(m_oFront.holdAnswers("/v1/printer/updatedocument", 120));
         QProcess oChild;
         oChild.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -595,11 +605,6 @@ private slots:
         QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
         QVERIFY(m_oFront.clearRules());
 
-        const QJsonArray oDocuments = m_oService.control("declarations").value("declarations").toArray();
-        QString sContentName;
-        for (const QJsonValue& oDocument : oDocuments)
-            if (!oDocument.toObject().value("declarations").toArray().isEmpty())
-                sContentName = oDocument.toObject().value("contentname").toString();
         QString sNamed;
         QString sKey;
         const int nWorking =
@@ -621,7 +626,7 @@ private slots:
         QCOMPARE(spoolFiles(oJob), QStringList());
         QCOMPARE(requestsTo("/printer/reservedocument"), nReservations);
         QCOMPARE(declared(sNamed).value("declarations").toArray().size(), 1);
-        QCOMPARE(sNamed, sContentName);
+        QCOMPARE(declaredDocuments(), nDeclared + 1);
     }
 
     // A job ended by SIGTERM once converted, while its first chunk was on the
