@@ -2,15 +2,13 @@
 
 #include "localservice.h"
 
-#include <QEventLoop>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
+#include "app/vornprinterconfiguration.h"
+
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace vorntest {
+
+using kestrane::VornPrinterConfiguration;
 
 ServiceFront::~ServiceFront()
 {
@@ -19,32 +17,26 @@ ServiceFront::~ServiceFront()
 
 bool ServiceFront::start(const LocalService& a_oService)
 {
-    m_oProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_oProcess.start(QStringLiteral(VORN_PYTHON),
-                     {QStringLiteral(VORN_SOURCE_DIR "/localservice/vornfront.py"), QStringLiteral("--service"),
-                      a_oService.baseUrl()});
-    if (!m_oProcess.waitForStarted(10000))
-        return false;
-    QByteArray oLine;
-    while (!oLine.endsWith('\n')) {
-        if (!m_oProcess.waitForReadyRead(20000))
-            return false;
-        oLine += m_oProcess.readLine();
-    }
-    const QByteArray oTrimmed = oLine.trimmed();
-    m_nPort = oTrimmed.startsWith("PORT ") ? oTrimmed.mid(5).toInt() : 0;
+    m_nPort = startStandIn(m_oProcess, {QStringLiteral(VORN_SOURCE_DIR "/localservice/vornfront.py"),
+                                        QStringLiteral("--service"), a_oService.baseUrl()});
     return m_nPort > 0;
+}
+
+bool ServiceFront::standBefore(const LocalService& a_oService)
+{
+    if (!start(a_oService))
+        return false;
+    m_sServiceUrl = a_oService.baseUrl();
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, baseUrl());
+    return true;
 }
 
 void ServiceFront::stop()
 {
-    if (m_oProcess.state() == QProcess::NotRunning)
-        return;
-    m_oProcess.terminate();
-    if (!m_oProcess.waitForFinished(5000)) {
-        m_oProcess.kill();
-        m_oProcess.waitForFinished(5000);
-    }
+    if (!m_sServiceUrl.isEmpty())
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_sServiceUrl);
+    m_sServiceUrl.clear();
+    stopStandIn(m_oProcess);
 }
 
 QString ServiceFront::baseUrl() const
@@ -77,20 +69,17 @@ QJsonArray ServiceFront::log()
     return control(QStringLiteral("log")).value(QStringLiteral("requests")).toArray();
 }
 
+int ServiceFront::forwarded(const QString& a_sPath)
+{
+    int nCount = 0;
+    for (const QJsonValue& oEntry : log())
+        nCount += oEntry.toObject().value(QStringLiteral("path")).toString() == a_sPath;
+    return nCount;
+}
+
 QJsonObject ServiceFront::control(const QString& a_sName, const QJsonObject& a_oBody)
 {
-    QNetworkAccessManager oManager;
-    oManager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest oRequest(QUrl(baseUrl() + QStringLiteral("/_front/") + a_sName));
-    oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* pReply = oManager.post(oRequest, QJsonDocument(a_oBody).toJson(QJsonDocument::Compact));
-    QEventLoop oLoop;
-    QObject::connect(pReply, &QNetworkReply::finished, &oLoop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &oLoop, &QEventLoop::quit);
-    oLoop.exec();
-    const QJsonObject oAnswer = QJsonDocument::fromJson(pReply->readAll()).object();
-    delete pReply;
-    return oAnswer;
+    return postJson(QNetworkRequest(QUrl(baseUrl() + QStringLiteral("/_front/") + a_sName)), a_oBody);
 }
 
 } // namespace vorntest

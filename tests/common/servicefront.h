@@ -20,9 +20,11 @@ public:
     ServiceFront() = default;
     ~ServiceFront();
 
-    // Starts the front before a_oService; the program's "ServerURL" then
-    // points at baseUrl().
+    // Starts the front before a_oService.
     bool start(const LocalService& a_oService);
+    // The same, and the program's "ServerURL" points at the front until the
+    // front stops.
+    bool standBefore(const LocalService& a_oService);
     void stop();
     QString baseUrl() const;
 
@@ -35,12 +37,15 @@ public:
     // What the front forwarded: "path", "rule" (null or the mode applied),
     // "service_status", "status".
     QJsonArray log();
+    // How many requests of exactly that path the front forwarded.
+    int forwarded(const QString& a_sPath);
 
 private:
     QJsonObject control(const QString& a_sName, const QJsonObject& a_oBody = {});
 
     QProcess m_oProcess;
     int m_nPort = 0;
+    QString m_sServiceUrl;
 };
 
 } // namespace vorntest

@@ -540,11 +540,7 @@ private slots:
     void updateWhoseAnswerIsLost()
     {
         vorntest::ServiceFront oFront;
-        QVERIFY(oFront.start(m_oService));
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oFront.baseUrl());
-        const auto oBack = qScopeGuard([this] {
-            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        });
+        QVERIFY(oFront.standBefore(m_oService));
         startProgram(m_sCopy);
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
@@ -563,10 +559,7 @@ private slots:
         QCOMPARE(oDeclarations.size(), nDeclarations + 1);
         QCOMPARE(oDeclarations.last().toObject().value("params").toObject().value("downloadable").toString(),
                  sDownloadable);
-        int nForwarded = 0;
-        for (const QJsonValue& oEntry : oFront.log())
-            nForwarded += oEntry.toObject().value("path").toString() == "/v1/printer/updatedocument";
-        QCOMPARE(nForwarded, 1);
+        QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 1);
         quitFromTheScreen();
     }
 

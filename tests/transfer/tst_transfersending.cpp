@@ -584,11 +584,7 @@ private slots:
     void declarationAnswerLost()
     {
         vorntest::ServiceFront oFront;
-        QVERIFY(oFront.start(m_oService));
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oFront.baseUrl());
-        const auto oBack = qScopeGuard([this] {
-            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        });
+        QVERIFY(oFront.standBefore(m_oService));
         auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
         QVERIFY(pController);
         QVERIFY(oFront.dropAnswers("/v1/printer/updatedocument"));
@@ -599,6 +595,7 @@ private slots:
         QCOMPARE(lErrors, QStringList());
         QCOMPARE(pController->m_nStep, 11);
         QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations, 1);
+        QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 1);
         QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
     }
