@@ -16,6 +16,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "app/vornpendingdeclaration.h"
+#include "app/vornprinterwindow.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_useridentity.h"
@@ -627,6 +628,50 @@ private slots:
         QCOMPARE(requestsTo("/printer/reservedocument"), nReservations);
         QCOMPARE(declared(sNamed).value("declarations").toArray().size(), 1);
         QCOMPARE(declaredDocuments(), nDeclared + 1);
+    }
+
+    // A start that finds the name of an interrupted declaration beside the
+    // job asks the service before any screen: a document it does not hold is
+    // sent anew (the wizard starts, the name goes); when the service cannot
+    // be asked, the user is told and, quitting, keeps the job for later.
+    void startAfterAnInterruptedDeclaration_data()
+    {
+        QTest::addColumn<bool>("serviceAnswers");
+        QTest::newRow("service does not hold it") << true;
+        QTest::newRow("service cannot be asked") << false;
+    }
+
+    void startAfterAnInterruptedDeclaration()
+    {
+        QFETCH(bool, serviceAnswers);
+        vorntest::PrintJob oJob("job1", kPostScript);
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        {
+            VornSpoolFolder oSpool(oJob.folder.path());
+            VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+            QVERIFY(VornPendingDeclaration::write(oSpool.workingFolder(eFault), oJob.name,
+                                                  "0123456789abcdef0123456789abcdef", "QUJDRA=="));
+        }
+        if (!serviceAnswers)
+            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}});
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        auto pController = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);
+        pController->launch();
+        QByteArray oPassword(kPassword);
+        if (serviceAnswers) {
+            pController->connectUser(kSender, oPassword.data(), false, true);
+            // The wizard's first screen takes the login screen's place.
+            QTRY_VERIFY_WITH_TIMEOUT(!pController->m_pLoginScreen && pController->m_pWindow->currentScreen,
+                                     vorntest::kSignInMs);
+            QCOMPARE(pController->m_lNotices, QStringList());
+            QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.lock"}));
+        } else {
+            QVERIFY(vorntest::runUntilQuit([&] { pController->connectUser(kSender, oPassword.data(), false, true); },
+                                           vorntest::kSignInMs));
+            QCOMPARE(pController->m_lNotices, QStringList{VornPrinterController::cannotAskText("Rapport annuel")});
+            QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+        }
+        waitForTasks();
     }
 
     // A job ended by SIGTERM once converted, while its first chunk was on the
