@@ -523,9 +523,12 @@ private slots:
         // outcome, or the network's text.
         QTest::addColumn<QString>("firstText");
         QTest::addColumn<int>("declarationRequests");
-        QTest::newRow("service holds it") << "lost" << "" << 1;
-        QTest::newRow("service holds it, cannot be asked at once") << "lost, unasked" << "unknown" << 1;
-        QTest::newRow("service never took it") << "not taken" << "network" << 2;
+        // "Quitter" after the first text instead of "Réessayer".
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("service holds it") << "lost" << "" << 1 << false;
+        QTest::newRow("service holds it, cannot be asked at once") << "lost, unasked" << "unknown" << 1 << false;
+        QTest::newRow("cannot be asked, the user quits") << "lost, unasked" << "unknown" << 1 << true;
+        QTest::newRow("service never took it") << "not taken" << "network" << 2 << false;
     }
 
     void declarationAnswerLost()
@@ -533,6 +536,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, firstText);
         QFETCH(int, declarationRequests);
+        QFETCH(bool, quit);
         throughTheFront();
         const auto oBack = qScopeGuard([this] { straightToTheService(); });
         vorntest::PrintJob oJob("job1", kPostScript);
@@ -562,6 +566,14 @@ private slots:
                 QCOMPARE(sRead, KSWebServiceUtilities::errorMessage(7));
             QCOMPARE(oDone.count(), 0);
             QCOMPARE(pController->m_bDeclarationUncertain, firstText == "unknown");
+            if (quit) {
+                // The job stays, with what names its declaration, for a
+                // start that can ask the service.
+                QVERIFY(vorntest::runUntilQuit([&] { pController->closeVornPrinter(true); }));
+                QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+                QCOMPARE(requestsTo("/printer/updatedocument") - nBefore, declarationRequests);
+                return;
+            }
             // What the sending screen's "Réessayer" does.
             pController->retryFinalization();
             QTRY_COMPARE_WITH_TIMEOUT(oDone.count() + oErrors.count(), 2, 60000);
