@@ -48,7 +48,7 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -618,13 +618,25 @@ private slots:
         QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
         QVERIFY(m_oFront.clearRules());
 
-        QString sNamed;
-        QString sKey;
-        const int nWorking =
-            ::open(QFile::encodeName(oJob.folder.filePath("working")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool bRead = VornPendingDeclaration::read(nWorking, oJob.name, sNamed, sKey);
-        ::close(nWorking);
-        QVERIFY(bRead);
+        // Beside the lock: the content name, and the sender's wrapped key of
+        // the declaration the service took; the user's alone.
+        const QString sPending = oJob.folder.filePath("working/job1.declaring");
+        struct stat oPendingInfo;
+        QCOMPARE(::lstat(QFile::encodeName(sPending).constData(), &oPendingInfo), 0);
+        QVERIFY(S_ISREG(oPendingInfo.st_mode));
+        QCOMPARE(oPendingInfo.st_mode & 07777, mode_t(0600));
+        const QList<QByteArray> lPending = vorntest::readFile(sPending).split('\n');
+        QCOMPARE(lPending.size(), 3);
+        const QString sNamed = QString::fromLatin1(lPending.at(0));
+        const QJsonArray oTaken = declared(sNamed).value("declarations").toArray();
+        QCOMPARE(oTaken.size(), 1);
+        QString sDeclaredKey;
+        const QByteArray oUsers = oTaken.at(0).toObject().value("params").toObject().value("users").toString().toUtf8();
+        for (const QJsonValue& oUser : QJsonDocument::fromJson(oUsers).array())
+            if (oUser.toObject().value("username").toString() == kSender)
+                sDeclaredKey = oUser.toObject().value("aeskey").toString();
+        QVERIFY(!sDeclaredKey.isEmpty());
+        QCOMPARE(QString::fromLatin1(lPending.at(1)), sDeclaredKey);
 
         // The next start.
         QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
