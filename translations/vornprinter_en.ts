@@ -1553,6 +1553,10 @@ Please try again or contact your support.</translation>
             <source>Annuler</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
+            <translation>The VornFiles server may have received your changes: its answer did not arrive and it could not be asked. A new update first asks it whether it received them, without sending them a second time.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -1868,6 +1872,26 @@ Please try again or contact your support.</translation>
         <message>
             <source>la qualité d'image</source>
             <translation>the image quality</translation>
+        </message>
+        <message>
+            <source>Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit interrompu. La tâche d'impression est supprimée.</source>
+            <translation>The document “%1” has already been sent: the VornFiles server received it before the program was interrupted. The print job is deleted.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si vous quittez, la tâche d'impression est conservée pour le prochain lancement.</source>
+            <translation>The program was interrupted while sending the document “%1” and the VornFiles server could not be asked: the document may already have been sent. “Retry” asks it again; if you quit, the print job is kept for the next start.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous quitter ?</source>
+            <translation>The VornFiles server may have received your document. If you quit now, the print job is kept and the server will be asked at the next start, before anything is sent again. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture dans le dossier d'impression : le document n'a pas été envoyé.</source>
+            <translation>Error while writing to the print folder: the document was not sent.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre document : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement.</source>
+            <translation>The VornFiles server may have received your document: its answer did not arrive and it could not be asked. “Retry” first asks it whether it received the document, without sending it a second time. If you quit, the print job is kept and the server will be asked at the next start.</translation>
         </message>
     </context>
     <context>
@@ -2540,6 +2564,10 @@ Please try again or contact your support.</translation>
         <message>
             <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
             <translation>Your transfer has been sent. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</source>
+            <translation>The VornFiles server may have received your transfer: its answer did not arrive and it could not be asked. “Retry” first asks it whether it received the transfer, without sending it a second time.</translation>
         </message>
     </context>
     <context>

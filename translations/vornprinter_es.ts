@@ -1553,6 +1553,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Annuler</source>
             <translation>Cancelar</translation>
         </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
+            <translation>Es posible que el servidor VornFiles haya recibido sus modificaciones: su respuesta no llegó y no se le pudo consultar. Una nueva actualización le preguntará primero si las recibió, sin enviarlas una segunda vez.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -1868,6 +1872,26 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>la qualité d'image</source>
             <translation>la calidad de imagen</translation>
+        </message>
+        <message>
+            <source>Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit interrompu. La tâche d'impression est supprimée.</source>
+            <translation>El documento «%1» ya se ha enviado: el servidor VornFiles lo recibió antes de que se interrumpiera el programa. La tarea de impresión se elimina.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si vous quittez, la tâche d'impression est conservée pour le prochain lancement.</source>
+            <translation>El programa se interrumpió durante el envío del documento «%1» y no se pudo consultar al servidor VornFiles: es posible que el documento ya se haya enviado. «Reintentar» vuelve a consultarlo; si sale, la tarea de impresión se conserva para el próximo inicio.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous quitter ?</source>
+            <translation>Es posible que el servidor VornFiles haya recibido su documento. Si sale ahora, la tarea de impresión se conserva y se consultará al servidor en el próximo inicio, antes de cualquier nuevo envío. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture dans le dossier d'impression : le document n'a pas été envoyé.</source>
+            <translation>Error al escribir en la carpeta de impresión: el documento no se ha enviado.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre document : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement.</source>
+            <translation>Es posible que el servidor VornFiles haya recibido su documento: su respuesta no llegó y no se le pudo consultar. «Reintentar» le pregunta primero si lo recibió, sin enviarlo una segunda vez. Si sale, la tarea de impresión se conserva y se consultará al servidor en el próximo inicio.</translation>
         </message>
     </context>
     <context>
@@ -2540,6 +2564,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
             <translation>Su transferencia se ha enviado. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</source>
+            <translation>Es posible que el servidor VornFiles haya recibido su transferencia: su respuesta no llegó y no se le pudo consultar. «Reintentar» le pregunta primero si la recibió, sin enviarla una segunda vez.</translation>
         </message>
     </context>
     <context>

@@ -1546,6 +1546,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Annuler</source>
             <translation>Annuler</translation>
         </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
+            <translation>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -1861,6 +1865,26 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>la qualité d'image</source>
             <translation>la qualité d'image</translation>
+        </message>
+        <message>
+            <source>Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit interrompu. La tâche d'impression est supprimée.</source>
+            <translation>Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit interrompu. La tâche d'impression est supprimée.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si vous quittez, la tâche d'impression est conservée pour le prochain lancement.</source>
+            <translation>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si vous quittez, la tâche d'impression est conservée pour le prochain lancement.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous quitter ?</source>
+            <translation>Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture dans le dossier d'impression : le document n'a pas été envoyé.</source>
+            <translation>Erreur lors de l'écriture dans le dossier d'impression : le document n'a pas été envoyé.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre document : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement.</source>
+            <translation>Le serveur VornFiles a peut-être reçu votre document : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement.</translation>
         </message>
     </context>
     <context>
@@ -2525,6 +2549,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Votre transfert a été envoyé. Voulez-vous quitter ?</source>
             <translation>Votre transfert a été envoyé. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</source>
+            <translation>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</translation>
         </message>
     </context>
     <context>

@@ -166,6 +166,33 @@ public:
     // waits until its exchange has ended.
     void sendChunk(VornChunkedIODevice* a_pDevice, const ChunkSteps& a_oSteps);
 
+    // A declaration whose answer may be lost on its way back
+    // (vorncontroller_declaration.cpp). a_fDeclare makes one declaration and
+    // returns 0 when the service took it, 1 after reporting its refusal, or
+    // VornServices_Base::kAnswerLost with the transport's text in its
+    // argument. After a lost answer the service is asked whether it holds
+    // that declaration: it does (Declared); it does not (Refused, the
+    // transport's text reported through a_fReport); it cannot tell (Unknown,
+    // a_sMayHaveText reported). While the outcome is unknown, the next call
+    // asks the service again before it declares anything: a declaration is
+    // never sent a second time on a guess.
+    enum class DeclarationOutcome
+    {
+        Declared,
+        Refused,
+        Unknown
+    };
+    DeclarationOutcome declareOnce(const std::function<int(QString&)>& a_fDeclare,
+                                   const std::function<void(const QString&)>& a_fReport,
+                                   const QString& a_sMayHaveText);
+    // The sender's wrapped content key in the declaration being made, which
+    // names it on the service (empty without a sender's record).
+    QString ownerWrappedKey() const;
+    // A declaration's outcome is unknown: its answer was lost and the
+    // service could not be asked. m_sUncertainOwnerKey names it.
+    bool m_bDeclarationUncertain = false;
+    QString m_sUncertainOwnerKey;
+
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
     // One profile load at a time: a screen may start one while another runs.

@@ -208,8 +208,30 @@ void VornManagerController::finalizeUpdate()
         emit updateError(tr("Erreur de chiffrement par la clé d'un destinataire."));
         return;
     }
-    if (VornServices_UpdateDocument::callService(this, QStringLiteral("updateError"), nullptr) == 0)
+    // A new choice of options is a new update; the same one again, after an
+    // update whose outcome is unknown, is first looked for on the service.
+    const QString sChoice = updateChoice();
+    if (m_bDeclarationUncertain && sChoice != m_sUncertainChoice)
+        m_bDeclarationUncertain = false;
+    m_sUncertainChoice = sChoice;
+    const auto declare = [this](QString& a_rsLostAnswerText) {
+        return VornServices_UpdateDocument::callService(this, QStringLiteral("updateError"), nullptr,
+                                                        &a_rsLostAnswerText);
+    };
+    const auto report = [this](const QString& a_sText) { emit updateError(a_sText); };
+    const QString sMayHave = tr("Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas "
+                                "parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande "
+                                "d'abord s'il les a reçues, sans les envoyer une seconde fois.");
+    if (declareOnce(declare, report, sMayHave) == DeclarationOutcome::Declared)
         emit updateDone();
+}
+
+QString VornManagerController::updateChoice() const
+{
+    return QStringList{VornServices_UpdateDocument::boolText(m_bPrintable),
+                       VornServices_UpdateDocument::boolText(m_bDownloadable), QString::number(m_nSecurityMode),
+                       m_sMailNote, VornEnlistmentContact::toSimpleJSON(m_lContacts)}
+        .join(QLatin1Char('\n'));
 }
 
 // --- Quitting ------------------------------------------------------------------

@@ -71,6 +71,10 @@ protected:
 private:
     // The screen's update once the protection screen has been validated.
     void protectionValidated();
+    // What an update declares of the user's choices (rights, protection,
+    // mail note, recipients), without the keys wrapped anew at each update.
+    QString updateChoice() const;
+    QString m_sUncertainChoice;
     void runInPool(void (VornManagerController::*a_pStep)());
 };
 

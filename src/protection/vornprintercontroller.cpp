@@ -1,5 +1,6 @@
 #include "vornprintercontroller.h"
 
+#include "app/vornpendingdeclaration.h"
 #include "app/vornprinterwindow.h"
 #include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
@@ -24,6 +25,7 @@
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinteraccountval.h"
 #include "signin/vornprinterlogin.h"
+#include "webservice/vornservices_declarationcheck.h"
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_reservedocumentid.h"
@@ -161,7 +163,87 @@ void VornPrinterController::connectUserDone()
     loadInfoFilterConfiguration();
 
     applyDefaultPeriod();
+    settleInterruptedSending();
+}
 
+void VornPrinterController::settleInterruptedSending()
+{
+    VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+    const int nWorking = m_pSpool->workingFolder(eFault);
+    QString sContentName;
+    QString sOwnerKey;
+    if (!VornPendingDeclaration::read(nWorking, m_sJobName, sContentName, sOwnerKey)) {
+        startWizard();
+        return;
+    }
+    VornTasks::run([this, sContentName, sOwnerKey] {
+        const auto eResult = VornServices_DeclarationCheck::callService(this, sContentName, sOwnerKey);
+        QMetaObject::invokeMethod(
+            this, [this, eResult] { interruptedSendingChecked(int(eResult)); }, Qt::QueuedConnection);
+    });
+}
+
+void VornPrinterController::interruptedSendingChecked(int a_nResult)
+{
+    using Result = VornServices_DeclarationCheck::Result;
+    if (m_bCancel)
+        return;
+    const QString sTitle = m_sJobTitle.isEmpty() ? m_sJobName : m_sJobTitle;
+    switch (Result(a_nResult)) {
+    case Result::Declared:
+        // The service holds it: the close removes the job as after a sending.
+        m_bSent = true;
+        tell(alreadySentText(sTitle));
+        closeVornPrinter(true);
+        return;
+    case Result::NotDeclared: {
+        VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+        VornPendingDeclaration::remove(m_pSpool->workingFolder(eFault), m_sJobName);
+        startWizard();
+        return;
+    }
+    case Result::Unknown:
+        if (askRetry(cannotAskText(sTitle))) {
+            settleInterruptedSending();
+            return;
+        }
+        // Sent or not, nobody can tell yet: the job waits for a start that can ask.
+        m_bKeepJob = true;
+        closeVornPrinter(true);
+        return;
+    }
+}
+
+QString VornPrinterController::alreadySentText(const QString& a_sTitle)
+{
+    return tr("Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit "
+              "interrompu. La tâche d'impression est supprimée.")
+        .arg(a_sTitle);
+}
+
+QString VornPrinterController::cannotAskText(const QString& a_sTitle)
+{
+    return tr("Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu "
+              "être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si "
+              "vous quittez, la tâche d'impression est conservée pour le prochain lancement.")
+        .arg(a_sTitle);
+}
+
+void VornPrinterController::tell(const QString& a_sText)
+{
+    KSMessageBox oNotice(a_sText, m_pWindow);
+    oNotice.exec();
+}
+
+bool VornPrinterController::askRetry(const QString& a_sText)
+{
+    KSMessageBoxYN oQuestion(a_sText, tr("Réessayer"), tr("Quitter"), m_pWindow);
+    oQuestion.setAnswerOnlyByButtons();
+    return oQuestion.exec() == QDialog::Accepted;
+}
+
+void VornPrinterController::startWizard()
+{
     emit saveProfileVisible(false);
     if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_PRINT_TUTO, false, VornPrinterConfiguration::Local)) {
         showSelectFile();
@@ -537,8 +619,9 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     if (m_pConverter)
         m_pConverter->cancelConversion();
     // A job that could not be converted for want of a work folder is given
-    // back as an ending by a signal gives it: only the lock goes.
-    if (m_bKeepJob && !m_bSent)
+    // back as an ending by a signal gives it: only the lock goes. So is a job
+    // whose declaration's outcome is unknown: the next start asks the service.
+    if ((m_bKeepJob || m_bDeclarationUncertain) && !m_bSent)
         m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
     else
         removeJobFiles();
@@ -550,6 +633,10 @@ QString VornPrinterController::quitQuestion() const
 {
     if (m_bSent)
         return tr("Votre document a été envoyé. Voulez-vous quitter ?");
+    if (m_bDeclarationUncertain)
+        return tr("Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche "
+                  "d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel "
+                  "envoi. Voulez-vous quitter ?");
     if (m_pOutputsScreen && m_pOutputsScreen->isSending())
         return tr("L'envoi de votre document est en cours. Si vous quittez maintenant, il sera interrompu, le document "
                   "ne sera pas envoyé et la tâche d'impression sera supprimée. Voulez-vous quitter ?");
@@ -573,6 +660,8 @@ void VornPrinterController::removeJobFiles()
     } else {
         m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
     }
+    VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+    VornPendingDeclaration::remove(m_pSpool->workingFolder(eFault), m_sJobName);
     for (const QString& sName : {m_sJobName + QLatin1String(".ps"), m_sJobName + QLatin1String(".ps.tmp")}) {
         if (!m_pSpool->removeFile(sName) && m_pSpool->isRegularFile(sName))
             lLeft << sName;

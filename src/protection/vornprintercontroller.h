@@ -113,6 +113,13 @@ public:
     void updateDocumentStep();
     // Bytes of the container the conversion made: header, content, option blobs.
     qint64 containerSize() const;
+    // What the user reads when the declaration's outcome is unknown.
+    static QString mayHaveReceivedText();
+    // What the user reads when a start finds that the job it claimed was
+    // already declared before its earlier run was interrupted.
+    static QString alreadySentText(const QString& a_sTitle);
+    // When the earlier run was interrupted and the service could not be asked.
+    static QString cannotAskText(const QString& a_sTitle);
 
     // Fields, in the order of the job's life.
     QString m_sJobName;
@@ -222,8 +229,19 @@ protected:
     // Asks where to write the local copy; empty when the user cancelled. A
     // test can replace it.
     virtual QString localCopyPath(const QString& a_sProposal);
+    // Shows a notice over the window and waits for it to be closed; asks a
+    // question with "Réessayer" and "Quitter" (true for "Réessayer"). Tests
+    // replace them.
+    virtual void tell(const QString& a_sText);
+    virtual bool askRetry(const QString& a_sText);
 
 private:
+    // After the sign-in: a job whose earlier run was interrupted while its
+    // declaration was in flight is first looked for on the service (on the
+    // pool); the wizard starts once that is settled.
+    void settleInterruptedSending();
+    void interruptedSendingChecked(int a_nResult);
+    void startWizard();
     void startConversion();
     bool askLocalCopyPath();
     bool prepareIODevice(QString& a_sError);

@@ -16,14 +16,21 @@
 //     4 upload: sendVornFile (pool) --nextChunk--> sendVornFile ... --uploadDone--> 5
 //              --uploadError--> step 3 again (a retry uploads from the first chunk)
 //       local copy: saveLocal (pool) --saveLocalDone--> 5 | --saveLocalError--> retry dialog, stays 4
-//     5 declaration (pool) ---- failure --> vornFinalizationError, stays 5
+//     5 declaration (pool): the content name kept beside the job's lock first
+//         ---- refused --> vornFinalizationError, stays 5
+//         ---- answer lost --> the service asked whether it holds it
+//                 held --> 6 | not held: refused | no answer: outcome unknown,
+//                 vornFinalizationError, stays 5 (a retry asks again first)
 //     6 declared: sent flag, vornFinalizationDone
 //
 // Only one declaration is ever made for a sending: the step moves to 6 as
 // soon as the service has accepted it, and a retry of an earlier step cannot
-// reach step 5 without the content having been uploaded again.
+// reach step 5 without the content having been uploaded again. A declaration
+// whose answer was lost is never made again on a guess (declareOnce).
 #include "vornprintercontroller.h"
 
+#include "app/vornpendingdeclaration.h"
+#include "app/vornspoolfolder.h"
 #include "app/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "protection/vornprinterconverter.h"
@@ -122,11 +129,28 @@ void VornPrinterController::updateDocumentStep()
 {
     if (m_nFinalizationStep == 5) {
         emit vornConversionProgress(1.0f);
-        VornServices_UpdateDocument::sContent oContent;
-        const CryptoPP::SecByteBlock oIndex = m_pConverter->getIndexData(false, oContent.mPositions);
-        oContent.oIndex = QByteArray(reinterpret_cast<const char*>(oIndex.data()), static_cast<int>(oIndex.size()));
-        oContent.sHmac = m_pConverter->integrity();
-        if (VornServices_UpdateDocument::callService(this, QStringLiteral("vornFinalizationError"), &oContent) != 0)
+        // A job given back while its declaration is in flight (a SIGTERM)
+        // would otherwise be sent again by the next start: that start finds
+        // this first and asks the service.
+        VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+        const int nWorking = m_pSpool->workingFolder(eFault);
+        if (!m_bDeclarationUncertain
+            && !VornPendingDeclaration::write(nWorking, m_sJobName, m_sContentName, ownerWrappedKey())) {
+            emit vornFinalizationError(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a "
+                                          "pas été envoyé."));
+            return;
+        }
+        const auto declare = [this](QString& a_rsLostAnswerText) {
+            VornServices_UpdateDocument::sContent oContent;
+            const CryptoPP::SecByteBlock oIndex = m_pConverter->getIndexData(false, oContent.mPositions);
+            oContent.oIndex =
+                QByteArray(reinterpret_cast<const char*>(oIndex.data()), static_cast<int>(oIndex.size()));
+            oContent.sHmac = m_pConverter->integrity();
+            return VornServices_UpdateDocument::callService(this, QStringLiteral("vornFinalizationError"), &oContent,
+                                                            &a_rsLostAnswerText);
+        };
+        const auto report = [this](const QString& a_sText) { emit vornFinalizationError(a_sText); };
+        if (declareOnce(declare, report, mayHaveReceivedText()) != DeclarationOutcome::Declared)
             return;
         m_nFinalizationStep = 6;
     }
@@ -145,6 +169,13 @@ void VornPrinterController::updateDocumentStep()
             },
             Qt::QueuedConnection);
     }
+}
+
+QString VornPrinterController::mayHaveReceivedText()
+{
+    return tr("Le serveur VornFiles a peut-être reçu votre document : sa réponse n'est pas parvenue et il n'a pas pu "
+              "être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si "
+              "vous quittez, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement.");
 }
 
 void VornPrinterController::declareOnPool()

@@ -8,6 +8,8 @@
 //   uploadFile --last request accepted--> transferDone --> declaration (pool)
 //   uploadFile --error--> device released, generateTransferError (step stays 9)
 //   local copy (pool) --saveTransferLocalDone--> declaration (pool)
+//   declaration --answer lost--> the service asked whether it holds it
+//        (declareOnce): held: done | not held, or no answer: error, step stays 10
 #include "transfer/vorntransfercontroller.h"
 
 #include "app/vornpacer.h"
@@ -173,7 +175,14 @@ void VornTransferController::updateDocumentStep()
 {
     QMutexLocker oRun(&m_oRunMutex);
     if (m_nStep == 10) {
-        if (VornServices_UpdateTransfert::callService(this))
+        const auto declare = [this](QString& a_rsLostAnswerText) {
+            return VornServices_UpdateTransfert::callService(this, a_rsLostAnswerText);
+        };
+        const auto report = [this](const QString& a_sText) { emit generateTransferError(a_sText); };
+        const QString sMayHave =
+            tr("Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu "
+               "être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.");
+        if (declareOnce(declare, report, sMayHave) != DeclarationOutcome::Declared)
             return;
         m_nStep = 11;
     }

@@ -21,6 +21,7 @@
 #include <QSslKey>
 #include <QThread>
 
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 
@@ -82,6 +83,53 @@ std::atomic<bool> g_bExchangeAbandoned{false};
 
 } // namespace
 
+// The body of a signed request. Reading it to its end marks it as having
+// possibly left; seeking back to the start is refused from the first byte read
+// on, unless a resend is allowed (see the header). Unbuffered: what the network
+// layer has read is all that counts.
+class KSWebServiceUtilities::SendOnceBody : public QIODevice
+{
+public:
+    SendOnceBody(const QByteArray& a_oBody, bool a_bResendAllowed)
+        : m_oBody(a_oBody), m_bResendAllowed(a_bResendAllowed)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_oBody.size(); }
+
+    bool seek(qint64 a_nPosition) override
+    {
+        if (a_nPosition != pos() && m_bStarted && !m_bResendAllowed)
+            return false;
+        return QIODevice::seek(a_nPosition);
+    }
+
+    bool readWhole() const { return m_bReadWhole; }
+
+protected:
+    qint64 readData(char* a_pData, qint64 a_nMax) override
+    {
+        const qint64 nCount = qMin(a_nMax, qint64(m_oBody.size()) - pos());
+        if (nCount <= 0)
+            return 0;
+        std::memcpy(a_pData, m_oBody.constData() + pos(), size_t(nCount));
+        m_bStarted = true;
+        if (pos() + nCount >= m_oBody.size())
+            m_bReadWhole = true;
+        return nCount;
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray& m_oBody;
+    const bool m_bResendAllowed;
+    bool m_bStarted = false;
+    bool m_bReadWhole = false;
+};
+
 QString KSWebServiceUtilities::SERVICES_VERSION = QStringLiteral("/v1");
 QString KSWebServiceUtilities::ERROR_JSON_FORMAT = QString::fromUtf8(kJsonFormat);
 QString KSWebServiceUtilities::ERROR_MISSING_DATA = QString::fromUtf8(kMissingData);
@@ -129,6 +177,7 @@ KSWebServiceUtilities::~KSWebServiceUtilities()
     // ours alone and are wiped where they lie.
     delete m_pReply;
     delete m_pManager;
+    m_pSendOnceBody.reset();
     VornCryptoUtil::wipe(m_oBody);
     VornCryptoUtil::wipe(m_oReceived);
 }
@@ -243,7 +292,16 @@ void KSWebServiceUtilities::call()
         m_pReply = m_pManager->get(oRequest);
     } else {
         oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        m_pReply = m_pManager->post(oRequest, m_oBody);
+        if (m_bSendOnce) {
+            // A proxy that may ask for its password on the request itself,
+            // before passing it on, gets it again with the password.
+            const bool bProxyAsks = oProxy.type() == QNetworkProxy::HttpProxy && !oProxy.user().isEmpty()
+                                    && QUrl(m_sUrl, QUrl::TolerantMode).scheme() == QLatin1String("http");
+            m_pSendOnceBody = std::make_unique<SendOnceBody>(m_oBody, bProxyAsks);
+            m_pReply = m_pManager->post(oRequest, m_pSendOnceBody.get());
+        } else {
+            m_pReply = m_pManager->post(oRequest, m_oBody);
+        }
     }
     // The network thread reads ahead no further than this: what has arrived
     // is taken in readArrived, which stops the exchange past the size bound.
@@ -278,6 +336,7 @@ void KSWebServiceUtilities::cancelInOwnThread()
         m_bCancelRequested = true;
         return;
     }
+    m_bCancelled = true;
     m_oTimer.stop();
     m_oLimitTimer.stop();
     m_nResultCode = 5;
@@ -371,8 +430,9 @@ void KSWebServiceUtilities::finished(QNetworkReply* a_poReply)
         complete();
         return;
     }
+    m_nHttpStatus = a_poReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (a_poReply->error() != QNetworkReply::NoError) {
-        const int nStatus = a_poReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const int nStatus = m_nHttpStatus;
         if (nStatus == 403)
             m_nResultCode = 4;
         else if (nStatus == 404)
@@ -440,6 +500,14 @@ int KSWebServiceUtilities::resultCodeOf(QNetworkReply::NetworkError a_nError)
     case QNetworkReply::InternalServerError: return 21;
     default: return 22;
     }
+}
+
+bool KSWebServiceUtilities::answerLost() const
+{
+    // A refusal of the request (4xx) says it was not taken; a gateway's 5xx,
+    // a close, a reset or a limit say nothing of what the service did.
+    return m_pSendOnceBody && m_pSendOnceBody->readWhole() && m_nResultCode != 2 && !m_bCancelled
+           && !(m_nHttpStatus >= 400 && m_nHttpStatus < 500);
 }
 
 QString KSWebServiceUtilities::getErrorMessage() const

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <memory>
 
 #include <cryptopp/rsa.h>
 #include <cryptopp/secblock.h>
@@ -103,6 +104,11 @@ public:
     static bool exchangeAbandoned();
 
     int getResultCode() const { return m_nResultCode; }
+    // True when a signed request may have reached the service and no answer
+    // came back: its body left whole, and the exchange then failed without
+    // a refusal of the request itself (an HTTP 4xx). The service may or may
+    // not have acted on it: only the service can tell.
+    bool answerLost() const;
     QString& getAnswer() { return m_sAnswer; }
     QString getErrorMessage() const;
     static QString errorMessage(int a_nResultCode);
@@ -130,6 +136,15 @@ public:
     static bool checkSignature(const rapidjson::Document& a_oAnswer, const QString& a_sRawAnswer,
                                const CryptoPP::RSAFunction& a_oServerKey);
     const QString& getNonce() const { return m_sNonce; }
+
+    // A signed request leaves once: its body is read by the network layer from
+    // a device that will not go back to its start once any of it was read, so
+    // that Qt's own resend of a request whose connection closed before the
+    // answer (the service may have acted on it) ends the exchange instead.
+    // Only an HTTP proxy that asks for its password on the request itself (a
+    // plain http:// service address through a proxy with a user) gets the
+    // body again: that request never reached the service.
+    class SendOnceBody;
 
     // The script fetch of the proxy selection must not itself select a proxy.
     void setSkipProxy(bool a_bSkip) { m_bSkipProxy = a_bSkip; }
@@ -200,6 +215,11 @@ private:
     bool m_bProxyAuthenticationFailed = false;
     QByteArray m_oBody;
     QByteArray m_oReceived; // the answer so far
+    // Signed requests only (sign()): the device the body is read from.
+    bool m_bSendOnce = false;
+    std::unique_ptr<SendOnceBody> m_pSendOnceBody;
+    bool m_bCancelled = false;
+    int m_nHttpStatus = 0;
 };
 
 } // namespace kestrane

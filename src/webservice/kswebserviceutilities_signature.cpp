@@ -67,6 +67,8 @@ int KSWebServiceUtilities::sign(const CryptoPP::InvertibleRSAFunction& a_oUserKe
                                                           static_cast<int>(oText.size())),
                                   sSignature))
         return 1;
+    // A replayed signature can only be refused: the request is sent once.
+    m_bSendOnce = true;
     if (m_mGetParams.isEmpty())
         m_mPostParams.insert(QStringLiteral("signature"), sSignature);
     else

@@ -99,6 +99,10 @@ int VornServices_Base::callServiceImpl()
     }
 
     if (oRequest.getResultCode() != 2) {
+        if (!m_bReportLostAnswer && oRequest.answerLost()) {
+            m_sLostAnswerText = oRequest.getErrorMessage();
+            return kAnswerLost;
+        }
         emitError(oRequest.getErrorMessage());
         return 1;
     }
@@ -123,6 +127,8 @@ int VornServices_Base::readAnswer(const QString& a_sAnswer)
     const int nStatus = KSJsonAnswer::integer(oAnswer, "status", 0);
     if (nStatus == 0)
         return treatResponse(oAnswer);
+    if (statusIsAnswer(nStatus))
+        return 0;
     bool bHasError = false;
     const QString sError = statusError(oAnswer, nStatus, &bHasError);
     if (!bHasError && specialReturnCode(nStatus) == 0)

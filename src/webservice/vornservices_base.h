@@ -19,7 +19,10 @@ class VornController;
 //        0: treatResponse | with "error": that text | else specialReturnCode
 //
 // A call returns 0 on success, 1 after one report through emitError, or the
-// value of setPostParams or treatResponse. Once the session is closing a call
+// value of setPostParams or treatResponse. A call that asks for it
+// (m_bReportLostAnswer false) returns kAnswerLost, without a report, when its
+// request left whole and no answer came back: the service may have acted on
+// it, and the caller finds out from the service what it did. Once the session is closing a call
 // sends nothing more and returns 1 without a report: nobody is left to read it.
 class VornServices_Base
 {
@@ -27,7 +30,11 @@ public:
     VornServices_Base(VornController* a_pController, QString a_sPath);
     virtual ~VornServices_Base();
 
+    static constexpr int kAnswerLost = 2;
+
     int callServiceImpl();
+    // After kAnswerLost: what the transport said of the exchange.
+    const QString& lostAnswerText() const { return m_sLostAnswerText; }
     // The part of the protocol after the transport: the answer's text, from
     // its parsing to treatResponse or the report of its error.
     int readAnswer(const QString& a_sAnswer);
@@ -55,6 +62,9 @@ protected:
     // Given a non-zero status without "error": 0 when the class handled it
     // (the call then returns 0 silently), else the base reports it.
     virtual int specialReturnCode(int a_nStatus);
+    // Given any non-zero status: true when that status is itself what the
+    // call asked (the call then returns 0 without a report).
+    virtual bool statusIsAnswer(int) { return false; }
 
     VornController* m_pController;
     QString m_sServerUrl;
@@ -63,6 +73,10 @@ protected:
     bool m_bNonce = true;
     bool m_bSign = true;
     bool m_bCheck = true;
+    bool m_bReportLostAnswer = true;
+
+private:
+    QString m_sLostAnswerText;
 };
 
 } // namespace kestrane

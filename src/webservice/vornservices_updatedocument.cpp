@@ -43,10 +43,14 @@ QString VornServices_UpdateDocument::contentPasswordError()
 }
 
 int VornServices_UpdateDocument::callService(VornController* a_pController, const QString& a_sErrorMethod,
-                                             const sContent* a_pContent)
+                                             const sContent* a_pContent, QString* a_pLostAnswerText)
 {
     VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
-    return oCall.callServiceImpl();
+    oCall.m_bReportLostAnswer = a_pLostAnswerText == nullptr;
+    const int nResult = oCall.callServiceImpl();
+    if (nResult == kAnswerLost && a_pLostAnswerText)
+        *a_pLostAnswerText = oCall.lostAnswerText();
+    return nResult;
 }
 
 VornServices_UpdateDocument::VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod,

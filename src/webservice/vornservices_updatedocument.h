@@ -33,8 +33,11 @@ public:
 
     // 0 on success, 1 after the report. With a_pContent the version declared
     // is the next one; without, the stored document's version and integrity
-    // value are declared unchanged.
-    static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent);
+    // value are declared unchanged. With a_pLostAnswerText, a declaration
+    // whose answer was lost returns kAnswerLost unreported, the transport's
+    // text in a_pLostAnswerText.
+    static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent,
+                           QString* a_pLostAnswerText = nullptr);
 
     VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod, const sContent* a_pContent);
 

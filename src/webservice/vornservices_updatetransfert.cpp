@@ -9,10 +9,14 @@
 
 namespace kestrane {
 
-bool VornServices_UpdateTransfert::callService(VornTransferController* a_pController)
+int VornServices_UpdateTransfert::callService(VornTransferController* a_pController, QString& a_rsLostAnswerText)
 {
     VornServices_UpdateTransfert oCall(a_pController);
-    return oCall.callServiceImpl() != 0;
+    oCall.m_bReportLostAnswer = false;
+    const int nResult = oCall.callServiceImpl();
+    if (nResult == kAnswerLost)
+        a_rsLostAnswerText = oCall.lostAnswerText();
+    return nResult;
 }
 
 VornServices_UpdateTransfert::VornServices_UpdateTransfert(VornTransferController* a_pController)

@@ -21,8 +21,9 @@ struct s_index;
 class VornServices_UpdateTransfert : public VornServices_Base
 {
 public:
-    // True on failure (already reported).
-    static bool callService(VornTransferController* a_pController);
+    // 0 on success, 1 after the report, or kAnswerLost unreported with the
+    // transport's text in a_rsLostAnswerText.
+    static int callService(VornTransferController* a_pController, QString& a_rsLostAnswerText);
 
     explicit VornServices_UpdateTransfert(VornTransferController* a_pController);
 

@@ -33,33 +33,55 @@ bool LocalService::start(const QStringList& a_oExtraArguments)
     if (!m_sCertificateFile.isEmpty())
         oArguments << QStringLiteral("--tls-cert") << m_sCertificateFile << QStringLiteral("--tls-key") << m_sKeyFile;
     oArguments << a_oExtraArguments;
-    m_oProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_oProcess.start(QStringLiteral(VORN_PYTHON), oArguments);
-    if (!m_oProcess.waitForStarted(10000))
-        return false;
-    // The service prints "PORT <n>" once it listens.
+    m_nPort = startStandIn(m_oProcess, oArguments);
+    return m_nPort > 0;
+}
+
+int startStandIn(QProcess& a_oProcess, const QStringList& a_lArguments)
+{
+    a_oProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    a_oProcess.start(QStringLiteral(VORN_PYTHON), a_lArguments);
+    if (!a_oProcess.waitForStarted(10000))
+        return 0;
     QByteArray oLine;
     while (!oLine.endsWith('\n')) {
-        if (!m_oProcess.waitForReadyRead(20000))
-            return false;
-        oLine += m_oProcess.readLine();
+        if (!a_oProcess.waitForReadyRead(20000))
+            return 0;
+        oLine += a_oProcess.readLine();
     }
     const QByteArray oTrimmed = oLine.trimmed();
-    if (!oTrimmed.startsWith("PORT "))
-        return false;
-    m_nPort = oTrimmed.mid(5).toInt();
-    return m_nPort > 0;
+    return oTrimmed.startsWith("PORT ") ? oTrimmed.mid(5).toInt() : 0;
+}
+
+void stopStandIn(QProcess& a_oProcess)
+{
+    if (a_oProcess.state() == QProcess::NotRunning)
+        return;
+    a_oProcess.terminate();
+    if (!a_oProcess.waitForFinished(5000)) {
+        a_oProcess.kill();
+        a_oProcess.waitForFinished(5000);
+    }
+}
+
+QJsonObject postJson(QNetworkRequest a_oRequest, const QJsonObject& a_oBody)
+{
+    QNetworkAccessManager oManager;
+    oManager.setProxy(QNetworkProxy::NoProxy);
+    a_oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* pReply = oManager.post(a_oRequest, QJsonDocument(a_oBody).toJson(QJsonDocument::Compact));
+    QEventLoop oLoop;
+    QObject::connect(pReply, &QNetworkReply::finished, &oLoop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &oLoop, &QEventLoop::quit);
+    oLoop.exec();
+    const QJsonObject oAnswer = QJsonDocument::fromJson(pReply->readAll()).object();
+    delete pReply;
+    return oAnswer;
 }
 
 void LocalService::stop()
 {
-    if (m_oProcess.state() == QProcess::NotRunning)
-        return;
-    m_oProcess.terminate();
-    if (!m_oProcess.waitForFinished(5000)) {
-        m_oProcess.kill();
-        m_oProcess.waitForFinished(5000);
-    }
+    stopStandIn(m_oProcess);
 }
 
 void LocalService::useTls(const QString& a_sCertificateFile, const QString& a_sKeyFile)
@@ -75,10 +97,7 @@ QString LocalService::baseUrl() const
 
 QJsonObject LocalService::control(const QString& a_sPath, const QJsonObject& a_oBody)
 {
-    QNetworkAccessManager oManager;
-    oManager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest oRequest(QUrl(baseUrl() + QStringLiteral("/_control/") + a_sPath));
-    oRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (!m_sCertificateFile.isEmpty()) {
         QFile oCertificate(m_sCertificateFile);
         QSslConfiguration oTls = QSslConfiguration::defaultConfiguration();
@@ -86,14 +105,7 @@ QJsonObject LocalService::control(const QString& a_sPath, const QJsonObject& a_o
             oTls.setCaCertificates(oTls.caCertificates() << QSslCertificate(oCertificate.readAll()));
         oRequest.setSslConfiguration(oTls);
     }
-    QNetworkReply* pReply = oManager.post(oRequest, QJsonDocument(a_oBody).toJson(QJsonDocument::Compact));
-    QEventLoop oLoop;
-    QObject::connect(pReply, &QNetworkReply::finished, &oLoop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &oLoop, &QEventLoop::quit);
-    oLoop.exec();
-    const QJsonObject oAnswer = QJsonDocument::fromJson(pReply->readAll()).object();
-    delete pReply;
-    return oAnswer;
+    return postJson(oRequest, a_oBody);
 }
 
 int LocalService::chunkRequests(const QString& a_sContentName)

@@ -1,11 +1,22 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 namespace vorntest {
+
+// Starts a stand-in of localservice/ (a_lArguments: the script and its
+// options) and reads the "PORT <n>" line it prints once it listens; 0 when
+// it did not.
+int startStandIn(QProcess& a_oProcess, const QStringList& a_lArguments);
+// Ends it (SIGTERM, then SIGKILL).
+void stopStandIn(QProcess& a_oProcess);
+// POSTs a JSON object to a stand-in's control address; its JSON answer, or
+// an empty object.
+QJsonObject postJson(QNetworkRequest a_oRequest, const QJsonObject& a_oBody);
 
 // Our stand-in for the web service (localservice/vornservice.py) on a loopback
 // port of its own, with a data folder that lives as long as this object.

@@ -24,6 +24,7 @@
 
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
+#include "common/servicefront.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
 #include "protection/containerreader.h"
@@ -585,6 +586,36 @@ private slots:
                                       .array();
         QVERIFY(!findUser(oUsers, kSender).isEmpty());
         QVERIFY(findUser(oUsers, sTyped).isEmpty());
+        quitFromTheScreen();
+    }
+
+    // The update's answer lost on its way back, once the service had taken
+    // it: the signed request is not sent again (the service would refuse the
+    // replay and the screen show its raw text); the service, asked, holds
+    // the update, and the screen says it went through. One declaration.
+    void updateWhoseAnswerIsLost()
+    {
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        const int nDeclarations = declarations(m_sContentName).size();
+        click(pScreen, "options");
+        auto* pDownload = child<QCheckBox>(pScreen, "downloadCheck");
+        QTest::mouseClick(pDownload, Qt::LeftButton, {}, QPoint(4, pDownload->height() / 2));
+        const QString sDownloadable = pDownload->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
+
+        QVERIFY(oFront.dropAnswers("/v1/printer/updatedocument"));
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
+        QCOMPARE(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"));
+        waitForTasks();
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), nDeclarations + 1);
+        QCOMPARE(oDeclarations.last().toObject().value("params").toObject().value("downloadable").toString(),
+                 sDownloadable);
+        QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 1);
         quitFromTheScreen();
     }
 

@@ -4,7 +4,9 @@
 // would: the content keys unwrapped from the declared "users" with a private
 // key, the container checked against the declared "hmac" and read through the
 // declared "index". Then the size limit at its bound and a fault at each step,
-// each retried to exactly one declaration.
+// each retried to exactly one declaration; a declaration whose answer a front
+// before the service loses; a job given back by SIGTERM while its
+// declaration's answer is awaited.
 #include "app/vornjoblock.h"
 #include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
@@ -13,13 +15,18 @@
 #include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "app/vornpendingdeclaration.h"
+#include "app/vornprinterwindow.h"
 #include "webservice/vornservices_reservedocumentid.h"
+#include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_useridentity.h"
 
 #include "common/localservice.h"
+#include "common/servicefront.h"
 #include "common/testsupport.h"
 #include "protection/containerreader.h"
 #include "protection/declaredkeys.h"
+#include "signin/dialogdriver.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -27,6 +34,8 @@
 #include <QJsonObject>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -36,7 +45,10 @@
 #include <cryptopp/rsa.h>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,12 +74,19 @@ public:
     using VornPrinterController::VornPrinterController;
     QString m_sNextPath;
     int m_nPathQuestions = 0;
+    QStringList m_lNotices;
 
 protected:
     QString localCopyPath(const QString&) override
     {
         ++m_nPathQuestions;
         return m_sNextPath;
+    }
+    void tell(const QString& a_sText) override { m_lNotices << a_sText; }
+    bool askRetry(const QString& a_sText) override
+    {
+        m_lNotices << a_sText;
+        return false;
     }
 };
 
@@ -80,7 +99,42 @@ class TestPrintSending : public QObject
 {
     Q_OBJECT
 
+public:
+    // The sending of a job up to its declaration, in a process of its own
+    // that holds the job as the program does (its claim, its lock, its end
+    // on SIGTERM). Runs until a signal ends it.
+    int sendInChild(const QString& a_sFolder, const QString& a_sJob)
+    {
+        auto pSpool = std::make_shared<VornSpoolFolder>(a_sFolder);
+        if (VornStartup::claimPrintJob(*pSpool) != a_sJob)
+            return 10;
+        VornJobLock::releaseOnTermination(pSpool->workingDescriptor(),
+                                          QFile::encodeName(VornStartup::lockNameOf(a_sJob)));
+        auto pController = readyToSend(a_sFolder, a_sJob, 0);
+        if (!pController)
+            return 11;
+        pController->generateVornFile();
+        QCoreApplication::exec();
+        return 12;
+    }
+
 private:
+    vorntest::ServiceFront m_oFront;
+
+    // Every request of the program goes through the front from here on.
+    void throughTheFront()
+    {
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oFront.baseUrl());
+        QVERIFY(m_oFront.clearRules());
+    }
+
+    void straightToTheService()
+    {
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        m_oFront.clearRules();
+        m_oService.control("fail/clear");
+    }
+
     vorntest::LocalService m_oService;
     CryptoPP::RSA::PrivateKey m_oGuestKey;
 
@@ -138,6 +192,15 @@ private:
         return m_oService.control("declarations", {{"contentname", a_sContentName}}).value("document").toObject();
     }
 
+    // How many documents the service holds declared, whoever sent them.
+    int declaredDocuments()
+    {
+        int nCount = 0;
+        for (const QJsonValue& oDocument : m_oService.control("declarations").value("declarations").toArray())
+            nCount += !oDocument.toObject().value("declarations").toArray().isEmpty();
+        return nCount;
+    }
+
     int requestsTo(const QString& a_sPrefix)
     {
         int nCount = 0;
@@ -158,7 +221,12 @@ private:
     // the state in which the sending screen appears.
     std::unique_ptr<SendingController> readyToSend(vorntest::PrintJob& a_oJob, int a_nMode)
     {
-        auto pController = std::make_unique<SendingController>(a_oJob.folder.path(), a_oJob.name);
+        return readyToSend(a_oJob.folder.path(), a_oJob.name, a_nMode);
+    }
+
+    std::unique_ptr<SendingController> readyToSend(const QString& a_sFolder, const QString& a_sJob, int a_nMode)
+    {
+        auto pController = std::make_unique<SendingController>(a_sFolder, a_sJob);
         // No window: the screens that follow the sign-in and the reservation stay out.
         QObject::disconnect(pController.get(), SIGNAL(connectUserDoneSig()), pController.get(),
                             SLOT(connectUserDone()));
@@ -246,6 +314,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(vorntest::startService(m_oService, {kSender, kReader}, kPassword));
+        QVERIFY(m_oFront.start(m_oService));
     }
 
     void sendToTheService_data()
@@ -442,6 +511,193 @@ private slots:
         checkDeclared(*pController, oContainer, kContentPassword, fault == "local copy");
     }
 
+    // The declaration's answer lost on its way back: the program never sends
+    // the signed request again (the service would refuse the replay, and the
+    // user read its raw text), asks the service whether it holds the
+    // declaration, and declares again only once the service has said it
+    // does not. Exactly one declaration in the end.
+    void declarationAnswerLost_data()
+    {
+        QTest::addColumn<QString>("fault");
+        // What the user reads first: nothing (success), the text of an unknown
+        // outcome, or the network's text.
+        QTest::addColumn<QString>("firstText");
+        QTest::addColumn<int>("declarationRequests");
+        // "Quitter" after the first text instead of "Réessayer".
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("service holds it") << "lost" << "" << 1 << false;
+        QTest::newRow("service holds it, cannot be asked at once") << "lost, unasked" << "unknown" << 1 << false;
+        QTest::newRow("cannot be asked, the user quits") << "lost, unasked" << "unknown" << 1 << true;
+        QTest::newRow("service never took it") << "not taken" << "network" << 2 << false;
+    }
+
+    void declarationAnswerLost()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, firstText);
+        QFETCH(int, declarationRequests);
+        QFETCH(bool, quit);
+        throughTheFront();
+        const auto oBack = qScopeGuard([this] { straightToTheService(); });
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob, 0);
+        QVERIFY(pController);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        const int nBefore = requestsTo("/printer/updatedocument");
+        if (fault.startsWith("lost"))
+            QVERIFY(m_oFront.dropAnswers("/v1/printer/updatedocument"));
+        if (fault == "lost, unasked")
+            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+        if (fault == "not taken")
+            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"hang", 1}, {"times", 1}});
+
+        pController->generateVornFile();
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, 60000);
+        waitForTasks();
+        if (firstText.isEmpty()) {
+            QCOMPARE(oErrors.count(), 0);
+        } else {
+            QCOMPARE(oErrors.count(), 1);
+            const QString sRead = oErrors.first().at(0).toString();
+            if (firstText == "unknown")
+                QCOMPARE(sRead, VornPrinterController::mayHaveReceivedText());
+            else
+                QCOMPARE(sRead, KSWebServiceUtilities::errorMessage(7));
+            QCOMPARE(oDone.count(), 0);
+            QCOMPARE(pController->m_bDeclarationUncertain, firstText == "unknown");
+            if (quit) {
+                // The job stays, with what names its declaration, for a
+                // start that can ask the service.
+                QVERIFY(vorntest::runUntilQuit([&] { pController->closeVornPrinter(true); }));
+                QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+                QCOMPARE(requestsTo("/printer/updatedocument") - nBefore, declarationRequests);
+                return;
+            }
+            // What the sending screen's "Réessayer" does.
+            pController->retryFinalization();
+            QTRY_COMPARE_WITH_TIMEOUT(oDone.count() + oErrors.count(), 2, 60000);
+        }
+        QCOMPARE(oDone.count(), 1);
+        QVERIFY(pController->m_bSent);
+        waitForTasks();
+        QCOMPARE(requestsTo("/printer/updatedocument") - nBefore, declarationRequests);
+        const QString sContainer = declared(pController->m_sContentName).value("container").toString();
+        checkDeclared(*pController, vorntest::readFile(sContainer), QString(), false);
+        // Sent: the job and what named its declaration are gone.
+        QCOMPARE(spoolFiles(oJob), QStringList());
+    }
+
+    // SIGTERM (a logout) while the declaration's answer is awaited gives the
+    // job back; the service holds the document all the same. The next start
+    // asks the service before anything else, says the document was sent and
+    // removes the job: no second document.
+    void jobGivenBackWhileItsDeclarationIsAwaited()
+    {
+        throughTheFront();
+        const auto oBack = qScopeGuard([this] { straightToTheService(); });
+        vorntest::PrintJob oJob("job1", kPostScript);
+        const int nDeclared = declaredDocuments();
+        QVERIFY(m_oFront.holdAnswers("/v1/printer/updatedocument", 120));
+        QProcess oChild;
+        oChild.setProcessChannelMode(QProcess::ForwardedChannels);
+        oChild.start(QCoreApplication::applicationFilePath(), {"--send-in-child", oJob.folder.path(), oJob.name});
+        QVERIFY(oChild.waitForStarted());
+        const auto heldDeclaration = [this] {
+            for (const QJsonValue& oEntry : m_oFront.log())
+                if (oEntry.toObject().value("path").toString() == "/v1/printer/updatedocument"
+                    && oEntry.toObject().value("rule").toString() == "hold")
+                    return oEntry.toObject().value("status").toInt(-1);
+            return -1;
+        };
+        // The service took it; its answer waits in the front.
+        QTRY_COMPARE_WITH_TIMEOUT(heldDeclaration(), 0, 120000);
+        QCOMPARE(::kill(pid_t(oChild.processId()), SIGTERM), 0);
+        QVERIFY(oChild.waitForFinished(30000));
+        QCOMPARE(oChild.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+        QVERIFY(m_oFront.clearRules());
+
+        // Beside the lock: the content name, and the sender's wrapped key of
+        // the declaration the service took; the user's alone.
+        const QString sPending = oJob.folder.filePath("working/job1.declaring");
+        struct stat oPendingInfo;
+        QCOMPARE(::lstat(QFile::encodeName(sPending).constData(), &oPendingInfo), 0);
+        QVERIFY(S_ISREG(oPendingInfo.st_mode));
+        QCOMPARE(oPendingInfo.st_mode & 07777, mode_t(0600));
+        const QList<QByteArray> lPending = vorntest::readFile(sPending).split('\n');
+        QCOMPARE(lPending.size(), 3);
+        const QString sNamed = QString::fromLatin1(lPending.at(0));
+        const QJsonArray oTaken = declared(sNamed).value("declarations").toArray();
+        QCOMPARE(oTaken.size(), 1);
+        QString sDeclaredKey;
+        const QByteArray oUsers = oTaken.at(0).toObject().value("params").toObject().value("users").toString().toUtf8();
+        for (const QJsonValue& oUser : QJsonDocument::fromJson(oUsers).array())
+            if (oUser.toObject().value("username").toString() == kSender)
+                sDeclaredKey = oUser.toObject().value("aeskey").toString();
+        QVERIFY(!sDeclaredKey.isEmpty());
+        QCOMPARE(QString::fromLatin1(lPending.at(1)), sDeclaredKey);
+
+        // The next start.
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        const int nReservations = requestsTo("/printer/reservedocument");
+        auto pController = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);
+        pController->launch();
+        QByteArray oPassword(kPassword);
+        QVERIFY(vorntest::runUntilQuit(
+            [&] { pController->connectUser(kSender, oPassword.data(), false, true); }, vorntest::kSignInMs + 60000));
+        waitForTasks();
+        QCOMPARE(pController->m_lNotices, QStringList{VornPrinterController::alreadySentText("Rapport annuel")});
+        QCOMPARE(spoolFiles(oJob), QStringList());
+        QCOMPARE(requestsTo("/printer/reservedocument"), nReservations);
+        QCOMPARE(declared(sNamed).value("declarations").toArray().size(), 1);
+        QCOMPARE(declaredDocuments(), nDeclared + 1);
+    }
+
+    // A start that finds the name of an interrupted declaration beside the
+    // job asks the service before any screen: a document it does not hold is
+    // sent anew (the wizard starts, the name goes); when the service cannot
+    // be asked, the user is told and, quitting, keeps the job for later.
+    void startAfterAnInterruptedDeclaration_data()
+    {
+        QTest::addColumn<bool>("serviceAnswers");
+        QTest::newRow("service does not hold it") << true;
+        QTest::newRow("service cannot be asked") << false;
+    }
+
+    void startAfterAnInterruptedDeclaration()
+    {
+        QFETCH(bool, serviceAnswers);
+        vorntest::PrintJob oJob("job1", kPostScript);
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        {
+            VornSpoolFolder oSpool(oJob.folder.path());
+            VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+            QVERIFY(VornPendingDeclaration::write(oSpool.workingFolder(eFault), oJob.name,
+                                                  "0123456789abcdef0123456789abcdef", "QUJDRA=="));
+        }
+        if (!serviceAnswers)
+            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}});
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        auto pController = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);
+        pController->launch();
+        QByteArray oPassword(kPassword);
+        if (serviceAnswers) {
+            pController->connectUser(kSender, oPassword.data(), false, true);
+            // The wizard's first screen takes the login screen's place.
+            QTRY_VERIFY_WITH_TIMEOUT(!pController->m_pLoginScreen && pController->m_pWindow->currentScreen,
+                                     vorntest::kSignInMs);
+            QCOMPARE(pController->m_lNotices, QStringList());
+            QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.lock"}));
+        } else {
+            QVERIFY(vorntest::runUntilQuit([&] { pController->connectUser(kSender, oPassword.data(), false, true); },
+                                           vorntest::kSignInMs));
+            QCOMPARE(pController->m_lNotices, QStringList{VornPrinterController::cannotAskText("Rapport annuel")});
+            QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+        }
+        waitForTasks();
+    }
+
     // A job ended by SIGTERM once converted, while its first chunk was on the
     // way, is given back whole and sent by the next start. Once sent, it is
     // gone: a SIGTERM then gives nothing back to be sent a second time.
@@ -503,5 +759,17 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintSending)
+int main(int argc, char** argv)
+{
+    QApplication oApplication(argc, argv);
+    oApplication.setAttribute(Qt::AA_Use96Dpi, true);
+    TestPrintSending oTest;
+    if (argc == 4 && std::strcmp(argv[1], "--send-in-child") == 0) {
+        vorntest::setProgramIdentity();
+        VornPrinterController::g_nStartPauseMs = 0;
+        return oTest.sendInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&oTest, argc, argv);
+}
 #include "tst_printsending.moc"

@@ -18,6 +18,7 @@
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/localservice.h"
+#include "common/servicefront.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
 #include "protection/containerreader.h"
@@ -573,6 +574,29 @@ private slots:
         checkDeclared(*pController, oContainer, fault == "grows", false);
         m_oService.control("upload/fail/clear");
         m_oService.control("fail/clear");
+        waitForTasks();
+    }
+
+    // The declaration's answer lost on its way back, once the service had
+    // taken it: the signed request is not sent again (the service would
+    // refuse the replay and the user read its raw text); the service, asked,
+    // holds the transfer, and the sending ends as if the answer had come.
+    void declarationAnswerLost()
+    {
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pController);
+        QVERIFY(oFront.dropAnswers("/v1/printer/updatedocument"));
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+
+        QStringList lErrors;
+        QVERIFY(run(*pController, 0, lErrors));
+        QCOMPARE(lErrors, QStringList());
+        QCOMPARE(pController->m_nStep, 11);
+        QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations, 1);
+        QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 1);
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
     }
 

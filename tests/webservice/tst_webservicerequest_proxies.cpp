@@ -8,6 +8,9 @@
 #include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornuploadconnection.h"
 
+#include <cryptopp/osrng.h>
+#include <cryptopp/rsa.h>
+
 #include <QBuffer>
 #include <QHostInfo>
 #include <QJsonDocument>
@@ -592,4 +595,42 @@ void TestProxies::uploadThroughFaultyProxy()
     QCOMPARE(oResult.result(), code);
     QCOMPARE(m_oTlsServer.requestCount() + m_oOuterServer.requestCount(), 0);
     QVERIFY(VornPrinterFileUploader::errorText(code) != KSWebServiceUtilities::errorMessage(22));
+}
+
+// A signed request leaves once: one that its connection closed unanswered is
+// not sent again by the network layer (the service may have acted on it; the
+// outcome is the caller's to find out), while a proxy that asks for its
+// password on the request itself, before passing it on, still gets it again
+// with the password.
+void TestProxies::signedRequestLeavesOnce_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("proxyAsks");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("closed unanswered") << "/v1/close" << false << false;
+    QTest::newRow("through a proxy that asks for its password") << "/v1/x" << true << true;
+}
+
+void TestProxies::signedRequestLeavesOnce()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, proxyAsks);
+    QFETCH(bool, answered);
+    if (proxyAsks) {
+        QVERIFY(startTinyproxy("vorn", "s3cret"));
+        setManual(true, m_nProxyPort, "vorn", "s3cret");
+    }
+    CryptoPP::AutoSeededRandomPool oRandom;
+    CryptoPP::InvertibleRSAFunction oKey;
+    oKey.Initialize(oRandom, 1024);
+    KSWebServiceUtilities oRequest(m_oServer.baseUrl() + path, *m_pConfiguration);
+    oRequest.addPostParam("contentname", "0123456789abcdef");
+    QCOMPARE(oRequest.sign(oKey, QString()), 0);
+    const int nCode = oRequest.callSync();
+    QCOMPARE(m_oServer.requestCount(), 1);
+    QCOMPARE(nCode == 2, answered);
+    // Unanswered after it left whole: its outcome is unknown.
+    QCOMPARE(oRequest.answerLost(), !answered);
+    if (proxyAsks)
+        QVERIFY(lastWentThroughTinyproxy());
 }

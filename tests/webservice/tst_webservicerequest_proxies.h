@@ -46,6 +46,8 @@ private slots:
     void uploadThroughProxy();
     void uploadThroughFaultyProxy_data();
     void uploadThroughFaultyProxy();
+    void signedRequestLeavesOnce_data();
+    void signedRequestLeavesOnce();
 
 private:
     bool startTinyproxy(const QString& a_sUser = QString(), const QString& a_sPassword = QString());

@@ -1,0 +1,174 @@
+"""A front for the tests: what a load balancer or a reverse proxy is to the
+service. The client calls the front as it would call the service; each
+request is forwarded whole to the service on a connection of its own, and
+the service's answer is passed back, unless a rule says otherwise for the
+request's path:
+
+- "drop": the service's whole answer is read, then the client's connection
+  is closed without a byte of it (the service acted; its answer was lost on
+  the way back);
+- "hold": the service's whole answer is read and kept, and the client's
+  connection is held without a byte of answer for "seconds" (default 600),
+  then closed.
+
+A rule hits "times" requests (0: every one). Rules are set while the front
+runs, through its own control interface (loopback clients only):
+
+    POST /_front/rule   {"path", "mode": "drop" | "hold", "times"?, "seconds"?}
+    POST /_front/clear  {}                        (every rule goes)
+    POST /_front/log    {}                        -> {"requests": [...]}
+
+Each log entry: "method", "path", "rule" (the mode applied, or null),
+"service_status" (the HTTP status the service gave) and "status" (the
+"status" member of its JSON answer, when there is one).
+"""
+
+import http.client
+import json
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
+
+# Headers of one hop, which are not passed on.
+HOP_BY_HOP = {"connection", "keep-alive", "proxy-connection", "te",
+              "trailer", "upgrade", "transfer-encoding"}
+
+
+class Front(ThreadingHTTPServer):
+    daemon_threads = True
+    block_on_close = False
+
+    def __init__(self, address, service_url):
+        super().__init__(address, FrontHandler)
+        target = urlsplit(service_url)
+        if target.scheme != "http" or not target.hostname:
+            raise ValueError("the service address must be http://host:port")
+        self.service = (target.hostname, target.port or 80)
+        self.lock = threading.Lock()
+        self.rules = []
+        self.entries = []
+
+    def rule_for(self, path):
+        """The rule that takes this request, counted, or None."""
+        with self.lock:
+            for rule in self.rules:
+                if path.startswith(rule["path"]) and rule["left"] != 0:
+                    if rule["left"] > 0:
+                        rule["left"] -= 1
+                    return dict(rule)
+        return None
+
+    def note(self, entry):
+        with self.lock:
+            self.entries.append(entry)
+
+
+class FrontHandler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def do_GET(self):
+        self._handle()
+
+    def do_POST(self):
+        self._handle()
+
+    def do_PUT(self):
+        self._handle()
+
+    def _body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length > 0 else b""
+
+    def _answer(self, status, body, headers=(), close=False):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        if close:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+
+    def _handle(self):
+        body = self._body()
+        path = urlsplit(self.path).path
+        if path.startswith("/_front/"):
+            self._control(path[len("/_front/"):], body)
+            return
+        rule = self.server.rule_for(path)
+        far = http.client.HTTPConnection(*self.server.service, timeout=600)
+        headers = {k: v for k, v in self.headers.items()
+                   if k.lower() not in HOP_BY_HOP}
+        try:
+            far.request(self.command, self.path, body=body, headers=headers)
+            answer = far.getresponse()
+            payload = answer.read()
+            service_status = answer.status
+            answer_headers = [(k, v) for k, v in answer.getheaders()
+                              if k.lower() not in HOP_BY_HOP
+                              and k.lower() != "content-length"]
+        except (OSError, http.client.HTTPException):
+            # The service hung up unanswered: so does the front.
+            self.server.note({"method": self.command, "path": path,
+                              "rule": rule["mode"] if rule else None,
+                              "service_status": None, "status": None})
+            self.close_connection = True
+            return
+        finally:
+            far.close()
+        try:
+            status = json.loads(payload.decode("utf-8")).get("status")
+        except (ValueError, AttributeError, UnicodeDecodeError):
+            status = None
+        self.server.note({"method": self.command, "path": path,
+                          "rule": rule["mode"] if rule else None,
+                          "service_status": service_status,
+                          "status": status})
+        if rule and rule["mode"] == "hold":
+            deadline = time.monotonic() + rule["seconds"]
+            while time.monotonic() < deadline:
+                time.sleep(0.1)
+        if rule:
+            self.close_connection = True
+            return
+        self._answer(service_status, payload, answer_headers)
+
+    def _control(self, name, body):
+        if self.client_address[0] not in ("127.0.0.1", "::1"):
+            self._answer(403, b"", close=True)
+            return
+        try:
+            args = json.loads(body.decode("utf-8") or "{}")
+        except ValueError:
+            args = None
+        if not isinstance(args, dict):
+            self._answer(400, b'{"ok": false, "error": "not a JSON object"}')
+            return
+        result = {"ok": True}
+        if name == "rule":
+            mode = args.get("mode")
+            if mode not in ("drop", "hold") or not isinstance(args.get("path"), str):
+                self._answer(400, b'{"ok": false, "error": "path and mode (drop or hold)"}')
+                return
+            with self.server.lock:
+                self.server.rules.append({
+                    "path": args["path"], "mode": mode,
+                    "left": int(args.get("times", 0)) or -1,
+                    "seconds": float(args.get("seconds", 600))})
+        elif name == "clear":
+            with self.server.lock:
+                self.server.rules = []
+        elif name == "log":
+            with self.server.lock:
+                result["requests"] = list(self.server.entries)
+        else:
+            self._answer(404, b"", close=True)
+            return
+        self._answer(200, json.dumps(result).encode("utf-8"),
+                     [("Content-Type", "application/json")])

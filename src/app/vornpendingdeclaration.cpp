@@ -1,0 +1,105 @@
+#include "vornpendingdeclaration.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrane {
+namespace VornPendingDeclaration {
+
+namespace {
+
+// A content name and a Base64 key of an RSA modulus up to 16384 bits.
+constexpr qint64 kMaxBytes = 4096;
+
+bool wellFormed(const QByteArray& a_oContentName, const QByteArray& a_oOwnerKey)
+{
+    static const QRegularExpression oName(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    static const QRegularExpression oKey(QStringLiteral("^[A-Za-z0-9+/=]+$"));
+    return oName.match(QString::fromLatin1(a_oContentName)).hasMatch()
+           && oKey.match(QString::fromLatin1(a_oOwnerKey)).hasMatch();
+}
+
+bool writeAll(int a_nFd, const QByteArray& a_oData)
+{
+    qint64 nDone = 0;
+    while (nDone < a_oData.size()) {
+        const ssize_t nWritten = ::write(a_nFd, a_oData.constData() + nDone, size_t(a_oData.size() - nDone));
+        if (nWritten <= 0)
+            return false;
+        nDone += nWritten;
+    }
+    return true;
+}
+
+} // namespace
+
+QString nameOf(const QString& a_sBaseName)
+{
+    return a_sBaseName + QLatin1String(".declaring");
+}
+
+bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey)
+{
+    const QByteArray oContentName = a_sContentName.toLatin1();
+    const QByteArray oOwnerKey = a_sOwnerKey.toLatin1();
+    if (a_nWorking < 0 || !wellFormed(oContentName, oOwnerKey))
+        return false;
+    const QByteArray oName = QFile::encodeName(nameOf(a_sBaseName));
+    const QByteArray oTemporary = oName + ".new";
+    ::unlinkat(a_nWorking, oTemporary.constData(), 0);
+    const int nFd = ::openat(a_nWorking, oTemporary.constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (nFd < 0)
+        return false;
+    const bool bWritten = writeAll(nFd, oContentName + '\n' + oOwnerKey + '\n') && ::fsync(nFd) == 0;
+    if (::close(nFd) != 0 || !bWritten
+        || ::renameat(a_nWorking, oTemporary.constData(), a_nWorking, oName.constData()) != 0) {
+        ::unlinkat(a_nWorking, oTemporary.constData(), 0);
+        return false;
+    }
+    return true;
+}
+
+bool read(int a_nWorking, const QString& a_sBaseName, QString& a_rsContentName, QString& a_rsOwnerKey)
+{
+    if (a_nWorking < 0)
+        return false;
+    const QByteArray oName = QFile::encodeName(nameOf(a_sBaseName));
+    const int nFd = ::openat(a_nWorking, oName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0)
+        return false;
+    QByteArray oText;
+    struct stat oInfo;
+    if (::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
+        && oInfo.st_size <= kMaxBytes) {
+        oText.resize(int(kMaxBytes) + 1);
+        const ssize_t nRead = ::read(nFd, oText.data(), size_t(oText.size()));
+        oText.resize(nRead > 0 ? int(nRead) : 0);
+    }
+    ::close(nFd);
+    const QList<QByteArray> lLines = oText.split('\n');
+    if (lLines.size() != 3 || !lLines.at(2).isEmpty() || !wellFormed(lLines.at(0), lLines.at(1)))
+        return false;
+    a_rsContentName = QString::fromLatin1(lLines.at(0));
+    a_rsOwnerKey = QString::fromLatin1(lLines.at(1));
+    return true;
+}
+
+void remove(int a_nWorking, const QString& a_sBaseName)
+{
+    if (a_nWorking < 0)
+        return;
+    const QByteArray oName = QFile::encodeName(nameOf(a_sBaseName));
+    struct stat oInfo;
+    if (::fstatat(a_nWorking, oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(oInfo.st_mode))
+        ::unlinkat(a_nWorking, oName.constData(), 0);
+}
+
+} // namespace VornPendingDeclaration
+} // namespace kestrane

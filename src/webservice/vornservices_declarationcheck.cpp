@@ -1,0 +1,60 @@
+#include "webservice/vornservices_declarationcheck.h"
+
+#include "webservice/ksjsonanswer.h"
+#include "webservice/kswebserviceutilities.h"
+
+namespace kestrane {
+
+VornServices_DeclarationCheck::Result VornServices_DeclarationCheck::callService(VornController* a_pController,
+                                                                               const QString& a_sContentName,
+                                                                               const QString& a_sOwnerKey)
+{
+    // Without the key the declaration carried, no answer can tell.
+    if (a_sContentName.isEmpty() || a_sOwnerKey.isEmpty())
+        return Result::Unknown;
+    VornServices_DeclarationCheck oCall(a_pController, a_sContentName, a_sOwnerKey);
+    if (oCall.callServiceImpl() != 0)
+        return Result::Unknown;
+    return oCall.m_eResult;
+}
+
+VornServices_DeclarationCheck::VornServices_DeclarationCheck(VornController* a_pController, QString a_sContentName,
+                                                             QString a_sOwnerKey)
+    : VornServices_Base(a_pController, QStringLiteral("/printer/documentsecurity")),
+      m_sContentName(std::move(a_sContentName)),
+      m_sOwnerKey(std::move(a_sOwnerKey))
+{
+}
+
+int VornServices_DeclarationCheck::setPostParams(KSWebServiceUtilities& a_oRequest)
+{
+    a_oRequest.addPostParam(QStringLiteral("contentname"), m_sContentName);
+    // The sender's wrapped keys come only with the keys asked for.
+    a_oRequest.addPostParam(QStringLiteral("retrievekey"), QStringLiteral("true"));
+    return 0;
+}
+
+void VornServices_DeclarationCheck::emitError(QString)
+{
+    m_eResult = Result::Unknown;
+}
+
+int VornServices_DeclarationCheck::treatResponse(rapidjson::Document& a_oAnswer)
+{
+    if (!KSJsonAnswer::hasString(a_oAnswer, "aeskey")) {
+        m_eResult = Result::Unknown;
+        return 1;
+    }
+    m_eResult = KSJsonAnswer::string(a_oAnswer, "aeskey") == m_sOwnerKey ? Result::Declared : Result::NotDeclared;
+    return 0;
+}
+
+bool VornServices_DeclarationCheck::statusIsAnswer(int a_nStatus)
+{
+    if (a_nStatus != kUnknownDocument)
+        return false;
+    m_eResult = Result::NotDeclared;
+    return true;
+}
+
+} // namespace kestrane

@@ -1,0 +1,85 @@
+#include "servicefront.h"
+
+#include "localservice.h"
+
+#include "app/vornprinterconfiguration.h"
+
+#include <QNetworkRequest>
+
+namespace vorntest {
+
+using kestrane::VornPrinterConfiguration;
+
+ServiceFront::~ServiceFront()
+{
+    stop();
+}
+
+bool ServiceFront::start(const LocalService& a_oService)
+{
+    m_nPort = startStandIn(m_oProcess, {QStringLiteral(VORN_SOURCE_DIR "/localservice/vornfront.py"),
+                                        QStringLiteral("--service"), a_oService.baseUrl()});
+    return m_nPort > 0;
+}
+
+bool ServiceFront::standBefore(const LocalService& a_oService)
+{
+    if (!start(a_oService))
+        return false;
+    m_sServiceUrl = a_oService.baseUrl();
+    VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, baseUrl());
+    return true;
+}
+
+void ServiceFront::stop()
+{
+    if (!m_sServiceUrl.isEmpty())
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_sServiceUrl);
+    m_sServiceUrl.clear();
+    stopStandIn(m_oProcess);
+}
+
+QString ServiceFront::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_nPort);
+}
+
+bool ServiceFront::dropAnswers(const QString& a_sPath, int a_nTimes)
+{
+    return control(QStringLiteral("rule"), {{"path", a_sPath}, {"mode", "drop"}, {"times", a_nTimes}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+bool ServiceFront::holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTimes)
+{
+    return control(QStringLiteral("rule"),
+                   {{"path", a_sPath}, {"mode", "hold"}, {"seconds", a_nSeconds}, {"times", a_nTimes}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+bool ServiceFront::clearRules()
+{
+    return control(QStringLiteral("clear")).value(QStringLiteral("ok")).toBool();
+}
+
+QJsonArray ServiceFront::log()
+{
+    return control(QStringLiteral("log")).value(QStringLiteral("requests")).toArray();
+}
+
+int ServiceFront::forwarded(const QString& a_sPath)
+{
+    int nCount = 0;
+    for (const QJsonValue& oEntry : log())
+        nCount += oEntry.toObject().value(QStringLiteral("path")).toString() == a_sPath;
+    return nCount;
+}
+
+QJsonObject ServiceFront::control(const QString& a_sName, const QJsonObject& a_oBody)
+{
+    return postJson(QNetworkRequest(QUrl(baseUrl() + QStringLiteral("/_front/") + a_sName)), a_oBody);
+}
+
+} // namespace vorntest

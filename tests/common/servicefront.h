@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+namespace vorntest {
+
+class LocalService;
+
+// A front before the local service (localservice/vornfront.py), as a load
+// balancer stands before the real one: the program calls the front, which
+// forwards every request whole and passes the answer back, unless a rule
+// makes it lose the answer once the service has acted ("drop") or hold it
+// unanswered ("hold").
+class ServiceFront
+{
+public:
+    ServiceFront() = default;
+    ~ServiceFront();
+
+    // Starts the front before a_oService.
+    bool start(const LocalService& a_oService);
+    // The same, and the program's "ServerURL" points at the front until the
+    // front stops.
+    bool standBefore(const LocalService& a_oService);
+    void stop();
+    QString baseUrl() const;
+
+    // The next a_nTimes requests whose path starts with a_sPath (e.g.
+    // "/v1/printer/updatedocument") go to the service and lose their answer,
+    // or have it held for a_nSeconds.
+    bool dropAnswers(const QString& a_sPath, int a_nTimes = 1);
+    bool holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTimes = 1);
+    bool clearRules();
+    // What the front forwarded: "path", "rule" (null or the mode applied),
+    // "service_status", "status".
+    QJsonArray log();
+    // How many requests of exactly that path the front forwarded.
+    int forwarded(const QString& a_sPath);
+
+private:
+    QJsonObject control(const QString& a_sName, const QJsonObject& a_oBody = {});
+
+    QProcess m_oProcess;
+    int m_nPort = 0;
+    QString m_sServiceUrl;
+};
+
+} // namespace vorntest
