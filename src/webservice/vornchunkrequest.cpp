@@ -15,11 +15,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/ioctl.h>
-#ifdef __linux__
-#include <linux/sockios.h>
-#endif
-
 namespace kestrane {
 
 namespace {
@@ -32,20 +27,6 @@ constexpr int kLongestWaitMs = 60000;
 // arrived, and the whole body is seen taken, however much of it the
 // system's send buffer swallowed at once.
 constexpr int kTakenLookMs = 1000;
-
-// Bytes written to a_nSocket that its peer has not acknowledged yet, or 0
-// when the system does not tell.
-qint64 unacknowledged(curl_socket_t a_nSocket)
-{
-#ifdef SIOCOUTQ
-    int nQueued = 0;
-    if (a_nSocket != CURL_SOCKET_BAD && ::ioctl(a_nSocket, SIOCOUTQ, &nQueued) == 0 && nQueued > 0)
-        return nQueued;
-#else
-    Q_UNUSED(a_nSocket);
-#endif
-    return 0;
-}
 
 // The error Qt's network layer reports for an HTTP status of 400 and more.
 QNetworkReply::NetworkError errorOfStatus(int a_nStatus)
@@ -98,6 +79,15 @@ int resultCodeOfProxyDetail(long a_nDetail)
     case CURLPX_SEND_REQUEST: return VornChunkRequest::kProxyClosed;
     default: return VornChunkRequest::kNotAProxy;
     }
+}
+
+// Whether libcurl reads a_oUrl as an address.
+bool readableAddress(const QByteArray& a_oUrl)
+{
+    CURLU* pUrl = curl_url();
+    const bool bReadable = pUrl && curl_url_set(pUrl, CURLUPART_URL, a_oUrl.constData(), 0) == CURLUE_OK;
+    curl_url_cleanup(pUrl);
+    return bReadable;
 }
 
 // The code Qt's network layer gives the same failure, so that the user reads
@@ -248,15 +238,16 @@ int VornChunkRequest::send()
         curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 0L);
         if (m_nStop != 0 || m_bReadFailed || m_bRefusalsSpent)
             break;
-        // A kept connection that turns out closed before any byte of answer
-        // costs one more sending, on a fresh connection, the body read again
-        // from its start; a failure on a fresh connection is final. libcurl
-        // does the same by itself (seekBody, beforeRequest), except for a
-        // close met while the body goes out.
+        // A kept connection that turns out closed before any byte of answer,
+        // before its far end had taken the whole request, costs one more
+        // sending, on a fresh connection, the body read again from its
+        // start; a failure on a fresh connection is final. libcurl does the
+        // same by itself (seekBody, beforeRequest), except for a close met
+        // while the body goes out.
         long nConnects = 0;
         curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
         if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
-            && m_nHeadBytes == 0 && !m_bResendRefused && takeFreshConnection()) {
+            && m_nHeadBytes == 0 && !m_bResendRefused && !farEndMayHoldRequest() && takeFreshConnection()) {
             if (!m_fRewind || !m_fRewind())
                 break;
             KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
@@ -398,6 +389,7 @@ void VornChunkRequest::startSending()
     m_nTaken = 0;
     m_nSentAtMs = -1;
     m_nSendingUp = 0;
+    m_bTunnelOpen = false;
     VornCryptoUtil::wipe(m_oReceived);
     m_oReceived.clear();
 }
@@ -406,7 +398,8 @@ void VornChunkRequest::lookAtConnection(qint64 a_nNow)
 {
     const qint64 nHanded = uploaded();
     const qint64 nTakenBefore = m_nTaken;
-    m_nTaken = std::max(m_nTaken, nHanded - std::min(nHanded, unacknowledged(m_oConnection.socket())));
+    const qint64 nQueued = std::max<qint64>(0, VornUploadConnection::unacknowledged(m_oConnection.socket()));
+    m_nTaken = std::max(m_nTaken, nHanded - std::min(nHanded, nQueued));
     if (m_nTaken != nTakenBefore && m_fProgress)
         m_fProgress(std::min(m_nTaken, m_nLength), m_nLength);
     const qint64 nTaken = m_nEarlierTaken + m_nTaken;
@@ -431,6 +424,19 @@ bool VornChunkRequest::takeFreshConnection()
         return false;
     m_bFreshConnectionTaken = true;
     return true;
+}
+
+bool VornChunkRequest::farEndMayHoldRequest() const
+{
+    // Bytes the far end's system never acknowledged never reached it: the
+    // request it has is not whole, whatever it did with it.
+    return leftOnConnection() >= m_nLength && m_oConnection.unacknowledgedOfRequest() <= 0;
+}
+
+void VornChunkRequest::refuseResend(bool a_bHeld)
+{
+    m_bResendRefused = true;
+    m_bDeadConnectionHeld = a_bHeld;
 }
 
 qint64 VornChunkRequest::uploaded() const
@@ -463,16 +469,23 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     // this code): whatever the service did, its answer cannot be read.
     if (m_bHeadTooLong || nCode == CURLE_OUT_OF_MEMORY)
         return kAnswerUnreadable;
-    // The connection closed without a byte of answer: once the whole body
-    // had left, the service may have taken the chunk, and sending it again
-    // would be refused as out of turn.
+    // The connection closed without a byte of answer: once the far end had
+    // taken the whole request, the service may hold the chunk, and sending
+    // it again would be refused as out of turn. Otherwise the connection
+    // closed under the request.
     if (m_nAnswerStatus == 0
         && (m_bResendRefused || nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING)) {
-        if ((m_bResendRefused ? m_nLeftOnDeadConnection : leftOnConnection()) >= m_nLength)
+        if (m_bResendRefused ? m_bDeadConnectionHeld : farEndMayHoldRequest())
             return kAnswerLost;
         if (m_bResendRefused)
             nCode = CURLE_SEND_ERROR;
     }
+    // Through the proxy's tunnel, once it was open to the service, the
+    // connection's failures are the service's, as without a proxy; and a
+    // service address that libcurl cannot read is no fault of the proxy.
+    const bool bProxyPeer = a_bThroughProxy && !m_bTunnelOpen;
+    if (nCode == CURLE_URL_MALFORMAT && !readableAddress(QUrl(m_sUrl, QUrl::TolerantMode).toEncoded()))
+        return 20;
     if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
         return 22;
     // The proxy refused the tunnel's CONNECT: the password (with 407, or
@@ -487,14 +500,14 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     // The CONNECT had an answer whose status could not be read: none of a
     // proxy.
     long nHeadSize = 0;
-    if (nCode == CURLE_RECV_ERROR && a_bThroughProxy && m_pEasy && nConnectStatus == 0 && m_nHeadBytes == 0
+    if (nCode == CURLE_RECV_ERROR && bProxyPeer && m_pEasy && nConnectStatus == 0 && m_nHeadBytes == 0
         && curl_easy_getinfo(m_pEasy, CURLINFO_HEADER_SIZE, &nHeadSize) == CURLE_OK && nHeadSize > 0)
         return kNotAProxy;
     long nProxyDetail = CURLPX_OK;
     if (nCode == CURLE_PROXY && m_pEasy)
         curl_easy_getinfo(m_pEasy, CURLINFO_PROXY_ERROR, &nProxyDetail);
     if (nCode != CURLE_OK)
-        return resultCodeOfCurl(nCode, a_bThroughProxy, nProxyDetail);
+        return resultCodeOfCurl(nCode, bProxyPeer, nProxyDetail);
     if (a_nStatus == 407 && a_bThroughProxy)
         return kProxyRefused;
     if (a_nStatus >= 400)
@@ -585,9 +598,8 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
         // nonce) does not get the body round and round.
         if (pThis->refusalsSpent())
             return CURL_SEEKFUNC_FAIL;
-    } else if (pThis->m_nHeadBytes != 0 || !pThis->takeFreshConnection()) {
-        pThis->m_bResendRefused = true;
-        pThis->m_nLeftOnDeadConnection = pThis->leftOnConnection();
+    } else if (pThis->m_nHeadBytes != 0 || pThis->farEndMayHoldRequest() || !pThis->takeFreshConnection()) {
+        pThis->refuseResend(pThis->farEndMayHoldRequest());
         return CURL_SEEKFUNC_FAIL;
     }
     if (!pThis->m_fRewind || !pThis->m_fRewind())
@@ -601,6 +613,9 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
 int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLocalPort)
 {
     auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    // What the far end of the connection that went before took is looked at
+    // before the new one becomes the request's.
+    const bool bHeld = pThis->m_nRead > 0 && pThis->farEndMayHoldRequest();
     pThis->m_oConnection.requestOn(a_nLocalPort);
     // The proxy's refusals are answered within their bound, also those that
     // came before any body (which needs no rewind).
@@ -613,13 +628,13 @@ int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLoc
         const qint64 nLeft = pThis->leftOnConnection();
         if (nLeft > 0 || (pThis->m_nAnswerStatus != 407 && !pThis->takeFreshConnection()) || !pThis->m_fRewind
             || !pThis->m_fRewind()) {
-            pThis->m_bResendRefused = true;
-            pThis->m_nLeftOnDeadConnection = nLeft;
+            pThis->refuseResend(bHeld);
             return CURL_PREREQFUNC_ABORT;
         }
         KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
     }
     pThis->startSending();
+    pThis->m_bTunnelOpen = pThis->m_oConnection.tunnels();
     return CURL_PREREQFUNC_OK;
 }
 

@@ -16,8 +16,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/sockios.h>
+#endif
 
 namespace kestrane {
 
@@ -118,14 +122,42 @@ int VornUploadConnection::closeSocket(void* a_pThis, curl_socket_t a_nSocket)
     auto* pThis = static_cast<VornUploadConnection*>(a_pThis);
     pThis->m_lSockets.erase(std::remove(pThis->m_lSockets.begin(), pThis->m_lSockets.end(), a_nSocket),
                             pThis->m_lSockets.end());
-    if (pThis->m_nInUse == a_nSocket)
+    // What the far end of the request's connection had taken stays known
+    // once the connection is gone: whether a request whose answer never
+    // came may be sent again depends on it. (The system keeps the count
+    // after a reset too.)
+    if (pThis->m_nInUse == a_nSocket) {
+        pThis->m_nUnacknowledgedAtClose = unacknowledged(a_nSocket);
+        pThis->m_bInUseClosed = true;
         pThis->m_nInUse = CURL_SOCKET_BAD;
+    }
     return ::close(a_nSocket);
+}
+
+qint64 VornUploadConnection::unacknowledged(curl_socket_t a_nSocket)
+{
+#ifdef SIOCOUTQ
+    int nQueued = 0;
+    if (a_nSocket != CURL_SOCKET_BAD && ::ioctl(a_nSocket, SIOCOUTQ, &nQueued) == 0 && nQueued >= 0)
+        return nQueued;
+#else
+    Q_UNUSED(a_nSocket);
+#endif
+    return -1;
+}
+
+qint64 VornUploadConnection::unacknowledgedOfRequest() const
+{
+    if (m_bInUseClosed)
+        return m_nUnacknowledgedAtClose;
+    return m_nInUse == CURL_SOCKET_BAD ? -1 : unacknowledged(m_nInUse);
 }
 
 void VornUploadConnection::requestOn(int a_nLocalPort)
 {
     m_nInUse = CURL_SOCKET_BAD;
+    m_bInUseClosed = false;
+    m_nUnacknowledgedAtClose = -1;
     for (curl_socket_t nSocket : m_lSockets) {
         sockaddr_storage oLocal{};
         socklen_t nLength = sizeof oLocal;
@@ -180,6 +212,9 @@ void VornUploadConnection::setUp(VornPrinterConfiguration& a_oConfiguration, con
     const QNetworkProxy oProxy = proxyFor(a_oConfiguration, a_oUrl);
     curl_easy_setopt(pEasy, CURLOPT_NOPROXY, "");
     m_bThroughProxy = oProxy.type() == QNetworkProxy::HttpProxy || oProxy.type() == QNetworkProxy::Socks5Proxy;
+    m_bTunnels = oProxy.type() == QNetworkProxy::Socks5Proxy
+                 || (oProxy.type() == QNetworkProxy::HttpProxy
+                     && a_oUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0);
     if (m_bThroughProxy) {
         QString sHost = oProxy.hostName();
         if (sHost.contains(QLatin1Char(':')))

@@ -57,6 +57,18 @@ public:
     // else the last one opened that is still open.
     void requestOn(int a_nLocalPort);
     curl_socket_t socket() const;
+    // Bytes written on the connection of the current request (the one of
+    // requestOn) that its far end has not acknowledged: looked at now while
+    // it is open, as they stood when it closed once it has closed; -1 when
+    // the system does not tell, or no request went on a connection yet.
+    qint64 unacknowledgedOfRequest() const;
+    // Bytes written to a_nSocket that its peer has not acknowledged yet, or
+    // -1 when the system does not tell.
+    static qint64 unacknowledged(curl_socket_t a_nSocket);
+    // Whether the requests go through a tunnel of the proxy (SOCKS, or an
+    // HTTP proxy's CONNECT to an HTTPS address): once it is open, what
+    // happens on the connection is the service's doing, not the proxy's.
+    bool tunnels() const { return m_bTunnels; }
     // Whether the proxy takes "Expect: 100-continue": not once it answered
     // it with 417.
     bool takesExpect() const { return m_bTakesExpect; }
@@ -79,8 +91,13 @@ private:
     bool m_bThroughProxy = false;
     bool m_bLearnsProxyScheme = false;
     bool m_bTakesExpect = true;
+    bool m_bTunnels = false;
     std::vector<curl_socket_t> m_lSockets; // open, in the order libcurl opened them
     curl_socket_t m_nInUse = CURL_SOCKET_BAD;
+    // The connection of the current request closed, with what its far end
+    // had not acknowledged then.
+    bool m_bInUseClosed = false;
+    qint64 m_nUnacknowledgedAtClose = -1;
 };
 
 } // namespace kestrane

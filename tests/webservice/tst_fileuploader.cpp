@@ -777,14 +777,16 @@ private slots:
     // A kept connection that closes under the second chunk before any byte
     // of answer, on a service whose receive buffer is small (so that what it
     // does not read stays with the program, whatever the system's buffers):
-    // the chunk goes again, once, on a fresh connection, whether none of its
-    // body had left (the service resets the connection as it reads the head;
-    // the body is held back until then), some of it (reset under it) or all
-    // of it (closed unanswered after reading it), and the upload goes on.
-    // Closed there too, the chunk fails with the text of what happened. A
-    // service that had taken the chunk all the same (closed unanswered after
-    // taking it) refuses the second one as out of turn: the user reads its
-    // refusal, and nothing is taken twice.
+    // when the service had not taken the whole request (none of its body
+    // had left: the service resets the connection as it reads the head, the
+    // body held back until then; or some of it: reset under it), the chunk
+    // goes again, once, on a fresh connection, and the upload goes on;
+    // closed there too, the chunk fails with the text of what happened. A
+    // service that had read the whole request, then closed unanswered,
+    // whether it kept the chunk or not, may hold it: the chunk does not go
+    // again (the service would refuse it as out of turn), the user reads
+    // that the answer was lost, and a sending again from the first chunk
+    // (what "Réessayer" does) puts the whole container together once.
     void keptConnectionClosed_data()
     {
         QTest::addColumn<QString>("how");
@@ -798,11 +800,8 @@ private slots:
         QTest::newRow("reset before the body, on the fresh connection too") << "before" << 2 << 3 << sClosed << 1;
         QTest::newRow("reset under the body, once") << "under" << 1 << 4 << QString() << 3;
         QTest::newRow("reset under the body, on the fresh connection too") << "under" << 2 << 3 << sClosed << 1;
-        QTest::newRow("closed after reading the body, unanswered, once") << "read" << 1 << 4 << QString() << 3;
-        QTest::newRow("closed after reading the body, unanswered, on the fresh connection too")
-            << "read" << 2 << 3 << sLost << 1;
-        QTest::newRow("closed after taking the chunk, unanswered")
-            << "taken" << 1 << 3 << QString::fromUtf8("Morceau inattendu.") << 2;
+        QTest::newRow("closed after reading the body, unanswered") << "read" << 1 << 2 << sLost << 1;
+        QTest::newRow("closed after taking the chunk, unanswered") << "taken" << 1 << 2 << sLost << 2;
     }
 
     void keptConnectionClosed()
@@ -870,9 +869,22 @@ private slots:
         QCOMPARE(oRun.lErrors, QStringList{error});
         QCOMPARE(oRun.nNext, 1);
         QCOMPARE(oRun.nDone, 0);
-        QVERIFY(lConnections[2] != lConnections[1]);
         QVERIFY(!oInfo.value("complete").toBool());
         QCOMPARE(oInfo.value("next_chunk").toInt(), taken);
+        if (error != VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost)) {
+            QVERIFY(lConnections[2] != lConnections[1]);
+            return;
+        }
+        HeldDevice oAgain(m_oFolder.filePath(sName + ".vorn"));
+        QVERIFY(oAgain.prepare(oController.m_oUserKey));
+        oAgain.m_oGo.release(100);
+        const sUploadRun oRetry = upload(oAgain, oController);
+        QCOMPARE(oRetry.lErrors, QStringList());
+        QCOMPARE(oRetry.nDone, 1);
+        QCOMPARE(chunkConnections(oService, sName).size(), puts + 3);
+        const QJsonObject oAfter = oService.control("upload/info", {{"content", sName}}).value("upload").toObject();
+        QVERIFY(oAfter.value("complete").toBool());
+        QCOMPARE(vorntest::readFile(oAfter.value("path").toString()), oContainer);
     }
 
     // An acceptance that comes before the body has left is none, whether
@@ -1128,7 +1140,8 @@ private slots:
     }
 
     // A proxy that answers as if it kept the connection, then closes it a
-    // moment later without reading what came on it (as tinyproxy does): each
+    // moment later without reading what came on it (as tinyproxy does), its
+    // receive buffer small enough that it never takes a whole chunk so: each
     // chunk sent on such a connection goes again on a fresh one, the sending
     // goes through, and the service takes each chunk once.
     void sendingThroughAProxyClosingKeptConnections_data()
@@ -1147,7 +1160,8 @@ private slots:
         const QString sLog = oWork.filePath("proxy.log");
         // Long enough for the next chunk to leave before the close, even on
         // a busy machine.
-        const int nPort = startTestProxy(oProxy, scheme, sLog, {"--close-after", "1000"});
+        const int nPort =
+            startTestProxy(oProxy, scheme, sLog, {"--close-after", "1000", "--receive-buffer", "65536"});
         QVERIFY(nPort > 0);
         const auto oProxySettings = throughProxy(nPort, scheme != "none");
         TestController oController;
