@@ -389,7 +389,6 @@ void VornChunkRequest::startSending()
     m_nTaken = 0;
     m_nSentAtMs = -1;
     m_nSendingUp = 0;
-    m_bTunnelOpen = false;
     VornCryptoUtil::wipe(m_oReceived);
     m_oReceived.clear();
 }
@@ -483,7 +482,7 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     // Through the proxy's tunnel, once it was open to the service, the
     // connection's failures are the service's, as without a proxy; and a
     // service address that libcurl cannot read is no fault of the proxy.
-    const bool bProxyPeer = a_bThroughProxy && !m_bTunnelOpen;
+    const bool bProxyPeer = a_bThroughProxy && !m_oConnection.tunnelOpen();
     if (nCode == CURLE_URL_MALFORMAT && !readableAddress(QUrl(m_sUrl, QUrl::TolerantMode).toEncoded()))
         return 20;
     if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
@@ -634,7 +633,6 @@ int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLoc
         KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
     }
     pThis->startSending();
-    pThis->m_bTunnelOpen = pThis->m_oConnection.tunnels();
     return CURL_PREREQFUNC_OK;
 }
 

@@ -239,8 +239,6 @@ private:
     qint64 m_nTaken = 0;          // body bytes the far end has taken
     qint64 m_nSentAtMs = -1;      // when the far end had taken the whole body
     qint64 m_nSendingUp = 0;
-    // The proxy's tunnel to the service is open: the request went on it.
-    bool m_bTunnelOpen = false;
     // A connection that died under the request, which libcurl wanted to
     // send again: whether its far end may hold the whole request.
     bool m_bResendRefused = false;

@@ -112,8 +112,12 @@ curl_socket_t VornUploadConnection::openSocket(void* a_pThis, curlsocktype, curl
     // connection to the service.
     const curl_socket_t nSocket =
         ::socket(a_pAddress->family, a_pAddress->socktype | SOCK_CLOEXEC, a_pAddress->protocol);
+    auto* pThis = static_cast<VornUploadConnection*>(a_pThis);
     if (nSocket != CURL_SOCKET_BAD)
-        static_cast<VornUploadConnection*>(a_pThis)->m_lSockets.push_back(nSocket);
+        pThis->m_lSockets.push_back(nSocket);
+    // A connection being opened has no tunnel yet: whatever fails now is
+    // the proxy's, until a request goes on it.
+    pThis->m_bTunnelOpen = false;
     return nSocket;
 }
 
@@ -158,6 +162,7 @@ void VornUploadConnection::requestOn(int a_nLocalPort)
     m_nInUse = CURL_SOCKET_BAD;
     m_bInUseClosed = false;
     m_nUnacknowledgedAtClose = -1;
+    m_bTunnelOpen = m_bTunnels;
     for (curl_socket_t nSocket : m_lSockets) {
         sockaddr_storage oLocal{};
         socklen_t nLength = sizeof oLocal;

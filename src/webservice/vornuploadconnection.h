@@ -65,10 +65,11 @@ public:
     // Bytes written to a_nSocket that its peer has not acknowledged yet, or
     // -1 when the system does not tell.
     static qint64 unacknowledged(curl_socket_t a_nSocket);
-    // Whether the requests go through a tunnel of the proxy (SOCKS, or an
-    // HTTP proxy's CONNECT to an HTTPS address): once it is open, what
-    // happens on the connection is the service's doing, not the proxy's.
-    bool tunnels() const { return m_bTunnels; }
+    // Whether the connection of the current request went through a tunnel
+    // of the proxy (SOCKS, or an HTTP proxy's CONNECT to an HTTPS address)
+    // open to the service: what happened on it since is the service's
+    // doing, not the proxy's. Not once a new connection is being opened.
+    bool tunnelOpen() const { return m_bTunnelOpen; }
     // Whether the proxy takes "Expect: 100-continue": not once it answered
     // it with 417.
     bool takesExpect() const { return m_bTakesExpect; }
@@ -92,6 +93,7 @@ private:
     bool m_bLearnsProxyScheme = false;
     bool m_bTakesExpect = true;
     bool m_bTunnels = false;
+    bool m_bTunnelOpen = false;
     std::vector<curl_socket_t> m_lSockets; // open, in the order libcurl opened them
     curl_socket_t m_nInUse = CURL_SOCKET_BAD;
     // The connection of the current request closed, with what its far end
