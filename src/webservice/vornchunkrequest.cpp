@@ -91,9 +91,10 @@ bool readableAddress(const QByteArray& a_oUrl)
 }
 
 // The code Qt's network layer gives the same failure, so that the user reads
-// the same text whichever way an exchange went; through a proxy, a failure
-// of the connection is the proxy's, told by its cause (the user is told to
-// check the proxy, or that it closed the connection).
+// the same text whichever way an exchange went; with the proxy as the far end
+// (a_bThroughProxy: no tunnel of its open to the service), a failure of the
+// connection is the proxy's, told by its cause (the user is told to check the
+// proxy, or that it closed the connection).
 int resultCodeOfCurl(CURLcode a_nCode, bool a_bThroughProxy, long a_nProxyDetail)
 {
     switch (a_nCode) {
@@ -125,8 +126,7 @@ int resultCodeOfCurl(CURLcode a_nCode, bool a_bThroughProxy, long a_nProxyDetail
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM: return a_bThroughProxy ? VornChunkRequest::kNotAProxy : 20;
-    // Through a proxy, its own address is what libcurl could not read.
-    case CURLE_URL_MALFORMAT: return a_bThroughProxy ? VornChunkRequest::kProxyUnreachable : 20;
+    case CURLE_URL_MALFORMAT: return 20;
     default: return 22;
     }
 }
@@ -479,12 +479,14 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
         if (m_bResendRefused)
             nCode = CURLE_SEND_ERROR;
     }
+    // libcurl reads the proxy's address and the service's alike: the proxy's
+    // is to blame only when the service's reads well.
+    if (nCode == CURLE_URL_MALFORMAT)
+        return a_bThroughProxy && readableAddress(QUrl(m_sUrl, QUrl::TolerantMode).toEncoded()) ? kProxyUnreachable
+                                                                                                : 20;
     // Through the proxy's tunnel, once it was open to the service, the
-    // connection's failures are the service's, as without a proxy; and a
-    // service address that libcurl cannot read is no fault of the proxy.
+    // connection's failures are the service's, as without a proxy.
     const bool bProxyPeer = a_bThroughProxy && !m_oConnection.tunnelOpen();
-    if (nCode == CURLE_URL_MALFORMAT && !readableAddress(QUrl(m_sUrl, QUrl::TolerantMode).toEncoded()))
-        return 20;
     if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
         return 22;
     // The proxy refused the tunnel's CONNECT: the password (with 407, or

@@ -548,7 +548,8 @@ void TestProxies::uploadThroughProxy()
 // service address that cannot be read.
 void TestProxies::uploadThroughFaultyProxy_data()
 {
-    QTest::addColumn<QString>("proxy"); // "none": something that is no proxy
+    // "none": something that is no proxy; "malformed": an address that is none
+    QTest::addColumn<QString>("proxy");
     QTest::addColumn<bool>("http");
     QTest::addColumn<bool>("tls");
     QTest::addColumn<QByteArray>("reply");
@@ -575,6 +576,8 @@ void TestProxies::uploadThroughFaultyProxy_data()
                                                            << "malformed";
     QTest::newRow("socks proxy, malformed service address") << "microsocks" << false << false << QByteArray() << 20
                                                             << "malformed";
+    QTest::newRow("http proxy, malformed address") << "malformed" << true << false << QByteArray()
+                                                   << int(VornChunkRequest::kProxyUnreachable) << "";
 }
 
 void TestProxies::uploadThroughFaultyProxy()
@@ -591,7 +594,7 @@ void TestProxies::uploadThroughFaultyProxy()
         QVERIFY(oHangingUp.listen(QHostAddress::LocalHost));
         listenAsNotAProxy(oHangingUp, QByteArray(), false);
     }
-    if (proxy == "none") {
+    if (proxy == "none" || proxy == "malformed") {
         QVERIFY(oNotAProxy.listen(QHostAddress::LocalHost));
         listenAsNotAProxy(oNotAProxy, reply, false);
         m_nProxyPort = oNotAProxy.serverPort();
@@ -599,14 +602,17 @@ void TestProxies::uploadThroughFaultyProxy()
         QVERIFY(proxy == "microsocks" ? startMicrosocks() : startTestProxy(QString(), QString(), {}));
     }
     setManual(http, m_nProxyPort, QString(), QString());
+    if (proxy == "malformed")
+        Config::setValue(Config::KEY_PROXY_HTTP_HOST, QStringLiteral("pro xy"));
     // Out of reach: where nothing listens; no address has a port past 65535.
     const int nServicePort = service == "hangs up"    ? oHangingUp.serverPort()
                              : service == "malformed" ? 99999
                                                       : m_nDeadPort;
-    const QString sUrl = proxy == "none" ? (tls ? m_oTlsServer.baseUrl() : outerBaseUrl()) + "/v1/upload"
-                                         : QStringLiteral("%1://127.0.0.1:%2/v1/upload")
-                                               .arg(tls ? "https" : "http")
-                                               .arg(nServicePort);
+    const bool bNoProxy = proxy == "none" || proxy == "malformed";
+    const QString sUrl = bNoProxy ? (tls ? m_oTlsServer.baseUrl() : outerBaseUrl()) + "/v1/upload"
+                                  : QStringLiteral("%1://127.0.0.1:%2/v1/upload")
+                                        .arg(tls ? "https" : "http")
+                                        .arg(nServicePort);
     // More than the proxy takes before its relaying meets the service's close.
     const QByteArray oBody(service == "hangs up" ? 8 * 1024 * 1024 : 64 * 1024, 'b');
     // The stand-ins answer on this thread while the chunk goes.
