@@ -13,8 +13,6 @@
 #include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
-#include "webservice/vornchunkrequest.h"
-#include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "webservice/vornservices_useridentity.h"
 
@@ -26,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTranslator>
 #include <QRandomGenerator>
 #include <QJsonObject>
 #include <QJsonArray>
@@ -380,17 +379,34 @@ private slots:
     // service would refuse it as out of turn; after the last one it holds
     // the whole container), the user reads that the answer was lost, and
     // "Réessayer" sends the container again from its first chunk: the
-    // service holds it once, whole, and it is declared once.
+    // service holds it once, whole, and it is declared once. The text is the
+    // program's, in the user's language.
     void chunkTakenAnswerLost_data()
     {
         QTest::addColumn<int>("chunk");
-        QTest::newRow("second chunk") << 1;
-        QTest::newRow("last chunk") << 2;
+        QTest::addColumn<QString>("language"); // empty: French, the source
+        QTest::addColumn<QString>("text");
+        QTest::newRow("second chunk") << 1 << ""
+                                      << QString::fromUtf8("Une partie du document a été envoyée, mais la connexion a "
+                                                           "été coupée avant que le serveur ne confirme l'avoir "
+                                                           "reçue.\nVeuillez réessayer ou contacter votre support.");
+        QTest::newRow("last chunk, in English")
+            << 2 << "en"
+            << "Part of the document was sent, but the connection was cut before the server confirmed receiving "
+               "it.\nPlease try again or contact your support.";
     }
 
     void chunkTakenAnswerLost()
     {
         QFETCH(int, chunk);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        auto fFrench = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
         QTemporaryDir oBin;
         auto pGhostscript = ghostscriptMaking(oBin, largePdf());
         QVERIFY(pGhostscript);
@@ -408,7 +424,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 0, 120000);
         waitForTasks();
         QCOMPARE(oErrors.count(), 1);
-        QCOMPARE(oErrors.at(0).at(0).toString(), VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost));
+        QCOMPARE(oErrors.at(0).at(0).toString(), text);
         QCOMPARE(requestsTo(sChunks), chunk + 1);
         QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
 
