@@ -389,16 +389,26 @@ void VornChunkRequest::startSending()
     m_nTaken = 0;
     m_nSentAtMs = -1;
     m_nSendingUp = 0;
+    m_nRequestEnd = -1;
     VornCryptoUtil::wipe(m_oReceived);
     m_oReceived.clear();
 }
 
 void VornChunkRequest::lookAtConnection(qint64 a_nNow)
 {
+    // Only the request's own connection tells what its far end took.
+    const curl_socket_t nSocket = m_oConnection.socket();
+    if (nSocket == CURL_SOCKET_BAD)
+        return;
     const qint64 nHanded = uploaded();
     const qint64 nTakenBefore = m_nTaken;
-    const qint64 nQueued = std::max<qint64>(0, VornUploadConnection::unacknowledged(m_oConnection.socket()));
+    const qint64 nQueued = std::max<qint64>(0, VornUploadConnection::unacknowledged(nSocket));
     m_nTaken = std::max(m_nTaken, nHanded - std::min(nHanded, nQueued));
+    // Nothing follows the request on its connection but what libcurl writes
+    // as it closes it: the end is where the far end must have acknowledged
+    // up to for the request to be whole there.
+    if (m_bHanded && m_nRequestEnd < 0)
+        m_nRequestEnd = VornUploadConnection::written(nSocket);
     if (m_nTaken != nTakenBefore && m_fProgress)
         m_fProgress(std::min(m_nTaken, m_nLength), m_nLength);
     const qint64 nTaken = m_nEarlierTaken + m_nTaken;
@@ -427,9 +437,15 @@ bool VornChunkRequest::takeFreshConnection()
 
 bool VornChunkRequest::farEndMayHoldRequest() const
 {
-    // Bytes the far end's system never acknowledged never reached it: the
-    // request it has is not whole, whatever it did with it.
-    return leftOnConnection() >= m_nLength && m_oConnection.unacknowledgedOfRequest() <= 0;
+    if (leftOnConnection() < m_nLength)
+        return false; // some of the body never left
+    if (m_nSentAtMs >= 0)
+        return true; // the far end was seen taking all of it
+    // Bytes of the request that the far end's system never acknowledged
+    // never reached it: the request it has is not whole, whatever it did
+    // with it. What the system does not tell may have reached it.
+    const qint64 nAcknowledged = m_oConnection.acknowledgedOfRequest();
+    return m_nRequestEnd < 0 || nAcknowledged < 0 || nAcknowledged >= m_nRequestEnd;
 }
 
 void VornChunkRequest::refuseResend(bool a_bHeld)

@@ -176,8 +176,7 @@ private:
     bool takeFreshConnection();
     // Whether the far end of the current sending's connection may hold the
     // whole request: all of the body went to the connection and the far
-    // end acknowledged all that was written on it (or the system does not
-    // tell).
+    // end acknowledged all of the request (or the system does not tell).
     bool farEndMayHoldRequest() const;
     // libcurl's sending again of the body is refused; a_bHeld: the far end
     // of the connection that died may hold the whole request.
@@ -239,6 +238,9 @@ private:
     qint64 m_nTaken = 0;          // body bytes the far end has taken
     qint64 m_nSentAtMs = -1;      // when the far end had taken the whole body
     qint64 m_nSendingUp = 0;
+    // Where the request ends among the bytes written on its connection,
+    // once libcurl had handed all of it.
+    qint64 m_nRequestEnd = -1;
     // A connection that died under the request, which libcurl wanted to
     // send again: whether its far end may hold the whole request.
     bool m_bResendRefused = false;

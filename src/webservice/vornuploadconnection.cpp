@@ -12,6 +12,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
 
 #include <arpa/inet.h>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/sockios.h>
+#include <linux/tcp.h>
 #endif
 
 namespace kestrane {
@@ -131,11 +133,32 @@ int VornUploadConnection::closeSocket(void* a_pThis, curl_socket_t a_nSocket)
     // came may be sent again depends on it. (The system keeps the count
     // after a reset too.)
     if (pThis->m_nInUse == a_nSocket) {
-        pThis->m_nUnacknowledgedAtClose = unacknowledged(a_nSocket);
+        pThis->m_nAcknowledgedAtClose = acknowledged(a_nSocket);
         pThis->m_bInUseClosed = true;
         pThis->m_nInUse = CURL_SOCKET_BAD;
     }
     return ::close(a_nSocket);
+}
+
+qint64 VornUploadConnection::acknowledged(curl_socket_t a_nSocket)
+{
+#if defined(__linux__) && defined(TCP_INFO)
+    tcp_info oInfo{};
+    socklen_t nLength = sizeof oInfo;
+    if (a_nSocket != CURL_SOCKET_BAD && ::getsockopt(a_nSocket, IPPROTO_TCP, TCP_INFO, &oInfo, &nLength) == 0
+        && nLength >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof oInfo.tcpi_bytes_acked)
+        return qint64(oInfo.tcpi_bytes_acked);
+#else
+    Q_UNUSED(a_nSocket);
+#endif
+    return -1;
+}
+
+qint64 VornUploadConnection::written(curl_socket_t a_nSocket)
+{
+    const qint64 nAcknowledged = acknowledged(a_nSocket);
+    const qint64 nUnacknowledged = unacknowledged(a_nSocket);
+    return nAcknowledged < 0 || nUnacknowledged < 0 ? -1 : nAcknowledged + nUnacknowledged;
 }
 
 qint64 VornUploadConnection::unacknowledged(curl_socket_t a_nSocket)
@@ -150,18 +173,18 @@ qint64 VornUploadConnection::unacknowledged(curl_socket_t a_nSocket)
     return -1;
 }
 
-qint64 VornUploadConnection::unacknowledgedOfRequest() const
+qint64 VornUploadConnection::acknowledgedOfRequest() const
 {
     if (m_bInUseClosed)
-        return m_nUnacknowledgedAtClose;
-    return m_nInUse == CURL_SOCKET_BAD ? -1 : unacknowledged(m_nInUse);
+        return m_nAcknowledgedAtClose;
+    return m_nInUse == CURL_SOCKET_BAD ? -1 : acknowledged(m_nInUse);
 }
 
 void VornUploadConnection::requestOn(int a_nLocalPort)
 {
     m_nInUse = CURL_SOCKET_BAD;
     m_bInUseClosed = false;
-    m_nUnacknowledgedAtClose = -1;
+    m_nAcknowledgedAtClose = -1;
     m_bTunnelOpen = m_bTunnels;
     for (curl_socket_t nSocket : m_lSockets) {
         sockaddr_storage oLocal{};
@@ -176,13 +199,6 @@ void VornUploadConnection::requestOn(int a_nLocalPort)
         if (nPort == a_nLocalPort)
             m_nInUse = nSocket;
     }
-}
-
-curl_socket_t VornUploadConnection::socket() const
-{
-    if (m_nInUse != CURL_SOCKET_BAD && std::find(m_lSockets.cbegin(), m_lSockets.cend(), m_nInUse) != m_lSockets.cend())
-        return m_nInUse;
-    return m_lSockets.empty() ? CURL_SOCKET_BAD : m_lSockets.back();
 }
 
 QNetworkProxy VornUploadConnection::proxyFor(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl)

@@ -141,6 +141,44 @@ private:
     bool m_bFresh = true;
 };
 
+// A local service over HTTPS, with a certificate of its own that the
+// program trusts while this lives, and the uploads pointed at it; then the
+// uploads go back to a_sBack.
+class TrustedTlsService
+{
+public:
+    vorntest::LocalService m_oService;
+
+    explicit TrustedTlsService(QString a_sBack) : m_sBack(std::move(a_sBack)) {}
+    ~TrustedTlsService()
+    {
+        QSslConfiguration::setDefaultConfiguration(m_oSaved);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_sBack);
+    }
+
+    bool start()
+    {
+        QProcess oMaker;
+        oMaker.start(VORN_PYTHON, {VORN_SOURCE_DIR "/tests/webservice/make_test_certificates.py", m_oCertificates.path()});
+        if (!oMaker.waitForFinished(60000) || oMaker.exitCode() != 0)
+            return false;
+        m_oService.useTls(m_oCertificates.filePath("server.crt"), m_oCertificates.filePath("server.key"));
+        if (!m_oService.start({"--demo"}))
+            return false;
+        QSslConfiguration oTrusting = m_oSaved;
+        oTrusting.setCaCertificates(m_oSaved.caCertificates()
+                                    << QSslCertificate(vorntest::readFile(m_oCertificates.filePath("server.crt"))));
+        QSslConfiguration::setDefaultConfiguration(oTrusting);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        return true;
+    }
+
+private:
+    QTemporaryDir m_oCertificates;
+    const QSslConfiguration m_oSaved = QSslConfiguration::defaultConfiguration();
+    const QString m_sBack;
+};
+
 QByteArray randomBytes(int a_nSize)
 {
     QByteArray oBytes(a_nSize, Qt::Uninitialized);
@@ -1380,25 +1418,9 @@ private slots:
     // Over HTTPS the chunks of one sending cost one TLS handshake.
     void chunksShareOneTlsSession()
     {
-        QTemporaryDir oCertificates;
-        QProcess oMaker;
-        oMaker.start(VORN_PYTHON, {VORN_SOURCE_DIR "/tests/webservice/make_test_certificates.py", oCertificates.path()});
-        QVERIFY(oMaker.waitForFinished(60000));
-        QCOMPARE(oMaker.exitCode(), 0);
-        vorntest::LocalService oTlsService;
-        oTlsService.useTls(oCertificates.filePath("server.crt"), oCertificates.filePath("server.key"));
-        QVERIFY(oTlsService.start({"--demo"}));
-
-        const QSslConfiguration oSaved = QSslConfiguration::defaultConfiguration();
-        QSslConfiguration oTrusting = oSaved;
-        oTrusting.setCaCertificates(oSaved.caCertificates()
-                                    << QSslCertificate(vorntest::readFile(oCertificates.filePath("server.crt"))));
-        QSslConfiguration::setDefaultConfiguration(oTrusting);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oTlsService.baseUrl());
-        auto fRestore = qScopeGuard([&] {
-            QSslConfiguration::setDefaultConfiguration(oSaved);
-            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        });
+        TrustedTlsService oTls(m_oService.baseUrl());
+        QVERIFY(oTls.start());
+        vorntest::LocalService& oTlsService = oTls.m_oService;
 
         TestController oController;
         signIn(oController);
@@ -1423,6 +1445,46 @@ private slots:
         const QJsonObject oInfo =
             oTlsService.control("upload/info", {{"content", "TLS-DOC_1"}}).value("upload").toObject();
         QCOMPARE(vorntest::readFile(oInfo.value("path").toString()), oContainer);
+    }
+
+    // Over HTTPS too, a chunk that the service took whole on a kept
+    // connection, which then closed unanswered, is not sent again (libcurl
+    // writes TLS's close alert as it closes the connection, which a far end
+    // that has gone never acknowledges: it is no part of the request), the
+    // user reads that the answer was lost, and a sending again from the first
+    // chunk puts the container together once.
+    void answerLostOverHttps()
+    {
+        TrustedTlsService oTls(m_oService.baseUrl());
+        QVERIFY(oTls.start());
+        TestController oController;
+        signIn(oController);
+        if (QTest::currentTestFailed())
+            return;
+        oController.m_sContentName = QStringLiteral("TLS-LOST_1");
+        const QString sPath = m_oFolder.filePath("tls-lost.vorn");
+        const QByteArray oContainer = randomBytes(10000000);
+        QVERIFY(vorntest::writeFile(sPath, oContainer));
+        QVERIFY(oTls.m_oService.control("upload/fail", {{"mode", "store_drop"}, {"chunk", 1}}).value("ok").toBool());
+
+        VornIODevice oDevice(sPath);
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        const sUploadRun oRun = upload(oDevice, oController);
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost)});
+        QCOMPARE(oRun.nNext, 1);
+        QCOMPARE(chunkConnections(oTls.m_oService, "TLS-LOST_1").size(), 2);
+        auto fInfo = [&] {
+            return oTls.m_oService.control("upload/info", {{"content", "TLS-LOST_1"}}).value("upload").toObject();
+        };
+        QCOMPARE(fInfo().value("next_chunk").toInt(), 2);
+
+        VornIODevice oAgain(sPath);
+        QVERIFY(oAgain.prepare(oController.m_oUserKey));
+        const sUploadRun oRetry = upload(oAgain, oController);
+        QCOMPARE(oRetry.lErrors, QStringList());
+        QCOMPARE(oRetry.nDone, 1);
+        QCOMPARE(chunkConnections(oTls.m_oService, "TLS-LOST_1").size(), 5);
+        QCOMPARE(vorntest::readFile(fInfo().value("path").toString()), oContainer);
     }
 
     // A TLS failure is told once, with the TLS text, and sends nothing: a
