@@ -73,9 +73,11 @@ protected:
     }
 };
 
-// Gives the converter its Ghostscript back when it goes.
+// The folder of a stand-in for Ghostscript; gives the converter its
+// Ghostscript back when it goes.
 struct GhostscriptStandIn
 {
+    QTemporaryDir m_oBin;
     const QString m_sGhostscript = VornPrinterConverter::g_sGhostscript;
     ~GhostscriptStandIn() { VornPrinterConverter::g_sGhostscript = m_sGhostscript; }
 };
@@ -312,18 +314,18 @@ private slots:
     }
 
     // Ghostscript stands aside while the stand-in lives: the document it
-    // makes is a_oPdf, written in a_oBin. Null when it could not be made.
-    static std::unique_ptr<GhostscriptStandIn> ghostscriptMaking(QTemporaryDir& a_oBin, const QByteArray& a_oPdf)
+    // makes is a_oPdf. Null when it could not be made.
+    static std::unique_ptr<GhostscriptStandIn> ghostscriptMaking(const QByteArray& a_oPdf)
     {
-        const QString sPdf = a_oBin.filePath("large.pdf");
-        const QString sStandIn = a_oBin.filePath("gs");
+        auto pStandIn = std::make_unique<GhostscriptStandIn>();
+        const QString sPdf = pStandIn->m_oBin.filePath("large.pdf");
+        const QString sStandIn = pStandIn->m_oBin.filePath("gs");
         if (!vorntest::writeFile(sPdf, a_oPdf)
             || !vorntest::writeFile(
                 sStandIn, "#!/bin/sh\nfor a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
                           "exec cp '" + sPdf.toUtf8() + "' \"$out\"\n")
             || !QFile::setPermissions(sStandIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             return nullptr;
-        auto pStandIn = std::make_unique<GhostscriptStandIn>();
         VornPrinterConverter::g_sGhostscript = sStandIn;
         return pStandIn;
     }
@@ -345,9 +347,8 @@ private slots:
     // and incompressible.
     void containerOfSeveralChunks()
     {
-        QTemporaryDir oBin;
         const QByteArray oPdf = largePdf();
-        auto pGhostscript = ghostscriptMaking(oBin, oPdf);
+        auto pGhostscript = ghostscriptMaking(oPdf);
         QVERIFY(pGhostscript);
 
         vorntest::PrintJob oJob("job1", kPostScript);
@@ -407,8 +408,7 @@ private slots:
             QCoreApplication::installTranslator(&oTranslator);
         }
         auto fFrench = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
-        QTemporaryDir oBin;
-        auto pGhostscript = ghostscriptMaking(oBin, largePdf());
+        auto pGhostscript = ghostscriptMaking(largePdf());
         QVERIFY(pGhostscript);
         vorntest::PrintJob oJob("job1", kPostScript);
         auto pController = readyToSend(oJob, 1);
