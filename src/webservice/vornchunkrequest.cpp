@@ -608,8 +608,9 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
     // libcurl sends the body again after a proxy's refusal that asks for its
     // password (the body went to the proxy, which kept it), or on a fresh
     // connection after a kept one closed under the request before any byte
-    // of answer (once a request). After any other answer the body is not
-    // sent again.
+    // of answer and before its far end had taken the whole request (once a
+    // request). After any other answer, or a request that may be held, the
+    // body is not sent again.
     if (pThis->m_nAnswerStatus == 407) {
         // A proxy that asks again and again (libcurl answers each "stale"
         // nonce) does not get the body round and round.
