@@ -5,6 +5,7 @@
                  [--user U --password P] [--log FILE]
                  [--nonce-uses N [--stale]] [--rechallenge-puts [--stale]]
                  [--refuse-expect] [--close-after MS]
+                 [--receive-buffer BYTES]
 
 Prints "PORT <n>" once it listens; SIGTERM, SIGINT or the end of the
 process that started it stop it.
@@ -40,6 +41,9 @@ def main(argv=None):
     p.add_argument("--close-after", type=int, metavar="MS",
                    help="answers as if the connection were kept and closes "
                    "it MS milliseconds after each answer, unannounced")
+    p.add_argument("--receive-buffer", type=int, metavar="BYTES",
+                   help="socket receive buffer of every client connection "
+                   "(SO_RCVBUF)")
     args = p.parse_args(argv)
     if args.nonce_uses < 0:
         p.error("--nonce-uses must be 0 or more")
@@ -52,7 +56,8 @@ def main(argv=None):
                   args.log, nonce_uses=args.nonce_uses, stale=args.stale,
                   rechallenge_puts=args.rechallenge_puts,
                   refuse_expect=args.refuse_expect,
-                  close_after=args.close_after)
+                  close_after=args.close_after,
+                  receive_buffer=args.receive_buffer)
     serve_until_stopped(proxy)
     return 0
 

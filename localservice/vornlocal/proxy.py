@@ -25,7 +25,9 @@ without "Connection: close", as if the connection were kept, and closes it
 MS milliseconds after each answer (a refusal included) without reading what
 the client sent meanwhile (what many small proxies do). The close is logged
 as {"closed": true, "unread": bytes the client had sent on it and the proxy
-never read}.
+never read}. receive_buffer BYTES bounds the socket receive buffer of every
+client connection (SO_RCVBUF): what the proxy does not read then mostly
+stays with the client, unacknowledged, whatever the system's buffers.
 
 A refusal (407) is answered as soon as the head is read, before any body:
 a client that sent "Expect: 100-continue" sends none; one that sends its
@@ -94,9 +96,10 @@ class Proxy(ThreadingHTTPServer):
 
     def __init__(self, address, scheme, user="", password="", log_path=None,
                  nonce_uses=0, stale=False, rechallenge_puts=False,
-                 refuse_expect=False, close_after=None):
+                 refuse_expect=False, close_after=None, receive_buffer=None):
         if scheme not in SCHEMES:
             raise ValueError("scheme must be one of " + ", ".join(SCHEMES))
+        self.receive_buffer = receive_buffer  # read as the socket is bound
         super().__init__(address, ProxyHandler)
         self.scheme = scheme
         self.user = user
@@ -118,6 +121,13 @@ class Proxy(ThreadingHTTPServer):
         with self.lock:
             self.log_file.write(json.dumps(entry) + "\n")
             self.log_file.flush()
+
+    def server_bind(self):
+        # Accepted connections take the listening socket's buffer size.
+        if self.receive_buffer:
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF,
+                                   self.receive_buffer)
+        super().server_bind()
 
     def new_nonce(self):
         nonce = secrets.token_hex(16)

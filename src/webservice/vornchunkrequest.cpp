@@ -15,11 +15,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <sys/ioctl.h>
-#ifdef __linux__
-#include <linux/sockios.h>
-#endif
-
 namespace kestrane {
 
 namespace {
@@ -32,20 +27,6 @@ constexpr int kLongestWaitMs = 60000;
 // arrived, and the whole body is seen taken, however much of it the
 // system's send buffer swallowed at once.
 constexpr int kTakenLookMs = 1000;
-
-// Bytes written to a_nSocket that its peer has not acknowledged yet, or 0
-// when the system does not tell.
-qint64 unacknowledged(curl_socket_t a_nSocket)
-{
-#ifdef SIOCOUTQ
-    int nQueued = 0;
-    if (a_nSocket != CURL_SOCKET_BAD && ::ioctl(a_nSocket, SIOCOUTQ, &nQueued) == 0 && nQueued > 0)
-        return nQueued;
-#else
-    Q_UNUSED(a_nSocket);
-#endif
-    return 0;
-}
 
 // The error Qt's network layer reports for an HTTP status of 400 and more.
 QNetworkReply::NetworkError errorOfStatus(int a_nStatus)
@@ -100,10 +81,20 @@ int resultCodeOfProxyDetail(long a_nDetail)
     }
 }
 
+// Whether libcurl reads a_oUrl as an address.
+bool readableAddress(const QByteArray& a_oUrl)
+{
+    CURLU* pUrl = curl_url();
+    const bool bReadable = pUrl && curl_url_set(pUrl, CURLUPART_URL, a_oUrl.constData(), 0) == CURLUE_OK;
+    curl_url_cleanup(pUrl);
+    return bReadable;
+}
+
 // The code Qt's network layer gives the same failure, so that the user reads
-// the same text whichever way an exchange went; through a proxy, a failure
-// of the connection is the proxy's, told by its cause (the user is told to
-// check the proxy, or that it closed the connection).
+// the same text whichever way an exchange went; with the proxy as the far end
+// (a_bThroughProxy: no tunnel of its open to the service), a failure of the
+// connection is the proxy's, told by its cause (the user is told to check the
+// proxy, or that it closed the connection).
 int resultCodeOfCurl(CURLcode a_nCode, bool a_bThroughProxy, long a_nProxyDetail)
 {
     switch (a_nCode) {
@@ -135,8 +126,7 @@ int resultCodeOfCurl(CURLcode a_nCode, bool a_bThroughProxy, long a_nProxyDetail
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM: return a_bThroughProxy ? VornChunkRequest::kNotAProxy : 20;
-    // Through a proxy, its own address is what libcurl could not read.
-    case CURLE_URL_MALFORMAT: return a_bThroughProxy ? VornChunkRequest::kProxyUnreachable : 20;
+    case CURLE_URL_MALFORMAT: return 20;
     default: return 22;
     }
 }
@@ -248,15 +238,16 @@ int VornChunkRequest::send()
         curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 0L);
         if (m_nStop != 0 || m_bReadFailed || m_bRefusalsSpent)
             break;
-        // A kept connection that turns out closed before any byte of answer
-        // costs one more sending, on a fresh connection, the body read again
-        // from its start; a failure on a fresh connection is final. libcurl
-        // does the same by itself (seekBody, beforeRequest), except for a
-        // close met while the body goes out.
+        // A kept connection that turns out closed before any byte of answer,
+        // before its far end had taken the whole request, costs one more
+        // sending, on a fresh connection, the body read again from its
+        // start; a failure on a fresh connection is final. libcurl does the
+        // same by itself (seekBody, beforeRequest), except for a close met
+        // while the body goes out.
         long nConnects = 0;
         curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
         if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
-            && m_nHeadBytes == 0 && !m_bResendRefused && takeFreshConnection()) {
+            && m_nHeadBytes == 0 && !m_bResendRefused && !farEndMayHoldRequest() && takeFreshConnection()) {
             if (!m_fRewind || !m_fRewind())
                 break;
             KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
@@ -398,15 +389,26 @@ void VornChunkRequest::startSending()
     m_nTaken = 0;
     m_nSentAtMs = -1;
     m_nSendingUp = 0;
+    m_nRequestEnd = -1;
     VornCryptoUtil::wipe(m_oReceived);
     m_oReceived.clear();
 }
 
 void VornChunkRequest::lookAtConnection(qint64 a_nNow)
 {
+    // Only the request's own connection tells what its far end took.
+    const curl_socket_t nSocket = m_oConnection.socket();
+    if (nSocket == CURL_SOCKET_BAD)
+        return;
     const qint64 nHanded = uploaded();
     const qint64 nTakenBefore = m_nTaken;
-    m_nTaken = std::max(m_nTaken, nHanded - std::min(nHanded, unacknowledged(m_oConnection.socket())));
+    const qint64 nQueued = std::max<qint64>(0, VornUploadConnection::unacknowledged(nSocket));
+    m_nTaken = std::max(m_nTaken, nHanded - std::min(nHanded, nQueued));
+    // Nothing follows the request on its connection but what libcurl writes
+    // as it closes it: the end is where the far end must have acknowledged
+    // up to for the request to be whole there.
+    if (m_bHanded && m_nRequestEnd < 0)
+        m_nRequestEnd = VornUploadConnection::written(nSocket);
     if (m_nTaken != nTakenBefore && m_fProgress)
         m_fProgress(std::min(m_nTaken, m_nLength), m_nLength);
     const qint64 nTaken = m_nEarlierTaken + m_nTaken;
@@ -431,6 +433,25 @@ bool VornChunkRequest::takeFreshConnection()
         return false;
     m_bFreshConnectionTaken = true;
     return true;
+}
+
+bool VornChunkRequest::farEndMayHoldRequest() const
+{
+    if (leftOnConnection() < m_nLength)
+        return false; // some of the body never left
+    if (m_nSentAtMs >= 0)
+        return true; // the far end was seen taking all of it
+    // Bytes of the request that the far end's system never acknowledged
+    // never reached it: the request it has is not whole, whatever it did
+    // with it. What the system does not tell may have reached it.
+    const qint64 nAcknowledged = m_oConnection.acknowledgedOfRequest();
+    return m_nRequestEnd < 0 || nAcknowledged < 0 || nAcknowledged >= m_nRequestEnd;
+}
+
+void VornChunkRequest::refuseResend(bool a_bHeld)
+{
+    m_bResendRefused = true;
+    m_bDeadConnectionHeld = a_bHeld;
 }
 
 qint64 VornChunkRequest::uploaded() const
@@ -463,16 +484,25 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     // this code): whatever the service did, its answer cannot be read.
     if (m_bHeadTooLong || nCode == CURLE_OUT_OF_MEMORY)
         return kAnswerUnreadable;
-    // The connection closed without a byte of answer: once the whole body
-    // had left, the service may have taken the chunk, and sending it again
-    // would be refused as out of turn.
+    // The connection closed without a byte of answer: once the far end had
+    // taken the whole request, the service may hold the chunk, and sending
+    // it again would be refused as out of turn. Otherwise the connection
+    // closed under the request.
     if (m_nAnswerStatus == 0
         && (m_bResendRefused || nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING)) {
-        if ((m_bResendRefused ? m_nLeftOnDeadConnection : leftOnConnection()) >= m_nLength)
+        if (m_bResendRefused ? m_bDeadConnectionHeld : farEndMayHoldRequest())
             return kAnswerLost;
         if (m_bResendRefused)
             nCode = CURLE_SEND_ERROR;
     }
+    // libcurl reads the proxy's address and the service's alike: the proxy's
+    // is to blame only when the service's reads well.
+    if (nCode == CURLE_URL_MALFORMAT)
+        return a_bThroughProxy && readableAddress(QUrl(m_sUrl, QUrl::TolerantMode).toEncoded()) ? kProxyUnreachable
+                                                                                                : 20;
+    // Through the proxy's tunnel, once it was open to the service, the
+    // connection's failures are the service's, as without a proxy.
+    const bool bProxyPeer = a_bThroughProxy && !m_oConnection.tunnelOpen();
     if (nCode == CURLE_WRITE_ERROR || nCode == CURLE_FILESIZE_EXCEEDED)
         return 22;
     // The proxy refused the tunnel's CONNECT: the password (with 407, or
@@ -487,14 +517,14 @@ int VornChunkRequest::resultOf(int a_nCurlCode, long a_nStatus, bool a_bThroughP
     // The CONNECT had an answer whose status could not be read: none of a
     // proxy.
     long nHeadSize = 0;
-    if (nCode == CURLE_RECV_ERROR && a_bThroughProxy && m_pEasy && nConnectStatus == 0 && m_nHeadBytes == 0
+    if (nCode == CURLE_RECV_ERROR && bProxyPeer && m_pEasy && nConnectStatus == 0 && m_nHeadBytes == 0
         && curl_easy_getinfo(m_pEasy, CURLINFO_HEADER_SIZE, &nHeadSize) == CURLE_OK && nHeadSize > 0)
         return kNotAProxy;
     long nProxyDetail = CURLPX_OK;
     if (nCode == CURLE_PROXY && m_pEasy)
         curl_easy_getinfo(m_pEasy, CURLINFO_PROXY_ERROR, &nProxyDetail);
     if (nCode != CURLE_OK)
-        return resultCodeOfCurl(nCode, a_bThroughProxy, nProxyDetail);
+        return resultCodeOfCurl(nCode, bProxyPeer, nProxyDetail);
     if (a_nStatus == 407 && a_bThroughProxy)
         return kProxyRefused;
     if (a_nStatus >= 400)
@@ -578,16 +608,16 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
     // libcurl sends the body again after a proxy's refusal that asks for its
     // password (the body went to the proxy, which kept it), or on a fresh
     // connection after a kept one closed under the request before any byte
-    // of answer (once a request). After any other answer the body is not
-    // sent again.
+    // of answer and before its far end had taken the whole request (once a
+    // request). After any other answer, or a request that may be held, the
+    // body is not sent again.
     if (pThis->m_nAnswerStatus == 407) {
         // A proxy that asks again and again (libcurl answers each "stale"
         // nonce) does not get the body round and round.
         if (pThis->refusalsSpent())
             return CURL_SEEKFUNC_FAIL;
-    } else if (pThis->m_nHeadBytes != 0 || !pThis->takeFreshConnection()) {
-        pThis->m_bResendRefused = true;
-        pThis->m_nLeftOnDeadConnection = pThis->leftOnConnection();
+    } else if (pThis->m_nHeadBytes != 0 || pThis->farEndMayHoldRequest() || !pThis->takeFreshConnection()) {
+        pThis->refuseResend(pThis->farEndMayHoldRequest());
         return CURL_SEEKFUNC_FAIL;
     }
     if (!pThis->m_fRewind || !pThis->m_fRewind())
@@ -601,6 +631,9 @@ int VornChunkRequest::seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigi
 int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLocalPort)
 {
     auto* pThis = static_cast<VornChunkRequest*>(a_pThis);
+    // What the far end of the connection that went before took is looked at
+    // before the new one becomes the request's.
+    const bool bHeld = pThis->m_nRead > 0 && pThis->farEndMayHoldRequest();
     pThis->m_oConnection.requestOn(a_nLocalPort);
     // The proxy's refusals are answered within their bound, also those that
     // came before any body (which needs no rewind).
@@ -613,8 +646,7 @@ int VornChunkRequest::beforeRequest(void* a_pThis, char*, char*, int, int a_nLoc
         const qint64 nLeft = pThis->leftOnConnection();
         if (nLeft > 0 || (pThis->m_nAnswerStatus != 407 && !pThis->takeFreshConnection()) || !pThis->m_fRewind
             || !pThis->m_fRewind()) {
-            pThis->m_bResendRefused = true;
-            pThis->m_nLeftOnDeadConnection = nLeft;
+            pThis->refuseResend(bHeld);
             return CURL_PREREQFUNC_ABORT;
         }
         KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));

@@ -27,7 +27,8 @@ class VornUploadConnection;
 //   send() --body sent whole, then a 2xx answer--> 2, answer kept
 //     |--2xx answer before the last body byte left--> 20, at once
 //     |--other answer--> 3, 4 or the status's code
-//     |--whole body sent, connection closed without a byte of answer--> kAnswerLost
+//     |--whole body taken by the far end, connection closed without a
+//     |  byte of answer--> kAnswerLost
 //     |--a head past kMaxHeadBytes, or a head line longer than libcurl
 //     |  takes--> kAnswerUnreadable, at once
 //     |--the body taken slower than kMinimumBodyBytesPerSecond over a
@@ -41,20 +42,26 @@ class VornUploadConnection;
 //     |--through the proxy: the proxy not reached--> kProxyUnreachable; its
 //     |  connection closed--> kProxyClosed; no proxy's answer-->
 //     |  kNotAProxy; the service out of the proxy's reach--> kProxyCannotReach
+//     |  (once the proxy's tunnel is open to the service, a close or an
+//     |  unreadable answer is the service's, with the codes they have
+//     |  without a proxy; a service address that libcurl cannot read is no
+//     |  fault of the proxy either)
 //     '--other transport failure--> the code of that failure
 //
 // The body is sent again, read from its start, when a kept connection turns
-// out closed before any byte of answer came on it (once a request: the
-// request goes on a fresh connection, and a failure there is final), when a
-// proxy refused it asking for its password (407, at most kMaxProxyRefusals
-// times in all), or when a proxy refused the "Expect" header (417, once).
-// The far end of a kept connection may close it when it likes (a proxy that
-// keeps connections a moment, or not at all, without saying so), and the
-// request met that close on its way; should the service have taken the
-// body all the same, it refuses the second one as out of turn, and the
-// sending ends with its refusal. A body that left on a fresh connection
-// that then closed without answering is never sent again: the service may
-// have taken it.
+// out closed before any byte of answer came on it while its far end had not
+// taken the whole request (once a request: the request goes on a fresh
+// connection, and a failure there is final), when a proxy refused it asking
+// for its password (407, at most kMaxProxyRefusals times in all), or when a
+// proxy refused the "Expect" header (417, once). The far end of a kept
+// connection may close it when it likes (a proxy that keeps connections a
+// moment, or not at all, without saying so), and the request met that close
+// on its way: when some of the body never reached the far end (never handed
+// to the connection, or not acknowledged by the far end's system when the
+// connection closed), nothing can hold the chunk. A far end that had taken
+// the whole request and closed without answering may hold the chunk (the
+// service would refuse a second one as out of turn): the chunk is not sent
+// again, and ends with kAnswerLost.
 //
 // The limits hold for the whole request, whatever the sendings: the body's
 // minimum rate over windows that run on from one sending to the next, and
@@ -167,6 +174,13 @@ private:
     // any byte of answer, may go once more on a fresh one; notes that it
     // went.
     bool takeFreshConnection();
+    // Whether the far end of the current sending's connection may hold the
+    // whole request: all of the body went to the connection and the far
+    // end acknowledged all of the request (or the system does not tell).
+    bool farEndMayHoldRequest() const;
+    // libcurl's sending again of the body is refused; a_bHeld: the far end
+    // of the connection that died may hold the whole request.
+    void refuseResend(bool a_bHeld);
     qint64 leftOnConnection() const;
     // Looks at what the far end has taken of the body (libcurl's count less
     // what still waits in the system's send buffer): taken bytes keep the
@@ -224,10 +238,13 @@ private:
     qint64 m_nTaken = 0;          // body bytes the far end has taken
     qint64 m_nSentAtMs = -1;      // when the far end had taken the whole body
     qint64 m_nSendingUp = 0;
-    // A connection that died under the body, which libcurl wanted to send
-    // again: how much of it had left.
+    // Where the request ends among the bytes written on its connection,
+    // once libcurl had handed all of it.
+    qint64 m_nRequestEnd = -1;
+    // A connection that died under the request, which libcurl wanted to
+    // send again: whether its far end may hold the whole request.
     bool m_bResendRefused = false;
-    qint64 m_nLeftOnDeadConnection = 0;
+    bool m_bDeadConnectionHeld = false;
 
     std::atomic<bool> m_bCancel{false};
     QMutex m_oWakeMutex;

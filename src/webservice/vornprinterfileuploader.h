@@ -16,7 +16,7 @@ class VornController;
 //      |                        |                 '--last chunk---> uploadDone
 //      |                        '--other answer, or an answer before
 //      |                           the whole body--------------------> uploadError(text)
-//      |--whole body sent, the answer lost with its connection------> uploadError(text of its own)
+//      |--whole body taken, the answer lost with its connection-----> uploadError(text of its own)
 //      |--body taken too slowly-------------------------------------> uploadError(text of its own)
 //      |--the proxy went on refusing its password, or is no proxy----> uploadError(the proxy text)
 //      |--the proxy closed the connection, or could not reach the
@@ -26,7 +26,8 @@ class VornController;
 // The driver makes one uploader per chunk, advances the device on nextChunk and
 // stops on uploadDone or uploadError. The uploader sends a chunk a second time
 // only as VornChunkRequest does: on a fresh connection once a kept one closed
-// before any byte of answer, or after a proxy's refusal.
+// before any byte of answer and before its far end had taken the whole
+// request, or after a proxy's refusal.
 // The exchange is a registered request of the request layer: it has the same
 // inactivity limit as every request, and quitting cancels it.
 class VornPrinterFileUploader : public QObject

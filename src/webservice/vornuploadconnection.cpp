@@ -12,12 +12,18 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/sockios.h>
+#include <linux/tcp.h>
+#endif
 
 namespace kestrane {
 
@@ -108,8 +114,12 @@ curl_socket_t VornUploadConnection::openSocket(void* a_pThis, curlsocktype, curl
     // connection to the service.
     const curl_socket_t nSocket =
         ::socket(a_pAddress->family, a_pAddress->socktype | SOCK_CLOEXEC, a_pAddress->protocol);
+    auto* pThis = static_cast<VornUploadConnection*>(a_pThis);
     if (nSocket != CURL_SOCKET_BAD)
-        static_cast<VornUploadConnection*>(a_pThis)->m_lSockets.push_back(nSocket);
+        pThis->m_lSockets.push_back(nSocket);
+    // A connection being opened has no tunnel yet: whatever fails now is
+    // the proxy's, until a request goes on it.
+    pThis->m_bTunnelOpen = false;
     return nSocket;
 }
 
@@ -118,14 +128,64 @@ int VornUploadConnection::closeSocket(void* a_pThis, curl_socket_t a_nSocket)
     auto* pThis = static_cast<VornUploadConnection*>(a_pThis);
     pThis->m_lSockets.erase(std::remove(pThis->m_lSockets.begin(), pThis->m_lSockets.end(), a_nSocket),
                             pThis->m_lSockets.end());
-    if (pThis->m_nInUse == a_nSocket)
+    // What the far end of the request's connection had taken stays known
+    // once the connection is gone: whether a request whose answer never
+    // came may be sent again depends on it. (The system keeps the count
+    // after a reset too.)
+    if (pThis->m_nInUse == a_nSocket) {
+        pThis->m_nAcknowledgedAtClose = acknowledged(a_nSocket);
+        pThis->m_bInUseClosed = true;
         pThis->m_nInUse = CURL_SOCKET_BAD;
+    }
     return ::close(a_nSocket);
+}
+
+qint64 VornUploadConnection::acknowledged(curl_socket_t a_nSocket)
+{
+#if defined(__linux__) && defined(TCP_INFO)
+    tcp_info oInfo{};
+    socklen_t nLength = sizeof oInfo;
+    if (a_nSocket != CURL_SOCKET_BAD && ::getsockopt(a_nSocket, IPPROTO_TCP, TCP_INFO, &oInfo, &nLength) == 0
+        && nLength >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof oInfo.tcpi_bytes_acked)
+        return qint64(oInfo.tcpi_bytes_acked);
+#else
+    Q_UNUSED(a_nSocket);
+#endif
+    return -1;
+}
+
+qint64 VornUploadConnection::written(curl_socket_t a_nSocket)
+{
+    const qint64 nAcknowledged = acknowledged(a_nSocket);
+    const qint64 nUnacknowledged = unacknowledged(a_nSocket);
+    return nAcknowledged < 0 || nUnacknowledged < 0 ? -1 : nAcknowledged + nUnacknowledged;
+}
+
+qint64 VornUploadConnection::unacknowledged(curl_socket_t a_nSocket)
+{
+#ifdef SIOCOUTQ
+    int nQueued = 0;
+    if (a_nSocket != CURL_SOCKET_BAD && ::ioctl(a_nSocket, SIOCOUTQ, &nQueued) == 0 && nQueued >= 0)
+        return nQueued;
+#else
+    Q_UNUSED(a_nSocket);
+#endif
+    return -1;
+}
+
+qint64 VornUploadConnection::acknowledgedOfRequest() const
+{
+    if (m_bInUseClosed)
+        return m_nAcknowledgedAtClose;
+    return m_nInUse == CURL_SOCKET_BAD ? -1 : acknowledged(m_nInUse);
 }
 
 void VornUploadConnection::requestOn(int a_nLocalPort)
 {
     m_nInUse = CURL_SOCKET_BAD;
+    m_bInUseClosed = false;
+    m_nAcknowledgedAtClose = -1;
+    m_bTunnelOpen = m_bTunnels;
     for (curl_socket_t nSocket : m_lSockets) {
         sockaddr_storage oLocal{};
         socklen_t nLength = sizeof oLocal;
@@ -139,13 +199,6 @@ void VornUploadConnection::requestOn(int a_nLocalPort)
         if (nPort == a_nLocalPort)
             m_nInUse = nSocket;
     }
-}
-
-curl_socket_t VornUploadConnection::socket() const
-{
-    if (m_nInUse != CURL_SOCKET_BAD && std::find(m_lSockets.cbegin(), m_lSockets.cend(), m_nInUse) != m_lSockets.cend())
-        return m_nInUse;
-    return m_lSockets.empty() ? CURL_SOCKET_BAD : m_lSockets.back();
 }
 
 QNetworkProxy VornUploadConnection::proxyFor(VornPrinterConfiguration& a_oConfiguration, const QUrl& a_oUrl)
@@ -180,6 +233,9 @@ void VornUploadConnection::setUp(VornPrinterConfiguration& a_oConfiguration, con
     const QNetworkProxy oProxy = proxyFor(a_oConfiguration, a_oUrl);
     curl_easy_setopt(pEasy, CURLOPT_NOPROXY, "");
     m_bThroughProxy = oProxy.type() == QNetworkProxy::HttpProxy || oProxy.type() == QNetworkProxy::Socks5Proxy;
+    m_bTunnels = oProxy.type() == QNetworkProxy::Socks5Proxy
+                 || (oProxy.type() == QNetworkProxy::HttpProxy
+                     && a_oUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0);
     if (m_bThroughProxy) {
         QString sHost = oProxy.hostName();
         if (sHost.contains(QLatin1Char(':')))

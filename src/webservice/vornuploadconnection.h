@@ -52,11 +52,31 @@ public:
     // body.)
     bool learnsProxyScheme() const { return m_bLearnsProxyScheme; }
     void proxySchemeLearnt() { m_bLearnsProxyScheme = false; }
-    // The socket of the connection in use, or CURL_SOCKET_BAD: the one
-    // from local port a_nLocalPort once a request is about to go on it,
-    // else the last one opened that is still open.
+    // The socket of the current request's connection: the one from local
+    // port a_nLocalPort once a request is about to go on it;
+    // CURL_SOCKET_BAD before, or once it closed (libcurl may be opening
+    // another, which tells nothing of this one).
     void requestOn(int a_nLocalPort);
-    curl_socket_t socket() const;
+    curl_socket_t socket() const { return m_nInUse; }
+    // Bytes of the connection of the current request (the one of
+    // requestOn) that its far end has acknowledged, counted from the
+    // connection's first: looked at now while it is open, as they stood
+    // just before it closed once it has closed (what libcurl writes as it
+    // closes, a TLS close alert, comes after every request); -1 when the
+    // system does not tell, or no request went on a connection yet.
+    qint64 acknowledgedOfRequest() const;
+    // Bytes written to a_nSocket that its peer has acknowledged, or has not
+    // acknowledged yet, or -1 when the system does not tell.
+    static qint64 acknowledged(curl_socket_t a_nSocket);
+    static qint64 unacknowledged(curl_socket_t a_nSocket);
+    // Bytes written to a_nSocket since it connected, or -1 when the system
+    // does not tell.
+    static qint64 written(curl_socket_t a_nSocket);
+    // Whether the connection of the current request went through a tunnel
+    // of the proxy (SOCKS, or an HTTP proxy's CONNECT to an HTTPS address)
+    // open to the service: what happened on it since is the service's
+    // doing, not the proxy's. Not once a new connection is being opened.
+    bool tunnelOpen() const { return m_bTunnelOpen; }
     // Whether the proxy takes "Expect: 100-continue": not once it answered
     // it with 417.
     bool takesExpect() const { return m_bTakesExpect; }
@@ -79,8 +99,14 @@ private:
     bool m_bThroughProxy = false;
     bool m_bLearnsProxyScheme = false;
     bool m_bTakesExpect = true;
+    bool m_bTunnels = false;
+    bool m_bTunnelOpen = false;
     std::vector<curl_socket_t> m_lSockets; // open, in the order libcurl opened them
     curl_socket_t m_nInUse = CURL_SOCKET_BAD;
+    // The connection of the current request closed, with what its far end
+    // had acknowledged then.
+    bool m_bInUseClosed = false;
+    qint64 m_nAcknowledgedAtClose = -1;
 };
 
 } // namespace kestrane

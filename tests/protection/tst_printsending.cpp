@@ -30,6 +30,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QRandomGenerator>
 #include <QJsonObject>
 #include <QJsonArray>
@@ -88,6 +90,15 @@ protected:
         m_lNotices << a_sText;
         return false;
     }
+};
+
+// The folder of a stand-in for Ghostscript; gives the converter its
+// Ghostscript back when it goes.
+struct GhostscriptStandIn
+{
+    QTemporaryDir m_oBin;
+    const QString m_sGhostscript = VornPrinterConverter::g_sGhostscript;
+    ~GhostscriptStandIn() { VornPrinterConverter::g_sGhostscript = m_sGhostscript; }
 };
 
 using vorntest::fromBase64;
@@ -371,27 +382,43 @@ private slots:
         waitForTasks();
     }
 
+    // Ghostscript stands aside while the stand-in lives: the document it
+    // makes is a_oPdf. Null when it could not be made.
+    static std::unique_ptr<GhostscriptStandIn> ghostscriptMaking(const QByteArray& a_oPdf)
+    {
+        auto pStandIn = std::make_unique<GhostscriptStandIn>();
+        const QString sPdf = pStandIn->m_oBin.filePath("large.pdf");
+        const QString sStandIn = pStandIn->m_oBin.filePath("gs");
+        if (!vorntest::writeFile(sPdf, a_oPdf)
+            || !vorntest::writeFile(
+                sStandIn, "#!/bin/sh\nfor a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
+                          "exec cp '" + sPdf.toUtf8() + "' \"$out\"\n")
+            || !QFile::setPermissions(sStandIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return nullptr;
+        VornPrinterConverter::g_sGhostscript = sStandIn;
+        return pStandIn;
+    }
+
+    // A document large and incompressible enough for a container of three
+    // chunks.
+    static QByteArray largePdf()
+    {
+        QByteArray oPdf("%PDF-1.4\n");
+        QByteArray oNoise(9 * 1000 * 1000, Qt::Uninitialized);
+        QRandomGenerator oRandom(32);
+        oRandom.fillRange(reinterpret_cast<quint32*>(oNoise.data()), oNoise.size() / int(sizeof(quint32)));
+        return oPdf + oNoise + "\n%%EOF\n";
+    }
+
     // A container of several chunks goes through the controller's own
     // upload, chunk after chunk, and the service puts it back together whole.
     // Ghostscript stands aside: the document it would make is given, large
     // and incompressible.
     void containerOfSeveralChunks()
     {
-        QTemporaryDir oBin;
-        QByteArray oPdf("%PDF-1.4\n");
-        QByteArray oNoise(9 * 1000 * 1000, Qt::Uninitialized);
-        QRandomGenerator oRandom(32);
-        oRandom.fillRange(reinterpret_cast<quint32*>(oNoise.data()), oNoise.size() / int(sizeof(quint32)));
-        oPdf += oNoise + "\n%%EOF\n";
-        const QString sPdf = oBin.filePath("large.pdf");
-        QVERIFY(vorntest::writeFile(sPdf, oPdf));
-        const QString sStandIn = oBin.filePath("gs");
-        QVERIFY(vorntest::writeFile(
-            sStandIn, "#!/bin/sh\nfor a; do case \"$a\" in -sOutputFile=*) out=\"${a#-sOutputFile=}\";; esac; done\n"
-                      "exec cp '" + sPdf.toUtf8() + "' \"$out\"\n"));
-        QFile::setPermissions(sStandIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString sGhostscript = VornPrinterConverter::g_sGhostscript;
-        VornPrinterConverter::g_sGhostscript = sStandIn;
+        const QByteArray oPdf = largePdf();
+        auto pGhostscript = ghostscriptMaking(oPdf);
+        QVERIFY(pGhostscript);
 
         vorntest::PrintJob oJob("job1", kPostScript);
         auto pController = readyToSend(oJob, 1);
@@ -403,7 +430,7 @@ private slots:
         const int nChunksBefore = requestsTo("/printer/uploadvornchunked/");
         pController->generateVornFile();
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 0, 120000);
-        VornPrinterConverter::g_sGhostscript = sGhostscript;
+        pGhostscript.reset();
         QCOMPARE(oErrors.count() + oFatal.count(), 0);
         QCOMPARE(oDone.count(), 1);
 
@@ -415,6 +442,73 @@ private slots:
         QCOMPARE(oProgress.last().at(0).toFloat(), 1.0f);
         checkDeclared(*pController, oContainer, kContentPassword, false, oPdf);
         waitForTasks();
+    }
+
+    // The service takes a chunk that went on a kept connection, then the
+    // connection closes before its answer: the chunk is not sent again (the
+    // service would refuse it as out of turn; after the last one it holds
+    // the whole container), the user reads that the answer was lost, and
+    // "Réessayer" sends the container again from its first chunk: the
+    // service holds it once, whole, and it is declared once. The text is the
+    // program's, in the user's language.
+    void chunkTakenAnswerLost_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<QString>("language"); // empty: French, the source
+        QTest::addColumn<QString>("text");
+        QTest::newRow("second chunk") << 1 << ""
+                                      << QString::fromUtf8("Une partie du document a été envoyée, mais la connexion a "
+                                                           "été coupée avant que le serveur ne confirme l'avoir "
+                                                           "reçue.\nVeuillez réessayer ou contacter votre support.");
+        QTest::newRow("last chunk, in English")
+            << 2 << "en"
+            << "Part of the document was sent, but the connection was cut before the server confirmed receiving "
+               "it.\nPlease try again or contact your support.";
+    }
+
+    void chunkTakenAnswerLost()
+    {
+        QFETCH(int, chunk);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        auto fFrench = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        auto pGhostscript = ghostscriptMaking(largePdf());
+        QVERIFY(pGhostscript);
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob, 1);
+        QVERIFY(pController);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        QSignalSpy oFatal(pController.get(), &VornPrinterController::vornConversionError);
+        const QString sChunks = "/printer/uploadvornchunked/" + pController->m_sContentName;
+        m_oService.control("upload/fail", {{"chunk", chunk}, {"mode", "store_drop"}, {"times", 1}});
+        auto fClear = qScopeGuard([this] { m_oService.control("upload/fail/clear"); });
+
+        pController->generateVornFile();
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 0, 120000);
+        waitForTasks();
+        QCOMPARE(oErrors.count(), 1);
+        QCOMPARE(oErrors.at(0).at(0).toString(), text);
+        QCOMPARE(requestsTo(sChunks), chunk + 1);
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+
+        // What the sending screen's "Réessayer" does.
+        pController->retryFinalization();
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 1, 120000);
+        pGhostscript.reset();
+        waitForTasks();
+        QCOMPARE(oErrors.count() + oFatal.count(), 1);
+        QCOMPARE(oDone.count(), 1);
+        QCOMPARE(requestsTo(sChunks), chunk + 1 + 3);
+        const QByteArray oContainer =
+            vorntest::readFile(declared(pController->m_sContentName).value("container").toString());
+        QCOMPARE(qint64(oContainer.size()), pController->containerSize());
+        checkDeclared(*pController, oContainer, kContentPassword, false);
     }
 
     // Equal to the limit is sent; one byte over is refused with the limit page.

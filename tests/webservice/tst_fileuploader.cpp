@@ -141,6 +141,44 @@ private:
     bool m_bFresh = true;
 };
 
+// A local service over HTTPS, with a certificate of its own that the
+// program trusts while this lives, and the uploads pointed at it; then the
+// uploads go back to a_sBack.
+class TrustedTlsService
+{
+public:
+    vorntest::LocalService m_oService;
+
+    explicit TrustedTlsService(QString a_sBack) : m_sBack(std::move(a_sBack)) {}
+    ~TrustedTlsService()
+    {
+        QSslConfiguration::setDefaultConfiguration(m_oSaved);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_sBack);
+    }
+
+    bool start()
+    {
+        QProcess oMaker;
+        oMaker.start(VORN_PYTHON, {VORN_SOURCE_DIR "/tests/webservice/make_test_certificates.py", m_oCertificates.path()});
+        if (!oMaker.waitForFinished(60000) || oMaker.exitCode() != 0)
+            return false;
+        m_oService.useTls(m_oCertificates.filePath("server.crt"), m_oCertificates.filePath("server.key"));
+        if (!m_oService.start({"--demo"}))
+            return false;
+        QSslConfiguration oTrusting = m_oSaved;
+        oTrusting.setCaCertificates(m_oSaved.caCertificates()
+                                    << QSslCertificate(vorntest::readFile(m_oCertificates.filePath("server.crt"))));
+        QSslConfiguration::setDefaultConfiguration(oTrusting);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
+        return true;
+    }
+
+private:
+    QTemporaryDir m_oCertificates;
+    const QSslConfiguration m_oSaved = QSslConfiguration::defaultConfiguration();
+    const QString m_sBack;
+};
+
 QByteArray randomBytes(int a_nSize)
 {
     QByteArray oBytes(a_nSize, Qt::Uninitialized);
@@ -777,14 +815,16 @@ private slots:
     // A kept connection that closes under the second chunk before any byte
     // of answer, on a service whose receive buffer is small (so that what it
     // does not read stays with the program, whatever the system's buffers):
-    // the chunk goes again, once, on a fresh connection, whether none of its
-    // body had left (the service resets the connection as it reads the head;
-    // the body is held back until then), some of it (reset under it) or all
-    // of it (closed unanswered after reading it), and the upload goes on.
-    // Closed there too, the chunk fails with the text of what happened. A
-    // service that had taken the chunk all the same (closed unanswered after
-    // taking it) refuses the second one as out of turn: the user reads its
-    // refusal, and nothing is taken twice.
+    // when the service had not taken the whole request (none of its body
+    // had left: the service resets the connection as it reads the head, the
+    // body held back until then; or some of it: reset under it), the chunk
+    // goes again, once, on a fresh connection, and the upload goes on;
+    // closed there too, the chunk fails with the text of what happened. A
+    // service that had read the whole request, then closed unanswered,
+    // whether it kept the chunk or not, may hold it: the chunk does not go
+    // again (the service would refuse it as out of turn), the user reads
+    // that the answer was lost, and a sending again from the first chunk
+    // (what "Réessayer" does) puts the whole container together once.
     void keptConnectionClosed_data()
     {
         QTest::addColumn<QString>("how");
@@ -798,11 +838,8 @@ private slots:
         QTest::newRow("reset before the body, on the fresh connection too") << "before" << 2 << 3 << sClosed << 1;
         QTest::newRow("reset under the body, once") << "under" << 1 << 4 << QString() << 3;
         QTest::newRow("reset under the body, on the fresh connection too") << "under" << 2 << 3 << sClosed << 1;
-        QTest::newRow("closed after reading the body, unanswered, once") << "read" << 1 << 4 << QString() << 3;
-        QTest::newRow("closed after reading the body, unanswered, on the fresh connection too")
-            << "read" << 2 << 3 << sLost << 1;
-        QTest::newRow("closed after taking the chunk, unanswered")
-            << "taken" << 1 << 3 << QString::fromUtf8("Morceau inattendu.") << 2;
+        QTest::newRow("closed after reading the body, unanswered") << "read" << 1 << 2 << sLost << 1;
+        QTest::newRow("closed after taking the chunk, unanswered") << "taken" << 1 << 2 << sLost << 2;
     }
 
     void keptConnectionClosed()
@@ -870,9 +907,22 @@ private slots:
         QCOMPARE(oRun.lErrors, QStringList{error});
         QCOMPARE(oRun.nNext, 1);
         QCOMPARE(oRun.nDone, 0);
-        QVERIFY(lConnections[2] != lConnections[1]);
         QVERIFY(!oInfo.value("complete").toBool());
         QCOMPARE(oInfo.value("next_chunk").toInt(), taken);
+        if (error != VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost)) {
+            QVERIFY(lConnections[2] != lConnections[1]);
+            return;
+        }
+        HeldDevice oAgain(m_oFolder.filePath(sName + ".vorn"));
+        QVERIFY(oAgain.prepare(oController.m_oUserKey));
+        oAgain.m_oGo.release(100);
+        const sUploadRun oRetry = upload(oAgain, oController);
+        QCOMPARE(oRetry.lErrors, QStringList());
+        QCOMPARE(oRetry.nDone, 1);
+        QCOMPARE(chunkConnections(oService, sName).size(), puts + 3);
+        const QJsonObject oAfter = oService.control("upload/info", {{"content", sName}}).value("upload").toObject();
+        QVERIFY(oAfter.value("complete").toBool());
+        QCOMPARE(vorntest::readFile(oAfter.value("path").toString()), oContainer);
     }
 
     // An acceptance that comes before the body has left is none, whether
@@ -1128,7 +1178,8 @@ private slots:
     }
 
     // A proxy that answers as if it kept the connection, then closes it a
-    // moment later without reading what came on it (as tinyproxy does): each
+    // moment later without reading what came on it (as tinyproxy does), its
+    // receive buffer small enough that it never takes a whole chunk so: each
     // chunk sent on such a connection goes again on a fresh one, the sending
     // goes through, and the service takes each chunk once.
     void sendingThroughAProxyClosingKeptConnections_data()
@@ -1147,7 +1198,8 @@ private slots:
         const QString sLog = oWork.filePath("proxy.log");
         // Long enough for the next chunk to leave before the close, even on
         // a busy machine.
-        const int nPort = startTestProxy(oProxy, scheme, sLog, {"--close-after", "1000"});
+        const int nPort =
+            startTestProxy(oProxy, scheme, sLog, {"--close-after", "1000", "--receive-buffer", "65536"});
         QVERIFY(nPort > 0);
         const auto oProxySettings = throughProxy(nPort, scheme != "none");
         TestController oController;
@@ -1366,25 +1418,9 @@ private slots:
     // Over HTTPS the chunks of one sending cost one TLS handshake.
     void chunksShareOneTlsSession()
     {
-        QTemporaryDir oCertificates;
-        QProcess oMaker;
-        oMaker.start(VORN_PYTHON, {VORN_SOURCE_DIR "/tests/webservice/make_test_certificates.py", oCertificates.path()});
-        QVERIFY(oMaker.waitForFinished(60000));
-        QCOMPARE(oMaker.exitCode(), 0);
-        vorntest::LocalService oTlsService;
-        oTlsService.useTls(oCertificates.filePath("server.crt"), oCertificates.filePath("server.key"));
-        QVERIFY(oTlsService.start({"--demo"}));
-
-        const QSslConfiguration oSaved = QSslConfiguration::defaultConfiguration();
-        QSslConfiguration oTrusting = oSaved;
-        oTrusting.setCaCertificates(oSaved.caCertificates()
-                                    << QSslCertificate(vorntest::readFile(oCertificates.filePath("server.crt"))));
-        QSslConfiguration::setDefaultConfiguration(oTrusting);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, oTlsService.baseUrl());
-        auto fRestore = qScopeGuard([&] {
-            QSslConfiguration::setDefaultConfiguration(oSaved);
-            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
-        });
+        TrustedTlsService oTls(m_oService.baseUrl());
+        QVERIFY(oTls.start());
+        vorntest::LocalService& oTlsService = oTls.m_oService;
 
         TestController oController;
         signIn(oController);
@@ -1409,6 +1445,46 @@ private slots:
         const QJsonObject oInfo =
             oTlsService.control("upload/info", {{"content", "TLS-DOC_1"}}).value("upload").toObject();
         QCOMPARE(vorntest::readFile(oInfo.value("path").toString()), oContainer);
+    }
+
+    // Over HTTPS too, a chunk that the service took whole on a kept
+    // connection, which then closed unanswered, is not sent again (libcurl
+    // writes TLS's close alert as it closes the connection, which a far end
+    // that has gone never acknowledges: it is no part of the request), the
+    // user reads that the answer was lost, and a sending again from the first
+    // chunk puts the container together once.
+    void answerLostOverHttps()
+    {
+        TrustedTlsService oTls(m_oService.baseUrl());
+        QVERIFY(oTls.start());
+        TestController oController;
+        signIn(oController);
+        if (QTest::currentTestFailed())
+            return;
+        oController.m_sContentName = QStringLiteral("TLS-LOST_1");
+        const QString sPath = m_oFolder.filePath("tls-lost.vorn");
+        const QByteArray oContainer = randomBytes(10000000);
+        QVERIFY(vorntest::writeFile(sPath, oContainer));
+        QVERIFY(oTls.m_oService.control("upload/fail", {{"mode", "store_drop"}, {"chunk", 1}}).value("ok").toBool());
+
+        VornIODevice oDevice(sPath);
+        QVERIFY(oDevice.prepare(oController.m_oUserKey));
+        const sUploadRun oRun = upload(oDevice, oController);
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost)});
+        QCOMPARE(oRun.nNext, 1);
+        QCOMPARE(chunkConnections(oTls.m_oService, "TLS-LOST_1").size(), 2);
+        auto fInfo = [&] {
+            return oTls.m_oService.control("upload/info", {{"content", "TLS-LOST_1"}}).value("upload").toObject();
+        };
+        QCOMPARE(fInfo().value("next_chunk").toInt(), 2);
+
+        VornIODevice oAgain(sPath);
+        QVERIFY(oAgain.prepare(oController.m_oUserKey));
+        const sUploadRun oRetry = upload(oAgain, oController);
+        QCOMPARE(oRetry.lErrors, QStringList());
+        QCOMPARE(oRetry.nDone, 1);
+        QCOMPARE(chunkConnections(oTls.m_oService, "TLS-LOST_1").size(), 5);
+        QCOMPARE(vorntest::readFile(fInfo().value("path").toString()), oContainer);
     }
 
     // A TLS failure is told once, with the TLS text, and sends nothing: a

@@ -461,8 +461,9 @@ void TestProxies::scriptIsFetchedDirectly()
 // Chunk bodies go by libcurl through the proxy of the settings, HTTP or
 // SOCKS 5, with its password, all the chunks of a sending over one connection.
 // A proxy that answers as if it kept the connection, then closes it a moment
-// later (as tinyproxy does) without reading the next chunk sent on it: that
-// chunk goes again on a fresh connection, and the sending goes through.
+// later (as tinyproxy does) without reading the next chunk sent on it, of
+// which it took only what its small receive buffer holds: that chunk goes
+// again on a fresh connection, and the sending goes through.
 void TestProxies::uploadThroughProxy_data()
 {
     QTest::addColumn<QString>("proxy");
@@ -501,7 +502,8 @@ void TestProxies::uploadThroughProxy()
     // The closing proxy lets the next chunk go well before its close.
     const bool bStarted = proxy == "tinyproxy"    ? startTinyproxy(user, sPassword)
                           : proxy == "microsocks" ? startMicrosocks(user, sPassword)
-                                                  : startTestProxy(user, sPassword, {"--close-after", "300"});
+                                                  : startTestProxy(user, sPassword,
+                                                                   {"--close-after", "300", "--receive-buffer", "65536"});
     QVERIFY(bStarted);
     setManual(proxy != "microsocks", m_nProxyPort, user, givenPassword);
     const QByteArray oBody(3 * 1024 * 1024, 'b');
@@ -544,27 +546,41 @@ void TestProxies::uploadThroughProxy()
 // A chunk that a proxy fails ends with a code of its cause, and the user
 // reads a text of that cause: the proxy hung up, said what no proxy says,
 // or could not reach the service. (A proxy not reached, and one refusing the
-// password: uploadThroughProxy.)
+// password: uploadThroughProxy.) What the proxy did not do is not told as
+// its failure: a service that hangs up once the tunnel is open to it, or a
+// service address that cannot be read.
 void TestProxies::uploadThroughFaultyProxy_data()
 {
-    QTest::addColumn<QString>("proxy"); // "none": something that is no proxy
+    // "none": something that is no proxy; "malformed": an address that is none
+    QTest::addColumn<QString>("proxy");
     QTest::addColumn<bool>("http");
     QTest::addColumn<bool>("tls");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("code");
+    // The service: "" none listening, "hangs up" at once, or "malformed" (its address).
+    QTest::addColumn<QString>("service");
     const QByteArray oJunk("junk\r\n\r\n");
     const int nClosed = VornChunkRequest::kProxyClosed;
     const int nNotAProxy = VornChunkRequest::kNotAProxy;
     const int nCannotReach = VornChunkRequest::kProxyCannotReach;
-    QTest::newRow("http proxy, https, hangs up") << "none" << true << true << QByteArray() << nClosed;
-    QTest::newRow("socks proxy, hangs up") << "none" << false << false << QByteArray() << nClosed;
-    QTest::newRow("http proxy, answers junk") << "none" << true << false << oJunk << nNotAProxy;
-    QTest::newRow("http proxy, https, answers junk") << "none" << true << true << oJunk << nNotAProxy;
-    QTest::newRow("socks proxy, answers junk") << "none" << false << false << oJunk << nNotAProxy;
+    QTest::newRow("http proxy, https, hangs up") << "none" << true << true << QByteArray() << nClosed << "";
+    QTest::newRow("socks proxy, hangs up") << "none" << false << false << QByteArray() << nClosed << "";
+    QTest::newRow("http proxy, answers junk") << "none" << true << false << oJunk << nNotAProxy << "";
+    QTest::newRow("http proxy, https, answers junk") << "none" << true << true << oJunk << nNotAProxy << "";
+    QTest::newRow("socks proxy, answers junk") << "none" << false << false << oJunk << nNotAProxy << "";
     QTest::newRow("http proxy, https, service out of reach")
-        << "vornproxy" << true << true << QByteArray() << nCannotReach;
+        << "vornproxy" << true << true << QByteArray() << nCannotReach << "";
     QTest::newRow("socks proxy, service out of reach") << "microsocks" << false << false << QByteArray()
-                                                       << nCannotReach;
+                                                       << nCannotReach << "";
+    // The connection closed by the service, as without a proxy.
+    QTest::newRow("socks proxy, the service hangs up") << "microsocks" << false << false << QByteArray() << 7
+                                                       << "hangs up";
+    QTest::newRow("http proxy, malformed service address") << "vornproxy" << true << false << QByteArray() << 20
+                                                           << "malformed";
+    QTest::newRow("socks proxy, malformed service address") << "microsocks" << false << false << QByteArray() << 20
+                                                            << "malformed";
+    QTest::newRow("http proxy, malformed address") << "malformed" << true << false << QByteArray()
+                                                   << int(VornChunkRequest::kProxyUnreachable) << "";
 }
 
 void TestProxies::uploadThroughFaultyProxy()
@@ -574,8 +590,14 @@ void TestProxies::uploadThroughFaultyProxy()
     QFETCH(bool, tls);
     QFETCH(QByteArray, reply);
     QFETCH(int, code);
+    QFETCH(QString, service);
     QTcpServer oNotAProxy;
-    if (proxy == "none") {
+    QTcpServer oHangingUp;
+    if (service == "hangs up") {
+        QVERIFY(oHangingUp.listen(QHostAddress::LocalHost));
+        listenAsNotAProxy(oHangingUp, QByteArray(), false);
+    }
+    if (proxy == "none" || proxy == "malformed") {
         QVERIFY(oNotAProxy.listen(QHostAddress::LocalHost));
         listenAsNotAProxy(oNotAProxy, reply, false);
         m_nProxyPort = oNotAProxy.serverPort();
@@ -583,18 +605,27 @@ void TestProxies::uploadThroughFaultyProxy()
         QVERIFY(proxy == "microsocks" ? startMicrosocks() : startTestProxy(QString(), QString(), {}));
     }
     setManual(http, m_nProxyPort, QString(), QString());
-    // Out of reach: where nothing listens.
-    const QString sUrl = proxy == "none" ? (tls ? m_oTlsServer.baseUrl() : outerBaseUrl()) + "/v1/upload"
-                                         : QStringLiteral("%1://127.0.0.1:%2/v1/upload")
-                                               .arg(tls ? "https" : "http")
-                                               .arg(m_nDeadPort);
-    // The stand-in answers on this thread while the chunk goes.
+    if (proxy == "malformed")
+        Config::setValue(Config::KEY_PROXY_HTTP_HOST, QStringLiteral("pro xy"));
+    // Out of reach: where nothing listens; no address has a port past 65535.
+    const int nServicePort = service == "hangs up"    ? oHangingUp.serverPort()
+                             : service == "malformed" ? 99999
+                                                      : m_nDeadPort;
+    const bool bNoProxy = proxy == "none" || proxy == "malformed";
+    const QString sUrl = bNoProxy ? (tls ? m_oTlsServer.baseUrl() : outerBaseUrl()) + "/v1/upload"
+                                  : QStringLiteral("%1://127.0.0.1:%2/v1/upload")
+                                        .arg(tls ? "https" : "http")
+                                        .arg(nServicePort);
+    // More than the proxy takes before its relaying meets the service's close.
+    const QByteArray oBody(service == "hangs up" ? 8 * 1024 * 1024 : 64 * 1024, 'b');
+    // The stand-ins answer on this thread while the chunk goes.
     VornUploadConnection oConnection;
-    QFuture<int> oResult = QtConcurrent::run([&] { return uploadChunk(oConnection, sUrl, QByteArray(64 * 1024, 'b')); });
+    QFuture<int> oResult = QtConcurrent::run([&] { return uploadChunk(oConnection, sUrl, oBody); });
     QTRY_VERIFY_WITH_TIMEOUT(oResult.isFinished(), 60000);
     QCOMPARE(oResult.result(), code);
     QCOMPARE(m_oTlsServer.requestCount() + m_oOuterServer.requestCount(), 0);
-    QVERIFY(VornPrinterFileUploader::errorText(code) != KSWebServiceUtilities::errorMessage(22));
+    if (service.isEmpty())
+        QVERIFY(VornPrinterFileUploader::errorText(code) != KSWebServiceUtilities::errorMessage(22));
 }
 
 // A signed request leaves once: one that its connection closed unanswered is
