@@ -7,7 +7,8 @@
 namespace kestrane {
 
 // One page of directory contacts, each checkable. The model owns the entries
-// of its page. Rows carry no text: the list's delegate draws them.
+// of its page. Rows carry no text to show: the list's delegate draws them; a
+// screen reader is given their names and address.
 class VornDirectoryModel : public QAbstractItemModel
 {
     Q_OBJECT
