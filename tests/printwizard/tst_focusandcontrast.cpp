@@ -33,6 +33,7 @@
 #include "signin/vornprinterproxy.h"
 #include "signin/vornsharedaccountlogin.h"
 #include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferdetailmodel.h"
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferoutput.h"
 #include "transfer/vorntransferpres.h"
@@ -785,6 +786,47 @@ private slots:
         QCOMPARE(lNames.join(" | "), names);
     }
 
+    // A dialog is named after the title or the question it shows, never
+    // left nameless or with the forms' editor's placeholder.
+    void dialogsNamed_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("save profile") << "save profile" << "Nommez votre profil";
+        QTest::newRow("content password")
+            << "content password"
+            << QString::fromUtf8("Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la "
+                                 "gestion des droits.");
+        QTest::newRow("lost password") << "lost password" << QString::fromUtf8("Mot de passe oublié");
+        QTest::newRow("code") << "code" << "VALIDATION DU POINT D'ACCES PAR TOTP";
+        QTest::newRow("two-factor code") << "two-factor code" << "AUTHENTIFICATION PAR DOUBLE FACTEUR";
+        QTest::newRow("shared account")
+            << "shared account"
+            << QString::fromUtf8("Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous "
+                                 "l'utilisateur qui va utiliser ce compte.");
+        QTest::newRow("update download") << "update download"
+                                         << QString::fromUtf8("Téléchargement de la mise à jour en cours ...");
+        QTest::newRow("protection notice")
+            << "protection notice"
+            << QString::fromUtf8("Attention, une sécurité particulière a été appliqué sur ce contenu pour les "
+                                 "destinataires ne disposant pas (encore) d'un compte VornPass :");
+        QTest::newRow("guests") << "guests"
+                                << QString::fromUtf8("Veuilez trouver ci-dessous les destinataires de votre contenu ne "
+                                                     "disposant pas encore d'un compte VornPass :");
+    }
+
+    void dialogsNamed()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QAccessibleInterface* pDialog = QAccessible::queryAccessibleInterface(oShown.top());
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        QCOMPARE(pDialog->role(), QAccessible::Dialog);
+        QCOMPARE(pDialog->text(QAccessible::Name), name);
+    }
+
     // MANAGE's two pages are tabs to a reader, the open one selected, and a
     // reader's press opens the other as a click does.
     void manageTabsAreTabs()
@@ -810,16 +852,27 @@ private slots:
     }
 
     // The contents screen's eye and bin of each row say what they do, and
-    // to which entry.
+    // to which entry (the row's first cell, its name and size).
     void contentsRowActionsNamed()
     {
         Shown oShown;
         QVERIFY(show("transfer contents", oShown));
+        // The sending's file, put in the list as the file step does.
+        auto* pTree = oShown.top()->findChild<QAbstractItemView*>("transferTreeView");
+        auto* pModel = pTree ? qobject_cast<VornTransferDetailModel*>(pTree->model()) : nullptr;
+        QVERIFY(pModel);
+        pModel->addEntries(QStringList{oShown.files.path() + "/rapport.pdf"});
         QStringList lCells;
-        walkAccessible(QAccessible::queryAccessibleInterface(oShown.top()), [&](QAccessibleInterface* a_pObject) {
-            if (a_pObject->role() == QAccessible::Cell)
-                lCells << a_pObject->text(QAccessible::Name);
-        });
+        const auto cells = [&] {
+            lCells.clear();
+            walkAccessible(QAccessible::queryAccessibleInterface(oShown.top()), [&](QAccessibleInterface* a_pObject) {
+                if (a_pObject->role() == QAccessible::TreeItem || a_pObject->role() == QAccessible::Cell)
+                    lCells << a_pObject->text(QAccessible::Name);
+            });
+            return lCells.size() >= 3;
+        };
+        // The view lays its rows out once back in the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(cells(), 20000);
         QVERIFY2(lCells.contains("Ouvrir rapport.pdf"), qPrintable(lCells.join(" | ")));
         QVERIFY2(lCells.contains("Retirer rapport.pdf du transfert"), qPrintable(lCells.join(" | ")));
         QVERIFY2(!lCells.contains(QString()), qPrintable(lCells.join(" | ")));
