@@ -80,6 +80,22 @@ private:
         return lAddresses;
     }
 
+    // Opens a new dialog in the language given (French when empty); false
+    // when its texts could not be loaded.
+    bool showIn(const QString& a_sLanguage)
+    {
+        QTranslator oTranslator;
+        if (!a_sLanguage.isEmpty()) {
+            if (!oTranslator.load("vornprinter_" + a_sLanguage, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()))
+                return false;
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
+        m_pDialog->show();
+        QCoreApplication::removeTranslator(&oTranslator);
+        return true;
+    }
+
     void openDialog()
     {
         m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
@@ -246,14 +262,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, control);
         QFETCH(QString, name);
-        QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
-        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
-        m_pDialog->show();
-        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(showIn(language));
         QVERIFY(waitLoaded());
         // The second page: both arrows show.
         QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
@@ -307,14 +316,7 @@ private slots:
     void fitsItsContentInEveryLanguage()
     {
         QFETCH(QString, language);
-        QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
-        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
-        m_pDialog->show();
-        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(showIn(language));
         QApplication::setActiveWindow(m_pDialog.get());
         QVERIFY(QTest::qWaitForWindowActive(m_pDialog.get()));
         // The cursor is in the filter from the start, even while the page loads.
