@@ -99,12 +99,12 @@ QString buddyText(const QWidget* a_pControl)
 }
 
 // Whether the label's text can name a_pControl: not a label that the form
-// gave to another control, not a count or a separator (a text without a
-// letter), and for a button that acts, not a sentence (a status beside it
-// says what happened, not what the button does).
+// gave to another control (a help mark still explains it), not a count or a
+// separator (a text without a letter), and for a button that acts, not a
+// sentence (a status beside it says what happened, not what the button does).
 bool canName(const QLabel* a_pLabel, const QWidget* a_pControl)
 {
-    if (a_pLabel->buddy() && a_pLabel->buddy() != a_pControl)
+    if (a_pLabel->buddy() && a_pLabel->buddy() != a_pControl && !qobject_cast<const KSHoverLabel*>(a_pControl))
         return false;
     const QString sText = plain(a_pLabel->text());
     if (std::none_of(sText.cbegin(), sText.cend(), [](QChar a_cChar) { return a_cChar.isLetter(); }))

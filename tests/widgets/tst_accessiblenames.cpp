@@ -145,6 +145,16 @@ QWidget* form(const QString& a_sForm)
         auto* pEdit = new QLineEdit;
         pColumn->addWidget(pEdit);
         pCaption->setBuddy(pEdit);
+    } else if (a_sForm == "help mark beside a field's caption") {
+        auto* pColumn = new QVBoxLayout(pForm);
+        auto* pRow = new QHBoxLayout;
+        auto* pCaption = label("Nom du document");
+        pRow->addWidget(pCaption);
+        pRow->addWidget(control(new KSHoverLabel));
+        pColumn->addLayout(pRow);
+        auto* pEdit = new QLineEdit;
+        pColumn->addWidget(pEdit);
+        pCaption->setBuddy(pEdit);
     } else if (a_sForm == "icon beside a status") {
         auto* pRow = new QHBoxLayout(pForm);
         pRow->addWidget(label("Votre transfert inclut 3 fichiers."));
@@ -203,6 +213,8 @@ private slots:
         QTest::newRow("not a help's title over a field") << "field under a title with its help and a count" << "";
         QTest::newRow("not the caption of the field below") << "box over the caption of the next field" << "";
         QTest::newRow("not a label the form gave to another") << "caption that the form gave to another" << "";
+        QTest::newRow("a help mark explains a field's caption") << "help mark beside a field's caption"
+                                                                << "Aide : Nom du document";
         QTest::newRow("not a status beside a button") << "icon beside a status" << "";
         QTest::newRow("not a separator, nor another field's label")
             << "field past a separator and another field" << "";
