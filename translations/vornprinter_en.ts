@@ -1282,6 +1282,26 @@ For an optimal password, you can also use random generation.</translation>
             <source>%1 contacts ajoutés à vos destinataires : %2</source>
             <translation>%1 contacts added to your recipients: %2</translation>
         </message>
+        <message>
+            <source>Rechercher</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Filtrer par annuaire</source>
+            <translation>Filter by directory</translation>
+        </message>
+        <message>
+            <source>Trier</source>
+            <translation>Sort</translation>
+        </message>
+        <message>
+            <source>Page précédente</source>
+            <translation>Previous page</translation>
+        </message>
+        <message>
+            <source>Page suivante</source>
+            <translation>Next page</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1465,6 +1485,10 @@ Please choose the group you want in the drop-down list, or use the directory but
             <source>Autoriser tous les destinataires à partager le document</source>
             <translation>Allow all recipients to share the document</translation>
         </message>
+        <message>
+            <source>Message aux destinataires</source>
+            <translation>Message to the recipients</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1626,6 +1650,14 @@ Please try again or contact your support.</translation>
         <message>
             <source>Position : %1</source>
             <translation>Position: %1</translation>
+        </message>
+        <message>
+            <source>Police</source>
+            <translation>Font</translation>
+        </message>
+        <message>
+            <source>Taille du texte</source>
+            <translation>Text size</translation>
         </message>
     </context>
     <context>
@@ -1952,6 +1984,22 @@ Please check this file or contact your support.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;This information is shown by VornFiles Reader in front of the document. It hinders screenshots or photographs of the document taken without the reader's knowledge.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
+        <message>
+            <source>Couleur du fond : blanc</source>
+            <translation>Background colour: white</translation>
+        </message>
+        <message>
+            <source>Couleur du fond : noir</source>
+            <translation>Background colour: black</translation>
+        </message>
+        <message>
+            <source>Couleur du texte : blanc</source>
+            <translation>Text colour: white</translation>
+        </message>
+        <message>
+            <source>Couleur du texte : noir</source>
+            <translation>Text colour: black</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -2111,6 +2159,10 @@ Please correct the address.</translation>
             <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d'utilisateur.</source>
             <translation>The proxy server requires a password: please also enter the user name.</translation>
         </message>
+        <message>
+            <source>Port</source>
+            <translation>Port</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSecurity</name>
@@ -2153,6 +2205,10 @@ Please correct the address.</translation>
         <message>
             <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
             <translation>Your recipients will not be able to download the file from VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Personnaliser : %1</source>
+            <translation>Customise: %1</translation>
         </message>
     </context>
     <context>
@@ -2234,6 +2290,14 @@ Please correct the address.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>The preview is only a guide. Depending on the size of your document, the result may differ.</translation>
+        </message>
+        <message>
+            <source>Opacité du texte</source>
+            <translation>Text opacity</translation>
+        </message>
+        <message>
+            <source>Opacité de l'arrière-plan</source>
+            <translation>Background opacity</translation>
         </message>
     </context>
     <context>
@@ -2347,6 +2411,14 @@ Please correct the address.</translation>
         <message>
             <source>Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
             <translation>Applying no profile puts this sending back as it was at the start and replaces what you chose yourself: %1. Do you want to continue?</translation>
+        </message>
+        <message>
+            <source>Profil d'envoi</source>
+            <translation>Sending profile</translation>
+        </message>
+        <message>
+            <source>Supprimer le profil « %1 »</source>
+            <translation>Delete the profile “%1”</translation>
         </message>
     </context>
     <context>
@@ -3870,6 +3942,24 @@ SETTINGS</translation>
         <message>
             <source>DUPLICATA</source>
             <translation>DUPLICATE</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterTagCell</name>
+        <message>
+            <source>Supprimer %1</source>
+            <translation>Remove %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetailModel</name>
+        <message>
+            <source>Ouvrir %1</source>
+            <translation>Open %1</translation>
+        </message>
+        <message>
+            <source>Retirer %1 du transfert</source>
+            <translation>Remove %1 from the transfer</translation>
         </message>
     </context>
 </TS>

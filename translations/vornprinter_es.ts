@@ -1282,6 +1282,26 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>%1 contacts ajoutés à vos destinataires : %2</source>
             <translation>%1 contactos añadidos a sus destinatarios: %2</translation>
         </message>
+        <message>
+            <source>Rechercher</source>
+            <translation>Buscar</translation>
+        </message>
+        <message>
+            <source>Filtrer par annuaire</source>
+            <translation>Filtrar por directorio</translation>
+        </message>
+        <message>
+            <source>Trier</source>
+            <translation>Ordenar</translation>
+        </message>
+        <message>
+            <source>Page précédente</source>
+            <translation>Página anterior</translation>
+        </message>
+        <message>
+            <source>Page suivante</source>
+            <translation>Página siguiente</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1465,6 +1485,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <source>Autoriser tous les destinataires à partager le document</source>
             <translation>Permitir a todos los destinatarios compartir el documento</translation>
         </message>
+        <message>
+            <source>Message aux destinataires</source>
+            <translation>Mensaje para los destinatarios</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1626,6 +1650,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Position : %1</source>
             <translation>Posición: %1</translation>
+        </message>
+        <message>
+            <source>Police</source>
+            <translation>Fuente</translation>
+        </message>
+        <message>
+            <source>Taille du texte</source>
+            <translation>Tamaño del texto</translation>
         </message>
     </context>
     <context>
@@ -1952,6 +1984,22 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Esta información se mostrará en VornFiles Reader, delante del documento. Dificulta las capturas de pantalla o fotografías del documento sin que el lector lo sepa.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
+        <message>
+            <source>Couleur du fond : blanc</source>
+            <translation>Color del fondo: blanco</translation>
+        </message>
+        <message>
+            <source>Couleur du fond : noir</source>
+            <translation>Color del fondo: negro</translation>
+        </message>
+        <message>
+            <source>Couleur du texte : blanc</source>
+            <translation>Color del texto: blanco</translation>
+        </message>
+        <message>
+            <source>Couleur du texte : noir</source>
+            <translation>Color del texto: negro</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -2111,6 +2159,10 @@ Corrija la dirección.</translation>
             <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d'utilisateur.</source>
             <translation>El servidor proxy requiere una contraseña: introduzca también el nombre de usuario.</translation>
         </message>
+        <message>
+            <source>Port</source>
+            <translation>Puerto</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSecurity</name>
@@ -2153,6 +2205,10 @@ Corrija la dirección.</translation>
         <message>
             <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
             <translation>Sus destinatarios no podrán descargar el archivo desde VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Personnaliser : %1</source>
+            <translation>Personalizar: %1</translation>
         </message>
     </context>
     <context>
@@ -2234,6 +2290,14 @@ Corrija la dirección.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>La vista previa es solo orientativa. Según el tamaño de su documento, el resultado puede ser diferente.</translation>
+        </message>
+        <message>
+            <source>Opacité du texte</source>
+            <translation>Opacidad del texto</translation>
+        </message>
+        <message>
+            <source>Opacité de l'arrière-plan</source>
+            <translation>Opacidad del fondo</translation>
         </message>
     </context>
     <context>
@@ -2347,6 +2411,14 @@ Corrija la dirección.</translation>
         <message>
             <source>Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
             <translation>No aplicar ningún perfil devuelve este envío a su estado inicial y sustituye lo que usted eligió: %1. ¿Desea continuar?</translation>
+        </message>
+        <message>
+            <source>Profil d'envoi</source>
+            <translation>Perfil de envío</translation>
+        </message>
+        <message>
+            <source>Supprimer le profil « %1 »</source>
+            <translation>Eliminar el perfil «%1»</translation>
         </message>
     </context>
     <context>
@@ -3870,6 +3942,24 @@ PREDETERMINADA</translation>
         <message>
             <source>DUPLICATA</source>
             <translation>DUPLICADO</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterTagCell</name>
+        <message>
+            <source>Supprimer %1</source>
+            <translation>Eliminar %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetailModel</name>
+        <message>
+            <source>Ouvrir %1</source>
+            <translation>Abrir %1</translation>
+        </message>
+        <message>
+            <source>Retirer %1 du transfert</source>
+            <translation>Quitar %1 de la transferencia</translation>
         </message>
     </context>
 </TS>

@@ -1280,6 +1280,26 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>%1 contacts ajoutés à vos destinataires : %2</source>
             <translation>%1 contacts ajoutés à vos destinataires : %2</translation>
         </message>
+        <message>
+            <source>Rechercher</source>
+            <translation>Rechercher</translation>
+        </message>
+        <message>
+            <source>Filtrer par annuaire</source>
+            <translation>Filtrer par annuaire</translation>
+        </message>
+        <message>
+            <source>Trier</source>
+            <translation>Trier</translation>
+        </message>
+        <message>
+            <source>Page précédente</source>
+            <translation>Page précédente</translation>
+        </message>
+        <message>
+            <source>Page suivante</source>
+            <translation>Page suivante</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1458,6 +1478,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <source>Autoriser tous les destinataires à partager le document</source>
             <translation>Autoriser tous les destinataires à partager le document</translation>
         </message>
+        <message>
+            <source>Message aux destinataires</source>
+            <translation>Message aux destinataires</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1619,6 +1643,14 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Position : %1</source>
             <translation>Position : %1</translation>
+        </message>
+        <message>
+            <source>Police</source>
+            <translation>Police</translation>
+        </message>
+        <message>
+            <source>Taille du texte</source>
+            <translation>Taille du texte</translation>
         </message>
     </context>
     <context>
@@ -1945,6 +1977,22 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</source>
             <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;span style="font-size:%1px;"&gt;Ces informations seront affichées sur le VornFiles Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou photographies du document à l'insu du lecteur.&lt;/span&gt;&lt;/body&gt;&lt;/html&gt;</translation>
         </message>
+        <message>
+            <source>Couleur du fond : blanc</source>
+            <translation>Couleur du fond : blanc</translation>
+        </message>
+        <message>
+            <source>Couleur du fond : noir</source>
+            <translation>Couleur du fond : noir</translation>
+        </message>
+        <message>
+            <source>Couleur du texte : blanc</source>
+            <translation>Couleur du texte : blanc</translation>
+        </message>
+        <message>
+            <source>Couleur du texte : noir</source>
+            <translation>Couleur du texte : noir</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -2104,6 +2152,10 @@ Veuillez corriger l'adresse.</translation>
             <source>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d'utilisateur.</source>
             <translation>Le serveur proxy nécessite un mot de passe : veuillez saisir aussi le nom d'utilisateur.</translation>
         </message>
+        <message>
+            <source>Port</source>
+            <translation>Port</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSecurity</name>
@@ -2146,6 +2198,10 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</source>
             <translation>Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader</translation>
+        </message>
+        <message>
+            <source>Personnaliser : %1</source>
+            <translation>Personnaliser : %1</translation>
         </message>
     </context>
     <context>
@@ -2227,6 +2283,14 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</source>
             <translation>L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu peut être différent.</translation>
+        </message>
+        <message>
+            <source>Opacité du texte</source>
+            <translation>Opacité du texte</translation>
+        </message>
+        <message>
+            <source>Opacité de l'arrière-plan</source>
+            <translation>Opacité de l'arrière-plan</translation>
         </message>
     </context>
     <context>
@@ -2340,6 +2404,14 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</source>
             <translation>Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi vous-même : %1. Voulez-vous continuer ?</translation>
+        </message>
+        <message>
+            <source>Profil d'envoi</source>
+            <translation>Profil d'envoi</translation>
+        </message>
+        <message>
+            <source>Supprimer le profil « %1 »</source>
+            <translation>Supprimer le profil « %1 »</translation>
         </message>
     </context>
     <context>
@@ -3854,6 +3926,24 @@ PAR DÉFAUT</translation>
         <message>
             <source>DUPLICATA</source>
             <translation>DUPLICATA</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornPrinterTagCell</name>
+        <message>
+            <source>Supprimer %1</source>
+            <translation>Supprimer %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornTransferDetailModel</name>
+        <message>
+            <source>Ouvrir %1</source>
+            <translation>Ouvrir %1</translation>
+        </message>
+        <message>
+            <source>Retirer %1 du transfert</source>
+            <translation>Retirer %1 du transfert</translation>
         </message>
     </context>
 </TS>

@@ -69,9 +69,11 @@ void VornOptionEditor::watchChanges(QComboBox* a_pCombo)
             &VornOptionEditor::showDefaultButton);
 }
 
-void VornOptionEditor::nameStyleToggles(QAbstractButton* a_pBold, QAbstractButton* a_pItalic,
-                                        QAbstractButton* a_pUnderline)
+void VornOptionEditor::nameStyleControls(QComboBox* a_pFont, QComboBox* a_pSize, QAbstractButton* a_pBold,
+                                         QAbstractButton* a_pItalic, QAbstractButton* a_pUnderline)
 {
+    a_pFont->setAccessibleName(tr("Police"));
+    a_pSize->setAccessibleName(tr("Taille du texte"));
     a_pBold->setAccessibleName(tr("Gras"));
     a_pItalic->setAccessibleName(tr("Italique"));
     a_pUnderline->setAccessibleName(tr("Souligné"));

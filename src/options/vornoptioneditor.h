@@ -75,10 +75,12 @@ protected:
     void watchChanges(QAbstractButton* a_pButton);
     void watchChanges(QAbstractSlider* a_pSlider);
     void watchChanges(QLineEdit* a_pEdit);
-    // Icons that a screen reader names: the text style toggles, and the
+    // Controls that a screen reader names: the font and size boxes and the
+    // text style toggles that share the label "Style de texte", and the
     // anchors of a position table in reading order (a null for a cell the
     // table lacks).
-    static void nameStyleToggles(QAbstractButton* a_pBold, QAbstractButton* a_pItalic, QAbstractButton* a_pUnderline);
+    static void nameStyleControls(QComboBox* a_pFont, QComboBox* a_pSize, QAbstractButton* a_pBold,
+                                  QAbstractButton* a_pItalic, QAbstractButton* a_pUnderline);
     static void nameAnchors(std::initializer_list<QAbstractButton*> a_lCells);
     // Ends the constructor, the widgets showing a_rCurrent: shows the reset
     // button when it differs from the defaults.

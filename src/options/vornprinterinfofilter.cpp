@@ -49,6 +49,11 @@ VornPrinterInfoFilter::VornPrinterInfoFilter(VornPrinterController& a_oControlle
     KSTabStop::add(ui.infoHover);
     KSTabStop::grid({ui.backColorWhite, ui.backColorBlack});
     KSTabStop::grid({ui.whiteTextColor, ui.blackTextColor});
+    // Each swatch says which colour of which part it gives.
+    ui.backColorWhite->setAccessibleName(tr("Couleur du fond : blanc"));
+    ui.backColorBlack->setAccessibleName(tr("Couleur du fond : noir"));
+    ui.whiteTextColor->setAccessibleName(tr("Couleur du texte : blanc"));
+    ui.blackTextColor->setAccessibleName(tr("Couleur du texte : noir"));
     connect(ui.model, qOverload<int>(&QComboBox::currentIndexChanged), this, &VornPrinterInfoFilter::enableFields);
     for (QCheckBox* pBox : {ui.emailCheckBox, ui.companyCheckBox, ui.UUIDCheckBox, ui.IPCheckBox, ui.OSCheckBox}) {
         connect(pBox, &QCheckBox::toggled, ui.preview, &VornPrinterInfoFilterWidget::setData);

@@ -14,6 +14,7 @@ VornPrinterTagCell::VornPrinterTagCell(const QString& a_sTag) : QWidget(nullptr)
     KSTabStop::add(m_pUi->deleteBtn);
     m_pUi->keyword->setText(m_sTag);
     setAccessibleName(m_sTag);
+    m_pUi->deleteBtn->setAccessibleName(tr("Supprimer %1").arg(m_sTag));
 }
 
 VornPrinterTagCell::~VornPrinterTagCell() = default;

@@ -103,7 +103,12 @@ VornPrinterTextPrint::VornPrinterTextPrint(VornPrinterController& a_oController,
     KSTabStop::add({ui.infoHover, ui.tpBold, ui.tpItalic, ui.tpUnderline, ui.tpTextColor, ui.tpBackColor,
                     ui.tpPreviewInfo, ui.tpWarningOutOfPage});
     KSTabStop::grid({ui.tpPosTL, ui.tpPosTC, ui.tpPosTR, ui.tpPosLC, ui.tpPosRC, ui.tpPosBL, ui.tpPosBC, ui.tpPosBR});
-    nameStyleToggles(ui.tpBold, ui.tpItalic, ui.tpUnderline);
+    nameStyleControls(ui.tpFont, ui.tpFontSize, ui.tpBold, ui.tpItalic, ui.tpUnderline);
+    // Two lines of a colour and its opacity: each slider and field says which.
+    ui.tpColorOpacity->setAccessibleName(tr("Opacité du texte"));
+    ui.tpColorOpacityValue->setAccessibleName(tr("Opacité du texte"));
+    ui.tpBackOpacity->setAccessibleName(tr("Opacité de l'arrière-plan"));
+    ui.tpBackOpacityValue->setAccessibleName(tr("Opacité de l'arrière-plan"));
     nameAnchors(
         {ui.tpPosTL, ui.tpPosTC, ui.tpPosTR, ui.tpPosLC, nullptr, ui.tpPosRC, ui.tpPosBL, ui.tpPosBC, ui.tpPosBR});
 

@@ -96,7 +96,7 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
     // The style toggles and the swatch are Tab stops of their own, the nine
     // anchors one stop whose arrows move the watermark.
     KSTabStop::add({ui.filigraneBold, ui.filigraneItalic, ui.filigraneUnderline, ui.filigraneTextColor});
-    nameStyleToggles(ui.filigraneBold, ui.filigraneItalic, ui.filigraneUnderline);
+    nameStyleControls(ui.filigraneFont, ui.filigraneTextSize, ui.filigraneBold, ui.filigraneItalic, ui.filigraneUnderline);
     nameAnchors({ui.filigranePosTL, ui.filigranePosTC, ui.filigranePosTR, ui.filigranePosML, ui.filigranePosMC,
                  ui.filigranePosMR, ui.filigranePosBL, ui.filigranePosBC, ui.filigranePosBR});
     KSTabStop::grid({ui.filigranePosTL, ui.filigranePosTC, ui.filigranePosTR, ui.filigranePosML, ui.filigranePosMC,

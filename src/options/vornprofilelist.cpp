@@ -44,10 +44,17 @@ VornProfileList::VornProfileList(VornController& a_oController, VornBaseScreen& 
             pView->selectionModel()->select(a_oCurrent, QItemSelectionModel::ClearAndSelect);
     });
 
-    // The delete button sits inside the box, left of its arrow.
-    m_pDelete->setParent(m_pProfiles);
-    m_pDelete->move(m_pProfiles->minimumWidth() - int(KSUtilities::adjustSizeForCurrentDPI(62)), 0);
+    // The delete button shows inside the box, left of its arrow, but is the
+    // box's neighbour: a screen reader finds no control within a combo box.
+    // It follows the box where the layout moves it, after it for Tab.
+    m_pProfiles->setAccessibleName(tr("Profil d'envoi"));
+    // Out of the form's layout first (the layout lets go of a child that
+    // leaves), then back beside the box.
+    m_pDelete->setParent(nullptr);
+    m_pDelete->setParent(m_pProfiles->parentWidget());
     m_pDelete->hide();
+    placeDelete();
+    QWidget::setTabOrder(m_pProfiles, m_pDelete);
 
     const QMap<QString, QPair<int, QString>>& mProfiles = m_oController.m_oConfiguration.getProfiles();
     if (mProfiles.isEmpty())
@@ -86,6 +93,13 @@ void VornProfileList::screenShown()
     m_pPlaceholder->setVisible(m_pProfiles->currentIndex() < 0);
 }
 
+void VornProfileList::placeDelete()
+{
+    m_pDelete->move(m_pProfiles->pos()
+                    + QPoint(m_pProfiles->minimumWidth() - int(KSUtilities::adjustSizeForCurrentDPI(62)), 0));
+    m_pDelete->raise();
+}
+
 bool VornProfileList::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
 {
     // A box being destroyed is a box no longer: its last focus change ends here.
@@ -122,6 +136,10 @@ bool VornProfileList::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         m_bBrowsing = false;
         return true;
     }
+    case QEvent::Move:
+    case QEvent::Resize:
+        placeDelete();
+        return false;
     case QEvent::Wheel:
         // The pointer passing over the closed box with the wheel turning
         // changes nothing.
@@ -190,6 +208,8 @@ void VornProfileList::showApplied()
         m_pProfiles->removeItem(nNone);
     m_pProfiles->setCurrentIndex(bApplied ? m_pProfiles->findData(m_nAppliedId) : -1);
     m_pDelete->setVisible(bApplied);
+    if (bApplied)
+        m_pDelete->setAccessibleName(tr("Supprimer le profil « %1 »").arg(m_pProfiles->currentText()));
     if (m_pPlaceholder)
         m_pPlaceholder->setVisible(!bApplied);
 }

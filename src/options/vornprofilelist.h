@@ -57,6 +57,8 @@ private:
     // button only while one is applied.
     void showApplied();
     void setBusy(bool a_bBusy);
+    // Lays the delete button over the box, where the layout put the box.
+    void placeDelete();
 
     VornController& m_oController;
     VornBaseScreen& m_oScreen;

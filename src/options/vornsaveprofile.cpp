@@ -20,6 +20,8 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    // A reader hears the page's title or question as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->label);
     // Its top strip lets the window's dark header show through; where nothing
     // blends it, the strip takes the header's colour.
     KSUtilities::setTranslucentGround(this, QColor(0x2e, 0x2e, 0x2e));
@@ -71,6 +73,7 @@ void VornSaveProfile::deleteMode(const QString& a_sName)
     m_pUi->nameContainer->hide();
     m_pUi->overwriteContainer->hide();
     m_pUi->deleteContainer->show();
+    KSUtilities::nameAfterMessage(this, m_pUi->label_3);
 }
 
 QString VornSaveProfile::profileName() const
@@ -111,6 +114,7 @@ void VornSaveProfile::overwriteProfileSlot()
     hideInfo();
     m_pUi->overwriteContainer->show();
     m_pUi->nameContainer->hide();
+    KSUtilities::nameAfterMessage(this, m_pUi->label_2);
     // Yes replaces the saved profile: the Return that sent the name must not.
     m_pUi->noOverwrite->setFocus();
 }
@@ -126,6 +130,7 @@ void VornSaveProfile::dontOverwrite()
 {
     m_pUi->overwriteContainer->hide();
     m_pUi->nameContainer->show();
+    KSUtilities::nameAfterMessage(this, m_pUi->label);
     setNamePageEnabled(true);
     m_pUi->profileName->setFocus(Qt::OtherFocusReason);
 }

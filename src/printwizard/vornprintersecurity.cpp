@@ -55,6 +55,13 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     for (QPushButton* pLink : {m_pUi->periodBtn, m_pUi->watermarkBtn, m_pUi->printTextBtn, m_pUi->infoFilterBtn,
                                m_pUi->descTagsBtn})
         connect(pLink, &QPushButton::clicked, this, [this, pLink] { m_pEditorLink = pLink; });
+    // The links all read "Personnaliser": each says which tile it opens.
+    for (const auto& oLink : {qMakePair(m_pUi->periodBtn, m_pUi->periodThumbTitle),
+                              qMakePair(m_pUi->watermarkBtn, m_pUi->watermarkThumbTitle),
+                              qMakePair(m_pUi->printTextBtn, m_pUi->printTextThumbTitle),
+                              qMakePair(m_pUi->infoFilterBtn, m_pUi->screenshotThumbTitle),
+                              qMakePair(m_pUi->descTagsBtn, m_pUi->keywordTitle)})
+        oLink.first->setAccessibleName(tr("Personnaliser : %1").arg(oLink.second->text()));
     // Their help icons too, which Space or Return open and close. The send
     // mail box's icon has no help to show.
     KSTabStop::add({m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,

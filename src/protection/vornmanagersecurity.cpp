@@ -6,6 +6,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/kspagetabs.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornprinterconnectloader.h"
 
@@ -72,6 +73,7 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     m_pUi->optionsContainer->hide();
     m_pUi->contacts->setChecked(true);
     m_pUi->options->setChecked(false);
+    KSPageTabs::mark(m_pUi->tabContainer, {m_pUi->contacts, m_pUi->options});
 
     m_pOptions->loadOptions(m_oController.m_bPrintable, m_oController.m_bDownloadable, m_oController.m_bTrackData,
                             m_oController.m_bForbidReading);

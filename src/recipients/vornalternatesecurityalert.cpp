@@ -22,6 +22,8 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
     m_pUi->setupUi(this);
     m_pUi->warningTitle->setText(tr("Attention, une sécurité particulière a été appliqué sur ce contenu pour les "
                                     "destinataires ne disposant pas (encore) d'un compte VornPass :"));
+    // A reader hears it as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->warningTitle);
     m_pUi->securityVornPassPasswordLabel->setText(
         tr("Les destinataires devront obligatoirement créer leur compte VornPass puis saisir le mot de passe qui a été "
            "appliqué sur ce contenu afin de pouvoir y accéder."));
@@ -108,6 +110,8 @@ VornTempUserList::VornTempUserList(VornController* a_pController, QWidget* a_pPa
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     KSUtilities::adjust(this);
+    // A reader hears it as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->label);
     connect(m_pUi->okBtn, &QPushButton::clicked, this, &QDialog::accept);
     KSKeyboard::install(this, m_pUi->okBtn);
     KSTabStop::add(m_pUi->okBtn);

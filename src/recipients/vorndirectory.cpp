@@ -243,6 +243,12 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pUi->previousPage->setIcon(QIcon(QStringLiteral(":/images/Resources/precedent.png")));
     m_pUi->previousPage->setIcons(QIcon(QStringLiteral(":/images/Resources/precedent.png")),
                                   QIcon(QStringLiteral(":/images/Resources/precedent blanc.png")));
+    // Icons: a screen reader says what each does, not the texts around them.
+    m_pUi->addFilter->setAccessibleName(tr("Rechercher"));
+    m_pUi->srcBtn->setAccessibleName(tr("Filtrer par annuaire"));
+    m_pUi->sortBtn->setAccessibleName(tr("Trier"));
+    m_pUi->previousPage->setAccessibleName(tr("Page précédente"));
+    m_pUi->nextPage->setAccessibleName(tr("Page suivante"));
 
     // The line that reports each addition, under the add button.
     m_pAdded = new QLabel(m_pUi->widget);

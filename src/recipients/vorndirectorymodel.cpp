@@ -78,9 +78,17 @@ int VornDirectoryModel::columnCount(const QModelIndex&) const
 
 QVariant VornDirectoryModel::data(const QModelIndex& a_oIndex, int a_nRole) const
 {
-    if (a_nRole != Qt::CheckStateRole || !a_oIndex.isValid() || a_oIndex.row() >= entries.size())
+    if (!a_oIndex.isValid() || a_oIndex.row() >= entries.size())
         return QVariant();
-    return entries.at(a_oIndex.row())->selected ? int(Qt::Checked) : int(Qt::Unchecked);
+    const VornDirectoryEntry* pEntry = entries.at(a_oIndex.row());
+    if (a_nRole == Qt::AccessibleTextRole) {
+        // What the row shows, for a screen reader: the names, then the address.
+        const QString sNames = (pEntry->firstname + QLatin1Char(' ') + pEntry->lastname).trimmed();
+        return sNames.isEmpty() ? pEntry->identifier : sNames + QStringLiteral(", ") + pEntry->identifier;
+    }
+    if (a_nRole != Qt::CheckStateRole)
+        return QVariant();
+    return pEntry->selected ? int(Qt::Checked) : int(Qt::Unchecked);
 }
 
 bool VornDirectoryModel::setData(const QModelIndex& a_oIndex, const QVariant& a_oValue, int a_nRole)

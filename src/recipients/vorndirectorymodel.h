@@ -7,9 +7,10 @@
 namespace kestrane {
 
 // One page of directory contacts, each checkable. The model owns the entries
-// of its page. Rows carry no text: the list's delegate draws them. The ticks
-// outlive the page: a contact ticked on one page is still ticked when it
-// shows again, and the selection holds the contacts ticked on every page.
+// of its page. Rows carry no text to show: the list's delegate draws them; a
+// screen reader is given their names and address. The ticks outlive the
+// page: a contact ticked on one page is still ticked when it shows again,
+// and the selection holds the contacts ticked on every page.
 class VornDirectoryModel : public QAbstractItemModel
 {
     Q_OBJECT

@@ -118,6 +118,8 @@ void VornEnlistment::setupUIComponents()
 
     // The note is one field among others: Tab goes on to the buttons under it.
     pNote->setTabChangesFocus(true);
+    // Named for what it holds: the title over it belongs to its help.
+    pNote->setAccessibleName(tr("Message aux destinataires"));
     // Return in the address field adds the address; elsewhere it moves on.
     KSKeyboard::install(this, widget<QPushButton>(ValidateButton))->keepReturn(pEdit);
 

@@ -23,6 +23,8 @@ VornPasswordMsgBox::VornPasswordMsgBox(VornController* a_pController, QWidget* a
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    // A reader hears it as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->message);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The panel's corners are rounded: nothing is drawn outside them.

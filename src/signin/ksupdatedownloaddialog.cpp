@@ -13,6 +13,8 @@ KSUpdateDownloadDialog::KSUpdateDownloadDialog(QWidget* a_pParent)
     : QDialog(a_pParent), m_pUi(new Ui::updateDownloadDialog)
 {
     m_pUi->setupUi(this);
+    // A reader hears it as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->questionLabel);
     m_pUi->progressBar->setValue(0);
     KSUtilities::adjust(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

@@ -20,6 +20,8 @@ VornAccessPointTOTP::VornAccessPointTOTP(VornController* a_pController, bool a_b
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    // A reader hears it as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->title);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The panel's corners are rounded: nothing is drawn outside them.

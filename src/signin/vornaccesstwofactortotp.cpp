@@ -35,6 +35,8 @@ VornAccessTwoFactorTOTP::VornAccessTwoFactorTOTP(VornController& a_oController, 
     }
 
     m_pUi->setupUi(this);
+    // A reader hears it as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->title);
 
     connect(m_pUi->totpProblem, &QPushButton::clicked, this, &VornAccessTwoFactorTOTP::lostAccess);
     connect(m_pUi->totp, &QLineEdit::returnPressed, this, &VornAccessTwoFactorTOTP::validate);

@@ -26,6 +26,8 @@ VornLostPassword::VornLostPassword(VornController& a_oController, bool a_bAuthen
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    // A reader hears it as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->title);
     if (a_bAuthenticationReset)
         m_pUi->title->setText(tr("Réinitialisation du mode d'authentification"));
     else

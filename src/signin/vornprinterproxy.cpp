@@ -43,6 +43,8 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    // The port follows the server after a colon: no label of its own.
+    m_pUi->portEdit->setAccessibleName(tr("Port"));
 
     // A plain drop-down list, in the program's font.
     m_pListView = new QListView;

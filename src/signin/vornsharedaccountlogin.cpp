@@ -36,6 +36,8 @@ VornSharedAccountLogin::VornSharedAccountLogin(VornController* a_pController, QW
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    // A reader hears it as the dialog's name.
+    KSUtilities::nameAfterMessage(this, m_pUi->description);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     // The panel's corners are rounded: nothing is drawn outside them.

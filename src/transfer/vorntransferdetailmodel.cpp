@@ -265,15 +265,28 @@ QVariant VornTransferDetailModel::data(const QModelIndex& a_oIndex, int a_nRole)
 {
     if (a_nRole == Qt::SizeHintRole)
         return QSize(320, 32);
-    if (!a_oIndex.isValid() || a_oIndex.column() != 0)
+    if (!a_oIndex.isValid())
         return QVariant();
     const VornTransferEntry* pEntry = static_cast<VornTransferEntry*>(a_oIndex.internalPointer());
+    // The eye and the bin show icons only: a screen reader says what they do
+    // and to which entry.
+    if (a_oIndex.column() != 0)
+        return a_nRole == Qt::AccessibleTextRole ? actionName(pEntry, a_oIndex.column()) : QVariant();
     if (a_nRole == Qt::DisplayRole)
         return pEntry->m_sDisplayName + QStringLiteral(" (%1)").arg(KSUtilities::formatMemorySize(
                                             quint64(qMax<qint64>(pEntry->m_nSize, 0))));
     if (a_nRole == Qt::DecorationRole && pEntry->m_bFolder)
         return *g_pFolderPix;
     return QVariant();
+}
+
+QString VornTransferDetailModel::actionName(const VornTransferEntry* a_pEntry, int a_nColumn)
+{
+    if (a_nColumn == 1)
+        return tr("Ouvrir %1").arg(a_pEntry->m_sDisplayName);
+    if (a_nColumn == 2)
+        return tr("Retirer %1 du transfert").arg(a_pEntry->m_sDisplayName);
+    return QString();
 }
 
 Qt::ItemFlags VornTransferDetailModel::flags(const QModelIndex& a_oIndex) const

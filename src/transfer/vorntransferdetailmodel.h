@@ -57,6 +57,9 @@ public:
     // and the tree, not their product.
     QList<VornTransferEntry*> placesOf(const QStringList& a_lPaths) const;
     VornTransferEntry* root() const { return m_pRoot; }
+    // What the eye (column 1) and the bin (column 2) of an entry's row do,
+    // as a screen reader says it.
+    static QString actionName(const VornTransferEntry* a_pEntry, int a_nColumn);
 
     static QPixmap* g_pFolderPix;
 

@@ -73,6 +73,7 @@ QWidget* VornTransferDetailsDelegate::createEditor(QWidget* a_pParent, const QSt
     // and a button that comes and goes with the mouse would move the Tab stops.
     pButton->setFocusPolicy(Qt::NoFocus);
     pButton->setObjectName(a_oIndex.column() == 1 ? QStringLiteral("viewButton") : QStringLiteral("deleteButton"));
+    pButton->setAccessibleName(a_oIndex.data(Qt::AccessibleTextRole).toString());
     if (a_oIndex.column() == 1)
         connect(pButton, &QPushButton::clicked, pButton, [entryOf] {
             if (VornTransferEntry* pEntry = entryOf())

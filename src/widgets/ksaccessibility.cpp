@@ -1,11 +1,13 @@
 #include "ksaccessibility.h"
 
+#include "widgets/kscomboboxaccessible.h"
 #include "widgets/kshoverlabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -63,8 +65,8 @@ bool hasOwnText(const QWidget* a_pWidget)
     }
     if (auto* pLabel = qobject_cast<const QLabel*>(a_pWidget))
         return !plain(pLabel->text()).isEmpty();
-    if (auto* pCombo = qobject_cast<const QComboBox*>(a_pWidget))
-        return !pCombo->currentText().isEmpty();
+    // A combo box shows its value, which a reader says after its name: the
+    // name is the label beside it.
     return false;
 }
 
@@ -96,6 +98,22 @@ QString buddyText(const QWidget* a_pControl)
     return QString();
 }
 
+// Whether the label's text can name a_pControl: not a label that the form
+// gave to another control (a help mark still explains it), not a count or a
+// separator (a text without a letter), and for a button that acts, not a
+// sentence (a status beside it says what happened, not what the button does).
+bool canName(const QLabel* a_pLabel, const QWidget* a_pControl)
+{
+    if (a_pLabel->buddy() && a_pLabel->buddy() != a_pControl && !qobject_cast<const KSHoverLabel*>(a_pControl))
+        return false;
+    const QString sText = plain(a_pLabel->text());
+    if (std::none_of(sText.cbegin(), sText.cend(), [](QChar a_cChar) { return a_cChar.isLetter(); }))
+        return false;
+    auto* pButton = qobject_cast<const QAbstractButton*>(a_pControl);
+    const bool bActs = pButton && !pButton->isCheckable();
+    return !bActs || !(sText.endsWith('.') || sText.endsWith('!'));
+}
+
 // Where a widget or a layout stands in the layouts under a_pRoot.
 struct Place
 {
@@ -118,10 +136,24 @@ Place placeOf(QLayout* a_pRoot, const QWidget* a_pWidget, const QLayout* a_pLayo
     return {};
 }
 
-// The text a layout item shows: that of the one label in it (a panel of
-// several texts is a part of the screen, not a caption); for a help mark
-// without a label, the name of the one control it stands by.
-QString itemText(QLayoutItem* a_pItem, bool a_bHelp)
+// Whether a layout item shows something: a widget not hidden, or a layout
+// holding one.
+bool shows(QLayoutItem* a_pItem)
+{
+    if (QWidget* pWidget = a_pItem->widget())
+        return !pWidget->isHidden();
+    if (QLayout* pLayout = a_pItem->layout()) {
+        for (int i = 0; i < pLayout->count(); ++i)
+            if (shows(pLayout->itemAt(i)))
+                return true;
+    }
+    return false;
+}
+
+// The text a layout item shows to name a_pControl: that of the one label in
+// it (a panel of several texts is a part of the screen, not a caption); for
+// a help mark without a label, the name of the one control it stands by.
+QString itemText(QLayoutItem* a_pItem, const QWidget* a_pControl, bool a_bHelp)
 {
     QList<QWidget*> lWidgets;
     if (QWidget* pWidget = a_pItem->widget()) {
@@ -137,7 +169,7 @@ QString itemText(QLayoutItem* a_pItem, bool a_bHelp)
         if (pWidget->isHidden() || qobject_cast<KSHoverLabel*>(pWidget))
             continue;
         if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
-            if (!plain(pLabel->text()).isEmpty())
+            if (!plain(pLabel->text()).isEmpty() && canName(pLabel, a_pControl))
                 lLabels << plain(pLabel->text());
         } else if (a_bHelp && isControl(pWidget)) {
             if (!pWidget->accessibleName().isEmpty() && !givenHere(pWidget))
@@ -151,12 +183,34 @@ QString itemText(QLayoutItem* a_pItem, bool a_bHelp)
     return lLabels.isEmpty() && lControls.size() == 1 ? lControls.first() : QString();
 }
 
-// The items beside the one at a_oPlace, nearest first: before it (to its
-// left in its row or box, then in a grid the row above over its columns),
-// or after it (to its right, then the row below).
-QList<QLayoutItem*> neighbours(const Place& a_oPlace, bool a_bBefore)
+// Whether the item after a_nIndex in a column of a_pLayout is a control
+// without a text of its own: a label above it is its caption.
+bool captionsNext(QLayout* a_pLayout, int a_nIndex)
 {
-    QList<QLayoutItem*> lNear;
+    auto* pBox = qobject_cast<QBoxLayout*>(a_pLayout);
+    if (!pBox || (pBox->direction() != QBoxLayout::TopToBottom && pBox->direction() != QBoxLayout::BottomToTop))
+        return false;
+    for (int i = a_nIndex + 1; i < pBox->count(); ++i) {
+        QLayoutItem* pItem = pBox->itemAt(i);
+        if (!shows(pItem))
+            continue;
+        QWidget* pWidget = pItem->widget();
+        return pWidget && isControl(pWidget) && !hasOwnText(pWidget);
+    }
+    return false;
+}
+
+// The items beside the one at a_oPlace, nearest first, in groups: before it
+// (each item to its left in its row or box, then in a grid the row above
+// over its columns), or after it (to its right, then the row below). A
+// group of more than one item is a row of its own above or below.
+QList<QList<QLayoutItem*>> neighbours(const Place& a_oPlace, bool a_bBefore)
+{
+    QList<QList<QLayoutItem*>> lNear;
+    const auto add = [&lNear](QLayoutItem* a_pItem) {
+        if (a_pItem)
+            lNear.append({a_pItem});
+    };
     if (auto* pGrid = qobject_cast<QGridLayout*>(a_oPlace.layout)) {
         int nRow = 0, nColumn = 0, nRows = 1, nColumns = 1;
         pGrid->getItemPosition(a_oPlace.index, &nRow, &nColumn, &nRows, &nColumns);
@@ -165,7 +219,8 @@ QList<QLayoutItem*> neighbours(const Place& a_oPlace, bool a_bBefore)
             for (int nOther = a_nFrom; nOther >= 0 && nOther < pGrid->rowCount(); nOther += a_nStep) {
                 QList<QLayoutItem*> lRow;
                 for (int i = nColumn; i < nColumn + nColumns; ++i)
-                    if (QLayoutItem* pItem = pGrid->itemAtPosition(nOther, i); pItem && !pItem->spacerItem())
+                    if (QLayoutItem* pItem = pGrid->itemAtPosition(nOther, i);
+                        pItem && !pItem->spacerItem() && !lRow.contains(pItem))
                         lRow << pItem;
                 if (!lRow.isEmpty())
                     return lRow;
@@ -174,27 +229,31 @@ QList<QLayoutItem*> neighbours(const Place& a_oPlace, bool a_bBefore)
         };
         if (a_bBefore) {
             for (int i = nColumn - 1; i >= 0; --i)
-                lNear << pGrid->itemAtPosition(nRow, i);
+                add(pGrid->itemAtPosition(nRow, i));
             lNear << nearestRow(nRow - 1, -1);
         } else {
             for (int i = nColumn + nColumns; i < pGrid->columnCount(); ++i)
-                lNear << pGrid->itemAtPosition(nRow, i);
+                add(pGrid->itemAtPosition(nRow, i));
             lNear << nearestRow(nRow + nRows, 1);
         }
     } else if (a_bBefore) {
         for (int i = a_oPlace.index - 1; i >= 0; --i)
-            lNear << a_oPlace.layout->itemAt(i);
+            add(a_oPlace.layout->itemAt(i));
     } else {
         for (int i = a_oPlace.index + 1; i < a_oPlace.layout->count(); ++i)
-            lNear << a_oPlace.layout->itemAt(i);
+            add(a_oPlace.layout->itemAt(i));
     }
-    lNear.removeAll(nullptr);
+    lNear.removeAll(QList<QLayoutItem*>());
     return lNear;
 }
 
 // The text beside a control in the layouts of its form: the label before
 // it in its row or above it, in the layouts that hold it up to the panel
-// that holds them; else the label after it or below it.
+// that holds them; else the label after it or below it. Nothing rather than
+// a text that may be another's: a row above or below that holds several
+// things (a title with its help, a count) is no caption, nor a label past
+// another control without a text, nor a label below that stands over a
+// control of its own.
 QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp)
 {
     // A help mark laid on a button explains that button.
@@ -204,10 +263,13 @@ QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp)
     // A help mark stands in the row of the title it explains, on either side.
     const Place oOwn = a_bHelp && pHolder ? placeOf(pHolder->layout(), a_pControl, nullptr) : Place();
     for (const bool bBefore : {true, false}) {
-        for (QLayoutItem* pItem : oOwn.layout ? neighbours(oOwn, bBefore) : QList<QLayoutItem*>()) {
-            auto* pLabel = qobject_cast<QLabel*>(pItem->widget());
-            if (pLabel && !pLabel->isHidden() && !qobject_cast<KSHoverLabel*>(pLabel) && !plain(pLabel->text()).isEmpty())
-                return plain(pLabel->text());
+        for (const QList<QLayoutItem*>& lGroup : oOwn.layout ? neighbours(oOwn, bBefore) : QList<QList<QLayoutItem*>>()) {
+            for (QLayoutItem* pItem : lGroup) {
+                auto* pLabel = qobject_cast<QLabel*>(pItem->widget());
+                if (pLabel && !pLabel->isHidden() && !qobject_cast<KSHoverLabel*>(pLabel)
+                    && !plain(pLabel->text()).isEmpty() && canName(pLabel, a_pControl))
+                    return plain(pLabel->text());
+            }
         }
     }
     for (const bool bBefore : {true, false}) {
@@ -216,16 +278,41 @@ QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp)
         // A control alone in a small panel (the box of a tile) is named
         // from beside the panel: one panel up, no further.
         int nPanels = 0;
-        while (pWidget && !isBoundary(pWidget)) {
+        bool bStop = false;
+        while (pWidget && !isBoundary(pWidget) && !bStop) {
             QWidget* pHolder = pWidget->parentWidget();
             const Place oPlace = pHolder ? placeOf(pHolder->layout(), pLayout ? nullptr : pWidget, pLayout) : Place();
             if (!oPlace.layout)
                 break;
-            for (QLayoutItem* pItem : neighbours(oPlace, bBefore)) {
-                const QString sText = itemText(pItem, a_bHelp);
-                if (!sText.isEmpty())
-                    return sText;
+            for (const QList<QLayoutItem*>& lGroup : neighbours(oPlace, bBefore)) {
+                QList<QLayoutItem*> lShown;
+                for (QLayoutItem* pItem : lGroup)
+                    if (shows(pItem))
+                        lShown << pItem;
+                if (lShown.size() > 1) {
+                    bStop = true;
+                    break;
+                }
+                if (lShown.isEmpty())
+                    continue;
+                // Past another control that needs a caption, the texts are its.
+                QWidget* pOther = lShown.first()->widget();
+                if (!a_bHelp && pOther && isControl(pOther) && !hasOwnText(pOther)
+                    && !qobject_cast<KSHoverLabel*>(pOther)) {
+                    bStop = true;
+                    break;
+                }
+                const QString sText = itemText(lShown.first(), a_pControl, a_bHelp);
+                if (sText.isEmpty())
+                    continue;
+                if (!bBefore && !a_bHelp && captionsNext(oPlace.layout, oPlace.layout->indexOf(lShown.first()))) {
+                    bStop = true;
+                    break;
+                }
+                return sText;
             }
+            if (bStop)
+                break;
             if (oPlace.layout != pHolder->layout()) {
                 pLayout = oPlace.layout;
                 continue;
@@ -283,6 +370,7 @@ void KSAccessibility::install()
     s_pFilter->setParent(pApplication);
     pApplication->installEventFilter(s_pFilter);
     QAccessible::installFactory(rowWidgetFactory);
+    QAccessible::installFactory(KSComboBoxAccessible::factory);
 }
 
 void KSAccessibility::exposeRows(QAbstractItemView* a_pView)

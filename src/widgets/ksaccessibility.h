@@ -13,7 +13,11 @@ namespace kestrane {
 // control is named, as it shows, after the text beside it in the layouts of
 // its form: the label its form made its buddy, else the label before it in
 // its row or above it, else after it or below it (a help mark after the title
-// or the control it explains), unless the program gave it a name of its own. A combo box's closed list keeps no entry that claims the focus, which
+// or the control it explains), unless the program gave it a name of its own;
+// a combo box too, whose entry is its value. Where the text beside may be
+// another's (a title with its help and a count, the next field's caption, a
+// status, a separator), the control is left without a name rather than given
+// a wrong one. A combo box's closed list keeps no entry that claims the focus, which
 // readers otherwise announce after Tab has left the box.
 class KSAccessibility : public QObject
 {

@@ -30,6 +30,7 @@ KSMessageBox::KSMessageBox(const QString& a_sText, QWidget* a_poParent)
     // The dialog takes the height that the wrapped message needs.
     KSUtilities::fitLabelToText(m_poUi->message);
     adjustSize();
+    KSUtilities::nameAfterMessage(this, m_poUi->message);
 }
 
 KSMessageBox::~KSMessageBox() = default;
@@ -41,6 +42,7 @@ void KSMessageBox::setRichText()
     m_poUi->message->setTextInteractionFlags(Qt::TextBrowserInteraction);
     KSUtilities::fitLabelToText(m_poUi->message);
     adjustSize();
+    KSUtilities::nameAfterMessage(this, m_poUi->message);
 }
 
 int KSMessageBox::exec()

@@ -54,6 +54,7 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     // The dialog takes the size that the wrapped message needs.
     KSUtilities::fitLabelToText(m_poUi->message);
     adjustSize();
+    KSUtilities::nameAfterMessage(this, m_poUi->message);
     // The no button answers by itself, past reject(): only Escape and the
     // window's close go through reject().
     disconnect(m_poUi->noBtn, &QPushButton::clicked, this, nullptr);
@@ -118,6 +119,7 @@ void KSMessageBoxYN::setText(const QString& a_sText)
     m_poUi->message->setText(a_sText);
     KSUtilities::fitLabelToText(m_poUi->message);
     adjustSize();
+    KSUtilities::nameAfterMessage(this, m_poUi->message);
 }
 
 void KSMessageBoxYN::setNextAnswer(int a_nAnswer, bool a_bDontShowAgain)

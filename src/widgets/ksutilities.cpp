@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -313,6 +315,15 @@ void KSUtilities::setReadablePlaceholders()
     for (QPalette::ColorGroup eGroup : {QPalette::Active, QPalette::Inactive})
         oPalette.setColor(eGroup, QPalette::PlaceholderText, QColor(108, 108, 108));
     QApplication::setPalette(oPalette);
+}
+
+void KSUtilities::nameAfterMessage(QWidget* a_poBox, const QLabel* a_poMessage)
+{
+    const QString sText = a_poMessage->textFormat() == Qt::RichText
+                                  || (a_poMessage->textFormat() == Qt::AutoText && Qt::mightBeRichText(a_poMessage->text()))
+                              ? QTextDocumentFragment::fromHtml(a_poMessage->text()).toPlainText()
+                              : a_poMessage->text();
+    a_poBox->setAccessibleName(sText.simplified());
 }
 
 void KSUtilities::fitLabelToText(QLabel* a_poLabel)

@@ -86,6 +86,9 @@ public:
     // width (descenders included), so that a dialog built around it shows it
     // whole whatever the number of lines. Call again after changing the text.
     static void fitLabelToText(QLabel* a_poLabel);
+    // Names a box without a title after its message, as plain text: what a
+    // screen reader says as the box opens.
+    static void nameAfterMessage(QWidget* a_poBox, const QLabel* a_poMessage);
 
     // Runs the program with its arguments (never through a shell) and returns
     // its standard output up to the first NUL byte; empty when it could not run.

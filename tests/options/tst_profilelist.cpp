@@ -341,7 +341,7 @@ private slots:
         // The list shows the profile applied, once the keys are done with it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(m_pCombo->currentText(), profile);
-        QCOMPARE(m_pCombo->findChild<QPushButton*>("deleteProfile")->isVisible(), !profile.isEmpty());
+        QCOMPARE(m_pStep->findChild<QPushButton*>("deleteProfile")->isVisible(), !profile.isEmpty());
     }
 
     // The open list: arrows there move, a click or Return picks (asking
@@ -695,7 +695,7 @@ private slots:
         QCOMPARE(recordCount(m_pController->m_lContacts), 4);
         const bool bPrintable = m_pController->m_bPrintable;
 
-        auto* pDelete = m_pCombo->findChild<QPushButton*>("deleteProfile");
+        auto* pDelete = m_pStep->findChild<QPushButton*>("deleteProfile");
         QVERIFY(pDelete->isVisible());
         auto pWatch = vorntest::whenShown<VornSaveProfile>([](VornSaveProfile* a_pDialog) {
             QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesDelete"), Qt::LeftButton);
@@ -757,6 +757,49 @@ private slots:
         QCoreApplication::removeTranslator(&oTranslator);
         QCOMPARE(sAsked, question);
         QCOMPARE(m_pController->profileID(), idOf("Equipe"));
+    }
+
+    // A screen reader finds the box by its name, not by the label of the
+    // field under it, and the delete button beside it (a combo box shows
+    // a reader no control within it), named after the profile it deletes.
+    void boxAndDeleteButtonNamed_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("button");
+        for (const char* sScreen : {"print", "transfer"})
+            QTest::newRow(sScreen) << sScreen << "" << QString::fromUtf8("Profil d'envoi")
+                                   << QString::fromUtf8("Supprimer le profil « Equipe »");
+        QTest::newRow("transfer, English") << "transfer" << "en" << "Sending profile"
+                                           << QString::fromUtf8("Delete the profile “Equipe”");
+    }
+
+    void boxAndDeleteButtonNamed()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QString, box);
+        QFETCH(QString, button);
+        QVERIFY(saveProfile("Equipe", {"ann@vornfiles.test", "bob@vornfiles.test"}));
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        const bool bShown = showStep(screen) && applyByKeys("Equipe");
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(bShown);
+        auto* pDelete = m_pStep->findChild<QPushButton*>("deleteProfile");
+        QVERIFY(pDelete && pDelete->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_pCombo)->text(QAccessible::Name), box);
+        QVERIFY(vorntest::reachable(m_pStep->window(), pDelete));
+        QCOMPARE(QAccessible::queryAccessibleInterface(pDelete)->text(QAccessible::Name), button);
+        // Still over the box, left of its arrow, and after it for Tab.
+        const QRect oBox(m_pCombo->mapTo(m_pStep, QPoint(0, 0)), m_pCombo->size());
+        QVERIFY(oBox.contains(QRect(pDelete->mapTo(m_pStep, QPoint(0, 0)), pDelete->size()).center()));
+        QTest::keyClick(m_pCombo, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pDelete);
     }
 };
 

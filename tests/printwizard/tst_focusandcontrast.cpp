@@ -33,6 +33,7 @@
 #include "signin/vornprinterproxy.h"
 #include "signin/vornsharedaccountlogin.h"
 #include "transfer/vorntransfercontroller.h"
+#include "transfer/vorntransferdetailmodel.h"
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferoutput.h"
 #include "transfer/vorntransferpres.h"
@@ -63,6 +64,7 @@
 #include <QSettings>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTranslator>
 #include <QTreeWidget>
 
 using namespace kestrane;
@@ -690,6 +692,192 @@ private slots:
         QVERIFY2(lUnnamed.isEmpty(), qPrintable(lUnnamed.join('\n')));
     }
 
+    // The main controls of each screen are named as a user reads them on
+    // the screen: after their own label, or what they do and to what,
+    // never after a neighbour's text (a help's title, the next field's
+    // caption, a count), and a combo box never after its entry.
+    void mainControlsNamed_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("control");
+        // The names of the controls of that name, in the screen's order.
+        QTest::addColumn<QString>("names");
+        const auto row = [](const char* a_sScreen, const char* a_sControl, const QString& a_sNames,
+                            const char* a_sLanguage = "") {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(a_sScreen, a_sLanguage, a_sControl)))
+                << a_sScreen << a_sLanguage << a_sControl << a_sNames;
+        };
+        row("document", "documentTitle", "NOM DU DOCUMENT");
+        for (const char* sScreen : {"recipients", "manage recipients", "transfer recipients"}) {
+            row(sScreen, "contactEdit", "Vos destinataires");
+            row(sScreen, "mailNote", "Message aux destinataires");
+        }
+        row("recipients", "mailNote", "Message to the recipients", "en");
+        for (const char* sScreen : {"options", "manage options"}) {
+            row(sScreen, "periodBtn", "Personnaliser : Période de consultation");
+            row(sScreen, "watermarkBtn", "Personnaliser : Filigrane");
+            row(sScreen, "printTextBtn", "Personnaliser : Mentions à l'impression");
+            row(sScreen, "infoFilterBtn", "Personnaliser : Gêner la capture");
+            row(sScreen, "descTagsBtn", "Personnaliser : Mots-clés");
+            row(sScreen, "printCheck", "Interdire l'impression");
+        }
+        row("options", "periodBtn", "Customise: Consultation period", "en");
+        row("options", "descTagsBtn", "Customise: Keywords", "en");
+        row("manage options", "contacts", "Destinataires");
+        row("manage options", "options", "Options distantes");
+        row("period", "startTime", "Du");
+        row("period", "deleteBtn", "Supprimer la période");
+        row("quality", "qualitySlider", "Qualité d'image");
+        row("keywords", "tagEnter", "Mot-clé");
+        row("keywords", "deleteBtn", "Supprimer contrat | Supprimer 2026");
+        row("keywords", "deleteBtn", "Remove contrat | Remove 2026", "en");
+        row("watermark", "filigranePredefinedText", "Texte prédéfini");
+        row("watermark", "filigraneFont", "Police");
+        row("watermark", "filigraneTextSize", "Taille du texte");
+        row("watermark", "filigraneDisposition", "Disposition");
+        row("watermark", "filigraneMargin", "Marge page");
+        row("watermark", "filigraneOpacity", "Opacité");
+        row("watermark", "filigraneFont", "Font", "en");
+        row("text print", "tpColorOpacity", "Opacité du texte");
+        row("text print", "tpBackOpacity", "Opacité de l'arrière-plan");
+        row("text print", "tpMargin", "Marge texte");
+        row("text print", "tpPageMargin", "Marge page");
+        row("text print", "tpBackOpacity", "Background opacity", "en");
+        row("anti-capture", "model", "Modèle");
+        row("anti-capture", "backColorWhite", "Couleur du fond : blanc");
+        row("anti-capture", "backColorBlack", "Couleur du fond : noir");
+        row("anti-capture", "whiteTextColor", "Couleur du texte : blanc");
+        row("anti-capture", "blackTextColor", "Couleur du texte : noir");
+        row("anti-capture", "backOpacity", "Opacité du fond");
+        row("anti-capture", "textOpacity", "Opacité du texte");
+        row("anti-capture", "model", "Layout", "en");
+        row("anti-capture", "blackTextColor", "Text colour: black", "en");
+        row("login", "username", "E-mail");
+        row("proxy", "proxyType", "Type de proxy");
+        row("proxy", "serverEdit", "Serveur");
+        row("proxy", "portEdit", "Port");
+        row("proxy", "proxyType", "Proxy type", "en");
+        row("transfer name", "contentName", "NOM DU TRANSFERT");
+    }
+
+    void mainControlsNamed()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QString, control);
+        QFETCH(QString, names);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        Shown oShown;
+        const bool bShown = show(screen, oShown);
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(bShown);
+        QCoreApplication::processEvents();
+        QStringList lNames;
+        walkAccessible(QAccessible::queryAccessibleInterface(oShown.top()), [&](QAccessibleInterface* a_pObject) {
+            if (a_pObject->object() && a_pObject->object()->objectName() == control)
+                lNames << a_pObject->text(QAccessible::Name);
+        });
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        QCOMPARE(lNames.join(" | "), names);
+    }
+
+    // A dialog is named after the title or the question it shows, never
+    // left nameless or with the forms' editor's placeholder.
+    void dialogsNamed_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("save profile") << "save profile" << "Nommez votre profil";
+        QTest::newRow("content password")
+            << "content password"
+            << QString::fromUtf8("Ce contenu est protégé par un mot de passe, veuillez le saisir pour continuer la "
+                                 "gestion des droits.");
+        QTest::newRow("lost password") << "lost password" << QString::fromUtf8("Mot de passe oublié");
+        QTest::newRow("code") << "code" << "VALIDATION DU POINT D'ACCES PAR TOTP";
+        QTest::newRow("two-factor code") << "two-factor code" << "AUTHENTIFICATION PAR DOUBLE FACTEUR";
+        QTest::newRow("shared account")
+            << "shared account"
+            << QString::fromUtf8("Vous vous êtes authentifié sur un compte partagé. Veuillez sélectionner ci-dessous "
+                                 "l'utilisateur qui va utiliser ce compte.");
+        QTest::newRow("update download") << "update download"
+                                         << QString::fromUtf8("Téléchargement de la mise à jour en cours ...");
+        QTest::newRow("protection notice")
+            << "protection notice"
+            << QString::fromUtf8("Attention, une sécurité particulière a été appliqué sur ce contenu pour les "
+                                 "destinataires ne disposant pas (encore) d'un compte VornPass :");
+        QTest::newRow("guests") << "guests"
+                                << QString::fromUtf8("Veuilez trouver ci-dessous les destinataires de votre contenu ne "
+                                                     "disposant pas encore d'un compte VornPass :");
+    }
+
+    void dialogsNamed()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        Shown oShown;
+        QVERIFY(show(screen, oShown));
+        QAccessibleInterface* pDialog = QAccessible::queryAccessibleInterface(oShown.top());
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+        QCOMPARE(pDialog->role(), QAccessible::Dialog);
+        QCOMPARE(pDialog->text(QAccessible::Name), name);
+    }
+
+    // MANAGE's two pages are tabs to a reader, the open one selected, and a
+    // reader's press opens the other as a click does.
+    void manageTabsAreTabs()
+    {
+        Shown oShown;
+        QVERIFY(show("manage recipients", oShown));
+        QWidget* pTop = oShown.top();
+        QAccessibleInterface* pRecipients = QAccessible::queryAccessibleInterface(pTop->findChild<QWidget*>("contacts"));
+        QAccessibleInterface* pOptions = QAccessible::queryAccessibleInterface(pTop->findChild<QWidget*>("options"));
+        QVERIFY(pRecipients && pOptions);
+        QCOMPARE(pRecipients->role(), QAccessible::PageTab);
+        QCOMPARE(pOptions->role(), QAccessible::PageTab);
+        QCOMPARE(pRecipients->parent()->role(), QAccessible::PageTabList);
+        QVERIFY(pRecipients->state().selected);
+        QVERIFY(!pOptions->state().selected);
+        QVERIFY(!pRecipients->state().checkable);
+        QVERIFY(pOptions->actionInterface());
+        pOptions->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(pTop->findChild<QWidget*>("optionsContainer")->isVisible());
+        QVERIFY(pOptions->state().selected);
+        QVERIFY(!pRecipients->state().selected);
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // The contents screen's eye and bin of each row say what they do, and
+    // to which entry (the row's first cell, its name and size).
+    void contentsRowActionsNamed()
+    {
+        Shown oShown;
+        QVERIFY(show("transfer contents", oShown));
+        // The sending's file, put in the list as the file step does.
+        auto* pTree = oShown.top()->findChild<QAbstractItemView*>("transferTreeView");
+        auto* pModel = pTree ? qobject_cast<VornTransferDetailModel*>(pTree->model()) : nullptr;
+        QVERIFY(pModel);
+        pModel->addEntries(QStringList{oShown.files.path() + "/rapport.pdf"});
+        QStringList lCells;
+        const auto cells = [&] {
+            lCells.clear();
+            walkAccessible(QAccessible::queryAccessibleInterface(oShown.top()), [&](QAccessibleInterface* a_pObject) {
+                if (a_pObject->role() == QAccessible::TreeItem || a_pObject->role() == QAccessible::Cell)
+                    lCells << a_pObject->text(QAccessible::Name);
+            });
+            return lCells.size() >= 3;
+        };
+        // The view lays its rows out once back in the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(cells(), 20000);
+        QVERIFY2(lCells.contains("Ouvrir rapport.pdf"), qPrintable(lCells.join(" | ")));
+        QVERIFY2(lCells.contains("Retirer rapport.pdf du transfert"), qPrintable(lCells.join(" | ")));
+        QVERIFY2(!lCells.contains(QString()), qPrintable(lCells.join(" | ")));
+    }
+
     // A long list of recipients: Tab goes through every row, the rows out of
     // sight included, and the list scrolls to show the row whose control
     // has the focus, with its ring.
@@ -932,6 +1120,26 @@ private slots:
         const QStringList lFailed = walkTabs(&oBox, 2, &lVisited);
         QVERIFY2(lFailed.isEmpty(), qPrintable(lFailed.join("; ")));
         QCOMPARE(lVisited, (QStringList{"yesBtn", "noBtn"}));
+    }
+
+    // A question or a notice is named after its message: what a reader says
+    // as it opens, and again when its subject changes.
+    void questionsAreNamed()
+    {
+        KSMessageBoxYN oQuestion(QStringLiteral("Voulez-vous quitter ?"), QStringLiteral("Oui"), QStringLiteral("Annuler"));
+        KSMessageBox oNotice(QStringLiteral("Le document a été <b>envoyé</b>."));
+        oNotice.setRichText();
+        for (QWidget* pBox : {static_cast<QWidget*>(&oQuestion), static_cast<QWidget*>(&oNotice)}) {
+            pBox->show();
+            QVERIFY(QTest::qWaitForWindowExposed(pBox));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(&oQuestion)->text(QAccessible::Name),
+                 QString("Voulez-vous quitter ?"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&oNotice)->text(QAccessible::Name),
+                 QString("Le document a été envoyé."));
+        oQuestion.setText(QStringLiteral("Voulez-vous vraiment quitter ?"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&oQuestion)->text(QAccessible::Name),
+                 QString("Voulez-vous vraiment quitter ?"));
     }
 
     // Each text of the questions and notices and each band against its ground.

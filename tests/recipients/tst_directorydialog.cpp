@@ -16,6 +16,7 @@
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -77,6 +78,22 @@ private:
         for (int i = 0; i < pModel->rowCount(); ++i)
             lAddresses.append(pModel->getEntry(pModel->index(i, 0))->identifier);
         return lAddresses;
+    }
+
+    // Opens a new dialog in the language given (French when empty); false
+    // when its texts could not be loaded.
+    bool showIn(const QString& a_sLanguage)
+    {
+        QTranslator oTranslator;
+        if (!a_sLanguage.isEmpty()) {
+            if (!oTranslator.load("vornprinter_" + a_sLanguage, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()))
+                return false;
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
+        m_pDialog->show();
+        QCoreApplication::removeTranslator(&oTranslator);
+        return true;
     }
 
     void openDialog()
@@ -220,6 +237,71 @@ private slots:
         QVERIFY(child<QPushButton>("nextPage")->isVisible());
     }
 
+    // The icons say what they do, each its own: not the group box's label
+    // over them, nor the page count or the list beside the arrows.
+    void controlsNamed_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("search") << "" << "addFilter" << "Rechercher";
+        QTest::newRow("sources") << "" << "srcBtn" << "Filtrer par annuaire";
+        QTest::newRow("sort") << "" << "sortBtn" << "Trier";
+        QTest::newRow("previous page") << "" << "previousPage" << QString::fromUtf8("Page précédente");
+        QTest::newRow("next page") << "" << "nextPage" << "Page suivante";
+        QTest::newRow("page") << "" << "currentPage" << "Page";
+        QTest::newRow("group") << "" << "groupCombo" << QString::fromUtf8("Sélectionner un groupe :");
+        QTest::newRow("filter") << "" << "filter" << QString::fromUtf8("Filtrer par nom, prénom, email");
+        QTest::newRow("search, English") << "en" << "addFilter" << "Search";
+        QTest::newRow("sort, English") << "en" << "sortBtn" << "Sort";
+        QTest::newRow("previous page, English") << "en" << "previousPage" << "Previous page";
+    }
+
+    void controlsNamed()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QVERIFY(showIn(language));
+        QVERIFY(waitLoaded());
+        // The second page: both arrows show.
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        auto* pControl = child<QWidget>(qPrintable(control));
+        QVERIFY(pControl && pControl->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name), name);
+    }
+
+    // Each contact of the list is told to a reader by the names and the
+    // address its row shows, ticked or not as its box shows.
+    void contactsNamed()
+    {
+        auto* pList = child<VornDirectoryListView>("contactList");
+        VornDirectoryModel* pModel = m_pDialog->directoryModel();
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pList);
+        QVERIFY(pObject);
+        QStringList lNames;
+        for (int i = 0; i < pObject->childCount(); ++i)
+            if (QAccessibleInterface* pRow = pObject->child(i); pRow->role() == QAccessible::ListItem)
+                lNames << pRow->text(QAccessible::Name);
+        QStringList lShown;
+        for (int i = 0; i < pModel->rowCount(); ++i) {
+            const VornDirectoryEntry* pEntry = pModel->getEntry(pModel->index(i, 0));
+            const QString sNames = (pEntry->firstname + ' ' + pEntry->lastname).trimmed();
+            QVERIFY(!pEntry->identifier.isEmpty());
+            lShown << (sNames.isEmpty() ? pEntry->identifier : sNames + ", " + pEntry->identifier);
+        }
+        QCOMPARE(lNames, lShown);
+        // A tick shows in the row's state.
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, checkRect(0).center());
+        QTRY_VERIFY(pModel->getEntry(pModel->index(0, 0))->selected);
+        QAccessibleInterface* pFirst = nullptr;
+        for (int i = 0; i < pObject->childCount() && !pFirst; ++i)
+            if (pObject->child(i)->role() == QAccessible::ListItem)
+                pFirst = pObject->child(i);
+        QVERIFY(pFirst && pFirst->state().checkable && pFirst->state().checked);
+    }
+
     // In every language the dialog opens with the cursor in the filter, the
     // keys typed go there, and the names and addresses of a page show whole
     // (or end with an ellipsis past what the screen holds, never cut).
@@ -234,14 +316,7 @@ private slots:
     void fitsItsContentInEveryLanguage()
     {
         QFETCH(QString, language);
-        QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
-        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
-        m_pDialog->show();
-        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(showIn(language));
         QApplication::setActiveWindow(m_pDialog.get());
         QVERIFY(QTest::qWaitForWindowActive(m_pDialog.get()));
         // The cursor is in the filter from the start, even while the page loads.

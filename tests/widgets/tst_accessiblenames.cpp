@@ -6,10 +6,12 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -118,6 +120,59 @@ QWidget* form(const QString& a_sForm)
         auto* pRow = new QHBoxLayout(pForm);
         pRow->addWidget(label("Autoriser le partage"));
         pRow->addWidget(control(new QPushButton("PushButton")));
+    } else if (a_sForm == "combo box after its label") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(label("Marge page"));
+        auto* pCombo = control(new QComboBox);
+        pCombo->addItems({"Petit", "Moyen"});
+        pRow->addWidget(pCombo);
+    } else if (a_sForm == "field under a title with its help and a count") {
+        auto* pGrid = new QGridLayout(pForm);
+        pGrid->addWidget(new KSHoverLabel, 0, 0);
+        pGrid->addWidget(label("Important"), 0, 1);
+        pGrid->addWidget(label("1000"), 0, 2);
+        pGrid->addWidget(control(new QLineEdit), 1, 0, 1, 3);
+    } else if (a_sForm == "box over the caption of the next field") {
+        auto* pColumn = new QVBoxLayout(pForm);
+        pColumn->addWidget(control(new QComboBox));
+        pColumn->addWidget(label("NOM DU TRANSFERT"));
+        pColumn->addWidget(new QLineEdit);
+    } else if (a_sForm == "caption that the form gave to another") {
+        auto* pColumn = new QVBoxLayout(pForm);
+        auto* pCaption = label("Nom du document");
+        pColumn->addWidget(pCaption);
+        pColumn->addWidget(control(new QComboBox));
+        auto* pEdit = new QLineEdit;
+        pColumn->addWidget(pEdit);
+        pCaption->setBuddy(pEdit);
+    } else if (a_sForm == "help mark beside a field's caption") {
+        auto* pColumn = new QVBoxLayout(pForm);
+        auto* pRow = new QHBoxLayout;
+        auto* pCaption = label("Nom du document");
+        pRow->addWidget(pCaption);
+        pRow->addWidget(control(new KSHoverLabel));
+        pColumn->addLayout(pRow);
+        auto* pEdit = new QLineEdit;
+        pColumn->addWidget(pEdit);
+        pCaption->setBuddy(pEdit);
+    } else if (a_sForm == "icon beside a status") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(label("Votre transfert inclut 3 fichiers."));
+        pRow->addWidget(control(new QPushButton));
+    } else if (a_sForm == "field past a separator and another field") {
+        auto* pRow = new QHBoxLayout(pForm);
+        pRow->addWidget(label("Serveur"));
+        pRow->addWidget(new QLineEdit);
+        pRow->addWidget(label(":"));
+        pRow->addWidget(control(new QLineEdit));
+    } else if (a_sForm == "arrow under a list, beside a page count") {
+        auto* pColumn = new QVBoxLayout(pForm);
+        pColumn->addWidget(label("Liste des contacts"));
+        pColumn->addWidget(new QListWidget);
+        auto* pRow = new QHBoxLayout;
+        pRow->addWidget(label("/ 5"));
+        pRow->addWidget(control(new QPushButton));
+        pColumn->addLayout(pRow);
     }
     return pForm;
 }
@@ -152,6 +207,19 @@ private slots:
         QTest::newRow("a name of the program's own is kept") << "named by the program" << "Contact privé : a@b.c";
         QTest::newRow("a placeholder text is no name") << "switch with the editor's placeholder text"
                                                        << "Autoriser le partage";
+        // A combo box's entry is its value, which a reader says after the name.
+        QTest::newRow("a combo box's label, not its entry") << "combo box after its label" << "Marge page";
+        // No name rather than a wrong one.
+        QTest::newRow("not a help's title over a field") << "field under a title with its help and a count" << "";
+        QTest::newRow("not the caption of the field below") << "box over the caption of the next field" << "";
+        QTest::newRow("not a label the form gave to another") << "caption that the form gave to another" << "";
+        QTest::newRow("a help mark explains a field's caption") << "help mark beside a field's caption"
+                                                                << "Aide : Nom du document";
+        QTest::newRow("not a status beside a button") << "icon beside a status" << "";
+        QTest::newRow("not a separator, nor another field's label")
+            << "field past a separator and another field" << "";
+        QTest::newRow("not a count, nor the title over the list above")
+            << "arrow under a list, beside a page count" << "";
     }
 
     void namedFromBeside()
