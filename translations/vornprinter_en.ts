@@ -335,6 +335,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Please try again or contact your support.</translation>
         </message>
         <message>
+            <source>Une partie du document a été envoyée, mais le serveur n'a pas confirmé l'avoir reçue dans le temps alloué : il l'a peut-être reçue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Part of the document was sent, but the server did not confirm receiving it in the time allowed: it may have received it.
+Please try again or contact your support.</translation>
+        </message>
+        <message>
             <source>La réponse du serveur n'a pas pu être lue.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>The server's answer could not be read.

@@ -335,6 +335,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
         <message>
+            <source>Une partie du document a été envoyée, mais le serveur n'a pas confirmé l'avoir reçue dans le temps alloué : il l'a peut-être reçue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Se ha enviado una parte del documento, pero el servidor no ha confirmado haberla recibido en el tiempo asignado: puede que la haya recibido.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
             <source>La réponse du serveur n'a pas pu être lue.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>No se ha podido leer la respuesta del servidor.

@@ -335,6 +335,12 @@ Veuillez réessayer ou contacter votre support.</source>
 Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
+            <source>Une partie du document a été envoyée, mais le serveur n'a pas confirmé l'avoir reçue dans le temps alloué : il l'a peut-être reçue.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Une partie du document a été envoyée, mais le serveur n'a pas confirmé l'avoir reçue dans le temps alloué : il l'a peut-être reçue.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+        <message>
             <source>La réponse du serveur n'a pas pu être lue.
 Veuillez réessayer ou contacter votre support.</source>
             <translation>La réponse du serveur n'a pas pu être lue.

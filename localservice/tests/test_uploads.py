@@ -183,6 +183,12 @@ class Uploads(unittest.TestCase):
         self.assertTrue(_server.control("upload/info", content="DOC_s")["upload"]["complete"])
         self.assertEqual(self.put("DOC_s", last)[1],
                          {"status": 2, "error": "Morceau inattendu."})
+        # Taken, its answer held back, then the connection closed.
+        self.assertEqual(self.put("DOC_h", first)[1]["status"], 0)
+        _server.control("upload/fail", chunk=1, mode="store_stall", seconds=0.2)
+        with self.assertRaises(http.client.RemoteDisconnected):
+            self.put("DOC_h", last)
+        self.assertTrue(_server.control("upload/info", content="DOC_h")["upload"]["complete"])
         # A rule for chunk 1 leaves chunk 0 alone and is used up once hit.
         _server.control("upload/fail", chunk=1, mode="status", status=9)
         self.assertEqual(self.put("DOC_f", body)[1]["status"], 0)

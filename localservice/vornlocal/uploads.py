@@ -33,7 +33,7 @@ HEADER = struct.Struct("<5i")
 UNIT = 4000000
 NAME = re.compile(r"[A-Za-z0-9_-]+\Z")
 FAULT_MODES = ("status", "answer", "nonjson", "http", "drop", "stall",
-               "store_drop")
+               "store_drop", "store_stall")
 
 
 def expected_count(size):
@@ -98,12 +98,15 @@ class Uploads:
         index, count, unit, data_len, trailer_len = HEADER.unpack_from(body)
         call.log["chunk"] = index
         fault = self.take_fault(index)
-        if fault is not None and fault["mode"] == "store_drop":
-            # The chunk is taken as usual; its answer is lost on the way.
+        if fault is not None and fault["mode"] in ("store_drop", "store_stall"):
+            # The chunk is taken as usual; its answer is lost on the way, or
+            # held back for "seconds" first.
             answer = self._store(session, name, index, count, unit, data_len,
                                  trailer_len, body)
-            call.log["fault"] = "store_drop"
+            call.log["fault"] = fault["mode"]
             call.log["status"] = answer["status"]
+            if fault["mode"] == "store_stall":
+                call.http.server.stopping.wait(fault["seconds"])
             call.http.close_connection = True
             return 0
         if fault is not None:

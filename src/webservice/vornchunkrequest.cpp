@@ -549,10 +549,12 @@ int VornChunkRequest::stopCode()
     // first byte until the far end has taken the whole body.
     if (bWindowDue || (m_nRead > 0 && m_nSentAtMs < 0) || nNow - m_nLastActivityMs > m_nInactivityMs)
         lookAtConnection(nNow);
+    // Once the far end has taken the whole body, a limit met says nothing
+    // of what the service did with the chunk.
     if (nNow - m_nLastActivityMs > m_nInactivityMs)
-        return 5;
+        return m_nSentAtMs >= 0 ? kAnswerLate : 5;
     if (m_nSentAtMs >= 0 && m_nWaitedMs + nNow - m_nSentAtMs > m_nExchangeLimitMs)
-        return 5;
+        return kAnswerLate;
     // While the body goes out, each window must see its share of it taken.
     if (bWindowDue && m_nSentAtMs < 0) {
         const qint64 nTaken = m_nEarlierTaken + m_nTaken;

@@ -38,7 +38,8 @@ class VornUploadConnection;
 //     |  user--> kProxyRefused
 //     |--no byte either way for the inactivity limit, answer not whole
 //     |  within the exchange limit once the body is sent, cancel (any
-//     |  thread)--> 5
+//     |  thread)--> 5; a limit met once the far end had taken the whole
+//     |  body--> kAnswerLate
 //     |--through the proxy: the proxy not reached--> kProxyUnreachable; its
 //     |  connection closed--> kProxyClosed; no proxy's answer-->
 //     |  kNotAProxy; the service out of the proxy's reach--> kProxyCannotReach
@@ -85,6 +86,10 @@ public:
     // closed without a byte of answer: whether the service took it is
     // unknown.
     static constexpr int kAnswerLost = 40;
+    // The result of a chunk whose whole body the far end took and whose
+    // answer did not come within the limits: whether the service took it is
+    // unknown too (it may hold the answer back, or a front may).
+    static constexpr int kAnswerLate = 47;
     // No chunk answer's head comes near this size: a front that sends header
     // lines without end is cut off here, and the user is told that the
     // answer could not be read, not that the connection closed.

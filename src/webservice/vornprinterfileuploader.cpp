@@ -29,6 +29,10 @@ const char* const kAnswerLost =
     QT_TRANSLATE_NOOP("VornPrinterFileUploader",
                       "Une partie du document a été envoyée, mais la connexion a été coupée avant que le serveur "
                       "ne confirme l'avoir reçue.\nVeuillez réessayer ou contacter votre support.");
+const char* const kAnswerLate =
+    QT_TRANSLATE_NOOP("VornPrinterFileUploader",
+                      "Une partie du document a été envoyée, mais le serveur n'a pas confirmé l'avoir reçue dans le "
+                      "temps alloué : il l'a peut-être reçue.\nVeuillez réessayer ou contacter votre support.");
 const char* const kAnswerUnreadable = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader", "La réponse du serveur n'a pas pu être lue.\nVeuillez réessayer ou contacter votre support.");
 const char* const kTooSlow = QT_TRANSLATE_NOOP(
@@ -81,6 +85,7 @@ QString VornPrinterFileUploader::errorText(int a_nResultCode)
     case VornChunkRequest::kProxyUnreachable: return translated(kProxy);
     case 19: return translated(kAuthentication);
     case VornChunkRequest::kAnswerLost: return translated(kAnswerLost);
+    case VornChunkRequest::kAnswerLate: return translated(kAnswerLate);
     case VornChunkRequest::kAnswerUnreadable: return translated(kAnswerUnreadable);
     case VornChunkRequest::kTooSlow: return translated(kTooSlow);
     // The proxy's own refusal, or something that is no proxy: the text every

@@ -450,25 +450,38 @@ private slots:
     // the whole container), the user reads that the answer was lost, and
     // "Réessayer" sends the container again from its first chunk: the
     // service holds it once, whole, and it is declared once. The text is the
-    // program's, in the user's language.
+    // program's, in the user's language. The same when the service holds
+    // its answer back past the limit instead of closing at once.
     void chunkTakenAnswerLost_data()
     {
         QTest::addColumn<int>("chunk");
+        QTest::addColumn<QString>("mode");     // of the service's fault
         QTest::addColumn<QString>("language"); // empty: French, the source
         QTest::addColumn<QString>("text");
-        QTest::newRow("second chunk") << 1 << ""
+        QTest::newRow("second chunk") << 1 << "store_drop" << ""
                                       << QString::fromUtf8("Une partie du document a été envoyée, mais la connexion a "
                                                            "été coupée avant que le serveur ne confirme l'avoir "
                                                            "reçue.\nVeuillez réessayer ou contacter votre support.");
         QTest::newRow("last chunk, in English")
-            << 2 << "en"
+            << 2 << "store_drop" << "en"
             << "Part of the document was sent, but the connection was cut before the server confirmed receiving "
                "it.\nPlease try again or contact your support.";
+        QTest::newRow("second chunk, answer held")
+            << 1 << "store_stall" << ""
+            << QString::fromUtf8("Une partie du document a été envoyée, mais le serveur n'a pas confirmé l'avoir "
+                                 "reçue dans le temps alloué : il l'a peut-être reçue.\nVeuillez réessayer ou "
+                                 "contacter votre support.");
+        QTest::newRow("last chunk, answer held, in Spanish")
+            << 2 << "store_stall" << "es"
+            << QString::fromUtf8("Se ha enviado una parte del documento, pero el servidor no ha confirmado haberla "
+                                 "recibido en el tiempo asignado: puede que la haya recibido.\nVuelva a intentarlo "
+                                 "o póngase en contacto con su soporte.");
     }
 
     void chunkTakenAnswerLost()
     {
         QFETCH(int, chunk);
+        QFETCH(QString, mode);
         QFETCH(QString, language);
         QFETCH(QString, text);
         QTranslator oTranslator;
@@ -486,12 +499,18 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
         QSignalSpy oFatal(pController.get(), &VornPrinterController::vornConversionError);
         const QString sChunks = "/printer/uploadvornchunked/" + pController->m_sContentName;
-        m_oService.control("upload/fail", {{"chunk", chunk}, {"mode", "store_drop"}, {"times", 1}});
+        m_oService.control("upload/fail", {{"chunk", chunk}, {"mode", mode}, {"seconds", 120}, {"times", 1}});
         auto fClear = qScopeGuard([this] { m_oService.control("upload/fail/clear"); });
+        // A held answer is waited for this long (the service would hold it
+        // for two minutes).
+        if (mode == "store_stall")
+            qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "3000");
+        auto fLimit = qScopeGuard([] { qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS"); });
 
         pController->generateVornFile();
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oFatal.count() > 0, 120000);
         waitForTasks();
+        qunsetenv("VORN_TEST_EXCHANGE_LIMIT_MS");
         QCOMPARE(oErrors.count(), 1);
         QCOMPARE(oErrors.at(0).at(0).toString(), text);
         QCOMPARE(requestsTo(sChunks), chunk + 1);

@@ -591,10 +591,14 @@ private slots:
         // lost.
         QTest::newRow("connection dropped") << QJsonObject{{"mode", "drop"}} << 300000
                                             << VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLost);
+        // The whole body read, then the answer held back past the limit:
+        // whether the service took the chunk is unknown, and the user is
+        // told that it may have.
         QTest::newRow("stall, limit shortened") << QJsonObject{{"mode", "stall"}, {"seconds", 30}} << 1500
-                                                << QString::fromUtf8("Le temps alloué pour la requête de connexion au "
-                                                                     "serveur a expiré.\nVeuillez réessayer ou "
-                                                                     "contacter votre support.");
+                                                << QString::fromUtf8("Une partie du document a été envoyée, mais le "
+                                                                     "serveur n'a pas confirmé l'avoir reçue dans le "
+                                                                     "temps alloué : il l'a peut-être reçue.\n"
+                                                                     "Veuillez réessayer ou contacter votre support.");
         QTest::newRow("second chunk refused") << QJsonObject{{"mode", "status"}, {"status", 9}, {"chunk", 1}} << 300000
                                               << KSWebServiceUtilities::ERROR_WITH_CODE.arg(9);
     }
@@ -1052,7 +1056,8 @@ private slots:
 
     // A service that answers a byte every 100 ms keeps restarting the
     // inactivity limit: once the body is sent, the exchange limit (shortened
-    // here) ends the chunk, with the timeout text.
+    // here) ends the chunk; its whole body was taken, so the user is told
+    // that the service may hold it.
     void drippedAnswerEndsWithinTheLimit()
     {
         qputenv("VORN_TEST_EXCHANGE_LIMIT_MS", "1500");
@@ -1065,7 +1070,7 @@ private slots:
         oTimer.start();
         const sUploadRun oRun = upload(*pDevice);
         const qint64 nElapsed = oTimer.elapsed();
-        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(5)});
+        QCOMPARE(oRun.lErrors, QStringList{VornPrinterFileUploader::errorText(VornChunkRequest::kAnswerLate)});
         QCOMPARE(oRun.nDone, 0);
         QVERIFY2(nElapsed >= 1400 && nElapsed < 10000, qPrintable(QString::number(nElapsed)));
     }
