@@ -405,7 +405,7 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
         </message>
         <message>
             <source>d'autres utilisateurs peuvent y écrire</source>
-            <translation>otros usuarios pueden escribir en ella</translation>
+            <translation>otros usuarios tienen permiso de escritura</translation>
         </message>
         <message>
             <source>il ne peut pas être créé</source>
@@ -421,11 +421,11 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
         </message>
         <message>
             <source>d'autres membres de son groupe peuvent y écrire</source>
-            <translation>otros miembros de su grupo pueden escribir en ella</translation>
+            <translation>otros miembros de su grupo tienen permiso de escritura</translation>
         </message>
         <message>
             <source>sa liste de contrôle d'accès permet à d'autres utilisateurs d'y écrire</source>
-            <translation>su lista de control de acceso permite a otros usuarios escribir en ella</translation>
+            <translation>su lista de control de acceso da permiso de escritura a otros usuarios</translation>
         </message>
         <message>
             <source>Retirez aux autres utilisateurs le droit d'y écrire (chmod o-w « %1 »), puis relancez le programme.</source>
