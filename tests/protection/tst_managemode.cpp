@@ -690,6 +690,19 @@ private slots:
                          });
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(!oSignedIn.isEmpty(), 30000);
+        // The fetch itself held at the service, not its nonce on the way:
+        // a close between the two ends the call without a report.
+        const auto fFetchHeld = [this] {
+            const QJsonArray lRequests = m_oService.control("log").value("requests").toArray();
+            for (const QJsonValue& oEntry : lRequests) {
+                const QJsonObject oRequest = oEntry.toObject();
+                if (oRequest.value("path").toString().startsWith("/v1/printer/documentsecurity")
+                    && oRequest.value("finish").isNull())
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fFetchHeld(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(KSRunningRequests::count(), 1, 30000);
 
         // Its task ended before any part of the controller went.
