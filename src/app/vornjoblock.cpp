@@ -1,5 +1,6 @@
 #include "vornjoblock.h"
 
+#include "vornsafefolder.h"
 #include "vornworkfiles.h"
 
 #include <QByteArray>
@@ -69,28 +70,12 @@ bool readOwner(int a_nFolder, const char* a_sName, Owner& a_rOwner)
     return ownerOf(aBytes, nRead, a_rOwner);
 }
 
-// A file of /proc/<pid>, read whole through that process's folder (so that
-// every file read is of the same process, or of none once it has ended).
-QByteArray readProcessFile(int a_nProcess, const char* a_sName)
-{
-    QByteArray oBytes;
-    const int nFd = ::openat(a_nProcess, a_sName, O_RDONLY | O_CLOEXEC);
-    if (nFd < 0)
-        return oBytes;
-    char aBuffer[1024];
-    ssize_t nRead = 0;
-    while (oBytes.size() < 65536 && (nRead = ::read(nFd, aBuffer, sizeof aBuffer)) > 0)
-        oBytes.append(aBuffer, int(nRead));
-    ::close(nFd);
-    return nRead < 0 ? QByteArray() : oBytes;
-}
-
 // When the process started, in clock ticks after the machine did (field 22
 // of "stat"; the name before it, in parentheses, may hold anything); -1 when
 // that cannot be read.
 qint64 startOf(int a_nProcess)
 {
-    const QByteArray oStat = readProcessFile(a_nProcess, "stat");
+    const QByteArray oStat = VornSafeFolder::readSmallFile(a_nProcess, "stat");
     const int nNameEnd = oStat.lastIndexOf(')');
     if (nNameEnd < 0)
         return -1;
@@ -106,7 +91,7 @@ qint64 startOf(int a_nProcess)
 // account, true when it cannot be read.
 bool runsAsTheUser(int a_nProcess)
 {
-    const QByteArray oStatus = readProcessFile(a_nProcess, "status");
+    const QByteArray oStatus = VornSafeFolder::readSmallFile(a_nProcess, "status");
     for (const QByteArray& oLine : oStatus.split('\n')) {
         if (!oLine.startsWith("Uid:"))
             continue;
@@ -154,6 +139,8 @@ bool ownerRuns(const Owner& a_rOwner)
     // may signal every process: the ids are read below.)
     if (::kill(static_cast<pid_t>(a_rOwner.pid), 0) != 0 && (errno == ESRCH || errno == EPERM))
         return false;
+    // Its files are read through one open folder of it, so that all are of
+    // the same process, or of none once it has ended.
     const QByteArray oFolder = "/proc/" + QByteArray::number(a_rOwner.pid);
     const int nProcess = ::open(oFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (nProcess < 0)

@@ -80,21 +80,6 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup)
 
 namespace {
 
-// A small file of /proc; empty when it cannot be read.
-QByteArray procText(const char* a_pPath)
-{
-    const int nFile = ::open(a_pPath, O_RDONLY | O_CLOEXEC);
-    if (nFile < 0)
-        return QByteArray();
-    QByteArray oText;
-    char aBlock[4096];
-    ssize_t nRead;
-    while (oText.size() < 65536 && (nRead = ::read(nFile, aBlock, sizeof aBlock)) > 0)
-        oText.append(aBlock, int(nRead));
-    ::close(nFile);
-    return oText;
-}
-
 // Whether a_nOwner is the id that a user namespace shows for an owner it
 // does not map (a sandbox that maps the user alone shows root's files so).
 // Where the overflow id is itself mapped (the first namespace, a container
@@ -102,10 +87,10 @@ QByteArray procText(const char* a_pPath)
 bool isUnmappedOwner(uid_t a_nOwner)
 {
     bool bRead = false;
-    const uid_t nOverflow = uid_t(procText("/proc/sys/kernel/overflowuid").trimmed().toUInt(&bRead));
+    const uid_t nOverflow = uid_t(readSmallFile(AT_FDCWD, "/proc/sys/kernel/overflowuid").trimmed().toUInt(&bRead));
     if (!bRead || a_nOwner != nOverflow)
         return false;
-    const QByteArray oMap = procText("/proc/self/uid_map");
+    const QByteArray oMap = readSmallFile(AT_FDCWD, "/proc/self/uid_map");
     if (oMap.isEmpty())
         return false;
     for (const QByteArray& oLine : oMap.split('\n')) {
@@ -267,6 +252,20 @@ bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder)
     if (bDone && a_bFolder && ::fremovexattr(a_nFd, kDefaultList) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
         bDone = false;
     return bDone;
+}
+
+QByteArray readSmallFile(int a_nFolder, const char* a_sName)
+{
+    QByteArray oBytes;
+    const int nFd = ::openat(a_nFolder, a_sName, O_RDONLY | O_CLOEXEC);
+    if (nFd < 0)
+        return oBytes;
+    char aBuffer[4096];
+    ssize_t nRead = 0;
+    while (oBytes.size() < 65536 && (nRead = ::read(nFd, aBuffer, sizeof aBuffer)) > 0)
+        oBytes.append(aBuffer, int(nRead));
+    ::close(nFd);
+    return nRead < 0 ? QByteArray() : oBytes;
 }
 
 int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault)

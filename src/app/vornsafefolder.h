@@ -36,6 +36,11 @@ enum class Fault {
 // with a_eFault set.
 int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault);
 
+// A small file of the system's (such as one of /proc), a_sName relative to
+// the folder a_nFolder (AT_FDCWD for a whole path), read whole up to 64 KiB;
+// empty when it cannot be opened or read.
+QByteArray readSmallFile(int a_nFolder, const char* a_sName);
+
 // How a level of a folder's path is taken when it is reached from the level
 // above: a level above the program's own folders (the user's home, the
 // settings or data location) may be a link, the user's choice; a level of the

@@ -383,15 +383,18 @@ void KSAccessibility::exposeRows(QAbstractItemView* a_pView)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
 }
 
+void KSAccessibility::renewObject(QObject* a_pObject)
+{
+    if (QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(a_pObject))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
+}
+
 void KSAccessibility::renewObjects(QWidget* a_pRoot)
 {
-    QList<QWidget*> lWidgets = a_pRoot->findChildren<QWidget*>();
-    lWidgets.prepend(a_pRoot);
-    for (QWidget* pWidget : qAsConst(lWidgets)) {
-        // The look-up makes an object where there was none: it goes too.
-        if (QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pWidget))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
-    }
+    renewObject(a_pRoot);
+    const QList<QWidget*> lWidgets = a_pRoot->findChildren<QWidget*>();
+    for (QWidget* pWidget : lWidgets)
+        renewObject(pWidget);
 }
 
 QString KSAccessibility::helpName(const QString& a_sTitle)

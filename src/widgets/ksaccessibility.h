@@ -36,6 +36,9 @@ public:
     // objects are dropped, to be made again from the finished widgets. Call
     // it on what was just built.
     static void renewObjects(QWidget* a_pRoot);
+    // The same for one object: its accessible object, if any, is dropped
+    // (Qt's look-up makes one where there was none: it goes too).
+    static void renewObject(QObject* a_pObject);
     // The name a_pControl takes from the text beside it; empty when it has
     // a text of its own or none is found.
     static QString nameBeside(const QWidget* a_pControl);

@@ -1,5 +1,7 @@
 #include "kspagetabs.h"
 
+#include "ksaccessibility.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 
@@ -63,13 +65,6 @@ QAccessibleInterface* pageTabFactory(const QString&, QObject* a_pObject)
     return nullptr;
 }
 
-// An object Qt made before the widget was marked is made again.
-void forget(QObject* a_pObject)
-{
-    if (QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(a_pObject))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
-}
-
 } // namespace
 
 void KSPageTabs::mark(QWidget* a_pList, const QList<QAbstractButton*>& a_lTabs)
@@ -79,11 +74,12 @@ void KSPageTabs::mark(QWidget* a_pList, const QList<QAbstractButton*>& a_lTabs)
         QAccessible::installFactory(pageTabFactory);
         s_bInstalled = true;
     }
+    // An object Qt made before a widget was marked is made again.
     a_pList->setProperty(kPageTabList, true);
-    forget(a_pList);
+    KSAccessibility::renewObject(a_pList);
     for (QAbstractButton* pTab : a_lTabs) {
         pTab->setProperty(kPageTab, true);
-        forget(pTab);
+        KSAccessibility::renewObject(pTab);
         // The tab that shows its page is the selected one.
         QObject::connect(pTab, &QAbstractButton::toggled, pTab, [pTab] {
             QAccessible::State oChanged;
