@@ -5,6 +5,7 @@ set -e
 packages="
   build-essential cmake ninja-build pkg-config git
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
+  qtbase5-private-dev
   qttranslations5-l10n
   libqt5sql5 qt5-qmltooling-plugins
   libcrypto++-dev zlib1g-dev libminizip-dev rapidjson-dev libsecret-1-dev libglib2.0-dev libxcb1-dev
