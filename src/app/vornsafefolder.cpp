@@ -61,12 +61,31 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup)
         if (!isTheUserOrRoot(*pMember))
             return false;
     }
-    // Another account whose own group it is belongs to it without being
-    // listed. The account list is read through one cursor for the whole
-    // process.
-    static QMutex s_oAccounts;
-    const QMutexLocker oLock(&s_oAccounts);
+    // The account list and the group list are read through one cursor each
+    // for the whole process.
+    static QMutex s_oDatabases;
+    const QMutexLocker oLock(&s_oDatabases);
+    // getgrgid gives the first entry of that id alone: another one (an
+    // alias, under whatever name) lends its members the same id. One under
+    // another name is taken as shared, as a group not named as the user is
+    // (its members may be given where they cannot be seen); one under the
+    // user's name must list nobody else either.
     bool bOnlyTheUser = true;
+    ::setgrent();
+    while (const struct group* pEntry = ::getgrent()) {
+        if (pEntry->gr_gid != a_nGroup)
+            continue;
+        bOnlyTheUser = std::strcmp(pEntry->gr_name, pUser->pw_name) == 0;
+        for (char** pMember = pEntry->gr_mem; bOnlyTheUser && *pMember; ++pMember)
+            bOnlyTheUser = isTheUserOrRoot(*pMember);
+        if (!bOnlyTheUser)
+            break;
+    }
+    ::endgrent();
+    if (!bOnlyTheUser)
+        return false;
+    // Another account whose own group it is belongs to it without being
+    // listed.
     ::setpwent();
     while (const struct passwd* pAccount = ::getpwent()) {
         if (pAccount->pw_gid == a_nGroup && pAccount->pw_uid != ::geteuid() && pAccount->pw_uid != 0) {

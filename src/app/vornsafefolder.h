@@ -49,10 +49,11 @@ enum class Level { Above, Own };
 
 // Whether the group a_nGroup surely holds no one but the user (and the
 // superuser): only the user's own per-user group is, the user's primary
-// group, named as the user, that lists no other member and that no other
-// account has as its own. Any other group may hold members that cannot be
-// seen from here (accounts of a directory that cannot be listed, members
-// given in the shadow group file).
+// group, named as the user, that lists no other member, that has no other
+// entry of its id in the group list (an alias) and that no other account has
+// as its own. Any other group may hold members that cannot be seen from here
+// (accounts of a directory that cannot be listed, members given in the
+// shadow group file).
 bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 
 // Who else than the user and the superuser could change what lies in a

@@ -828,10 +828,11 @@ private slots:
     // A group is the user's alone only when it surely is: his own per-user
     // group (his primary group, named as he is, with no other member
     // listed). Any other group may hold accounts that cannot be seen from
-    // here (a directory that cannot be listed, members in the shadow file):
-    // a settings file or a folder above it that such a group may write is
-    // another member's write. The system's group file is replaced in a child
-    // with a mount namespace of its own.
+    // here (a directory that cannot be listed, members in the shadow file),
+    // and so may every other entry of the same id, which a look-up by id
+    // does not show: a settings file or a folder above it that such a group
+    // may write is another member's write. The system's group file is
+    // replaced in a child with a mount namespace of its own.
     void groupsThatMayHoldOthers_data()
     {
         QTest::addColumn<QByteArray>("groups");
@@ -847,6 +848,16 @@ private slots:
             << QByteArray("root:x:0:\nprinting:x:4242:\n") << 4242 << "file" << true;
         QTest::newRow("the configuration folder open to such a group")
             << QByteArray("root:x:0:\nprinting:x:4242:\n") << 4242 << "config" << true;
+        // A second entry of the same id: the system gives its members that
+        // id too, while a look-up by id finds the first entry alone.
+        QTest::newRow("the user's own group, an alias of its id listing another account")
+            << QByteArray("root:x:0:\nwheel:x:0:nobody\n") << 0 << "file" << true;
+        QTest::newRow("the user's own group, an alias of its id without members")
+            << QByteArray("root:x:0:\nwheel:x:0:\n") << 0 << "file" << true;
+        QTest::newRow("the user's own group, a second entry of its name listing another account")
+            << QByteArray("root:x:0:\nroot:x:0:nobody\n") << 0 << "file" << true;
+        QTest::newRow("the configuration folder open to the user's own group with an alias")
+            << QByteArray("root:x:0:\nwheel:x:0:nobody\n") << 0 << "config" << true;
     }
 
     void groupsThatMayHoldOthers()
