@@ -70,14 +70,18 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder);
 
 // Whether a folder or file of the user's, a_nFd open for reading or writing
-// (not a descriptor that only passes through), has access lists beyond its
-// mode: an extended access list, or for a folder a default one.
+// (not a descriptor that only passes through), has access lists that
+// narrowToTheUser would narrow: an extended access list, or for a folder a
+// default one that gives anything to someone else than the user.
 bool hasAccessLists(int a_nFd, bool a_bFolder);
 
 // Narrows a folder or file of the user's, a_nFd as for hasAccessLists, to
 // the mode a_nMode: the other entries of its access list go with the
-// mode's, and a folder's default list, which would hand them on to what is
-// made in it. False when it could not be done.
+// mode's. Of a folder's default list, which hands its entries on to what is
+// made in it, only what gives the user alone access stays: the named
+// entries of the user, of root and of the user's own group (a print back
+// end may rely on one), with no right left to the owning group or the
+// others; a list with no such entry goes. False when it could not be done.
 bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder);
 
 // Opens a_oName inside the folder a_nParent as a folder (close-on-exec). When
