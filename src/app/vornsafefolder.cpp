@@ -99,30 +99,69 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup)
 
 namespace {
 
-// Whether a_nOwner is the id that a user namespace shows for an owner it
-// does not map (a sandbox that maps the user alone shows root's files so).
-// Where the overflow id is itself mapped (the first namespace, a container
-// that maps a range of accounts), it is an account like another.
-bool isUnmappedOwner(uid_t a_nOwner)
+// How this process's user namespace shows the owners that it does not map:
+// all as the overflow id (/proc/sys/kernel/overflowuid), looked up in
+// /proc/self/uid_map.
+struct IdMap
 {
-    bool bRead = false;
-    const uid_t nOverflow = uid_t(readSmallFile(AT_FDCWD, "/proc/sys/kernel/overflowuid").trimmed().toUInt(&bRead));
-    if (!bRead || a_nOwner != nOverflow)
-        return false;
-    const QByteArray oMap = readSmallFile(AT_FDCWD, "/proc/self/uid_map");
-    if (oMap.isEmpty())
-        return false;
-    for (const QByteArray& oLine : oMap.split('\n')) {
+    bool read = false;
+    uid_t overflow = 0;
+    bool overflowMapped = false; // the overflow id is an id of the namespace too
+    bool leavesIdsOut = false;   // some ids are not mapped (not the first namespace)
+};
+
+IdMap idMap()
+{
+    IdMap oMap;
+    const uid_t nOverflow = uid_t(readSmallFile(AT_FDCWD, "/proc/sys/kernel/overflowuid").trimmed().toUInt(&oMap.read));
+    const QByteArray oLines = readSmallFile(AT_FDCWD, "/proc/self/uid_map");
+    if (!oMap.read || oLines.isEmpty()) {
+        oMap.read = false;
+        return oMap;
+    }
+    oMap.overflow = nOverflow;
+    qulonglong nMapped = 0;
+    for (const QByteArray& oLine : oLines.split('\n')) {
         const QList<QByteArray> lFields = oLine.simplified().split(' ');
         if (lFields.size() != 3)
             continue;
         const qulonglong nInside = lFields.at(0).toULongLong();
         const qulonglong nCount = lFields.at(2).toULongLong();
-        if (a_nOwner >= nInside && a_nOwner - nInside < nCount)
-            return false;
+        nMapped += nCount;
+        if (nOverflow >= nInside && nOverflow - nInside < nCount)
+            oMap.overflowMapped = true;
     }
-    return true;
+    // Every id but the invalid one (uid_t(-1)) in the first namespace.
+    oMap.leavesIdsOut = nMapped < qulonglong(uid_t(-1));
+    return oMap;
 }
+
+// Whether a_nOwner is the id that a user namespace shows for an owner it
+// does not map, and nothing else (a sandbox that maps the user alone shows
+// root's files so).
+bool isUnmappedOwner(uid_t a_nOwner)
+{
+    const IdMap oMap = idMap();
+    return oMap.read && a_nOwner == oMap.overflow && !oMap.overflowMapped;
+}
+
+// Whether an owner shown as a_nOwner may be one that this user namespace
+// does not map, so that who it is cannot be known here: the overflow id,
+// where some ids are left out (a sandbox, a container).
+bool mayBeOutsideTheMap(uid_t a_nOwner)
+{
+    const IdMap oMap = idMap();
+    return oMap.read && a_nOwner == oMap.overflow && oMap.leavesIdsOut;
+}
+
+} // namespace
+
+Fault otherOwnerFault(uid_t a_nOwner)
+{
+    return mayBeOutsideTheMap(a_nOwner) ? Fault::OutsideMap : Fault::OtherOwner;
+}
+
+namespace {
 
 // The access list of what a_nFd refers to; one opened only to pass through
 // is read through the process's own entry for it. Null when it cannot be
@@ -216,8 +255,12 @@ ListWriters writersOfList(acl_t a_pList)
 
 Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder)
 {
+    // An owner outside the namespace's map is taken as root's only where
+    // the overflow id is nobody's inside (a sandbox that maps the user
+    // alone, where / itself shows so); where it is also an account of the
+    // namespace (a container that maps a range), it could be anyone.
     if (a_rInfo.st_uid != ::geteuid() && a_rInfo.st_uid != 0 && !isUnmappedOwner(a_rInfo.st_uid))
-        return Fault::OtherOwner;
+        return otherOwnerFault(a_rInfo.st_uid);
     if (a_bFolder && (a_rInfo.st_mode & S_ISVTX) != 0)
         return Fault::None;
     if ((a_rInfo.st_mode & S_IWOTH) != 0)
@@ -229,8 +272,13 @@ Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder)
     if (a_nFd < 0)
         return groupHoldsOnlyTheUser(a_rInfo.st_gid) ? Fault::None : Fault::OpenToGroup;
     const acl_t pList = accessList(a_nFd);
+    if (!pList && errno == EOPNOTSUPP) {
+        // A file system without access lists (ramfs, some network or FUSE
+        // ones; ENOTSUP is the same error): the mode tells everything.
+        return groupHoldsOnlyTheUser(a_rInfo.st_gid) ? Fault::None : Fault::OpenToGroup;
+    }
     if (!pList)
-        return Fault::Unusable;
+        return Fault::AclUnreadable;
     const ListWriters oWriters = writersOfList(pList);
     ::acl_free(pList);
     if (oWriters.owningGroup && !groupHoldsOnlyTheUser(a_rInfo.st_gid))
@@ -451,7 +499,7 @@ int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_b
     if (::fstat(nFd, &oInfo) != 0) {
         a_eFault = Fault::Unusable;
     } else if ((bOwn || bMade) && oInfo.st_uid != ::geteuid()) {
-        a_eFault = Fault::OtherOwner;
+        a_eFault = otherOwnerFault(oInfo.st_uid);
     } else if (!bOwn && !bMade) {
         a_eFault = othersWhoCanWrite(nFd, oInfo, true);
     } else if (bMade || (bOwn && ((oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0 || hasAccessLists(nFd, true)))) {
@@ -621,6 +669,13 @@ QString reasonText(Fault a_eFault, bool a_bFolder)
         return QCoreApplication::translate("VornSafeFolder", "il ne peut pas être créé");
     case Fault::NotWritable:
         return QCoreApplication::translate("VornSafeFolder", "il n'est pas accessible en écriture");
+    case Fault::OutsideMap:
+        return QCoreApplication::translate("VornSafeFolder",
+                                           "son propriétaire ne peut pas être connu ici : il porte l'identifiant que "
+                                           "ce conteneur ou ce bac à sable donne aux comptes hors de sa table "
+                                           "d'identifiants");
+    case Fault::AclUnreadable:
+        return QCoreApplication::translate("VornSafeFolder", "sa liste de contrôle d'accès ne peut pas être lue");
     case Fault::Unusable:
         return QCoreApplication::translate("VornSafeFolder", "il ne peut pas être ouvert");
     }
@@ -669,6 +724,12 @@ QString unsafeLevelText(const QString& a_sFolder, Fault a_eFault)
     case Fault::OtherOwner:
         sFix = QCoreApplication::translate("VornSafeFolder", "Il doit être à vous ou à l'administrateur du système : "
                                                              "contactez votre support pour le corriger.");
+        break;
+    case Fault::OutsideMap:
+        sFix = QCoreApplication::translate("VornSafeFolder",
+                                           "Le programme ne peut pas savoir qui d'autre peut y écrire. Lancez-le hors "
+                                           "de ce conteneur, ou dans un conteneur dont les dossiers au-dessus de votre "
+                                           "dossier personnel sont les siens, ou contactez votre support.");
         break;
     default:
         sFix = QCoreApplication::translate("VornSafeFolder", "Vérifiez ce dossier ou contactez votre support.");

@@ -27,7 +27,9 @@ enum class Fault {
     OpenByAcl,    // its access list lets other users or groups write into it
     NotCreated,   // missing and could not be made
     NotWritable,  // the user cannot create what the program needs in it
-    Unusable      // cannot be opened
+    Unusable,     // cannot be opened
+    OutsideMap,   // its owner shows as the id that a user namespace gives owners it does not map
+    AclUnreadable // its access list cannot be read
 };
 
 // Opens a_oName inside the folder a_nParent (AT_FDCWD: a path) as a folder,
@@ -58,16 +60,25 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 
 // Who else than the user and the superuser could change what lies in a
 // folder of this status (or write a file of this status): None, OtherOwner,
-// OpenToOthers, OpenToGroup, OpenByAcl, or Unusable when its access list
-// cannot be read. a_nFd is its descriptor (any kind, one that only passes
-// through too), through which its access list is read; -1 judges the mode
-// alone, as a first look at a file before it is opened. A folder that others
-// may write into but with the sticky bit (as /tmp) is passed: there they may
-// add entries, not rename or remove the user's. In a user namespace that
-// does not map the overflow id (a sandbox that maps the user alone), a level
-// of that id is taken as the superuser's: every owner outside the sandbox
-// shows so, root's first of all.
+// OutsideMap, OpenToOthers, OpenToGroup, OpenByAcl, or AclUnreadable when
+// its access list cannot be read. a_nFd is its descriptor (any kind, one that
+// only passes through too), through which its access list is read; -1 judges
+// the mode alone, as a first look at a file before it is opened; so does a
+// file system without access lists. A folder that others may write into but
+// with the sticky bit (as /tmp) is passed: there they may add entries, not
+// rename or remove the user's. In a user namespace that does not map the
+// overflow id (a sandbox that maps the user alone), a level of that id is
+// taken as the superuser's: every owner outside the sandbox shows so, root's
+// first of all, and no process inside can have it. Where the namespace maps
+// the overflow id but leaves other ids out (a container that maps a range),
+// a level of that id may be an account of the container's or anyone
+// outside: OutsideMap.
 Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder);
+
+// Why what belongs to a_nOwner, not the user, is refused: OutsideMap when
+// a_nOwner is the overflow id in a user namespace that leaves ids out (the
+// owner cannot be known from inside), OtherOwner otherwise.
+Fault otherOwnerFault(uid_t a_nOwner);
 
 // Whether a folder or file of the user's, a_nFd open for reading or writing
 // (not a descriptor that only passes through), has access lists that
