@@ -420,6 +420,14 @@ Please check the upload settings or contact your support.</translation>
             <translation>it cannot be opened</translation>
         </message>
         <message>
+            <source>son propriétaire ne peut pas être connu ici : il porte l'identifiant que ce conteneur ou ce bac à sable donne aux comptes hors de sa table d'identifiants</source>
+            <translation>its owner cannot be known here: it bears the id that this container or sandbox gives to accounts outside its id map</translation>
+        </message>
+        <message>
+            <source>sa liste de contrôle d'accès ne peut pas être lue</source>
+            <translation>its access control list cannot be read</translation>
+        </message>
+        <message>
             <source>d'autres membres de son groupe peuvent y écrire</source>
             <translation>other members of its group can write to it</translation>
         </message>
@@ -442,6 +450,10 @@ Please check the upload settings or contact your support.</translation>
         <message>
             <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>
             <translation>It must belong to you or to the system administrator: contact your support to correct it.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir qui d'autre peut y écrire. Lancez-le hors de ce conteneur, ou dans un conteneur dont les dossiers au-dessus de votre dossier personnel sont les siens, ou contactez votre support.</source>
+            <translation>The program cannot know who else may write into it. Start it outside this container, or in a container whose folders above your home folder are its own, or contact your support.</translation>
         </message>
         <message>
             <source>Vérifiez ce dossier ou contactez votre support.</source>

@@ -420,6 +420,14 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
             <translation>no se puede abrir</translation>
         </message>
         <message>
+            <source>son propriétaire ne peut pas être connu ici : il porte l'identifiant que ce conteneur ou ce bac à sable donne aux comptes hors de sa table d'identifiants</source>
+            <translation>su propietario no se puede conocer aquí: lleva el identificador que este contenedor o entorno aislado da a las cuentas fuera de su tabla de identificadores</translation>
+        </message>
+        <message>
+            <source>sa liste de contrôle d'accès ne peut pas être lue</source>
+            <translation>su lista de control de acceso no se puede leer</translation>
+        </message>
+        <message>
             <source>d'autres membres de son groupe peuvent y écrire</source>
             <translation>otros miembros de su grupo tienen permiso de escritura</translation>
         </message>
@@ -442,6 +450,10 @@ Compruebe los parámetros de envío o póngase en contacto con su soporte.</tran
         <message>
             <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>
             <translation>Debe pertenecerle a usted o al administrador del sistema: póngase en contacto con su soporte para corregirlo.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir qui d'autre peut y écrire. Lancez-le hors de ce conteneur, ou dans un conteneur dont les dossiers au-dessus de votre dossier personnel sont les siens, ou contactez votre support.</source>
+            <translation>El programa no puede saber quién más puede escribir en ella. Inícielo fuera de este contenedor, o en un contenedor cuyas carpetas por encima de su carpeta personal sean del propio contenedor, o póngase en contacto con su soporte.</translation>
         </message>
         <message>
             <source>Vérifiez ce dossier ou contactez votre support.</source>

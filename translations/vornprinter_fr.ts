@@ -420,6 +420,14 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</transla
             <translation>il ne peut pas être ouvert</translation>
         </message>
         <message>
+            <source>son propriétaire ne peut pas être connu ici : il porte l'identifiant que ce conteneur ou ce bac à sable donne aux comptes hors de sa table d'identifiants</source>
+            <translation>son propriétaire ne peut pas être connu ici : il porte l'identifiant que ce conteneur ou ce bac à sable donne aux comptes hors de sa table d'identifiants</translation>
+        </message>
+        <message>
+            <source>sa liste de contrôle d'accès ne peut pas être lue</source>
+            <translation>sa liste de contrôle d'accès ne peut pas être lue</translation>
+        </message>
+        <message>
             <source>d'autres membres de son groupe peuvent y écrire</source>
             <translation>d'autres membres de son groupe peuvent y écrire</translation>
         </message>
@@ -442,6 +450,10 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</transla
         <message>
             <source>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</source>
             <translation>Il doit être à vous ou à l'administrateur du système : contactez votre support pour le corriger.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir qui d'autre peut y écrire. Lancez-le hors de ce conteneur, ou dans un conteneur dont les dossiers au-dessus de votre dossier personnel sont les siens, ou contactez votre support.</source>
+            <translation>Le programme ne peut pas savoir qui d'autre peut y écrire. Lancez-le hors de ce conteneur, ou dans un conteneur dont les dossiers au-dessus de votre dossier personnel sont les siens, ou contactez votre support.</translation>
         </message>
         <message>
             <source>Vérifiez ce dossier ou contactez votre support.</source>

@@ -61,12 +61,31 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup)
         if (!isTheUserOrRoot(*pMember))
             return false;
     }
-    // Another account whose own group it is belongs to it without being
-    // listed. The account list is read through one cursor for the whole
-    // process.
-    static QMutex s_oAccounts;
-    const QMutexLocker oLock(&s_oAccounts);
+    // The account list and the group list are read through one cursor each
+    // for the whole process.
+    static QMutex s_oDatabases;
+    const QMutexLocker oLock(&s_oDatabases);
+    // getgrgid gives the first entry of that id alone: another one (an
+    // alias, under whatever name) lends its members the same id. One under
+    // another name is taken as shared, as a group not named as the user is
+    // (its members may be given where they cannot be seen); one under the
+    // user's name must list nobody else either.
     bool bOnlyTheUser = true;
+    ::setgrent();
+    while (const struct group* pEntry = ::getgrent()) {
+        if (pEntry->gr_gid != a_nGroup)
+            continue;
+        bOnlyTheUser = std::strcmp(pEntry->gr_name, pUser->pw_name) == 0;
+        for (char** pMember = pEntry->gr_mem; bOnlyTheUser && *pMember; ++pMember)
+            bOnlyTheUser = isTheUserOrRoot(*pMember);
+        if (!bOnlyTheUser)
+            break;
+    }
+    ::endgrent();
+    if (!bOnlyTheUser)
+        return false;
+    // Another account whose own group it is belongs to it without being
+    // listed.
     ::setpwent();
     while (const struct passwd* pAccount = ::getpwent()) {
         if (pAccount->pw_gid == a_nGroup && pAccount->pw_uid != ::geteuid() && pAccount->pw_uid != 0) {
@@ -80,30 +99,69 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup)
 
 namespace {
 
-// Whether a_nOwner is the id that a user namespace shows for an owner it
-// does not map (a sandbox that maps the user alone shows root's files so).
-// Where the overflow id is itself mapped (the first namespace, a container
-// that maps a range of accounts), it is an account like another.
-bool isUnmappedOwner(uid_t a_nOwner)
+// How this process's user namespace shows the owners that it does not map:
+// all as the overflow id (/proc/sys/kernel/overflowuid), looked up in
+// /proc/self/uid_map.
+struct IdMap
 {
-    bool bRead = false;
-    const uid_t nOverflow = uid_t(readSmallFile(AT_FDCWD, "/proc/sys/kernel/overflowuid").trimmed().toUInt(&bRead));
-    if (!bRead || a_nOwner != nOverflow)
-        return false;
-    const QByteArray oMap = readSmallFile(AT_FDCWD, "/proc/self/uid_map");
-    if (oMap.isEmpty())
-        return false;
-    for (const QByteArray& oLine : oMap.split('\n')) {
+    bool read = false;
+    uid_t overflow = 0;
+    bool overflowMapped = false; // the overflow id is an id of the namespace too
+    bool leavesIdsOut = false;   // some ids are not mapped (not the first namespace)
+};
+
+IdMap idMap()
+{
+    IdMap oMap;
+    const uid_t nOverflow = uid_t(readSmallFile(AT_FDCWD, "/proc/sys/kernel/overflowuid").trimmed().toUInt(&oMap.read));
+    const QByteArray oLines = readSmallFile(AT_FDCWD, "/proc/self/uid_map");
+    if (!oMap.read || oLines.isEmpty()) {
+        oMap.read = false;
+        return oMap;
+    }
+    oMap.overflow = nOverflow;
+    qulonglong nMapped = 0;
+    for (const QByteArray& oLine : oLines.split('\n')) {
         const QList<QByteArray> lFields = oLine.simplified().split(' ');
         if (lFields.size() != 3)
             continue;
         const qulonglong nInside = lFields.at(0).toULongLong();
         const qulonglong nCount = lFields.at(2).toULongLong();
-        if (a_nOwner >= nInside && a_nOwner - nInside < nCount)
-            return false;
+        nMapped += nCount;
+        if (nOverflow >= nInside && nOverflow - nInside < nCount)
+            oMap.overflowMapped = true;
     }
-    return true;
+    // Every id but the invalid one (uid_t(-1)) in the first namespace.
+    oMap.leavesIdsOut = nMapped < qulonglong(uid_t(-1));
+    return oMap;
 }
+
+// Whether a_nOwner is the id that a user namespace shows for an owner it
+// does not map, and nothing else (a sandbox that maps the user alone shows
+// root's files so).
+bool isUnmappedOwner(uid_t a_nOwner)
+{
+    const IdMap oMap = idMap();
+    return oMap.read && a_nOwner == oMap.overflow && !oMap.overflowMapped;
+}
+
+// Whether an owner shown as a_nOwner may be one that this user namespace
+// does not map, so that who it is cannot be known here: the overflow id,
+// where some ids are left out (a sandbox, a container).
+bool mayBeOutsideTheMap(uid_t a_nOwner)
+{
+    const IdMap oMap = idMap();
+    return oMap.read && a_nOwner == oMap.overflow && oMap.leavesIdsOut;
+}
+
+} // namespace
+
+Fault otherOwnerFault(uid_t a_nOwner)
+{
+    return mayBeOutsideTheMap(a_nOwner) ? Fault::OutsideMap : Fault::OtherOwner;
+}
+
+namespace {
 
 // The access list of what a_nFd refers to; one opened only to pass through
 // is read through the process's own entry for it. Null when it cannot be
@@ -197,8 +255,12 @@ ListWriters writersOfList(acl_t a_pList)
 
 Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder)
 {
+    // An owner outside the namespace's map is taken as root's only where
+    // the overflow id is nobody's inside (a sandbox that maps the user
+    // alone, where / itself shows so); where it is also an account of the
+    // namespace (a container that maps a range), it could be anyone.
     if (a_rInfo.st_uid != ::geteuid() && a_rInfo.st_uid != 0 && !isUnmappedOwner(a_rInfo.st_uid))
-        return Fault::OtherOwner;
+        return otherOwnerFault(a_rInfo.st_uid);
     if (a_bFolder && (a_rInfo.st_mode & S_ISVTX) != 0)
         return Fault::None;
     if ((a_rInfo.st_mode & S_IWOTH) != 0)
@@ -210,8 +272,13 @@ Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder)
     if (a_nFd < 0)
         return groupHoldsOnlyTheUser(a_rInfo.st_gid) ? Fault::None : Fault::OpenToGroup;
     const acl_t pList = accessList(a_nFd);
+    if (!pList && errno == EOPNOTSUPP) {
+        // A file system without access lists (ramfs, some network or FUSE
+        // ones; ENOTSUP is the same error): the mode tells everything.
+        return groupHoldsOnlyTheUser(a_rInfo.st_gid) ? Fault::None : Fault::OpenToGroup;
+    }
     if (!pList)
-        return Fault::Unusable;
+        return Fault::AclUnreadable;
     const ListWriters oWriters = writersOfList(pList);
     ::acl_free(pList);
     if (oWriters.owningGroup && !groupHoldsOnlyTheUser(a_rInfo.st_gid))
@@ -224,9 +291,96 @@ Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder)
 namespace {
 
 // A folder's default access list, which the kernel hands on to what is made
-// in it. libacl reads and removes it by path only: it is reached through the
-// descriptor here.
+// in it. libacl reads and sets it by path only: it is reached through the
+// process's own entry for the descriptor.
 const char* const kDefaultList = "system.posix_acl_default";
+
+QByteArray pathOf(int a_nFd)
+{
+    return "/proc/self/fd/" + QByteArray::number(a_nFd);
+}
+
+// Whether the entry a_pEntry of a default list would give what is made in
+// the folder to the user or root alone: the owner's (the one who makes
+// it), a named entry of the user, of root or of the user's own group.
+bool isTheUsersDefault(acl_entry_t a_pEntry)
+{
+    acl_tag_t eTag = ACL_UNDEFINED_TAG;
+    if (::acl_get_tag_type(a_pEntry, &eTag) != 0)
+        return false;
+    if (eTag == ACL_USER_OBJ || eTag == ACL_MASK)
+        return true;
+    if (eTag != ACL_USER && eTag != ACL_GROUP)
+        return false;
+    void* pQualifier = ::acl_get_qualifier(a_pEntry);
+    if (!pQualifier)
+        return false;
+    bool bUsers = false;
+    if (eTag == ACL_USER) {
+        const uid_t nUser = *static_cast<uid_t*>(pQualifier);
+        bUsers = nUser == ::geteuid() || nUser == 0;
+    } else {
+        bUsers = groupHoldsOnlyTheUser(*static_cast<gid_t*>(pQualifier));
+    }
+    ::acl_free(pQualifier);
+    return bUsers;
+}
+
+// What narrowing makes of a folder's default list a_pList: the entries of
+// the user's (a print back end that writes as root may rely on one that
+// names the user), the owning group's and the others' with no right; null
+// when no named entry is left, so that the list goes (it would only stand
+// for the umask).
+acl_t usersDefaults(acl_t a_pList)
+{
+    acl_t pKept = ::acl_init(8);
+    bool bNamed = false;
+    acl_entry_t pEntry = nullptr;
+    for (int nWhich = ACL_FIRST_ENTRY; pKept && ::acl_get_entry(a_pList, nWhich, &pEntry) == 1;
+         nWhich = ACL_NEXT_ENTRY) {
+        acl_tag_t eTag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(pEntry, &eTag) != 0 || eTag == ACL_MASK)
+            continue;
+        const bool bGroupOrOthers = eTag == ACL_GROUP_OBJ || eTag == ACL_OTHER;
+        if (!bGroupOrOthers && !isTheUsersDefault(pEntry))
+            continue;
+        bNamed = bNamed || eTag == ACL_USER || eTag == ACL_GROUP;
+        acl_entry_t pCopy = nullptr;
+        acl_permset_t pRights = nullptr;
+        if (::acl_create_entry(&pKept, &pCopy) != 0 || ::acl_copy_entry(pCopy, pEntry) != 0
+            || (bGroupOrOthers && (::acl_get_permset(pCopy, &pRights) != 0 || ::acl_clear_perms(pRights) != 0))) {
+            ::acl_free(pKept);
+            pKept = nullptr;
+        }
+    }
+    if (pKept && (!bNamed || ::acl_calc_mask(&pKept) != 0)) {
+        ::acl_free(pKept);
+        pKept = nullptr;
+    }
+    return pKept;
+}
+
+// Whether the default list a_pList gives anything to someone else than the
+// user: a named entry of another's, or any right to the owning group or to
+// the others.
+bool defaultsOpenToOthers(acl_t a_pList)
+{
+    acl_entry_t pEntry = nullptr;
+    for (int nWhich = ACL_FIRST_ENTRY; ::acl_get_entry(a_pList, nWhich, &pEntry) == 1; nWhich = ACL_NEXT_ENTRY) {
+        acl_tag_t eTag = ACL_UNDEFINED_TAG;
+        acl_permset_t pRights = nullptr;
+        if (::acl_get_tag_type(pEntry, &eTag) != 0)
+            return true;
+        if (eTag == ACL_GROUP_OBJ || eTag == ACL_OTHER) {
+            if (::acl_get_permset(pEntry, &pRights) != 0 || ::acl_get_perm(pRights, ACL_READ) != 0
+                || ::acl_get_perm(pRights, ACL_WRITE) != 0 || ::acl_get_perm(pRights, ACL_EXECUTE) != 0)
+                return true;
+        } else if (!isTheUsersDefault(pEntry)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -234,7 +388,13 @@ bool hasAccessLists(int a_nFd, bool a_bFolder)
 {
     if (::acl_extended_fd(a_nFd) == 1)
         return true;
-    return a_bFolder && ::fgetxattr(a_nFd, kDefaultList, nullptr, 0) > 0;
+    if (!a_bFolder || ::fgetxattr(a_nFd, kDefaultList, nullptr, 0) <= 0)
+        return false;
+    const acl_t pDefaults = ::acl_get_file(pathOf(a_nFd).constData(), ACL_TYPE_DEFAULT);
+    const bool bOpen = !pDefaults || defaultsOpenToOthers(pDefaults);
+    if (pDefaults)
+        ::acl_free(pDefaults);
+    return bOpen;
 }
 
 bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder)
@@ -249,8 +409,27 @@ bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder)
         if (pList)
             ::acl_free(pList);
     }
-    if (bDone && a_bFolder && ::fremovexattr(a_nFd, kDefaultList) != 0 && errno != ENODATA && errno != EOPNOTSUPP)
-        bDone = false;
+    if (!bDone || !a_bFolder)
+        return bDone;
+    // A folder's default list keeps what it gives the user alone (none at
+    // all reads as an empty list); without a named entry left, it goes.
+    const QByteArray oPath = pathOf(a_nFd);
+    const acl_t pDefaults = ::acl_get_file(oPath.constData(), ACL_TYPE_DEFAULT);
+    if (!pDefaults && errno == EOPNOTSUPP)
+        return true;
+    if (pDefaults && !defaultsOpenToOthers(pDefaults)) {
+        ::acl_free(pDefaults);
+        return true;
+    }
+    const acl_t pKept = pDefaults ? usersDefaults(pDefaults) : nullptr;
+    if (pKept)
+        bDone = ::acl_set_file(oPath.constData(), ACL_TYPE_DEFAULT, pKept) == 0;
+    else
+        bDone = ::fremovexattr(a_nFd, kDefaultList) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+    if (pKept)
+        ::acl_free(pKept);
+    if (pDefaults)
+        ::acl_free(pDefaults);
     return bDone;
 }
 
@@ -320,7 +499,7 @@ int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_b
     if (::fstat(nFd, &oInfo) != 0) {
         a_eFault = Fault::Unusable;
     } else if ((bOwn || bMade) && oInfo.st_uid != ::geteuid()) {
-        a_eFault = Fault::OtherOwner;
+        a_eFault = otherOwnerFault(oInfo.st_uid);
     } else if (!bOwn && !bMade) {
         a_eFault = othersWhoCanWrite(nFd, oInfo, true);
     } else if (bMade || (bOwn && ((oInfo.st_mode & (S_IRWXG | S_IRWXO)) != 0 || hasAccessLists(nFd, true)))) {
@@ -490,6 +669,13 @@ QString reasonText(Fault a_eFault, bool a_bFolder)
         return QCoreApplication::translate("VornSafeFolder", "il ne peut pas être créé");
     case Fault::NotWritable:
         return QCoreApplication::translate("VornSafeFolder", "il n'est pas accessible en écriture");
+    case Fault::OutsideMap:
+        return QCoreApplication::translate("VornSafeFolder",
+                                           "son propriétaire ne peut pas être connu ici : il porte l'identifiant que "
+                                           "ce conteneur ou ce bac à sable donne aux comptes hors de sa table "
+                                           "d'identifiants");
+    case Fault::AclUnreadable:
+        return QCoreApplication::translate("VornSafeFolder", "sa liste de contrôle d'accès ne peut pas être lue");
     case Fault::Unusable:
         return QCoreApplication::translate("VornSafeFolder", "il ne peut pas être ouvert");
     }
@@ -538,6 +724,12 @@ QString unsafeLevelText(const QString& a_sFolder, Fault a_eFault)
     case Fault::OtherOwner:
         sFix = QCoreApplication::translate("VornSafeFolder", "Il doit être à vous ou à l'administrateur du système : "
                                                              "contactez votre support pour le corriger.");
+        break;
+    case Fault::OutsideMap:
+        sFix = QCoreApplication::translate("VornSafeFolder",
+                                           "Le programme ne peut pas savoir qui d'autre peut y écrire. Lancez-le hors "
+                                           "de ce conteneur, ou dans un conteneur dont les dossiers au-dessus de votre "
+                                           "dossier personnel sont les siens, ou contactez votre support.");
         break;
     default:
         sFix = QCoreApplication::translate("VornSafeFolder", "Vérifiez ce dossier ou contactez votre support.");

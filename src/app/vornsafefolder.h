@@ -27,7 +27,9 @@ enum class Fault {
     OpenByAcl,    // its access list lets other users or groups write into it
     NotCreated,   // missing and could not be made
     NotWritable,  // the user cannot create what the program needs in it
-    Unusable      // cannot be opened
+    Unusable,     // cannot be opened
+    OutsideMap,   // its owner shows as the id that a user namespace gives owners it does not map
+    AclUnreadable // its access list cannot be read
 };
 
 // Opens a_oName inside the folder a_nParent (AT_FDCWD: a path) as a folder,
@@ -49,34 +51,48 @@ enum class Level { Above, Own };
 
 // Whether the group a_nGroup surely holds no one but the user (and the
 // superuser): only the user's own per-user group is, the user's primary
-// group, named as the user, that lists no other member and that no other
-// account has as its own. Any other group may hold members that cannot be
-// seen from here (accounts of a directory that cannot be listed, members
-// given in the shadow group file).
+// group, named as the user, that lists no other member, that has no other
+// entry of its id in the group list (an alias) and that no other account has
+// as its own. Any other group may hold members that cannot be seen from here
+// (accounts of a directory that cannot be listed, members given in the
+// shadow group file).
 bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 
 // Who else than the user and the superuser could change what lies in a
 // folder of this status (or write a file of this status): None, OtherOwner,
-// OpenToOthers, OpenToGroup, OpenByAcl, or Unusable when its access list
-// cannot be read. a_nFd is its descriptor (any kind, one that only passes
-// through too), through which its access list is read; -1 judges the mode
-// alone, as a first look at a file before it is opened. A folder that others
-// may write into but with the sticky bit (as /tmp) is passed: there they may
-// add entries, not rename or remove the user's. In a user namespace that
-// does not map the overflow id (a sandbox that maps the user alone), a level
-// of that id is taken as the superuser's: every owner outside the sandbox
-// shows so, root's first of all.
+// OutsideMap, OpenToOthers, OpenToGroup, OpenByAcl, or AclUnreadable when
+// its access list cannot be read. a_nFd is its descriptor (any kind, one that
+// only passes through too), through which its access list is read; -1 judges
+// the mode alone, as a first look at a file before it is opened; so does a
+// file system without access lists. A folder that others may write into but
+// with the sticky bit (as /tmp) is passed: there they may add entries, not
+// rename or remove the user's. In a user namespace that does not map the
+// overflow id (a sandbox that maps the user alone), a level of that id is
+// taken as the superuser's: every owner outside the sandbox shows so, root's
+// first of all, and no process inside can have it. Where the namespace maps
+// the overflow id but leaves other ids out (a container that maps a range),
+// a level of that id may be an account of the container's or anyone
+// outside: OutsideMap.
 Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder);
 
+// Why what belongs to a_nOwner, not the user, is refused: OutsideMap when
+// a_nOwner is the overflow id in a user namespace that leaves ids out (the
+// owner cannot be known from inside), OtherOwner otherwise.
+Fault otherOwnerFault(uid_t a_nOwner);
+
 // Whether a folder or file of the user's, a_nFd open for reading or writing
-// (not a descriptor that only passes through), has access lists beyond its
-// mode: an extended access list, or for a folder a default one.
+// (not a descriptor that only passes through), has access lists that
+// narrowToTheUser would narrow: an extended access list, or for a folder a
+// default one that gives anything to someone else than the user.
 bool hasAccessLists(int a_nFd, bool a_bFolder);
 
 // Narrows a folder or file of the user's, a_nFd as for hasAccessLists, to
 // the mode a_nMode: the other entries of its access list go with the
-// mode's, and a folder's default list, which would hand them on to what is
-// made in it. False when it could not be done.
+// mode's. Of a folder's default list, which hands its entries on to what is
+// made in it, only what gives the user alone access stays: the named
+// entries of the user, of root and of the user's own group (a print back
+// end may rely on one), with no right left to the owning group or the
+// others; a list with no such entry goes. False when it could not be done.
 bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder);
 
 // Opens a_oName inside the folder a_nParent as a folder (close-on-exec). When

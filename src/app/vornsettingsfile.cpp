@@ -91,7 +91,7 @@ Fault writersOf(int a_nFile, const struct stat& a_rInfo)
     if (!S_ISREG(a_rInfo.st_mode))
         return Fault::NotFolder;
     if (a_rInfo.st_uid != ::geteuid())
-        return Fault::OtherOwner;
+        return VornSafeFolder::otherOwnerFault(a_rInfo.st_uid);
     return VornSafeFolder::othersWhoCanWrite(a_nFile, a_rInfo, false);
 }
 
@@ -147,7 +147,7 @@ Fault keepLocks(int a_nFolder, const QByteArray& a_oName, QByteArray* a_pRefused
         else if (!S_ISREG(oInfo.st_mode))
             eFault = Fault::NotFolder;
         else if (oInfo.st_uid != ::geteuid())
-            eFault = Fault::OtherOwner;
+            eFault = VornSafeFolder::otherOwnerFault(oInfo.st_uid);
         if (eFault != Fault::None) {
             if (a_pRefused)
                 *a_pRefused = oLock;

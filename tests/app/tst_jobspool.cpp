@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -707,6 +708,51 @@ private slots:
             QCOMPARE(errno, ENODATA);
         }
         QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")), ownLock());
+    }
+
+    // A default access list of the spool folder hands its entries on to the
+    // jobs that the print back end writes there. The claim takes away what
+    // it gives to someone else than the user (another account's or group's
+    // entry, any right of the owning group or of the others), and keeps an
+    // entry that names the user alone, which a back end writing as root may
+    // rely on. Read back with getfacl.
+    void spoolFolderDefaultListKeepsTheUsersEntries_data()
+    {
+        const QString sUser = QString::number(::geteuid());
+        const QString sOther = QString::number(kOtherUser);
+        const struct passwd* pOther = ::getpwuid(kOtherUser);
+        const QString sOthersGroup = QString::number(pOther ? pOther->pw_gid : gid_t(kOtherUser));
+        const QStringList lUsersOnly{"default:user::rwx", "default:user:" + sUser + ":rwx", "default:group::---",
+                                     "default:mask::rwx", "default:other::---"};
+        QTest::addColumn<QString>("acl");
+        QTest::addColumn<QStringList>("defaults");
+        QTest::newRow("naming the user alone") << "d:u:" + sUser + ":rwx" << lUsersOnly;
+        QTest::newRow("naming the user and another account")
+            << "d:u:" + sUser + ":rwx,d:u:" + sOther + ":rwx" << lUsersOnly;
+        QTest::newRow("naming the user and another account's group")
+            << "d:u:" + sUser + ":rwx,d:g:" + sOthersGroup + ":rx" << lUsersOnly;
+        QTest::newRow("naming the user, with rights for the owning group and the others")
+            << "d:u:" + sUser + ":rwx,d:g::rx,d:o::rx" << lUsersOnly;
+        QTest::newRow("naming another account alone") << "d:u:" + sOther + ":rx" << QStringList();
+    }
+
+    void spoolFolderDefaultListKeepsTheUsersEntries()
+    {
+        QFETCH(QString, acl);
+        QFETCH(QStringList, defaults);
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        QCOMPARE(::chmod(QFile::encodeName(oSpool.path()).constData(), 0700), 0);
+        if (QProcess::execute("setfacl", {"-m", acl, oSpool.path()}) != 0)
+            QSKIP("no setfacl here (package acl), or a file system without access lists");
+
+        QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
+        QProcess oTool;
+        oTool.start("getfacl", {"--omit-header", "--numeric", "--no-effective", "--absolute-names", oSpool.path()});
+        QVERIFY(oTool.waitForFinished(20000));
+        const QStringList lList = QString::fromUtf8(oTool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lList.filter(QRegularExpression("^default:")), defaults);
+        QCOMPARE(lList.filter(QRegularExpression("^[^d]")), (QStringList{"user::rwx", "group::---", "other::---"}));
     }
 
     // A start with nothing to print still removes what a conversion killed by

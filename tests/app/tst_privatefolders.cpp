@@ -33,6 +33,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -40,13 +41,18 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace kestrane;
@@ -212,6 +218,111 @@ QByteArray workFolderVerdict(const QString& a_sHome)
     if (VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sError))
         return QByteArray("made");
     return "refused: " + sError.toUtf8();
+}
+
+// Whether the user's group is his alone as the system shows it: his primary
+// group, named as he is, with no member listed and no other account's own.
+bool userGroupIsPrivate()
+{
+    const struct passwd* pUser = ::getpwuid(::geteuid());
+    const struct group* pGroup = ::getgrgid(::getegid());
+    bool bPrivate = pUser && pGroup && pGroup->gr_mem[0] == nullptr && pUser->pw_gid == ::getegid()
+                    && qstrcmp(pUser->pw_name, pGroup->gr_name) == 0;
+    ::setpwent();
+    while (const struct passwd* pAccount = ::getpwent())
+        bPrivate = bPrivate && (pAccount->pw_gid != ::getegid() || pAccount->pw_uid == ::geteuid());
+    ::endpwent();
+    return bPrivate;
+}
+
+// Makes every read of an extended attribute in this process (a child's)
+// fail as a failing disk or network file system does, with EIO. False when
+// the kernel takes no such filter here.
+bool failAttributeReads()
+{
+#if defined(__x86_64__)
+    const __u32 nArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    const __u32 nArchitecture = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    struct sock_filter aFilter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getxattr, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_lgetxattr, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fgetxattr, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+    };
+    struct sock_fprog oProgram = {static_cast<unsigned short>(sizeof aFilter / sizeof aFilter[0]), aFilter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &oProgram) == 0;
+}
+
+// Writes a_oText into the file a_pPath that is there already (one of /proc).
+bool writeInto(const char* a_pPath, const QByteArray& a_oText)
+{
+    const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
+    const bool bWritten = nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
+    if (nFile >= 0)
+        ::close(nFile);
+    return bWritten;
+}
+
+// Runs a_fStep in a new child process of the id a_nUser (its group too), in
+// a user namespace whose maps of user and group ids, a_oMap ("inside outside
+// count" lines), this process writes, as a container's runtime does for a
+// container that maps a range of ids. This process must be the superuser's
+// (a child's: inChild). Returns what a_fStep gave back, or "no namespace".
+QByteArray inMappedNamespace(uid_t a_nUser, const QByteArray& a_oMap, const std::function<QByteArray()>& a_fStep)
+{
+    int aReady[2];
+    int aGo[2];
+    int aAnswer[2];
+    if (::pipe(aReady) != 0 || ::pipe(aGo) != 0 || ::pipe(aAnswer) != 0)
+        return "no namespace";
+    const pid_t nChild = ::fork();
+    if (nChild == 0) {
+        ::close(aReady[0]);
+        ::close(aGo[1]);
+        ::close(aAnswer[0]);
+        // A process that changed its ids lets its maps be written once it
+        // says it may be dumped again.
+        char cSign = ::setgroups(0, nullptr) == 0 && ::setgid(a_nUser) == 0 && ::setuid(a_nUser) == 0
+                             && ::prctl(PR_SET_DUMPABLE, 1) == 0 && ::unshare(CLONE_NEWUSER) == 0
+                         ? 'y'
+                         : 'n';
+        if (::write(aReady[1], &cSign, 1) != 1 || cSign != 'y' || ::read(aGo[0], &cSign, 1) != 1 || cSign != 'y')
+            ::_exit(1);
+        const QByteArray oAnswer = a_fStep();
+        const bool bWritten = ::write(aAnswer[1], oAnswer.constData(), size_t(oAnswer.size())) == oAnswer.size();
+        ::_exit(bWritten ? 0 : 1);
+    }
+    ::close(aReady[1]);
+    ::close(aGo[0]);
+    ::close(aAnswer[1]);
+    char cSign = 'n';
+    const QByteArray oProc = "/proc/" + QByteArray::number(nChild);
+    const bool bMapped = nChild > 0 && ::read(aReady[0], &cSign, 1) == 1 && cSign == 'y'
+                         && writeInto((oProc + "/uid_map").constData(), a_oMap)
+                         && writeInto((oProc + "/gid_map").constData(), a_oMap);
+    cSign = bMapped ? 'y' : 'n';
+    QByteArray oAnswer;
+    if (::write(aGo[1], &cSign, 1) == 1 && bMapped) {
+        char aBuffer[4096];
+        ssize_t nRead = 0;
+        while ((nRead = ::read(aAnswer[0], aBuffer, sizeof aBuffer)) > 0)
+            oAnswer.append(aBuffer, int(nRead));
+    }
+    for (const int nEnd : {aReady[0], aGo[1], aAnswer[0]})
+        ::close(nEnd);
+    if (nChild > 0)
+        ::waitpid(nChild, nullptr, 0);
+    return bMapped ? oAnswer : QByteArray("no namespace");
 }
 
 // Empty when access lists can be tried here as another account: the
@@ -633,20 +744,8 @@ private slots:
     {
         QFETCH(QString, level);
         QFETCH(int, mode);
-        if ((mode & 020) != 0) {
-            // The user's own group, as the system sees it: his primary
-            // group, named as he is, with no member listed.
-            const struct passwd* pUser = ::getpwuid(::geteuid());
-            const struct group* pGroup = ::getgrgid(::getegid());
-            bool bPrivate = pUser && pGroup && pGroup->gr_mem[0] == nullptr && pUser->pw_gid == ::getegid()
-                            && qstrcmp(pUser->pw_name, pGroup->gr_name) == 0;
-            ::setpwent();
-            while (const struct passwd* pAccount = ::getpwent())
-                bPrivate = bPrivate && (pAccount->pw_gid != ::getegid() || pAccount->pw_uid == ::geteuid());
-            ::endpwent();
-            if (!bPrivate)
-                QSKIP("the user's group has other members here");
-        }
+        if ((mode & 020) != 0 && !userGroupIsPrivate())
+            QSKIP("the user's group has other members here");
         Config::setValue(Config::KEY_PROXY_CONF, 2);
         const QString sFile = QSettings().fileName();
         const QString sConfig = QFileInfo(makerSettingsFolder()).absolutePath();
@@ -828,10 +927,11 @@ private slots:
     // A group is the user's alone only when it surely is: his own per-user
     // group (his primary group, named as he is, with no other member
     // listed). Any other group may hold accounts that cannot be seen from
-    // here (a directory that cannot be listed, members in the shadow file):
-    // a settings file or a folder above it that such a group may write is
-    // another member's write. The system's group file is replaced in a child
-    // with a mount namespace of its own.
+    // here (a directory that cannot be listed, members in the shadow file),
+    // and so may every other entry of the same id, which a look-up by id
+    // does not show: a settings file or a folder above it that such a group
+    // may write is another member's write. The system's group file is
+    // replaced in a child with a mount namespace of its own.
     void groupsThatMayHoldOthers_data()
     {
         QTest::addColumn<QByteArray>("groups");
@@ -847,6 +947,16 @@ private slots:
             << QByteArray("root:x:0:\nprinting:x:4242:\n") << 4242 << "file" << true;
         QTest::newRow("the configuration folder open to such a group")
             << QByteArray("root:x:0:\nprinting:x:4242:\n") << 4242 << "config" << true;
+        // A second entry of the same id: the system gives its members that
+        // id too, while a look-up by id finds the first entry alone.
+        QTest::newRow("the user's own group, an alias of its id listing another account")
+            << QByteArray("root:x:0:\nwheel:x:0:nobody\n") << 0 << "file" << true;
+        QTest::newRow("the user's own group, an alias of its id without members")
+            << QByteArray("root:x:0:\nwheel:x:0:\n") << 0 << "file" << true;
+        QTest::newRow("the user's own group, a second entry of its name listing another account")
+            << QByteArray("root:x:0:\nroot:x:0:nobody\n") << 0 << "file" << true;
+        QTest::newRow("the configuration folder open to the user's own group with an alias")
+            << QByteArray("root:x:0:\nwheel:x:0:nobody\n") << 0 << "config" << true;
     }
 
     void groupsThatMayHoldOthers()
@@ -955,6 +1065,127 @@ private slots:
         }
         const QString sNotice = VornSafeFolder::unsafeLevelText(sAbove, VornSafeFolder::Fault::OpenToOthers);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\nrefused: " + sNotice);
+    }
+
+    // In a container that maps a range of ids (a rootless one), the
+    // overflow id is an account of the container's as well as what every
+    // owner outside its map shows as (the machine's root folders first): a
+    // level of that id could be anyone's, and is refused, the notice saying
+    // what was seen. Run in a child of an id of its own, whose maps this
+    // test writes as a container's runtime does.
+    void containerThatMapsARange()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser writes a user namespace's map of a range of ids");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
+        const uid_t nUser = 54321;
+        QTemporaryDir oScratch;
+        QCOMPARE(::chmod(QFile::encodeName(oScratch.path()).constData(), 0711), 0);
+        const QString sHome = oScratch.filePath("user");
+        QVERIFY(QDir().mkdir(sHome));
+        QCOMPARE(::chown(QFile::encodeName(sHome).constData(), nUser, nUser), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sHome).constData(), 0700), 0);
+        // The user as himself, and a range that holds the overflow id.
+        const QByteArray oMap = QByteArray::number(nUser) + ' ' + QByteArray::number(nUser) + " 1\n60000 160000 10000\n";
+
+        const QByteArray oVerdict = inChild([&] {
+            return inMappedNamespace(nUser, oMap,
+                                     [&sHome] { return settingsVerdict(sHome) + '\n' + workFolderVerdict(sHome); });
+        });
+        if (oVerdict == "no namespace")
+            QSKIP("no user namespace here");
+        const QString sNotice = VornSafeFolder::unsafeLevelText("/", VornSafeFolder::Fault::OutsideMap);
+        QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\nrefused: " + sNotice);
+        QVERIFY(!QFileInfo::exists(sHome + "/.config"));
+    }
+
+    // A home on a file system without access lists (ramfs here; NFS, CIFS
+    // or FUSE ones may be so): the mode tells everything there, so what a
+    // mask of 002 makes (the user's own group may write) is the user's as
+    // anywhere else: the settings are kept (the file narrowed to 0600) and
+    // the work folder made. A group with another member is still refused, by
+    // the mode alone. Run in a child with a mount namespace of its own.
+    void homeWithoutAccessLists_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<bool>("ownGroup");
+        QTest::newRow("the configuration folder open to the user's own group") << "config" << true;
+        QTest::newRow("the settings file open to the user's own group") << "file" << true;
+        QTest::newRow("the data folder open to the user's own group") << "local" << true;
+        QTest::newRow("the configuration folder open to a group with another member") << "config" << false;
+    }
+
+    void homeWithoutAccessLists()
+    {
+        QFETCH(QString, at);
+        QFETCH(bool, ownGroup);
+        if (::geteuid() != 0)
+            QSKIP("only the superuser mounts a file system in a mount namespace");
+        if (ownGroup && !userGroupIsPrivate())
+            QSKIP("the user's group has other members here");
+        QTemporaryDir oScratch;
+        const QString sHome = oScratch.filePath("home");
+        QVERIFY(QDir().mkdir(sHome));
+        const QString sConfig = sHome + "/.config";
+        const QString sFile = sConfig + "/Kestrane/VornFilesPrinter.conf";
+        const QString sLocal = sHome + "/.local";
+        const QString sCache = sLocal + "/share/Kestrane/VornFilesPrinter/cache";
+        const struct passwd* pOther = ::getpwuid(kOtherUser);
+        const gid_t nGroup = ownGroup ? ::getegid() : (pOther ? pOther->pw_gid : gid_t(kOtherUser));
+
+        const QByteArray oVerdict = inChild([&]() -> QByteArray {
+            const QByteArray oHome = QFile::encodeName(sHome);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("none", oHome.constData(), "ramfs", 0, "mode=0700") != 0)
+                return "no namespace";
+            if (::getxattr(oHome.constData(), "system.posix_acl_access", nullptr, 0) >= 0 || errno != EOPNOTSUPP)
+                return "access lists here";
+            const QString sAt = at == "file" ? sFile : at == "local" ? sLocal : sConfig;
+            if (!QDir().mkpath(QFileInfo(sFile).absolutePath()) || !QDir().mkpath(sLocal)
+                || !vorntest::writeFile(sFile, "[General]\nProxyConf=1\n"))
+                return "not made";
+            for (const QString& sFolder : {sConfig, sConfig + "/Kestrane", sLocal})
+                ::chmod(QFile::encodeName(sFolder).constData(), 0700);
+            ::chmod(QFile::encodeName(sFile).constData(), 0600);
+            if (::chown(QFile::encodeName(sAt).constData(), uid_t(-1), nGroup) != 0
+                || ::chmod(QFile::encodeName(sAt).constData(), at == "file" ? 0664 : 0775) != 0)
+                return "not made";
+            const QByteArray oAnswer = at == "local" ? workFolderVerdict(sHome) : settingsVerdict(sHome);
+            return oAnswer + '\n' + QByteArray::number(modeOf(at == "local" ? sCache : sFile), 8);
+        });
+        if (oVerdict == "no namespace")
+            QSKIP("no mount namespace here");
+        if (ownGroup) {
+            QCOMPARE(oVerdict, at == "local" ? QByteArray("made\n700") : QByteArray("kept\n600"));
+            return;
+        }
+        const QString sNotice = VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenToGroup);
+        QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\n600");
+    }
+
+    // An access list that cannot be read (a failing disk or network file
+    // system, made here by a filter on the system calls that read extended
+    // attributes) still keeps the start from trusting a folder that may let
+    // others write: the notice says that its access list cannot be read.
+    void unreadableAccessListIsNamed()
+    {
+        QTemporaryDir oScratch;
+        const QString sHome = makeHome(oScratch);
+        QVERIFY(!sHome.isEmpty());
+        const QString sConfig = sHome + "/.config";
+        QVERIFY(QDir().mkpath(sConfig));
+        QCOMPARE(::chmod(QFile::encodeName(sConfig).constData(), 0775), 0);
+
+        const QByteArray oVerdict = inChild([&sHome]() -> QByteArray {
+            if (!failAttributeReads())
+                return "no filter";
+            return settingsVerdict(sHome);
+        });
+        if (oVerdict == "no filter")
+            QSKIP("no system call filter here");
+        QCOMPARE(QString::fromUtf8(oVerdict),
+                 "refused: " + VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::AclUnreadable));
     }
 
     // A link that the system would not follow is not followed here either:
