@@ -24,6 +24,9 @@
 # a sticky root only its owner or an administrator can remove it. No chmod
 # goes through a name: each folder is narrowed from inside, once the folder
 # entered is found to be the one checked.
+#
+# The tools' answers are read in the C locale, or as numbers: the words they
+# print follow the user's language.
 make_spool_folder() {
   if [ ! -e "$1" ] && [ ! -L "$1" ]; then
     # mkdir sets the mode of the folder it made itself, not through a name;
@@ -53,7 +56,7 @@ make_spool_folder() {
 # narrows the current folder to the user alone once it is found to be the
 # folder checked (ID), and makes its "working" folder the same way.
 set_up_inside() {
-  if [ "$(stat -c %d:%i .)" != "$2" ]; then
+  if [ "$(LC_ALL=C stat -c %d:%i .)" != "$2" ]; then
     replaced "$1"
     return 1
   fi
@@ -63,7 +66,7 @@ set_up_inside() {
   fi
   users_own_folder working "$1/working" || return 1
   working_id=$checked_id
-  (CDPATH='' cd -P working 2>/dev/null && [ "$(stat -c %d:%i .)" = "$working_id" ] && chmod 700 .) && return 0
+  (CDPATH='' cd -P working 2>/dev/null && [ "$(LC_ALL=C stat -c %d:%i .)" = "$working_id" ] && chmod 700 .) && return 0
   replaced "$1/working"
   return 1
 }
@@ -78,16 +81,20 @@ replaced() {
 # checked_id is its device and inode; otherwise says why on the error output,
 # naming it NAME (PATH by default).
 users_own_folder() {
-  entry=$(stat -c '%u %d:%i %F' -- "$1" 2>/dev/null) || entry="missing"
+  # The kind of the entry from its mode's number (%f, in hexadecimal): the
+  # name stat gives it (%F) is in the user's language.
+  entry=$(LC_ALL=C stat -c '%u %d:%i %f' -- "$1" 2>/dev/null) || entry="missing"
   checked_id=${entry#* }
   checked_id=${checked_id%% *}
-  case "$entry" in
-    "$(id -u) "*" directory") return 0 ;;
-    missing)
-      echo "The spool folder ${2:-$1} could not be made." >&2
-      return 1 ;;
-    *" symbolic link") why="it is a symbolic link" ;;
-    *" directory") why="it belongs to another user ($(stat -c %U -- "$1"))" ;;
+  if [ "$entry" = missing ]; then
+    echo "The spool folder ${2:-$1} could not be made." >&2
+    return 1
+  fi
+  case "$((0x${entry##* } & 0170000))" in
+    "$((0040000))")
+      [ "${entry%% *}" = "$(id -u)" ] && return 0
+      why="it belongs to another user ($(LC_ALL=C stat -c %U -- "$1"))" ;;
+    "$((0120000))") why="it is a symbolic link" ;;
     *) why="it is not a folder" ;;
   esac
   echo "The spool folder ${2:-$1} cannot be used: $why. Nothing was written into it." >&2
@@ -100,7 +107,7 @@ users_own_folder() {
 # or closed to others' writing; otherwise says why on the error output.
 spool_root_usable() {
   # The root is where its name leads: a link to it is the administrator's.
-  info=$(stat -L -c '%u %g %a' -- "$1" 2>/dev/null) || info=""
+  info=$(LC_ALL=C stat -L -c '%u %g %a' -- "$1" 2>/dev/null) || info=""
   owner=${info%% *}
   group=${info#* }
   group=${group%% *}
@@ -111,7 +118,7 @@ spool_root_usable() {
   elif [ -z "$info" ] || [ ! -d "$1" ]; then
     why="it is not a folder that can be read"
   elif [ "$owner" != 0 ] && [ "$owner" != "$(id -u)" ]; then
-    why="it belongs to another user ($(stat -L -c %U -- "$1"))"
+    why="it belongs to another user ($(LC_ALL=C stat -L -c %U -- "$1"))"
   elif [ "$((0$bits & 01000))" != 0 ]; then
     return 0
   elif [ "$((0$bits & 02))" != 0 ]; then
@@ -137,11 +144,11 @@ spool_root_usable() {
 group_writers() {
   # ls marks a folder that has an ACL with a "+" after its mode.
   # shellcheck disable=SC2012
-  if [ "$(ls -ldL -- "$1" | cut -c11)" != "+" ]; then
-    group_alone "$2" || printf 'the members of its group %s ' "$(getent group "$2" | cut -d: -f1)"
+  if [ "$(LC_ALL=C ls -ldL -- "$1" | cut -c11)" != "+" ]; then
+    group_alone "$2" || printf 'the members of its group %s ' "$(LC_ALL=C getent group "$2" | cut -d: -f1)"
     return 0
   fi
-  acl=$(getfacl --access -cpnE -- "$1" 2>/dev/null) || return 1
+  acl=$(LC_ALL=C getfacl --access -cpnE -- "$1" 2>/dev/null) || return 1
   echo "$acl" | while IFS=: read -r kind who rights; do
     case "$rights" in *w*) ;; *) continue ;; esac
     case "$kind:$who" in
@@ -158,7 +165,7 @@ group_writers() {
 # account having it as its own.
 group_alone() {
   [ "$1" = "$(id -g)" ] || return 1
-  line=$(getent group "$1") || return 1
+  line=$(LC_ALL=C getent group "$1") || return 1
   [ "${line%%:*}" = "$(id -un)" ] && [ -z "${line##*:}" ] || return 1
-  [ -z "$(getent passwd | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
+  [ -z "$(LC_ALL=C getent passwd | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
 }

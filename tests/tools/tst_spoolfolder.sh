@@ -4,8 +4,37 @@
 # and make a folder of their own in it; the user's own folder and its
 # "working" folder are the user's alone, whatever the umask; a root that is
 # there already is left as it is.
+#
+# The whole script runs three times: in the C locale, in French and in
+# Spanish, as users run the run command (the tools the set-up calls speak the
+# user's language). The two locales are made here, in a folder of the test's
+# (LOCPATH), from the definitions of Debian's locales package.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
+if [ -z "${VORN_SPOOL_TEST_LOCALE:-}" ]; then
+  locales=$(mktemp -d "${TMPDIR:-/tmp}/vornlocales.XXXXXX")
+  trap 'rm -rf "$locales"' EXIT INT TERM
+  status=0
+  for locale in C.UTF-8 fr_FR.UTF-8 es_ES.UTF-8; do
+    path=""
+    if [ "$locale" != C.UTF-8 ]; then
+      if ! localedef -i "${locale%.*}" -f UTF-8 "$locales/$locale" 2>"$locales/errors"; then
+        echo "FAIL: the locale $locale could not be made (localedef, with the locales package): $(cat "$locales/errors")" >&2
+        status=1
+        continue
+      fi
+      path=$locales
+    fi
+    echo "=== $locale"
+    # A user's own setting: LANG alone, nothing that would override it.
+    (
+      [ -z "$path" ] || export LOCPATH="$path"
+      exec env -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LC_CTYPE -u LC_TIME -u LC_NUMERIC -u LC_COLLATE \
+        LANG="$locale" VORN_SPOOL_TEST_LOCALE="$locale" sh "$0"
+    ) || status=1
+  done
+  exit "$status"
+fi
 . "$top/tools/spool-folder.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vornspool.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT INT TERM
@@ -22,6 +51,26 @@ expect() {
 mode() { stat -c %a "$1" 2>/dev/null || echo missing; }
 
 me=$(id -un)
+uid=$(id -u)
+# The locale is the one asked for: the tools' words are its own.
+case "$VORN_SPOOL_TEST_LOCALE" in
+  fr_*) word="répertoire" ;;
+  es_*) word="directorio" ;;
+  *) word="directory" ;;
+esac
+expect "what stat calls a folder in $VORN_SPOOL_TEST_LOCALE" "$(stat -c %F /)" "$word"
+
+# The run command's own set-up, run twice as two runs of it do: the first
+# makes the folders, the second takes them.
+root="$scratch/run/spool/vorn"
+for run in first second; do
+  sh -c 'set -e; . "$1"; make_spool_folder "$2"; [ "$spool_folder" = "$2/$(id -un)" ]' \
+    run "$top/tools/spool-folder.sh" "$root"
+  expect "the run command's set-up, $run run: the status" "$?" 0
+  expect "the run command's set-up, $run run: the user's folder" "$(mode "$root/$me")" 700
+  expect "the run command's set-up, $run run: its working folder" "$(mode "$root/$me/working")" 700
+done
+
 for mask in 000 022 077; do
   root="$scratch/$mask/spool/vorn"
   (umask "$mask" && make_spool_folder "$root")
