@@ -25,6 +25,13 @@
 # goes through a name: each folder is narrowed from inside, once the folder
 # entered is found to be the one checked.
 #
+# A default ACL of the folder above (the root's) applies to the folders made
+# in it whatever the umask, and theirs to what is written into them. Each
+# folder is made with the mode of the user alone, which masks every entry it
+# receives from the moment it exists, and the entries that name someone else
+# (its own, and those of its default ACL) are removed before anything is
+# written into it; a default ACL entry that names the user is kept.
+#
 # The tools' answers are read in the C locale, or as numbers: the words they
 # print follow the user's language.
 make_spool_folder() {
@@ -38,7 +45,7 @@ make_spool_folder() {
   spool_folder="$1/$(id -un)"
   # Without -p: whatever stands there now is judged below, not taken.
   if [ ! -e "$spool_folder" ] && [ ! -L "$spool_folder" ]; then
-    (umask 077 && mkdir -- "$spool_folder" 2>/dev/null) || :
+    (umask 077 && mkdir -m 700 -- "$spool_folder" 2>/dev/null) || :
   fi
   users_own_folder "$spool_folder" || return 1
   folder_id=$checked_id
@@ -61,13 +68,57 @@ set_up_inside() {
     return 1
   fi
   chmod 700 . || return 1
+  narrow_acl "$1" || return 1
   if [ ! -e working ] && [ ! -L working ]; then
-    (umask 077 && mkdir working 2>/dev/null) || :
+    (umask 077 && mkdir -m 700 working 2>/dev/null) || :
   fi
   users_own_folder working "$1/working" || return 1
   working_id=$checked_id
-  (CDPATH='' cd -P working 2>/dev/null && [ "$(LC_ALL=C stat -c %d:%i .)" = "$working_id" ] && chmod 700 .) && return 0
+  if (CDPATH='' cd -P working 2>/dev/null && [ "$(LC_ALL=C stat -c %d:%i .)" = "$working_id" ] && chmod 700 .); then
+    (CDPATH='' cd -P working && narrow_acl "$1/working") && return 0
+    return 1
+  fi
   replaced "$1/working"
+  return 1
+}
+
+# narrow_acl NAME, run in the folder (narrowed to mode 700): removes from its
+# ACL every entry that lets someone else than the user in, or would let them
+# into what is made in it (its default ACL): another user, a group that is
+# not surely the user's alone, and the rights of others; otherwise says why,
+# naming the folder NAME. A folder without an ACL is left as it is.
+narrow_acl() {
+  # ls marks a folder that has an ACL, its own or a default one, with a "+"
+  # after its mode.
+  # shellcheck disable=SC2012
+  [ "$(LC_ALL=C ls -ld . | cut -c11)" = "+" ] || return 0
+  if defaults=$(LC_ALL=C getfacl --default -cpnE . 2>/dev/null); then
+    group=$(LC_ALL=C stat -c %g .)
+    kept=""
+    narrowed=""
+    for entry in $defaults; do
+      who=${entry#*:}
+      who=${who%%:*}
+      case "$entry" in
+        # The mask follows from the entries kept.
+        mask::*) continue ;;
+        user::* | user:"$(id -u)":*) ;;
+        user:*) narrowed=1; continue ;;
+        group::---) ;;
+        group::*) group_alone "$group" || { narrowed=1; entry=group::---; } ;;
+        group:*) group_alone "$who" || { narrowed=1; continue; } ;;
+        other::---) ;;
+        other::*) narrowed=1; entry=other::--- ;;
+      esac
+      kept="$kept${kept:+,}$entry"
+    done
+    # The folder's own entries go whole: it is the user's alone, as its mode
+    # says. Its default ACL keeps what names the user alone.
+    LC_ALL=C setfacl --set u::rwx,g::---,o::--- . 2>/dev/null &&
+      { [ -z "$narrowed" ] || LC_ALL=C setfacl -d --set "$kept" . 2>/dev/null; } && return 0
+  fi
+  echo "The spool folder $1 cannot be used: its ACL could not be narrowed to you alone (getfacl and setfacl, of the acl package, do it). Nothing was written into it." >&2
+  echo "An administrator must mend it, or remove it; the next run then makes it for you alone." >&2
   return 1
 }
 

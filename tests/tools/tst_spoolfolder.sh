@@ -223,5 +223,91 @@ if [ "$(id -u)" = 0 ] && setpriv --reuid="$other" --regid="$other" --clear-group
   expect "what it holds" "$(ls -A "$scratch/theirs-working/$me/working")" ""
 fi
 
+# A default ACL on the root applies to what is made in it, whatever the
+# umask or the mode asked for. The user's folders must let no account it
+# names in, not even between their making and their narrowing (another
+# account that got in could plant a job there), and what is written into them
+# afterwards (the job's files) must be the user's alone; a default ACL that
+# names the user alone is kept. An earlier run's folder that such entries
+# open is closed.
+# let_in PATH: the entries of PATH's own ACL that let someone else than the
+# user in, with their effective rights.
+let_in() {
+  LC_ALL=C getfacl -cpn -- "$1" 2>/dev/null | awk -F'\t' -v me="$uid" '
+    $1 ~ /^default:/ { next }
+    {
+      split($1, e, ":"); rights = e[3]; at = index($0, "#effective:")
+      if (at) rights = substr($0, at + 11, 3)
+    }
+    rights != "---" && ((e[1] == "user" && e[2] != "" && e[2] != me) || (e[1] == "group" && e[2] != "") || e[1] == "other") {
+      printf "%s:%s:%s ", e[1], e[2], rights
+    }'
+}
+# others_in PATH: the entries of PATH's ACL, its own and its default one,
+# that name another user or a group, or give others rights.
+others_in() {
+  LC_ALL=C getfacl -cpnE -- "$1" 2>/dev/null | awk -F: -v me="$uid" '
+    { k = $1 == "default" ? 2 : 1 }
+    ($k == "user" && $(k + 1) != "" && $(k + 1) != me) || ($k == "group" && $(k + 1) != "") || ($k == "other" && $(k + 2) != "---") {
+      printf "%s ", $0
+    }'
+}
+acl_other=65534
+[ "$uid" = "$acl_other" ] && acl_other=$((acl_other - 1))
+for row in "another account" "the user alone" "an earlier run's open folder"; do
+  root=$(printf '%s' "$scratch/default-acl-$row" | tr " '" "__")
+  mkdir -m 1777 "$root"
+  case "$row" in
+    "another account") rules="u:$acl_other:rwx,g:$acl_other:rwx,o::rwx" ;;
+    "the user alone") rules="u::rwx,u:$uid:rwx,g::---,o::---" ;;
+    *) rules="u:$acl_other:rwx,o::rwx" ;;
+  esac
+  if ! setfacl -d -m "$rules" "$root" 2>/dev/null; then
+    echo "SKIP: this file system takes no ACL"
+    break
+  fi
+  case "$row" in
+    "the user alone") setfacl -d --set "$rules" "$root" ;;
+    "an earlier run"*)
+      (umask 022 && command mkdir "$root/$me" "$root/$me/working")
+      expect "$row: the folder is open before the set-up" "$(let_in "$root/$me")" "user:$acl_other:rwx other::rwx " ;;
+  esac
+  (
+    # Each folder the set-up makes is looked at (and, by the superuser, tried
+    # as the account the ACL names) the moment it is made.
+    # shellcheck disable=SC2317 # called by make_spool_folder
+    mkdir() {
+      command mkdir "$@" || return
+      eval "made=\${$#}"
+      case "$made" in /*) ;; *) made="$PWD/$made" ;; esac
+      case "$made" in "$root/$me" | "$root/$me/working") ;; *) return 0 ;; esac
+      echo "$made: $(let_in "$made")" >>"$root.seen"
+      if [ "$uid" = 0 ]; then
+        # shellcheck disable=SC2016 # expanded by the other account's shell
+        setpriv --reuid="$acl_other" --regid="$acl_other" --clear-groups sh -c ': > "$1/planted"' plant "$made" 2>/dev/null
+      fi
+      return 0
+    }
+    make_spool_folder "$root"
+  )
+  expect "$row: the status" "$?" 0
+  expect "$row: the folders as they were made" "$(cat "$root.seen" 2>/dev/null)" "$(
+    [ "$row" = "an earlier run's open folder" ] || printf '%s: \n%s: ' "$root/$me" "$root/$me/working")"
+  expect "$row: the user's folder" "$(mode "$root/$me")|$(others_in "$root/$me")" "700|"
+  expect "$row: its working folder" "$(mode "$root/$me/working")|$(others_in "$root/$me/working")" "700|"
+  expect "$row: what the folders hold" "$(ls -A "$root/$me" "$root/$me/working")" "$(printf '%s\n' "$root/$me:" working "" "$root/$me/working:")"
+  # The job's files, written as the run command writes them.
+  (umask 022 && echo job >"$root/$me/job.ps")
+  expect "$row: a job written into the folder" "$(others_in "$root/$me/job.ps")" ""
+  if [ "$row" = "the user alone" ]; then
+    for folder in "$root/$me" "$root/$me/working"; do
+      case "$(LC_ALL=C getfacl -cpnE --default -- "$folder" 2>/dev/null)" in
+        *"user:$uid:rwx"*) ;;
+        *) expect "$row: the default ACL of $folder" "$(LC_ALL=C getfacl -cpnE --default -- "$folder" 2>&1)" "one that keeps user:$uid:rwx" ;;
+      esac
+    done
+  fi
+done
+
 [ "$failures" -eq 0 ] && echo "PASS" && exit 0
 exit 1
