@@ -212,11 +212,15 @@ group_writers() {
 }
 
 # group_alone GROUP: true when the group surely holds the user alone: the
-# user's own group, named as the user, with nobody listed in it and no other
-# account having it as its own.
+# user's own group, named as the user, with nobody listed in it, no other
+# name for its id and no other account having it as its own. Every entry of
+# the id is read (a look-up by id gives the first alone, and another name of
+# the same id may list other members); the same entry seen twice, from two
+# sources of the group database, counts once.
 group_alone() {
   [ "$1" = "$(id -g)" ] || return 1
-  line=$(LC_ALL=C getent group "$1") || return 1
-  [ "${line%%:*}" = "$(id -un)" ] && [ -z "${line##*:}" ] || return 1
+  entries=$({ LC_ALL=C getent group "$1"; LC_ALL=C getent group; } 2>/dev/null |
+    awk -F: -v group="$1" '$3 == group { print $1 ":" $4 }' | sort -u)
+  [ "$entries" = "$(id -un):" ] || return 1
   [ -z "$(LC_ALL=C getent passwd | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
 }

@@ -309,5 +309,60 @@ for row in "another account" "the user alone" "an earlier run's open folder"; do
   fi
 done
 
+# The group rules, run by the superuser and by an account whose own group
+# is not root's, each with group and account files of its own (bound over
+# the system's in a mount namespace): a root open to the user's own group
+# without the sticky bit is taken only when that group surely holds the user
+# alone, whatever other names its id has (the look-up by id gives the first
+# entry alone).
+account=4242
+accounts="root:x:0:0:root:/root:/bin/sh
+vornspool:x:$account:$account::/nonexistent:/bin/sh"
+if [ "$uid" != 0 ]; then
+  echo "SKIP: only the superuser binds group files in a mount namespace"
+elif ! unshare --mount true 2>/dev/null; then
+  echo "SKIP: no mount namespace here"
+elif ! setpriv --reuid="$account" --regid="$account" --clear-groups sh -c "cd '$scratch'" 2>/dev/null; then
+  echo "SKIP: another user cannot reach $scratch: give TMPDIR a folder that others can pass through"
+else
+  while IFS='|' read -r user groups others verdict what; do
+    [ -n "$user" ] || continue
+    case "$user" in root) id=0 ;; *) id=$account ;; esac
+    row=$(mktemp -d "$scratch/group.XXXXXX")
+    chmod 755 "$row"
+    printf '%b' "$groups" >"$row/group"
+    printf '%s\n%b' "$accounts" "$others" >"$row/passwd"
+    chmod 644 "$row/group" "$row/passwd"
+    mkdir -m 775 "$row/root"
+    chgrp "$id" "$row/root"
+    if [ "$user" = root ]; then as=""; else as="setpriv --reuid=$id --regid=$id --clear-groups"; fi
+    # shellcheck disable=SC2016,SC2086 # expanded by the namespace's shell; $as is words
+    said=$(unshare --mount sh -c 'mount --bind "$1" /etc/group && mount --bind "$2" /etc/passwd && shift 2 && exec "$@"' \
+      bind "$row/group" "$row/passwd" $as sh -c "$(cat "$top/tools/spool-folder.sh")
+        make_spool_folder '$row/root'" 2>&1)
+    status=$?
+    case "$verdict" in
+      made)
+        expect "$what: the status" "$status ($said)" "0 ()"
+        expect "$what: the user's folder" "$(stat -c '%u %a' "$row/root/$user" 2>/dev/null)" "$id 700" ;;
+      refused)
+        expect "$what: the status" "$status" 1
+        case "$said" in
+          *"The spool root $row/root cannot be used: the members of its group"*"may write into it"*) ;;
+          *) expect "$what: the message" "$said" "one that names the root and its group" ;;
+        esac
+        expect "$what: what the root holds" "$(ls -A "$row/root")" "" ;;
+    esac
+  done <<ROWS
+root|root:x:0:\n||made|root, in its own group named as it is
+root|root:x:0:\nprinting:x:0:nobody\n||refused|root, whose group id has a second name listing another account
+root|root:x:0:\nwheel:x:0:\n||refused|root, whose group id has a second name
+vornspool|root:x:0:\nvornspool:x:$account:\n||made|an account in its own group named as it is
+vornspool|root:x:0:\nstaff:x:$account:\n||refused|an account whose own group has another name
+vornspool|root:x:0:\nvornspool:x:$account:\nprinting:x:$account:nobody\n||refused|an account whose group id has a second name listing another account
+vornspool|root:x:0:\nvornspool:x:$account:\n|other:x:4243:$account::/nonexistent:/bin/sh\n|refused|an account whose group is another account's own
+ROWS
+fi
+
 [ "$failures" -eq 0 ] && echo "PASS" && exit 0
 exit 1
