@@ -31,6 +31,15 @@ if command -v flock >/dev/null 2>&1 && command -v setsid >/dev/null 2>&1; then
   fi
 fi
 
+# The run's temporary files (QTemporaryDir's, mktemp's) are made in the
+# scratch folder too, so that a program that ends without its destructors
+# leaves none in the shared temporary folder. Other accounts may pass through
+# the scratch folder, not list it, to reach what a trial run as one of them
+# is given there; its temporary folder is open to all and sticky, as /tmp.
+chmod 711 "$scratch"
+(umask 022 && mkdir -m 1777 "$scratch/tmp")
+export TMPDIR="$scratch/tmp"
+
 export HOME="$scratch/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
 export XDG_CACHE_HOME="$HOME/.cache" XDG_RUNTIME_DIR="$scratch/run"

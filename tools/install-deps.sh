@@ -9,7 +9,7 @@ packages="
   qttranslations5-l10n
   libqt5sql5 qt5-qmltooling-plugins
   libcrypto++-dev zlib1g-dev libminizip-dev rapidjson-dev libsecret-1-dev libglib2.0-dev libxcb1-dev
-  libacl1-dev acl
+  libacl1-dev acl locales
   gnome-keyring dbus dbus-x11 libsecret-tools
   ghostscript poppler-utils fonts-open-sans fontconfig
   python3 python3-cryptography python3-fonttools python3-pil
@@ -19,7 +19,7 @@ packages="
 "
 missing=""
 for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  LC_ALL=C dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 if [ -n "$missing" ]; then
   export DEBIAN_FRONTEND=noninteractive

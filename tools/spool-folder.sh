@@ -24,6 +24,16 @@
 # a sticky root only its owner or an administrator can remove it. No chmod
 # goes through a name: each folder is narrowed from inside, once the folder
 # entered is found to be the one checked.
+#
+# A default ACL of the folder above (the root's) applies to the folders made
+# in it whatever the umask, and theirs to what is written into them. Each
+# folder is made with the mode of the user alone, which masks every entry it
+# receives from the moment it exists, and the entries that name someone else
+# (its own, and those of its default ACL) are removed before anything is
+# written into it; a default ACL entry that names the user is kept.
+#
+# The tools' answers are read in the C locale, or as numbers: the words they
+# print follow the user's language.
 make_spool_folder() {
   if [ ! -e "$1" ] && [ ! -L "$1" ]; then
     # mkdir sets the mode of the folder it made itself, not through a name;
@@ -35,7 +45,7 @@ make_spool_folder() {
   spool_folder="$1/$(id -un)"
   # Without -p: whatever stands there now is judged below, not taken.
   if [ ! -e "$spool_folder" ] && [ ! -L "$spool_folder" ]; then
-    (umask 077 && mkdir -- "$spool_folder" 2>/dev/null) || :
+    (umask 077 && mkdir -m 700 -- "$spool_folder" 2>/dev/null) || :
   fi
   users_own_folder "$spool_folder" || return 1
   folder_id=$checked_id
@@ -53,18 +63,62 @@ make_spool_folder() {
 # narrows the current folder to the user alone once it is found to be the
 # folder checked (ID), and makes its "working" folder the same way.
 set_up_inside() {
-  if [ "$(stat -c %d:%i .)" != "$2" ]; then
+  if [ "$(LC_ALL=C stat -c %d:%i .)" != "$2" ]; then
     replaced "$1"
     return 1
   fi
   chmod 700 . || return 1
+  narrow_acl "$1" || return 1
   if [ ! -e working ] && [ ! -L working ]; then
-    (umask 077 && mkdir working 2>/dev/null) || :
+    (umask 077 && mkdir -m 700 working 2>/dev/null) || :
   fi
   users_own_folder working "$1/working" || return 1
   working_id=$checked_id
-  (CDPATH='' cd -P working 2>/dev/null && [ "$(stat -c %d:%i .)" = "$working_id" ] && chmod 700 .) && return 0
+  if (CDPATH='' cd -P working 2>/dev/null && [ "$(LC_ALL=C stat -c %d:%i .)" = "$working_id" ] && chmod 700 .); then
+    (CDPATH='' cd -P working && narrow_acl "$1/working") && return 0
+    return 1
+  fi
   replaced "$1/working"
+  return 1
+}
+
+# narrow_acl NAME, run in the folder (narrowed to mode 700): removes from its
+# ACL every entry that lets someone else than the user in, or would let them
+# into what is made in it (its default ACL): another user, a group that is
+# not surely the user's alone, and the rights of others; otherwise says why,
+# naming the folder NAME. A folder without an ACL is left as it is.
+narrow_acl() {
+  # ls marks a folder that has an ACL, its own or a default one, with a "+"
+  # after its mode.
+  # shellcheck disable=SC2012
+  [ "$(LC_ALL=C ls -ld . | cut -c11)" = "+" ] || return 0
+  if defaults=$(LC_ALL=C getfacl --default -cpnE . 2>/dev/null); then
+    group=$(LC_ALL=C stat -c %g .)
+    kept=""
+    narrowed=""
+    for entry in $defaults; do
+      who=${entry#*:}
+      who=${who%%:*}
+      case "$entry" in
+        # The mask follows from the entries kept.
+        mask::*) continue ;;
+        user::* | user:"$(id -u)":*) ;;
+        user:*) narrowed=1; continue ;;
+        group::---) ;;
+        group::*) group_alone "$group" || { narrowed=1; entry=group::---; } ;;
+        group:*) group_alone "$who" || { narrowed=1; continue; } ;;
+        other::---) ;;
+        other::*) narrowed=1; entry=other::--- ;;
+      esac
+      kept="$kept${kept:+,}$entry"
+    done
+    # The folder's own entries go whole: it is the user's alone, as its mode
+    # says. Its default ACL keeps what names the user alone.
+    LC_ALL=C setfacl --set u::rwx,g::---,o::--- . 2>/dev/null &&
+      { [ -z "$narrowed" ] || LC_ALL=C setfacl -d --set "$kept" . 2>/dev/null; } && return 0
+  fi
+  echo "The spool folder $1 cannot be used: its ACL could not be narrowed to you alone (getfacl and setfacl, of the acl package, do it). Nothing was written into it." >&2
+  echo "An administrator must mend it, or remove it; the next run then makes it for you alone." >&2
   return 1
 }
 
@@ -78,16 +132,20 @@ replaced() {
 # checked_id is its device and inode; otherwise says why on the error output,
 # naming it NAME (PATH by default).
 users_own_folder() {
-  entry=$(stat -c '%u %d:%i %F' -- "$1" 2>/dev/null) || entry="missing"
+  # The kind of the entry from its mode's number (%f, in hexadecimal): the
+  # name stat gives it (%F) is in the user's language.
+  entry=$(LC_ALL=C stat -c '%u %d:%i %f' -- "$1" 2>/dev/null) || entry="missing"
   checked_id=${entry#* }
   checked_id=${checked_id%% *}
-  case "$entry" in
-    "$(id -u) "*" directory") return 0 ;;
-    missing)
-      echo "The spool folder ${2:-$1} could not be made." >&2
-      return 1 ;;
-    *" symbolic link") why="it is a symbolic link" ;;
-    *" directory") why="it belongs to another user ($(stat -c %U -- "$1"))" ;;
+  if [ "$entry" = missing ]; then
+    echo "The spool folder ${2:-$1} could not be made." >&2
+    return 1
+  fi
+  case "$((0x${entry##* } & 0170000))" in
+    "$((0040000))")
+      [ "${entry%% *}" = "$(id -u)" ] && return 0
+      why="it belongs to another user ($(LC_ALL=C stat -c %U -- "$1"))" ;;
+    "$((0120000))") why="it is a symbolic link" ;;
     *) why="it is not a folder" ;;
   esac
   echo "The spool folder ${2:-$1} cannot be used: $why. Nothing was written into it." >&2
@@ -100,7 +158,7 @@ users_own_folder() {
 # or closed to others' writing; otherwise says why on the error output.
 spool_root_usable() {
   # The root is where its name leads: a link to it is the administrator's.
-  info=$(stat -L -c '%u %g %a' -- "$1" 2>/dev/null) || info=""
+  info=$(LC_ALL=C stat -L -c '%u %g %a' -- "$1" 2>/dev/null) || info=""
   owner=${info%% *}
   group=${info#* }
   group=${group%% *}
@@ -111,7 +169,7 @@ spool_root_usable() {
   elif [ -z "$info" ] || [ ! -d "$1" ]; then
     why="it is not a folder that can be read"
   elif [ "$owner" != 0 ] && [ "$owner" != "$(id -u)" ]; then
-    why="it belongs to another user ($(stat -L -c %U -- "$1"))"
+    why="it belongs to another user ($(LC_ALL=C stat -L -c %U -- "$1"))"
   elif [ "$((0$bits & 01000))" != 0 ]; then
     return 0
   elif [ "$((0$bits & 02))" != 0 ]; then
@@ -137,11 +195,11 @@ spool_root_usable() {
 group_writers() {
   # ls marks a folder that has an ACL with a "+" after its mode.
   # shellcheck disable=SC2012
-  if [ "$(ls -ldL -- "$1" | cut -c11)" != "+" ]; then
-    group_alone "$2" || printf 'the members of its group %s ' "$(getent group "$2" | cut -d: -f1)"
+  if [ "$(LC_ALL=C ls -ldL -- "$1" | cut -c11)" != "+" ]; then
+    group_alone "$2" || printf 'the members of its group %s ' "$(LC_ALL=C getent group "$2" | cut -d: -f1)"
     return 0
   fi
-  acl=$(getfacl --access -cpnE -- "$1" 2>/dev/null) || return 1
+  acl=$(LC_ALL=C getfacl --access -cpnE -- "$1" 2>/dev/null) || return 1
   echo "$acl" | while IFS=: read -r kind who rights; do
     case "$rights" in *w*) ;; *) continue ;; esac
     case "$kind:$who" in
@@ -154,11 +212,15 @@ group_writers() {
 }
 
 # group_alone GROUP: true when the group surely holds the user alone: the
-# user's own group, named as the user, with nobody listed in it and no other
-# account having it as its own.
+# user's own group, named as the user, with nobody listed in it, no other
+# name for its id and no other account having it as its own. Every entry of
+# the id is read (a look-up by id gives the first alone, and another name of
+# the same id may list other members); the same entry seen twice, from two
+# sources of the group database, counts once.
 group_alone() {
   [ "$1" = "$(id -g)" ] || return 1
-  line=$(getent group "$1") || return 1
-  [ "${line%%:*}" = "$(id -un)" ] && [ -z "${line##*:}" ] || return 1
-  [ -z "$(getent passwd | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
+  entries=$({ LC_ALL=C getent group "$1"; LC_ALL=C getent group; } 2>/dev/null |
+    awk -F: -v group="$1" '$3 == group { print $1 ":" $4 }' | sort -u)
+  [ "$entries" = "$(id -un):" ] || return 1
+  [ -z "$(LC_ALL=C getent passwd | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
 }

@@ -56,6 +56,34 @@ got=$?
 [ "$got" = 0 ] || fail "the keyring of the run did not keep a secret ($got)"
 left_by "$work/home.keyring" "a run with the keyring"
 
+# A program that ends without its destructors leaves the temporary folders
+# it made (QTemporaryDir's, in TMPDIR): they are made in the run's scratch
+# folder, and go with it. Other accounts can pass through to them, as the
+# trials run as another user need.
+other=65534
+reachable=""
+if [ "$(id -u)" = 0 ] && setpriv --reuid="$other" --regid="$other" --clear-groups sh -c "cd '$temporary'" 2>/dev/null; then
+  reachable=1
+fi
+VORN_TEST_NO_KEYRING=1 sh "$env" sh -c 'echo "$HOME" >"$1"
+  if [ -n "$2" ]; then
+    setpriv --reuid="$3" --regid="$3" --clear-groups sh -c "cd \"\$TMPDIR\"" 2>/dev/null && echo reached >"$1.reached"
+  else
+    for level in "$TMPDIR" "$(dirname "$HOME")"; do
+      [ $((0$(stat -c %a "$level") & 1)) = 1 ] || exit 0
+    done
+    echo reached >"$1.reached"
+  fi
+  mktemp -d >"$1.made" && kill -KILL $$' run "$work/home.temporary" "$reachable" "$other"
+left_by "$work/home.temporary" "a run whose program was killed"
+made=$(cat "$work/home.temporary.made" 2>/dev/null)
+case "$made" in
+  "$(dirname "$(cat "$work/home.temporary")")"/?*) ;;
+  *) fail "a run made its temporary folder '$made', outside its scratch folder" ;;
+esac
+[ -z "$made" ] || [ ! -e "$made" ] || fail "a run whose program was killed left $made"
+[ -f "$work/home.temporary.reached" ] || fail "other users cannot pass through to the temporary folder of a run"
+
 # Killed as CTest's timeout kills a test: the shell stopped, then the shell
 # and the program given SIGKILL, so no trap of theirs runs.
 VORN_TEST_NO_KEYRING=1 sh "$env" sh -c 'echo $$ >"$1.pid"; echo "$HOME" >"$1.tmp"; mv "$1.tmp" "$1"; exec sleep 300' \

@@ -4,8 +4,37 @@
 # and make a folder of their own in it; the user's own folder and its
 # "working" folder are the user's alone, whatever the umask; a root that is
 # there already is left as it is.
+#
+# The whole script runs three times: in the C locale, in French and in
+# Spanish, as users run the run command (the tools the set-up calls speak the
+# user's language). The two locales are made here, in a folder of the test's
+# (LOCPATH), from the definitions of Debian's locales package.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
+if [ -z "${VORN_SPOOL_TEST_LOCALE:-}" ]; then
+  locales=$(mktemp -d "${TMPDIR:-/tmp}/vornlocales.XXXXXX")
+  trap 'rm -rf "$locales"' EXIT INT TERM
+  status=0
+  for locale in C.UTF-8 fr_FR.UTF-8 es_ES.UTF-8; do
+    path=""
+    if [ "$locale" != C.UTF-8 ]; then
+      if ! localedef -i "${locale%.*}" -f UTF-8 "$locales/$locale" 2>"$locales/errors"; then
+        echo "FAIL: the locale $locale could not be made (localedef, with the locales package): $(cat "$locales/errors")" >&2
+        status=1
+        continue
+      fi
+      path=$locales
+    fi
+    echo "=== $locale"
+    # A user's own setting: LANG alone, nothing that would override it.
+    (
+      [ -z "$path" ] || export LOCPATH="$path"
+      exec env -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LC_CTYPE -u LC_TIME -u LC_NUMERIC -u LC_COLLATE \
+        LANG="$locale" VORN_SPOOL_TEST_LOCALE="$locale" sh "$0"
+    ) || status=1
+  done
+  exit "$status"
+fi
 . "$top/tools/spool-folder.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vornspool.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT INT TERM
@@ -22,6 +51,26 @@ expect() {
 mode() { stat -c %a "$1" 2>/dev/null || echo missing; }
 
 me=$(id -un)
+uid=$(id -u)
+# The locale is the one asked for: the tools' words are its own.
+case "$VORN_SPOOL_TEST_LOCALE" in
+  fr_*) word="répertoire" ;;
+  es_*) word="directorio" ;;
+  *) word="directory" ;;
+esac
+expect "what stat calls a folder in $VORN_SPOOL_TEST_LOCALE" "$(stat -c %F /)" "$word"
+
+# The run command's own set-up, run twice as two runs of it do: the first
+# makes the folders, the second takes them.
+root="$scratch/run/spool/vorn"
+for run in first second; do
+  sh -c 'set -e; . "$1"; make_spool_folder "$2"; [ "$spool_folder" = "$2/$(id -un)" ]' \
+    run "$top/tools/spool-folder.sh" "$root"
+  expect "the run command's set-up, $run run: the status" "$?" 0
+  expect "the run command's set-up, $run run: the user's folder" "$(mode "$root/$me")" 700
+  expect "the run command's set-up, $run run: its working folder" "$(mode "$root/$me/working")" 700
+done
+
 for mask in 000 022 077; do
   root="$scratch/$mask/spool/vorn"
   (umask "$mask" && make_spool_folder "$root")
@@ -172,6 +221,147 @@ if [ "$(id -u)" = 0 ] && setpriv --reuid="$other" --regid="$other" --clear-group
   expect "the other user's open folder" "$(stat -c '%u %a' "$scratch/theirs-open/$me")" "$other 777"
   expect "the other user's working folder" "$(stat -c '%u %a' "$scratch/theirs-working/$me/working")" "$other 777"
   expect "what it holds" "$(ls -A "$scratch/theirs-working/$me/working")" ""
+fi
+
+# A default ACL on the root applies to what is made in it, whatever the
+# umask or the mode asked for. The user's folders must let no account it
+# names in, not even between their making and their narrowing (another
+# account that got in could plant a job there), and what is written into them
+# afterwards (the job's files) must be the user's alone; a default ACL that
+# names the user alone is kept. An earlier run's folder that such entries
+# open is closed.
+# let_in PATH: the entries of PATH's own ACL that let someone else than the
+# user in, with their effective rights.
+let_in() {
+  LC_ALL=C getfacl -cpn -- "$1" 2>/dev/null | awk -F'\t' -v me="$uid" '
+    $1 ~ /^default:/ { next }
+    {
+      split($1, e, ":"); rights = e[3]; at = index($0, "#effective:")
+      if (at) rights = substr($0, at + 11, 3)
+    }
+    rights != "---" && ((e[1] == "user" && e[2] != "" && e[2] != me) || (e[1] == "group" && e[2] != "") || e[1] == "other") {
+      printf "%s:%s:%s ", e[1], e[2], rights
+    }'
+}
+# others_in PATH: the entries of PATH's ACL, its own and its default one,
+# that name another user or a group, or give others rights.
+others_in() {
+  LC_ALL=C getfacl -cpnE -- "$1" 2>/dev/null | awk -F: -v me="$uid" '
+    { k = $1 == "default" ? 2 : 1 }
+    ($k == "user" && $(k + 1) != "" && $(k + 1) != me) || ($k == "group" && $(k + 1) != "") || ($k == "other" && $(k + 2) != "---") {
+      printf "%s ", $0
+    }'
+}
+acl_other=65534
+[ "$uid" = "$acl_other" ] && acl_other=$((acl_other - 1))
+for row in "another account" "the user alone" "an earlier run's open folder"; do
+  root=$(printf '%s' "$scratch/default-acl-$row" | tr " '" "__")
+  mkdir -m 1777 "$root"
+  case "$row" in
+    "another account") rules="u:$acl_other:rwx,g:$acl_other:rwx,o::rwx" ;;
+    "the user alone") rules="u::rwx,u:$uid:rwx,g::---,o::---" ;;
+    *) rules="u:$acl_other:rwx,o::rwx" ;;
+  esac
+  if ! setfacl -d -m "$rules" "$root" 2>/dev/null; then
+    echo "SKIP: this file system takes no ACL"
+    break
+  fi
+  case "$row" in
+    "the user alone") setfacl -d --set "$rules" "$root" ;;
+    "an earlier run"*)
+      (umask 022 && command mkdir "$root/$me" "$root/$me/working")
+      expect "$row: the folder is open before the set-up" "$(let_in "$root/$me")" "user:$acl_other:rwx other::rwx " ;;
+  esac
+  (
+    # Each folder the set-up makes is looked at (and, by the superuser, tried
+    # as the account the ACL names) the moment it is made.
+    # shellcheck disable=SC2317 # called by make_spool_folder
+    mkdir() {
+      command mkdir "$@" || return
+      eval "made=\${$#}"
+      case "$made" in /*) ;; *) made="$PWD/$made" ;; esac
+      case "$made" in "$root/$me" | "$root/$me/working") ;; *) return 0 ;; esac
+      echo "$made: $(let_in "$made")" >>"$root.seen"
+      if [ "$uid" = 0 ]; then
+        # shellcheck disable=SC2016 # expanded by the other account's shell
+        setpriv --reuid="$acl_other" --regid="$acl_other" --clear-groups sh -c ': > "$1/planted"' plant "$made" 2>/dev/null
+      fi
+      return 0
+    }
+    make_spool_folder "$root"
+  )
+  expect "$row: the status" "$?" 0
+  expect "$row: the folders as they were made" "$(cat "$root.seen" 2>/dev/null)" "$(
+    [ "$row" = "an earlier run's open folder" ] || printf '%s: \n%s: ' "$root/$me" "$root/$me/working")"
+  expect "$row: the user's folder" "$(mode "$root/$me")|$(others_in "$root/$me")" "700|"
+  expect "$row: its working folder" "$(mode "$root/$me/working")|$(others_in "$root/$me/working")" "700|"
+  expect "$row: what the folders hold" "$(ls -A "$root/$me" "$root/$me/working")" "$(printf '%s\n' "$root/$me:" working "" "$root/$me/working:")"
+  # The job's files, written as the run command writes them.
+  (umask 022 && echo job >"$root/$me/job.ps")
+  expect "$row: a job written into the folder" "$(others_in "$root/$me/job.ps")" ""
+  if [ "$row" = "the user alone" ]; then
+    for folder in "$root/$me" "$root/$me/working"; do
+      case "$(LC_ALL=C getfacl -cpnE --default -- "$folder" 2>/dev/null)" in
+        *"user:$uid:rwx"*) ;;
+        *) expect "$row: the default ACL of $folder" "$(LC_ALL=C getfacl -cpnE --default -- "$folder" 2>&1)" "one that keeps user:$uid:rwx" ;;
+      esac
+    done
+  fi
+done
+
+# The group rules, run by the superuser and by an account whose own group
+# is not root's, each with group and account files of its own (bound over
+# the system's in a mount namespace): a root open to the user's own group
+# without the sticky bit is taken only when that group surely holds the user
+# alone, whatever other names its id has (the look-up by id gives the first
+# entry alone).
+account=4242
+accounts="root:x:0:0:root:/root:/bin/sh
+vornspool:x:$account:$account::/nonexistent:/bin/sh"
+if [ "$uid" != 0 ]; then
+  echo "SKIP: only the superuser binds group files in a mount namespace"
+elif ! unshare --mount true 2>/dev/null; then
+  echo "SKIP: no mount namespace here"
+elif ! setpriv --reuid="$account" --regid="$account" --clear-groups sh -c "cd '$scratch'" 2>/dev/null; then
+  echo "SKIP: another user cannot reach $scratch: give TMPDIR a folder that others can pass through"
+else
+  while IFS='|' read -r user groups others verdict what; do
+    [ -n "$user" ] || continue
+    case "$user" in root) id=0 ;; *) id=$account ;; esac
+    row=$(mktemp -d "$scratch/group.XXXXXX")
+    chmod 755 "$row"
+    printf '%b' "$groups" >"$row/group"
+    printf '%s\n%b' "$accounts" "$others" >"$row/passwd"
+    chmod 644 "$row/group" "$row/passwd"
+    mkdir -m 775 "$row/root"
+    chgrp "$id" "$row/root"
+    if [ "$user" = root ]; then as=""; else as="setpriv --reuid=$id --regid=$id --clear-groups"; fi
+    # shellcheck disable=SC2016,SC2086 # expanded by the namespace's shell; $as is words
+    said=$(unshare --mount sh -c 'mount --bind "$1" /etc/group && mount --bind "$2" /etc/passwd && shift 2 && exec "$@"' \
+      bind "$row/group" "$row/passwd" $as sh -c "$(cat "$top/tools/spool-folder.sh")
+        make_spool_folder '$row/root'" 2>&1)
+    status=$?
+    case "$verdict" in
+      made)
+        expect "$what: the status" "$status ($said)" "0 ()"
+        expect "$what: the user's folder" "$(stat -c '%u %a' "$row/root/$user" 2>/dev/null)" "$id 700" ;;
+      refused)
+        expect "$what: the status" "$status" 1
+        case "$said" in
+          *"The spool root $row/root cannot be used: the members of its group"*"may write into it"*) ;;
+          *) expect "$what: the message" "$said" "one that names the root and its group" ;;
+        esac
+        expect "$what: what the root holds" "$(ls -A "$row/root")" "" ;;
+    esac
+  done <<ROWS
+root|root:x:0:\n||made|root, in its own group named as it is
+root|root:x:0:\nprinting:x:0:nobody\n||refused|root, whose group id has a second name listing another account
+root|root:x:0:\nwheel:x:0:\n||refused|root, whose group id has a second name
+vornspool|root:x:0:\nvornspool:x:$account:\n||made|an account in its own group named as it is
+vornspool|root:x:0:\nstaff:x:$account:\n||refused|an account whose own group has another name
+vornspool|root:x:0:\nvornspool:x:$account:\nprinting:x:$account:nobody\n||refused|an account whose group id has a second name listing another account
+vornspool|root:x:0:\nvornspool:x:$account:\n|other:x:4243:$account::/nonexistent:/bin/sh\n|refused|an account whose group is another account's own
+ROWS
 fi
 
 [ "$failures" -eq 0 ] && echo "PASS" && exit 0
