@@ -1916,10 +1916,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>El documento «%1» ya se ha enviado: el servidor VornFiles lo recibió antes de que se interrumpiera el programa. La tarea de impresión se elimina.</translation>
         </message>
         <message>
-            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si vous quittez, la tâche d'impression est conservée pour le prochain lancement.</source>
-            <translation>El programa se interrumpió durante el envío del documento «%1» y no se pudo consultar al servidor VornFiles: es posible que el documento ya se haya enviado. «Reintentar» vuelve a consultarlo; si sale, la tarea de impresión se conserva para el próximo inicio.</translation>
-        </message>
-        <message>
             <source>Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous quitter ?</source>
             <translation>Es posible que el servidor VornFiles haya recibido su documento. Si sale ahora, la tarea de impresión se conserva y se consultará al servidor en el próximo inicio, antes de cualquier nuevo envío. ¿Desea salir?</translation>
         </message>
@@ -1930,6 +1926,30 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu votre document : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement.</source>
             <translation>Es posible que el servidor VornFiles haya recibido su documento: su respuesta no llegó y no se le pudo consultar. «Reintentar» le pregunta primero si lo recibió, sin enviarlo una segunda vez. Si sale, la tarea de impresión se conserva y se consultará al servidor en el próximo inicio.</translation>
+        </message>
+        <message>
+            <source>Plus tard</source>
+            <translation>Más tarde</translation>
+        </message>
+        <message>
+            <source>Abandonner</source>
+            <translation>Abandonar</translation>
+        </message>
+        <message>
+            <source>Envoyer quand même</source>
+            <translation>Enviar de todos modos</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</source>
+            <translation>El programa se interrumpió durante el envío del documento «%1» y no se pudo consultar al servidor VornFiles: es posible que el documento ya se haya enviado. «Reintentar» vuelve a consultarlo; «Más tarde» conserva la tarea de impresión para un próximo inicio y pasa a los documentos siguientes; «Abandonar» la elimina.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » avec le compte « %2 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Plus tard » conserve la tâche d'impression pour un lancement avec ce compte et passe aux documents suivants ; « Envoyer quand même » l'envoie avec votre compte, et ses destinataires pourraient le recevoir deux fois ; « Abandonner » la supprime.</source>
+            <translation>El programa se interrumpió durante el envío del documento «%1» con la cuenta «%2»: es posible que esa cuenta ya lo haya enviado, y solo ella puede preguntar al servidor VornFiles si lo recibió. «Más tarde» conserva la tarea de impresión para un inicio con esa cuenta y pasa a los documentos siguientes; «Enviar de todos modos» lo envía con su cuenta, y sus destinatarios podrían recibirlo dos veces; «Abandonar» la elimina.</translation>
+        </message>
+        <message>
+            <source>Le document « %1 » a peut-être déjà été envoyé à ses destinataires. Si vous abandonnez la tâche d'impression, elle est supprimée et le programme ne pourra plus demander au serveur VornFiles s'il l'a reçu ; pour l'envoyer, il faudra l'imprimer de nouveau. Voulez-vous l'abandonner ?</source>
+            <translation>Es posible que el documento «%1» ya se haya enviado a sus destinatarios. Si abandona la tarea de impresión, se elimina y el programa ya no podrá preguntar al servidor VornFiles si lo recibió; para enviarlo, tendrá que imprimirlo de nuevo. ¿Desea abandonarla?</translation>
         </message>
     </context>
     <context>
