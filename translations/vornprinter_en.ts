@@ -2664,8 +2664,48 @@ Please try again or contact your support.</translation>
             <translation>Your transfer has been sent. Do you want to quit?</translation>
         </message>
         <message>
-            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</source>
-            <translation>The VornFiles server may have received your transfer: its answer did not arrive and it could not be asked. “Retry” first asks it whether it received the transfer, without sending it a second time.</translation>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?</source>
+            <translation>The VornFiles server may have received your transfer, but nobody knows yet. If you quit now, it stays unknown: the program will ask the server at the next transfer of these same files, before anything is sent again. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.</source>
+            <translation>Error while writing into the folder “%1”: the transfer was not sent.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, il sera interrogé au prochain transfert de ces mêmes fichiers.</source>
+            <translation>The VornFiles server may have received your transfer: its answer did not arrive and it could not be asked. “Retry” first asks it whether it received the transfer, without sending it a second time. If you quit, it will be asked at the next transfer of these same files.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a reçu le transfert de ces fichiers qui avait été interrompu lors d'un lancement précédent : ses destinataires l'ont déjà. Voulez-vous les envoyer de nouveau ?</source>
+            <translation>The VornFiles server received the transfer of these files that was interrupted in an earlier start: its recipients already have it. Do you want to send them again?</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers interrompu lors d'un lancement précédent n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>The transfer of these files interrupted in an earlier start was not received by the VornFiles server: you can send it now.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent et le serveur VornFiles n'a pas pu être interrogé : il l'a peut-être déjà reçu. « Réessayer » l'interroge de nouveau ; « Quitter » garde la question pour le prochain transfert de ces fichiers ; « Envoyer quand même » les envoie, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The transfer of these files was interrupted in an earlier start and the VornFiles server could not be asked: it may already have received it. “Retry” asks it again; “Quit” keeps the question for the next transfer of these files; “Send anyway” sends them, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The transfer of these files was interrupted in an earlier start with the account “%1”: that account may already have sent it, and only that account can ask the VornFiles server whether it received it. “Quit” keeps the question for a transfer with that account; “Send anyway” sends them with your account, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Envoyer quand même</source>
+            <translation>Send anyway</translation>
+        </message>
+        <message>
+            <source>Envoyer de nouveau</source>
+            <translation>Send again</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
         </message>
     </context>
     <context>

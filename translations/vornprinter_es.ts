@@ -2664,8 +2664,48 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Su transferencia se ha enviado. ¿Desea salir?</translation>
         </message>
         <message>
-            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</source>
-            <translation>Es posible que el servidor VornFiles haya recibido su transferencia: su respuesta no llegó y no se le pudo consultar. «Reintentar» le pregunta primero si la recibió, sin enviarla una segunda vez.</translation>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?</source>
+            <translation>Es posible que el servidor VornFiles haya recibido su transferencia, pero aún no se sabe. Si sale ahora, seguirá sin saberse: el programa se lo preguntará al servidor en la próxima transferencia de estos mismos archivos, antes de cualquier nuevo envío. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.</source>
+            <translation>Error al escribir en la carpeta «%1»: la transferencia no se ha enviado.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, il sera interrogé au prochain transfert de ces mêmes fichiers.</source>
+            <translation>Es posible que el servidor VornFiles haya recibido su transferencia: su respuesta no llegó y no se le pudo consultar. «Reintentar» le pregunta primero si la recibió, sin enviarla una segunda vez. Si sale, se le consultará en la próxima transferencia de estos mismos archivos.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a reçu le transfert de ces fichiers qui avait été interrompu lors d'un lancement précédent : ses destinataires l'ont déjà. Voulez-vous les envoyer de nouveau ?</source>
+            <translation>El servidor VornFiles recibió la transferencia de estos archivos que se interrumpió en un inicio anterior: sus destinatarios ya la tienen. ¿Desea enviarlos de nuevo?</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers interrompu lors d'un lancement précédent n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>La transferencia de estos archivos interrumpida en un inicio anterior no la recibió el servidor VornFiles: puede enviarla ahora.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent et le serveur VornFiles n'a pas pu être interrogé : il l'a peut-être déjà reçu. « Réessayer » l'interroge de nouveau ; « Quitter » garde la question pour le prochain transfert de ces fichiers ; « Envoyer quand même » les envoie, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>La transferencia de estos archivos se interrumpió en un inicio anterior y no se pudo consultar al servidor VornFiles: es posible que ya la haya recibido. «Reintentar» vuelve a consultarlo; «Salir» guarda la pregunta para la próxima transferencia de estos archivos; «Enviar de todos modos» los envía, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>La transferencia de estos archivos se interrumpió en un inicio anterior con la cuenta «%1»: es posible que esa cuenta ya la haya enviado, y solo ella puede preguntar al servidor VornFiles si la recibió. «Salir» guarda la pregunta para una transferencia con esa cuenta; «Enviar de todos modos» los envía con su cuenta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Envoyer quand même</source>
+            <translation>Enviar de todos modos</translation>
+        </message>
+        <message>
+            <source>Envoyer de nouveau</source>
+            <translation>Enviar de nuevo</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
         </message>
     </context>
     <context>

@@ -2649,8 +2649,48 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Votre transfert a été envoyé. Voulez-vous quitter ?</translation>
         </message>
         <message>
-            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</source>
-            <translation>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</translation>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?</source>
+            <translation>Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.</source>
+            <translation>Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, il sera interrogé au prochain transfert de ces mêmes fichiers.</source>
+            <translation>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, il sera interrogé au prochain transfert de ces mêmes fichiers.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a reçu le transfert de ces fichiers qui avait été interrompu lors d'un lancement précédent : ses destinataires l'ont déjà. Voulez-vous les envoyer de nouveau ?</source>
+            <translation>Le serveur VornFiles a reçu le transfert de ces fichiers qui avait été interrompu lors d'un lancement précédent : ses destinataires l'ont déjà. Voulez-vous les envoyer de nouveau ?</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers interrompu lors d'un lancement précédent n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>Le transfert de ces fichiers interrompu lors d'un lancement précédent n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent et le serveur VornFiles n'a pas pu être interrogé : il l'a peut-être déjà reçu. « Réessayer » l'interroge de nouveau ; « Quitter » garde la question pour le prochain transfert de ces fichiers ; « Envoyer quand même » les envoie, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent et le serveur VornFiles n'a pas pu être interrogé : il l'a peut-être déjà reçu. « Réessayer » l'interroge de nouveau ; « Quitter » garde la question pour le prochain transfert de ces fichiers ; « Envoyer quand même » les envoie, et les destinataires pourraient les recevoir deux fois.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quitter</translation>
+        </message>
+        <message>
+            <source>Envoyer quand même</source>
+            <translation>Envoyer quand même</translation>
+        </message>
+        <message>
+            <source>Envoyer de nouveau</source>
+            <translation>Envoyer de nouveau</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Réessayer</translation>
         </message>
     </context>
     <context>

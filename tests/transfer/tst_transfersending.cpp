@@ -15,6 +15,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_userconfiguration.h"
+#include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/localservice.h"
@@ -598,6 +599,145 @@ private slots:
         QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 1);
         QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
+    }
+
+    // A declaration whose answer is lost and whose check cannot be made:
+    // the user reads that the service may have received the transfer, and
+    // quitting says that this stays unknown. What names the declaration is
+    // kept in the program's data folder (the user's alone), and the next
+    // TRANSFER of the same files asks the service before anything else: it
+    // holds the transfer (said; "Quitter", where Return stands, sends
+    // nothing) or it does not (said; the files are sent now). Exactly one
+    // declaration in the end, and the record gone.
+    void unknownOutcomeAskedAtTheNextTransfer_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the service took it") << true;
+        QTest::newRow("the service never got it") << false;
+    }
+
+    void unknownOutcomeAskedAtTheNextTransfer()
+    {
+        QFETCH(bool, taken);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pController);
+        pController->launch();
+        if (taken)
+            QVERIFY(oFront.dropAnswers("/v1/printer/updatedocument"));
+        else
+            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"hang", 1}, {"times", 1}});
+        m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+
+        QStringList lErrors;
+        QVERIFY(!run(*pController, 1, lErrors));
+        QCOMPARE(lErrors, QStringList{VornTransferController::mayHaveReceivedText()});
+        QVERIFY(pController->m_bDeclarationUncertain);
+        const QString sContentName = pController->m_sContentName;
+        const QString sRecord =
+            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
+        QCOMPARE(pController->m_sFilesIdentity.size(), 64);
+
+        // Quitting says that the outcome stays unknown.
+        QString sQuestion;
+        {
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sQuestion](KSMessageBoxYN* a_pBox) {
+                sQuestion = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+            });
+            QVERIFY(vorntest::runUntilQuit([&] { pController->m_pWindow->close(); }));
+        }
+        QCOMPARE(sQuestion, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le "
+                                              "sait encore. Si vous quittez maintenant, cela reste inconnu : le "
+                                              "programme le demandera au serveur au prochain transfert de ces mêmes "
+                                              "fichiers, avant tout nouvel envoi. Voulez-vous quitter ?"));
+        const QString sOwnerKey = pController->ownerWrappedKey();
+        pController.reset();
+        waitForTasks();
+
+        // Kept: the content name, the sender's wrapped key and the account,
+        // in a file and a folder of the user's alone.
+        struct stat oInfo;
+        QCOMPARE(::lstat(QFile::encodeName(sRecord).constData(), &oInfo), 0);
+        QVERIFY(S_ISREG(oInfo.st_mode));
+        QCOMPARE(oInfo.st_mode & 07777, mode_t(0600));
+        QCOMPARE(::lstat(QFile::encodeName(VornTransferController::pendingFolder()).constData(), &oInfo), 0);
+        QCOMPARE(oInfo.st_mode & 07777, mode_t(0700));
+        QCOMPARE(vorntest::readFile(sRecord),
+                 sContentName.toLatin1() + '\n' + sOwnerKey.toLatin1() + '\n' + kSender.toUtf8() + '\n');
+        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), taken ? 1 : 0);
+
+        // The next TRANSFER of the same files.
+        VornTransferController oNext(m_lPaths);
+        oNext.launch();
+        QByteArray oPassword(kPassword);
+        QString sRead;
+        if (taken) {
+            QString sAnswers;
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+                sRead = a_pBox->findChild<QLabel*>("message")->text();
+                auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+                sAnswers = a_pBox->findChild<QPushButton*>("yesBtn")->text() + "|" + pNo->text()
+                           + (pNo->isDefault() ? ", Return: " + pNo->text() : QString());
+                QTest::mouseClick(pNo, Qt::LeftButton);
+            });
+            QVERIFY(vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
+                                           vorntest::kSignInMs));
+            QCOMPARE(sRead, VornTransferController::alreadyReceivedText());
+            QCOMPARE(sAnswers, QString("Envoyer de nouveau|Quitter, Return: Quitter"));
+            QCOMPARE(oNext.m_nStep, 0);
+        } else {
+            auto pWatch = vorntest::whenShown<KSMessageBox>([&sRead](KSMessageBox* a_pBox) {
+                sRead = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            });
+            oNext.connectUser(kSender, oPassword.data(), false, true);
+            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+            QCOMPARE(sRead, VornTransferController::notReceivedText());
+            QVERIFY(!QFile::exists(sRecord));
+            // Sent now, as the wizard would.
+            oNext.m_sTitle = QStringLiteral("Rapport 2024-03");
+            auto* pOwner = new VornEnlistmentContact(kSender, true);
+            pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
+            oNext.m_lContacts = {pOwner};
+            VornAlternateSecurity* pScreen = nullptr;
+            QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
+            QStringList lAgain;
+            QVERIFY(run(oNext, 0, lAgain));
+            QCOMPARE(lAgain, QStringList());
+            QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
+        }
+        waitForTasks();
+        QVERIFY(!QFile::exists(sRecord));
+        // One declaration of these files, whatever became of the first.
+        QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations, taken ? 1 : 2);
+        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), taken ? 1 : 0);
+    }
+
+    // While the declaration's answer is awaited, what names it is already
+    // kept (what a SIGTERM then leaves); once the service, asked after the
+    // answer was lost, says it holds the transfer, the record goes.
+    void recordKeptWhileTheDeclarationIsInFlight()
+    {
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pController);
+        QVERIFY(oFront.holdAnswers("/v1/printer/updatedocument", 5));
+        const QString sRecord =
+            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
+        QSignalSpy oDone(pController.get(), &VornTransferController::vornTransferDone);
+        QVERIFY(pController->startBuild());
+        QTRY_COMPARE_WITH_TIMEOUT(oFront.forwarded("/v1/printer/updatedocument"), 1, 90000);
+        QVERIFY(!pController->m_bDone);
+        QCOMPARE(vorntest::readFile(sRecord).split('\n').value(0), pController->m_sContentName.toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+        waitForTasks();
+        QVERIFY(!QFile::exists(sRecord));
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
     }
 
     // The archive lists the last top-level entry first and, inside a folder,
