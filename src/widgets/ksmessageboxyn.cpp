@@ -93,6 +93,8 @@ void KSMessageBoxYN::addThirdAnswer(const QString& a_sLabel)
     m_poThirdBtn->setMinimumSize(pNo->minimumSize());
     m_poThirdBtn->setMaximumSize(pNo->maximumSize());
     m_poThirdBtn->setFocusPolicy(pNo->focusPolicy());
+    // The form's buttons got the program's font when the box was adjusted.
+    m_poThirdBtn->setFont(pNo->font());
     m_poThirdBtn->setStyleSheet(pNo->styleSheet());
     m_poThirdBtn->setFlat(pNo->isFlat());
     m_poThirdBtn->setAutoDefault(pNo->autoDefault());
