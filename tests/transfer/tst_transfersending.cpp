@@ -717,6 +717,91 @@ private slots:
         QCOMPARE(declared(sContentName).value("declarations").toArray().size(), taken ? 1 : 0);
     }
 
+    // A record of an earlier transfer of the same files met at the start:
+    // the service cannot be asked (Return asks again; "Quitter" keeps the
+    // record), or it was made with another account, named, which alone
+    // could ask ("Quitter", where Return stands, keeps it; "Envoyer quand
+    // même" goes on to the first screen, the record kept until a new
+    // declaration replaces it). Nothing is declared.
+    void earlierRecordAtTheStart_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answers");
+        const QString sCannotAsk = VornTransferController::cannotAskText();
+        const QString sOther = VornTransferController::otherAccountText(kReader);
+        QTest::newRow("cannot be asked, asked again, quit")
+            << kSender << "yesBtn noBtn" << sCannotAsk + "|" + sCannotAsk
+            << QString::fromUtf8("Envoyer quand même|Quitter, Return: Réessayer");
+        QTest::newRow("another account, quit") << kReader << "yesBtn" << sOther
+                                               << QString::fromUtf8("Envoyer quand même, Return: Quitter");
+        QTest::newRow("another account, sent anyway") << kReader << "noBtn" << sOther
+                                                      << QString::fromUtf8("Envoyer quand même, Return: Quitter");
+    }
+
+    void earlierRecordAtTheStart()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, press);
+        QFETCH(QString, question);
+        QFETCH(QString, answers);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        QVERIFY(oFront.dropAnswers("/v1/printer/documentsecurity", 0));
+        VornTransferController oNext(m_lPaths);
+        bool bTooLarge = false;
+        QList<VornTransferEntry*> lEntries;
+        QVERIFY(oNext.getTransferSize(m_lPaths, bTooLarge, lEntries) >= 0);
+        qDeleteAll(lEntries);
+        const QString sFolder = VornTransferController::pendingFolder();
+        QVERIFY(VornWorkFiles::makePrivateFolder(sFolder));
+        const QString sRecord = sFolder + "/" + oNext.m_sFilesIdentity + ".declaring";
+        const QByteArray oRecord = "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + account.toUtf8() + '\n';
+        QVERIFY(vorntest::writeFile(sRecord, oRecord));
+        QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
+        const auto oGone = qScopeGuard([&] { QFile::remove(sRecord); });
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+
+        oNext.launch();
+        QStringList lRead;
+        QStringList lAnswers;
+        QStringList lPresses = press.split(' ');
+        std::unique_ptr<vorntest::DialogWatch> pWatch;
+        std::function<void(KSMessageBoxYN*)> fAnswer = [&](KSMessageBoxYN* a_pBox) {
+            lRead << a_pBox->findChild<QLabel*>("message")->text();
+            QStringList lLabels;
+            QString sReturn;
+            for (const char* sName : {"thirdBtn", "noBtn", "yesBtn"})
+                if (auto* pButton = a_pBox->findChild<QPushButton*>(sName)) {
+                    if (pButton->isDefault())
+                        sReturn = pButton->text();
+                    else
+                        lLabels << pButton->text();
+                }
+            lAnswers << lLabels.join('|') + ", Return: " + sReturn;
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>(lPresses.takeFirst()), Qt::LeftButton);
+            if (!lPresses.isEmpty())
+                QTimer::singleShot(0, [&] { pWatch = vorntest::whenShown<KSMessageBoxYN>(fAnswer); });
+        };
+        pWatch = vorntest::whenShown<KSMessageBoxYN>(fAnswer);
+        QByteArray oPassword(kPassword);
+        if (press == "noBtn" && account != kSender) {
+            oNext.connectUser(kSender, oPassword.data(), false, true);
+            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+        } else {
+            QVERIFY(vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
+                                           vorntest::kSignInMs));
+        }
+        waitForTasks();
+        QCOMPARE(lRead.join('|'), question);
+        QCOMPARE(lAnswers.first(), answers);
+        // The record stays, and nothing was declared.
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations);
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), account == kSender ? 2 : 0);
+    }
+
     // While the declaration's answer is awaited, what names it is already
     // kept (what a SIGTERM then leaves); once the service, asked after the
     // answer was lost, says it holds the transfer, the record goes.
