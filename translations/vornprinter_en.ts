@@ -1928,10 +1928,6 @@ Please try again or contact your support.</translation>
             <translation>The document “%1” has already been sent: the VornFiles server received it before the program was interrupted. The print job is deleted.</translation>
         </message>
         <message>
-            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si vous quittez, la tâche d'impression est conservée pour le prochain lancement.</source>
-            <translation>The program was interrupted while sending the document “%1” and the VornFiles server could not be asked: the document may already have been sent. “Retry” asks it again; if you quit, the print job is kept for the next start.</translation>
-        </message>
-        <message>
             <source>Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous quitter ?</source>
             <translation>The VornFiles server may have received your document. If you quit now, the print job is kept and the server will be asked at the next start, before anything is sent again. Do you want to quit?</translation>
         </message>
@@ -1942,6 +1938,30 @@ Please try again or contact your support.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu votre document : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement.</source>
             <translation>The VornFiles server may have received your document: its answer did not arrive and it could not be asked. “Retry” first asks it whether it received the document, without sending it a second time. If you quit, the print job is kept and the server will be asked at the next start.</translation>
+        </message>
+        <message>
+            <source>Plus tard</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>Abandonner</source>
+            <translation>Give up</translation>
+        </message>
+        <message>
+            <source>Envoyer quand même</source>
+            <translation>Send anyway</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</source>
+            <translation>The program was interrupted while sending the document “%1” and the VornFiles server could not be asked: the document may already have been sent. “Retry” asks it again; “Later” keeps the print job for a later start and goes on to the next documents; “Give up” deletes it.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » avec le compte « %2 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Plus tard » conserve la tâche d'impression pour un lancement avec ce compte et passe aux documents suivants ; « Envoyer quand même » l'envoie avec votre compte, et ses destinataires pourraient le recevoir deux fois ; « Abandonner » la supprime.</source>
+            <translation>The program was interrupted while sending the document “%1” with the account “%2”: that account may already have sent it, and only that account can ask the VornFiles server whether it received it. “Later” keeps the print job for a start with that account and goes on to the next documents; “Send anyway” sends it with your account, and its recipients could receive it twice; “Give up” deletes it.</translation>
+        </message>
+        <message>
+            <source>Le document « %1 » a peut-être déjà été envoyé à ses destinataires. Si vous abandonnez la tâche d'impression, elle est supprimée et le programme ne pourra plus demander au serveur VornFiles s'il l'a reçu ; pour l'envoyer, il faudra l'imprimer de nouveau. Voulez-vous l'abandonner ?</source>
+            <translation>The document “%1” may already have been sent to its recipients. If you give up the print job, it is deleted and the program can no longer ask the VornFiles server whether it received it; to send it, you will have to print it again. Do you want to give it up?</translation>
         </message>
     </context>
     <context>
@@ -2656,8 +2676,48 @@ Please try again or contact your support.</translation>
             <translation>Your transfer has been sent. Do you want to quit?</translation>
         </message>
         <message>
-            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</source>
-            <translation>The VornFiles server may have received your transfer: its answer did not arrive and it could not be asked. “Retry” first asks it whether it received the transfer, without sending it a second time.</translation>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?</source>
+            <translation>The VornFiles server may have received your transfer, but nobody knows yet. If you quit now, it stays unknown: the program will ask the server at the next transfer of these same files, before anything is sent again. Do you want to quit?</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.</source>
+            <translation>Error while writing into the folder “%1”: the transfer was not sent.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, il sera interrogé au prochain transfert de ces mêmes fichiers.</source>
+            <translation>The VornFiles server may have received your transfer: its answer did not arrive and it could not be asked. “Retry” first asks it whether it received the transfer, without sending it a second time. If you quit, it will be asked at the next transfer of these same files.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a reçu le transfert de ces fichiers qui avait été interrompu lors d'un lancement précédent : ses destinataires l'ont déjà. Voulez-vous les envoyer de nouveau ?</source>
+            <translation>The VornFiles server received the transfer of these files that was interrupted in an earlier start: its recipients already have it. Do you want to send them again?</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers interrompu lors d'un lancement précédent n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>The transfer of these files interrupted in an earlier start was not received by the VornFiles server: you can send it now.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent et le serveur VornFiles n'a pas pu être interrogé : il l'a peut-être déjà reçu. « Réessayer » l'interroge de nouveau ; « Quitter » garde la question pour le prochain transfert de ces fichiers ; « Envoyer quand même » les envoie, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The transfer of these files was interrupted in an earlier start and the VornFiles server could not be asked: it may already have received it. “Retry” asks it again; “Quit” keeps the question for the next transfer of these files; “Send anyway” sends them, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The transfer of these files was interrupted in an earlier start with the account “%1”: that account may already have sent it, and only that account can ask the VornFiles server whether it received it. “Quit” keeps the question for a transfer with that account; “Send anyway” sends them with your account, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Envoyer quand même</source>
+            <translation>Send anyway</translation>
+        </message>
+        <message>
+            <source>Envoyer de nouveau</source>
+            <translation>Send again</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
         </message>
     </context>
     <context>

@@ -1928,10 +1928,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>El documento «%1» ya se ha enviado: el servidor VornFiles lo recibió antes de que se interrumpiera el programa. La tarea de impresión se elimina.</translation>
         </message>
         <message>
-            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si vous quittez, la tâche d'impression est conservée pour le prochain lancement.</source>
-            <translation>El programa se interrumpió durante el envío del documento «%1» y no se pudo consultar al servidor VornFiles: es posible que el documento ya se haya enviado. «Reintentar» vuelve a consultarlo; si sale, la tarea de impresión se conserva para el próximo inicio.</translation>
-        </message>
-        <message>
             <source>Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous quitter ?</source>
             <translation>Es posible que el servidor VornFiles haya recibido su documento. Si sale ahora, la tarea de impresión se conserva y se consultará al servidor en el próximo inicio, antes de cualquier nuevo envío. ¿Desea salir?</translation>
         </message>
@@ -1942,6 +1938,30 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu votre document : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, la tâche d'impression est conservée et le serveur sera interrogé au prochain lancement.</source>
             <translation>Es posible que el servidor VornFiles haya recibido su documento: su respuesta no llegó y no se le pudo consultar. «Reintentar» le pregunta primero si lo recibió, sin enviarlo una segunda vez. Si sale, la tarea de impresión se conserva y se consultará al servidor en el próximo inicio.</translation>
+        </message>
+        <message>
+            <source>Plus tard</source>
+            <translation>Más tarde</translation>
+        </message>
+        <message>
+            <source>Abandonner</source>
+            <translation>Abandonar</translation>
+        </message>
+        <message>
+            <source>Envoyer quand même</source>
+            <translation>Enviar de todos modos</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; « Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents suivants ; « Abandonner » la supprime.</source>
+            <translation>El programa se interrumpió durante el envío del documento «%1» y no se pudo consultar al servidor VornFiles: es posible que el documento ya se haya enviado. «Reintentar» vuelve a consultarlo; «Más tarde» conserva la tarea de impresión para un próximo inicio y pasa a los documentos siguientes; «Abandonar» la elimina.</translation>
+        </message>
+        <message>
+            <source>Le programme a été interrompu pendant l'envoi du document « %1 » avec le compte « %2 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Plus tard » conserve la tâche d'impression pour un lancement avec ce compte et passe aux documents suivants ; « Envoyer quand même » l'envoie avec votre compte, et ses destinataires pourraient le recevoir deux fois ; « Abandonner » la supprime.</source>
+            <translation>El programa se interrumpió durante el envío del documento «%1» con la cuenta «%2»: es posible que esa cuenta ya lo haya enviado, y solo ella puede preguntar al servidor VornFiles si lo recibió. «Más tarde» conserva la tarea de impresión para un inicio con esa cuenta y pasa a los documentos siguientes; «Enviar de todos modos» lo envía con su cuenta, y sus destinatarios podrían recibirlo dos veces; «Abandonar» la elimina.</translation>
+        </message>
+        <message>
+            <source>Le document « %1 » a peut-être déjà été envoyé à ses destinataires. Si vous abandonnez la tâche d'impression, elle est supprimée et le programme ne pourra plus demander au serveur VornFiles s'il l'a reçu ; pour l'envoyer, il faudra l'imprimer de nouveau. Voulez-vous l'abandonner ?</source>
+            <translation>Es posible que el documento «%1» ya se haya enviado a sus destinatarios. Si abandona la tarea de impresión, se elimina y el programa ya no podrá preguntar al servidor VornFiles si lo recibió; para enviarlo, tendrá que imprimirlo de nuevo. ¿Desea abandonarla?</translation>
         </message>
     </context>
     <context>
@@ -2656,8 +2676,48 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Su transferencia se ha enviado. ¿Desea salir?</translation>
         </message>
         <message>
-            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.</source>
-            <translation>Es posible que el servidor VornFiles haya recibido su transferencia: su respuesta no llegó y no se le pudo consultar. «Reintentar» le pregunta primero si la recibió, sin enviarla una segunda vez.</translation>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?</source>
+            <translation>Es posible que el servidor VornFiles haya recibido su transferencia, pero aún no se sabe. Si sale ahora, seguirá sin saberse: el programa se lo preguntará al servidor en la próxima transferencia de estos mismos archivos, antes de cualquier nuevo envío. ¿Desea salir?</translation>
+        </message>
+        <message>
+            <source>Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.</source>
+            <translation>Error al escribir en la carpeta «%1»: la transferencia no se ha enviado.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois. Si vous quittez, il sera interrogé au prochain transfert de ces mêmes fichiers.</source>
+            <translation>Es posible que el servidor VornFiles haya recibido su transferencia: su respuesta no llegó y no se le pudo consultar. «Reintentar» le pregunta primero si la recibió, sin enviarla una segunda vez. Si sale, se le consultará en la próxima transferencia de estos mismos archivos.</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a reçu le transfert de ces fichiers qui avait été interrompu lors d'un lancement précédent : ses destinataires l'ont déjà. Voulez-vous les envoyer de nouveau ?</source>
+            <translation>El servidor VornFiles recibió la transferencia de estos archivos que se interrumpió en un inicio anterior: sus destinatarios ya la tienen. ¿Desea enviarlos de nuevo?</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers interrompu lors d'un lancement précédent n'a pas été reçu par le serveur VornFiles : vous pouvez l'envoyer maintenant.</source>
+            <translation>La transferencia de estos archivos interrumpida en un inicio anterior no la recibió el servidor VornFiles: puede enviarla ahora.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent et le serveur VornFiles n'a pas pu être interrogé : il l'a peut-être déjà reçu. « Réessayer » l'interroge de nouveau ; « Quitter » garde la question pour le prochain transfert de ces fichiers ; « Envoyer quand même » les envoie, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>La transferencia de estos archivos se interrumpió en un inicio anterior y no se pudo consultar al servidor VornFiles: es posible que ya la haya recibido. «Reintentar» vuelve a consultarlo; «Salir» guarda la pregunta para la próxima transferencia de estos archivos; «Enviar de todos modos» los envía, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>La transferencia de estos archivos se interrumpió en un inicio anterior con la cuenta «%1»: es posible que esa cuenta ya la haya enviado, y solo ella puede preguntar al servidor VornFiles si la recibió. «Salir» guarda la pregunta para una transferencia con esa cuenta; «Enviar de todos modos» los envía con su cuenta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Envoyer quand même</source>
+            <translation>Enviar de todos modos</translation>
+        </message>
+        <message>
+            <source>Envoyer de nouveau</source>
+            <translation>Enviar de nuevo</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
         </message>
     </context>
     <context>

@@ -1,7 +1,9 @@
 #include "vornprintercontroller.h"
 
+#include "app/vornjoblock.h"
 #include "app/vornpendingdeclaration.h"
 #include "app/vornprinterwindow.h"
+#include "app/vornprintjoblaunch.h"
 #include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
 #include "app/vorntasks.h"
@@ -61,14 +63,7 @@ VornPrinterController::VornPrinterController(std::shared_ptr<VornSpoolFolder> a_
       m_pSpool(std::move(a_pSpool))
 {
     init();
-    m_sJobName = a_sJobName;
-    const int nInfo = m_pSpool->openFile(m_sJobName + QLatin1String(".info"), &m_oInfoIdentity);
-    if (nInfo >= 0) {
-        m_bInfoRead = true;
-        m_sJobTitle = VornPrintJobInfo::readTitle(nInfo);
-        ::close(nInfo);
-    }
-    m_sTitle = m_sJobTitle;
+    readJob(a_sJobName);
 
     connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
     connect(this, SIGNAL(documentOptionsRetrieved()), this, SLOT(documentReadyToConfigure()));
@@ -76,6 +71,27 @@ VornPrinterController::VornPrinterController(std::shared_ptr<VornSpoolFolder> a_
     connect(this, SIGNAL(saveLocalDone()), this, SLOT(saveLocalDoneSlot()));
     // A failed local copy is offered for a retry like the other failures of the sending.
     connect(this, SIGNAL(saveLocalError(QString)), this, SIGNAL(vornFinalizationError(QString)));
+}
+
+void VornPrinterController::readJob(const QString& a_sJobName)
+{
+    m_sJobName = a_sJobName;
+    m_sSpoolFile = m_pSpool->path() + QLatin1Char('/') + a_sJobName + QLatin1String(".ps");
+    m_oInfoIdentity = {};
+    m_bInfoRead = false;
+    m_sJobTitle.clear();
+    const int nInfo = m_pSpool->openFile(m_sJobName + QLatin1String(".info"), &m_oInfoIdentity);
+    if (nInfo >= 0) {
+        m_bInfoRead = true;
+        m_sJobTitle = VornPrintJobInfo::readTitle(nInfo);
+        ::close(nInfo);
+    }
+    m_sTitle = m_sJobTitle;
+}
+
+QString VornPrinterController::jobTitle() const
+{
+    return m_sJobTitle.isEmpty() ? m_sJobName : m_sJobTitle;
 }
 
 VornPrinterController::~VornPrinterController()
@@ -172,8 +188,16 @@ void VornPrinterController::settleInterruptedSending()
     const int nWorking = m_pSpool->workingFolder(eFault);
     QString sContentName;
     QString sOwnerKey;
-    if (!VornPendingDeclaration::read(nWorking, m_sJobName, sContentName, sOwnerKey)) {
+    QString sAccount;
+    if (!VornPendingDeclaration::read(nWorking, m_sJobName, sContentName, sOwnerKey, &sAccount)) {
         startWizard();
+        return;
+    }
+    // The service tells only the account that declared a document about it:
+    // to another, it knows no such document, whether it holds it or not. (A
+    // file of an earlier version names no account: the one signed in asks.)
+    if (!sAccount.isEmpty() && sAccount != m_sLogin) {
+        settleOtherAccountsSending(sAccount);
         return;
     }
     VornTasks::run([this, sContentName, sOwnerKey] {
@@ -188,12 +212,11 @@ void VornPrinterController::interruptedSendingChecked(int a_nResult)
     using Result = VornServices_DeclarationCheck::Result;
     if (m_bCancel)
         return;
-    const QString sTitle = m_sJobTitle.isEmpty() ? m_sJobName : m_sJobTitle;
     switch (Result(a_nResult)) {
     case Result::Declared:
         // The service holds it: the close removes the job as after a sending.
         m_bSent = true;
-        tell(alreadySentText(sTitle));
+        tell(alreadySentText(jobTitle()));
         closeVornPrinter(true);
         return;
     case Result::NotDeclared: {
@@ -203,14 +226,96 @@ void VornPrinterController::interruptedSendingChecked(int a_nResult)
         return;
     }
     case Result::Unknown:
-        if (askRetry(cannotAskText(sTitle))) {
-            settleInterruptedSending();
-            return;
+        // Sent or not, nobody can tell yet: the user asks again, keeps the
+        // job for a start that can ask (the next jobs are not held up by it),
+        // or gives it up knowingly.
+        for (;;) {
+            switch (choose(cannotAskText(jobTitle()), {tr("Réessayer"), tr("Plus tard"), tr("Abandonner")}, 0)) {
+            case 0:
+                settleInterruptedSending();
+                return;
+            case 1:
+                passOverJob();
+                return;
+            default:
+                if (confirmGiveUp()) {
+                    giveUpJob();
+                    return;
+                }
+            }
         }
-        // Sent or not, nobody can tell yet: the job waits for a start that can ask.
-        m_bKeepJob = true;
-        closeVornPrinter(true);
+    }
+}
+
+void VornPrinterController::settleOtherAccountsSending(const QString& a_sAccount)
+{
+    for (;;) {
+        switch (choose(otherAccountText(jobTitle(), a_sAccount),
+                       {tr("Plus tard"), tr("Envoyer quand même"), tr("Abandonner")}, 0)) {
+        case 0:
+            passOverJob();
+            return;
+        case 1:
+            // What names the earlier declaration stays until this sending's
+            // own replaces it: a job given back before then is asked about
+            // again.
+            startWizard();
+            return;
+        default:
+            if (confirmGiveUp()) {
+                giveUpJob();
+                return;
+            }
+        }
+    }
+}
+
+bool VornPrinterController::confirmGiveUp()
+{
+    return choose(giveUpText(jobTitle()), {tr("Abandonner"), tr("Annuler")}, 1) == 0;
+}
+
+void VornPrinterController::passOverJob()
+{
+    m_lPassedOver << m_sJobName;
+    if (takeNextJob()) {
+        settleInterruptedSending();
         return;
+    }
+    m_bKeepJob = true;
+    closeVornPrinter(true);
+}
+
+void VornPrinterController::giveUpJob()
+{
+    removeJobFiles();
+    if (takeNextJob()) {
+        settleInterruptedSending();
+        return;
+    }
+    closeVornPrinter(true);
+}
+
+bool VornPrinterController::takeNextJob()
+{
+    for (;;) {
+        // The jobs passed over in this run are held by it: the claim takes
+        // the next one.
+        const QString sJob = VornStartup::claimPrintJob(*m_pSpool);
+        if (sJob.isEmpty())
+            return false;
+        readJob(sJob);
+        m_sJobTitle = m_oConfiguration.filterDocumentName(m_sJobTitle);
+        m_sTitle = m_sJobTitle;
+        m_bKeepJob = false;
+        m_bFilesLeftTold = false;
+        updateWindowTitle();
+        VornJobLock::releaseOnTermination(m_pSpool->workingDescriptor(),
+                                          QFile::encodeName(VornStartup::lockNameOf(sJob)));
+        if (!jobDocumentMissing())
+            return true;
+        tell(VornPrintJobLaunch::missingDocumentText(jobTitle(), spoolFile()));
+        removeJobFiles();
     }
 }
 
@@ -224,8 +329,27 @@ QString VornPrinterController::alreadySentText(const QString& a_sTitle)
 QString VornPrinterController::cannotAskText(const QString& a_sTitle)
 {
     return tr("Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu "
-              "être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si "
-              "vous quittez, la tâche d'impression est conservée pour le prochain lancement.")
+              "être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; "
+              "« Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents "
+              "suivants ; « Abandonner » la supprime.")
+        .arg(a_sTitle);
+}
+
+QString VornPrinterController::otherAccountText(const QString& a_sTitle, const QString& a_sAccount)
+{
+    return tr("Le programme a été interrompu pendant l'envoi du document « %1 » avec le compte « %2 » : ce compte "
+              "l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Plus tard » "
+              "conserve la tâche d'impression pour un lancement avec ce compte et passe aux documents suivants ; "
+              "« Envoyer quand même » l'envoie avec votre compte, et ses destinataires pourraient le recevoir deux "
+              "fois ; « Abandonner » la supprime.")
+        .arg(a_sTitle, a_sAccount);
+}
+
+QString VornPrinterController::giveUpText(const QString& a_sTitle)
+{
+    return tr("Le document « %1 » a peut-être déjà été envoyé à ses destinataires. Si vous abandonnez la tâche "
+              "d'impression, elle est supprimée et le programme ne pourra plus demander au serveur VornFiles s'il l'a "
+              "reçu ; pour l'envoyer, il faudra l'imprimer de nouveau. Voulez-vous l'abandonner ?")
         .arg(a_sTitle);
 }
 
@@ -235,11 +359,22 @@ void VornPrinterController::tell(const QString& a_sText)
     oNotice.exec();
 }
 
-bool VornPrinterController::askRetry(const QString& a_sText)
+int VornPrinterController::choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn)
 {
-    KSMessageBoxYN oQuestion(a_sText, tr("Réessayer"), tr("Quitter"), m_pWindow);
+    KSMessageBoxYN oQuestion(a_sText, a_lAnswers.value(0), a_lAnswers.value(1), m_pWindow);
+    if (a_lAnswers.size() > 2)
+        oQuestion.addThirdAnswer(a_lAnswers.at(2));
+    if (a_nReturn == 1)
+        oQuestion.setSafeAnswerNo();
     oQuestion.setAnswerOnlyByButtons();
-    return oQuestion.exec() == QDialog::Accepted;
+    switch (oQuestion.exec()) {
+    case QDialog::Accepted:
+        return 0;
+    case KSMessageBoxYN::ThirdAnswer:
+        return 2;
+    default:
+        return 1;
+    }
 }
 
 void VornPrinterController::startWizard()
@@ -618,6 +753,10 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     }
     if (m_pConverter)
         m_pConverter->cancelConversion();
+    // The jobs passed over in this run are given back for a later start.
+    for (const QString& sJob : qAsConst(m_lPassedOver))
+        if (sJob != m_sJobName)
+            m_pSpool->removeLock(VornStartup::lockNameOf(sJob));
     // A job that could not be converted for want of a work folder is given
     // back as an ending by a signal gives it: only the lock goes. So is a job
     // whose declaration's outcome is unknown: the next start asks the service.

@@ -120,6 +120,11 @@ public:
     static QString alreadySentText(const QString& a_sTitle);
     // When the earlier run was interrupted and the service could not be asked.
     static QString cannotAskText(const QString& a_sTitle);
+    // When the earlier run that was interrupted was signed in with another
+    // account, a_sAccount (only that account can ask the service).
+    static QString otherAccountText(const QString& a_sTitle, const QString& a_sAccount);
+    // The question before a job that may already have been sent is given up.
+    static QString giveUpText(const QString& a_sTitle);
 
     // Fields, in the order of the job's life.
     QString m_sJobName;
@@ -167,6 +172,9 @@ public:
     bool m_bKeepJob = false;
     // The files that a close could not remove were named once to the user.
     bool m_bFilesLeftTold = false;
+    // The jobs passed over in this run (passOverJob), whose locks it holds
+    // until it ends.
+    QStringList m_lPassedOver;
     std::atomic<bool> m_bConverted{false};
     bool m_bContentProtected = false;
     QString m_sExistingDocumentName;
@@ -229,11 +237,13 @@ protected:
     // Asks where to write the local copy; empty when the user cancelled. A
     // test can replace it.
     virtual QString localCopyPath(const QString& a_sProposal);
-    // Shows a notice over the window and waits for it to be closed; asks a
-    // question with "Réessayer" and "Quitter" (true for "Réessayer"). Tests
-    // replace them.
+    // Shows a notice over the window and waits for it to be closed. Asks a
+    // question with two or three answers (a_lAnswers: the yes button's label,
+    // the no button's, then the third's) and returns the index of the one
+    // chosen; a_nReturn (0 or 1) is the one Return presses; only a button
+    // answers. Tests replace them.
     virtual void tell(const QString& a_sText);
-    virtual bool askRetry(const QString& a_sText);
+    virtual int choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn);
 
 private:
     // After the sign-in: a job whose earlier run was interrupted while its
@@ -241,6 +251,26 @@ private:
     // pool); the wizard starts once that is settled.
     void settleInterruptedSending();
     void interruptedSendingChecked(int a_nResult);
+    // The job's earlier sending was made with another account: the user
+    // sends it anyway, keeps it for later or gives it up.
+    void settleOtherAccountsSending(const QString& a_sAccount);
+    // Asks before giving up a job that may already have been sent; true
+    // when the user gives it up.
+    bool confirmGiveUp();
+    // The job whose earlier sending cannot be settled now stays in the spool
+    // for a later start (its lock held until this run ends, so that the claim
+    // passes over it); the next job is taken, or the program ends.
+    void passOverJob();
+    // The same job is removed, what named its declaration with it.
+    void giveUpJob();
+    // Claims the next job of the spool folder and makes it this controller's
+    // (a job without its PostScript is named and removed on the way); false
+    // when there is none.
+    bool takeNextJob();
+    // Makes the job a_sJobName this controller's: its names, its title.
+    void readJob(const QString& a_sJobName);
+    // The job's title, or its name when it has none.
+    QString jobTitle() const;
     void startWizard();
     void startConversion();
     bool askLocalCopyPath();

@@ -135,7 +135,7 @@ void VornPrinterController::updateDocumentStep()
         VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
         const int nWorking = m_pSpool->workingFolder(eFault);
         if (!m_bDeclarationUncertain
-            && !VornPendingDeclaration::write(nWorking, m_sJobName, m_sContentName, ownerWrappedKey())) {
+            && !VornPendingDeclaration::write(nWorking, m_sJobName, m_sContentName, ownerWrappedKey(), m_sLogin)) {
             emit vornFinalizationError(tr("Erreur lors de l'écriture dans le dossier d'impression : le document n'a "
                                           "pas été envoyé."));
             return;

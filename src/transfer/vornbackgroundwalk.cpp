@@ -17,15 +17,18 @@ VornBackgroundWalk::~VornBackgroundWalk()
     stop();
 }
 
-void VornBackgroundWalk::start(const QStringList& a_lPaths, VornTransferWalk::FileLimit a_fLimit, Ended a_fEnded)
+void VornBackgroundWalk::start(const QStringList& a_lPaths, VornTransferWalk::FileLimit a_fLimit, Ended a_fEnded,
+                               bool a_bIdentity)
 {
     stop();
     m_bCancel = false;
     auto pResult = std::make_shared<Result>(std::move(a_fLimit));
     pResult->oWalk.setCancel(&m_bCancel);
     m_pResult = pResult;
-    m_pThread = QThread::create([pResult, a_lPaths] {
+    m_pThread = QThread::create([pResult, a_lPaths, a_bIdentity] {
         pResult->nTotal = pResult->oWalk.run(a_lPaths, pResult->bTooLarge, pResult->lEntries);
+        if (a_bIdentity && pResult->nTotal >= 0)
+            pResult->sIdentity = VornTransferEntry::identityOf(pResult->lEntries);
     });
     const int nGeneration = ++m_nGeneration;
     QObject::connect(m_pThread, &QThread::finished, m_pOwner,

@@ -35,6 +35,8 @@ public:
         QList<VornTransferEntry*> lEntries;
         qint64 nTotal = -1; // VornTransferWalk::run's answer
         bool bTooLarge = false;
+        // VornTransferEntry::identityOf the entries, when it was asked for.
+        QString sIdentity;
     };
     using Ended = std::function<void(Result&)>;
 
@@ -47,8 +49,10 @@ public:
 
     // Walks a_lPaths, after stopping a walk under way. a_fEnded gets, on the
     // owner's thread, what a walk that ended by itself found (a cancelled
-    // one included), once the walk's thread is gone.
-    void start(const QStringList& a_lPaths, VornTransferWalk::FileLimit a_fLimit, Ended a_fEnded);
+    // one included), once the walk's thread is gone. With a_bIdentity the
+    // walk's thread works out the entries' identity too.
+    void start(const QStringList& a_lPaths, VornTransferWalk::FileLimit a_fLimit, Ended a_fEnded,
+               bool a_bIdentity = false);
     // Tells the walk under way to stop at its next entry, without waiting:
     // it then ends cancelled, through a_fEnded.
     void cancel() { m_bCancel = true; }

@@ -56,6 +56,8 @@ VornTransferController::~VornTransferController()
     removeArchive();
     if (m_nWorkFolder >= 0)
         ::close(m_nWorkFolder);
+    if (m_nPendingFolder >= 0)
+        ::close(m_nPendingFolder);
     m_mOffsets.clear();
     delete m_pTransferIndex;
     delete m_pArchiveIndex;
@@ -262,6 +264,10 @@ QString VornTransferController::quitQuestion() const
 {
     if (m_bDone)
         return tr("Votre transfert a été envoyé. Voulez-vous quitter ?");
+    if (m_bDeclarationUncertain)
+        return tr("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous "
+                  "quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain "
+                  "transfert de ces mêmes fichiers, avant tout nouvel envoi. Voulez-vous quitter ?");
     if (m_pOutputScreen && m_pOutputScreen->isSending())
         return tr("L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le "
                   "transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?");

@@ -109,6 +109,9 @@ public:
     // be listed, files that cannot be read, names that are not UTF-8, paths
     // too deep); empty when nothing was.
     QString m_sLeftOut;
+    // What names the command-line paths' files as the last walk found them
+    // (VornTransferEntry::identityOf); empty before a walk.
+    QString m_sFilesIdentity;
     // Whether the walk of the command-line paths was told to stop (any
     // thread asks).
     bool walkStopAsked() const;
@@ -134,6 +137,27 @@ public:
     static QString archiveName(const QString& a_sTitle);
     // The folder of the work files.
     static QString cacheFolder();
+
+    // --- A declaration whose outcome is unknown (vorntransfercontroller_pending.cpp)
+    // The folder, in the program's data folder, where a transfer whose
+    // declaration leaves keeps what names it until its outcome is known
+    // ("<identity of the files>.declaring", VornPendingDeclaration): a
+    // later TRANSFER of the same files asks the service about it first.
+    static QString pendingFolder();
+    // Keeps what names the declaration about to leave; false, with the
+    // error reported, when it could not be kept.
+    bool keepPendingDeclaration();
+    // The outcome is known: the record goes.
+    void forgetPendingDeclaration();
+    // What the user reads when the declaration's outcome is unknown.
+    static QString mayHaveReceivedText();
+    // What a later TRANSFER of the same files tells: the earlier one was
+    // received, was not, cannot be asked about now, or was made with the
+    // account a_sAccount.
+    static QString alreadyReceivedText();
+    static QString notReceivedText();
+    static QString cannotAskText();
+    static QString otherAccountText(const QString& a_sAccount);
 
     // --- Upload and local copy (vorntransfercontroller_upload.cpp) ------------
     void uploadFile();
@@ -197,8 +221,20 @@ private Q_SLOTS:
     void uploadErrorSlot(const QString& a_sError);
 
 private:
-    // What quitting does now: before the sending, while it runs, or once it ended.
+    // What quitting does now: before the sending, while it runs, once its
+    // outcome is unknown, or once it ended.
     QString quitQuestion() const;
+
+    // Once the walk is through: a record of an earlier transfer of the same
+    // files whose outcome was unknown is settled with the service (on the
+    // pool) before the first screen shows.
+    void settlePendingTransfer();
+    void pendingTransferChecked(int a_nResult);
+    void showFirstScreen();
+    // A question with two or three answers (a_lAnswers: yes, no, third);
+    // the index of the one chosen. a_nReturn (0 or 1) is the one Return
+    // presses; only a button answers.
+    int choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn);
 
     // The walk of the command-line paths runs on a thread of its own; its
     // result comes back to walkEnded() on this one.
@@ -224,7 +260,8 @@ private:
     void saveTransferLocal();
     void restoreChosenEntries();
     // The work folder (the cache) opened through its checked levels and
-    // kept: -1 with the notice given when it cannot be used.
+    // kept, and the folder of pendingFolder() with it: -1 with the notice
+    // given when either cannot be used.
     int holdWorkFolder(QString& a_rsUnusable);
     // Opens the work file, by its name in the held folder and not through a
     // link; -1 when it is not there.
@@ -245,6 +282,8 @@ private:
     // The work folder, the work file's name in it; the archive's folder (in
     // the work folder, named after the content) and the archive's name.
     int m_nWorkFolder = -1;
+    // The folder of pendingFolder(), held as the work folder is.
+    int m_nPendingFolder = -1;
     QByteArray m_oWorkFileName;
     int m_nArchiveFolder = -1;
     QByteArray m_oArchiveFolderName;

@@ -161,6 +161,12 @@ int VornTransferController::holdWorkFolder(QString& a_rsUnusable)
 {
     if (m_nWorkFolder < 0)
         m_nWorkFolder = VornWorkFiles::openPrivateFolder(cacheFolder(), &a_rsUnusable);
+    // So is the folder that keeps what names a declaration in flight.
+    if (m_nWorkFolder >= 0 && m_nPendingFolder < 0) {
+        m_nPendingFolder = VornWorkFiles::openPrivateFolder(pendingFolder(), &a_rsUnusable);
+        if (m_nPendingFolder < 0)
+            return -1;
+    }
     return m_nWorkFolder;
 }
 
@@ -297,6 +303,10 @@ bool VornTransferController::startWorkFile(VornDescriptorOutput& a_roStream)
     if (m_nWorkFolder >= 0) {
         ::close(m_nWorkFolder);
         m_nWorkFolder = -1;
+    }
+    if (m_nPendingFolder >= 0) {
+        ::close(m_nPendingFolder);
+        m_nPendingFolder = -1;
     }
     QString sUnusable;
     if (holdWorkFolder(sUnusable) < 0) {

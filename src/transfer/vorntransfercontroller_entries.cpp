@@ -63,6 +63,7 @@ qint64 VornTransferController::getTransferSize(const QStringList& a_lPaths, bool
     VornTransferWalk oWalk([this](qint64 a_nSize) { return maxFileSize(a_nSize); });
     const qint64 nTotal = oWalk.run(a_lPaths, a_rbTooLarge, a_rlEntries);
     takeWalk(oWalk);
+    m_sFilesIdentity = nTotal >= 0 ? VornTransferEntry::identityOf(a_rlEntries) : QString();
     return nTotal;
 }
 
@@ -107,8 +108,10 @@ void VornTransferController::startWalk()
                       m_lEntries = a_rWalk.lEntries;
                       a_rWalk.lEntries.clear();
                       takeWalk(a_rWalk.oWalk);
+                      m_sFilesIdentity = a_rWalk.sIdentity;
                       walkEnded(a_rWalk.nTotal, a_rWalk.bTooLarge);
-                  });
+                  },
+                  true);
 }
 
 bool VornTransferController::stopWalk()
@@ -243,6 +246,11 @@ void VornTransferController::walkEnded(qint64 a_nTotal, bool a_bTooLarge)
         closeVornPrinter(true);
         return;
     }
+    settlePendingTransfer();
+}
+
+void VornTransferController::showFirstScreen()
+{
     if (m_oConfiguration.valueB(VornPrinterConfiguration::KEY_TRANSFER_TUTO, false, VornPrinterConfiguration::Local)) {
         showSelectFile();
     } else {

@@ -10,6 +10,8 @@
 //   local copy (pool) --saveTransferLocalDone--> declaration (pool)
 //   declaration --answer lost--> the service asked whether it holds it
 //        (declareOnce): held: done | not held, or no answer: error, step stays 10
+//   what names the declaration is kept in the data folder while its outcome
+//   is unknown (vorntransfercontroller_pending.cpp)
 #include "transfer/vorntransfercontroller.h"
 
 #include "app/vornpacer.h"
@@ -175,15 +177,24 @@ void VornTransferController::updateDocumentStep()
 {
     QMutexLocker oRun(&m_oRunMutex);
     if (m_nStep == 10) {
+        // Kept before the declaration leaves: a run stopped before its
+        // outcome is known leaves it for a later transfer of the same files.
+        if (!m_bDeclarationUncertain && !keepPendingDeclaration())
+            return;
         const auto declare = [this](QString& a_rsLostAnswerText) {
             return VornServices_UpdateTransfert::callService(this, a_rsLostAnswerText);
         };
         const auto report = [this](const QString& a_sText) { emit generateTransferError(a_sText); };
-        const QString sMayHave =
-            tr("Le serveur VornFiles a peut-être reçu votre transfert : sa réponse n'est pas parvenue et il n'a pas pu "
-               "être interrogé. « Réessayer » lui demande d'abord s'il l'a reçu, sans l'envoyer une seconde fois.");
-        if (declareOnce(declare, report, sMayHave) != DeclarationOutcome::Declared)
+        switch (declareOnce(declare, report, mayHaveReceivedText())) {
+        case DeclarationOutcome::Declared:
+            forgetPendingDeclaration();
+            break;
+        case DeclarationOutcome::Refused:
+            forgetPendingDeclaration();
             return;
+        case DeclarationOutcome::Unknown:
+            return;
+        }
         m_nStep = 11;
     }
     if (m_nStep == 11)

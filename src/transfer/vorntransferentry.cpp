@@ -1,8 +1,13 @@
 #include "vorntransferentry.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace kestrane {
 
@@ -50,6 +55,41 @@ QStringList VornTransferEntry::refusedNames(const QList<VornTransferEntry*>& a_l
         }
     }
     return lRefused;
+}
+
+QString VornTransferEntry::identityOf(const QList<VornTransferEntry*>& a_lEntries)
+{
+    QList<QByteArray> lLines;
+    QList<const VornTransferEntry*> lStack;
+    for (const VornTransferEntry* pEntry : a_lEntries)
+        lStack.append(pEntry);
+    while (!lStack.isEmpty()) {
+        const VornTransferEntry* pEntry = lStack.takeLast();
+        for (const VornTransferEntry* pChild : pEntry->m_lChildren)
+            lStack.append(pChild);
+        const VornTransferSource::Place* pPlace = pEntry->m_pPlace.get();
+        QByteArray oLine(pEntry->m_bFolder ? "D " : "F ");
+        if (pPlace) {
+            std::vector<const VornTransferSource::Place*> lSteps;
+            oLine += VornTransferSource::rootOf(pPlace, &lSteps)->name;
+            for (const VornTransferSource::Place* pStep : lSteps)
+                oLine += '/' + pStep->name;
+            oLine += ' ' + QByteArray::number(pPlace->size) + ' ' + QByteArray::number(pPlace->modified);
+        } else {
+            oLine += QFile::encodeName(pEntry->m_sPath) + ' ' + QByteArray::number(pEntry->m_nSize);
+        }
+        lLines.append(oLine);
+    }
+    if (lLines.isEmpty())
+        return QString();
+    std::sort(lLines.begin(), lLines.end());
+    QCryptographicHash oHash(QCryptographicHash::Sha256);
+    for (const QByteArray& oLine : qAsConst(lLines)) {
+        // A name may hold any byte but NUL: each line ends with one.
+        oHash.addData(oLine);
+        oHash.addData("\0", 1);
+    }
+    return QString::fromLatin1(oHash.result().toHex());
 }
 
 QList<VornTransferEntry*> VornTransferEntry::flattened(QList<VornTransferEntry*>& a_rlTree)

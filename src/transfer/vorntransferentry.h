@@ -44,6 +44,12 @@ public:
     // a device, a socket). Entries found below a chosen folder get their
     // place from the walk instead.
     bool identify();
+    // What tells the same files from one run to the next: the SHA-256 (in
+    // hexadecimal) of one line per entry of the tree, its kind, real path,
+    // size and last modification as the walk saw them, the lines sorted (the
+    // order the paths were given in does not count). Empty without entries.
+    static QString identityOf(const QList<VornTransferEntry*>& a_lEntries);
+
     // A new entry for a path the user chose, identified as identify() does,
     // with its kind and size; a_rbThere is false when nothing was there to
     // look at (the entry then has no place). a_pReadable, when given, is

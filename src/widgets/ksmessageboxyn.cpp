@@ -80,6 +80,38 @@ void KSMessageBoxYN::linkToPreference(const QString& a_sKey, const QVariant& a_o
     adjustSize();
 }
 
+void KSMessageBoxYN::addThirdAnswer(const QString& a_sLabel)
+{
+    if (m_poThirdBtn) {
+        m_poThirdBtn->setText(a_sLabel);
+        return;
+    }
+    QPushButton* pNo = m_poUi->noBtn;
+    m_poThirdBtn = new QPushButton(a_sLabel, m_poUi->widget);
+    m_poThirdBtn->setObjectName(QStringLiteral("thirdBtn"));
+    m_poThirdBtn->setSizePolicy(pNo->sizePolicy());
+    m_poThirdBtn->setMinimumSize(pNo->minimumSize());
+    m_poThirdBtn->setMaximumSize(pNo->maximumSize());
+    m_poThirdBtn->setFocusPolicy(pNo->focusPolicy());
+    // The form's buttons got the program's font when the box was adjusted.
+    m_poThirdBtn->setFont(pNo->font());
+    m_poThirdBtn->setStyleSheet(pNo->styleSheet());
+    m_poThirdBtn->setFlat(pNo->isFlat());
+    m_poThirdBtn->setAutoDefault(pNo->autoDefault());
+    m_poThirdBtn->ensurePolished();
+    const int nText = m_poThirdBtn->fontMetrics().horizontalAdvance(a_sLabel);
+    m_poThirdBtn->setMinimumWidth(
+        qMax(m_poThirdBtn->minimumWidth(), nText + 2 * int(KSUtilities::adjustSizeForCurrentDPI(16.0f))));
+    const int nAt = m_poUi->horizontalLayout->indexOf(pNo);
+    m_poUi->horizontalLayout->insertSpacing(nAt, int(KSUtilities::adjustSizeForCurrentDPI(24.0f)));
+    m_poUi->horizontalLayout->insertWidget(nAt, m_poThirdBtn);
+    QWidget::setTabOrder(m_poThirdBtn, pNo);
+    QWidget::setTabOrder(pNo, m_poUi->yesBtn);
+    connect(m_poThirdBtn, &QPushButton::clicked, this, [this] { done(ThirdAnswer); });
+    KSUtilities::fitLabelToText(m_poUi->message);
+    adjustSize();
+}
+
 void KSMessageBoxYN::setAnswerOnlyByButtons()
 {
     m_bButtonsOnly = true;
@@ -109,6 +141,8 @@ int KSMessageBoxYN::exec()
     // The same path as a real press: the buttons' own connections answer.
     if (oNext.nAnswer == QDialog::Accepted)
         m_poUi->yesBtn->click();
+    else if (oNext.nAnswer == ThirdAnswer && m_poThirdBtn)
+        m_poThirdBtn->click();
     else
         m_poUi->noBtn->click();
     return result();

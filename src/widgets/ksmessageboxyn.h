@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QPushButton;
+
 namespace Ui {
 class messageBoxYN;
 }
@@ -37,6 +39,14 @@ public:
     // the window's close are ignored, only a button answers.
     void setAnswerOnlyByButtons();
 
+    // What exec() returns for the third button (addThirdAnswer).
+    static constexpr int ThirdAnswer = 2;
+
+    // A third answer for a question that has three: a button labelled
+    // a_sLabel, "thirdBtn", dressed as the no button and standing before it;
+    // Tab goes from it to no, then yes.
+    void addThirdAnswer(const QString& a_sLabel);
+
     // For a question whose yes loses something (the print job, unsaved
     // changes, recipients): Return and Escape answer no, and no is the button
     // marked as the one Return presses. Tab still reaches yes.
@@ -48,7 +58,8 @@ public:
     void setText(const QString& a_sText);
 
     // Test seam: the next exec() of any question presses the yes button
-    // (QDialog::Accepted) or the no button (anything else) at once, with the box
+    // (QDialog::Accepted), the third button (ThirdAnswer, when the box has
+    // one) or the no button (anything else) at once, with the box
     // checked when a_bDontShowAgain is set, without showing the dialog. Answers
     // queue up in the order they are given.
     static void setNextAnswer(int a_nAnswer, bool a_bDontShowAgain = false);
@@ -60,6 +71,7 @@ public slots:
 
 private:
     std::unique_ptr<Ui::messageBoxYN> m_poUi;
+    QPushButton* m_poThirdBtn = nullptr;
     QString m_sPrefKey;
     QVariant m_oPrefValue;
     bool m_bButtonsOnly = false;

@@ -85,11 +85,19 @@ protected:
         return m_sNextPath;
     }
     void tell(const QString& a_sText) override { m_lNotices << a_sText; }
-    bool askRetry(const QString& a_sText) override
+    // The questions read, with their answers and the one Return presses
+    // ("Réessayer|Plus tard|Abandonner, Return: Réessayer"); each takes the
+    // next of m_lAnswers (the answer's index), the no answer once they run out.
+    int choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn) override
     {
         m_lNotices << a_sText;
-        return false;
+        m_lAnswersShown << a_lAnswers.join('|') + ", Return: " + a_lAnswers.value(a_nReturn);
+        return m_lAnswers.isEmpty() ? 1 : m_lAnswers.takeFirst();
     }
+
+public:
+    QList<int> m_lAnswers;
+    QStringList m_lAnswersShown;
 };
 
 // The folder of a stand-in for Ghostscript; gives the converter its
@@ -268,6 +276,57 @@ private:
         if (a_nMode != 0)
             pController->setSecurityMode(a_nMode, kContentPassword);
         return pController;
+    }
+
+    // The sending of a_oJob up to its declaration, in a process of its own
+    // signed in as the sender, whose answer the front holds; SIGTERM ends the
+    // process once the service has taken the declaration, as a logout does.
+    // The job is given back with what names its declaration (a_rsNamed: its
+    // content name).
+    void interruptedInChild(const vorntest::PrintJob& a_oJob, QString& a_rsNamed)
+    {
+        // Declarations the service took whose answers the front held.
+        const auto heldDeclarations = [this] {
+            int nHeld = 0;
+            for (const QJsonValue& oEntry : m_oFront.log())
+                nHeld += oEntry.toObject().value("path").toString() == "/v1/printer/updatedocument"
+                         && oEntry.toObject().value("rule").toString() == "hold"
+                         && oEntry.toObject().value("status").toInt(-1) == 0;
+            return nHeld;
+        };
+        const int nHeld = heldDeclarations();
+        QVERIFY(m_oFront.holdAnswers("/v1/printer/updatedocument", 120));
+        QProcess oChild;
+        oChild.setProcessChannelMode(QProcess::ForwardedChannels);
+        oChild.start(QCoreApplication::applicationFilePath(), {"--send-in-child", a_oJob.folder.path(), a_oJob.name});
+        QVERIFY(oChild.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(heldDeclarations(), nHeld + 1, 120000);
+        QCOMPARE(::kill(pid_t(oChild.processId()), SIGTERM), 0);
+        QVERIFY(oChild.waitForFinished(30000));
+        QVERIFY(m_oFront.clearRules());
+        QCOMPARE(spoolFiles(a_oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+        a_rsNamed = QString::fromLatin1(vorntest::readFile(a_oJob.folder.filePath("working/job1.declaring")).split('\n').value(0));
+        QCOMPARE(declared(a_rsNamed).value("declarations").toArray().size(), 1);
+    }
+
+    // A job named a_sName beside a_oJob in its spool folder, titled a_oTitle.
+    static bool addJob(const vorntest::PrintJob& a_oJob, const QString& a_sName, const QByteArray& a_oTitle)
+    {
+        const QString sBase = a_oJob.folder.filePath(a_sName);
+        return vorntest::writeFile(sBase + ".info", QByteArray(1, 'x') + vorntest::lenText(a_oTitle))
+               && vorntest::writeFile(sBase + ".ps", kPostScript);
+    }
+
+    // The sender's wrapped content key in the declaration the service holds.
+    QString declaredOwnerKey(const QString& a_sContentName)
+    {
+        const QJsonArray oTaken = declared(a_sContentName).value("declarations").toArray();
+        const QByteArray oUsers =
+            oTaken.last().toObject().value("params").toObject().value("users").toString().toUtf8();
+        for (const QJsonValue& oUser : QJsonDocument::fromJson(oUsers).array())
+            if (oUser.toObject().value("username").toString() == kSender)
+                return oUser.toObject().value("aeskey").toString();
+        return QString();
     }
 
     // Opens what the service holds the way a recipient would.
@@ -731,15 +790,18 @@ private slots:
         QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
         QVERIFY(m_oFront.clearRules());
 
-        // Beside the lock: the content name, and the sender's wrapped key of
-        // the declaration the service took; the user's alone.
+        // Beside the lock: the content name, the sender's wrapped key of the
+        // declaration the service took and the sender's account; the user's
+        // alone.
         const QString sPending = oJob.folder.filePath("working/job1.declaring");
         struct stat oPendingInfo;
         QCOMPARE(::lstat(QFile::encodeName(sPending).constData(), &oPendingInfo), 0);
         QVERIFY(S_ISREG(oPendingInfo.st_mode));
         QCOMPARE(oPendingInfo.st_mode & 07777, mode_t(0600));
         const QList<QByteArray> lPending = vorntest::readFile(sPending).split('\n');
-        QCOMPARE(lPending.size(), 3);
+        // Content name, key and the account that declared it, each on its line.
+        QCOMPARE(lPending.size(), 4);
+        QCOMPARE(QString::fromUtf8(lPending.at(2)), kSender);
         const QString sNamed = QString::fromLatin1(lPending.at(0));
         const QJsonArray oTaken = declared(sNamed).value("declarations").toArray();
         QCOMPARE(oTaken.size(), 1);
@@ -809,6 +871,178 @@ private slots:
             QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
         }
         waitForTasks();
+    }
+
+    // A job given back while its declaration's answer was awaited, sent with
+    // one account, and the next start signed in with another: to that
+    // account the service knows no such document, whether it holds it or
+    // not. The user reads that the other account (named) may have sent it,
+    // and chooses: kept for later (Return: nothing is declared, and the next
+    // start with that account finds it sent), sent anyway (the wizard
+    // starts, what names the earlier declaration kept until a new one
+    // replaces it), or given up after a question whose Return keeps it.
+    void keptJobUnderAnotherAccount_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("kept for later") << QList<int>{0} << "kept";
+        QTest::newRow("sent anyway") << QList<int>{1} << "sent anyway";
+        QTest::newRow("given up, once asked again") << QList<int>{2, 1, 2, 0} << "given up";
+    }
+
+    void keptJobUnderAnotherAccount()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, outcome);
+        throughTheFront();
+        const auto oBack = qScopeGuard([this] { straightToTheService(); });
+        vorntest::PrintJob oJob("job1", kPostScript);
+        const int nDeclared = declaredDocuments();
+        QString sNamed;
+        interruptedInChild(oJob, sNamed);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The next start, with the other account.
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        auto pController = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);
+        pController->m_lAnswers = answers;
+        pController->launch();
+        QByteArray oPassword(kPassword);
+        const auto signIn = [&] { pController->connectUser(kReader, oPassword.data(), false, true); };
+        if (outcome == "sent anyway") {
+            signIn();
+            QTRY_VERIFY_WITH_TIMEOUT(!pController->m_pLoginScreen && pController->m_pWindow->currentScreen,
+                                     vorntest::kSignInMs);
+        } else {
+            QVERIFY(vorntest::runUntilQuit(signIn, vorntest::kSignInMs));
+        }
+        waitForTasks();
+        const QString sQuestion = VornPrinterController::otherAccountText("Rapport annuel", kSender);
+        QVERIFY2(sQuestion.contains(kSender), qPrintable(sQuestion));
+        const QString sChoices = QString::fromUtf8("Plus tard|Envoyer quand même|Abandonner, Return: Plus tard");
+        const QString sGiveUp = VornPrinterController::giveUpText("Rapport annuel");
+        if (outcome == "given up") {
+            QCOMPARE(pController->m_lNotices, (QStringList{sQuestion, sGiveUp, sQuestion, sGiveUp}));
+            QCOMPARE(pController->m_lAnswersShown,
+                     (QStringList{sChoices, "Abandonner|Annuler, Return: Annuler", sChoices,
+                                  "Abandonner|Annuler, Return: Annuler"}));
+            QCOMPARE(spoolFiles(oJob), QStringList());
+        } else {
+            QCOMPARE(pController->m_lNotices, QStringList{sQuestion});
+            QCOMPARE(pController->m_lAnswersShown, QStringList{sChoices});
+            QCOMPARE(spoolFiles(oJob), outcome == "kept"
+                                           ? (QStringList{"job1.info", "job1.ps", "job1.declaring"})
+                                           : (QStringList{"job1.info", "job1.ps", "job1.declaring", "job1.lock"}));
+        }
+        // Nothing was declared a second time.
+        QCOMPARE(declared(sNamed).value("declarations").toArray().size(), 1);
+        QCOMPARE(declaredDocuments(), nDeclared + 1);
+        if (outcome != "kept")
+            return;
+
+        // Kept: the next start with the account that sent it asks the service.
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        auto pNext = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);
+        pNext->launch();
+        // The sign-in wipes the password it was given.
+        QByteArray oAgain(kPassword);
+        QVERIFY(vorntest::runUntilQuit([&] { pNext->connectUser(kSender, oAgain.data(), false, true); },
+                                       vorntest::kSignInMs));
+        waitForTasks();
+        QCOMPARE(pNext->m_lNotices, QStringList{VornPrinterController::alreadySentText("Rapport annuel")});
+        QCOMPARE(spoolFiles(oJob), QStringList());
+        QCOMPARE(declaredDocuments(), nDeclared + 1);
+    }
+
+    // A job whose earlier sending may have gone and whose check never gets
+    // an answer (the front loses every answer of the check), a second job
+    // behind it. The user asks again, then passes over it: the second job's
+    // wizard starts in this run, and once it ends the first job is there for
+    // the next start. Or gives it up, after a question that says it may have
+    // been sent and whose Return keeps it: the second job's wizard starts.
+    void checkThatKeepsFailing_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("asked again, then passed over") << QList<int>{0, 1} << false;
+        QTest::newRow("given up, once asked again") << QList<int>{2, 1, 2, 0} << true;
+    }
+
+    void checkThatKeepsFailing()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, givenUp);
+        // A declaration that the service holds: job1's, given back before
+        // its answer came.
+        const int nDeclared = declaredDocuments();
+        QString sContentName;
+        {
+            vorntest::PrintJob oSent("job1", kPostScript);
+            auto pSender = readyToSend(oSent, 0);
+            QVERIFY(pSender);
+            QSignalSpy oDone(pSender.get(), &VornPrinterController::vornFinalizationDone);
+            pSender->generateVornFile();
+            QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+            waitForTasks();
+            sContentName = pSender->m_sContentName;
+        }
+        vorntest::PrintJob oJob("job1", kPostScript);
+        QVERIFY(addJob(oJob, "job2", "Second rapport"));
+        {
+            VornSpoolFolder oSpool(oJob.folder.path());
+            VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+            QVERIFY(VornPendingDeclaration::write(oSpool.workingFolder(eFault), oJob.name, sContentName,
+                                                  declaredOwnerKey(sContentName), kSender));
+        }
+        throughTheFront();
+        const auto oBack = qScopeGuard([this] { straightToTheService(); });
+        QVERIFY(m_oFront.dropAnswers("/v1/printer/documentsecurity", 0));
+        const int nChecks = m_oFront.forwarded("/v1/printer/documentsecurity");
+
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        auto pController = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);
+        pController->m_lAnswers = answers;
+        pController->launch();
+        QByteArray oPassword(kPassword);
+        pController->connectUser(kSender, oPassword.data(), false, true);
+        // The second job's wizard, not the end of the program.
+        const auto secondJobsWizard = [&] {
+            return pController->m_sJobName == "job2" && !pController->m_pLoginScreen
+                   && pController->m_pWindow->currentScreen;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(secondJobsWizard() || pController->m_bCancel, vorntest::kSignInMs);
+        QVERIFY(secondJobsWizard());
+        QVERIFY(!pController->m_bCancel);
+        waitForTasks();
+        QCOMPARE(pController->m_sJobTitle, QString("Second rapport"));
+        QVERIFY(pController->m_pWindow->windowTitle().endsWith("Second rapport"));
+        const QString sCannotAsk = VornPrinterController::cannotAskText("Rapport annuel");
+        const QString sChoices = QString::fromUtf8("Réessayer|Plus tard|Abandonner, Return: Réessayer");
+        const QString sGiveUp = VornPrinterController::giveUpText("Rapport annuel");
+        if (givenUp) {
+            QCOMPARE(pController->m_lNotices, (QStringList{sCannotAsk, sGiveUp, sCannotAsk, sGiveUp}));
+            QCOMPARE(pController->m_lAnswersShown,
+                     (QStringList{sChoices, "Abandonner|Annuler, Return: Annuler", sChoices,
+                                  "Abandonner|Annuler, Return: Annuler"}));
+            QCOMPARE(m_oFront.forwarded("/v1/printer/documentsecurity") - nChecks, 1);
+            QCOMPARE(spoolFiles(oJob), (QStringList{"job2.info", "job2.ps", "job2.lock"}));
+        } else {
+            QCOMPARE(pController->m_lNotices, (QStringList{sCannotAsk, sCannotAsk}));
+            QCOMPARE(pController->m_lAnswersShown, (QStringList{sChoices, sChoices}));
+            QCOMPARE(m_oFront.forwarded("/v1/printer/documentsecurity") - nChecks, 2);
+            QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job2.info", "job2.ps", "job1.declaring",
+                                                    "job1.lock", "job2.lock"}));
+        }
+
+        // Quitting the second job's wizard drops it; the first stays for the
+        // next start.
+        QVERIFY(vorntest::runUntilQuit([&] { pController->closeVornPrinter(true); }));
+        waitForTasks();
+        QCOMPARE(spoolFiles(oJob), givenUp ? QStringList() : (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), givenUp ? QString() : oJob.name);
+        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), 1);
+        QCOMPARE(declaredDocuments(), nDeclared + 1);
     }
 
     // A job ended by SIGTERM once converted, while its first chunk was on the

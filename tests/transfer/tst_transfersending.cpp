@@ -15,6 +15,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_userconfiguration.h"
+#include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/localservice.h"
@@ -598,6 +599,230 @@ private slots:
         QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 1);
         QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
+    }
+
+    // A declaration whose answer is lost and whose check cannot be made:
+    // the user reads that the service may have received the transfer, and
+    // quitting says that this stays unknown. What names the declaration is
+    // kept in the program's data folder (the user's alone), and the next
+    // TRANSFER of the same files asks the service before anything else: it
+    // holds the transfer (said; "Quitter", where Return stands, sends
+    // nothing) or it does not (said; the files are sent now). Exactly one
+    // declaration in the end, and the record gone.
+    void unknownOutcomeAskedAtTheNextTransfer_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the service took it") << true;
+        QTest::newRow("the service never got it") << false;
+    }
+
+    void unknownOutcomeAskedAtTheNextTransfer()
+    {
+        QFETCH(bool, taken);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pController);
+        pController->launch();
+        if (taken)
+            QVERIFY(oFront.dropAnswers("/v1/printer/updatedocument"));
+        else
+            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"hang", 1}, {"times", 1}});
+        m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+
+        QStringList lErrors;
+        QVERIFY(!run(*pController, 1, lErrors));
+        QCOMPARE(lErrors, QStringList{VornTransferController::mayHaveReceivedText()});
+        QVERIFY(pController->m_bDeclarationUncertain);
+        const QString sContentName = pController->m_sContentName;
+        const QString sRecord =
+            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
+        QCOMPARE(pController->m_sFilesIdentity.size(), 64);
+
+        // Quitting says that the outcome stays unknown.
+        QString sQuestion;
+        {
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sQuestion](KSMessageBoxYN* a_pBox) {
+                sQuestion = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+            });
+            QVERIFY(vorntest::runUntilQuit([&] { pController->m_pWindow->close(); }));
+        }
+        QCOMPARE(sQuestion, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le "
+                                              "sait encore. Si vous quittez maintenant, cela reste inconnu : le "
+                                              "programme le demandera au serveur au prochain transfert de ces mêmes "
+                                              "fichiers, avant tout nouvel envoi. Voulez-vous quitter ?"));
+        const QString sOwnerKey = pController->ownerWrappedKey();
+        pController.reset();
+        waitForTasks();
+
+        // Kept: the content name, the sender's wrapped key and the account,
+        // in a file and a folder of the user's alone.
+        struct stat oInfo;
+        QCOMPARE(::lstat(QFile::encodeName(sRecord).constData(), &oInfo), 0);
+        QVERIFY(S_ISREG(oInfo.st_mode));
+        QCOMPARE(oInfo.st_mode & 07777, mode_t(0600));
+        QCOMPARE(::lstat(QFile::encodeName(VornTransferController::pendingFolder()).constData(), &oInfo), 0);
+        QCOMPARE(oInfo.st_mode & 07777, mode_t(0700));
+        QCOMPARE(vorntest::readFile(sRecord),
+                 sContentName.toLatin1() + '\n' + sOwnerKey.toLatin1() + '\n' + kSender.toUtf8() + '\n');
+        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), taken ? 1 : 0);
+
+        // The next TRANSFER of the same files.
+        VornTransferController oNext(m_lPaths);
+        oNext.launch();
+        QByteArray oPassword(kPassword);
+        QString sRead;
+        if (taken) {
+            QString sAnswers;
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+                sRead = a_pBox->findChild<QLabel*>("message")->text();
+                auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+                sAnswers = a_pBox->findChild<QPushButton*>("yesBtn")->text() + "|" + pNo->text()
+                           + (pNo->isDefault() ? ", Return: " + pNo->text() : QString());
+                QTest::mouseClick(pNo, Qt::LeftButton);
+            });
+            QVERIFY(vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
+                                           vorntest::kSignInMs));
+            QCOMPARE(sRead, VornTransferController::alreadyReceivedText());
+            QCOMPARE(sAnswers, QString("Envoyer de nouveau|Quitter, Return: Quitter"));
+            QCOMPARE(oNext.m_nStep, 0);
+        } else {
+            auto pWatch = vorntest::whenShown<KSMessageBox>([&sRead](KSMessageBox* a_pBox) {
+                sRead = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            });
+            oNext.connectUser(kSender, oPassword.data(), false, true);
+            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+            QCOMPARE(sRead, VornTransferController::notReceivedText());
+            QVERIFY(!QFile::exists(sRecord));
+            // Sent now, as the wizard would.
+            oNext.m_sTitle = QStringLiteral("Rapport 2024-03");
+            auto* pOwner = new VornEnlistmentContact(kSender, true);
+            pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
+            oNext.m_lContacts = {pOwner};
+            VornAlternateSecurity* pScreen = nullptr;
+            QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
+            QStringList lAgain;
+            QVERIFY(run(oNext, 0, lAgain));
+            QCOMPARE(lAgain, QStringList());
+            QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
+        }
+        waitForTasks();
+        QVERIFY(!QFile::exists(sRecord));
+        // One declaration of these files, whatever became of the first.
+        QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations, taken ? 1 : 2);
+        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), taken ? 1 : 0);
+    }
+
+    // A record of an earlier transfer of the same files met at the start:
+    // the service cannot be asked (Return asks again; "Quitter" keeps the
+    // record), or it was made with another account, named, which alone
+    // could ask ("Quitter", where Return stands, keeps it; "Envoyer quand
+    // même" goes on to the first screen, the record kept until a new
+    // declaration replaces it). Nothing is declared.
+    void earlierRecordAtTheStart_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answers");
+        const QString sCannotAsk = VornTransferController::cannotAskText();
+        const QString sOther = VornTransferController::otherAccountText(kReader);
+        QTest::newRow("cannot be asked, asked again, quit")
+            << kSender << "yesBtn noBtn" << sCannotAsk + "|" + sCannotAsk
+            << QString::fromUtf8("Envoyer quand même|Quitter, Return: Réessayer");
+        QTest::newRow("another account, quit") << kReader << "yesBtn" << sOther
+                                               << QString::fromUtf8("Envoyer quand même, Return: Quitter");
+        QTest::newRow("another account, sent anyway") << kReader << "noBtn" << sOther
+                                                      << QString::fromUtf8("Envoyer quand même, Return: Quitter");
+    }
+
+    void earlierRecordAtTheStart()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, press);
+        QFETCH(QString, question);
+        QFETCH(QString, answers);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        QVERIFY(oFront.dropAnswers("/v1/printer/documentsecurity", 0));
+        VornTransferController oNext(m_lPaths);
+        bool bTooLarge = false;
+        QList<VornTransferEntry*> lEntries;
+        QVERIFY(oNext.getTransferSize(m_lPaths, bTooLarge, lEntries) >= 0);
+        qDeleteAll(lEntries);
+        const QString sFolder = VornTransferController::pendingFolder();
+        QVERIFY(VornWorkFiles::makePrivateFolder(sFolder));
+        const QString sRecord = sFolder + "/" + oNext.m_sFilesIdentity + ".declaring";
+        const QByteArray oRecord = "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + account.toUtf8() + '\n';
+        QVERIFY(vorntest::writeFile(sRecord, oRecord));
+        QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
+        const auto oGone = qScopeGuard([&] { QFile::remove(sRecord); });
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+
+        oNext.launch();
+        QStringList lRead;
+        QStringList lAnswers;
+        QStringList lPresses = press.split(' ');
+        std::unique_ptr<vorntest::DialogWatch> pWatch;
+        std::function<void(KSMessageBoxYN*)> fAnswer = [&](KSMessageBoxYN* a_pBox) {
+            lRead << a_pBox->findChild<QLabel*>("message")->text();
+            QStringList lLabels;
+            QString sReturn;
+            for (const char* sName : {"thirdBtn", "noBtn", "yesBtn"})
+                if (auto* pButton = a_pBox->findChild<QPushButton*>(sName)) {
+                    if (pButton->isDefault())
+                        sReturn = pButton->text();
+                    else
+                        lLabels << pButton->text();
+                }
+            lAnswers << lLabels.join('|') + ", Return: " + sReturn;
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>(lPresses.takeFirst()), Qt::LeftButton);
+            if (!lPresses.isEmpty())
+                QTimer::singleShot(0, [&] { pWatch = vorntest::whenShown<KSMessageBoxYN>(fAnswer); });
+        };
+        pWatch = vorntest::whenShown<KSMessageBoxYN>(fAnswer);
+        QByteArray oPassword(kPassword);
+        if (press == "noBtn" && account != kSender) {
+            oNext.connectUser(kSender, oPassword.data(), false, true);
+            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+        } else {
+            QVERIFY(vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
+                                           vorntest::kSignInMs));
+        }
+        waitForTasks();
+        QCOMPARE(lRead.join('|'), question);
+        QCOMPARE(lAnswers.first(), answers);
+        // The record stays, and nothing was declared.
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations);
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), account == kSender ? 2 : 0);
+    }
+
+    // While the declaration's answer is awaited, what names it is already
+    // kept (what a SIGTERM then leaves); once the service, asked after the
+    // answer was lost, says it holds the transfer, the record goes.
+    void recordKeptWhileTheDeclarationIsInFlight()
+    {
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pController);
+        QVERIFY(oFront.holdAnswers("/v1/printer/updatedocument", 5));
+        const QString sRecord =
+            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
+        QSignalSpy oDone(pController.get(), &VornTransferController::vornTransferDone);
+        QVERIFY(pController->startBuild());
+        QTRY_COMPARE_WITH_TIMEOUT(oFront.forwarded("/v1/printer/updatedocument"), 1, 90000);
+        QVERIFY(!pController->m_bDone);
+        QCOMPARE(vorntest::readFile(sRecord).split('\n').value(0), pController->m_sContentName.toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+        waitForTasks();
+        QVERIFY(!QFile::exists(sRecord));
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
     }
 
     // The archive lists the last top-level entry first and, inside a folder,

@@ -223,6 +223,76 @@ private slots:
         QCOMPARE(oBox.exec(), result);
     }
 
+    // A question with a third answer: its button stands before no, Tab
+    // walks third, no, yes, and each button answers with its own result;
+    // Return presses the marked button (yes, or no once it is the safe
+    // answer), never the third.
+    void thirdAnswer_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("safeNo");
+        QTest::addColumn<int>("result");
+        QTest::newRow("third button") << "thirdBtn" << false << int(KSMessageBoxYN::ThirdAnswer);
+        QTest::newRow("no button") << "noBtn" << false << int(QDialog::Rejected);
+        QTest::newRow("yes button") << "yesBtn" << false << int(QDialog::Accepted);
+        QTest::newRow("Return") << "Return" << false << int(QDialog::Accepted);
+        QTest::newRow("Return, safe no") << "Return" << true << int(QDialog::Rejected);
+        QTest::newRow("Tab to the third, Space") << "Tab Space" << true << int(KSMessageBoxYN::ThirdAnswer);
+    }
+
+    void thirdAnswer()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, safeNo);
+        QFETCH(int, result);
+        KSMessageBoxYN oBox(QStringLiteral("Le document a peut-être déjà été envoyé."), QStringLiteral("Réessayer"),
+                            QStringLiteral("Plus tard"));
+        oBox.addThirdAnswer(QStringLiteral("Abandonner"));
+        if (safeNo)
+            oBox.setSafeAnswerNo();
+        oBox.setAnswerOnlyByButtons();
+        QStringList lTabs;
+        whenShown([&](QDialog* a_poDialog) {
+            auto* poThird = a_poDialog->findChild<QPushButton*>(QStringLiteral("thirdBtn"));
+            auto* poNo = a_poDialog->findChild<QPushButton*>(QStringLiteral("noBtn"));
+            auto* poYes = a_poDialog->findChild<QPushButton*>(QStringLiteral("yesBtn"));
+            QVERIFY(poThird && poThird->isVisible());
+            QCOMPARE(poThird->text(), QStringLiteral("Abandonner"));
+            QVERIFY(!poThird->isDefault());
+            // Left to right: third, no, yes, all inside the panel at one height.
+            QVERIFY(poThird->geometry().right() < poNo->geometry().left());
+            QVERIFY(poNo->geometry().right() < poYes->geometry().left());
+            QCOMPARE(poThird->height(), poNo->height());
+            // Escape does not answer.
+            QTest::keyClick(a_poDialog, Qt::Key_Escape);
+            QVERIFY(a_poDialog->isVisible());
+            if (press == "Return") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else if (press == "Tab Space") {
+                // From no (the safe answer, focused) Tab reaches yes, then
+                // the third, then no again.
+                for (int i = 0; i < 3; ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    lTabs << QApplication::focusWidget()->objectName();
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), poThird);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            } else {
+                click(a_poDialog, qPrintable(press));
+            }
+        });
+        QCOMPARE(oBox.exec(), result);
+        if (press == "Tab Space")
+            QCOMPARE(lTabs, (QStringList{"yesBtn", "thirdBtn", "noBtn"}));
+        // The test seam answers the third button too.
+        KSMessageBoxYN::setNextAnswer(KSMessageBoxYN::ThirdAnswer);
+        KSMessageBoxYN oAgain(QStringLiteral("Encore ?"), QStringLiteral("Oui"), QStringLiteral("Non"));
+        oAgain.addThirdAnswer(QStringLiteral("Autre"));
+        QCOMPARE(oAgain.exec(), int(KSMessageBoxYN::ThirdAnswer));
+    }
+
     // A question whose no button quits answers only by its buttons: Escape and
     // the window's close leave it up.
     void questionAnsweredOnlyByButtons_data()
