@@ -1568,6 +1568,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Error de cifrado con la clave de un destinatario.</translation>
         </message>
         <message>
+            <source>Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?</source>
+            <translation>Es posible que el servidor VornFiles ya haya aplicado sus cambios: todavía no ha indicado qué ha hecho con ellos. Si sale ahora, no lo sabrá; al volver a abrir el documento, verá sus destinatarios y sus opciones tal como los tiene el servidor. ¿Desea salir?</translation>
+        </message>
+        <message>
             <source>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</source>
             <translation>Si sale ahora, se perderán los cambios de los destinatarios y de las opciones que no haya validado; el documento enviado queda como está. ¿Desea salir?</translation>
         </message>
@@ -2634,6 +2638,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
 %1</source>
             <translation>Estos elementos no son ni carpetas ni archivos normales (tubería, dispositivo, socket); no forman parte de la transferencia:
 %1</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être déjà reçu votre transfert : il n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous ne saurez pas si le transfert a été envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
+            <translation>Es posible que el servidor VornFiles ya haya recibido su transferencia: todavía no ha indicado qué ha hecho con ella. Si sale ahora, no sabrá si la transferencia se ha enviado; sus archivos permanecen en su disco. ¿Desea salir?</translation>
         </message>
         <message>
             <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>

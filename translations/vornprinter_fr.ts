@@ -1561,6 +1561,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Erreur de chiffrement par la clé d'un destinataire.</translation>
         </message>
         <message>
+            <source>Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?</source>
+            <translation>Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?</translation>
+        </message>
+        <message>
             <source>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</source>
             <translation>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</translation>
         </message>
@@ -2619,6 +2623,10 @@ Veuillez réessayer ou contacter votre support.</translation>
 %1</source>
             <translation>Ces éléments ne sont ni des dossiers ni des fichiers ordinaires (tube, périphérique, socket) ; ils ne font pas partie du transfert :
 %1</translation>
+        </message>
+        <message>
+            <source>Le serveur VornFiles a peut-être déjà reçu votre transfert : il n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous ne saurez pas si le transfert a été envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
+            <translation>Le serveur VornFiles a peut-être déjà reçu votre transfert : il n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous ne saurez pas si le transfert a été envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</translation>
         </message>
         <message>
             <source>L'envoi de votre transfert est en cours. Si vous quittez maintenant, il sera interrompu et le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque. Voulez-vous quitter ?</source>
