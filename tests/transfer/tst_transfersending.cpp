@@ -1269,11 +1269,14 @@ private slots:
     // Quitting just after SEND: the question says the transfer is
     // being sent; the sending ends behind it (the declaration answers late),
     // and the question then says that the transfer was sent. Return answers
-    // no; the success page is there with QUITTER focused.
+    // no; the success page is there with QUITTER focused. (The upload too
+    // is answered late: the question is read before the declaration leaves,
+    // which it would then tell.)
     void quitQuestionFollowsTheSending()
     {
         auto pController = readyToSend(QStringLiteral("Question"), false);
         QVERIFY(pController);
+        m_oService.control("fail", {{"path", "/v1/printer/uploadvornchunked"}, {"delay", 2}, {"times", 1}});
         m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"delay", 3}, {"times", 1}});
         pController->m_pWindow = new VornPrinterWindow(*pController, true);
         auto* pOutput = new VornTransferOutput(*pController, pController->m_pWindow);
