@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""A front for the tests that loses or holds the service's answers (see
-vornlocal/front.py).
+"""A front for the tests that loses, holds or replaces the service's answers
+(see vornlocal/front.py).
 
     vornfront.py --service http://127.0.0.1:PORT [--host H] [--port N]
 
@@ -19,7 +19,7 @@ from vornlocal.running import serve_until_stopped  # noqa: E402
 
 
 def main(argv=None):
-    p = argparse.ArgumentParser(description="front that loses answers")
+    p = argparse.ArgumentParser(description="front that loses, holds or replaces answers")
     p.add_argument("--service", required=True, metavar="URL")
     p.add_argument("--host", default="127.0.0.1")
     p.add_argument("--port", type=int, default=0)

@@ -1580,6 +1580,10 @@ Please try again or contact your support.</translation>
             <translation>Encryption with a recipient's key failed.</translation>
         </message>
         <message>
+            <source>Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?</source>
+            <translation>The VornFiles server may already have applied your changes: it has not yet said what it did with them. If you quit now, you will not know; by opening the document again, you will see its recipients and options as the server holds them. Do you want to quit?</translation>
+        </message>
+        <message>
             <source>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</source>
             <translation>If you quit now, the changes to the recipients and options that you have not confirmed will be lost; the document already sent stays as it is. Do you want to quit?</translation>
         </message>

@@ -1580,6 +1580,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Error de cifrado con la clave de un destinatario.</translation>
         </message>
         <message>
+            <source>Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?</source>
+            <translation>Es posible que el servidor VornFiles ya haya aplicado sus cambios: todavía no ha indicado qué ha hecho con ellos. Si sale ahora, no lo sabrá; al volver a abrir el documento, verá sus destinatarios y sus opciones tal como los tiene el servidor. ¿Desea salir?</translation>
+        </message>
+        <message>
             <source>Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?</source>
             <translation>Si sale ahora, se perderán los cambios de los destinatarios y de las opciones que no haya validado; el documento enviado queda como está. ¿Desea salir?</translation>
         </message>

@@ -1,8 +1,11 @@
 """The tests' front (vornfront.py) before the service: requests passed on
 whole and answered as the service answers them; "drop" lets the service act
 and closes the client's connection without a byte of answer; "hold" keeps
-the answer back; the log names what was forwarded and the rule applied."""
+the answer back; "replace" answers in the service's place once it acted;
+"tamper" passes on the same JSON with a signature that no longer verifies;
+the log names what was forwarded and the rule applied."""
 
+import base64
 import json
 import os
 import shutil
@@ -12,9 +15,12 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.error
 import urllib.request
 
-from .serviceclient import Server, make_keys
+from cryptography.hazmat.primitives import hashes, serialization
+
+from .serviceclient import Server, answer_verifies, make_keys, pss
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FRONT = os.path.join(os.path.dirname(HERE), "vornfront.py")
@@ -25,7 +31,7 @@ class Front(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="vornfront-")
         keys = os.path.join(cls.tmp, "keys")
-        make_keys(keys)
+        master = make_keys(keys)
         cls.service = Server(keys, os.path.join(cls.tmp, "data"))
         cls.proc = subprocess.Popen(
             [sys.executable, FRONT, "--service", cls.service.base],
@@ -35,6 +41,11 @@ class Front(unittest.TestCase):
             cls.proc.kill()
             raise RuntimeError("front did not start: %r" % line)
         cls.base = "http://127.0.0.1:%d" % int(line.split()[1])
+        with urllib.request.urlopen(cls.service.base + "/v1/publickey", timeout=30) as answer:
+            doc = json.loads(answer.read())
+        master.verify(base64.b64decode(doc["masterkeysignature"]),
+                      doc["publickey"].encode(), pss(), hashes.SHA256())
+        cls.service_key = serialization.load_der_public_key(base64.b64decode(doc["publickey"]))
 
     @classmethod
     def tearDownClass(cls):
@@ -92,6 +103,75 @@ class Front(unittest.TestCase):
         self.assertIsNone(self.raw_get("/v1/publickey", timeout=1))
         self.assertEqual(self.raw_get("/v1/publickey", timeout=10)[:12], b"HTTP/1.1 200")
         self.assertLess(time.monotonic() - start, 10)
+
+    @staticmethod
+    def split(answer):
+        """(status line, headers in lower case, body) of a whole answer."""
+        head, _, body = answer.partition(b"\r\n\r\n")
+        lines = head.decode("latin-1").split("\r\n")
+        headers = dict(line.split(": ", 1) for line in lines[1:])
+        return lines[0], {k.lower(): v for k, v in headers.items()}, body
+
+    def served(self, path):
+        """The service's own answer, and what the log says the front did."""
+        before = len(self.control("log")["requests"])
+        answer = self.raw_get(path)
+        entries = self.control("log")["requests"][before:]
+        return answer, [(e["rule"], e["service_status"]) for e in entries]
+
+    def test_replace_after_the_service_acted(self):
+        # A captive portal's page by default, then an answer of the test's
+        # choosing; each once, after the service had answered.
+        self.control("rule", path="/v1/nonce", mode="replace", times=1)
+        answer, log = self.served("/v1/nonce")
+        status, headers, body = self.split(answer)
+        self.assertEqual(status, "HTTP/1.1 200 OK")
+        self.assertTrue(headers["content-type"].startswith("text/html"))
+        self.assertTrue(body.startswith(b"<!DOCTYPE html>"))
+        self.assertEqual(int(headers["content-length"]), len(body))
+        self.assertEqual(log, [("replace", 200)])
+
+        self.control("rule", path="/v1/nonce", mode="replace", times=1, status=502,
+                     body="Bad gateway", content_type="text/plain")
+        answer, log = self.served("/v1/nonce")
+        status, headers, body = self.split(answer)
+        self.assertEqual((status.split(" ")[1], headers["content-type"], body),
+                         ("502", "text/plain", b"Bad gateway"))
+        self.assertEqual(log, [("replace", 200)])
+
+        answer, log = self.served("/v1/nonce")
+        self.assertTrue(answer_verifies(self.service_key, self.split(answer)[2].decode("utf-8")))
+        self.assertEqual(log, [(None, 200)])
+
+    def test_tamper(self):
+        # The service's signed answer, the same JSON once tampered with, but
+        # its signature no longer verifies.
+        own = self.split(self.raw_get("/v1/nonce"))[2].decode("utf-8")
+        self.assertTrue(answer_verifies(self.service_key, own))
+        self.control("rule", path="/v1/nonce", mode="tamper", times=1)
+        answer, log = self.served("/v1/nonce")
+        status, headers, body = self.split(answer)
+        self.assertEqual(status, "HTTP/1.1 200 OK")
+        self.assertEqual(int(headers["content-length"]), len(body))
+        tampered = body.decode("utf-8")
+        self.assertTrue(tampered.startswith("{ "))
+        self.assertFalse(answer_verifies(self.service_key, tampered))
+        strip = lambda doc: {k: v for k, v in doc.items() if k != "signature"}
+        self.assertEqual(strip(json.loads(tampered)), strip(json.loads(own)))
+        self.assertEqual(log, [("tamper", 200)])
+
+    def test_rules_refused(self):
+        for rule in ({"path": "/v1/nonce", "mode": "rewrite"},
+                     {"mode": "replace"},
+                     {"path": "/v1/nonce", "mode": "replace", "status": 42},
+                     {"path": "/v1/nonce", "mode": "replace", "body": 3}):
+            req = urllib.request.Request(self.base + "/_front/rule",
+                                         data=json.dumps(rule).encode(), method="POST")
+            with self.assertRaises(urllib.error.HTTPError) as caught:
+                urllib.request.urlopen(req, timeout=30)
+            self.assertEqual(caught.exception.code, 400, rule)
+            caught.exception.close()
+        self.assertTrue(self.raw_get("/v1/nonce").startswith(b"HTTP/1.1 200"))
 
 
 if __name__ == "__main__":

@@ -9,12 +9,20 @@ request's path:
   the way back);
 - "hold": the service's whole answer is read and kept, and the client's
   connection is held without a byte of answer for "seconds" (default 600),
-  then closed.
+  then closed;
+- "replace": the service's whole answer is read, and the client gets
+  another one instead, as from a gateway or a captive portal: HTTP "status"
+  (default 200) with "body" (default a sign-in page in HTML) of type
+  "content_type" (default text/html);
+- "tamper": the service's answer is passed back with its text changed (a
+  space after its opening brace): the same JSON, but the service's signature
+  no longer verifies over it.
 
 A rule hits "times" requests (0: every one). Rules are set while the front
 runs, through its own control interface (loopback clients only):
 
-    POST /_front/rule   {"path", "mode": "drop" | "hold", "times"?, "seconds"?}
+    POST /_front/rule   {"path", "mode": "drop" | "hold" | "replace" | "tamper",
+                         "times"?, "seconds"?, "status"?, "body"?, "content_type"?}
     POST /_front/clear  {}                        (every rule goes)
     POST /_front/log    {}                        -> {"requests": [...]}
 
@@ -29,6 +37,14 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
+
+MODES = ("drop", "hold", "replace", "tamper")
+
+# What a captive portal answers in the service's place.
+PORTAL_PAGE = ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+               "<title>Wi-Fi invit\u00e9s</title></head>\n<body><h1>Connexion au "
+               "r\u00e9seau</h1><p>Acceptez les conditions d'utilisation pour "
+               "continuer.</p></body></html>\n")
 
 # Headers of one hop, which are not passed on.
 HOP_BY_HOP = {"connection", "keep-alive", "proxy-connection", "te",
@@ -130,6 +146,13 @@ class FrontHandler(BaseHTTPRequestHandler):
                           "rule": rule["mode"] if rule else None,
                           "service_status": service_status,
                           "status": status})
+        if rule and rule["mode"] == "replace":
+            self._answer(rule["status"], rule["body"],
+                         [("Content-Type", rule["content_type"])])
+            return
+        if rule and rule["mode"] == "tamper":
+            self._answer(service_status, tampered(payload), answer_headers)
+            return
         if rule and rule["mode"] == "hold":
             deadline = time.monotonic() + rule["seconds"]
             while time.monotonic() < deadline:
@@ -152,15 +175,13 @@ class FrontHandler(BaseHTTPRequestHandler):
             return
         result = {"ok": True}
         if name == "rule":
-            mode = args.get("mode")
-            if mode not in ("drop", "hold") or not isinstance(args.get("path"), str):
-                self._answer(400, b'{"ok": false, "error": "path and mode (drop or hold)"}')
+            rule = make_rule(args)
+            if rule is None:
+                self._answer(400, b'{"ok": false, "error": "path, and mode: '
+                                  b'drop, hold, replace or tamper"}')
                 return
             with self.server.lock:
-                self.server.rules.append({
-                    "path": args["path"], "mode": mode,
-                    "left": int(args.get("times", 0)) or -1,
-                    "seconds": float(args.get("seconds", 600))})
+                self.server.rules.append(rule)
         elif name == "clear":
             with self.server.lock:
                 self.server.rules = []
@@ -172,3 +193,33 @@ class FrontHandler(BaseHTTPRequestHandler):
             return
         self._answer(200, json.dumps(result).encode("utf-8"),
                      [("Content-Type", "application/json")])
+
+
+def make_rule(args):
+    """The rule that a control request describes, or None when it is not one."""
+    mode = args.get("mode")
+    if mode not in MODES or not isinstance(args.get("path"), str):
+        return None
+    body = args.get("body", PORTAL_PAGE)
+    content_type = args.get("content_type", "text/html; charset=utf-8")
+    try:
+        status = int(args.get("status", 200))
+        left = int(args.get("times", 0)) or -1
+        seconds = float(args.get("seconds", 600))
+    except (TypeError, ValueError):
+        return None
+    if not isinstance(body, str) or not isinstance(content_type, str) \
+            or not 100 <= status <= 599:
+        return None
+    return {"path": args["path"], "mode": mode, "left": left,
+            "seconds": seconds, "status": status,
+            "body": body.encode("utf-8"), "content_type": content_type}
+
+
+def tampered(payload):
+    """The answer with a space after its opening brace: the same JSON, and a
+    text over which the service's signature no longer verifies."""
+    start = payload.find(b"{")
+    if start < 0:
+        return b" " + payload
+    return payload[:start + 1] + b" " + payload[start + 1:]

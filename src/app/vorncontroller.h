@@ -170,12 +170,14 @@ public:
     // (vorncontroller_declaration.cpp). a_fDeclare makes one declaration and
     // returns 0 when the service took it, 1 after reporting its refusal, or
     // VornServices_Base::kAnswerLost with the transport's text in its
-    // argument. After a lost answer the service is asked whether it holds
-    // that declaration: it does (Declared); it does not (Refused, the
-    // transport's text reported through a_fReport); it cannot tell (Unknown,
-    // a_sMayHaveText reported). While the outcome is unknown, the next call
-    // asks the service again before it declares anything: a declaration is
-    // never sent a second time on a guess.
+    // argument (no answer, or one that is not the service's own). After a
+    // lost answer the service is asked whether it holds that declaration: it
+    // does (Declared); it does not (Refused, the transport's text reported
+    // through a_fReport); it cannot tell (Unknown, a_sMayHaveText reported).
+    // A declaration stopped by quitting once its body had left is Unknown,
+    // reported to nobody. While the outcome is unknown, the next call asks
+    // the service again before it declares anything: a declaration is never
+    // sent a second time on a guess.
     enum class DeclarationOutcome
     {
         Declared,
@@ -188,10 +190,20 @@ public:
     // The sender's wrapped content key in the declaration being made, which
     // names it on the service (empty without a sender's record).
     QString ownerWrappedKey() const;
-    // A declaration's outcome is unknown: its answer was lost and the
-    // service could not be asked. m_sUncertainOwnerKey names it.
-    bool m_bDeclarationUncertain = false;
+    // A declaration's outcome is unknown: its body has left and no answer of
+    // the service's own has said what became of it yet (it is awaited, the
+    // service is being asked, or could not be). Quitting then keeps what a
+    // later run needs to ask. Set by the declaring pool thread (and for a
+    // print job found with a pending declaration, by the start), read by the
+    // interface thread's quit question: written through
+    // setDeclarationUncertain, which announces each change.
+    // m_sUncertainOwnerKey names that declaration (declaring thread only).
+    std::atomic<bool> m_bDeclarationUncertain{false};
     QString m_sUncertainOwnerKey;
+    void setDeclarationUncertain(bool a_bUncertain);
+    // The body of a declaration that declareOnce drives has left (called on
+    // the thread that the network layer reads it on).
+    void declarationBodyLeft() { setDeclarationUncertain(true); }
 
     // Drops the current profile (a sign-out: the next user starts without it).
     void clearProfile();
@@ -348,6 +360,8 @@ Q_SIGNALS:
     void showContentPasswordMsgBox();
     void showSharedAccountLogin();
     void authCancelled();
+    // m_bDeclarationUncertain changed (emitted on the thread that changed it).
+    void declarationUncertaintyChanged();
 
 public Q_SLOTS:
     void connectUser(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect, bool a_bManualConnexion);

@@ -1,11 +1,16 @@
 // A declaration whose answer may be lost on its way back: a proxy or a load
-// balancer may close the connection after the service has acted. The outcome
-// is then asked of the service, never guessed.
+// balancer may close the connection after the service has acted, or answer in
+// its place (a gateway's page, an answer whose signature fails). Once the
+// declaration's body has left, its outcome is known only from the service's
+// own answer or by asking the service, never guessed; until then the outcome
+// is unknown (m_bDeclarationUncertain), and quitting keeps what a later run
+// needs to ask.
 //
 //   [outcome unknown] --check--> held: Declared | not held: declare | no answer: Unknown
 //   declare --taken--> Declared
-//           --refused--> Refused
-//           --answer lost--> check --held--> Declared
+//           --refused (the service's answer, a 4xx, or before the body left)--> Refused
+//           --stopped by quitting once the body had left--> Unknown
+//           --answer lost or not the service's--> check --held--> Declared
 //                                  --not held--> Refused (the transport's text)
 //                                  --no answer--> Unknown (outcome unknown)
 #include "vorncontroller.h"
@@ -22,6 +27,12 @@ QString VornController::ownerWrappedKey() const
     return pOwner ? pOwner->m_sAesKey : QString();
 }
 
+void VornController::setDeclarationUncertain(bool a_bUncertain)
+{
+    if (m_bDeclarationUncertain.exchange(a_bUncertain) != a_bUncertain)
+        emit declarationUncertaintyChanged();
+}
+
 VornController::DeclarationOutcome VornController::declareOnce(const std::function<int(QString&)>& a_fDeclare,
                                                                const std::function<void(const QString&)>& a_fReport,
                                                                const QString& a_sMayHaveText)
@@ -30,8 +41,12 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
     const auto ask = [this](const QString& a_sOwnerKey) {
         return Check::callService(this, m_sContentName, a_sOwnerKey);
     };
+    const auto known = [this](DeclarationOutcome a_eOutcome) {
+        setDeclarationUncertain(false);
+        return a_eOutcome;
+    };
     const auto unknown = [&] {
-        m_bDeclarationUncertain = true;
+        setDeclarationUncertain(true);
         // Nobody is left to read it once the session closes.
         if (!VornServices_Base::closing())
             a_fReport(a_sMayHaveText);
@@ -41,10 +56,9 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
     if (m_bDeclarationUncertain) {
         switch (ask(m_sUncertainOwnerKey)) {
         case Check::Result::Declared:
-            m_bDeclarationUncertain = false;
-            return DeclarationOutcome::Declared;
+            return known(DeclarationOutcome::Declared);
         case Check::Result::NotDeclared:
-            m_bDeclarationUncertain = false;
+            setDeclarationUncertain(false);
             break;
         case Check::Result::Unknown:
             return unknown();
@@ -52,20 +66,26 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
     }
 
     const QString sOwnerKey = ownerWrappedKey();
+    m_sUncertainOwnerKey = sOwnerKey;
     QString sLostText;
+    // The declaration's body leaving makes the outcome unknown
+    // (declarationBodyLeft) until the service's own answer says otherwise.
     const int nResult = a_fDeclare(sLostText);
     if (nResult == 0)
-        return DeclarationOutcome::Declared;
-    if (nResult != VornServices_Base::kAnswerLost)
-        return DeclarationOutcome::Refused;
+        return known(DeclarationOutcome::Declared);
+    if (nResult != VornServices_Base::kAnswerLost) {
+        // Stopped by quitting once its body had left: the service may hold it.
+        if (m_bDeclarationUncertain && VornServices_Base::closing())
+            return unknown();
+        return known(DeclarationOutcome::Refused);
+    }
 
-    m_sUncertainOwnerKey = sOwnerKey;
     switch (ask(sOwnerKey)) {
     case Check::Result::Declared:
-        return DeclarationOutcome::Declared;
+        return known(DeclarationOutcome::Declared);
     case Check::Result::NotDeclared:
         a_fReport(sLostText);
-        return DeclarationOutcome::Refused;
+        return known(DeclarationOutcome::Refused);
     case Check::Result::Unknown:
         break;
     }

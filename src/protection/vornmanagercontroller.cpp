@@ -212,7 +212,7 @@ void VornManagerController::finalizeUpdate()
     // update whose outcome is unknown, is first looked for on the service.
     const QString sChoice = updateChoice();
     if (m_bDeclarationUncertain && sChoice != m_sUncertainChoice)
-        m_bDeclarationUncertain = false;
+        setDeclarationUncertain(false);
     m_sUncertainChoice = sChoice;
     const auto declare = [this](QString& a_rsLostAnswerText) {
         return VornServices_UpdateDocument::callService(this, QStringLiteral("updateError"), nullptr,
@@ -241,18 +241,34 @@ void VornManagerController::saveProfile() {}
 void VornManagerController::closeVornPrinter(bool a_bForce)
 {
     if (m_pWindow && !a_bForce) {
-        // Once the service holds every change, quitting loses nothing.
-        const bool bPending = !m_pSecurityScreen || m_pSecurityScreen->hasPendingChanges();
-        KSMessageBoxYN oQuestion(bPending ? tr("Si vous quittez maintenant, les modifications des destinataires et des "
-                                               "options que vous n'avez pas validées seront perdues ; le document "
-                                               "envoyé reste tel quel. Voulez-vous quitter ?")
-                                          : tr("Etes-vous sûr de vouloir quitter ?"),
-                                 tr("Oui"), tr("Annuler"), m_pWindow);
+        KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
         oQuestion.setSafeAnswerNo();
-        if (askToQuit(oQuestion) != QDialog::Accepted)
+        // An update goes on behind the question: its body may leave, or the
+        // service say what became of it, meanwhile.
+        const QMetaObject::Connection oUncertain =
+            connect(this, &VornController::declarationUncertaintyChanged, &oQuestion,
+                    [this, &oQuestion] { oQuestion.setText(quitQuestion()); });
+        const int nAnswer = askToQuit(oQuestion);
+        disconnect(oUncertain);
+        if (nAnswer != QDialog::Accepted)
             return;
     }
     VornController::closeVornPrinter(a_bForce);
+}
+
+QString VornManagerController::quitQuestion() const
+{
+    // Once an update's body has left, nobody knows whether the service
+    // applied it until it says so.
+    if (m_bDeclarationUncertain)
+        return tr("Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il "
+                  "en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez "
+                  "ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?");
+    // Once the service holds every change, quitting loses nothing.
+    const bool bPending = !m_pSecurityScreen || m_pSecurityScreen->hasPendingChanges();
+    return bPending ? tr("Si vous quittez maintenant, les modifications des destinataires et des options que vous "
+                         "n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?")
+                    : tr("Etes-vous sûr de vouloir quitter ?");
 }
 
 } // namespace kestrane

@@ -74,6 +74,9 @@ private:
     // What an update declares of the user's choices (rights, protection,
     // mail note, recipients), without the keys wrapped anew at each update.
     QString updateChoice() const;
+    // What quitting means at this moment: changes not yet validated are lost,
+    // or an update's outcome is not known yet.
+    QString quitQuestion() const;
     QString m_sUncertainChoice;
     void runInPool(void (VornManagerController::*a_pStep)());
 };

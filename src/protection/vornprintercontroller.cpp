@@ -200,6 +200,9 @@ void VornPrinterController::settleInterruptedSending()
         settleOtherAccountsSending(sAccount);
         return;
     }
+    // Until the service has said, the last run's declaration may be held
+    // there: quitting meanwhile keeps the job.
+    setDeclarationUncertain(true);
     VornTasks::run([this, sContentName, sOwnerKey] {
         const auto eResult = VornServices_DeclarationCheck::callService(this, sContentName, sOwnerKey);
         QMetaObject::invokeMethod(
@@ -222,6 +225,7 @@ void VornPrinterController::interruptedSendingChecked(int a_nResult)
     case Result::NotDeclared: {
         VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
         VornPendingDeclaration::remove(m_pSpool->workingFolder(eFault), m_sJobName);
+        setDeclarationUncertain(false);
         startWizard();
         return;
     }
@@ -739,20 +743,32 @@ void VornPrinterController::disconnectUser()
 
 void VornPrinterController::closeVornPrinter(bool a_bForce)
 {
+    // The question the user accepted said that the job is kept.
+    bool bToldKept = false;
     if (m_pWindow && !m_bSent && !a_bForce) {
-        KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
+        KSMessageBoxYN oQuestion(quitQuestion(&bToldKept), tr("Oui"), tr("Annuler"), m_pWindow);
         // Yes deletes the print job: a key pressed by mistake must not.
         oQuestion.setSafeAnswerNo();
-        // The sending goes on behind the question and may end meanwhile.
-        const QMetaObject::Connection oEnded = connect(this, &VornPrinterController::vornFinalizationDone, &oQuestion,
-                                                       [this, &oQuestion] { oQuestion.setText(quitQuestion()); });
+        // The sending goes on behind the question: it may end meanwhile, or
+        // its declaration leave, or the service say what became of it.
+        const auto retell = [this, &oQuestion, &bToldKept] { oQuestion.setText(quitQuestion(&bToldKept)); };
+        const QMetaObject::Connection oEnded =
+            connect(this, &VornPrinterController::vornFinalizationDone, &oQuestion, retell);
+        const QMetaObject::Connection oUncertain =
+            connect(this, &VornController::declarationUncertaintyChanged, &oQuestion, retell);
         const int nAnswer = askToQuit(oQuestion);
         disconnect(oEnded);
+        disconnect(oUncertain);
         if (nAnswer != QDialog::Accepted)
             return;
     }
     if (m_pConverter)
         m_pConverter->cancelConversion();
+    // The declaration in flight stops before anything is removed: once its
+    // body has left, the service may hold it (declareOnce), and the job
+    // stays for the next start, which asks. What the user was told the
+    // close keeps is kept too.
+    stopTasks();
     // The jobs passed over in this run are given back for a later start.
     for (const QString& sJob : qAsConst(m_lPassedOver))
         if (sJob != m_sJobName)
@@ -760,19 +776,21 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
     // A job that could not be converted for want of a work folder is given
     // back as an ending by a signal gives it: only the lock goes. So is a job
     // whose declaration's outcome is unknown: the next start asks the service.
-    if ((m_bKeepJob || m_bDeclarationUncertain) && !m_bSent)
+    if ((m_bKeepJob || m_bDeclarationUncertain || bToldKept) && !m_bSent)
         m_pSpool->removeLock(VornStartup::lockNameOf(m_sJobName));
     else
         removeJobFiles();
-    // Stops every request for good and waits for the tasks (stopTasks).
     VornController::closeVornPrinter(a_bForce);
 }
 
-QString VornPrinterController::quitQuestion() const
+QString VornPrinterController::quitQuestion(bool* a_pbKept) const
 {
+    const bool bUncertain = m_bDeclarationUncertain;
+    if (a_pbKept)
+        *a_pbKept = bUncertain && !m_bSent;
     if (m_bSent)
         return tr("Votre document a été envoyé. Voulez-vous quitter ?");
-    if (m_bDeclarationUncertain)
+    if (bUncertain)
         return tr("Le serveur VornFiles a peut-être reçu votre document. Si vous quittez maintenant, la tâche "
                   "d'impression est conservée et le serveur sera interrogé au prochain lancement, avant tout nouvel "
                   "envoi. Voulez-vous quitter ?");

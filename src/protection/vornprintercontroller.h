@@ -283,8 +283,10 @@ private:
     void updateWindowTitle();
     void applyDefaultPeriod();
     void removeJobFiles();
-    // What quitting means at this moment: before, during or after the sending.
-    QString quitQuestion() const;
+    // What quitting means at this moment: before, during or after the
+    // sending, or once its declaration has left and the service has not said
+    // what became of it; a_pbKept tells whether it says the job is kept.
+    QString quitQuestion(bool* a_pbKept = nullptr) const;
     template <typename Screen>
     void releaseScreen(Screen*& a_rpScreen);
 };

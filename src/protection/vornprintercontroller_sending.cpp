@@ -18,7 +18,7 @@
 //       local copy: saveLocal (pool) --saveLocalDone--> 5 | --saveLocalError--> retry dialog, stays 4
 //     5 declaration (pool): the content name kept beside the job's lock first
 //         ---- refused --> vornFinalizationError, stays 5
-//         ---- answer lost --> the service asked whether it holds it
+//         ---- answer lost, or not the service's --> the service asked whether it holds it
 //                 held --> 6 | not held: refused | no answer: outcome unknown,
 //                 vornFinalizationError, stays 5 (a retry asks again first)
 //     6 declared: sent flag, vornFinalizationDone

@@ -264,6 +264,8 @@ QString VornTransferController::quitQuestion() const
 {
     if (m_bDone)
         return tr("Votre transfert a été envoyé. Voulez-vous quitter ?");
+    // Once the declaration's body has left, nobody knows whether the service
+    // holds the transfer until it says so.
     if (m_bDeclarationUncertain)
         return tr("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le sait encore. Si vous "
                   "quittez maintenant, cela reste inconnu : le programme le demandera au serveur au prochain "
@@ -286,12 +288,17 @@ void VornTransferController::closeVornPrinter(bool a_bForce)
         KSMessageBoxYN oQuestion(quitQuestion(), tr("Oui"), tr("Annuler"), m_pWindow);
         // Yes drops the transfer: a key pressed by mistake must not.
         oQuestion.setSafeAnswerNo();
-        // The sending goes on behind the question and may end meanwhile: the
-        // question then says that quitting loses nothing.
-        const QMetaObject::Connection oEnded = connect(this, &VornTransferController::vornTransferDone, &oQuestion,
-                                                       [this, &oQuestion] { oQuestion.setText(quitQuestion()); });
+        // The sending goes on behind the question and may end meanwhile (the
+        // question then says that quitting loses nothing), or its declaration
+        // leave, or the service say what became of it.
+        const auto retell = [this, &oQuestion] { oQuestion.setText(quitQuestion()); };
+        const QMetaObject::Connection oEnded =
+            connect(this, &VornTransferController::vornTransferDone, &oQuestion, retell);
+        const QMetaObject::Connection oUncertain =
+            connect(this, &VornController::declarationUncertaintyChanged, &oQuestion, retell);
         const int nAnswer = askToQuit(oQuestion);
         disconnect(oEnded);
+        disconnect(oUncertain);
         if (nAnswer != QDialog::Accepted) {
             if (bWalking)
                 startWalk();

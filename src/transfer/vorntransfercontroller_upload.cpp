@@ -8,7 +8,7 @@
 //   uploadFile --last request accepted--> transferDone --> declaration (pool)
 //   uploadFile --error--> device released, generateTransferError (step stays 9)
 //   local copy (pool) --saveTransferLocalDone--> declaration (pool)
-//   declaration --answer lost--> the service asked whether it holds it
+//   declaration --answer lost, or not the service's--> the service asked whether it holds it
 //        (declareOnce): held: done | not held, or no answer: error, step stays 10
 //   what names the declaration is kept in the data folder while its outcome
 //   is unknown (vorntransfercontroller_pending.cpp)

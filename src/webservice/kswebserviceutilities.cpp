@@ -90,8 +90,8 @@ std::atomic<bool> g_bExchangeAbandoned{false};
 class KSWebServiceUtilities::SendOnceBody : public QIODevice
 {
 public:
-    SendOnceBody(const QByteArray& a_oBody, bool a_bResendAllowed)
-        : m_oBody(a_oBody), m_bResendAllowed(a_bResendAllowed)
+    SendOnceBody(const QByteArray& a_oBody, bool a_bResendAllowed, std::function<void()> a_fLeft)
+        : m_oBody(a_oBody), m_bResendAllowed(a_bResendAllowed), m_fLeft(std::move(a_fLeft))
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -116,8 +116,11 @@ protected:
             return 0;
         std::memcpy(a_pData, m_oBody.constData() + pos(), size_t(nCount));
         m_bStarted = true;
-        if (pos() + nCount >= m_oBody.size())
+        if (pos() + nCount >= m_oBody.size() && !m_bReadWhole) {
             m_bReadWhole = true;
+            if (m_fLeft)
+                m_fLeft();
+        }
         return nCount;
     }
 
@@ -126,8 +129,9 @@ protected:
 private:
     const QByteArray& m_oBody;
     const bool m_bResendAllowed;
+    const std::function<void()> m_fLeft;
     bool m_bStarted = false;
-    bool m_bReadWhole = false;
+    std::atomic<bool> m_bReadWhole{false};
 };
 
 QString KSWebServiceUtilities::SERVICES_VERSION = QStringLiteral("/v1");
@@ -297,7 +301,7 @@ void KSWebServiceUtilities::call()
             // before passing it on, gets it again with the password.
             const bool bProxyAsks = oProxy.type() == QNetworkProxy::HttpProxy && !oProxy.user().isEmpty()
                                     && QUrl(m_sUrl, QUrl::TolerantMode).scheme() == QLatin1String("http");
-            m_pSendOnceBody = std::make_unique<SendOnceBody>(m_oBody, bProxyAsks);
+            m_pSendOnceBody = std::make_unique<SendOnceBody>(m_oBody, bProxyAsks, m_fBodyLeft);
             m_pReply = m_pManager->post(oRequest, m_pSendOnceBody.get());
         } else {
             m_pReply = m_pManager->post(oRequest, m_oBody);
@@ -508,6 +512,11 @@ bool KSWebServiceUtilities::answerLost() const
     // a close, a reset or a limit say nothing of what the service did.
     return m_pSendOnceBody && m_pSendOnceBody->readWhole() && m_nResultCode != 2 && !m_bCancelled
            && !(m_nHttpStatus >= 400 && m_nHttpStatus < 500);
+}
+
+bool KSWebServiceUtilities::bodyLeft() const
+{
+    return m_pSendOnceBody && m_pSendOnceBody->readWhole();
 }
 
 QString KSWebServiceUtilities::getErrorMessage() const

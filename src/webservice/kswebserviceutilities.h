@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <cryptopp/rsa.h>
@@ -109,6 +110,12 @@ public:
     // a refusal of the request itself (an HTTP 4xx). The service may or may
     // not have acted on it: only the service can tell.
     bool answerLost() const;
+    // True once the network layer has taken the whole body of a signed
+    // request: from then on the service may hold it, whatever comes back.
+    bool bodyLeft() const;
+    // Called, once, as the whole body of a signed request is taken by the
+    // network layer (on whichever thread reads it). Set before the call.
+    void setBodyLeftHandler(std::function<void()> a_fHandler) { m_fBodyLeft = std::move(a_fHandler); }
     QString& getAnswer() { return m_sAnswer; }
     QString getErrorMessage() const;
     static QString errorMessage(int a_nResultCode);
@@ -218,6 +225,7 @@ private:
     // Signed requests only (sign()): the device the body is read from.
     bool m_bSendOnce = false;
     std::unique_ptr<SendOnceBody> m_pSendOnceBody;
+    std::function<void()> m_fBodyLeft;
     bool m_bCancelled = false;
     int m_nHttpStatus = 0;
 };

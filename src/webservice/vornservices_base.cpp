@@ -95,6 +95,10 @@ int VornServices_Base::callServiceImpl()
         }
         if (closing())
             return 1;
+        if (m_bDeclaration) {
+            VornController* pController = m_pController;
+            oRequest.setBodyLeftHandler([pController] { pController->declarationBodyLeft(); });
+        }
         runRequest(oRequest);
     }
 
@@ -103,10 +107,34 @@ int VornServices_Base::callServiceImpl()
             m_sLostAnswerText = oRequest.getErrorMessage();
             return kAnswerLost;
         }
+        // A declaration stopped by quitting is no failure to offer a retry
+        // for: the close keeps what a later run needs (declareOnce).
+        if (m_bDeclaration && closing())
+            return 1;
         emitError(oRequest.getErrorMessage());
         return 1;
     }
+    // Once the body has left, only the service's own answer says what it
+    // did: a gateway, a proxy or a captive portal may answer in its place
+    // after the service acted.
+    if (!m_bReportLostAnswer && oRequest.bodyLeft()) {
+        const QString sForeign = foreignAnswerError(oRequest.getAnswer());
+        if (!sForeign.isEmpty()) {
+            m_sLostAnswerText = sForeign;
+            return kAnswerLost;
+        }
+    }
     return readAnswer(oRequest.getAnswer());
+}
+
+QString VornServices_Base::foreignAnswerError(const QString& a_sAnswer) const
+{
+    rapidjson::Document oAnswer;
+    if (!KSJsonAnswer::parse(a_sAnswer, oAnswer))
+        return KSWebServiceUtilities::ERROR_JSON_FORMAT;
+    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey))
+        return KSWebServiceUtilities::ERROR_INVALID_SIGNATURE;
+    return QString();
 }
 
 int VornServices_Base::readAnswer(const QString& a_sAnswer)

@@ -21,8 +21,11 @@ class VornController;
 // A call returns 0 on success, 1 after one report through emitError, or the
 // value of setPostParams or treatResponse. A call that asks for it
 // (m_bReportLostAnswer false) returns kAnswerLost, without a report, when its
-// request left whole and no answer came back: the service may have acted on
-// it, and the caller finds out from the service what it did. Once the session is closing a call
+// request left whole and no answer of the service's own came back (none, a
+// gateway's 5xx, or an answer that is not the service's: not JSON, such as a
+// captive portal's page, or one whose signature fails): the service may have
+// acted on it, and the caller finds out from the service what it did. A 4xx
+// is a refusal of the request. Once the session is closing a call
 // sends nothing more and returns 1 without a report: nobody is left to read it.
 class VornServices_Base
 {
@@ -38,6 +41,10 @@ public:
     // The part of the protocol after the transport: the answer's text, from
     // its parsing to treatResponse or the report of its error.
     int readAnswer(const QString& a_sAnswer);
+    // Why an answer is not the service's own (not JSON, or, when the call
+    // checks signatures, a signature that fails): the text the user would
+    // read of it; empty when it is the service's.
+    QString foreignAnswerError(const QString& a_sAnswer) const;
 
     // Shared with the calls that run the protocol inline.
     // The upper-case hexadecimal form of the text's UTF-8 bytes.
@@ -74,6 +81,9 @@ protected:
     bool m_bSign = true;
     bool m_bCheck = true;
     bool m_bReportLostAnswer = true;
+    // A declaration that VornController::declareOnce drives: the controller
+    // learns the moment its body leaves (declarationBodyLeft).
+    bool m_bDeclaration = false;
 
 private:
     QString m_sLostAnswerText;

@@ -47,6 +47,7 @@ int VornServices_UpdateDocument::callService(VornController* a_pController, cons
 {
     VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
     oCall.m_bReportLostAnswer = a_pLostAnswerText == nullptr;
+    oCall.m_bDeclaration = a_pLostAnswerText != nullptr;
     const int nResult = oCall.callServiceImpl();
     if (nResult == kAnswerLost && a_pLostAnswerText)
         *a_pLostAnswerText = oCall.lostAnswerText();

@@ -34,8 +34,9 @@ public:
     // 0 on success, 1 after the report. With a_pContent the version declared
     // is the next one; without, the stored document's version and integrity
     // value are declared unchanged. With a_pLostAnswerText, a declaration
-    // whose answer was lost returns kAnswerLost unreported, the transport's
-    // text in a_pLostAnswerText.
+    // whose answer was lost, or was not the service's own, returns
+    // kAnswerLost unreported, the transport's text in a_pLostAnswerText, and
+    // the controller learns when its body leaves (declareOnce).
     static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent,
                            QString* a_pLostAnswerText = nullptr);
 

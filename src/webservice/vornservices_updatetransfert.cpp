@@ -13,6 +13,7 @@ int VornServices_UpdateTransfert::callService(VornTransferController* a_pControl
 {
     VornServices_UpdateTransfert oCall(a_pController);
     oCall.m_bReportLostAnswer = false;
+    oCall.m_bDeclaration = true;
     const int nResult = oCall.callServiceImpl();
     if (nResult == kAnswerLost)
         a_rsLostAnswerText = oCall.lostAnswerText();

@@ -59,6 +59,20 @@ bool ServiceFront::holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTi
         .toBool();
 }
 
+bool ServiceFront::replaceAnswers(const QString& a_sPath, int a_nTimes)
+{
+    return control(QStringLiteral("rule"), {{"path", a_sPath}, {"mode", "replace"}, {"times", a_nTimes}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+bool ServiceFront::tamperAnswers(const QString& a_sPath, int a_nTimes)
+{
+    return control(QStringLiteral("rule"), {{"path", a_sPath}, {"mode", "tamper"}, {"times", a_nTimes}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
 bool ServiceFront::clearRules()
 {
     return control(QStringLiteral("clear")).value(QStringLiteral("ok")).toBool();

@@ -12,8 +12,10 @@ class LocalService;
 // A front before the local service (localservice/vornfront.py), as a load
 // balancer stands before the real one: the program calls the front, which
 // forwards every request whole and passes the answer back, unless a rule
-// makes it lose the answer once the service has acted ("drop") or hold it
-// unanswered ("hold").
+// makes it lose the answer once the service has acted ("drop"), hold it
+// unanswered ("hold"), answer in its place ("replace": a gateway's or a
+// captive portal's page) or pass it on changed so that its signature fails
+// ("tamper").
 class ServiceFront
 {
 public:
@@ -33,6 +35,11 @@ public:
     // or have it held for a_nSeconds.
     bool dropAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTimes = 1);
+    // Once the service has answered: a page of HTML with HTTP 200, as a
+    // captive portal gives; or the service's answer with a signature that
+    // no longer verifies over it.
+    bool replaceAnswers(const QString& a_sPath, int a_nTimes = 1);
+    bool tamperAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool clearRules();
     // What the front forwarded: "path", "rule" (null or the mode applied),
     // "service_status", "status".

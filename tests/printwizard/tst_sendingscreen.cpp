@@ -1,7 +1,9 @@
 // The sending step: sizes as it writes them, the steps and progress it
 // follows, its error boxes, and a real sending through it against the local
 // service: a failed declaration retried to the success page, a copy saved
-// from there, and the size-limit pages.
+// from there, the size-limit pages, and quitting while the declaration's
+// answer is awaited behind a front that holds it.
+#include "app/vornstartup.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"
@@ -14,6 +16,7 @@
 
 #include "wizardfixture.h"
 #include "common/colours.h"
+#include "common/servicefront.h"
 #include "common/sendingbar.h"
 #include "widgets/ksutilities.h"
 
@@ -39,6 +42,18 @@ const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont
 QWidget* page(VornPrinterOutputs* a_pScreen, const char* a_sName)
 {
     return a_pScreen->findChild<QWidget*>(QString::fromLatin1(a_sName));
+}
+
+// Runs the application's own loop, as the program does, with a_fAction
+// started from it; true when the program quit it within a_nTimeoutMs.
+bool quitsWithin(const std::function<void()>& a_fAction, int a_nTimeoutMs)
+{
+    QTimer::singleShot(0, a_fAction);
+    QTimer oLimit;
+    oLimit.setSingleShot(true);
+    QObject::connect(&oLimit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    oLimit.start(a_nTimeoutMs);
+    return QCoreApplication::exec() == 0;
 }
 
 } // namespace
@@ -385,6 +400,139 @@ private slots:
             QVERIFY2(sThen.startsWith(then), qPrintable(sThen));
         QVERIFY(QFile::exists(oJob.path(".ps")));
         QVERIFY(!pController->m_bCancel);
+    }
+
+    // Closing the window while the declaration's answer, or the answer of the
+    // check that follows a lost one, is awaited: its body has left and the
+    // service may hold the document, and the question says so (also when
+    // the declaration leaves while the question is open, asked before the
+    // sending began). "Oui" keeps the job and what names its declaration;
+    // only the lock goes. The next start asks the service, which holds it:
+    // the user reads that it was sent, and the job goes; quitting while that
+    // start's question is awaited keeps the job for the start after. One
+    // document.
+    void quitWhileTheDeclarationIsAwaited_data()
+    {
+        QTest::addColumn<QString>("awaited");
+        QTest::addColumn<bool>("quitAtTheNextStart");
+        QTest::newRow("the declaration's answer") << "declaration" << false;
+        QTest::newRow("the check's answer, after a lost one") << "check" << false;
+        QTest::newRow("the declaration leaves while the question is open") << "asked" << false;
+        QTest::newRow("the declaration's answer, then the next start's check") << "declaration" << true;
+    }
+
+    void quitWhileTheDeclarationIsAwaited()
+    {
+        QFETCH(QString, awaited);
+        QFETCH(bool, quitAtTheNextStart);
+        ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        PrintJob oJob("job1", kPostScript);
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        const auto spoolFiles = [&oJob] {
+            return QDir(oJob.folder.path()).entryList(QDir::Files)
+                   + QDir(oJob.folder.filePath("working")).entryList(QDir::Files);
+        };
+        QCOMPARE(spoolFiles(), (QStringList{"job1.info", "job1.ps", "job1.lock"}));
+        auto pController = readyToSend(oJob);
+        QVERIFY(pController);
+        QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
+        const QString sContentName = pController->m_sContentName;
+        const auto declarations = [this, &sContentName] {
+            return m_oService.control("declarations", {{"contentname", sContentName}})
+                .value("document").toObject().value("declarations").toArray().size();
+        };
+        // The answer the program waits for, once the service has given it.
+        const QString sCheck = QStringLiteral("/v1/printer/documentsecurity");
+        const QString sHeld = awaited == "check" ? sCheck : "/v1/printer/updatedocument";
+        if (awaited == "check")
+            QVERIFY(oFront.dropAnswers("/v1/printer/updatedocument"));
+        QVERIFY(oFront.holdAnswers(sHeld, 120));
+        const auto heldAnswers = [&oFront](const QString& a_sPath) {
+            int nHeld = 0;
+            for (const QJsonValue& oEntry : oFront.log())
+                nHeld += oEntry.toObject().value("path").toString() == a_sPath
+                         && oEntry.toObject().value("rule").toString() == "hold";
+            return nHeld;
+        };
+        const auto answerHeld = [&heldAnswers, &sHeld] { return heldAnswers(sHeld) > 0; };
+
+        const QString sKept = QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre document. Si vous quittez "
+                                                "maintenant, la tâche d'impression est conservée et le serveur sera "
+                                                "interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous "
+                                                "quitter ?");
+        QStringList lRead;
+        WizardController* pRaw = pController.get();
+        DialogAction<KSMessageBoxYN> oAnswer([&](KSMessageBoxYN* a_pBox) {
+            auto* pText = a_pBox->findChild<QLabel*>("message");
+            lRead << pText->text();
+            if (awaited == "asked") {
+                // The sending starts behind the question; the declaration
+                // leaves while it is open.
+                showSending(*pRaw);
+                if (QTest::qWaitFor([&] { return answerHeld() && pText->text() != lRead.first(); }, 90000))
+                    lRead << pText->text();
+            }
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        if (awaited != "asked") {
+            showSending(*pController);
+            QTRY_VERIFY_WITH_TIMEOUT(answerHeld(), 90000);
+        }
+        QVERIFY(quitsWithin([pRaw] { pRaw->m_pWindow->close(); }, 60000));
+        QCOMPARE(oAnswer.m_nSeen, 1);
+        if (awaited == "asked") {
+            QCOMPARE(lRead.value(0), QString::fromUtf8("Si vous quittez maintenant, le document ne sera pas envoyé et "
+                                                       "la tâche d'impression sera supprimée. Voulez-vous quitter ?"));
+            QCOMPARE(lRead.value(1), sKept);
+        } else {
+            QCOMPARE(lRead, QStringList{sKept});
+        }
+        QVERIFY(!pController->m_bSent);
+        pController.reset();
+        QCOMPARE(spoolFiles(), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+        QCOMPARE(declarations(), 1);
+
+        // The next start.
+        QVERIFY(oFront.clearRules());
+        WizardStarter oStarter;
+        std::unique_ptr<WizardController> pNext;
+        if (quitAtTheNextStart) {
+            // Its question to the service awaits an answer: the window closed.
+            QVERIFY(oFront.holdAnswers(sCheck, 120));
+            const int nHeldBefore = heldAnswers(sCheck);
+            QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+            QTimer oWhenAsked;
+            QObject::connect(&oWhenAsked, &QTimer::timeout, [&] {
+                if (pNext && heldAnswers(sCheck) > nHeldBefore) {
+                    oWhenAsked.stop();
+                    pNext->m_pWindow->close();
+                }
+            });
+            oWhenAsked.start(50);
+            QString sAsked;
+            DialogAction<KSMessageBoxYN> oQuit([&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+            });
+            QVERIFY(quitsWithin([&] { pNext = oStarter.start(oJob, kSender); }, kSignInMs + 60000));
+            QCOMPARE(sAsked, sKept);
+            pNext.reset();
+            QCOMPARE(spoolFiles(), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+            QVERIFY(oFront.clearRules());
+        }
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        QString sTold;
+        DialogAction<KSMessageBox> oTold([&sTold](KSMessageBox* a_pBox) {
+            sTold = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::keyClick(a_pBox, Qt::Key_Return);
+        });
+        QVERIFY(quitsWithin([&] { pNext = oStarter.start(oJob, kSender); }, kSignInMs + 60000));
+        QCOMPARE(sTold, VornPrinterController::alreadySentText("Rapport annuel"));
+        waitForTasks();
+        pNext.reset();
+        QCOMPARE(spoolFiles(), QStringList());
+        QCOMPARE(declarations(), 1);
     }
 
     // A declaration refused once, retried from the screen to success; then a

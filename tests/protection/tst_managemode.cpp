@@ -589,11 +589,113 @@ private slots:
         quitFromTheScreen();
     }
 
-    // The update's answer lost on its way back, once the service had taken
-    // it: the signed request is not sent again (the service would refuse the
-    // replay and the screen show its raw text); the service, asked, holds
-    // the update, and the screen says it went through. One declaration.
-    void updateWhoseAnswerIsLost()
+    // The update's answer lost on its way back, or replaced by one that is
+    // not the service's (a captive portal's page, an answer whose signature
+    // fails), once the service had acted: the signed request is not sent
+    // again (the service would refuse the replay and the screen show its raw
+    // text); the service, asked, holds the update, and the screen says it
+    // went through. When it cannot be asked, the screen says the service may
+    // have the changes, and the same changes validated again are looked for
+    // first; other changes are a new update. Not held: the network's text,
+    // and the next update declares. A 4xx once the body had left is the
+    // service's refusal, told as such. Each ends with the service holding
+    // the changes once.
+    void updateWhoseAnswerIsNotTheServices_data()
+    {
+        QTest::addColumn<QString>("fault");
+        // What the band says first: "success", "unknown" (the service may
+        // have the changes), "network" or "refused".
+        QTest::addColumn<QString>("firstBand");
+        // Then: nothing, the same changes validated again, or the print
+        // right changed too and validated.
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("declared");
+        // How often the service was asked whether it holds the update.
+        QTest::addColumn<int>("checks");
+        QTest::newRow("answer lost, held") << "lost" << "success" << "" << 1 << 1;
+        QTest::newRow("a gateway's page, held") << "page" << "success" << "" << 1 << 1;
+        QTest::newRow("signature fails, held") << "tamper" << "success" << "" << 1 << 1;
+        QTest::newRow("cannot be asked, the same changes again") << "lost, unasked" << "unknown" << "again" << 1 << 2;
+        QTest::newRow("cannot be asked, other changes") << "lost, unasked" << "unknown" << "other" << 2 << 1;
+        QTest::newRow("not held") << "not taken" << "network" << "again" << 1 << 1;
+        QTest::newRow("refused once its body left") << "refused" << "refused" << "again" << 1 << 0;
+    }
+
+    void updateWhoseAnswerIsNotTheServices()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, firstBand);
+        QFETCH(QString, then);
+        QFETCH(int, declared);
+        QFETCH(int, checks);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        const QJsonArray oBefore = declarations(m_sContentName);
+        const int nChecks = oFront.forwarded("/v1/printer/documentsecurity");
+        click(pScreen, "options");
+        auto* pDownload = child<QCheckBox>(pScreen, "downloadCheck");
+        QTest::mouseClick(pDownload, Qt::LeftButton, {}, QPoint(4, pDownload->height() / 2));
+        const QString sDownloadable = pDownload->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
+
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        if (fault.startsWith("lost"))
+            QVERIFY(oFront.dropAnswers(sDeclaration));
+        if (fault == "page")
+            QVERIFY(oFront.replaceAnswers(sDeclaration));
+        if (fault == "tamper")
+            QVERIFY(oFront.tamperAnswers(sDeclaration));
+        // The check, were it asked, could not answer at once.
+        if (fault == "lost, unasked" || fault == "refused")
+            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+        if (fault == "not taken")
+            m_oService.control("fail", {{"path", sDeclaration}, {"hang", 1}, {"times", 1}});
+        if (fault == "refused")
+            m_oService.control("fail", {{"path", sDeclaration}, {"status", 403}, {"times", 1}});
+        click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
+        const QString sSuccess = QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES");
+        const QMap<QString, QString> mBands{{"success", sSuccess},
+                                            {"unknown", QString::fromUtf8("Le serveur VornFiles a peut-être reçu vos "
+                                                                          "modifications : sa réponse n'est pas "
+                                                                          "parvenue et il n'a pas pu être interrogé. "
+                                                                          "Une nouvelle mise à jour lui demande "
+                                                                          "d'abord s'il les a reçues, sans les "
+                                                                          "envoyer une seconde fois.")},
+                                            {"network", KSWebServiceUtilities::errorMessage(7)},
+                                            {"refused", KSWebServiceUtilities::errorMessage(4)}};
+        QCOMPARE(bandText(pScreen), mBands.value(firstBand));
+        waitForTasks();
+
+        bool bPrintable = oBefore.last().toObject().value("params").toObject().value("printable").toString() == "true";
+        if (!then.isEmpty()) {
+            QTRY_VERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+            if (then == "other") {
+                auto* pForbidPrint = child<QCheckBox>(pScreen, "printCheck");
+                QTest::mouseClick(pForbidPrint, Qt::LeftButton, {}, QPoint(4, pForbidPrint->height() / 2));
+                bPrintable = !bPrintable;
+            }
+            QVERIFY(firstBand != "success");
+            click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+            QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), sSuccess, 30000);
+            waitForTasks();
+        }
+        const QJsonArray oDeclarations = declarations(m_sContentName);
+        QCOMPARE(oDeclarations.size(), oBefore.size() + declared);
+        const QJsonObject oLast = oDeclarations.last().toObject().value("params").toObject();
+        QCOMPARE(oLast.value("downloadable").toString(), sDownloadable);
+        QCOMPARE(oLast.value("printable").toString(), QString(bPrintable ? "true" : "false"));
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity") - nChecks, checks);
+        quitFromTheScreen();
+    }
+
+    // Closing the window while an update's answer is awaited: its body has
+    // left and the service may have applied the changes; the question says
+    // so. "Oui" ends the program; the service holds the update once.
+    void quitWhileAnUpdateIsAwaited()
     {
         vorntest::ServiceFront oFront;
         QVERIFY(oFront.standBefore(m_oService));
@@ -605,18 +707,37 @@ private slots:
         auto* pDownload = child<QCheckBox>(pScreen, "downloadCheck");
         QTest::mouseClick(pDownload, Qt::LeftButton, {}, QPoint(4, pDownload->height() / 2));
         const QString sDownloadable = pDownload->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
-
-        QVERIFY(oFront.dropAnswers("/v1/printer/updatedocument"));
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
-        QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
-        QCOMPARE(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"));
+        // The service took it; its answer waits in the front.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QJsonValue& oEntry : oFront.log())
+                    if (oEntry.toObject().value("path").toString() == sDeclaration
+                        && oEntry.toObject().value("status").toInt(-1) == 0)
+                        return true;
+                return false;
+            }(),
+            30000);
+
+        QString sAsked;
+        auto pWatch = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+            sAsked = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QVERIFY(vorntest::runUntilQuit([this] { m_pManager->m_pWindow->close(); }, 30000));
+        QCOMPARE(sAsked, QString::fromUtf8("Le serveur VornFiles a peut-être déjà appliqué vos modifications : il "
+                                           "n'a pas encore dit ce qu'il en a fait. Si vous quittez maintenant, vous "
+                                           "ne le saurez pas ; en rouvrant le document, vous verrez ses "
+                                           "destinataires et ses options tels que le serveur les détient. "
+                                           "Voulez-vous quitter ?"));
         waitForTasks();
+        m_pManager.reset();
         const QJsonArray oDeclarations = declarations(m_sContentName);
         QCOMPARE(oDeclarations.size(), nDeclarations + 1);
         QCOMPARE(oDeclarations.last().toObject().value("params").toObject().value("downloadable").toString(),
                  sDownloadable);
-        QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 1);
-        quitFromTheScreen();
     }
 
     // The tabs, and quitting: the window's close button and "QUITTER" both

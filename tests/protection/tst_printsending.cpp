@@ -683,24 +683,35 @@ private slots:
         checkDeclared(*pController, oContainer, kContentPassword, fault == "local copy");
     }
 
-    // The declaration's answer lost on its way back: the program never sends
+    // The declaration's answer lost on its way back, or replaced by one that
+    // is not the service's (a captive portal's page, an answer whose
+    // signature fails), once the service had acted: the program never sends
     // the signed request again (the service would refuse the replay, and the
     // user read its raw text), asks the service whether it holds the
     // declaration, and declares again only once the service has said it
-    // does not. Exactly one declaration in the end.
+    // does not. A 4xx once the body had left is the service's refusal: no
+    // question, its text, and a retry declares. Exactly one declaration in
+    // the end.
     void declarationAnswerLost_data()
     {
         QTest::addColumn<QString>("fault");
         // What the user reads first: nothing (success), the text of an unknown
-        // outcome, or the network's text.
+        // outcome, the network's text, or the refusal's.
         QTest::addColumn<QString>("firstText");
         QTest::addColumn<int>("declarationRequests");
         // "Quitter" after the first text instead of "Réessayer".
         QTest::addColumn<bool>("quit");
-        QTest::newRow("service holds it") << "lost" << "" << 1 << false;
-        QTest::newRow("service holds it, cannot be asked at once") << "lost, unasked" << "unknown" << 1 << false;
-        QTest::newRow("cannot be asked, the user quits") << "lost, unasked" << "unknown" << 1 << true;
-        QTest::newRow("service never took it") << "not taken" << "network" << 2 << false;
+        // How often the service was asked whether it holds the declaration.
+        QTest::addColumn<int>("checks");
+        QTest::newRow("service holds it") << "lost" << "" << 1 << false << 1;
+        QTest::newRow("service holds it, cannot be asked at once") << "lost, unasked" << "unknown" << 1 << false << 2;
+        QTest::newRow("cannot be asked, the user quits") << "lost, unasked" << "unknown" << 1 << true << 1;
+        QTest::newRow("service never took it") << "not taken" << "network" << 2 << false << 1;
+        QTest::newRow("a gateway's page, service holds it") << "page" << "" << 1 << false << 1;
+        QTest::newRow("signature fails, service holds it") << "tamper" << "" << 1 << false << 1;
+        QTest::newRow("a gateway's page, cannot be asked, the user quits")
+            << "page, unasked" << "unknown" << 1 << true << 1;
+        QTest::newRow("refused once its body left") << "refused" << "refused" << 2 << false << 0;
     }
 
     void declarationAnswerLost()
@@ -709,6 +720,7 @@ private slots:
         QFETCH(QString, firstText);
         QFETCH(int, declarationRequests);
         QFETCH(bool, quit);
+        QFETCH(int, checks);
         throughTheFront();
         const auto oBack = qScopeGuard([this] { straightToTheService(); });
         vorntest::PrintJob oJob("job1", kPostScript);
@@ -717,12 +729,20 @@ private slots:
         QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
         const int nBefore = requestsTo("/printer/updatedocument");
+        const int nChecksBefore = requestsTo("/printer/documentsecurity");
         if (fault.startsWith("lost"))
             QVERIFY(m_oFront.dropAnswers("/v1/printer/updatedocument"));
-        if (fault == "lost, unasked")
+        if (fault.startsWith("page"))
+            QVERIFY(m_oFront.replaceAnswers("/v1/printer/updatedocument"));
+        if (fault == "tamper")
+            QVERIFY(m_oFront.tamperAnswers("/v1/printer/updatedocument"));
+        // The check, were it asked, could not answer at once.
+        if (fault.endsWith("unasked") || fault == "refused")
             m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
         if (fault == "not taken")
             m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"hang", 1}, {"times", 1}});
+        if (fault == "refused")
+            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 403}, {"times", 1}});
 
         pController->generateVornFile();
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, 60000);
@@ -734,16 +754,19 @@ private slots:
             const QString sRead = oErrors.first().at(0).toString();
             if (firstText == "unknown")
                 QCOMPARE(sRead, VornPrinterController::mayHaveReceivedText());
+            else if (firstText == "refused")
+                QCOMPARE(sRead, KSWebServiceUtilities::errorMessage(4));
             else
                 QCOMPARE(sRead, KSWebServiceUtilities::errorMessage(7));
             QCOMPARE(oDone.count(), 0);
-            QCOMPARE(pController->m_bDeclarationUncertain, firstText == "unknown");
+            QCOMPARE(bool(pController->m_bDeclarationUncertain), firstText == "unknown");
             if (quit) {
                 // The job stays, with what names its declaration, for a
                 // start that can ask the service.
                 QVERIFY(vorntest::runUntilQuit([&] { pController->closeVornPrinter(true); }));
                 QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
                 QCOMPARE(requestsTo("/printer/updatedocument") - nBefore, declarationRequests);
+                QCOMPARE(requestsTo("/printer/documentsecurity") - nChecksBefore, checks);
                 return;
             }
             // What the sending screen's "Réessayer" does.
@@ -754,6 +777,7 @@ private slots:
         QVERIFY(pController->m_bSent);
         waitForTasks();
         QCOMPARE(requestsTo("/printer/updatedocument") - nBefore, declarationRequests);
+        QCOMPARE(requestsTo("/printer/documentsecurity") - nChecksBefore, checks);
         const QString sContainer = declared(pController->m_sContentName).value("container").toString();
         checkDeclared(*pController, vorntest::readFile(sContainer), QString(), false);
         // Sent: the job and what named its declaration are gone.

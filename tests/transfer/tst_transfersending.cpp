@@ -14,6 +14,7 @@
 #include "protection/s_index.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_userconfiguration.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
@@ -578,25 +579,82 @@ private slots:
         waitForTasks();
     }
 
-    // The declaration's answer lost on its way back, once the service had
-    // taken it: the signed request is not sent again (the service would
-    // refuse the replay and the user read its raw text); the service, asked,
-    // holds the transfer, and the sending ends as if the answer had come.
-    void declarationAnswerLost()
+    // The declaration's answer lost on its way back, or replaced by one that
+    // is not the service's (a captive portal's page, an answer whose
+    // signature fails), once the service had taken it: the signed request is
+    // not sent again (the service would refuse the replay and the user read
+    // its raw text); the service, asked, holds the transfer, and the sending
+    // ends as if the answer had come. When it cannot be asked, the user reads
+    // that it may have the transfer, and the retry asks before declaring
+    // again; not held, the network's text and the retry declares. A 4xx once
+    // the body had left is the service's refusal, told as such. One transfer
+    // declared in the end.
+    void declarationAnswerNotTheServices_data()
     {
+        QTest::addColumn<QString>("fault");
+        // What the user reads first: nothing, "unknown" (the service may have
+        // it), "network" or "refused".
+        QTest::addColumn<QString>("firstText");
+        QTest::addColumn<int>("declarationRequests");
+        // How often the service was asked whether it holds the transfer.
+        QTest::addColumn<int>("checks");
+        QTest::newRow("answer lost, held") << "lost" << "" << 1 << 1;
+        QTest::newRow("a gateway's page, held") << "page" << "" << 1 << 1;
+        QTest::newRow("signature fails, held") << "tamper" << "" << 1 << 1;
+        QTest::newRow("cannot be asked at once, held") << "lost, unasked" << "unknown" << 1 << 2;
+        QTest::newRow("not held") << "not taken" << "network" << 2 << 1;
+        QTest::newRow("refused once its body left") << "refused" << "refused" << 2 << 0;
+    }
+
+    void declarationAnswerNotTheServices()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, firstText);
+        QFETCH(int, declarationRequests);
+        QFETCH(int, checks);
         vorntest::ServiceFront oFront;
         QVERIFY(oFront.standBefore(m_oService));
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
         auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
         QVERIFY(pController);
-        QVERIFY(oFront.dropAnswers("/v1/printer/updatedocument"));
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        if (fault.startsWith("lost"))
+            QVERIFY(oFront.dropAnswers(sDeclaration));
+        if (fault == "page")
+            QVERIFY(oFront.replaceAnswers(sDeclaration));
+        if (fault == "tamper")
+            QVERIFY(oFront.tamperAnswers(sDeclaration));
+        // The check, were it asked, could not answer at once.
+        if (fault == "lost, unasked" || fault == "refused")
+            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+        if (fault == "not taken")
+            m_oService.control("fail", {{"path", sDeclaration}, {"hang", 1}, {"times", 1}});
+        if (fault == "refused")
+            m_oService.control("fail", {{"path", sDeclaration}, {"status", 403}, {"times", 1}});
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
+        const int nChecks = requestsTo("/printer/documentsecurity").size();
 
         QStringList lErrors;
-        QVERIFY(run(*pController, 0, lErrors));
-        QCOMPARE(lErrors, QStringList());
+        if (firstText.isEmpty()) {
+            QVERIFY(run(*pController, 0, lErrors));
+            QCOMPARE(lErrors, QStringList());
+        } else {
+            QVERIFY(!run(*pController, 1, lErrors));
+            QCOMPARE(lErrors.size(), 1);
+            QCOMPARE(pController->m_nStep, 10);
+            if (firstText == "unknown")
+                QVERIFY2(lErrors.first().startsWith(QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre "
+                                                                      "transfert")),
+                         qPrintable(lErrors.first()));
+            else
+                QCOMPARE(lErrors.first(), KSWebServiceUtilities::errorMessage(firstText == "refused" ? 4 : 7));
+            // What the progress screen's "Réessayer" does.
+            QVERIFY(run(*pController, 0, lErrors));
+            QCOMPARE(lErrors.size(), 1);
+        }
         QCOMPARE(pController->m_nStep, 11);
-        QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations, 1);
-        QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 1);
+        QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations, declarationRequests);
+        QCOMPARE(requestsTo("/printer/documentsecurity").size() - nChecks, checks);
         QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
     }
@@ -1436,11 +1494,14 @@ private slots:
     // Quitting just after SEND: the question says the transfer is
     // being sent; the sending ends behind it (the declaration answers late),
     // and the question then says that the transfer was sent. Return answers
-    // no; the success page is there with QUITTER focused.
+    // no; the success page is there with QUITTER focused. (The upload too
+    // is answered late: the question is read before the declaration leaves,
+    // which it would then tell.)
     void quitQuestionFollowsTheSending()
     {
         auto pController = readyToSend(QStringLiteral("Question"), false);
         QVERIFY(pController);
+        m_oService.control("fail", {{"path", "/v1/printer/uploadvornchunked"}, {"delay", 2}, {"times", 1}});
         m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"delay", 3}, {"times", 1}});
         pController->m_pWindow = new VornPrinterWindow(*pController, true);
         auto* pOutput = new VornTransferOutput(*pController, pController->m_pWindow);
@@ -1472,6 +1533,57 @@ private slots:
         QCOMPARE(pController->m_pWindow->focusWidget(), pDone->findChild<QWidget*>("quitButton"));
         QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
         waitForTasks();
+    }
+
+    // Closing the window while the declaration's answer is awaited: its
+    // body has left and the service may hold the transfer; the question says
+    // so. "Oui" ends the program; the service holds the transfer once.
+    void quitWhileTheDeclarationIsAwaited()
+    {
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        auto pController = readyToSend(QStringLiteral("Question"), false);
+        QVERIFY(pController);
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
+        pController->m_pWindow = new VornPrinterWindow(*pController, true);
+        // The window's close asks, as the program's start connects it.
+        connect(pController->m_pWindow, SIGNAL(closeVornPrinter()), pController.get(), SLOT(closeVornPrinter()));
+        auto* pOutput = new VornTransferOutput(*pController, pController->m_pWindow);
+        pController->m_pOutputScreen = pOutput;
+        pController->m_pWindow->show();
+        // Shown, the progress screen starts the sending.
+        pController->m_pWindow->setScreen(pOutput);
+        // The service took it; its answer waits in the front.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QJsonValue& oEntry : oFront.log())
+                    if (oEntry.toObject().value("path").toString() == sDeclaration
+                        && oEntry.toObject().value("status").toInt(-1) == 0)
+                        return true;
+                return false;
+            }(),
+            90000);
+
+        QString sAsked;
+        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+            sAsked = a_pBox->findChild<QLabel*>("message")->text();
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QSignalSpy oErrors(pController.get(), &VornTransferController::generateTransferError);
+        VornTransferController* pRaw = pController.get();
+        QVERIFY(vorntest::runUntilQuit([pRaw] { pRaw->m_pWindow->close(); }, 30000));
+        QCOMPARE(sAsked, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre transfert, mais nul ne le "
+                                           "sait encore. Si vous quittez maintenant, cela reste inconnu : le "
+                                           "programme le demandera au serveur au prochain transfert de ces mêmes "
+                                           "fichiers, avant tout nouvel envoi. Voulez-vous quitter ?"));
+        QVERIFY(!pController->m_bDone);
+        const QString sContentName = pController->m_sContentName;
+        // Stopped by the close: no failure offered for a retry.
+        waitForTasks();
+        QCOMPARE(oErrors.count(), 0);
+        pController.reset();
+        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), 1);
     }
 
     // Quitting during a request cancels it: no error to retry, and the close
