@@ -4,6 +4,7 @@
 #include "app/vornprinterwindow.h"
 #include "options/vornsaveprofile.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornbasescreen.h"
 
@@ -175,7 +176,7 @@ void VornProfileList::pick(int a_nIndex)
     const auto fQuestion = [nId, sName](const QString& a_sChoices) {
         return nId >= 0 ? tr("Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : "
                              "%2. Voulez-vous appliquer ce profil ?")
-                              .arg(sName, a_sChoices)
+                              .arg(KSOutsideText::isolated(sName), a_sChoices)
                         : tr("Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous "
                              "avez choisi vous-même : %1. Voulez-vous continuer ?")
                               .arg(a_sChoices);

@@ -31,6 +31,7 @@
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -218,7 +219,7 @@ QString VornPrinterController::alreadySentText(const QString& a_sTitle)
 {
     return tr("Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit "
               "interrompu. La tâche d'impression est supprimée.")
-        .arg(a_sTitle);
+        .arg(KSOutsideText::isolated(a_sTitle));
 }
 
 QString VornPrinterController::cannotAskText(const QString& a_sTitle)
@@ -226,7 +227,7 @@ QString VornPrinterController::cannotAskText(const QString& a_sTitle)
     return tr("Le programme a été interrompu pendant l'envoi du document « %1 » et le serveur VornFiles n'a pas pu "
               "être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; si "
               "vous quittez, la tâche d'impression est conservée pour le prochain lancement.")
-        .arg(a_sTitle);
+        .arg(KSOutsideText::isolated(a_sTitle));
 }
 
 void VornPrinterController::tell(const QString& a_sText)
@@ -682,7 +683,7 @@ QString VornPrinterController::filesLeftText(const QStringList& a_lPaths)
 {
     QStringList lShown;
     for (const QString& sPath : a_lPaths)
-        lShown << QDir::toNativeSeparators(sPath);
+        lShown << KSOutsideText::isolatedPath(sPath);
     return tr("Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le "
               "document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou "
               "contactez votre support :\n%1")
