@@ -198,6 +198,10 @@ int run(const QString& a_sSpoolFolder)
         oNotice.exec();
         return 1;
     }
+    // From the claim on, an ending by a signal gives the job back.
+    if (!sJob.isEmpty())
+        VornJobLock::releaseOnTermination(pSpool->workingDescriptor(),
+                                          QFile::encodeName(VornStartup::lockNameOf(sJob)));
     // A job that is never claimed until the user acts is named at every
     // start, whether or not another job was claimed.
     const QString sUnclaimable = unclaimableJobsText(*pSpool);
@@ -227,7 +231,6 @@ int run(const QString& a_sSpoolFolder)
         oNotice.exec();
         return 1;
     }
-    VornJobLock::releaseOnTermination(pSpool->workingDescriptor(), QFile::encodeName(VornStartup::lockNameOf(sJob)));
     VornPrinterController oController(pSpool, sJob);
     // A job with its description and no PostScript (a job that an earlier
     // version gave back once converted, or one the print back end left

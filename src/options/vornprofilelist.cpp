@@ -251,7 +251,7 @@ void VornProfileList::profileLoaded()
 
 void VornProfileList::profileLoadError(const QString& a_sErrorMsg)
 {
-    KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + a_sErrorMsg, &m_oScreen);
+    KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + KSOutsideText::isolatedLines(a_sErrorMsg), &m_oScreen);
     oMessage.exec();
     // Nothing changed: the profile applied before is still the one.
     m_nAppliedId = m_nPreviousId;

@@ -4,7 +4,6 @@
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
-#include "widgets/ksoutsidetext.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -60,7 +59,7 @@ QString VornServices_Base::statusError(const rapidjson::Value& a_oAnswer, int a_
     if (a_bHasError)
         *a_bHasError = bHasError;
     if (bHasError)
-        return KSOutsideText::isolatedLines(sError);
+        return sError;
     return KSWebServiceUtilities::ERROR_WITH_CODE.arg(a_nStatus);
 }
 

@@ -14,8 +14,9 @@ constexpr char16_t kPopIsolate = 0x2069;
 constexpr char16_t kPopEmbedding = 0x202C;
 constexpr char16_t kZeroWidthSpace = 0x200B;
 const QChar kEllipsis(0x2026);
-// Characters in a row without a place to break before one is made.
-constexpr int kLongestRun = 30;
+// Characters in a row without a place to break before one is made: a run
+// that long still fits a notice's width.
+constexpr int kLongestRun = 60;
 
 bool opensEmbedding(char16_t a_cChar)
 {

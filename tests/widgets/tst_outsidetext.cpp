@@ -138,9 +138,9 @@ private slots:
     // A long run without a space can be wrapped, and only such a run.
     void longRunsCanBeWrapped()
     {
-        const QString sRun = QString("x").repeated(100);
+        const QString sRun = QString("x").repeated(150);
         const QString sShown = KSOutsideText::isolated(sRun);
-        QVERIFY(sShown.count(kBreak) >= 3);
+        QCOMPARE(sShown.count(kBreak), 2);
         QCOMPARE(QString(sShown).remove(kBreak), inIsolate(sRun));
         QCOMPARE(KSOutsideText::isolated("un titre fait de mots courts"),
                  inIsolate("un titre fait de mots courts"));
