@@ -300,6 +300,30 @@ Please check this folder or contact your support.</translation>
             <translation>The document to print “%1” is already being handled by the program open in process %2: it is not sent a second time. If its window does not open, stop that process: the document will be taken up at the next start.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » est vide. Une version précédente du programme laissait un tel verrou à un document déjà envoyé dont les fichiers n'avaient pas pu être supprimés ; un arrêt brutal de l'ordinateur au moment où le document était pris en charge en laisse aussi. Si ce document n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement. S'il l'a été, supprimez ses fichiers du dossier d'impression.</source>
+            <translation>The document to print “%1” is not sent: its lock “%2” is empty. An earlier version of the program left such a lock on a document already sent whose files could not be removed; the computer stopping abruptly just as the document was being taken up leaves one too. If this document was not sent, remove this lock: it will be sent at the next start. If it was, remove its files from the print folder.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » ne peut pas être lu (il est tronqué, illisible ou n'a pas été écrit par ce programme) ; le programme ne peut donc pas savoir si le document est en cours d'envoi ou déjà envoyé. Si aucune fenêtre du programme ne l'envoie et qu'il n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement.</source>
+            <translation>The document to print “%1” is not sent: its lock “%2” cannot be read (it is cut short, unreadable or was not written by this program), so the program cannot tell whether the document is being sent or was sent already. If no window of the program is sending it and it was not sent, remove this lock: it will be sent at the next start.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : à la place de son verrou, « %2 » n'est pas un fichier ordinaire (c'est un dossier, un lien ou un fichier spécial). Supprimez-le : le document sera envoyé au prochain lancement.</source>
+            <translation>The document to print “%1” is not sent: in place of its lock, “%2” is not an ordinary file (it is a folder, a link or a special file). Remove it: the document will be sent at the next start.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » appartient à un autre compte (%3) ; le programme ne peut donc pas savoir si le document est en cours d'envoi ou déjà envoyé. Si aucune fenêtre du programme ne l'envoie et qu'il n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement.</source>
+            <translation>The document to print “%1” is not sent: its lock “%2” belongs to another account (%3), so the program cannot tell whether the document is being sent or was sent already. If no window of the program is sending it and it was not sent, remove this lock: it will be sent at the next start.</translation>
+        </message>
+        <message>
+            <source>Le fichier d'impression « %1 » n'est pas envoyé : il appartient à un autre compte (%2), qui a pu le déposer dans votre dossier d'impression. Si vous n'avez pas imprimé ce document, supprimez ce fichier et ceux de la même tâche, ou demandez-le à votre support.</source>
+            <translation>The print file “%1” is not sent: it belongs to another account (%2), which may have put it into your print folder. If you did not print this document, remove this file and the other files of the same job, or ask your support to do it.</translation>
+        </message>
+        <message>
+            <source>Les tâches d'impression non envoyées sont plus nombreuses (%1 en tout) : voyez le dossier d'impression « %2 ».</source>
+            <translation>More print jobs are not sent (%1 in all): see the print folder “%2”.</translation>
+        </message>
+        <message>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>The document to print is kept: it will be taken up at the next start.</translation>
         </message>

@@ -300,6 +300,30 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
             <translation>El documento que se va a imprimir «%1» ya lo gestiona el programa abierto en el proceso %2: no se envía una segunda vez. Si su ventana no se abre, detenga ese proceso: el documento se retomará en el próximo inicio.</translation>
         </message>
         <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » est vide. Une version précédente du programme laissait un tel verrou à un document déjà envoyé dont les fichiers n'avaient pas pu être supprimés ; un arrêt brutal de l'ordinateur au moment où le document était pris en charge en laisse aussi. Si ce document n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement. S'il l'a été, supprimez ses fichiers du dossier d'impression.</source>
+            <translation>El documento que se va a imprimir «%1» no se envía: su archivo de bloqueo «%2» está vacío. Una versión anterior del programa dejaba un bloqueo así a un documento ya enviado cuyos archivos no se habían podido eliminar; una parada brusca del ordenador justo cuando se tomaba el documento también lo deja. Si este documento no se envió, elimine este bloqueo: se enviará en el próximo inicio. Si se envió, elimine sus archivos de la carpeta de impresión.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » ne peut pas être lu (il est tronqué, illisible ou n'a pas été écrit par ce programme) ; le programme ne peut donc pas savoir si le document est en cours d'envoi ou déjà envoyé. Si aucune fenêtre du programme ne l'envoie et qu'il n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement.</source>
+            <translation>El documento que se va a imprimir «%1» no se envía: su archivo de bloqueo «%2» no se puede leer (está cortado, es ilegible o no lo escribió este programa), así que el programa no puede saber si el documento se está enviando o ya se envió. Si ninguna ventana del programa lo está enviando y no se envió, elimine este bloqueo: se enviará en el próximo inicio.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : à la place de son verrou, « %2 » n'est pas un fichier ordinaire (c'est un dossier, un lien ou un fichier spécial). Supprimez-le : le document sera envoyé au prochain lancement.</source>
+            <translation>El documento que se va a imprimir «%1» no se envía: en lugar de su archivo de bloqueo, «%2» no es un archivo normal (es una carpeta, un enlace o un archivo especial). Elimínelo: el documento se enviará en el próximo inicio.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » appartient à un autre compte (%3) ; le programme ne peut donc pas savoir si le document est en cours d'envoi ou déjà envoyé. Si aucune fenêtre du programme ne l'envoie et qu'il n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement.</source>
+            <translation>El documento que se va a imprimir «%1» no se envía: su archivo de bloqueo «%2» pertenece a otra cuenta (%3), así que el programa no puede saber si el documento se está enviando o ya se envió. Si ninguna ventana del programa lo está enviando y no se envió, elimine este bloqueo: se enviará en el próximo inicio.</translation>
+        </message>
+        <message>
+            <source>Le fichier d'impression « %1 » n'est pas envoyé : il appartient à un autre compte (%2), qui a pu le déposer dans votre dossier d'impression. Si vous n'avez pas imprimé ce document, supprimez ce fichier et ceux de la même tâche, ou demandez-le à votre support.</source>
+            <translation>El archivo de impresión «%1» no se envía: pertenece a otra cuenta (%2), que puede haberlo dejado en su carpeta de impresión. Si usted no imprimió este documento, elimine este archivo y los demás archivos del mismo trabajo, o pida a su soporte que lo haga.</translation>
+        </message>
+        <message>
+            <source>Les tâches d'impression non envoyées sont plus nombreuses (%1 en tout) : voyez le dossier d'impression « %2 ».</source>
+            <translation>Hay más trabajos de impresión que no se envían (%1 en total): vea la carpeta de impresión «%2».</translation>
+        </message>
+        <message>
             <source>Le document à imprimer est conservé : il sera repris au prochain lancement.</source>
             <translation>El documento que se va a imprimir se conserva: se retomará en el próximo inicio.</translation>
         </message>

@@ -13,6 +13,7 @@
 #include "webservice/kswebserviceutilities.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "vornbuildsettings.h"
 
@@ -36,7 +37,7 @@ void VornController::updateApplicationSlot(const QString& a_sVersion, const QStr
     }
 
     KSMessageBoxYN oQuestion(tr("Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?")
-                                 .arg(a_sVersion, a_sText),
+                                 .arg(KSOutsideText::isolated(a_sVersion), KSOutsideText::isolatedLines(a_sText)),
                              tr("Oui"), tr("Non"), m_pWindow);
     oQuestion.linkToPreference(QStringLiteral("WarnToUpdate"), a_sVersion, false);
     if (oQuestion.exec() != QDialog::Accepted) {

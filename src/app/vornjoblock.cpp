@@ -8,6 +8,7 @@
 #include <QList>
 #include <QtEndian>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -29,6 +30,12 @@ constexpr int kPidBytes = 8;
 constexpr int kLockBytes = 2 * kPidBytes;
 constexpr int kLockTries = 5;
 constexpr useconds_t kLockPauseUs = 20000;
+// The lock of a job that was sent or closed and whose files could not be
+// removed: of no length that names an instance, so that no version takes it
+// for one.
+const QByteArray kKept = QByteArrayLiteral("closed\n");
+// Each file written before it gets its lock's name has a name of its own.
+std::atomic<unsigned> g_nNextTemporary{0};
 
 // The lock as the signal handler needs it: its folder's descriptor and its
 // name, ready before any signal.
@@ -170,6 +177,66 @@ bool lockWithoutWaiting(int a_nFd)
     return false;
 }
 
+bool writeAll(int a_nFd, const QByteArray& a_oBytes)
+{
+    qint64 nDone = 0;
+    while (nDone < a_oBytes.size()) {
+        const ssize_t nWritten = ::write(a_nFd, a_oBytes.constData() + nDone, size_t(a_oBytes.size() - nDone));
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0)
+            return false;
+        nDone += nWritten;
+    }
+    return true;
+}
+
+// A new file of the folder, the user's alone, holding a_oBytes and synced,
+// under a hidden name of its own (a job's lock is never hidden: hidden jobs
+// are not jobs), given in a_rName; false when the folder refuses it.
+bool writeTemporary(int a_nWorking, const QByteArray& a_oBytes, QByteArray& a_rName)
+{
+    int nFd = -1;
+    for (int nTry = 0; nTry < 100 && nFd < 0; ++nTry) {
+        a_rName = ".lock-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(g_nNextTemporary++);
+        nFd = ::openat(a_nWorking, a_rName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       S_IRUSR | S_IWUSR);
+        if (nFd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (nFd < 0)
+        return false;
+    const bool bWritten = writeAll(nFd, a_oBytes) && ::fsync(nFd) == 0;
+    if (::close(nFd) != 0 || !bWritten) {
+        ::unlinkat(a_nWorking, a_rName.constData(), 0);
+        return false;
+    }
+    return true;
+}
+
+bool existsAt(int a_nWorking, const QByteArray& a_oName)
+{
+    struct stat oInfo;
+    return ::fstatat(a_nWorking, a_oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The lock made where the file system has no hard links: created exclusively
+// under its name, then written and synced, as are the folder's entries.
+Result createInPlace(int a_nWorking, const QByteArray& a_oName, const QByteArray& a_oLock)
+{
+    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             S_IRUSR | S_IWUSR);
+    if (nFd < 0)
+        return errno == EEXIST || existsAt(a_nWorking, a_oName) ? Result::Taken : Result::Unusable;
+    const bool bWritten = writeAll(nFd, a_oLock) && ::fsync(nFd) == 0;
+    if (::close(nFd) != 0 || !bWritten) {
+        ::unlinkat(a_nWorking, a_oName.constData(), 0);
+        return Result::Unusable;
+    }
+    ::fsync(a_nWorking);
+    return Result::Locked;
+}
+
 void releaseAndEnd(int a_nSignal)
 {
     // Only async-signal-safe calls from here on.
@@ -185,23 +252,48 @@ void releaseAndEnd(int a_nSignal)
 
 Result create(int a_nWorking, const QByteArray& a_oName)
 {
-    // Exclusive creation: of two instances racing for one job, only one wins.
     // The lock is this user's alone: whoever could open it could hold it.
-    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             S_IRUSR | S_IWUSR);
-    if (nFd < 0) {
-        struct stat oInfo;
-        return errno == EEXIST || ::fstatat(a_nWorking, a_oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) == 0
-                   ? Result::Taken
-                   : Result::Unusable;
-    }
     const QByteArray oLock = ownLockBytes();
-    const bool bWritten = ::write(nFd, oLock.constData(), size_t(oLock.size())) == ssize_t(oLock.size());
-    if (::close(nFd) != 0 || !bWritten) {
-        ::unlinkat(a_nWorking, a_oName.constData(), 0);
-        return Result::Unusable;
+    QByteArray oTemporary;
+    if (!writeTemporary(a_nWorking, oLock, oTemporary))
+        return existsAt(a_nWorking, a_oName) ? Result::Taken : Result::Unusable;
+    // Exclusive, as a link never replaces a name: of two instances racing
+    // for one job, only one wins.
+    const int nLinked = ::linkat(a_nWorking, oTemporary.constData(), a_nWorking, a_oName.constData(), 0);
+    const int nError = errno;
+    ::unlinkat(a_nWorking, oTemporary.constData(), 0);
+    if (nLinked == 0) {
+        ::fsync(a_nWorking);
+        return Result::Locked;
     }
-    return Result::Locked;
+    if (nError == EPERM || nError == EOPNOTSUPP || nError == ENOSYS)
+        return createInPlace(a_nWorking, a_oName, oLock);
+    return nError == EEXIST || existsAt(a_nWorking, a_oName) ? Result::Taken : Result::Unusable;
+}
+
+Unreadable unreadable(int a_nWorking, const QByteArray& a_oName)
+{
+    struct stat oNamed;
+    if (::fstatat(a_nWorking, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Unreadable::None : Unreadable::Damaged;
+    if (!S_ISREG(oNamed.st_mode))
+        return Unreadable::NotAFile;
+    if (oNamed.st_uid != ::geteuid())
+        return Unreadable::NotTheUsers;
+    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (nFd < 0)
+        return errno == ENOENT ? Unreadable::None : Unreadable::Damaged;
+    struct stat oInfo;
+    unsigned char aBytes[kLockBytes + 1];
+    const ssize_t nRead = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) ? ::read(nFd, aBytes, sizeof aBytes) : -1;
+    ::close(nFd);
+    Owner oOwner;
+    if (nRead == 0)
+        return Unreadable::Empty;
+    if (ownerOf(aBytes, nRead, oOwner)
+        || (nRead == kKept.size() && std::memcmp(aBytes, kKept.constData(), size_t(nRead)) == 0))
+        return Unreadable::None;
+    return Unreadable::Damaged;
 }
 
 bool isStale(int a_nWorking, const QByteArray& a_oName)
@@ -249,18 +341,27 @@ bool takeOver(int a_nWorking, const QByteArray& a_oName)
 
 bool keepForGood(int a_nWorking, const QByteArray& a_oName)
 {
-    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (nFd < 0)
         return false;
     struct stat oInfo;
     unsigned char aBytes[kLockBytes + 1];
     Owner oOwner;
-    const bool bKept = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
-                       && ownerOf(aBytes, ::pread(nFd, aBytes, sizeof aBytes, 0), oOwner)
-                       && oOwner.pid == QCoreApplication::applicationPid()
-                       && ::ftruncate(nFd, 0) == 0 && ::fsync(nFd) == 0;
+    const bool bOwn = ::fstat(nFd, &oInfo) == 0 && S_ISREG(oInfo.st_mode) && oInfo.st_uid == ::geteuid()
+                      && ownerOf(aBytes, ::pread(nFd, aBytes, sizeof aBytes, 0), oOwner)
+                      && oOwner.pid == QCoreApplication::applicationPid();
     ::close(nFd);
-    return bKept;
+    // This instance runs, so no other takes its lock over meanwhile: the
+    // name holds its lock until the kept one replaces it whole.
+    QByteArray oTemporary;
+    if (!bOwn || !writeTemporary(a_nWorking, kKept, oTemporary))
+        return false;
+    if (::renameat(a_nWorking, oTemporary.constData(), a_nWorking, a_oName.constData()) != 0) {
+        ::unlinkat(a_nWorking, oTemporary.constData(), 0);
+        return false;
+    }
+    ::fsync(a_nWorking);
+    return true;
 }
 
 void releaseOnTermination(int a_nWorking, const QByteArray& a_oName)

@@ -12,17 +12,43 @@ namespace kestrane {
 // and one starting instance may take the job over. Ids are given again: a
 // live process of the id that runs as another account, or that started at
 // another time than the lock says, is not the instance that wrote it.
+//
+// A job that was sent (or closed) but whose files could not be removed keeps
+// a lock that holds the text "closed" and a line break (see keepForGood): it
+// is never taken over. A lock is written whole before its name appears, and
+// synced, so that a power cut never leaves one empty or cut short. An empty
+// lock is what an earlier version kept for such a job, or what a power cut
+// left of that version's claim: whether its job was sent cannot be told, so
+// it is not taken over either, and the start names it with what it means
+// (see unreadable).
 namespace VornJobLock {
 
 enum class Result { Locked, Taken, Unusable };
+
+// Why a lock that is there says nothing of its job: None when it names its
+// instance or keeps its job for good (or there is no lock).
+enum class Unreadable {
+    None,
+    Empty,       // an earlier version's kept lock, or its claim cut by a power cut
+    Damaged,     // a file of another length or content, or one the user cannot read
+    NotAFile,    // a folder, a FIFO, a link, a device or a socket
+    NotTheUsers, // a file of another account's
+};
 
 // Every lock is reached by its name a_oName inside the "working" folder
 // a_nWorking (a descriptor), never through a link.
 
 // Creates the lock exclusively, readable by the user only, with this
 // process's id: Locked, Taken when the lock already exists (a link too),
-// Unusable when the folder refuses the file.
+// Unusable when the folder refuses the file. The lock is written and synced
+// under a name of its own, then linked to its name (which fails when the
+// name is taken), and the folder is synced: no one ever sees it empty or
+// half-written, a power cut included. A file system without hard links gets
+// the lock created exclusively under its name, written and synced there.
 Result create(int a_nWorking, const QByteArray& a_oName);
+
+// What is wrong with a lock that is there, if anything.
+Unreadable unreadable(int a_nWorking, const QByteArray& a_oName);
 
 // True when the lock names its instance (8 or 16 bytes) and that instance no
 // longer runs.
@@ -40,10 +66,12 @@ qint64 holder(int a_nWorking, const QByteArray& a_oName);
 // or is not a regular file of this user's.
 bool takeOver(int a_nWorking, const QByteArray& a_oName);
 
-// Empties this process's own lock, for a job whose files could not be removed
-// when it closed: an empty lock is never judged stale, so no later start
-// takes the job over and sends it again; it stays held until someone removes
-// the lock. False when the lock is not this process's regular file.
+// Replaces this process's own lock by the "closed" one, for a job whose files
+// could not be removed when it closed: it is never judged stale, so no later
+// start takes the job over and sends it again; it stays held until someone
+// removes the lock. The new lock is written and synced under a name of its
+// own, then renamed over the lock, so that the name always holds one or the
+// other whole. False when the lock is not this process's regular file.
 bool keepForGood(int a_nWorking, const QByteArray& a_oName);
 
 // On SIGTERM (and SIGINT, SIGHUP) the process gives the job back: it removes

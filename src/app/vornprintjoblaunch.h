@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vornjoblock.h"
 #include "vornsafefolder.h"
 
 #include <QString>
@@ -17,7 +18,11 @@ namespace VornPrintJobLaunch {
 // and the exit code is 1. So it is when the work folder (the converter's
 // cache) cannot be used: the job is given back, kept in the spool for a
 // later run, and the notice says so. A job whose PostScript is missing is
-// named in a notice and removed, with 1. These checks come before the sign-in.
+// named in a notice and removed, with 1. A job that is not claimed because a
+// file of it is another account's or its lock says nothing of it is named in
+// a notice, with what to do, before the claimed job goes on (or the program
+// ends, with 1, when nothing was claimed). These checks come before the
+// sign-in.
 int run(const QString& a_sSpoolFolder);
 
 // The notice for a job (its title) whose PostScript (a_sFile) is missing.
@@ -26,6 +31,20 @@ QString missingDocumentText(const QString& a_sTitle, const QString& a_sFile);
 // The notice's line for a job (its title) that the running instance a_nPid
 // holds, when a start finds nothing else to claim.
 QString heldJobText(const QString& a_sTitle, qint64 a_nPid);
+
+// The notice's line for a job (its title) that is not claimed because its
+// lock (a_sLock, a path) says nothing of it, for that reason (not None); the
+// account that owns the lock for NotTheUsers.
+QString unreadableLockText(const QString& a_sTitle, const QString& a_sLock, VornJobLock::Unreadable a_eLock,
+                           const QString& a_sAccount = QString());
+
+// The notice's line for a job whose file (a_sFile, a path) another account
+// owns.
+QString otherAccountsFileText(const QString& a_sFile, const QString& a_sAccount);
+
+// The notice's last line when it names only the first of the a_nCount jobs
+// of the spool folder a_sFolder that are not claimed.
+QString moreUnclaimableJobsText(int a_nCount, const QString& a_sFolder);
 
 // The sentence that tells that the job is kept.
 QString jobKeptText();

@@ -1,5 +1,7 @@
 #include "vornsafefolder.h"
 
+#include "widgets/ksoutsidetext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -189,6 +191,8 @@ struct ListWriters
     QStringList named;        // as setfacl names them: "u:name", "g:name"
 };
 
+} // namespace
+
 QString accountName(uid_t a_nUser)
 {
     std::vector<char> aBuffer(16384);
@@ -198,6 +202,8 @@ QString accountName(uid_t a_nUser)
         return QString::fromLocal8Bit(pFound->pw_name);
     return QString::number(a_nUser);
 }
+
+namespace {
 
 QString groupName(gid_t a_nGroup)
 {
@@ -702,7 +708,7 @@ QStringList listWritersOf(const QString& a_sFolder)
 
 QString unsafeLevelText(const QString& a_sFolder, Fault a_eFault)
 {
-    const QString sFolder = QDir::toNativeSeparators(a_sFolder);
+    const QString sFolder = KSOutsideText::isolatedPath(a_sFolder);
     QString sFix;
     switch (a_eFault) {
     case Fault::OpenToOthers:
@@ -719,7 +725,7 @@ QString unsafeLevelText(const QString& a_sFolder, Fault a_eFault)
         sFix = QCoreApplication::translate("VornSafeFolder", "Retirez de sa liste de contrôle d'accès les entrées qui "
                                                              "permettent à d'autres d'y écrire (setfacl -x %1 « %2 »), "
                                                              "puis relancez le programme.")
-                   .arg(listWritersOf(a_sFolder).join(QLatin1Char(',')), sFolder);
+                   .arg(KSOutsideText::isolated(listWritersOf(a_sFolder).join(QLatin1Char(','))), sFolder);
         break;
     case Fault::OtherOwner:
         sFix = QCoreApplication::translate("VornSafeFolder", "Il doit être à vous ou à l'administrateur du système : "

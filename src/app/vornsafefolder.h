@@ -133,6 +133,9 @@ int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault&
 // it is (not following a link): Missing, Link, NotFolder or Unusable.
 Fault faultOfEntry(int a_nParent, const QByteArray& a_oName, bool a_bWantFolder);
 
+// The account's name, or its number when it has none.
+QString accountName(uid_t a_nUser);
+
 // The reason for a notice, translated: "it is a symbolic link", ...
 QString reasonText(Fault a_eFault, bool a_bFolder = true);
 

@@ -2,6 +2,8 @@
 
 #include "vornsafefolder.h"
 
+#include "widgets/ksoutsidetext.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -277,7 +279,7 @@ QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sRe
                   : QCoreApplication::translate("VornSettingsFile",
                                                 "Les paramètres ne peuvent pas être lus : le fichier « %1 » est "
                                                 "inutilisable (%2).\nVérifiez ce fichier ou contactez votre support.");
-    return sText.arg(QDir::toNativeSeparators(a_sPath), a_sReason);
+    return sText.arg(KSOutsideText::isolatedPath(a_sPath), a_sReason);
 }
 
 QString noProcText()
@@ -290,7 +292,7 @@ QString noProcText()
 
 QString unsavedText(Unsaved a_eWhy, Fault a_eFault)
 {
-    const QString sFile = QDir::toNativeSeparators(settingsPath());
+    const QString sFile = KSOutsideText::isolatedPath(settingsPath());
     switch (a_eWhy) {
     case Unsaved::Busy:
         return QCoreApplication::translate("VornSettingsFile",

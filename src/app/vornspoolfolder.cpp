@@ -85,6 +85,16 @@ bool VornSpoolFolder::isRegularFile(const QString& a_sName, const struct stat* a
            && (!a_pIdentity || (oInfo.st_dev == a_pIdentity->st_dev && oInfo.st_ino == a_pIdentity->st_ino));
 }
 
+qint64 VornSpoolFolder::ownerOf(const QString& a_sName) const
+{
+    struct stat oInfo;
+    if (m_nFd < 0 || !isPlainName(a_sName)
+        || ::fstatat(m_nFd, QFile::encodeName(a_sName).constData(), &oInfo, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(oInfo.st_mode))
+        return -1;
+    return qint64(oInfo.st_uid);
+}
+
 int VornSpoolFolder::openFile(const QString& a_sName, struct stat* a_pInfo, Fault* a_pFault) const
 {
     Fault eFault = isPlainName(a_sName) ? m_eFault : Fault::Missing;

@@ -42,6 +42,10 @@ public:
     // a_pIdentity, only while the name still is that file.
     bool isRegularFile(const QString& a_sName, const struct stat* a_pIdentity = nullptr) const;
 
+    // The account that owns a regular file of the folder (a link is not
+    // followed), or -1 when there is no such file.
+    qint64 ownerOf(const QString& a_sName) const;
+
     // Opens a file of the folder for reading: not through a link, without
     // blocking on a FIFO or a device, and only when it is a regular file.
     // Returns the descriptor (close-on-exec) and its identity in a_pInfo, or

@@ -8,7 +8,9 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrane {
@@ -120,6 +122,24 @@ QString jobOf(const VornSpoolFolder& a_oSpool, const QString& a_sEntry)
     return a_oSpool.isRegularFile(a_sEntry) ? sBase : QString();
 }
 
+// The job's file (its ".info" entry or its ".ps") that another account owns,
+// with that account in *a_pOwner; empty when there is none. The print back
+// end may write the job as root; any other account may have slipped it into
+// the folder (one that its default access list opened to them for a while).
+QString otherAccountsFile(const VornSpoolFolder& a_oSpool, const QString& a_sEntry, const QString& a_sBase,
+                          qint64* a_pOwner = nullptr)
+{
+    for (const QString& sName : {a_sEntry, a_sBase + QLatin1String(".ps")}) {
+        const qint64 nOwner = a_oSpool.ownerOf(sName);
+        if (nOwner >= 0 && nOwner != qint64(::geteuid()) && nOwner != 0) {
+            if (a_pOwner)
+                *a_pOwner = nOwner;
+            return sName;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder, VornSafeFolder::Fault* a_pFault)
@@ -149,7 +169,7 @@ QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder, Vor
 
     for (const QString& sEntry : oEntries) {
         const QString sBase = jobOf(a_oSpool, sEntry);
-        if (sBase.isEmpty())
+        if (sBase.isEmpty() || !otherAccountsFile(a_oSpool, sEntry, sBase).isEmpty())
             continue;
         const QByteArray oLock = QFile::encodeName(lockNameOf(sBase));
         switch (VornJobLock::create(nWorking, oLock)) {
@@ -180,6 +200,35 @@ QList<QPair<QString, qint64>> heldPrintJobs(const VornSpoolFolder& a_oSpool)
             lHeld << qMakePair(sEntry, nHolder);
     }
     return lHeld;
+}
+
+QList<UnclaimableJob> unclaimablePrintJobs(const VornSpoolFolder& a_oSpool)
+{
+    QList<UnclaimableJob> lJobs;
+    const int nWorking = a_oSpool.workingDescriptor();
+    if (nWorking < 0)
+        return lJobs;
+    for (const QString& sEntry : a_oSpool.infoNames()) {
+        const QString sBase = jobOf(a_oSpool, sEntry);
+        if (sBase.isEmpty())
+            continue;
+        UnclaimableJob oJob;
+        oJob.info = sEntry;
+        oJob.file = otherAccountsFile(a_oSpool, sEntry, sBase, &oJob.owner);
+        if (oJob.file.isEmpty()) {
+            oJob.file = lockNameOf(sBase);
+            oJob.lock = VornJobLock::unreadable(nWorking, QFile::encodeName(oJob.file));
+            if (oJob.lock == VornJobLock::Unreadable::None)
+                continue;
+            struct stat oLock;
+            if (oJob.lock == VornJobLock::Unreadable::NotTheUsers
+                && ::fstatat(nWorking, QFile::encodeName(oJob.file).constData(), &oLock, AT_SYMLINK_NOFOLLOW) == 0)
+                oJob.owner = qint64(oLock.st_uid);
+            oJob.file = QLatin1String("working/") + oJob.file;
+        }
+        lJobs << oJob;
+    }
+    return lJobs;
 }
 
 QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder, VornSafeFolder::Fault* a_pFault)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vornjoblock.h"
 #include "vornsafefolder.h"
 
 #include <QList>
@@ -47,7 +48,9 @@ QString spoolFolder(const QString& a_sRoot, const QString& a_sUser);
 // "working/<base>.lock" is created exclusively and receives the process id as
 // 8 little-endian bytes; a stale lock (its process ended) is taken over. A job
 // is "<base>.info" (a regular file, not a link), its base name all that
-// precedes ".info". Returns the job's base name, or an empty text when there
+// precedes ".info". A job whose ".info" or ".ps" another account owns (neither
+// the user nor root, whose print back end may write the jobs) is not the
+// user's: it is never claimed (see unclaimablePrintJobs). Returns the job's base name, or an empty text when there
 // is no job to claim. A spool folder that is a link, another user's (root's
 // is accepted) or open to others' writing cannot be used, nor a "working"
 // folder that is not the user's alone (one that is the user's is narrowed) or
@@ -62,6 +65,21 @@ QString claimPrintJob(const QString& a_sSpoolFolder, QString* a_pUnusableFolder 
 // with the process id of each holder, in the claim's order; for a start that
 // claimed nothing (and so made or opened the "working" folder already).
 QList<QPair<QString, qint64>> heldPrintJobs(const VornSpoolFolder& a_oSpool);
+
+// A job that no start claims until someone acts on it.
+struct UnclaimableJob
+{
+    QString info;  // its ".info" entry
+    QString file;  // the file at fault: one of the job's, or its lock in "working"
+    VornJobLock::Unreadable lock = VornJobLock::Unreadable::None; // what is wrong with its lock, if anything
+    qint64 owner = -1; // the other account that owns that file, if it is another's
+};
+
+// The jobs of the folder that are not claimed because a file of theirs is
+// another account's, or because their lock says nothing of them (see
+// VornJobLock::unreadable), in the claim's order; for a start that made or
+// opened the "working" folder already.
+QList<UnclaimableJob> unclaimablePrintJobs(const VornSpoolFolder& a_oSpool);
 
 // Name of a job's lock in the "working" folder.
 QString lockNameOf(const QString& a_sBaseName);

@@ -1,5 +1,7 @@
 #include "vornworkfiles.h"
 
+#include "widgets/ksoutsidetext.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -206,7 +208,7 @@ QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFa
 {
     return QCoreApplication::translate("VornWorkFiles", "Le dossier de travail « %1 » est inutilisable (%2).\n"
                                                         "Vérifiez ce dossier ou contactez votre support.")
-        .arg(QDir::toNativeSeparators(a_sFolder), VornSafeFolder::reasonText(a_eFault));
+        .arg(KSOutsideText::isolatedPath(a_sFolder), VornSafeFolder::reasonText(a_eFault));
 }
 
 bool makePrivateFolder(const QString& a_sPath, QString* a_pError)

@@ -4,6 +4,7 @@
 #include "app/vornprinterwindow.h"
 #include "options/vornsaveprofile.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornbasescreen.h"
 
@@ -175,7 +176,7 @@ void VornProfileList::pick(int a_nIndex)
     const auto fQuestion = [nId, sName](const QString& a_sChoices) {
         return nId >= 0 ? tr("Appliquer le profil « %1 » remplace ce que vous avez choisi vous-même pour cet envoi : "
                              "%2. Voulez-vous appliquer ce profil ?")
-                              .arg(sName, a_sChoices)
+                              .arg(KSOutsideText::isolated(sName), a_sChoices)
                         : tr("Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous "
                              "avez choisi vous-même : %1. Voulez-vous continuer ?")
                               .arg(a_sChoices);
@@ -250,7 +251,7 @@ void VornProfileList::profileLoaded()
 
 void VornProfileList::profileLoadError(const QString& a_sErrorMsg)
 {
-    KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + a_sErrorMsg, &m_oScreen);
+    KSMessageBox oMessage(tr("Une erreur est survenue lors du chargement du profil :\n") + KSOutsideText::isolatedLines(a_sErrorMsg), &m_oScreen);
     oMessage.exec();
     // Nothing changed: the profile applied before is still the one.
     m_nAppliedId = m_nPreviousId;

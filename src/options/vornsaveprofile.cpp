@@ -6,6 +6,7 @@
 #include "app/vorntasks.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -68,7 +69,7 @@ void VornSaveProfile::deleteMode(const QString& a_sName)
 {
     // The question names the profile, as typed by whoever saved it.
     m_pUi->label_3->setTextFormat(Qt::PlainText);
-    m_pUi->label_3->setText(tr("Êtes-vous certain de vouloir supprimer le profil « %1 » ?").arg(a_sName));
+    m_pUi->label_3->setText(tr("Êtes-vous certain de vouloir supprimer le profil « %1 » ?").arg(KSOutsideText::isolated(a_sName)));
     hideInfo();
     m_pUi->nameContainer->hide();
     m_pUi->overwriteContainer->hide();

@@ -5,6 +5,7 @@
 #include "protection/vornprintercontroller.h"
 #include "webservice/vornservices_documentlist.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vorntablewidgetdateitem.h"
 
@@ -171,7 +172,7 @@ void VornPrinterModify::validate()
         const auto fQuestion = [sName](const QString& a_sChoices) {
             return tr("Mettre à jour le document « %1 » reprend ses destinataires et ses options, et remplace ce que "
                       "vous avez choisi vous-même pour cet envoi : %2. Voulez-vous mettre à jour ce document ?")
-                .arg(sName, a_sChoices);
+                .arg(KSOutsideText::isolated(sName), a_sChoices);
         };
         QPointer<VornPrinterModify> pAlive(this);
         const bool bReplace = m_oController.confirmReplacingChoices(fQuestion, tr("Confirmer"), this,

@@ -13,6 +13,7 @@
 #include "webservice/vornservices_updatedocument.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,8 +54,8 @@ bool VornManagerController::init()
 
 QString VornManagerController::cannotOpenText(VornContainerHeader::Result a_eResult, const QString& a_sPath)
 {
-    const QString sName = QFileInfo(a_sPath).fileName();
-    const QString sPath = QDir::toNativeSeparators(a_sPath);
+    const QString sName = KSOutsideText::isolated(QFileInfo(a_sPath).fileName(), KSOutsideText::kLongestPath);
+    const QString sPath = KSOutsideText::isolatedPath(a_sPath);
     const QString sCannotOpen = tr("Impossible d'ouvrir le document") + QLatin1String("\n\n");
     switch (a_eResult) {
     case VornContainerHeader::Result::Ok:

@@ -33,6 +33,7 @@
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -327,7 +328,7 @@ QString VornPrinterController::alreadySentText(const QString& a_sTitle)
 {
     return tr("Le document « %1 » a déjà été envoyé : le serveur VornFiles l'a reçu avant que le programme ne soit "
               "interrompu. La tâche d'impression est supprimée.")
-        .arg(a_sTitle);
+        .arg(KSOutsideText::isolated(a_sTitle));
 }
 
 QString VornPrinterController::cannotAskText(const QString& a_sTitle)
@@ -336,7 +337,7 @@ QString VornPrinterController::cannotAskText(const QString& a_sTitle)
               "être interrogé : le document a peut-être déjà été envoyé. « Réessayer » l'interroge de nouveau ; "
               "« Plus tard » conserve la tâche d'impression pour un prochain lancement et passe aux documents "
               "suivants ; « Abandonner » la supprime.")
-        .arg(a_sTitle);
+        .arg(KSOutsideText::isolated(a_sTitle));
 }
 
 QString VornPrinterController::otherAccountText(const QString& a_sTitle, const QString& a_sAccount)
@@ -346,7 +347,7 @@ QString VornPrinterController::otherAccountText(const QString& a_sTitle, const Q
               "conserve la tâche d'impression pour un lancement avec ce compte et passe aux documents suivants ; "
               "« Envoyer quand même » l'envoie avec votre compte, et ses destinataires pourraient le recevoir deux "
               "fois ; « Abandonner » la supprime.")
-        .arg(a_sTitle, a_sAccount);
+        .arg(KSOutsideText::isolated(a_sTitle), KSOutsideText::isolated(a_sAccount));
 }
 
 QString VornPrinterController::giveUpText(const QString& a_sTitle)
@@ -354,7 +355,7 @@ QString VornPrinterController::giveUpText(const QString& a_sTitle)
     return tr("Le document « %1 » a peut-être déjà été envoyé à ses destinataires. Si vous abandonnez la tâche "
               "d'impression, elle est supprimée et le programme ne pourra plus demander au serveur VornFiles s'il l'a "
               "reçu ; pour l'envoyer, il faudra l'imprimer de nouveau. Voulez-vous l'abandonner ?")
-        .arg(a_sTitle);
+        .arg(KSOutsideText::isolated(a_sTitle));
 }
 
 void VornPrinterController::tell(const QString& a_sText)
@@ -839,7 +840,7 @@ QString VornPrinterController::filesLeftText(const QStringList& a_lPaths)
 {
     QStringList lShown;
     for (const QString& sPath : a_lPaths)
-        lShown << QDir::toNativeSeparators(sPath);
+        lShown << KSOutsideText::isolatedPath(sPath);
     return tr("Ces fichiers de la tâche d'impression n'ont pas pu être supprimés du dossier d'impression, où le "
               "document reste lisible en clair ; la tâche ne sera pas envoyée une seconde fois. Supprimez-les ou "
               "contactez votre support :\n%1")

@@ -8,6 +8,7 @@
 #include "app/vorntasks.h"
 #include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/ksoutsidetext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -167,7 +168,7 @@ QString jobFileText(const QString& a_sPath, VornSafeFolder::Fault a_eFault)
                "kestrane::VornPrinterConverter",
                "Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).\n"
                "Vérifiez ce fichier ou contactez votre support.")
-        .arg(QDir::toNativeSeparators(a_sPath), VornSafeFolder::reasonText(a_eFault, false));
+        .arg(KSOutsideText::isolatedPath(a_sPath), VornSafeFolder::reasonText(a_eFault, false));
 }
 
 QStringList commonArguments()

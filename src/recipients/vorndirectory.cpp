@@ -19,6 +19,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_directorycalls.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 
 #include "ui_vorndirectory.h"
@@ -656,11 +657,15 @@ void VornDirectory::showAdded(const QStringList& a_lAdded, int a_nAsked)
         sText = a_nAsked == 1 ? tr("Ce contact est déjà parmi vos destinataires.")
                               : tr("Ces contacts sont déjà parmi vos destinataires.");
     else if (a_lAdded.size() == 1)
-        sText = tr("Ajouté à vos destinataires : %1").arg(a_lAdded.first());
-    else
+        sText = tr("Ajouté à vos destinataires : %1").arg(KSOutsideText::isolated(a_lAdded.first()));
+    else {
+        QStringList lShown;
+        for (const QString& sAdded : a_lAdded)
+            lShown << KSOutsideText::isolated(sAdded);
         sText = tr("%1 contacts ajoutés à vos destinataires : %2")
                     .arg(a_lAdded.size())
-                    .arg(a_lAdded.join(QStringLiteral(", ")));
+                    .arg(lShown.join(QStringLiteral(", ")));
+    }
     m_pAdded->setText(sText);
     m_pAdded->setToolTip(a_lAdded.join(QLatin1Char('\n')));
     m_pAdded->show();

@@ -8,6 +8,7 @@
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksswitchbutton.h"
@@ -539,7 +540,7 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
     }
     if (!lRefused.isEmpty())
         KSMessageBox(tr("Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :\n%1")
-                         .arg(lRefused.join(QLatin1Char('\n'))),
+                         .arg(KSOutsideText::isolatedList(lRefused, 10)),
                      this)
             .exec();
     widget<QTreeWidget>(ContactList)->expandAll();

@@ -8,6 +8,7 @@
 #include "webservice/vornservices_checkcontentpassword.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -142,7 +143,7 @@ void VornPasswordMsgBox::onPasswordError(const QString& a_sError)
     setInputsEnabled(true);
     // Valider stays enabled until the next edit applies the length rule again.
     m_pUi->password->clear();
-    KSMessageBox oBox(tr("L'erreur suivante a été rencontrée:\n\n%1").arg(a_sError), this);
+    KSMessageBox oBox(tr("L'erreur suivante a été rencontrée:\n\n%1").arg(KSOutsideText::isolatedLines(a_sError)), this);
     oBox.exec();
 }
 

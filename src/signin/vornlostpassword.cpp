@@ -6,6 +6,7 @@
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_resetpassword.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -111,7 +112,7 @@ void VornLostPassword::onResetError(const QString& a_sError)
 {
     KSMessageBox oBox(tr("L'erreur suivante est survenue lors de votre demande de changement de mot de passe :\n\n"
                          "%1\n\nVeuillez réessayer ou contacter votre support.")
-                          .arg(a_sError),
+                          .arg(KSOutsideText::isolatedLines(a_sError)),
                       this);
     oBox.exec();
     setInputsEnabled(true);

@@ -27,6 +27,7 @@
 #include "transfer/vornzipper.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_reservetransfertid.h"
+#include "widgets/ksoutsidetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -525,11 +526,11 @@ s_index* VornTransferController::generateIndex(const QList<VornTransferEntry*>& 
 QString VornTransferController::sourceError(VornTransferSource::Result a_eResult, const QString& a_sPath)
 {
     if (a_eResult == VornTransferSource::Result::Missing)
-        return tr("Le fichier %1 est inaccessible").arg(a_sPath);
+        return tr("Le fichier %1 est inaccessible").arg(KSOutsideText::isolatedPath(a_sPath));
     if (a_eResult == VornTransferSource::Result::Unreadable)
-        return tr("Erreur d'ouverture du fichier %1").arg(a_sPath);
+        return tr("Erreur d'ouverture du fichier %1").arg(KSOutsideText::isolatedPath(a_sPath));
     // Something else stands where the file was: it is not what the user chose.
-    return tr("Le fichier %1 a été modifié pendant la préparation du transfert").arg(a_sPath);
+    return tr("Le fichier %1 a été modifié pendant la préparation du transfert").arg(KSOutsideText::isolatedPath(a_sPath));
 }
 
 bool VornTransferController::openSource(const s_index* a_pNode, QFile& a_rFile)
@@ -552,7 +553,7 @@ int VornTransferController::hashFile(const s_index* a_pNode, std::string& a_rsHa
     for (;;) {
         const qint64 nRead = oFile.read(oBlock.data(), kBlockSize);
         if (nRead < 0) {
-            fail(tr("Erreur d'ouverture du fichier %1").arg(a_pNode->sourcePath));
+            fail(tr("Erreur d'ouverture du fichier %1").arg(KSOutsideText::isolatedPath(a_pNode->sourcePath)));
             return 1;
         }
         if (nRead == 0)
@@ -603,7 +604,8 @@ int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
             // changed since it was indexed would not match its index entry.
             const qint64 nLength = pNode->wideSize - kRecordOverhead;
             if (oFile.size() != nLength) {
-                fail(tr("Le fichier %1 a été modifié pendant la préparation du transfert").arg(pNode->sourcePath));
+                fail(tr("Le fichier %1 a été modifié pendant la préparation du transfert")
+                         .arg(KSOutsideText::isolatedPath(pNode->sourcePath)));
                 nResult = 1;
                 break;
             }
@@ -638,7 +640,8 @@ int VornTransferController::cryptDataToFile(std::ostream& a_roStream)
                 break;
             char cMore = 0;
             if (bShort || oFile.read(&cMore, 1) != 0 || oFile.size() != nLength) {
-                fail(tr("Le fichier %1 a été modifié pendant la préparation du transfert").arg(pNode->sourcePath));
+                fail(tr("Le fichier %1 a été modifié pendant la préparation du transfert")
+                         .arg(KSOutsideText::isolatedPath(pNode->sourcePath)));
                 nResult = 1;
                 break;
             }

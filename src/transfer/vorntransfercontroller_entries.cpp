@@ -14,6 +14,7 @@
 #include "transfer/vorntransferselectfile.h"
 #include "transfer/vorntransferwalk.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksoutsidetext.h"
 
 #include <QFileInfo>
 
@@ -26,10 +27,7 @@ const int kListedNames = 10;
 
 QString listOf(const QStringList& a_lNames)
 {
-    QStringList lShown = a_lNames.mid(0, kListedNames);
-    if (a_lNames.size() > kListedNames)
-        lShown.append(QStringLiteral("…"));
-    return lShown.join(QLatin1Char('\n'));
+    return KSOutsideText::isolatedList(a_lNames, kListedNames, true);
 }
 } // namespace
 
@@ -141,7 +139,7 @@ QString VornTransferController::missingPathsText(const QStringList& a_lMissing)
     const QString sEnd = tr("Le programme va se fermer. Vérifiez le chemin, puis relancez le transfert avec des "
                             "fichiers ou dossiers existants.");
     if (a_lMissing.size() == 1)
-        return tr("Le fichier ou dossier à transférer est introuvable :\n%1").arg(a_lMissing.first()) + "\n\n" + sEnd;
+        return tr("Le fichier ou dossier à transférer est introuvable :\n%1").arg(KSOutsideText::isolatedPath(a_lMissing.first())) + "\n\n" + sEnd;
     return tr("Ces fichiers ou dossiers à transférer sont introuvables :\n%1").arg(listOf(a_lMissing)) + "\n\n" + sEnd;
 }
 

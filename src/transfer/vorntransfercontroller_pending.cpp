@@ -19,6 +19,7 @@
 #include "app/vornworkfiles.h"
 #include "webservice/vornservices_declarationcheck.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -41,7 +42,7 @@ bool VornTransferController::keepPendingDeclaration()
         || !VornPendingDeclaration::write(m_nPendingFolder, m_sFilesIdentity, m_sContentName, ownerWrappedKey(),
                                           m_sLogin)) {
         fail(tr("Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.")
-                 .arg(QDir::toNativeSeparators(pendingFolder())));
+                 .arg(KSOutsideText::isolatedPath(pendingFolder())));
         return false;
     }
     return true;
@@ -89,7 +90,7 @@ QString VornTransferController::otherAccountText(const QString& a_sAccount)
               "compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. "
               "« Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie "
               "avec votre compte, et les destinataires pourraient les recevoir deux fois.")
-        .arg(a_sAccount);
+        .arg(KSOutsideText::isolated(a_sAccount));
 }
 
 int VornTransferController::choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn)

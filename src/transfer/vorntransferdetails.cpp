@@ -12,6 +12,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 
 #include <QDir>
@@ -403,7 +404,7 @@ void VornTransferDetails::addEntries(const QList<VornTransferEntry*>& a_lItems)
     if (!lRefused.isEmpty()) {
         tell(tr("Ces noms ne peuvent pas être transmis : ils contiennent \\, : ou un caractère de contrôle, ou un "
                 "autre élément du même dossier porte déjà ce nom :\n%1")
-                 .arg(lRefused.mid(0, 10).join(QLatin1Char('\n'))));
+                 .arg(KSOutsideText::isolatedList(lRefused, 10, true)));
         fRelease();
         return;
     }
@@ -459,7 +460,7 @@ void VornTransferDetails::deleteEntry(VornTransferEntry* a_pEntry)
     }
     if (!VornSettings().contains(kWarnToDeleteEntry)) {
         KSMessageBoxYN oQuestion(
-            tr("Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.").arg(sKind, a_pEntry->m_sDisplayName),
+            tr("Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.").arg(sKind, KSOutsideText::isolated(a_pEntry->m_sDisplayName, KSOutsideText::kLongestPath)),
             tr("Oui"),
             tr("Non"), this);
         oQuestion.linkToPreference(kWarnToDeleteEntry, QVariant(), true);

@@ -1,8 +1,9 @@
 // Odd spool folders: job names with dots, job files that are FIFOs or links,
-// locks left by an instance that died, a "working" folder that cannot hold a
-// lock, spool folders that another user made or can change, spool folders the
-// user cannot empty, an instance ended by SIGTERM, and a job whose PostScript
-// is missing.
+// locks left by an instance that died, locks that say nothing of their job,
+// a "working" folder that cannot hold a lock, spool folders that another user
+// made or can change, job files of another account's, spool folders the user
+// cannot empty, an instance ended by SIGTERM, a job whose PostScript is
+// missing, and notices about jobs whose titles would upset them.
 #include "app/vornjoblock.h"
 #include "app/vornprintjoblaunch.h"
 #include "app/vornspoolfolder.h"
@@ -12,6 +13,7 @@
 #include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "common/testsupport.h"
 
@@ -22,14 +24,18 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtConcurrent>
 #include <QtEndian>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -37,6 +43,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -49,6 +56,7 @@ using namespace kestrane;
 using vorntest::NoticeReader;
 
 Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
+Q_DECLARE_METATYPE(kestrane::VornJobLock::Unreadable)
 
 namespace {
 
@@ -208,6 +216,33 @@ bool asOtherUser(const QList<OtherUserStep>& a_lSteps)
     }
     int nStatus = 0;
     return nChild > 0 && ::waitpid(nChild, &nStatus, 0) == nChild && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+// Where the word "processus" and then each character of a_sDigits after it
+// stand in the label's text as the label lays it out, from the left.
+QList<qreal> processLaidOut(const QLabel* a_pLabel, const QString& a_sDigits)
+{
+    const QString sText = a_pLabel->text();
+    const int nAt = sText.indexOf("processus " + a_sDigits);
+    if (nAt < 0)
+        return {};
+    const int nFirst = nAt + int(std::strlen("processus "));
+    QTextLayout oLayout(sText, a_pLabel->font());
+    QTextOption oOption(a_pLabel->alignment());
+    oOption.setWrapMode(QTextOption::WordWrap);
+    oOption.setTextDirection(a_pLabel->layoutDirection());
+    oLayout.setTextOption(oOption);
+    oLayout.beginLayout();
+    for (QTextLine oLine = oLayout.createLine(); oLine.isValid(); oLine = oLayout.createLine())
+        oLine.setLineWidth(a_pLabel->contentsRect().width());
+    oLayout.endLayout();
+    const QTextLine oLine = oLayout.lineForTextPosition(nFirst);
+    if (oLayout.lineForTextPosition(nAt).lineNumber() != oLine.lineNumber())
+        return {};
+    QList<qreal> lPlaces{oLine.cursorToX(nAt)};
+    for (int nDigit = 0; nDigit < a_sDigits.size(); ++nDigit)
+        lPlaces << oLine.cursorToX(nFirst + nDigit);
+    return lPlaces;
 }
 
 int childScenario(const QString& a_sName, const QString& a_sArgument);
@@ -481,7 +516,8 @@ private slots:
         QTest::newRow("id 0 names no process") << pidBytes(0) << true;
         QTest::newRow("negative id names no process") << pidBytes(-1) << true;
         QTest::newRow("not a process id") << QByteArray("other") << false;
-        QTest::newRow("empty, being written") << QByteArray() << false;
+        QTest::newRow("empty: kept by an earlier version, or a claim cut short") << QByteArray() << false;
+        QTest::newRow("kept for good") << QByteArray("closed\n") << false;
     }
 
     void staleLocks()
@@ -551,7 +587,7 @@ private slots:
 
     // A start that finds nothing to claim but a job that a running instance
     // holds says so, naming that job once; a job kept for good (its lock
-    // emptied) was named when it was kept and is not named again.
+    // says "closed") was named when it was kept and is not named again.
     void heldJobIsNamed()
     {
         WaitingProcess oHolder(::geteuid());
@@ -561,7 +597,7 @@ private slots:
         makeJob(oSpool.path(), "held", "Rapport annuel");
         makeJob(oSpool.path(), "kept", "Ancien");
         QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), "held"), lockBytes(oHolder.pid())));
-        QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), "kept"), QByteArray()));
+        QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), "kept"), "closed\n"));
         const QStringList lBefore = snapshot(oSpool.path());
 
         int nExit = -1;
@@ -578,6 +614,240 @@ private slots:
         QVERIFY(lShown.first().contains(QString::number(oHolder.pid())));
         QVERIFY(!lShown.first().contains("Ancien"));
         QCOMPARE(snapshot(oSpool.path()), lBefore);
+    }
+
+    // A lock that says nothing of its job keeps that job from being sent, as
+    // it may have been sent already: an empty one (what a power cut leaves of
+    // an earlier version's claim, or what that version kept for a job sent
+    // whose files could not be removed), one cut short or of another program,
+    // a FIFO, a folder or a link in its place, another account's file. The
+    // start names it, with what it means and what to do, ends with 1 when it
+    // claimed nothing else, and leaves the lock and the job as they are; once
+    // the user has removed the lock, the next start claims the job.
+    void unreadableLocksAreNamed_data()
+    {
+        using Unreadable = VornJobLock::Unreadable;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("otherJob");
+        QTest::addColumn<Unreadable>("reason");
+        QTest::newRow("empty") << "empty" << false << Unreadable::Empty;
+        QTest::newRow("empty, with another job to claim") << "empty" << true << Unreadable::Empty;
+        QTest::newRow("cut short") << "short" << false << Unreadable::Damaged;
+        QTest::newRow("another program's") << "long" << false << Unreadable::Damaged;
+        QTest::newRow("a FIFO") << "fifo" << false << Unreadable::NotAFile;
+        QTest::newRow("a folder") << "folder" << false << Unreadable::NotAFile;
+        QTest::newRow("a link to a lock") << "link" << false << Unreadable::NotAFile;
+        QTest::newRow("another account's") << "theirs" << false << Unreadable::NotTheUsers;
+    }
+
+    void unreadableLocksAreNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, otherJob);
+        QFETCH(VornJobLock::Unreadable, reason);
+        if (kind == "theirs" && ::geteuid() != 0)
+            QSKIP("only the superuser gives a file to another account");
+        QTemporaryDir oSpool;
+        QTemporaryDir oElsewhere;
+        const QString sWorking = oSpool.filePath("working");
+        QCOMPARE(::mkdir(QFile::encodeName(sWorking).constData(), 0700), 0);
+        makeJob(oSpool.path(), "job", "Rapport");
+        // A job with nothing to send: once claimed, the start ends at once.
+        if (otherJob) {
+            makeJob(oSpool.path(), "next", "Suivant");
+            QVERIFY(QFile::remove(oSpool.filePath("next.ps")));
+        }
+        const QString sLock = VornStartup::lockPathOf(oSpool.path(), "job");
+        const QByteArray oLock = QFile::encodeName(sLock);
+        const QByteArray oDead = lockBytes(endedPid());
+        if (kind == "empty") {
+            QVERIFY(vorntest::writeFile(sLock, QByteArray()));
+        } else if (kind == "short") {
+            QVERIFY(vorntest::writeFile(sLock, oDead.left(5)));
+        } else if (kind == "long") {
+            QVERIFY(vorntest::writeFile(sLock, oDead + "pid"));
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(oLock.constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QCOMPARE(::mkdir(oLock.constData(), 0700), 0);
+        } else if (kind == "link") {
+            QVERIFY(vorntest::writeFile(oElsewhere.filePath("job.lock"), oDead));
+            QVERIFY(QFile::link(oElsewhere.filePath("job.lock"), sLock));
+        } else {
+            QVERIFY(vorntest::writeFile(sLock, oDead));
+            QCOMPARE(::chown(oLock.constData(), kOtherUser, kOtherUser), 0);
+        }
+        const QStringList lLocks = snapshot(sWorking);
+
+        int nExit = -1;
+        QStringList lShown;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(oSpool.path());
+            lShown = oUser.m_lShown;
+        }
+        // The other job's close asked the application to quit, outside any
+        // event loop: a loop of its own takes that request, which would end
+        // every later dialog at once.
+        if (otherJob) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
+        QCOMPARE(nExit, 1);
+        QStringList lExpected{VornPrintJobLaunch::unreadableLockText(
+            "Rapport", sLock, reason, kind == "theirs" ? VornSafeFolder::accountName(kOtherUser) : QString())};
+        if (otherJob)
+            lExpected << VornPrintJobLaunch::missingDocumentText("Suivant", oSpool.filePath("next.ps"));
+        QCOMPARE(lShown, lExpected);
+        QVERIFY(lShown.first().contains(sLock));
+        QCOMPARE(snapshot(sWorking), lLocks);
+        QCOMPARE(filesOf(oSpool.path()), (QStringList{"job.info", "job.ps"}));
+
+        // What the notice says to do.
+        QVERIFY(kind == "folder" ? QDir().rmdir(sLock) : QFile::remove(sLock));
+        QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
+    }
+
+    // A lock's name never holds less than a whole lock: the lock is written
+    // and synced under a name of its own, then linked to the lock's name;
+    // the lock kept for good replaces it the same way. A power cut, or an
+    // instance that looks at that moment, finds a whole lock or none.
+    void locksAreWrittenWhole()
+    {
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        const QString sWorking = oSpool.filePath("working");
+        QCOMPARE(::mkdir(QFile::encodeName(sWorking).constData(), 0700), 0);
+        const int nWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(nWatch >= 0);
+        auto fClose = qScopeGuard([nWatch] { ::close(nWatch); });
+        QVERIFY(::inotify_add_watch(nWatch, QFile::encodeName(sWorking).constData(),
+                                    IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO)
+                >= 0);
+
+        // What befell the lock's name since the last look, in order.
+        const auto fLockEvents = [nWatch] {
+            QStringList lEvents;
+            alignas(struct inotify_event) char aEvents[65536];
+            for (;;) {
+                const ssize_t nRead = ::read(nWatch, aEvents, sizeof aEvents);
+                if (nRead <= 0)
+                    break;
+                for (ssize_t nAt = 0; nAt < nRead;) {
+                    const auto* pEvent = reinterpret_cast<const struct inotify_event*>(aEvents + nAt);
+                    nAt += ssize_t(sizeof(struct inotify_event) + pEvent->len);
+                    if (pEvent->len == 0 || QByteArray(pEvent->name) != "job.lock")
+                        continue;
+                    if (pEvent->mask & IN_CREATE)
+                        lEvents << "appears";
+                    if (pEvent->mask & IN_MODIFY)
+                        lEvents << "written";
+                    if (pEvent->mask & IN_CLOSE_WRITE)
+                        lEvents << "closed after writing";
+                    if (pEvent->mask & IN_MOVED_TO)
+                        lEvents << "replaced";
+                }
+            }
+            return lEvents;
+        };
+
+        VornSpoolFolder oFolder(oSpool.path());
+        QCOMPARE(VornStartup::claimPrintJob(oFolder), QString("job"));
+        QCOMPARE(fLockEvents(), QStringList{"appears"});
+        const QString sLock = VornStartup::lockPathOf(oSpool.path(), "job");
+        QCOMPARE(vorntest::readFile(sLock), ownLock());
+        QVERIFY(oFolder.keepLock(VornStartup::lockNameOf("job")));
+        QCOMPARE(fLockEvents(), QStringList{"replaced"});
+        QCOMPARE(vorntest::readFile(sLock), QByteArray("closed\n"));
+        QCOMPARE(filesOf(sWorking), QStringList{"job.lock"});
+    }
+
+    // A job's title is outside text: whatever it holds, the held-job notice
+    // keeps its own sentence in order (a title that ended in a right-to-left
+    // override showed the process id backwards, in the sentence that asks the
+    // user to stop that process) and fits the screen (a megabyte of title
+    // made the notice 32,767 pixels tall).
+    void hostileTitlesInTheHeldJobNotice_data()
+    {
+        QTest::addColumn<QByteArray>("title");
+        QTest::newRow("an unclosed right-to-left override") << QByteArray("Rapport\u202E");
+        QTest::newRow("an override in an isolate left open") << QByteArray("Rapport\u2067\u202E");
+        QTest::newRow("a pop of an isolate, then an override") << QByteArray("Rapport\u2069\u202E");
+        QTest::newRow("Hebrew, then an override") << QByteArray("\u05e9\u05dc\u05d5\u05dd \u202E");
+        QTest::newRow("a place-holder") << QByteArray("Rapport %2 %1");
+        QTest::newRow("a megabyte of words") << QByteArray("mot ").repeated(250000);
+        QTest::newRow("a megabyte without a space") << QByteArray(1000000, 'x');
+    }
+
+    void hostileTitlesInTheHeldJobNotice()
+    {
+        QFETCH(QByteArray, title);
+        WaitingProcess oHolder(::geteuid());
+        QVERIFY(oHolder.pid() > 0);
+        QTemporaryDir oSpool;
+        QCOMPARE(::mkdir(QFile::encodeName(oSpool.filePath("working")).constData(), 0700), 0);
+        makeJob(oSpool.path(), "held", title);
+        QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), "held"), lockBytes(oHolder.pid())));
+
+        // The notice as it is shown: its size, its text, and where the word
+        // "processus" and the process id's digits are laid out in its label.
+        const QString sPid = QString::number(oHolder.pid());
+        QSize oSize;
+        QString sText;
+        QList<qreal> lPlaces;
+        QTimer oUser;
+        connect(&oUser, &QTimer::timeout, this, [&] {
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                auto* pNotice = qobject_cast<KSMessageBox*>(pWidget);
+                if (!pNotice || !pNotice->isVisible())
+                    continue;
+                oSize = pNotice->frameGeometry().size();
+                const QLabel* pLabel = pNotice->findChild<QLabel*>("message");
+                sText = pLabel->text();
+                lPlaces = processLaidOut(pLabel, sPid);
+                QTest::mouseClick(pNotice->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        });
+        oUser.start(50);
+        QCOMPARE(VornPrintJobLaunch::run(oSpool.path()), 0);
+        oUser.stop();
+
+        // "processus 8107", left to right: not "8107 processus", nor "7018".
+        QCOMPARE(lPlaces.size(), 1 + sPid.size());
+        for (int nPlace = 1; nPlace < lPlaces.size(); ++nPlace)
+            QVERIFY2(lPlaces.at(nPlace - 1) < lPlaces.at(nPlace), "the process and its id are laid out backwards");
+        const QSize oScreen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(oSize.width() <= oScreen.width() && oSize.height() <= oScreen.height(),
+                 qPrintable(QString("%1 x %2").arg(oSize.width()).arg(oSize.height())));
+        QCOMPARE(sText, VornPrintJobLaunch::heldJobText(QString::fromUtf8(title), oHolder.pid()));
+        QVERIFY(sText.contains(KSOutsideText::isolated(QString::fromUtf8(title))));
+    }
+
+    // However many jobs another account slipped in, the start's notice
+    // names the first few and says how many there are.
+    void manyUnclaimableJobs()
+    {
+        QTemporaryDir oSpool;
+        QCOMPARE(::mkdir(QFile::encodeName(oSpool.filePath("working")).constData(), 0700), 0);
+        QStringList lExpected;
+        for (int nJob = 0; nJob < 7; ++nJob) {
+            const QString sJob = QString("job%1").arg(nJob);
+            makeJob(oSpool.path(), sJob, sJob.toUtf8());
+            QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), sJob), QByteArray()));
+            if (nJob < 4)
+                lExpected << VornPrintJobLaunch::unreadableLockText(sJob, VornStartup::lockPathOf(oSpool.path(), sJob),
+                                                                    VornJobLock::Unreadable::Empty);
+        }
+        lExpected << VornPrintJobLaunch::moreUnclaimableJobsText(7, oSpool.path());
+        int nExit = -1;
+        QStringList lShown;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(oSpool.path());
+            lShown = oUser.m_lShown;
+        }
+        QCOMPARE(nExit, 1);
+        QCOMPARE(lShown, QStringList{lExpected.join("\n\n")});
     }
 
     void racingTakeOver()
@@ -992,6 +1262,96 @@ private slots:
         QCOMPARE(snapshot(oSpooled.root.path()), lBefore);
     }
 
+    // A job file that another account slipped into the user's spool folder
+    // (while a default access list of the spool root let it in, before the
+    // folder was narrowed) is not the user's: its job is never claimed, read
+    // or sent, and the start names the file; the files of root (the print
+    // back end may write as root) and of the user are taken. The superuser
+    // is the user here; jobOwnersOfAnotherUser runs as another user.
+    void jobFilesOfAnotherAccount_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::newRow("its .info") << "info";
+        QTest::newRow("its .ps") << "ps";
+        QTest::newRow("neither") << "";
+    }
+
+    void jobFilesOfAnotherAccount()
+    {
+        QFETCH(QString, theirs);
+        if (::geteuid() != 0)
+            QSKIP("another user's files are made by a child process of the superuser");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
+        QTemporaryDir oRoot;
+        QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 0755), 0);
+        const QString sSpool = oRoot.filePath("spool");
+        const QByteArray oSpool = QFile::encodeName(sSpool);
+        QCOMPARE(::mkdir(oSpool.constData(), 0700), 0);
+        // Open to the other account for a while, then narrowed.
+        QCOMPARE(::chmod(oSpool.constData(), 0777), 0);
+        QList<OtherUserStep> lSteps;
+        if (theirs == "info")
+            lSteps << OtherUserStep{OtherUserStep::File, oSpool + "/job.info", infoBytes("Leur document"), 0644};
+        else
+            QVERIFY(vorntest::writeFile(sSpool + "/job.info", infoBytes("Rapport")));
+        if (theirs == "ps")
+            lSteps << OtherUserStep{OtherUserStep::File, oSpool + "/job.ps", "%!PS\n", 0644};
+        else
+            QVERIFY(vorntest::writeFile(sSpool + "/job.ps", "%!PS\n"));
+        QVERIFY(asOtherUser(lSteps));
+        QCOMPARE(::chmod(oSpool.constData(), 0700), 0);
+        if (theirs.isEmpty()) {
+            QCOMPARE(VornStartup::claimPrintJob(sSpool), QString("job"));
+            return;
+        }
+        const QStringList lBefore = snapshot(sSpool);
+        QCOMPARE(VornStartup::claimPrintJob(sSpool), QString());
+        QCOMPARE(filesOf(sSpool + "/working"), QStringList());
+
+        int nExit = -1;
+        QStringList lShown;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(sSpool);
+            lShown = oUser.m_lShown;
+        }
+        QCOMPARE(nExit, 1);
+        QCOMPARE(lShown, QStringList{VornPrintJobLaunch::otherAccountsFileText(sSpool + "/job." + theirs,
+                                                                               VornSafeFolder::accountName(kOtherUser))});
+        QCOMPARE(filesOf(sSpool + "/working"), QStringList());
+        QStringList lAfter = snapshot(sSpool);
+        lAfter.removeAll(lAfter.filter(QRegularExpression("/working ")).value(0));
+        QCOMPARE(lAfter, lBefore);
+    }
+
+    // The same rule for a user other than root: root's job and the user's
+    // are claimed, a third account's is not, and is listed with its owner.
+    void jobOwnersOfAnotherUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the other user's process is a child of the superuser's");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
+        SpoolOfRoots oSpooled;
+        QVERIFY(oSpooled.ready());
+        const QString sSpool = oSpooled.spool();
+        const QByteArray oSpool = QFile::encodeName(sSpool);
+        QVERIFY(QFile::rename(sSpool + "/job.info", sSpool + "/a-root.info"));
+        QVERIFY(QFile::rename(sSpool + "/job.ps", sSpool + "/a-root.ps"));
+        makeJob(sSpool, "b-user", "Le mien");
+        makeJob(sSpool, "c-third", "Le leur");
+        for (const char* sFile : {"/b-user.info", "/b-user.ps"})
+            QCOMPARE(::chown((oSpool + sFile).constData(), kOtherUser, kOtherUser), 0);
+        for (const char* sFile : {"/c-third.info", "/c-third.ps"})
+            QCOMPARE(::chown((oSpool + sFile).constData(), kOtherUser - 1, kOtherUser - 1), 0);
+        QCOMPARE(::chown(oSpool.constData(), kOtherUser, kOtherUser), 0);
+        QCOMPARE(::chmod(oSpool.constData(), 0700), 0);
+
+        QCOMPARE(childOfOtherUser("owners", sSpool, oSpooled.home.path()), 0);
+        QCOMPARE(filesOf(sSpool + "/working"), (QStringList{"a-root.lock", "b-user.lock"}));
+    }
+
     // A job whose description could not be removed when it closed stays
     // held: no later start claims it and sends it again, and its files stay;
     // the user is told which files are left, once.
@@ -1010,7 +1370,7 @@ private slots:
         QCOMPARE(childOfOtherUser("notRemoved", sSpool, oSpooled.home.path()), 0);
         QCOMPARE(filesOf(sSpool), (QStringList{"job.info", "job.ps"}));
         QCOMPARE(filesOf(sSpool + "/working"), QStringList{"job.lock"});
-        QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(sSpool, "job")), QByteArray());
+        QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(sSpool, "job")), QByteArray("closed\n"));
     }
 
     // Closing a job removes its files through the spool folder's descriptor
@@ -1187,12 +1547,32 @@ int jobNotRemoved(const QString& a_sSpool)
     return 0;
 }
 
+int jobOwners(const QString& a_sSpool)
+{
+    VornSpoolFolder oSpool(a_sSpool);
+    const QStringList lClaims{VornStartup::claimPrintJob(oSpool), VornStartup::claimPrintJob(oSpool),
+                              VornStartup::claimPrintJob(oSpool)};
+    if (lClaims != QStringList{"a-root", "b-user", QString()}) {
+        qWarning("claimed: %s", qPrintable(lClaims.join(',')));
+        return 2;
+    }
+    const QList<VornStartup::UnclaimableJob> lRefused = VornStartup::unclaimablePrintJobs(oSpool);
+    if (lRefused.size() != 1 || lRefused.first().info != QLatin1String("c-third.info")
+        || lRefused.first().file != QLatin1String("c-third.info") || lRefused.first().owner != qint64(kOtherUser - 1)) {
+        qWarning("refused: %d", int(lRefused.size()));
+        return 3;
+    }
+    return 0;
+}
+
 int childScenario(const QString& a_sName, const QString& a_sArgument)
 {
     if (a_sName.startsWith(QLatin1String("refused:")))
         return refusedFolder(VornSafeFolder::Fault(a_sName.section(':', 1).toInt()), a_sArgument);
     if (a_sName == QLatin1String("notRemoved"))
         return jobNotRemoved(a_sArgument);
+    if (a_sName == QLatin1String("owners"))
+        return jobOwners(a_sArgument);
     return 99;
 }
 

@@ -15,6 +15,7 @@
 #include "protection/vornprinterconverter.h"
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
@@ -844,7 +845,7 @@ private slots:
         }
         const QString sNotice = VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenByAcl);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
-        QVERIFY2(sNotice.contains("setfacl -x " + sNamed + " "), qPrintable(sNotice));
+        QVERIFY2(sNotice.contains("setfacl -x " + KSOutsideText::isolated(sNamed) + " "), qPrintable(sNotice));
         QCOMPARE(vorntest::readFile(sFile), oPlanted);
         QVERIFY(modeOf(sFile) != 0600);
     }

@@ -627,11 +627,11 @@ private slots:
             {"remove a recipient and those below", "no",
              "Si vous supprimer ce contact, toutes les personnes ajoutées par lui n'auront plus les droits de "
              "lecture."},
-            {"remove a transfer entry", "no", "Retirer le fichier « b.txt » du transfert ?"},
+            {"remove a transfer entry", "no", "Retirer le fichier « \u2068b.txt\u2069 » du transfert ?"},
             {"replace a saved profile", "no", "Un profil du même nom existe déjà. Souhaitez-vous le remplacer ?"},
-            {"delete a saved profile", "no", "Êtes-vous certain de vouloir supprimer le profil « Equipe » ?"},
+            {"delete a saved profile", "no", "Êtes-vous certain de vouloir supprimer le profil « \u2068Equipe\u2069 » ?"},
             {"a profile over typed recipients", "no",
-             "Appliquer le profil « Equipe » remplace ce que vous avez choisi vous-même pour cet envoi : les "
+             "Appliquer le profil « \u2068Equipe\u2069 » remplace ce que vous avez choisi vous-même pour cet envoi : les "
              "destinataires."},
             {"no profile over typed recipients", "no",
              "Ne plus appliquer de profil remet cet envoi à son état de départ et remplace ce que vous avez choisi "
@@ -646,7 +646,7 @@ private slots:
             {"recipient keys error", "retry",
              "Une erreur est survenue lors d'une communication avec le serveur VornFiles."},
             {"look-up error", "yes", "Le service ne répond pas."},
-            {"update", "yes", "Une mise à jour est disponible vers la version 999.0.0."}};
+            {"update", "yes", "Une mise à jour est disponible vers la version \u2068999.0.0\u2069."}};
         for (const Question& oQuestion : lQuestions) {
             // A retry or an update would start the sending or the download
             // that the row has no use for: that their yes is the one Return

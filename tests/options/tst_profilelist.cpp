@@ -727,9 +727,9 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("question");
-        QTest::newRow("French") << "" << QString::fromUtf8("Êtes-vous certain de vouloir supprimer le profil « Equipe » ?");
-        QTest::newRow("English") << "en" << QString::fromUtf8("Are you sure you want to delete the profile “Equipe”?");
-        QTest::newRow("Spanish") << "es" << QString::fromUtf8("¿Está seguro de que desea eliminar el perfil «Equipe»?");
+        QTest::newRow("French") << "" << QString::fromUtf8("Êtes-vous certain de vouloir supprimer le profil « \u2068Equipe\u2069 » ?");
+        QTest::newRow("English") << "en" << QString::fromUtf8("Are you sure you want to delete the profile “\u2068Equipe\u2069”?");
+        QTest::newRow("Spanish") << "es" << QString::fromUtf8("¿Está seguro de que desea eliminar el perfil «\u2068Equipe\u2069»?");
     }
 
     void deleteQuestionNamesTheProfile()

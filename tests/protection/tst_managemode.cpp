@@ -453,7 +453,7 @@ private slots:
                                             : QString::fromUtf8("Impossible d'ouvrir le document\n")),
                  qPrintable(sNotice));
         QVERIFY2(sNotice.contains(notice), qPrintable(sNotice));
-        QVERIFY2(sNotice.contains(QString::fromUtf8("abîmé.vorn »")), qPrintable(sNotice));
+        QVERIFY2(sNotice.contains(QString::fromUtf8("abîmé.vorn\u2069 »")), qPrintable(sNotice));
         QCOMPARE(m_oService.control("log").value("requests").toArray().size(), nRequests);
     }
 

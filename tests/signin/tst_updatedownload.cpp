@@ -382,8 +382,9 @@ private slots:
             emit oController.updateApplication("9.0.1", downloadUrl("x.pkg"), "Nouveautés. ");
             QVERIFY(*pWatch);
         }
-        QCOMPARE(sQuestion, QString("Une mise à jour est disponible vers la version 9.0.1. Nouveautés. "
-                                    "Voulez-vous l'installer ?"));
+        // The service's words stand apart from the program's.
+        QCOMPARE(sQuestion, QString("Une mise à jour est disponible vers la version \u20689.0.1\u2069. "
+                                    "\u2068Nouveautés. \u2069Voulez-vous l'installer ?"));
         QCOMPARE(oDone.count(), 1);
         emit oController.updateApplication("9.0.1", downloadUrl("x.pkg"), QString());
         QCOMPARE(oDone.count(), 2);

@@ -10,6 +10,7 @@
 #include "transfer/vorntransferwalk.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
@@ -334,7 +335,7 @@ private slots:
         QTRY_VERIFY(*pWatch);
         QCOMPARE(sNotice, QString::fromUtf8("Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne font pas "
                                             "partie du transfert :\n") +
-                              sClosed);
+                              KSOutsideText::isolatedPath(sClosed));
         if (folder) {
             QCOMPARE(namesOf(m_pController->m_lEntries), QStringList{"mixed"});
             const VornTransferEntry* pMixed = m_pController->m_lEntries.first();

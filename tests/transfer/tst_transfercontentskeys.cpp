@@ -12,6 +12,7 @@
 #include "widgets/ksfocusring.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "common/colours.h"
 #include "common/testsupport.h"
@@ -273,7 +274,8 @@ private slots:
         }
         QTRY_VERIFY(*pWatch);
         const QString sKind = row == "DIR" ? "répertoire" : "fichier";
-        QCOMPARE(sAsked, QString::fromUtf8("Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.").arg(sKind, row));
+        QCOMPARE(sAsked, QString::fromUtf8("Retirer le %1 « %2 » du transfert ? Il reste sur votre disque.")
+                             .arg(sKind, KSOutsideText::isolated(row)));
         QVERIFY(bNoFirst);
 
         QStringList lLeft = lBefore;

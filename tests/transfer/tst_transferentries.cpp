@@ -7,6 +7,7 @@
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferurl.h"
 #include "transfer/vorntransferwalk.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "common/testsupport.h"
 #include "transfer/transferfixture.h"
@@ -265,14 +266,15 @@ private slots:
         QCOMPARE(lFacts.at(8), QString("2"));
         QVERIFY2(lFacts.at(5).contains(QString::fromUtf8("Ces fichiers n'ont pas pu être lus (droits d'accès) ; ils ne "
                                                          "font pas partie du transfert :\n") +
-                                       sRoot + "/open/closed.txt\n"),
+                                       KSOutsideText::isolatedPath(sRoot + "/open/closed.txt") + "\n"),
                  qPrintable(lFacts.at(5)));
         QCOMPARE(lFacts.at(1), QString("locked,ok.txt,open"));
         QCOMPARE(lFacts.at(2), QString("0"));
         QCOMPARE(lFacts.at(3), sRoot + "/locked");
         const QString sShownBad = sRoot + "/caf" + QChar(QChar::ReplacementCharacter) + ".txt";
         QCOMPARE(lFacts.at(4), sShownBad);
-        QVERIFY2(lFacts.at(5).contains(sRoot + "/locked\n") && lFacts.at(5).endsWith(sShownBad),
+        QVERIFY2(lFacts.at(5).contains(KSOutsideText::isolatedPath(sRoot + "/locked") + "\n")
+                     && lFacts.at(5).endsWith(KSOutsideText::isolatedPath(sShownBad)),
                  qPrintable(lFacts.at(5)));
         QCOMPARE(::chmod(QFile::encodeName(sRoot + "/locked").constData(), 0700), 0);
     }
@@ -314,7 +316,8 @@ private slots:
         for (int i = 0; i <= kept; ++i)
             sTooDeep += '/' + QString::fromUtf8(name);
         QCOMPARE(oWalk.tooDeep(), QStringList{sTooDeep});
-        QVERIFY(VornTransferController::leftOutText(oWalk).endsWith(sTooDeep));
+        // Named with its start and its end.
+        QVERIFY(VornTransferController::leftOutText(oWalk).endsWith(KSOutsideText::isolatedPath(sTooDeep)));
         qDeleteAll(lEntries);
         vorntest::removeTree(sChain);
     }

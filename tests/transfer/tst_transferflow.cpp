@@ -25,6 +25,7 @@
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_useridentity.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 
 #include "common/localservice.h"
@@ -287,7 +288,7 @@ private slots:
         // Another file of that name would overwrite it when extracted.
         VornTransferDetails::setNextFiles({at("add/again/exact.bin")});
         const QString sClash = noticeOf([&] { click(pDetails, "addFile"); });
-        QVERIFY2(sClash.startsWith("Ces noms ne peuvent pas être transmis") && sClash.endsWith(":\nexact.bin"),
+        QVERIFY2(sClash.startsWith("Ces noms ne peuvent pas être transmis") && sClash.endsWith(":\n" + KSOutsideText::isolatedPath("exact.bin")),
                  qPrintable(sClash));
         QCOMPARE(m_pController->m_nFileCount, 3);
 
@@ -602,7 +603,8 @@ private slots:
         const QString sText = noticeBeforeTheEnd();
         // Named, as the start of the program names it, with the end of the
         // program and what to do.
-        QCOMPARE(sText, QString("Le fichier ou dossier à transférer est introuvable :\n") + at("missing")
+        QCOMPARE(sText, QString("Le fichier ou dossier à transférer est introuvable :\n")
+                            + KSOutsideText::isolatedPath(at("missing"))
                             + "\n\nLe programme va se fermer. Vérifiez le chemin, puis relancez le transfert avec des "
                               "fichiers ou dossiers existants.");
     }
@@ -618,7 +620,7 @@ private slots:
         startProgram({"--", sFifo});
         const QString sText = noticeBeforeTheEnd();
         QVERIFY2(sText.startsWith("Ces éléments ne sont ni des dossiers ni des fichiers ordinaires") &&
-                     sText.endsWith(":\n" + sFifo),
+                     sText.endsWith(":\n" + KSOutsideText::isolatedPath(sFifo)),
                  qPrintable(sText));
     }
 
@@ -627,7 +629,7 @@ private slots:
         setLimits(30, kHeadroom);
         startProgram({"--", at("DIR"), at("other/DIR")});
         const QString sText = noticeBeforeTheEnd();
-        QVERIFY2(sText.startsWith("Ces noms ne peuvent pas être transmis") && sText.endsWith(":\nDIR"),
+        QVERIFY2(sText.startsWith("Ces noms ne peuvent pas être transmis") && sText.endsWith(":\n" + KSOutsideText::isolatedPath("DIR")),
                  qPrintable(sText));
     }
 

@@ -7,6 +7,7 @@
 #include "transfer/vorntransferpres.h"
 #include "transfer/vorntransferselectfile.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
@@ -158,8 +159,9 @@ private slots:
         QCoreApplication::removeTranslator(&oTranslator);
         QVERIFY(!bAccepted);
         QVERIFY(*pWatch);
-        QVERIFY2(sShown.startsWith(path("absent.pdf")) || sShown.contains("\n" + path("absent.pdf")), qPrintable(sShown));
-        QVERIFY2(sShown.endsWith(path("absent.pdf") + "\n\n" + ending), qPrintable(sShown));
+        const QString sAbsent = KSOutsideText::isolatedPath(path("absent.pdf"));
+        QVERIFY2(sShown.startsWith(sAbsent) || sShown.contains("\n" + sAbsent), qPrintable(sShown));
+        QVERIFY2(sShown.endsWith(sAbsent + "\n\n" + ending), qPrintable(sShown));
     }
 
     void pageKeys_data()

@@ -18,6 +18,7 @@
 #include "webservice/vornservices_userconfiguration.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 
 #include "common/localservice.h"
 #include "common/servicefront.h"
@@ -985,7 +986,8 @@ private slots:
         QVERIFY(QFile::remove(oFolder.filePath("D/z.txt")));
         nOffset = 60;
         QVERIFY(!oController.generateIndex(oController.m_lEntries, nOffset, sError, true));
-        QCOMPARE(sError, QString("Le fichier %1 est inaccessible").arg(oFolder.filePath("D/z.txt")));
+        QCOMPARE(sError,
+                 QString("Le fichier %1 est inaccessible").arg(KSOutsideText::isolatedPath(oFolder.filePath("D/z.txt"))));
     }
 
     // Over 4 GiB the 32-bit size is cut and the 64-bit one stays exact; the
@@ -1106,7 +1108,8 @@ private slots:
             QCOMPARE(qint64(oStream.str().size()), qint64(8 + 32));
         else
             QCOMPARE(oErrors.first().at(0).toString(),
-                     QString("Le fichier %1 a été modifié pendant la préparation du transfert").arg(sPath));
+                     QString("Le fichier %1 a été modifié pendant la préparation du transfert")
+                         .arg(KSOutsideText::isolatedPath(sPath)));
     }
 
     // What stands at a path of the tree once it was walked is read only if it
@@ -1176,7 +1179,8 @@ private slots:
         QVERIFY(!run(*pController, 1, lErrors));
         QCOMPARE(lErrors.size(), 1);
         QCOMPARE(lErrors.first(),
-                 QString("Le fichier %1 a été modifié pendant la préparation du transfert").arg(sRoot + "/" + named));
+                 QString("Le fichier %1 a été modifié pendant la préparation du transfert")
+                     .arg(KSOutsideText::isolatedPath(sRoot + "/" + named)));
         QCOMPARE(requestsTo("/printer/uploadvornchunked/").size(), nUploads);
         QVERIFY(declared(pController->m_sContentName).value("declarations").toArray().isEmpty());
         // Nothing of the outside files reached the work files.
@@ -1374,7 +1378,7 @@ private slots:
         QVERIFY(!QFile::exists(QFileInfo(sArchive).absolutePath()));
         QVERIFY(!QFile::exists(sWorkFile));
         // This process carries on without them and says so.
-        QCOMPARE(lErrors, QStringList{QString("Le fichier %1 est inaccessible").arg(sArchive)});
+        QCOMPARE(lErrors, QStringList{QString("Le fichier %1 est inaccessible").arg(KSOutsideText::isolatedPath(sArchive))});
         waitForTasks();
         ::signal(SIGTERM, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);
