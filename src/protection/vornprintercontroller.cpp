@@ -312,6 +312,9 @@ bool VornPrinterController::takeNextJob()
         readJob(sJob);
         m_sJobTitle = m_oConfiguration.filterDocumentName(m_sJobTitle);
         m_sTitle = m_sJobTitle;
+        // What was unknown was the job left behind, kept or given up: this
+        // one has sent nothing yet.
+        setDeclarationUncertain(false);
         m_bKeepJob = false;
         m_bFilesLeftTold = false;
         updateWindowTitle();
