@@ -1308,6 +1308,18 @@ For an optimal password, you can also use random generation.</translation>
             <source>Page suivante</source>
             <translation>Next page</translation>
         </message>
+        <message>
+            <source>Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer l'annuaire sans les ajouter ?</source>
+            <translation>You ticked %1 contact(s) without adding them to your recipients. Close the directory without adding them?</translation>
+        </message>
+        <message>
+            <source>Fermer sans ajouter</source>
+            <translation>Close without adding</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>

@@ -1308,6 +1308,18 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Page suivante</source>
             <translation>Página siguiente</translation>
         </message>
+        <message>
+            <source>Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer l'annuaire sans les ajouter ?</source>
+            <translation>Ha marcado %1 contacto(s) sin añadirlos a sus destinatarios. ¿Cerrar el directorio sin añadirlos?</translation>
+        </message>
+        <message>
+            <source>Fermer sans ajouter</source>
+            <translation>Cerrar sin añadir</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>

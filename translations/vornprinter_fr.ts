@@ -1306,6 +1306,18 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Page suivante</source>
             <translation>Page suivante</translation>
         </message>
+        <message>
+            <source>Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer l'annuaire sans les ajouter ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fermer sans ajouter</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
