@@ -906,6 +906,21 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSKeyboard</name>
+        <message>
+            <source>Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?</source>
+            <translation>Your changes are not saved. Leave without saving them?</translation>
+        </message>
+        <message>
+            <source>Quitter sans enregistrer</source>
+            <translation>Leave without saving</translation>
+        </message>
+        <message>
+            <source>Continuer la saisie</source>
+            <translation>Keep editing</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -2265,6 +2280,18 @@ Please correct the address.</translation>
         <message>
             <source>Annuler</source>
             <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Mot-clé ajouté : %1</source>
+            <translation>Keyword added: %1</translation>
+        </message>
+        <message>
+            <source>Ce mot-clé est déjà dans la liste : %1</source>
+            <translation>This keyword is already in the list: %1</translation>
+        </message>
+        <message>
+            <source>Mot-clé retiré : %1</source>
+            <translation>Keyword removed: %1</translation>
         </message>
     </context>
     <context>

@@ -906,6 +906,21 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSKeyboard</name>
+        <message>
+            <source>Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?</source>
+            <translation>Sus cambios no están guardados. ¿Salir sin guardarlos?</translation>
+        </message>
+        <message>
+            <source>Quitter sans enregistrer</source>
+            <translation>Salir sin guardar</translation>
+        </message>
+        <message>
+            <source>Continuer la saisie</source>
+            <translation>Seguir editando</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -2265,6 +2280,18 @@ Corrija la dirección.</translation>
         <message>
             <source>Annuler</source>
             <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Mot-clé ajouté : %1</source>
+            <translation>Palabra clave añadida: %1</translation>
+        </message>
+        <message>
+            <source>Ce mot-clé est déjà dans la liste : %1</source>
+            <translation>Esta palabra clave ya está en la lista: %1</translation>
+        </message>
+        <message>
+            <source>Mot-clé retiré : %1</source>
+            <translation>Palabra clave quitada: %1</translation>
         </message>
     </context>
     <context>

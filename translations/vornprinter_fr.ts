@@ -906,6 +906,21 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSKeyboard</name>
+        <message>
+            <source>Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Quitter sans enregistrer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Continuer la saisie</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -2258,6 +2273,18 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Annuler</source>
             <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Mot-clé ajouté : %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ce mot-clé est déjà dans la liste : %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Mot-clé retiré : %1</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
