@@ -557,25 +557,6 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation>Enable for everyone</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation>Enable for everyone but members of my company</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation>Enable for everyone but members of my team</translation>
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation>Disable for everyone</translation>
-        </message>
-    </context>
-    <context>
         <name>alternateSecurityAlert</name>
         <message>
             <source>Copier dans le presse-papier</source>
@@ -974,6 +955,25 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornAcknowledgeActionMenu</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation>Enable for everyone</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation>Enable for everyone but members of my company</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation>Enable for everyone but members of my team</translation>
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation>Disable for everyone</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornAlternateSecurity</name>
         <message>
             <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
@@ -1082,6 +1082,10 @@ For an optimal password, you can also use random generation.</translation>
         <message>
             <source>Protection des destinataires sans compte</source>
             <translation>Protection of recipients without an account</translation>
+        </message>
+        <message>
+            <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
+            <translation>A new password has been generated in the password field.</translation>
         </message>
     </context>
     <context>
@@ -1521,6 +1525,18 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>Message aux destinataires</source>
             <translation>Message to the recipients</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Added to your recipients: %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contacts added to your recipients: %2</translation>
+        </message>
+        <message>
+            <source>Retiré de vos destinataires : %1</source>
+            <translation>Removed from your recipients: %1</translation>
         </message>
     </context>
     <context>

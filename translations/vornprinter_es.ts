@@ -557,25 +557,6 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation>Activar para todos</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation>Activar para todos salvo los miembros de mi empresa</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation>Activar para todos salvo los miembros de mi equipo</translation>
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation>Desactivar para todos</translation>
-        </message>
-    </context>
-    <context>
         <name>alternateSecurityAlert</name>
         <message>
             <source>Copier dans le presse-papier</source>
@@ -974,6 +955,25 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornAcknowledgeActionMenu</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation>Activar para todos</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation>Activar para todos salvo los miembros de mi empresa</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation>Activar para todos salvo los miembros de mi equipo</translation>
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation>Desactivar para todos</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornAlternateSecurity</name>
         <message>
             <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
@@ -1082,6 +1082,10 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
         <message>
             <source>Protection des destinataires sans compte</source>
             <translation>Protección de los destinatarios sin cuenta</translation>
+        </message>
+        <message>
+            <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
+            <translation>Se ha generado una nueva contraseña en el campo de la contraseña.</translation>
         </message>
     </context>
     <context>
@@ -1521,6 +1525,18 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Message aux destinataires</source>
             <translation>Mensaje para los destinatarios</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Añadido a sus destinatarios: %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contactos añadidos a sus destinatarios: %2</translation>
+        </message>
+        <message>
+            <source>Retiré de vos destinataires : %1</source>
+            <translation>Quitado de sus destinatarios: %1</translation>
         </message>
     </context>
     <context>

@@ -557,25 +557,6 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
         <name>alternateSecurityAlert</name>
         <message>
             <source>Copier dans le presse-papier</source>
@@ -974,6 +955,25 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::VornAcknowledgeActionMenu</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornAlternateSecurity</name>
         <message>
             <source>Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de compte VornPass.</source>
@@ -1079,6 +1079,10 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
         </message>
         <message>
             <source>Protection des destinataires sans compte</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1514,6 +1518,18 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>Message aux destinataires</source>
             <translation>Message aux destinataires</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Retiré de vos destinataires : %1</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
