@@ -593,25 +593,6 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation>Enable for everyone</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation>Enable for everyone but members of my company</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation>Enable for everyone but members of my team</translation>
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation>Disable for everyone</translation>
-        </message>
-    </context>
-    <context>
         <name>alternateSecurityAlert</name>
         <message>
             <source>Copier dans le presse-papier</source>
@@ -942,6 +923,21 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSKeyboard</name>
+        <message>
+            <source>Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?</source>
+            <translation>Your changes are not saved. Leave without saving them?</translation>
+        </message>
+        <message>
+            <source>Quitter sans enregistrer</source>
+            <translation>Leave without saving</translation>
+        </message>
+        <message>
+            <source>Continuer la saisie</source>
+            <translation>Keep editing</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -992,6 +988,25 @@ Please check this folder or contact your support.</translation>
         <message>
             <source>Le code saisi est invalide. Veuillez réessayer.</source>
             <translation>The code entered is invalid. Please try again.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAcknowledgeActionMenu</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation>Enable for everyone</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation>Enable for everyone but members of my company</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation>Enable for everyone but members of my team</translation>
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation>Disable for everyone</translation>
         </message>
     </context>
     <context>
@@ -1103,6 +1118,10 @@ For an optimal password, you can also use random generation.</translation>
         <message>
             <source>Protection des destinataires sans compte</source>
             <translation>Protection of recipients without an account</translation>
+        </message>
+        <message>
+            <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
+            <translation>A new password has been generated in the password field.</translation>
         </message>
     </context>
     <context>
@@ -1344,6 +1363,18 @@ For an optimal password, you can also use random generation.</translation>
             <source>Page suivante</source>
             <translation>Next page</translation>
         </message>
+        <message>
+            <source>Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer l'annuaire sans les ajouter ?</source>
+            <translation>You ticked %1 contact(s) without adding them to your recipients. Close the directory without adding them?</translation>
+        </message>
+        <message>
+            <source>Fermer sans ajouter</source>
+            <translation>Close without adding</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancel</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1530,6 +1561,18 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>Message aux destinataires</source>
             <translation>Message to the recipients</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Added to your recipients: %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contacts added to your recipients: %2</translation>
+        </message>
+        <message>
+            <source>Retiré de vos destinataires : %1</source>
+            <translation>Removed from your recipients: %1</translation>
         </message>
     </context>
     <context>
@@ -2313,6 +2356,18 @@ Please correct the address.</translation>
         <message>
             <source>Annuler</source>
             <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Mot-clé ajouté : %1</source>
+            <translation>Keyword added: %1</translation>
+        </message>
+        <message>
+            <source>Ce mot-clé est déjà dans la liste : %1</source>
+            <translation>This keyword is already in the list: %1</translation>
+        </message>
+        <message>
+            <source>Mot-clé retiré : %1</source>
+            <translation>Keyword removed: %1</translation>
         </message>
     </context>
     <context>

@@ -593,25 +593,6 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation>Activar para todos</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation>Activar para todos salvo los miembros de mi empresa</translation>
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation>Activar para todos salvo los miembros de mi equipo</translation>
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation>Desactivar para todos</translation>
-        </message>
-    </context>
-    <context>
         <name>alternateSecurityAlert</name>
         <message>
             <source>Copier dans le presse-papier</source>
@@ -942,6 +923,21 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSKeyboard</name>
+        <message>
+            <source>Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?</source>
+            <translation>Sus cambios no están guardados. ¿Salir sin guardarlos?</translation>
+        </message>
+        <message>
+            <source>Quitter sans enregistrer</source>
+            <translation>Salir sin guardar</translation>
+        </message>
+        <message>
+            <source>Continuer la saisie</source>
+            <translation>Seguir editando</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -992,6 +988,25 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le code saisi est invalide. Veuillez réessayer.</source>
             <translation>El código introducido no es válido. Vuelva a intentarlo.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAcknowledgeActionMenu</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation>Activar para todos</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation>Activar para todos salvo los miembros de mi empresa</translation>
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation>Activar para todos salvo los miembros de mi equipo</translation>
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation>Desactivar para todos</translation>
         </message>
     </context>
     <context>
@@ -1103,6 +1118,10 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
         <message>
             <source>Protection des destinataires sans compte</source>
             <translation>Protección de los destinatarios sin cuenta</translation>
+        </message>
+        <message>
+            <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
+            <translation>Se ha generado una nueva contraseña en el campo de la contraseña.</translation>
         </message>
     </context>
     <context>
@@ -1344,6 +1363,18 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Page suivante</source>
             <translation>Página siguiente</translation>
         </message>
+        <message>
+            <source>Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer l'annuaire sans les ajouter ?</source>
+            <translation>Ha marcado %1 contacto(s) sin añadirlos a sus destinatarios. ¿Cerrar el directorio sin añadirlos?</translation>
+        </message>
+        <message>
+            <source>Fermer sans ajouter</source>
+            <translation>Cerrar sin añadir</translation>
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation>Cancelar</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1530,6 +1561,18 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Message aux destinataires</source>
             <translation>Mensaje para los destinatarios</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation>Añadido a sus destinatarios: %1</translation>
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation>%1 contactos añadidos a sus destinatarios: %2</translation>
+        </message>
+        <message>
+            <source>Retiré de vos destinataires : %1</source>
+            <translation>Quitado de sus destinatarios: %1</translation>
         </message>
     </context>
     <context>
@@ -2313,6 +2356,18 @@ Corrija la dirección.</translation>
         <message>
             <source>Annuler</source>
             <translation>Cancelar</translation>
+        </message>
+        <message>
+            <source>Mot-clé ajouté : %1</source>
+            <translation>Palabra clave añadida: %1</translation>
+        </message>
+        <message>
+            <source>Ce mot-clé est déjà dans la liste : %1</source>
+            <translation>Esta palabra clave ya está en la lista: %1</translation>
+        </message>
+        <message>
+            <source>Mot-clé retiré : %1</source>
+            <translation>Palabra clave quitada: %1</translation>
         </message>
     </context>
     <context>

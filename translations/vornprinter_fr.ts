@@ -593,25 +593,6 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
-        <name>acknowledgeactions</name>
-        <message>
-            <source>Activer pour tous</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de ma société</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Activer pour tous sauf membres de mon équipe</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Désactiver pour tous</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
         <name>alternateSecurityAlert</name>
         <message>
             <source>Copier dans le presse-papier</source>
@@ -942,6 +923,21 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSKeyboard</name>
+        <message>
+            <source>Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Quitter sans enregistrer</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Continuer la saisie</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -992,6 +988,25 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         <message>
             <source>Le code saisi est invalide. Veuillez réessayer.</source>
             <translation>Le code saisi est invalide. Veuillez réessayer.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornAcknowledgeActionMenu</name>
+        <message>
+            <source>Activer pour tous</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de ma société</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Activer pour tous sauf membres de mon équipe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Désactiver pour tous</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1100,6 +1115,10 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
         </message>
         <message>
             <source>Protection des destinataires sans compte</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1342,6 +1361,18 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Page suivante</source>
             <translation>Page suivante</translation>
         </message>
+        <message>
+            <source>Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer l'annuaire sans les ajouter ?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fermer sans ajouter</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Annuler</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1523,6 +1554,18 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>Message aux destinataires</source>
             <translation>Message aux destinataires</translation>
+        </message>
+        <message>
+            <source>Ajouté à vos destinataires : %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 contacts ajoutés à vos destinataires : %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Retiré de vos destinataires : %1</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2306,6 +2349,18 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Annuler</source>
             <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Mot-clé ajouté : %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ce mot-clé est déjà dans la liste : %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Mot-clé retiré : %1</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>

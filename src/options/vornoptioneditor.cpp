@@ -26,7 +26,7 @@ void VornOptionEditor::setupEditor(QPushButton* a_pSave, QPushButton* a_pCancel,
     connect(a_pCancel, &QPushButton::clicked, this, &VornOptionEditor::cancel);
     connect(a_pDefault, &QPushButton::clicked, this, &VornOptionEditor::resetToDefault);
     a_pDefault->setToolTip(tr("Réinitialiser la configuration par défaut"));
-    KSKeyboard::install(this, a_pSave, a_pCancel);
+    KSKeyboard::install(this, a_pSave, a_pCancel)->askBeforeEscape([this] { return m_fChanged && m_fChanged(); });
 }
 
 void VornOptionEditor::preparePopup(QComboBox* a_pCombo)

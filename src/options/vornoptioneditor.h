@@ -19,6 +19,9 @@ namespace kestrane {
 // controller's current record (widgets that still show a record they were
 // filled from give that record back) and emits closeEditor(); ANNULER only
 // emits it.
+// Escape asks before it drops what the user changed (what ENREGISTRER would
+// write differs from the record the editor opened with); ANNULER asks
+// nothing.
 // The reset button shows the default record in the widgets without storing
 // it; it is visible on entry only while the current record differs from the
 // default one, hidden by a reset and shown again by any change of the user.
@@ -88,6 +91,7 @@ protected:
     void finishSetup(Record& a_rCurrent, const Record& a_rDefault)
     {
         rememberShown(a_rCurrent);
+        watchRecord(a_rCurrent);
         finishSetup(a_rCurrent != a_rDefault);
     }
     void hideDefaultButton();
@@ -130,7 +134,24 @@ private:
         });
     }
 
+    // Notes what save() writes of the widgets as they were filled: widgets
+    // that would write anything else hold a change that Escape asks about
+    // before it drops it.
+    template <typename Record>
+    void watchRecord(Record& a_rCurrent)
+    {
+        const auto written = [this, &a_rCurrent] {
+            const Record oKept = a_rCurrent;
+            save();
+            const Record oWritten = a_rCurrent;
+            a_rCurrent = oKept;
+            return oWritten;
+        };
+        m_fChanged = [written, oEntry = written()] { return written() != oEntry; };
+    }
+
     bool m_bEditable;
+    std::function<bool()> m_fChanged;
     QPushButton* m_pDefaultButton = nullptr;
     // The records shown, the latest first: each gives back its own when
     // saving wrote what it wrote.

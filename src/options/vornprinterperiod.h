@@ -2,6 +2,8 @@
 
 #include "options/vornhelpbubble.h"
 
+#include <QDateTime>
+#include <QPair>
 #include <QWidget>
 
 #include <memory>
@@ -16,8 +18,9 @@ class VornController;
 
 // The consultation period: the dates between which the recipients may open
 // the content. ENREGISTRER stores the period (or none) in the controller;
-// ANNULER leaves the controller's period as it was. The end always stays at
-// least a minute after the start.
+// ANNULER leaves the controller's period as it was (Escape asks first when
+// the period shown changed). The end always stays at least a minute after
+// the start.
 class VornPrinterPeriod : public QWidget
 {
     Q_OBJECT
@@ -41,10 +44,14 @@ public Q_SLOTS:
 
 private:
     void followStart();
+    // The period the fields show, null dates for none.
+    QPair<QDateTime, QDateTime> shownPeriod() const;
 
     std::unique_ptr<Ui::periodScreen> m_pUi;
     VornController& m_oController;
     VornHelpBubble m_oBubble;
+    // The period shown on entry: Escape asks before it drops another.
+    QPair<QDateTime, QDateTime> m_oEntryPeriod;
 };
 
 } // namespace kestrane

@@ -15,11 +15,14 @@ VornPrinterQuality::VornPrinterQuality(VornPrinterController& a_oController, QWi
 
     connect(m_pUi->backButton, &QPushButton::clicked, &m_oController, &VornPrinterController::closeQuality);
     connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterQuality::validate);
-    KSKeyboard::install(this, m_pUi->validateButton, m_pUi->backButton);
     connect(m_pUi->qualitySlider, &QSlider::valueChanged, this, &VornPrinterQuality::updateValue);
     // The slider keeps a value outside its range at the nearest end.
     m_pUi->qualitySlider->setValue(m_oController.m_nImageResolution);
     updateValue(m_pUi->qualitySlider->value());
+    const int nEntry = m_pUi->qualitySlider->value();
+    KSKeyboard::install(this, m_pUi->validateButton, m_pUi->backButton)->askBeforeEscape([this, nEntry] {
+        return m_pUi->qualitySlider->value() != nEntry;
+    });
 }
 
 VornPrinterQuality::~VornPrinterQuality() = default;

@@ -14,7 +14,8 @@ class VornPrinterController;
 
 // The resolution, in dots per inch, to which the printed document's images
 // are recompressed before encryption. It edits the print controller's value
-// only; the settings are not written.
+// only; the settings are not written. Escape asks before it drops a moved
+// slider.
 class VornPrinterQuality : public QWidget
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "app/vorncontroller.h"
 #include "options/vornprintertagcell.h"
 #include "widgets/ksaccessibility.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksutilities.h"
@@ -39,7 +40,11 @@ VornPrinterTags::VornPrinterTags(VornController& a_oController, QWidget* a_pPare
     connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterTags::validate);
     connect(m_pUi->addBtn, &QPushButton::clicked, this, qOverload<>(&VornPrinterTags::addTag));
     connect(m_pUi->tagEnter, &QLineEdit::returnPressed, this, qOverload<>(&VornPrinterTags::addTag));
-    KSKeyboard::install(this, m_pUi->validateButton, m_pUi->backButton)->keepReturn(m_pUi->tagEnter);
+    KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->validateButton, m_pUi->backButton);
+    pKeys->keepReturn(m_pUi->tagEnter);
+    // Keywords added or removed, or one typed, are a change to keep.
+    pKeys->askBeforeEscape(
+        [this] { return m_lTags != m_oController.m_lTags || !m_pUi->tagEnter->text().isEmpty(); });
 
     for (const QString& sTag : qAsConst(m_oController.m_lTags))
         addTag(sTag);
@@ -74,9 +79,16 @@ QStringList VornPrinterTags::suggestions() const
 void VornPrinterTags::addTag()
 {
     const QString sText = m_pUi->tagEnter->text();
+    const int nBefore = m_lTags.size();
     if (!sText.isEmpty())
         addTag(sText);
     m_pUi->tagEnter->clear();
+    // The row appears away from the field, which keeps the focus: a reader
+    // is told.
+    if (m_lTags.size() > nBefore)
+        KSAnnouncer::announce(this, tr("Mot-clé ajouté : %1").arg(sText));
+    else if (!sText.isEmpty())
+        KSAnnouncer::announce(this, tr("Ce mot-clé est déjà dans la liste : %1").arg(sText));
 }
 
 void VornPrinterTags::addTag(const QString& a_sTag)
@@ -118,6 +130,7 @@ void VornPrinterTags::deleteTag(VornPrinterTagCell* a_pCell)
     }
     delete m_pUi->tagList->takeItem(m_pUi->tagList->row(pItem));
     a_pCell->deleteLater();
+    KSAnnouncer::announce(this, tr("Mot-clé retiré : %1").arg(a_pCell->getTag()));
 }
 
 void VornPrinterTags::validate()

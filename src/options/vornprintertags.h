@@ -20,8 +20,9 @@ class VornPrinterTagCell;
 // The document's keywords, which the sender's back-office search finds. The
 // screen edits a copy of the controller's list: ENREGISTRER hands the copy to
 // the controller (asking first about a keyword typed but not added), ANNULER
-// drops it. The service may suggest keywords through
-// its configuration; they are offered as completions while the user types.
+// drops it (Escape asks first when the list changed or a keyword is typed).
+// The service may suggest keywords through its configuration; they are
+// offered as completions while the user types.
 class VornPrinterTags : public QWidget
 {
     Q_OBJECT

@@ -168,6 +168,9 @@ void VornPrinterTextPrint::showColour(ShownColour& a_rColour, QPushButton* a_pSw
     }
     a_pSwatch->setStyleSheet(
         QStringLiteral("background: #%1; border-radius: 2px;").arg(a_rColour.colour.name().mid(1)));
+    // The button shows the colour: a reader is told it as the colour dialog
+    // writes it.
+    a_pSwatch->setAccessibleDescription(a_rColour.colour.name());
 }
 
 QString VornPrinterTextPrint::colourText(const ShownColour& a_rColour, int a_nPercent) const
@@ -336,6 +339,7 @@ void VornPrinterTextPrint::chooseColour(ShownColour& a_rColour, QPushButton* a_p
     a_rColour.colour = QColor(oChoice.rgb());
     a_rColour.picked = true;
     a_pSwatch->setStyleSheet(QStringLiteral("background:%1; border-radius: 2px;").arg(a_rColour.colour.name()));
+    a_pSwatch->setAccessibleDescription(a_rColour.colour.name());
     repaintPreview();
 }
 

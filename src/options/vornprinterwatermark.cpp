@@ -160,6 +160,9 @@ void VornPrinterWatermark::setColour(const QColor& a_oColour)
     m_oColor = a_oColour;
     m_pUi->filigraneTextColor->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 2px;").arg(a_oColour.name()));
+    // The button shows the colour: a reader is told it as the colour dialog
+    // writes it.
+    m_pUi->filigraneTextColor->setAccessibleDescription(a_oColour.name());
 }
 
 void VornPrinterWatermark::repaintPreview()

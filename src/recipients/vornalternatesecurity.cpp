@@ -6,6 +6,7 @@
 #include "app/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornpasswordshare.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -451,6 +452,9 @@ void VornAlternateSecurity::generate()
     m_bKeptPassword = false;
     computePassStrength();
     m_pUi->validate->setEnabled(m_pUi->passEdit->text().size() > 7);
+    // The field fills away from the button, which keeps the focus: a reader
+    // is told (the password itself is read in the field).
+    KSAnnouncer::announce(this, tr("Un nouveau mot de passe a été généré dans le champ du mot de passe."));
 }
 
 void VornAlternateSecurity::confirm()

@@ -19,6 +19,8 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_directorycalls.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 
@@ -319,10 +321,30 @@ void VornDirectory::done(int a_nResult)
     QDialog::done(a_nResult);
 }
 
+void VornDirectory::reject()
+{
+    // Escape and the window's close button: contacts ticked on any page and
+    // not added yet would be dropped with the dialog.
+    const int nTicked = model->countSelected();
+    if (nTicked > 0 && isVisible()) {
+        KSMessageBoxYN oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
+                                    "l'annuaire sans les ajouter ?")
+                                     .arg(nTicked),
+                                 tr("Fermer sans ajouter"), tr("Annuler"), this);
+        // Yes drops the ticks: not on an Escape or a Return struck once more.
+        oQuestion.setSafeAnswerNo();
+        if (oQuestion.exec() != QDialog::Accepted)
+            return;
+    }
+    QDialog::reject();
+}
+
 void VornDirectory::closeEvent(QCloseEvent* a_pEvent)
 {
-    detachLoad();
     QDialog::closeEvent(a_pEvent);
+    // A close that the user took back leaves the page on its way.
+    if (a_pEvent->isAccepted())
+        detachLoad();
 }
 
 void VornDirectory::showEvent(QShowEvent* a_pEvent)
@@ -669,6 +691,8 @@ void VornDirectory::showAdded(const QStringList& a_lAdded, int a_nAsked)
     m_pAdded->setText(sText);
     m_pAdded->setToolTip(a_lAdded.join(QLatin1Char('\n')));
     m_pAdded->show();
+    // The line appears away from the focus: a reader is told.
+    KSAnnouncer::announce(this, sText);
 }
 
 void VornDirectory::addSelectedGroup()
@@ -750,6 +774,12 @@ void VornDirectory::updateSrcSortText()
     if (!bAscending)
         sSort += tr(" (inverse)");
     m_pUi->srcSortDesc->setText(sSource + (sSource.isEmpty() ? QString() : QStringLiteral(". ")) + sSort);
+    // The list is named after what it shows, as the lines over it say.
+    QStringList lShown;
+    for (QLabel* pLine : {m_pUi->groupDesc, m_pUi->srcSortDesc})
+        if (!pLine->isHidden() && !pLine->text().isEmpty())
+            lShown << pLine->text();
+    m_pUi->contactList->setAccessibleName(lShown.join(QStringLiteral(". ")));
 }
 
 } // namespace kestrane

@@ -75,8 +75,11 @@ private:
 
 // The directory browser: searches the user's directories page by page (50
 // contacts a page), ticks contacts on any number of pages and adds them
-// together as recipients, or adds a whole group. Not modal; it stays open after each addition. The directories
-// map belongs to the caller and must outlive the dialog.
+// together as recipients, or adds a whole group. Not modal; it stays open
+// after each addition, whose outcome a screen reader is told; closing it
+// with contacts ticked and not added asks first. The list is named after the
+// group or directories and the order it shows. The directories map belongs
+// to the caller and must outlive the dialog.
 class VornDirectory : public QDialog
 {
     Q_OBJECT
@@ -86,6 +89,9 @@ public:
     ~VornDirectory() override;
 
     void done(int a_nResult) override;
+    // Escape or the close button: with contacts ticked and not added, asks
+    // first (the safe answer keeps the dialog and the ticks).
+    void reject() override;
 
     // For the tests and the recipients screen: the contacts of the page shown.
     VornDirectoryModel* directoryModel() const { return model; }

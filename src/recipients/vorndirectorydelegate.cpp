@@ -5,11 +5,15 @@
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kestrane {
@@ -236,9 +240,182 @@ QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOpt
 
 } // namespace kestrane
 
+namespace {
+
+// A contact of the list for a screen reader: a check box named after the
+// names and address its row shows, ticked as its box is. Its toggle ticks
+// or unticks it, as Space does.
+class ContactRowObject : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    ContactRowObject(VornDirectoryListView* a_pView, const QModelIndex& a_oIndex) : m_pView(a_pView), m_oIndex(a_oIndex)
+    {
+    }
+
+    bool isValid() const override { return m_pView && m_oIndex.isValid() && m_pView->model() == m_oIndex.model(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_pView ? m_pView->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_pView); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    int row() const { return isValid() ? m_oIndex.row() : -1; }
+
+    QString text(QAccessible::Text a_eText) const override
+    {
+        if (!isValid() || a_eText != QAccessible::Name)
+            return QString();
+        return m_oIndex.data(Qt::AccessibleTextRole).toString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect oRow = m_pView->visualRect(m_oIndex);
+        return QRect(m_pView->viewport()->mapToGlobal(oRow.topLeft()), oRow.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State oState;
+        if (!isValid()) {
+            oState.invalid = true;
+            return oState;
+        }
+        oState.focusable = true;
+        oState.checkable = true;
+        oState.checked = m_oIndex.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        oState.focused = m_pView->hasFocus() && m_pView->currentIndex() == m_oIndex;
+        oState.disabled = !m_pView->isEnabled();
+        oState.offscreen = !m_pView->viewport()->rect().intersects(m_pView->visualRect(m_oIndex));
+        return oState;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType a_eType) override
+    {
+        return a_eType == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return isValid() && m_pView->isEnabled() ? QStringList{toggleAction()} : QStringList();
+    }
+
+    void doAction(const QString& a_sAction) override
+    {
+        if (a_sAction != toggleAction() || !isValid() || !m_pView->isEnabled())
+            return;
+        const bool bChecked = m_oIndex.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        m_pView->model()->setData(m_oIndex, bChecked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+    QStringList keyBindingsForAction(const QString& a_sAction) const override
+    {
+        return a_sAction == toggleAction() ? QStringList{QStringLiteral("Space")} : QStringList();
+    }
+
+private:
+    QPointer<VornDirectoryListView> m_pView;
+    QPersistentModelIndex m_oIndex;
+};
+
+// The list for a screen reader: its children are the contacts of the page,
+// in their order, as Qt's own list tells them (the events of the view name
+// a row by its number).
+class ContactListObject : public QAccessibleWidget
+{
+public:
+    explicit ContactListObject(VornDirectoryListView* a_pView) : QAccessibleWidget(a_pView, QAccessible::List) {}
+
+    ~ContactListObject() override
+    {
+        for (QAccessible::Id nId : qAsConst(m_hRows))
+            QAccessible::deleteAccessibleInterface(nId);
+    }
+
+    int childCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
+
+    QAccessibleInterface* child(int a_nRow) const override
+    {
+        if (a_nRow < 0 || a_nRow >= childCount())
+            return nullptr;
+        // A row's object lasts as long as its contact stays on that row; a
+        // new page makes new ones.
+        if (const QAccessible::Id nId = m_hRows.value(a_nRow)) {
+            auto* pRow = static_cast<ContactRowObject*>(QAccessible::accessibleInterface(nId));
+            if (pRow && pRow->row() == a_nRow)
+                return pRow;
+            QAccessible::deleteAccessibleInterface(nId);
+        }
+        auto* pRow = new ContactRowObject(view(), view()->model()->index(a_nRow, 0));
+        m_hRows.insert(a_nRow, QAccessible::registerAccessibleInterface(pRow));
+        return pRow;
+    }
+
+    int indexOfChild(const QAccessibleInterface* a_pChild) const override
+    {
+        for (auto it = m_hRows.cbegin(); it != m_hRows.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == a_pChild)
+                return static_cast<const ContactRowObject*>(a_pChild)->row() == it.key() ? it.key() : -1;
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int a_nX, int a_nY) const override
+    {
+        const QModelIndex oIndex = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(a_nX, a_nY)));
+        return oIndex.isValid() ? child(oIndex.row()) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        return view()->hasFocus() && view()->currentIndex().isValid() ? child(view()->currentIndex().row())
+                                                                       : nullptr;
+    }
+
+private:
+    VornDirectoryListView* view() const { return static_cast<VornDirectoryListView*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_hRows;
+};
+
+QAccessibleInterface* contactListFactory(const QString& a_sClass, QObject* a_pObject)
+{
+    if (a_sClass != QLatin1String(VornDirectoryListView::staticMetaObject.className()))
+        return nullptr;
+    auto* pView = qobject_cast<VornDirectoryListView*>(a_pObject);
+    return pView ? new ContactListObject(pView) : nullptr;
+}
+
+} // namespace
+
 VornDirectoryListView::VornDirectoryListView(QWidget* a_pParent) : QListView(a_pParent)
 {
+    static const bool s_bObjects = (QAccessible::installFactory(contactListFactory), true);
+    Q_UNUSED(s_bObjects)
     setMouseTracking(true);
+}
+
+void VornDirectoryListView::dataChanged(const QModelIndex& a_oTopLeft, const QModelIndex& a_oBottomRight,
+                                        const QVector<int>& a_lRoles)
+{
+    QListView::dataChanged(a_oTopLeft, a_oBottomRight, a_lRoles);
+    // Qt tells a reader nothing of a box ticked in a list: each row whose
+    // tick may have changed says so (a reader speaks it for the row it is
+    // on).
+    if (!QAccessible::isActive() || !a_oTopLeft.isValid() || !a_oBottomRight.isValid())
+        return;
+    for (int nRow = a_oTopLeft.row(); nRow <= a_oBottomRight.row(); ++nRow) {
+        QAccessible::State oChanged;
+        oChanged.checked = true;
+        QAccessibleStateChangeEvent oEvent(this, oChanged);
+        oEvent.setChild(nRow);
+        QAccessible::updateAccessibility(&oEvent);
+    }
 }
 
 void VornDirectoryListView::openOverlay(const QModelIndex& a_oIndex, bool a_bForce)

@@ -49,7 +49,9 @@ private:
 // The directory's contact list: it opens the overlay of the row under the
 // mouse (right of the check boxes) and closes it when the mouse leaves. From
 // the keys, the current row's overlay opens while the list has the focus:
-// its information spot is the Tab stop after the list.
+// its information spot is the Tab stop after the list. A screen reader finds
+// each row as a check box named after the contact, told ticked or not, whose
+// toggle ticks it as Space does; each tick is told as it happens.
 class VornDirectoryListView : public QListView
 {
     Q_OBJECT
@@ -58,6 +60,8 @@ public:
     explicit VornDirectoryListView(QWidget* a_pParent = nullptr);
 
 protected:
+    void dataChanged(const QModelIndex& a_oTopLeft, const QModelIndex& a_oBottomRight,
+                     const QVector<int>& a_lRoles = QVector<int>()) override;
     void mouseMoveEvent(QMouseEvent* a_pEvent) override;
     void leaveEvent(QEvent* a_pEvent) override;
     void focusInEvent(QFocusEvent* a_pEvent) override;

@@ -1,10 +1,10 @@
 #include "vornenlistment.h"
-#include "ui_vornacknowledgeactions.h"
 
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornmailaddress.h"
 #include "recipients/vornprintercontactcell.h"
 #include "widgets/ksaccessibility.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTreeWidget>
-#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -43,24 +42,42 @@ int adj(float a_fLength)
 
 // --- Acknowledgement menu ----------------------------------------------------
 
-VornAcknowledgeActionMenu::VornAcknowledgeActionMenu(QWidget* a_pParent)
-    : QWidget(a_pParent), m_pUi(new Ui::acknowledgeactions)
+VornAcknowledgeActionMenu::VornAcknowledgeActionMenu(QWidget* a_pParent) : QMenu(a_pParent)
 {
-    m_pUi->setupUi(this);
-    KSUtilities::adjust(this);
-    connect(m_pUi->ackAll, &QPushButton::clicked, this, [this] { choose(0); });
-    connect(m_pUi->ackButCompany, &QPushButton::clicked, this, [this] { choose(1); });
-    connect(m_pUi->ackButTeam, &QPushButton::clicked, this, [this] { choose(2); });
-    connect(m_pUi->unackAll, &QPushButton::clicked, this, [this] { choose(3); });
+    setObjectName(QStringLiteral("acknowledgeactions"));
+    const QList<QPair<const char*, QString>> lChoices{
+        {"ackAll", tr("Activer pour tous")},
+        {"ackButCompany", tr("Activer pour tous sauf membres de ma société")},
+        {"ackButTeam", tr("Activer pour tous sauf membres de mon équipe")},
+        {"unackAll", tr("Désactiver pour tous")}};
+    for (int i = 0; i < lChoices.size(); ++i) {
+        QAction* pChoice = addAction(lChoices.at(i).second);
+        pChoice->setObjectName(QLatin1String(lChoices.at(i).first));
+        connect(pChoice, &QAction::triggered, this, [this, i] { emit acknowledge(i); });
+    }
+    // Links in the program's blue; the item the arrows are on is filled.
+    setStyleSheet(KSUtilities::scaledStyleSheet(
+        QStringLiteral("QMenu { background: white; border: 1px solid lightgray; padding: 8px 0px; }"
+                       " QMenu::item { color: rgb(0, 102, 160); background: transparent; font-size: 14px;"
+                       " padding: 6px 16px; }"
+                       " QMenu::item:selected { color: white; background: rgb(0, 102, 160); }"
+                       " QMenu::item:disabled { color: gray; }")));
+    QFont oFont(QStringLiteral("Open Sans"));
+    oFont.setStyleStrategy(QFont::PreferAntialias);
+    setFont(oFont);
 }
 
 VornAcknowledgeActionMenu::~VornAcknowledgeActionMenu() = default;
 
-void VornAcknowledgeActionMenu::choose(int a_nChoice)
+void VornAcknowledgeActionMenu::keyPressEvent(QKeyEvent* a_pEvent)
 {
-    if (parentWidget())
-        parentWidget()->close();
-    emit acknowledge(a_nChoice);
+    if (a_pEvent->key() == Qt::Key_Space && (a_pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && activeAction()) {
+        QKeyEvent oReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QMenu::keyPressEvent(&oReturn);
+        return;
+    }
+    QMenu::keyPressEvent(a_pEvent);
 }
 
 // --- Editor ------------------------------------------------------------------
@@ -142,14 +159,8 @@ void VornEnlistment::setupUIComponents()
         widget(AckTopContainer)->hide();
     } else {
         auto* pMenuButton = widget<QPushButton>(AckMenuButton);
-        auto* pMenu = new QMenu(pMenuButton);
-        auto* pAction = new QWidgetAction(pMenu);
-        auto* pPanel = new VornAcknowledgeActionMenu(this);
-        pAction->setDefaultWidget(pPanel);
-        connect(pPanel, &VornAcknowledgeActionMenu::acknowledge, this, &VornEnlistment::acknowledge);
-        pMenu->addAction(pAction);
-        pMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
-        pMenu->adjustSize();
+        auto* pMenu = new VornAcknowledgeActionMenu(pMenuButton);
+        connect(pMenu, &VornAcknowledgeActionMenu::acknowledge, this, &VornEnlistment::acknowledge);
         pMenuButton->setMenu(pMenu);
     }
 
@@ -547,9 +558,22 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
     placeRowsInTabChain();
     // What the user asked for by typing (an address, a tag, a group) shows,
     // as the directory's additions do, however long the list already is.
-    if (sender() == &m_oController && !lKept.isEmpty())
+    const bool bTyped = sender() == &m_oController;
+    if (bTyped && !lKept.isEmpty())
         showLastRow();
     pEdit->setFocus(Qt::OtherFocusReason);
+    // The rows appear away from the field that keeps the focus: a reader is
+    // told what came.
+    if (bTyped && !lKept.isEmpty()) {
+        QStringList lAdded;
+        for (const VornEnlistmentContact* pContact : qAsConst(lKept))
+            lAdded << pContact->m_sUserName;
+        KSAnnouncer::announce(this, lAdded.size() == 1
+                                        ? tr("Ajouté à vos destinataires : %1").arg(lAdded.first())
+                                        : tr("%1 contacts ajoutés à vos destinataires : %2")
+                                              .arg(lAdded.size())
+                                              .arg(lAdded.join(QStringLiteral(", "))));
+    }
 }
 
 void VornEnlistment::showLastRow()
@@ -645,10 +669,13 @@ void VornEnlistment::deleteContact(VornPrinterContactCell* a_poContactCell)
         else
             pList->takeTopLevelItem(pList->indexOfTopLevelItem(pItem));
     }
+    const QString sRemoved = pContact->m_sUserName;
     VornEnlistmentContact::removeContact(pContact, m_lRecipients);
     delete pItem;
     a_poContactCell->deleteLater();
     checkContactList();
+    // The row goes with the button that had the focus: a reader is told.
+    KSAnnouncer::announce(this, tr("Retiré de vos destinataires : %1").arg(sRemoved));
 }
 
 void VornEnlistment::toggleRights(VornPrinterContactCell* a_poContactCell, bool a_bChecked)

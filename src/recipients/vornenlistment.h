@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QMap>
+#include <QMenu>
 #include <QModelIndex>
 #include <QPair>
 #include <QPointer>
@@ -16,10 +17,6 @@
 class QCompleter;
 class QTreeWidgetItem;
 
-namespace Ui {
-class acknowledgeactions;
-}
-
 namespace kestrane {
 
 class VornCompleterDelegate;
@@ -27,9 +24,11 @@ class VornCompleterModel;
 class VornDirectory;
 class VornPrinterContactCell;
 
-// The panel of the acknowledgement menu: four choices, 0 on for all, 1 on
-// but the sender's company, 2 on but the sender's team, 3 off for all.
-class VornAcknowledgeActionMenu : public QWidget
+// The acknowledgement menu: four choices, 0 on for all, 1 on but the
+// sender's company, 2 on but the sender's team, 3 off for all. They are the
+// menu's own items: the arrows go from one to the next, Return or Space
+// chooses, and a screen reader hears each by its text.
+class VornAcknowledgeActionMenu : public QMenu
 {
     Q_OBJECT
 
@@ -40,10 +39,9 @@ public:
 Q_SIGNALS:
     void acknowledge(int);
 
-private:
-    void choose(int a_nChoice);
-
-    std::unique_ptr<Ui::acknowledgeactions> m_pUi;
+protected:
+    // Space chooses the item the arrows are on, as Return does.
+    void keyPressEvent(QKeyEvent* a_pEvent) override;
 };
 
 // The screen on which the sender builds the recipients of a document or

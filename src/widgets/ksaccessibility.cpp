@@ -89,12 +89,31 @@ bool isBoundary(const QWidget* a_pWidget)
                && qobject_cast<const QAbstractItemView*>(a_pWidget->parentWidget()));
 }
 
-// A label that the form made the control's buddy.
+// A label's text without the marks of its shortcut: "&Rouge" underlines
+// the R, "&&" shows one "&".
+QString withoutMnemonics(const QString& a_sText)
+{
+    QString sText;
+    sText.reserve(a_sText.size());
+    for (int i = 0; i < a_sText.size(); ++i) {
+        if (a_sText.at(i) == QLatin1Char('&') && ++i >= a_sText.size())
+            break;
+        sText += a_sText.at(i);
+    }
+    return sText;
+}
+
+// A label that the form made the control's buddy, as it shows (a buddy's
+// label marks its shortcut with "&").
 QString buddyText(const QWidget* a_pControl)
 {
-    for (const QLabel* pLabel : a_pControl->window()->findChildren<QLabel*>())
-        if (pLabel->buddy() == a_pControl && !plain(pLabel->text()).isEmpty())
-            return plain(pLabel->text());
+    for (const QLabel* pLabel : a_pControl->window()->findChildren<QLabel*>()) {
+        if (pLabel->buddy() != a_pControl || plain(pLabel->text()).isEmpty())
+            continue;
+        const bool bRich = pLabel->textFormat() == Qt::RichText
+                           || (pLabel->textFormat() == Qt::AutoText && Qt::mightBeRichText(pLabel->text()));
+        return bRich ? plain(pLabel->text()) : withoutMnemonics(plain(pLabel->text()));
+    }
     return QString();
 }
 

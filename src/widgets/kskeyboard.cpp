@@ -1,10 +1,12 @@
 #include "kskeyboard.h"
 
 #include "kshoverlabel.h"
+#include "ksmessageboxyn.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -42,6 +44,22 @@ void KSKeyboard::addMainButton(QAbstractButton* a_pMain)
 {
     if (a_pMain)
         m_lMain.append(a_pMain);
+}
+
+void KSKeyboard::askBeforeEscape(std::function<bool()> a_fChanged)
+{
+    m_fChanged = std::move(a_fChanged);
+}
+
+bool KSKeyboard::mayDropChanges()
+{
+    if (!m_fChanged || !m_fChanged())
+        return true;
+    KSMessageBoxYN oQuestion(tr("Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?"),
+                             tr("Quitter sans enregistrer"), tr("Continuer la saisie"), m_pScreen);
+    // Yes drops the changes: not on an Escape or a Return struck once more.
+    oQuestion.setSafeAnswerNo();
+    return oQuestion.exec() == QDialog::Accepted;
 }
 
 QAbstractButton* KSKeyboard::returnTarget() const
@@ -106,6 +124,14 @@ bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     if (!pTarget)
         return false;
     m_nTakenKey = nKey;
+    if (nKey == Qt::Key_Escape) {
+        // The question runs an event loop: the screen may go meanwhile.
+        QPointer<KSKeyboard> pAlive(this);
+        const bool bDrop = mayDropChanges();
+        if (!pAlive || !bDrop || !usable(m_pCancel))
+            return true;
+        pTarget = m_pCancel;
+    }
     // Last: the click may close the screen and this filter with it.
     pTarget->click();
     return true;

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 class QAbstractButton;
 class QWidget;
 
@@ -14,8 +16,9 @@ namespace kestrane {
 // and focus rules of a mouse-driven form. Return or Enter that the focused
 // field leaves unused presses the focused push button, else the screen's main
 // button; with no focused control at all it does nothing. Escape closes the
-// help the screen shows, if any, else presses its cancel button. Hidden or
-// disabled buttons are left alone, so a key never does what a click could not.
+// help the screen shows, if any, else presses its cancel button, asking first
+// on a screen whose cancel would drop changes. Hidden or disabled buttons are
+// left alone, so a key never does what a click could not.
 class KSKeyboard : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,12 @@ public:
     // Another main button, for a screen whose pages each have their own: the
     // first one shown and enabled is pressed.
     void addMainButton(QAbstractButton* a_pMain);
+    // For a screen whose cancel button drops what the user changed: while
+    // a_fChanged says there is a change, Escape asks whether to drop it
+    // (the safe answer, kept by Return and Escape, stays on the screen)
+    // before it presses the cancel button. A click on that button asks
+    // nothing: it is the user's own choice.
+    void askBeforeEscape(std::function<bool()> a_fChanged);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
@@ -36,6 +45,9 @@ protected:
 private:
     KSKeyboard(QWidget* a_pScreen, QAbstractButton* a_pMain, QAbstractButton* a_pCancel);
     QAbstractButton* returnTarget() const;
+    // Whether Escape may press the cancel button: no change to drop, or the
+    // user said to drop it.
+    bool mayDropChanges();
     // Closes every help shown on the screen; false when none was.
     bool closeHelp();
 
@@ -43,6 +55,7 @@ private:
     QList<QPointer<QAbstractButton>> m_lMain;
     QPointer<QAbstractButton> m_pCancel;
     QSet<QWidget*> m_lOwnReturn;
+    std::function<bool()> m_fChanged;
     // The release of a key whose press was taken here is taken too, so that a
     // screen acting on releases does not act a second time.
     int m_nTakenKey = 0;

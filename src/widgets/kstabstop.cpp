@@ -1,10 +1,13 @@
 #include "kstabstop.h"
 
+#include "widgets/ksaccessibility.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/vornclickablelabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -135,6 +138,67 @@ private:
     QList<QPointer<QAbstractButton>> m_lCells;
 };
 
+// Set on the cells of a grid.
+const char* const kGridCell = "ksGridCell";
+
+// A cell of a grid for a screen reader: one choice of several, as a radio
+// button is. Its toggle and press choose it, as Space does; choosing the
+// chosen cell again leaves it chosen.
+class GridCellObject : public QAccessibleWidget
+{
+public:
+    explicit GridCellObject(QAbstractButton* a_pCell) : QAccessibleWidget(a_pCell, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text a_eText) const override
+    {
+        if (a_eText == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return cell()->text().remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(a_eText);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State oState = QAccessibleWidget::state();
+        oState.checkable = true;
+        oState.checked = cell()->isChecked();
+        return oState;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList lNames;
+        if (widget()->isEnabled())
+            lNames << toggleAction() << pressAction();
+        return lNames + QAccessibleWidget::actionNames();
+    }
+
+    QStringList keyBindingsForAction(const QString& a_sAction) const override
+    {
+        if (a_sAction == toggleAction() || a_sAction == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(a_sAction);
+    }
+
+    void doAction(const QString& a_sAction) override
+    {
+        if (a_sAction != toggleAction() && a_sAction != pressAction()) {
+            QAccessibleWidget::doAction(a_sAction);
+            return;
+        }
+        if (cell()->isEnabled() && !cell()->isHidden() && !cell()->isChecked())
+            cell()->click();
+    }
+
+private:
+    QAbstractButton* cell() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* gridCellFactory(const QString&, QObject* a_pObject)
+{
+    auto* pCell = qobject_cast<QAbstractButton*>(a_pObject);
+    return pCell && pCell->property(kGridCell).toBool() ? new GridCellObject(pCell) : nullptr;
+}
+
 } // namespace
 
 namespace {
@@ -186,6 +250,14 @@ void KSTabStop::grid(const QList<QAbstractButton*>& a_lCells)
 {
     if (a_lCells.isEmpty() || !a_lCells.first())
         return;
+    static const bool s_bObjects = (QAccessible::installFactory(gridCellFactory), true);
+    Q_UNUSED(s_bObjects)
+    for (QAbstractButton* pCell : a_lCells) {
+        if (!pCell)
+            continue;
+        pCell->setProperty(kGridCell, true);
+        KSAccessibility::renewObject(pCell);
+    }
     new TabGrid(a_lCells, a_lCells.first()->parentWidget());
 }
 

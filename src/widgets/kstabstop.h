@@ -32,7 +32,8 @@ public:
     // Tab reaches the chosen cell, or the first one available; the arrows go
     // to the nearest available cell in their direction and choose it; Space
     // and Return choose the focused one. The cells keep their place in the
-    // Tab chain.
+    // Tab chain. A screen reader finds each cell as a radio button, whose
+    // action chooses it as Space does (never leaving none chosen).
     static void grid(const QList<QAbstractButton*>& a_lCells);
 
 protected:

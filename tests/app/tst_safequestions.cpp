@@ -5,6 +5,8 @@
 // recipients typed by hand that a profile picked, or none, would replace)
 // start on no: a Return, a keypad Enter, an Escape or a Space struck by habit
 // keep what would be lost; only a deliberate Tab to the yes button goes on.
+// Escape in an option editor after a change, and in the directory with
+// contacts ticked and not added, asks the same way.
 // Those whose no quits (an error's "Quitter") start on the retry and take
 // no Escape. Every question marks the button that Return presses. Around
 // them: the keyboard comes back to the control that had it once a question
@@ -12,11 +14,19 @@
 #include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
+#include "options/vornprinterinfofilter.h"
+#include "options/vornprinterperiod.h"
+#include "options/vornprinterquality.h"
+#include "options/vornprintertags.h"
+#include "options/vornprintertextprint.h"
+#include "options/vornprinterwatermark.h"
 #include "options/vornsaveprofile.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterselectfile.h"
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornprintercontroller.h"
+#include "recipients/vorndirectory.h"
+#include "recipients/vorndirectorymodel.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
@@ -25,6 +35,7 @@
 #include "transfer/vorntransferdetails.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferoutput.h"
+#include "webservice/vornservices_directorycalls.h"
 #include "webservice/vornservices_userconfiguration.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -235,6 +246,50 @@ struct RecipientsShown
     }
 };
 
+// A print controller whose window shows a screen that an option editor
+// replaces; the editor's record is one the user may change.
+struct EditorShown
+{
+    QTemporaryDir folder;
+    std::unique_ptr<VornPrinterController> controller;
+    QLabel* previous = nullptr;
+
+    EditorShown()
+    {
+        VornPrinterController::g_nStartPauseMs = 0;
+        controller.reset(new VornPrinterController(folder.path(), QStringLiteral("job")));
+        controller->m_pWindow = new VornPrinterWindow(*controller, true);
+        previous = new QLabel(QStringLiteral("options"), controller->m_pWindow);
+        controller->m_pWindow->setScreen(previous);
+        controller->m_pWindow->show();
+        sWatermarkProperties& rWatermark = controller->getWatermarkProperties();
+        rWatermark.Text = QStringLiteral("CONFIDENTIEL");
+        rWatermark.TextSize = 32;
+        rWatermark.TextColor = QStringLiteral("000000");
+        rWatermark.Disposition = 2;
+        rWatermark.Stretch = 100;
+        rWatermark.Opacity = 100;
+        rWatermark.UserCanOverride = 1;
+        rWatermark.Enabled = true;
+        sPrintTextProperties& rMentions = controller->getPrintTextProperties();
+        rMentions.Text = QStringLiteral("Document confidentiel");
+        rMentions.Color = QStringLiteral("FFFFFFFF");
+        rMentions.BackColor = QStringLiteral("019EE3FF");
+        rMentions.Size = 6;
+        rMentions.UserCanOverride = 1;
+        rMentions.Enabled = true;
+        sInfoFilterProperties& rOverlay = controller->getInfoFilterProperties();
+        rOverlay.Enabled = true;
+        rOverlay.Model = 2;
+        rOverlay.Datas = -1;
+        rOverlay.TextColor = -1;
+        rOverlay.BackColor = 0x77000000;
+        rOverlay.UserCanOverride = 1;
+    }
+
+    QWidget* current() const { return controller->m_pWindow->currentScreen; }
+};
+
 } // namespace
 
 class TestSafeQuestions : public QObject
@@ -256,6 +311,46 @@ private:
     {
         if (a_sQuestion == "replace a saved profile" || a_sQuestion == "delete a saved profile")
             return askProfile(a_sQuestion, a_sKeys, a_rSeen);
+        if (a_sQuestion.startsWith("drop the changes of the ")) {
+            EditorShown oFixture;
+            QWidget* pEditor = openEditor(a_sQuestion.mid(24), oFixture, true);
+            if (!pEditor)
+                return -2;
+            auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // Dropped: the editor is gone, its changes with it.
+            return oFixture.current() != pEditor;
+        }
+        if (a_sQuestion == "drop ticked directory contacts") {
+            // A session of its own: the rows before may have ended others.
+            vorntest::SessionController oSession;
+            VornDirectories mDirectories;
+            QString sError;
+            if (!vorntest::signInSession(m_oService, oSession, kLogin, kPassword)
+                || VornServices_Directories::callService(&oSession, mDirectories, sError) != 0)
+                return -2;
+            int nLost = -2;
+            {
+                VornDirectory oDialog(oSession, mDirectories);
+                oDialog.show();
+                QApplication::setActiveWindow(&oDialog);
+                auto* pList = oDialog.findChild<QAbstractItemView*>("contactList");
+                if (QTest::qWaitForWindowActive(&oDialog)
+                    && QTest::qWaitFor([&oDialog] { return !oDialog.isLoading() && oDialog.directoryModel()->rowCount(); },
+                                       60000)) {
+                    pList->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(pList, Qt::Key_Space);
+                    if (oDialog.directoryModel()->countSelected() == 1) {
+                        auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+                        QTest::keyClick(pList, Qt::Key_Escape);
+                        // Closed: the ticks went with it.
+                        nLost = !oDialog.isVisible();
+                    }
+                }
+            }
+            deleteDirectoryGroups(mDirectories);
+            return nLost;
+        }
         if (a_sQuestion.endsWith("profile over typed recipients"))
             return askProfilePick(a_sQuestion, a_sKeys, a_rSeen);
         if (a_sQuestion == "print sign-out") {
@@ -486,6 +581,59 @@ private:
         return oController.m_lEntries.size() == nBefore - 1;
     }
 
+    // Opens an option editor over the fixture's screen, changed from the keys
+    // (the focus left on the control changed) when a_bChange; null when it
+    // could not be opened.
+    static QWidget* openEditor(const QString& a_sEditor, EditorShown& a_rFixture, bool a_bChange)
+    {
+        VornPrinterController& oController = *a_rFixture.controller;
+        QApplication::setActiveWindow(oController.m_pWindow);
+        QWidget* pEditor = nullptr;
+        QWidget* pControl = nullptr;
+        if (a_sEditor == "watermark") {
+            oController.openWatermark();
+            pEditor = oController.m_pWatermarkScreen;
+            pControl = pEditor->findChild<QWidget*>("filigraneBold");
+        } else if (a_sEditor == "mentions") {
+            oController.openTextPrint();
+            pEditor = oController.m_pTextPrintScreen;
+            pControl = pEditor->findChild<QWidget*>("tpText");
+        } else if (a_sEditor == "overlay") {
+            oController.openInfoFilter();
+            pEditor = oController.m_pInfoFilterScreen;
+            pControl = pEditor->findChild<QWidget*>("backColorWhite");
+        } else if (a_sEditor == "keywords") {
+            oController.openTags();
+            pEditor = oController.m_pTagsScreen;
+            pControl = pEditor->findChild<QWidget*>("tagEnter");
+        } else if (a_sEditor == "period") {
+            oController.openPeriod();
+            pEditor = oController.m_pPeriodScreen;
+            pControl = pEditor->findChild<QWidget*>("addBtn");
+        } else if (a_sEditor == "quality") {
+            oController.openQuality();
+            pEditor = oController.m_pQualityScreen;
+            pControl = pEditor->findChild<QWidget*>("qualitySlider");
+        }
+        if (!pEditor || !pControl || a_rFixture.current() != pEditor)
+            return nullptr;
+        pControl->setFocus(Qt::TabFocusReason);
+        if (!a_bChange)
+            return pEditor;
+        if (a_sEditor == "mentions") {
+            QTest::keyClicks(pControl, "Votre texte");
+        } else if (a_sEditor == "keywords") {
+            QTest::keyClicks(pControl, "budget");
+            QTest::keyClick(pControl, Qt::Key_Return);
+        } else if (a_sEditor == "quality") {
+            auto* pSlider = static_cast<QAbstractSlider*>(pControl);
+            QTest::keyClick(pSlider, pSlider->value() > pSlider->minimum() ? Qt::Key_Left : Qt::Key_Right);
+        } else {
+            QTest::keyClick(pControl, Qt::Key_Space);
+        }
+        return pEditor;
+    }
+
     // A profile picked on the document step, or none, over a recipient typed
     // by hand; whether the typed recipient went.
     int askProfilePick(const QString& a_sQuestion, const QString& a_sKeys, Seen& a_rSeen)
@@ -645,6 +793,14 @@ private slots:
              "Vous devez indiquer où enregistrer votre fichier VornFiles pour continuer."},
             {"recipient keys error", "retry",
              "Une erreur est survenue lors d'une communication avec le serveur VornFiles."},
+            {"drop ticked directory contacts", "no",
+             "Vous avez coché 1 contact(s) sans les ajouter à vos destinataires. Fermer l'annuaire sans les ajouter ?"},
+            {"drop the changes of the watermark", "no", "Vos modifications ne sont pas enregistrées."},
+            {"drop the changes of the mentions", "no", "Vos modifications ne sont pas enregistrées."},
+            {"drop the changes of the overlay", "no", "Vos modifications ne sont pas enregistrées."},
+            {"drop the changes of the keywords", "no", "Vos modifications ne sont pas enregistrées."},
+            {"drop the changes of the period", "no", "Vos modifications ne sont pas enregistrées."},
+            {"drop the changes of the quality", "no", "Vos modifications ne sont pas enregistrées."},
             {"look-up error", "yes", "Le service ne répond pas."},
             {"update", "yes", "Une mise à jour est disponible vers la version \u2068999.0.0\u2069."}};
         for (const Question& oQuestion : lQuestions) {
@@ -676,7 +832,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, answer);
         QFETCH(QString, text);
-        if ((question.contains("profile") || question == "recipient keys error") && !m_pSession)
+        if ((question.contains("profile") || question == "recipient keys error" || question.contains("directory"))
+            && !m_pSession)
             QSKIP("the local service did not start");
         Seen oSeen;
         const int nLost = ask(question, keys, oSeen);
@@ -699,6 +856,46 @@ private slots:
                  qPrintable(QString::number(bNo ? oSeen.noEdge : oSeen.yesEdge)));
         QVERIFY2((bNo ? oSeen.yesEdge : oSeen.noEdge) < 1.5,
                  qPrintable(QString::number(bNo ? oSeen.yesEdge : oSeen.noEdge)));
+    }
+
+    // Escape in an option editor that shows what it opened with has nothing
+    // to lose: it closes the editor at once, and so does ANNULER after a
+    // change.
+    void editorsCloseWithoutQuestion_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("change");
+        for (const char* sEditor : {"watermark", "mentions", "overlay", "keywords", "period", "quality"}) {
+            QTest::newRow(qPrintable(QString("%1, Escape").arg(sEditor))) << QString(sEditor) << false;
+            QTest::newRow(qPrintable(QString("%1, ANNULER after a change").arg(sEditor))) << QString(sEditor) << true;
+        }
+    }
+
+    void editorsCloseWithoutQuestion()
+    {
+        QFETCH(QString, editor);
+        QFETCH(bool, change);
+        EditorShown oFixture;
+        QWidget* pEditor = openEditor(editor, oFixture, change);
+        QVERIFY(pEditor);
+        bool bAsked = false;
+        auto pWatch = whenShown<KSMessageBoxYN>(
+            [&bAsked](KSMessageBoxYN* a_pBox) {
+                bAsked = true;
+                a_pBox->done(QDialog::Rejected);
+            },
+            5000);
+        if (change) {
+            for (const char* sCancel : {"cancelBtn", "backButton"})
+                if (auto* pCancel = pEditor->findChild<QPushButton*>(sCancel)) {
+                    QTest::mouseClick(pCancel, Qt::LeftButton);
+                    break;
+                }
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QVERIFY(!bAsked);
+        QCOMPARE(oFixture.current(), oFixture.previous);
     }
 
     // A question closed, the keyboard is back in the window, on the control

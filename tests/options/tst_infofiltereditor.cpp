@@ -3,6 +3,8 @@
 #include "common/testsupport.h"
 #include "widgets/ksutilities.h"
 
+#include <QAccessible>
+
 using namespace kestrane;
 using vorntest::click;
 using vorntest::InfoFilterDriver;
@@ -369,6 +371,48 @@ private slots:
         QCOMPARE(pBubble->width(), int(KSUtilities::adjustSizeForCurrentDPI(256)));
         d.hover("infoHover", false);
         QTRY_COMPARE(pPanel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size(), nBefore);
+    }
+
+    // A swatch is one choice of two for a reader: a radio button whose own
+    // action chooses it, as Space does. Choosing the chosen one leaves it
+    // chosen: never none.
+    void swatchActionsChoose_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+        QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+    }
+
+    void swatchActionsChoose()
+    {
+        QFETCH(QString, action);
+        InfoFilterDriver d;
+        d.record() = vorntest::serviceOverlay(2);
+        d.open();
+        QCOMPARE(scheme(d), kDark);
+        const auto act = [&d, &action](const char* a_sSwatch) {
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(d.button(a_sSwatch));
+            QCOMPARE(pObject->role(), QAccessible::RadioButton);
+            QVERIFY(pObject->state().checkable);
+            QVERIFY(pObject->actionInterface()->actionNames().contains(action));
+            pObject->actionInterface()->doAction(action);
+        };
+        const auto told = [&d](const char* a_sSwatch) {
+            return bool(QAccessible::queryAccessibleInterface(d.button(a_sSwatch))->state().checked);
+        };
+        act("backColorBlack");
+        QCOMPARE(scheme(d), kDark);
+        QVERIFY(told("backColorBlack") && !told("backColorWhite"));
+        act("whiteTextColor");
+        QCOMPARE(scheme(d), kDark);
+        act("backColorWhite");
+        QCOMPARE(scheme(d), kLight);
+        QVERIFY(told("backColorWhite") && !told("backColorBlack") && told("blackTextColor"));
+        act("backColorWhite");
+        QCOMPARE(scheme(d), kLight);
+        QVERIFY(d.resetShown());
+        d.press("validateBtn");
+        QCOMPARE(quint32(d.record().BackColor) & 0xFFFFFFu, 0xFFFFFFu);
     }
 
     void throughController()

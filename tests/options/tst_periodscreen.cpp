@@ -1,6 +1,8 @@
 #include "options/vornprinterperiod.h"
 
 #include "editorfixture.h"
+#include "widgets/ksmessageboxyn.h"
+#include "common/accessibleevents.h"
 #include "common/colours.h"
 #include "common/testsupport.h"
 
@@ -261,7 +263,8 @@ private slots:
     }
 
     // Escape while the help shows closes the help only: the editor and the
-    // period in hand stay. The next Escape leaves the editor.
+    // period in hand stay. The next Escape leaves the editor, once the user
+    // said to drop the period added.
     void escapeClosesTheHelpOnly()
     {
         Screen s;
@@ -276,8 +279,84 @@ private slots:
         QVERIFY(!s.screen->helpBubble());
         QCOMPARE(s.fixture.current(), s.screen.data());
         QVERIFY(!s.row->isHidden());
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QTest::keyClick(pIcon, Qt::Key_Escape);
         QCOMPARE(s.fixture.current(), s.fixture.previous);
+    }
+
+    // A reader on a period's field hears the date and time it shows: the
+    // focus goes there when "Ajouter une période" goes, and no hidden
+    // calendar claims it, neither then nor as the keys change the date.
+    void fieldsTellTheDateShown_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stepped");
+        QTest::newRow("French") << "" << "14/07/2027 - 22h31" << "15/07/2027 - 22h31";
+        QTest::newRow("English") << "en" << "14/07/2027 - 22:31" << "15/07/2027 - 22:31";
+    }
+
+    void fieldsTellTheDateShown()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        QFETCH(QString, stepped);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language,
+                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        vorntest::AccessibleEvents oEvents;
+        Screen s;
+        s.open();
+        QCoreApplication::removeTranslator(&oTranslator);
+        QApplication::setActiveWindow(s.fixture.controller->m_pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(s.fixture.controller->m_pWindow));
+        // What had the focus and is not shown: nothing a reader can reach.
+        const auto hiddenFocus = [&oEvents] {
+            QStringList lHidden;
+            for (const vorntest::AccessibleEvent& oEvent : oEvents.events()) {
+                auto* pWidget = qobject_cast<QWidget*>(oEvent.object);
+                if (oEvent.type == QAccessible::Focus && (!pWidget || !pWidget->isVisible()))
+                    lHidden << oEvent.className + '/' + oEvent.objectName + ' ' + oEvent.name;
+            }
+            return lHidden;
+        };
+        s.add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s.add, Qt::Key_Space);
+        QVERIFY(!s.row->isHidden());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.start));
+        QCOMPARE(hiddenFocus().join(" | "), QString());
+        const QList<vorntest::AccessibleEvent> lFocus = oEvents.of(s.start, QAccessible::Focus);
+        QCOMPARE(lFocus.size(), 1);
+        QCOMPARE(lFocus.first().value, s.start->text());
+
+        // A stored period, and the date changed from the keys: the value
+        // says what the field shows.
+        const QDateTime oStart(QDate(2027, 7, 14), QTime(22, 31));
+        s.fixture.controller->m_oPeriodStart = oStart;
+        s.fixture.controller->m_oPeriodEnd = oStart.addDays(2);
+        s.press("backButton");
+        if (!language.isEmpty())
+            QCoreApplication::installTranslator(&oTranslator);
+        s.open();
+        QCoreApplication::removeTranslator(&oTranslator);
+        oEvents.clear();
+        Screen::stepDays(s.start, 1);
+        QCOMPARE(s.start->text(), stepped);
+        QCOMPARE(hiddenFocus().join(" | "), QString());
+        QAccessibleInterface* pField = QAccessible::queryAccessibleInterface(s.start);
+        QCOMPARE(pField->text(QAccessible::Value), stepped);
+        QVERIFY(!pField->valueInterface());
+        QVERIFY(pField->textInterface());
+        QCOMPARE(pField->textInterface()->text(0, pField->textInterface()->characterCount()), stepped);
+        QCOMPARE(QAccessible::queryAccessibleInterface(s.end)->text(QAccessible::Value),
+                 QString(shown).replace("14/", "16/"));
+        bool bTold = false;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            bTold = bTold || (oEvent.object == s.start && oEvent.value == stepped);
+        QVERIFY(bTold);
     }
 
     void infoBubble()

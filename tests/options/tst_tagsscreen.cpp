@@ -2,10 +2,13 @@
 #include "options/vornprintertags.h"
 
 #include "editorfixture.h"
+#include "common/accessibleevents.h"
 #include "common/testsupport.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include <QCompleter>
+#include <QFileInfo>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -91,6 +94,46 @@ private slots:
         click(child<QPushButton>(s.screen, "validateButton"));
         QCOMPARE(s.fixture.controller->m_lTags, QStringList({"alpha", "Budget", "Alpha", "   "}));
         QCOMPARE(s.fixture.current(), s.fixture.previous);
+    }
+
+    // A keyword added or removed changes the list away from the focus: a
+    // reader is told, in the user's language.
+    void changesAreAnnounced_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("French") << ""
+                                << QStringList{QString::fromUtf8("Mot-clé ajouté : Budget"),
+                                               QString::fromUtf8("Ce mot-clé est déjà dans la liste : alpha"),
+                                               QString::fromUtf8("Mot-clé retiré : alpha")};
+        QTest::newRow("English") << "en"
+                                 << QStringList{"Keyword added: Budget", "This keyword is already in the list: alpha",
+                                                "Keyword removed: alpha"};
+    }
+
+    void changesAreAnnounced()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, told);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language,
+                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        vorntest::AccessibleEvents oEvents;
+        Screen s;
+        s.fixture.controller->m_lTags = QStringList{"alpha"};
+        s.open();
+        s.type("Budget", true);
+        s.type("alpha", false);
+        // Removed from the keys.
+        auto* pRemove = child<QPushButton>(s.list->itemWidget(s.list->item(0)), "deleteBtn");
+        pRemove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pRemove, Qt::Key_Space);
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(s.rows(), QStringList{"Budget"});
+        QCOMPARE(oEvents.announcements(), told);
     }
 
     // A keyword typed but not added is asked about on ENREGISTRER: no keeps

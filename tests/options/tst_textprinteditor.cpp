@@ -2,6 +2,7 @@
 
 #include "common/testsupport.h"
 
+#include <QAccessible>
 #include <QImage>
 
 using namespace kestrane;
@@ -278,6 +279,13 @@ private slots:
         d.defaults() = d.record();
         d.open();
         QVERIFY(!d.resetShown());
+        // Each button shows its colour; a reader is told it as the colour
+        // dialog writes it.
+        const auto told = [&d](const char* a_sButton) {
+            return QAccessible::queryAccessibleInterface(d.button(a_sButton))->text(QAccessible::Description);
+        };
+        QCOMPARE(told("tpTextColor"), QString("#ffffff"));
+        QCOMPARE(told("tpBackColor"), QString("#019ee3"));
         // Cancelled: nothing changes.
         d.editor->colourAnswer = QColor();
         d.press("tpTextColor");
@@ -292,6 +300,7 @@ private slots:
         QVERIFY(d.resetShown());
         QCOMPARE(d.editor->titles, QStringList({"Couleur du texte", "Couleur du texte", "Couleur du texte"}));
         QCOMPARE(d.editor->textColor(), QColor("#102030"));
+        QCOMPARE(told("tpTextColor"), QString("#102030"));
         d.press("validateBtn");
         QCOMPARE(d.record().Color, QString("102030ff"));
     }

@@ -1,20 +1,23 @@
 // The directory dialog against the local service's generated directory,
 // driven with clicks and keys: pages of 50 with the page selector, search,
 // sort and sources (each starting again at the first page), groups, ticking
-// and adding contacts, a failed page, and a dialog closed while its page
-// loads.
+// and adding contacts, a failed page, a dialog closed while its page loads,
+// and what a screen reader is told of the contacts and their ticks.
 #include "app/vorntasks.h"
 #include "recipients/vorndirectory.h"
 #include "recipients/vorndirectorydelegate.h"
 #include "recipients/vorndirectorymodel.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_directorycalls.h"
+#include "widgets/ksmessageboxyn.h"
 #include "widgets/ksutilities.h"
 
+#include "common/accessibleevents.h"
 #include "common/colours.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
+#include "signin/dialogdriver.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -280,9 +283,10 @@ private slots:
         VornDirectoryModel* pModel = m_pDialog->directoryModel();
         QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pList);
         QVERIFY(pObject);
+        // Each row a check box.
         QStringList lNames;
         for (int i = 0; i < pObject->childCount(); ++i)
-            if (QAccessibleInterface* pRow = pObject->child(i); pRow->role() == QAccessible::ListItem)
+            if (QAccessibleInterface* pRow = pObject->child(i); pRow->role() == QAccessible::CheckBox)
                 lNames << pRow->text(QAccessible::Name);
         QStringList lShown;
         for (int i = 0; i < pModel->rowCount(); ++i) {
@@ -297,9 +301,177 @@ private slots:
         QTRY_VERIFY(pModel->getEntry(pModel->index(0, 0))->selected);
         QAccessibleInterface* pFirst = nullptr;
         for (int i = 0; i < pObject->childCount() && !pFirst; ++i)
-            if (pObject->child(i)->role() == QAccessible::ListItem)
+            if (pObject->child(i)->role() == QAccessible::CheckBox)
                 pFirst = pObject->child(i);
         QVERIFY(pFirst && pFirst->state().checkable && pFirst->state().checked);
+    }
+
+    // A reader on a contact hears a check box named after it; Space and the
+    // reader's own toggle tick and untick it, and each tick is told as it
+    // happens, for the row it is on.
+    void ticksAreTold_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Space") << "Space";
+        QTest::newRow("reader's toggle") << "reader";
+    }
+
+    void ticksAreTold()
+    {
+        QFETCH(QString, way);
+        vorntest::AccessibleEvents oEvents;
+        VornDirectoryListView* pList = tabToList();
+        QVERIFY(pList);
+        QTest::keyClick(pList, Qt::Key_Down);
+        const QModelIndex oCurrent = pList->currentIndex();
+        QCOMPARE(oCurrent.row(), 1);
+        VornDirectoryModel* pModel = m_pDialog->directoryModel();
+        const QString sName = oCurrent.data(Qt::AccessibleTextRole).toString();
+        QVERIFY(!sName.isEmpty());
+        // The row the keys are on is the one a reader is told of.
+        const QList<vorntest::AccessibleEvent> lFocus = oEvents.of(pList, QAccessible::Focus);
+        QVERIFY(!lFocus.isEmpty());
+        QCOMPARE(lFocus.last().name, sName);
+        QCOMPARE(lFocus.last().role, QAccessible::CheckBox);
+        QVERIFY(lFocus.last().state.focused && lFocus.last().state.checkable && !lFocus.last().state.checked);
+
+        QAccessibleInterface* pRow = QAccessible::queryAccessibleInterface(pList)->child(oCurrent.row());
+        QVERIFY(pRow && pRow->actionInterface());
+        QCOMPARE(pRow->text(QAccessible::Name), sName);
+        QVERIFY(pRow->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        for (const bool bTicked : {true, false}) {
+            oEvents.clear();
+            if (way == "Space")
+                QTest::keyClick(pList, Qt::Key_Space);
+            else
+                pRow->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QCOMPARE(pModel->getEntry(oCurrent)->selected, bTicked);
+            QCOMPARE(pModel->countSelected(), bTicked ? 1 : 0);
+            const QList<vorntest::AccessibleEvent> lChanges = oEvents.of(pList, QAccessible::StateChanged);
+            QCOMPARE(lChanges.size(), 1);
+            QCOMPARE(lChanges.first().name, sName);
+            QCOMPARE(lChanges.first().role, QAccessible::CheckBox);
+            QVERIFY(lChanges.first().changed.checked);
+            QCOMPARE(bool(lChanges.first().state.checked), bTicked);
+        }
+    }
+
+    // The list is named after what the lines over it show: the directories
+    // and the order, or the group chosen; the name follows a new choice.
+    void listNamedAfterWhatItShows_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("all");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("French") << "" << QString::fromUtf8("Tous les annuaires. Triés par Nom")
+                                << QString::fromUtf8("Groupe : Clients (Annuaire personnel). Triés par Nom");
+        QTest::newRow("English") << "en" << "All directories. Sorted by last name"
+                                 << "Group: Clients (Personal directory). Sorted by last name";
+    }
+
+    void listNamedAfterWhatItShows()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, all);
+        QFETCH(QString, group);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        vorntest::AccessibleEvents oEvents;
+        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
+        m_pDialog->show();
+        const bool bLoaded = waitLoaded();
+        auto* pList = child<VornDirectoryListView>("contactList");
+        const auto name = [pList] { return QAccessible::queryAccessibleInterface(pList)->text(QAccessible::Name); };
+        const auto shown = [this] {
+            QStringList lLines;
+            for (const char* sLine : {"groupDesc", "srcSortDesc"})
+                if (child<QLabel>(sLine)->isVisible())
+                    lLines << child<QLabel>(sLine)->text();
+            return lLines.join(". ");
+        };
+        const QString sAll = name();
+        const QString sShownAll = shown();
+        auto* pCombo = child<QComboBox>("groupCombo");
+        pCombo->setFocus();
+        QTest::keyClick(pCombo, Qt::Key_Down);
+        const bool bGroupLoaded = waitLoaded();
+        const QString sGroup = name();
+        const QString sShownGroup = shown();
+        const QList<vorntest::AccessibleEvent> lRenamed = oEvents.of(pList, QAccessible::NameChanged);
+        QTest::keyClick(pCombo, Qt::Key_Home);
+        const bool bBackLoaded = waitLoaded();
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(bLoaded && bGroupLoaded && bBackLoaded);
+        QCOMPARE(sAll, all);
+        QCOMPARE(sAll, sShownAll);
+        QCOMPARE(sGroup, group);
+        QCOMPARE(sGroup, sShownGroup);
+        QVERIFY(!lRenamed.isEmpty());
+        QCOMPARE(lRenamed.last().name, group);
+        QCOMPARE(name(), all);
+    }
+
+    // Escape with contacts ticked and not added asks first (what each key
+    // answers is checked with the other questions of the program): no keeps
+    // the dialog and the ticks of every page. Without a tick, it closes at
+    // once.
+    void escapeAsksBeforeDroppingTicks()
+    {
+        VornDirectoryListView* pList = tabToList();
+        QVERIFY(pList);
+        QTest::keyClick(pList, Qt::Key_Space);
+        QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        pList->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pList, Qt::Key_Space);
+        QCOMPARE(m_pDialog->directoryModel()->countSelected(), 2);
+
+        QString sAsked;
+        {
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+            });
+            QTest::keyClick(pList, Qt::Key_Escape);
+        }
+        QCOMPARE(sAsked, QString::fromUtf8("Vous avez coché 2 contact(s) sans les ajouter à vos destinataires. Fermer "
+                                           "l'annuaire sans les ajouter ?"));
+        QVERIFY(m_pDialog->isVisible());
+        QCOMPARE(m_pDialog->directoryModel()->countSelected(), 2);
+
+        // The close button of the window asks too.
+        sAsked.clear();
+        {
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Escape);
+            });
+            m_pDialog->close();
+        }
+        QVERIFY(!sAsked.isEmpty());
+        QVERIFY(m_pDialog->isVisible());
+
+        // Unticked, nothing is lost: Escape closes.
+        QTest::keyClick(pList, Qt::Key_Space);
+        QTest::mouseClick(child<QPushButton>("previousPage"), Qt::LeftButton);
+        QVERIFY(waitLoaded());
+        pList->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pList, Qt::Key_Space);
+        QCOMPARE(m_pDialog->directoryModel()->countSelected(), 0);
+        bool bAsked = false;
+        auto pNone = vorntest::whenShown<KSMessageBoxYN>(
+            [&bAsked](KSMessageBoxYN* a_pBox) {
+                bAsked = true;
+                a_pBox->done(QDialog::Rejected);
+            },
+            5000);
+        QTest::keyClick(pList, Qt::Key_Escape);
+        QVERIFY(!bAsked);
+        QVERIFY(!m_pDialog->isVisible());
+        QCOMPARE(m_pDialog->result(), int(QDialog::Rejected));
     }
 
     // In every language the dialog opens with the cursor in the filter, the
@@ -868,6 +1040,8 @@ private slots:
         QTest::keyClick(pInfo, Qt::Key_Escape);
         QTRY_VERIFY(!QToolTip::isVisible());
         QVERIFY(m_pDialog->isVisible());
+        // The contact ticked above would go with the dialog: told to go.
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QTest::keyClick(pInfo, Qt::Key_Escape);
         QTRY_VERIFY(!m_pDialog->isVisible());
         QCOMPARE(m_pDialog->result(), int(QDialog::Rejected));

@@ -12,6 +12,7 @@
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksswitchbutton.h"
 
+#include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 #include "common/signedinsession.h"
 #include "common/testsupport.h"
@@ -402,14 +403,146 @@ private slots:
         QVERIFY(!pAnaRecord->m_bAcknowledge);
         auto* pMenuButton = child<QPushButton>(m_pScreen, "ackMenuBtn");
         QTimer::singleShot(100, [] {
-            auto* pChoice = vorntest::visibleTopLevel<QMenu>()->findChild<QPushButton*>("ackAll");
-            QTest::mouseClick(pChoice, Qt::LeftButton);
+            auto* pMenu = vorntest::visibleTopLevel<QMenu>();
+            auto* pChoice = pMenu->findChild<QAction*>("ackAll");
+            QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pChoice).center());
         });
         QTest::mouseClick(pMenuButton, Qt::LeftButton);
         QTRY_VERIFY(pAnaRecord->m_bAcknowledge);
         QVERIFY(pBenRecord->m_bAcknowledge);
         QVERIFY(pAna->findChild<QCheckBox*>("ackState")->isChecked());
         QVERIFY(!owner()->m_lChildren.isEmpty());
+    }
+
+    // The acknowledgement menu from the keys: Space opens it on the button,
+    // the arrows go from choice to choice, each told to a reader by the text
+    // it shows, and Return or Space chooses.
+    void acknowledgementMenuFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<bool>("acknowledged");
+        const QStringList lFrench{"Activer pour tous", QString::fromUtf8("Activer pour tous sauf membres de ma société"),
+                                  QString::fromUtf8("Activer pour tous sauf membres de mon équipe"),
+                                  QString::fromUtf8("Désactiver pour tous")};
+        const QStringList lEnglish{"Enable for everyone", "Enable for everyone but members of my company",
+                                   "Enable for everyone but members of my team", "Disable for everyone"};
+        QTest::newRow("first, Return") << "" << "Down Return" << lFrench << QStringList(lFrench.mid(0, 1)) << true;
+        QTest::newRow("second, Space") << "" << "Down Down Space" << lFrench << QStringList(lFrench.mid(0, 2)) << true;
+        QTest::newRow("last, Return") << "" << "Down Down Down Down Return" << lFrench << lFrench << false;
+        QTest::newRow("last, English") << "en" << "Down Down Down Down Space" << lEnglish << lEnglish << false;
+    }
+
+    void acknowledgementMenuFromTheKeys()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, heard);
+        QFETCH(bool, acknowledged);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+            // A screen made in that language.
+            cleanup();
+            init();
+        }
+        QCOMPARE(add("ana@exemple.fr"), QString());
+        VornEnlistmentContact* pAna = owner()->m_lChildren.first();
+        pAna->m_bAcknowledge = !acknowledged;
+        vorntest::AccessibleEvents oEvents;
+        auto* pMenuButton = child<QPushButton>(m_pScreen, "ackMenuBtn");
+        QApplication::setActiveWindow(m_pScreen);
+        pMenuButton->setFocus(Qt::TabFocusReason);
+        QStringList lItems;
+        QStringList lHeard;
+        bool bClosed = false;
+        // The menu runs its own loop from the key that opens it.
+        QTimer::singleShot(100, [&] {
+            auto* pMenu = vorntest::visibleTopLevel<QMenu>();
+            QVERIFY(pMenu);
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pMenu);
+            for (int i = 0; i < pObject->childCount(); ++i)
+                lItems << pObject->child(i)->text(QAccessible::Name);
+            for (const QString& sKey : keys.split(' ')) {
+                const int nKey = sKey == "Down" ? Qt::Key_Down : sKey == "Space" ? Qt::Key_Space : Qt::Key_Return;
+                QTest::keyClick(pMenu, Qt::Key(nKey));
+                if (nKey == Qt::Key_Down)
+                    lHeard << oEvents.focusNames().mid(oEvents.focusNames().size() - 1);
+            }
+            bClosed = !pMenu->isVisible();
+            if (!bClosed)
+                pMenu->close();
+        });
+        QTest::keyClick(pMenuButton, Qt::Key_Space);
+        QCoreApplication::removeTranslator(&oTranslator);
+        QTRY_VERIFY(bClosed);
+        QCOMPARE(lItems, items);
+        QCOMPARE(lHeard, heard);
+        QCOMPARE(pAna->m_bAcknowledge, acknowledged);
+        QCOMPARE(rowOf("ana@exemple.fr")->findChild<QCheckBox*>("ackState")->isChecked(), acknowledged);
+    }
+
+    // What the screen changes away from the focus is told to a reader: a
+    // recipient or several added from the field, one removed with its row,
+    // on the print screen and on MANAGE's.
+    void changesAreAnnounced_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("manage");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("several");
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("French") << "" << false << QString::fromUtf8("Ajouté à vos destinataires : ana@exemple.fr")
+                                << QString::fromUtf8("6 contacts ajoutés à vos destinataires : ")
+                                << QString::fromUtf8("Retiré de vos destinataires : ana@exemple.fr");
+        QTest::newRow("English") << "en" << false << "Added to your recipients: ana@exemple.fr"
+                                 << "6 contacts added to your recipients: "
+                                 << "Removed from your recipients: ana@exemple.fr";
+        QTest::newRow("MANAGE") << "" << true << QString::fromUtf8("Ajouté à vos destinataires : ana@exemple.fr")
+                                << QString::fromUtf8("6 contacts ajoutés à vos destinataires : ")
+                                << QString::fromUtf8("Retiré de vos destinataires : ana@exemple.fr");
+    }
+
+    void changesAreAnnounced()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, manage);
+        QFETCH(QString, added);
+        QFETCH(QString, several);
+        QFETCH(QString, removed);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        if (manage)
+            m_pScreen->setForManagement();
+        vorntest::AccessibleEvents oEvents;
+        const QString sNotice = add("ana@exemple.fr", true);
+        const QStringList lFirst = oEvents.announcements();
+        oEvents.clear();
+        const QString sTagNotice = add("juristes");
+        const QStringList lSecond = oEvents.announcements();
+        QStringList lMembers = childNames(owner()).mid(1);
+        oEvents.clear();
+        // Removed from the keys: the row goes with the focus.
+        QPushButton* pRemove = rowOf("ana@exemple.fr")->findChild<QPushButton*>("deleteContact");
+        QApplication::setActiveWindow(m_pScreen);
+        pRemove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pRemove, Qt::Key_Space);
+        QTRY_VERIFY(!rowOf("ana@exemple.fr"));
+        const QStringList lThird = oEvents.announcements();
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(sNotice, QString());
+        QCOMPARE(sTagNotice, QString());
+        QCOMPARE(lFirst, QStringList{added});
+        QCOMPARE(lMembers.size(), 6);
+        QCOMPARE(lSecond, QStringList{several + lMembers.join(", ")});
+        QCOMPARE(lThird, QStringList{removed});
     }
 
     // Every switch of the list acts the same by a reader's action, by Space
@@ -759,15 +892,18 @@ private slots:
             const QRect oCheck = pList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &oOption, pList);
             QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, oCheck.center());
         }
+        vorntest::AccessibleEvents oEvents;
         QTest::mouseClick(child<QPushButton>(pDialog, "addBtn"), Qt::LeftButton);
         QTRY_COMPARE(childNames(owner()), lPicked);
         QVERIFY(rowOf(lPicked.first()) && rowOf(lPicked.last()));
-        // The dialog, which stands over the list, says what the list gained.
+        // The dialog, which stands over the list, says what the list gained,
+        // and a reader hears it.
         auto* pAdded = child<QLabel>(pDialog, "addedInfo");
         QVERIFY(pAdded->isVisible());
         QVERIFY2(pAdded->text().startsWith("2 contacts ajoutés") && pAdded->text().contains(lPicked.first())
                      && pAdded->text().contains(lPicked.last()),
                  qPrintable(pAdded->text()));
+        QCOMPARE(oEvents.announcements(), QStringList{pAdded->text()});
 
         // The same contacts again: nothing is added, and the dialog says why.
         for (int nRow : {0, 1}) {
@@ -786,6 +922,7 @@ private slots:
         }
         QCOMPARE(childNames(owner()), lPicked);
         QCOMPARE(pAdded->text(), QString("Ces contacts sont déjà parmi vos destinataires."));
+        QCOMPARE(oEvents.announcements().last(), pAdded->text());
 
         // Closing it gives the button back, with the focus (not left on
         // REMOVE ALL, where the disabled button had sent it).

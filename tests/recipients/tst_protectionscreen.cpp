@@ -8,6 +8,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornpasswordshare.h"
 
+#include "common/accessibleevents.h"
 #include "common/colours.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
@@ -234,9 +235,16 @@ private slots:
         choose("protectVPPass");
         QCOMPARE(pass()->text(), QString("Abcdefg1!Xy7#Qm"));
 
-        // A generated password: twenty characters of the alphabet, always accepted.
+        // A generated password: twenty characters of the alphabet, always
+        // accepted. The field fills away from the button: a reader is told,
+        // from the keys as from the mouse, without the password itself.
         pass()->clear();
-        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "generatePass"), Qt::LeftButton);
+        vorntest::AccessibleEvents oEvents;
+        auto* pGenerate = child<QPushButton>(m_pScreen.get(), "generatePass");
+        pGenerate->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pGenerate, Qt::Key_Space);
+        QCOMPARE(oEvents.announcements(),
+                 QStringList{QString::fromUtf8("Un nouveau mot de passe a été généré dans le champ du mot de passe.")});
         const QString sGenerated = pass()->text();
         QCOMPARE(sGenerated.size(), 20);
         QVERIFY(QRegularExpression("^[0-9A-Za-z!#$%&()*+\\-;<=>?@\\[_\\]{|},]{20}$").match(sGenerated).hasMatch());

@@ -6,13 +6,17 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -232,6 +236,73 @@ private slots:
         auto* pControl = pForm->findChild<QWidget*>("control");
         QVERIFY(pControl);
         QCOMPARE(QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name), name);
+    }
+
+    // A field named by the label the form made its buddy is named as that
+    // label shows: without the "&" that marks its shortcut ("&&" shows one).
+    void buddyNamedAsItShows_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a shortcut") << "&Rouge :" << "Rouge :";
+        QTest::newRow("a shortcut inside") << "Te&inte :" << "Teinte :";
+        QTest::newRow("an ampersand shown") << "Nom && prénom" << "Nom & prénom";
+    }
+
+    void buddyNamedAsItShows()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QWidget oForm;
+        auto* pRow = new QHBoxLayout(&oForm);
+        auto* pLabel = new QLabel(label);
+        auto* pField = new QLineEdit;
+        pLabel->setBuddy(pField);
+        pRow->addWidget(pLabel);
+        pRow->addWidget(pField);
+        oForm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oForm));
+        QCOMPARE(QAccessible::queryAccessibleInterface(pField)->text(QAccessible::Name), name);
+    }
+
+    // The colour dialog's fields, in the languages of Qt's own texts: named
+    // as their labels show, without a shortcut's "&".
+    void colourDialogFieldsNamedAsShown_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("French") << "fr";
+        QTest::newRow("English") << "";
+    }
+
+    void colourDialogFieldsNamedAsShown()
+    {
+        QFETCH(QString, language);
+        QTranslator oQt;
+        if (!language.isEmpty()) {
+            QVERIFY(oQt.load("qtbase_" + language, QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(&oQt);
+        }
+        QColorDialog oDialog(QColor("#102030"));
+        oDialog.setOption(QColorDialog::DontUseNativeDialog);
+        oDialog.show();
+        const bool bExposed = QTest::qWaitForWindowExposed(&oDialog);
+        QStringList lNames;
+        for (const QLabel* pLabel : oDialog.findChildren<QLabel*>()) {
+            // The fields: the colour grids have names of their own.
+            QWidget* pField = pLabel->buddy();
+            if (!pField || !pLabel->isVisible() || !(pField->inherits("QAbstractSpinBox") || pField->inherits("QLineEdit")))
+                continue;
+            QString sShown = pLabel->text();
+            sShown.replace(QRegularExpression("&(.)"), "\\1");
+            lNames << QAccessible::queryAccessibleInterface(pLabel->buddy())->text(QAccessible::Name);
+            QCOMPARE(lNames.last(), sShown);
+        }
+        // The language stays the dialog's while it is read.
+        QCoreApplication::removeTranslator(&oQt);
+        QVERIFY(bExposed);
+        // Hue, saturation, value, red, green, blue, alpha, HTML.
+        QVERIFY2(lNames.size() >= 7, qPrintable(lNames.join(" | ")));
+        QVERIFY2(lNames.contains(language == "fr" ? "Rouge :" : "Red:"), qPrintable(lNames.join(" | ")));
     }
 
     // A help mark also says its help, the text the mouse shows.
