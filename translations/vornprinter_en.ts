@@ -1193,6 +1193,10 @@ For an optimal password, you can also use random generation.</translation>
             <source>Annuler</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de passe est conservé pour réessayer.</source>
+            <translation>The sign-in did not complete: the VornFiles server's answer did not arrive. Your password is kept so that you can retry.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -2032,6 +2036,10 @@ Please check this file or contact your support.</translation>
         <message>
             <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
             <translation>Your settings will not be kept: the session's keyring is missing or locked.</translation>
+        </message>
+        <message>
+            <source>RÉESSAYER</source>
+            <translation>RETRY</translation>
         </message>
     </context>
     <context>

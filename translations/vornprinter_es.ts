@@ -1193,6 +1193,10 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Annuler</source>
             <translation>Cancelar</translation>
         </message>
+        <message>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de passe est conservé pour réessayer.</source>
+            <translation>La conexión no se ha completado: la respuesta del servidor VornFiles no ha llegado. Su contraseña se conserva para volver a intentarlo.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -2032,6 +2036,10 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
             <translation>Su configuración no se conservará: el llavero de la sesión no está disponible o está bloqueado.</translation>
+        </message>
+        <message>
+            <source>RÉESSAYER</source>
+            <translation>REINTENTAR</translation>
         </message>
     </context>
     <context>

@@ -1191,6 +1191,10 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Annuler</source>
             <translation>Annuler</translation>
         </message>
+        <message>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de passe est conservé pour réessayer.</source>
+            <translation>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de passe est conservé pour réessayer.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -2025,6 +2029,10 @@ Vérifiez ce fichier ou contactez votre support.</translation>
         <message>
             <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
             <translation>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</translation>
+        </message>
+        <message>
+            <source>RÉESSAYER</source>
+            <translation>RÉESSAYER</translation>
         </message>
     </context>
     <context>

@@ -315,11 +315,18 @@ public:
     VornPrinterProfile* m_pProfile = nullptr;
     // The password handed to the next connectUser() is the stored one, to release once copied.
     bool m_bOwnsPassword = false;
+    // After connectUserAnswerLost, on the interface thread: runs a_fTake with
+    // the password the sign-in kept (a NUL-terminated buffer, valid for the
+    // call only, then wiped); false, a_fTake not run, when none is kept.
+    bool giveBackPassword(const std::function<void(const char*)>& a_fTake);
 
 Q_SIGNALS:
     void updateCompleter(QStringList a_sList, bool a_bAddGroup);
     void addContacts(kestrane::VornEnlistmentContactList a_oContacts);
     void connectUserError(QString a_sError);
+    // The sign-in's answer was lost (the text says so): the sign-in kept its
+    // password, which giveBackPassword hands to the login screen for a retry.
+    void connectUserAnswerLost(QString a_sText);
     void connectUserDoneSig();
     void showValidateAccessPoint();
     void showValidateAccessPointTOTP(bool);
@@ -417,8 +424,17 @@ private:
     int reaskWhile(const QString& a_sServerUrl, const char* a_sPassword, int a_nResult, Pending a_fPending);
     // Authentication, dialogs, configuration, stored credentials, update
     // check; 0 when the update check has ended the sign-in.
+    // A lost answer gives the transport's text in a_rsLostAnswerText.
     int finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
-                     bool a_bManualConnexion);
+                     bool a_bManualConnexion, QString& a_rsLostAnswerText);
+    // Takes the password of a sign-in whose answer was lost (released by the
+    // next sign-in, the hand-back or the controller's end).
+    void keepForRetry(char* a_pPassword);
+
+    // The password of the last sign-in when its answer was lost: the service
+    // may have acted on it, and the user signs in again with it.
+    QMutex m_oRetryPasswordMutex;
+    char* m_pRetryPassword = nullptr;
 };
 
 } // namespace kestrane
