@@ -1591,6 +1591,18 @@ Please try again or contact your support.</translation>
             <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
             <translation>The VornFiles server may have received your changes: its answer did not arrive and it could not be asked. A new update first asks it whether it received them, without sending them a second time.</translation>
         </message>
+        <message>
+            <source>Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas parvenue. Rien n'a été modifié.</source>
+            <translation>The document could not be opened: the VornFiles server's answer did not arrive. Nothing was changed.</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>

@@ -1591,6 +1591,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
             <translation>Es posible que el servidor VornFiles haya recibido sus modificaciones: su respuesta no llegó y no se le pudo consultar. Una nueva actualización le preguntará primero si las recibió, sin enviarlas una segunda vez.</translation>
         </message>
+        <message>
+            <source>Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas parvenue. Rien n'a été modifié.</source>
+            <translation>No se ha podido abrir el documento: la respuesta del servidor VornFiles no ha llegado. No se ha modificado nada.</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
