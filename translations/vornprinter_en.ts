@@ -480,6 +480,13 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>VornServices_SaveProfile</name>
+        <message>
+            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
+            <translation>The profile may have been saved: the VornFiles server's answer did not arrive. Saving the same profile again first checks whether it was.</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_UpdateDocument</name>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>

@@ -197,6 +197,16 @@ public:
     void clearProfile();
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
+    // A profile save whose answer was lost: its name and what it sent, kept
+    // until the service answers a save of that name (vornservices_saveprofile.cpp).
+    // Only the save task uses it, one save at a time, before it reports.
+    struct UnsureProfileSave
+    {
+        bool bUnsure = false;
+        QString sName;
+        QMap<QString, QString> mSent;
+    };
+    UnsureProfileSave m_oUnsureProfileSave;
 
     // Password and content-key cryptography (vornkeycrypto.h holds the details).
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
