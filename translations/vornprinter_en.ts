@@ -1201,8 +1201,12 @@ For an optimal password, you can also use random generation.</translation>
             <translation>Cancel</translation>
         </message>
         <message>
-            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de passe est conservé pour réessayer.</source>
-            <translation>The sign-in did not complete: the VornFiles server's answer did not arrive. Your password is kept so that you can retry.</translation>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.</source>
+            <translation>The sign-in did not complete: the VornFiles server's answer did not arrive.</translation>
+        </message>
+        <message>
+            <source>Votre mot de passe est conservé pour réessayer.</source>
+            <translation>Your password is kept so that you can retry.</translation>
         </message>
     </context>
     <context>

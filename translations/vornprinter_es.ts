@@ -1201,8 +1201,12 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <translation>Cancelar</translation>
         </message>
         <message>
-            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de passe est conservé pour réessayer.</source>
-            <translation>La conexión no se ha completado: la respuesta del servidor VornFiles no ha llegado. Su contraseña se conserva para volver a intentarlo.</translation>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.</source>
+            <translation>La conexión no se ha completado: la respuesta del servidor VornFiles no ha llegado.</translation>
+        </message>
+        <message>
+            <source>Votre mot de passe est conservé pour réessayer.</source>
+            <translation>Su contraseña se conserva para volver a intentarlo.</translation>
         </message>
     </context>
     <context>

@@ -1199,8 +1199,12 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <translation>Annuler</translation>
         </message>
         <message>
-            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de passe est conservé pour réessayer.</source>
-            <translation>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de passe est conservé pour réessayer.</translation>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.</source>
+            <translation>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.</translation>
+        </message>
+        <message>
+            <source>Votre mot de passe est conservé pour réessayer.</source>
+            <translation>Votre mot de passe est conservé pour réessayer.</translation>
         </message>
     </context>
     <context>

@@ -170,10 +170,13 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
     if (nResult == kAnswerLost && sBuffer && !m_bCancel) {
         // Kept before it is said, for the screen that takes it back.
         keepForRetry(sBuffer);
-        emit connectUserAnswerLost(VornServices_Base::lostAnswerReport(
-            tr("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue. Votre mot de "
-               "passe est conservé pour réessayer."),
-            sLostAnswerText));
+        // Two lines, as the login screen's banner shows them: what happened,
+        // then what the transport said of it when that tells more, else that
+        // the password waits for the retry.
+        const QString sDetail = VornServices_Base::transportDetail(sLostAnswerText).section(QLatin1Char('\n'), 0, 0);
+        emit connectUserAnswerLost(
+            tr("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.") + QLatin1Char('\n')
+            + (sDetail.isEmpty() ? tr("Votre mot de passe est conservé pour réessayer.") : sDetail));
         return;
     }
     release(sBuffer);

@@ -211,9 +211,8 @@ private slots:
         QCOMPARE(nDropped, 1);
         QCOMPARE(QByteArray(pPassword->getPwd()), DEMO_PASSWORD.toUtf8());
         QCOMPARE(pPassword->text(), QString(DEMO_PASSWORD.size(), '0'));
-        QVERIFY2(bannerText().startsWith("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas "
-                                         "parvenue."),
-                 qPrintable(bannerText()));
+        QCOMPARE(bannerText(), QString("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas "
+                                       "parvenue.\nVotre mot de passe est conservé pour réessayer."));
         QVERIFY(!bannerText().contains(KSWebServiceUtilities::errorMessage(7)));
         QCOMPARE(pConnect->text(), QString("RÉESSAYER"));
         QVERIFY(pPassword->hasFocus());
