@@ -385,8 +385,13 @@ private slots:
         typeAndSave(oDialog, sName, false);
         QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 15000);
         QCOMPARE(oError.at(0).at(0).toString(), sMayHave);
+        // Told in the dialog itself, which covers the screens' bands.
+        auto* pShown = oDialog.findChild<QLabel*>("errorMessage");
+        QVERIFY(pShown && pShown->isVisible());
+        QCOMPARE(pShown->text(), sMayHave);
         QVERIFY(oDialog.isVisible());
         QVERIFY(pYes->isEnabled());
+        QCOMPARE(oDialog.focusWidget(), oDialog.findChild<QWidget*>("profileName"));
         QVERIFY(!pOverwrite->isVisible());
         if (fault == "unasked") {
             m_oService.control("fail", {{"path", "/v1/printer/configuration/"}, {"status", 500}, {"times", 1}});
