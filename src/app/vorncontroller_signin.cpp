@@ -167,7 +167,7 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
             emit authCancelled();
     }
 
-    if (nResult == kAnswerLost && sBuffer && !m_bCancel) {
+    if (nResult == kAnswerLost && !m_bCancel) {
         // Kept before it is said, for the screen that takes it back.
         keepForRetry(sBuffer);
         // Two lines, as the login screen's banner shows them: what happened,
