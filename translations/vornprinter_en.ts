@@ -516,6 +516,13 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>VornServices_SaveProfile</name>
+        <message>
+            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
+            <translation>The profile may have been saved: the VornFiles server's answer did not arrive. Saving the same profile again first checks whether it was.</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_UpdateDocument</name>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
@@ -1248,6 +1255,14 @@ For an optimal password, you can also use random generation.</translation>
             <source>Annuler</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.</source>
+            <translation>The sign-in did not complete: the VornFiles server's answer did not arrive.</translation>
+        </message>
+        <message>
+            <source>Votre mot de passe est conservé pour réessayer.</source>
+            <translation>Your password is kept so that you can retry.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -1669,6 +1684,18 @@ Please try again or contact your support.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
             <translation>The VornFiles server may have received your changes: its answer did not arrive and it could not be asked. A new update first asks it whether it received them, without sending them a second time.</translation>
+        </message>
+        <message>
+            <source>Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas parvenue. Rien n'a été modifié.</source>
+            <translation>The document could not be opened: the VornFiles server's answer did not arrive. Nothing was changed.</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
         </message>
     </context>
     <context>
@@ -2135,6 +2162,10 @@ Please check this file or contact your support.</translation>
         <message>
             <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
             <translation>Your settings will not be kept: the session's keyring is missing or locked.</translation>
+        </message>
+        <message>
+            <source>RÉESSAYER</source>
+            <translation>RETRY</translation>
         </message>
     </context>
     <context>

@@ -516,6 +516,13 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>VornServices_SaveProfile</name>
+        <message>
+            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
+            <translation>Puede que el perfil se haya guardado: la respuesta del servidor VornFiles no ha llegado. Al guardar de nuevo el mismo perfil, primero se comprueba si se guardó.</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_UpdateDocument</name>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
@@ -1248,6 +1255,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Annuler</source>
             <translation>Cancelar</translation>
         </message>
+        <message>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.</source>
+            <translation>La conexión no se ha completado: la respuesta del servidor VornFiles no ha llegado.</translation>
+        </message>
+        <message>
+            <source>Votre mot de passe est conservé pour réessayer.</source>
+            <translation>Su contraseña se conserva para volver a intentarlo.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -1669,6 +1684,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
             <translation>Es posible que el servidor VornFiles haya recibido sus modificaciones: su respuesta no llegó y no se le pudo consultar. Una nueva actualización le preguntará primero si las recibió, sin enviarlas una segunda vez.</translation>
+        </message>
+        <message>
+            <source>Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas parvenue. Rien n'a été modifié.</source>
+            <translation>No se ha podido abrir el documento: la respuesta del servidor VornFiles no ha llegado. No se ha modificado nada.</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Salir</translation>
         </message>
     </context>
     <context>
@@ -2135,6 +2162,10 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
             <translation>Su configuración no se conservará: el llavero de la sesión no está disponible o está bloqueado.</translation>
+        </message>
+        <message>
+            <source>RÉESSAYER</source>
+            <translation>REINTENTAR</translation>
         </message>
     </context>
     <context>

@@ -516,6 +516,13 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>VornServices_SaveProfile</name>
+        <message>
+            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
+            <translation>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_UpdateDocument</name>
         <message>
             <source>Erreur lors du chiffrement de certaines données</source>
@@ -1246,6 +1253,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Annuler</source>
             <translation>Annuler</translation>
         </message>
+        <message>
+            <source>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.</source>
+            <translation>La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.</translation>
+        </message>
+        <message>
+            <source>Votre mot de passe est conservé pour réessayer.</source>
+            <translation>Votre mot de passe est conservé pour réessayer.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -1662,6 +1677,18 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
             <translation>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</translation>
+        </message>
+        <message>
+            <source>Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas parvenue. Rien n'a été modifié.</source>
+            <translation>Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas parvenue. Rien n'a été modifié.</translation>
+        </message>
+        <message>
+            <source>Réessayer</source>
+            <translation>Réessayer</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quitter</translation>
         </message>
     </context>
     <context>
@@ -2128,6 +2155,10 @@ Vérifiez ce fichier ou contactez votre support.</translation>
         <message>
             <source>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</source>
             <translation>Vos paramètres ne seront pas conservés : le trousseau de clés de la session est absent ou verrouillé.</translation>
+        </message>
+        <message>
+            <source>RÉESSAYER</source>
+            <translation>RÉESSAYER</translation>
         </message>
     </context>
     <context>

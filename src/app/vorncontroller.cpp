@@ -67,6 +67,7 @@ VornController::~VornController()
     qDeleteAll(m_lContacts);
     qDeleteAll(m_lPreviousContacts);
     delete m_pProfile;
+    keepForRetry(nullptr);
     // The session is over; whatever runs after it (a test's next controller)
     // may send again.
     KSRunningRequests::reopen();

@@ -209,6 +209,16 @@ public:
     void clearProfile();
     // One profile load at a time: a screen may start one while another runs.
     QMutex m_oProfileMutex;
+    // A profile save whose answer was lost: its name and what it sent, kept
+    // until the service answers a save of that name (vornservices_saveprofile.cpp).
+    // Only the save task uses it, one save at a time, before it reports.
+    struct UnsureProfileSave
+    {
+        bool bUnsure = false;
+        QString sName;
+        QMap<QString, QString> mSent;
+    };
+    UnsureProfileSave m_oUnsureProfileSave;
 
     // Password and content-key cryptography (vornkeycrypto.h holds the details).
     QString generatePasswordScrypt(QByteArray a_sLogin, const char* a_sPassword) const;
@@ -327,11 +337,18 @@ public:
     VornPrinterProfile* m_pProfile = nullptr;
     // The password handed to the next connectUser() is the stored one, to release once copied.
     bool m_bOwnsPassword = false;
+    // After connectUserAnswerLost, on the interface thread: runs a_fTake with
+    // the password the sign-in kept (a NUL-terminated buffer, valid for the
+    // call only, then wiped); false, a_fTake not run, when none is kept.
+    bool giveBackPassword(const std::function<void(const char*)>& a_fTake);
 
 Q_SIGNALS:
     void updateCompleter(QStringList a_sList, bool a_bAddGroup);
     void addContacts(kestrane::VornEnlistmentContactList a_oContacts);
     void connectUserError(QString a_sError);
+    // The sign-in's answer was lost (the text says so): the sign-in kept its
+    // password, which giveBackPassword hands to the login screen for a retry.
+    void connectUserAnswerLost(QString a_sText);
     void connectUserDoneSig();
     void showValidateAccessPoint();
     void showValidateAccessPointTOTP(bool);
@@ -431,8 +448,17 @@ private:
     int reaskWhile(const QString& a_sServerUrl, const char* a_sPassword, int a_nResult, Pending a_fPending);
     // Authentication, dialogs, configuration, stored credentials, update
     // check; 0 when the update check has ended the sign-in.
+    // A lost answer gives the transport's text in a_rsLostAnswerText.
     int finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
-                     bool a_bManualConnexion);
+                     bool a_bManualConnexion, QString& a_rsLostAnswerText);
+    // Takes the password of a sign-in whose answer was lost (released by the
+    // next sign-in, the hand-back or the controller's end).
+    void keepForRetry(char* a_pPassword);
+
+    // The password of the last sign-in when its answer was lost: the service
+    // may have acted on it, and the user signs in again with it.
+    QMutex m_oRetryPasswordMutex;
+    char* m_pRetryPassword = nullptr;
 };
 
 } // namespace kestrane

@@ -9,6 +9,9 @@
 //        |  7: second-factor dialog (asks itself) --accepted--> 0
 //   authenticate -> [shared-account dialog] -> [content-password dialog]
 //        -> configuration -> stored credentials -> update check (ends it)
+//   authenticate or configuration answer lost -> the password is kept and
+//        connectUserAnswerLost says so; the login screen takes it back for a
+//        retry, which signs in from the start
 //
 // Every wait also ends when the cancel flag is set, so quitting never waits
 // for a dialog or a validation mail.
@@ -24,11 +27,13 @@
 #include "signin/vornprinterlogin.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_base.h"
 #include "webservice/vornservices_checkappupdate.h"
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_userconfiguration.h"
 #include "webservice/vornservices_useridentity.h"
 
+#include <QMutexLocker>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -42,6 +47,16 @@ const QString kErrorMethod = QStringLiteral("connectUserError");
 
 // Step results of the sign-in besides those of the identity call.
 constexpr int kRefused = 6;
+constexpr int kAnswerLost = 8;
+
+// Wipes and releases a password buffer of the sign-in's.
+void release(char* a_pPassword)
+{
+    if (!a_pPassword)
+        return;
+    std::memset(a_pPassword, '0', std::strlen(a_pPassword));
+    delete[] a_pPassword;
+}
 
 // How often the worker looks at a dialog's answer.
 constexpr int kTotpPollMs = 50;
@@ -92,6 +107,8 @@ void VornController::connectUser(const QString& a_sUsername, void* a_sPassword, 
             delete[] sCaller;
     }
     m_bOwnsPassword = false;
+    // A new sign-in ends what a lost one kept.
+    keepForRetry(nullptr);
     VornTasks::run(this, &VornController::connectUserThread, QString(a_sUsername), static_cast<void*>(sCopy),
                    a_bAutoConnect, a_bManualConnexion);
 }
@@ -134,8 +151,9 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
         }
     }
 
+    QString sLostAnswerText;
     if (nResult == VornServices_UserIdentity::Confirmed && !m_bCancel)
-        nResult = finishSignIn(sServerUrl, sPassword, a_bAutoConnect, a_bManualConnexion);
+        nResult = finishSignIn(sServerUrl, sPassword, a_bAutoConnect, a_bManualConnexion, sLostAnswerText);
     else if (nResult == VornServices_UserIdentity::Confirmed)
         nResult = kRefused;
 
@@ -149,20 +167,54 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
             emit authCancelled();
     }
 
-    if (sBuffer) {
-        std::memset(sBuffer, '0', std::strlen(sBuffer));
-        delete[] sBuffer;
+    if (nResult == kAnswerLost && !m_bCancel) {
+        // Kept before it is said, for the screen that takes it back.
+        keepForRetry(sBuffer);
+        // Two lines, as the login screen's banner shows them: what happened,
+        // then what the transport said of it when that tells more, else that
+        // the password waits for the retry.
+        const QString sDetail = VornServices_Base::transportDetail(sLostAnswerText).section(QLatin1Char('\n'), 0, 0);
+        emit connectUserAnswerLost(
+            tr("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.") + QLatin1Char('\n')
+            + (sDetail.isEmpty() ? tr("Votre mot de passe est conservé pour réessayer.") : sDetail));
+        return;
     }
+    release(sBuffer);
+}
+
+void VornController::keepForRetry(char* a_pPassword)
+{
+    const QMutexLocker oLock(&m_oRetryPasswordMutex);
+    release(m_pRetryPassword);
+    m_pRetryPassword = a_pPassword;
+}
+
+bool VornController::giveBackPassword(const std::function<void(const char*)>& a_fTake)
+{
+    char* pPassword = nullptr;
+    {
+        const QMutexLocker oLock(&m_oRetryPasswordMutex);
+        std::swap(pPassword, m_pRetryPassword);
+    }
+    if (!pPassword)
+        return false;
+    a_fTake(pPassword);
+    release(pPassword);
+    return true;
 }
 
 int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPassword, bool a_bAutoConnect,
-                                 bool a_bManualConnexion)
+                                 bool a_bManualConnexion, QString& a_rsLostAnswerText)
 {
     m_bSharedAccount = false;
     m_bSharedLoginAccepted = false;
     m_bSharedLoginPending = false;
     m_vSharedUsers.clear();
-    if (VornServices_AuthenticateUser::callService(this, m_bSharedAccount, m_vSharedUsers, a_sPassword) != 0)
+    const int nAuthenticated = VornServices_AuthenticateUser::callService(this, m_bSharedAccount, m_vSharedUsers,
+                                                                          a_sPassword, &a_rsLostAnswerText);
+    if (nAuthenticated == VornServices_Base::kAnswerLost)
+        return kAnswerLost;
+    if (nAuthenticated != 0)
         return VornServices_UserIdentity::Failed;
 
     if (m_bSharedAccount) {
@@ -181,8 +233,8 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
             return kRefused;
     }
 
-    if (VornServices_UserConfiguration::callService(this, a_sServerUrl, kErrorMethod))
-        return VornServices_UserIdentity::Failed;
+    if (VornServices_UserConfiguration::callService(this, a_sServerUrl, kErrorMethod, &a_rsLostAnswerText))
+        return a_rsLostAnswerText.isNull() ? VornServices_UserIdentity::Failed : kAnswerLost;
 
     if (a_bManualConnexion) {
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, a_bAutoConnect);

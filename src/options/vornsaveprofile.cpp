@@ -46,6 +46,9 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
 
     m_pUi->overwriteContainer->hide();
     m_pUi->deleteContainer->hide();
+    // What the service said of the last save, under the page: the screens'
+    // bands lie under this dialog.
+    m_pUi->errorMessage->hide();
 
     // Return saves on the name page (in the name field too); the questions of
     // replacing and deleting a profile answer no unless yes has the focus.
@@ -92,6 +95,7 @@ void VornSaveProfile::setNamePageEnabled(bool a_bEnabled)
 
 void VornSaveProfile::startSave(bool a_bOverwrite)
 {
+    m_pUi->errorMessage->hide();
     VornController* pController = &m_oController;
     const QString sName = profileName();
     VornTasks::run([pController, sName, a_bOverwrite] {
@@ -147,6 +151,14 @@ void VornSaveProfile::showServiceError(QString a_sMsg)
     m_pUi->yesOverwrite->setEnabled(true);
     m_pUi->noOverwrite->setEnabled(true);
     setNamePageEnabled(true);
+    m_pUi->errorMessage->setText(a_sMsg);
+    m_pUi->errorMessage->show();
+    // Back where the save was asked from: Return there tries again, and on
+    // the question it does not replace the profile.
+    if (m_pUi->overwriteContainer->isVisible())
+        m_pUi->noOverwrite->setFocus(Qt::OtherFocusReason);
+    else
+        m_pUi->profileName->setFocus(Qt::OtherFocusReason);
     emit showBandError(a_sMsg);
 }
 

@@ -19,7 +19,7 @@ class VornController;
 //
 //   name page --ENREGISTRER--> request --done--> accepted, success band
 //                                      --name exists--> overwrite page
-//                                      --error--> same page, error band
+//                                      --error--> same page, the error under it
 //   overwrite page --ENREGISTRER--> request (replacing); --ANNULER--> name page
 //   delete page --CONFIRMER / ANNULER--> accepted / rejected
 class VornSaveProfile : public QDialog

@@ -8,6 +8,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinterlogin.h"
+#include "webservice/vornservices_base.h"
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "webservice/vornservices_updatedocument.h"
@@ -30,6 +31,8 @@ VornManagerController::VornManagerController(QString a_sPath, bool a_bInteractiv
     // Emitted on a pool thread; the slot runs here, on the interface thread.
     connect(this, &VornManagerController::keyRetrievedForManagement, this,
             &VornManagerController::keyRetrievedForManagementSlot);
+    connect(this, &VornManagerController::documentOptionsLost, this,
+            &VornManagerController::documentOptionsLostSlot);
 }
 
 VornManagerController::~VornManagerController()
@@ -119,7 +122,31 @@ void VornManagerController::connectUserDone()
 {
     if (!m_bInteractive)
         return;
-    VornTasks::run([this] { VornServices_DocumentOptions::callService(this, true); });
+    runInPool(&VornManagerController::fetchDocumentOptions);
+}
+
+void VornManagerController::fetchDocumentOptions()
+{
+    // Only read: fetched again, it changes nothing on the service.
+    QString sLostAnswerText;
+    if (VornServices_DocumentOptions::callService(this, true, &sLostAnswerText) != VornServices_Base::kAnswerLost)
+        return;
+    // Nobody is left to read it once the session closes.
+    if (VornServices_Base::closing())
+        return;
+    emit documentOptionsLost(VornServices_Base::lostAnswerReport(
+        tr("Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas parvenue. Rien n'a été "
+           "modifié."),
+        sLostAnswerText));
+}
+
+void VornManagerController::documentOptionsLostSlot(const QString& a_sText)
+{
+    KSMessageBoxYN oQuestion(a_sText, tr("Réessayer"), tr("Quitter"), m_pWindow);
+    if (oQuestion.exec() == QDialog::Accepted)
+        runInPool(&VornManagerController::fetchDocumentOptions);
+    else
+        closeVornPrinter(true);
 }
 
 void VornManagerController::showSecurity()

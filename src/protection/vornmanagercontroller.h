@@ -18,6 +18,7 @@ class VornManagerSecurity;
 //     the program ends with a failure status
 //   launch --> login --connectUserDone--> options and keys fetched
 //     --fetch fails, or the stored keys do not open--> message, the program ends
+//     --the fetch's answer lost--> Réessayer: fetched again | Quitter: ends
 //     --documentOptionsRetrieved--> management screen
 //   management screen --validateOptions--> recipients' keys fetched
 //     --keyRetrievedForManagement--> [protection screen] --> declaration
@@ -54,6 +55,8 @@ Q_SIGNALS:
     void updateDone();
     void updateCancel();
     void keyRetrievedForManagement();
+    // The answer of the options' fetch was lost: the text says so.
+    void documentOptionsLost(QString a_sText);
 
 public Q_SLOTS:
     void connectUserDone();
@@ -62,6 +65,8 @@ public Q_SLOTS:
     void documentPreparationErrorSlot(const QString& a_rsError);
     void saveProfile() override;
     void keyRetrievedForManagementSlot();
+    // Réessayer fetches the options again; Quitter ends the program.
+    void documentOptionsLostSlot(const QString& a_sText);
 
 protected:
     // Shows a notice (over the window when there is one) and waits for it to
@@ -69,6 +74,9 @@ protected:
     virtual void tell(const QString& a_sText);
 
 private:
+    // On a pool thread: the document's options and keys, as connectUserDone
+    // and a retry fetch them.
+    void fetchDocumentOptions();
     // The screen's update once the protection screen has been validated.
     void protectionValidated();
     // What an update declares of the user's choices (rights, protection,

@@ -54,6 +54,7 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     connect(this, SIGNAL(connectUser(QString, void*, bool, bool)), &m_oController,
             SLOT(connectUser(QString, void*, bool, bool)));
     connect(&m_oController, &VornController::connectUserError, this, &VornPrinterLogin::onLoginError);
+    connect(&m_oController, &VornController::connectUserAnswerLost, this, &VornPrinterLogin::onAnswerLost);
     connect(&m_oController, &VornController::authCancelled, this, &VornPrinterLogin::authCancelled);
     connect(m_pUi->proxyButton, &QPushButton::clicked, &m_oController, &VornController::openProxyScreen);
     // Return in the password field presses the connect button; Return in the
@@ -62,6 +63,10 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     connect(m_pUi->errorMessage, &QLabel::linkActivated, this, &VornPrinterLogin::openURL);
     connect(m_pUi->username, &QLineEdit::textChanged, this, &VornPrinterLogin::hideError);
     connect(m_pUi->password, &QLineEdit::textChanged, this, &VornPrinterLogin::hideError);
+    // Another login or password is no retry of the sign-in that was lost.
+    m_sConnectText = m_pUi->connectButton->text();
+    connect(m_pUi->username, &QLineEdit::textChanged, this, [this] { setRetry(false); });
+    connect(m_pUi->password, &QLineEdit::textChanged, this, [this] { setRetry(false); });
 
     // The banner shows texts of the service: never as markup.
     m_pUi->errorMessage->setTextFormat(Qt::PlainText);
@@ -184,6 +189,29 @@ void VornPrinterLogin::onLoginError(const QString& a_sErrorMsg)
     setVisible(true);
     // The password was cleared: the user types it again at once.
     m_pUi->password->setFocus(Qt::OtherFocusReason);
+}
+
+void VornPrinterLogin::onAnswerLost(const QString& a_sText)
+{
+    setInputsEnabled(true);
+    m_pLoader->hide();
+    setConnexionMode(m_nConnexionMode, false);
+    // The password the sign-in used, typed or stored, is the field's again:
+    // Return in it, or the button, signs in again with it.
+    m_oController.giveBackPassword([this](const char* a_pPassword) { m_pUi->password->setPwd(a_pPassword); });
+    setRetry(true);
+    m_pUi->errorMessage->setText(a_sText);
+    showError();
+    setVisible(true);
+    m_pUi->password->setFocus(Qt::OtherFocusReason);
+}
+
+void VornPrinterLogin::setRetry(bool a_bRetry)
+{
+    if (m_bRetry == a_bRetry)
+        return;
+    m_bRetry = a_bRetry;
+    m_pUi->connectButton->setText(a_bRetry ? tr("RÉESSAYER") : m_sConnectText);
 }
 
 void VornPrinterLogin::authCancelled()

@@ -20,7 +20,8 @@ class VornPrinterConnectLoader;
 // account creation page. It checks the two fields itself, then hands the login
 // and the password field's own byte buffer to the controller, which runs the
 // sign-in on a worker and answers with connectUserError or authCancelled, or
-// replaces this screen once signed in.
+// replaces this screen once signed in. A sign-in whose answer was lost gives
+// the password back for a retry (connectUserAnswerLost).
 class VornPrinterLogin : public QWidget
 {
     Q_OBJECT
@@ -53,6 +54,10 @@ Q_SIGNALS:
 public Q_SLOTS:
     void connectUser();
     void onLoginError(const QString& a_sErrorMsg);
+    // The sign-in's answer was lost: the text says so, the password comes
+    // back into its field and the connect button reads "RÉESSAYER" until a
+    // field changes.
+    void onAnswerLost(const QString& a_sText);
     void authCancelled();
     void hideError();
     void showError();
@@ -70,6 +75,7 @@ protected:
 
 private:
     void setInputsEnabled(bool a_bEnabled);
+    void setRetry(bool a_bRetry);
     void showLoader();
     // A not yet started opacity animation of the banner; its end clears the
     // banner-animation flag.
@@ -81,6 +87,8 @@ private:
     bool m_bErrorAnimation = false;
     bool m_bAutoConnect = true;
     int m_nRedFields = 0;
+    bool m_bRetry = false;
+    QString m_sConnectText;
     VornPrinterConnectLoader* m_pLoader = nullptr;
 };
 

@@ -15,7 +15,8 @@ constexpr int kDefaultContentScryptCost = 1024;
 } // namespace
 
 int VornServices_AuthenticateUser::callService(VornController* a_pController, bool& a_bSharedAccount,
-                                               std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword)
+                                               std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword,
+                                               QString* a_pLostAnswerText)
 {
     const QString sLoginHex = hexText(a_pController->m_sLogin);
     const QString sDevice = sLoginHex + '/' + a_pController->getHardwareId();
@@ -23,7 +24,11 @@ int VornServices_AuthenticateUser::callService(VornController* a_pController, bo
                                         a_bSharedAccount, a_vSharedUsers,
                                         a_pController->generatePasswordScrypt(sLoginHex.toLatin1(), a_sPassword),
                                         sDevice);
-    return oCall.callServiceImpl();
+    oCall.m_bReportLostAnswer = a_pLostAnswerText == nullptr;
+    const int nResult = oCall.callServiceImpl();
+    if (nResult == kAnswerLost && a_pLostAnswerText)
+        *a_pLostAnswerText = oCall.lostAnswerText();
+    return nResult;
 }
 
 VornServices_AuthenticateUser::VornServices_AuthenticateUser(VornController* a_pController, QString a_sPath,

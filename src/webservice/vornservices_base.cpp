@@ -51,6 +51,19 @@ bool VornServices_Base::reportByName(VornController* a_pController, const QStrin
     return true;
 }
 
+QString VornServices_Base::transportDetail(const QString& a_sTransportText)
+{
+    // A connection closed or reset says no more than the generic text, which
+    // would call unknown what is known: the answer did not come back.
+    return a_sTransportText == KSWebServiceUtilities::errorMessage(22) ? QString() : a_sTransportText;
+}
+
+QString VornServices_Base::lostAnswerReport(const QString& a_sWhat, const QString& a_sTransportText)
+{
+    const QString sDetail = transportDetail(a_sTransportText);
+    return sDetail.isEmpty() ? a_sWhat : a_sWhat + QLatin1Char('\n') + sDetail;
+}
+
 QString VornServices_Base::statusError(const rapidjson::Value& a_oAnswer, int a_nStatus, bool* a_bHasError)
 {
     // An empty (or blank) text says nothing: the step's own text is shown.

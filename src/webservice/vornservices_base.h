@@ -38,6 +38,13 @@ public:
     int callServiceImpl();
     // After kAnswerLost: what the transport said of the exchange.
     const QString& lostAnswerText() const { return m_sLostAnswerText; }
+    // What the user reads of a request whose answer was lost: what that
+    // means for the step (a_sWhat), then the transport's text when it tells
+    // more than that something failed (a limit, a proxy, a secure channel).
+    static QString lostAnswerReport(const QString& a_sWhat, const QString& a_sTransportText);
+    // That part of the report: the transport's text, or empty when it tells
+    // no more than that something failed.
+    static QString transportDetail(const QString& a_sTransportText);
     // The part of the protocol after the transport: the answer's text, from
     // its parsing to treatResponse or the report of its error.
     int readAnswer(const QString& a_sAnswer);

@@ -83,10 +83,15 @@ bool usersWellFormed(const rapidjson::Value& a_oUsers)
 
 } // namespace
 
-int VornServices_DocumentOptions::callService(VornController* a_pController, bool a_bRetrieveKey)
+int VornServices_DocumentOptions::callService(VornController* a_pController, bool a_bRetrieveKey,
+                                              QString* a_pLostAnswerText)
 {
     VornServices_DocumentOptions oCall(a_pController, QStringLiteral("/printer/documentsecurity"), a_bRetrieveKey);
-    return oCall.callServiceImpl();
+    oCall.m_bReportLostAnswer = a_pLostAnswerText == nullptr;
+    const int nResult = oCall.callServiceImpl();
+    if (nResult == kAnswerLost && a_pLostAnswerText)
+        *a_pLostAnswerText = oCall.lostAnswerText();
+    return nResult;
 }
 
 VornServices_DocumentOptions::VornServices_DocumentOptions(VornController* a_pController, QString a_sPath,

@@ -16,8 +16,10 @@ class VornController;
 class VornServices_DocumentOptions : public VornServices_Base
 {
 public:
-    // 0 on success, 1 after the report.
-    static int callService(VornController* a_pController, bool a_bRetrieveKey);
+    // 0 on success, 1 after the report. With a_pLostAnswerText, a request
+    // whose answer was lost returns kAnswerLost unreported, the transport's
+    // text in a_pLostAnswerText.
+    static int callService(VornController* a_pController, bool a_bRetrieveKey, QString* a_pLostAnswerText = nullptr);
 
     VornServices_DocumentOptions(VornController* a_pController, QString a_sPath, bool a_bRetrieveKey);
 

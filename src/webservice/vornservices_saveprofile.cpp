@@ -1,17 +1,162 @@
 #include "vornservices_saveprofile.h"
 
 #include "app/vorncontroller.h"
+#include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 
-#include <QMap>
+#include <QCoreApplication>
 
 namespace kestrane {
+
+namespace {
+
+// A member name as the comparison reads it: in any case, and for the
+// printed mentions "TextAlign" as the "Align" that this program writes.
+QString memberName(const rapidjson::Value& a_oName, bool a_bPrintText)
+{
+    const QString sName = KSJsonAnswer::text(a_oName).toCaseFolded();
+    return a_bPrintText && sName == QLatin1String("textalign") ? QStringLiteral("align") : sName;
+}
+
+bool sameJson(const rapidjson::Value& a_oSent, const rapidjson::Value& a_oHeld, bool a_bPrintText)
+{
+    if (a_oSent.IsObject() && a_oHeld.IsObject()) {
+        if (a_oSent.MemberCount() != a_oHeld.MemberCount())
+            return false;
+        for (const auto& oSent : a_oSent.GetObject()) {
+            const QString sName = memberName(oSent.name, a_bPrintText);
+            bool bFound = false;
+            for (const auto& oHeld : a_oHeld.GetObject()) {
+                if (memberName(oHeld.name, a_bPrintText) != sName)
+                    continue;
+                if (!sameJson(oSent.value, oHeld.value, false))
+                    return false;
+                bFound = true;
+                break;
+            }
+            if (!bFound)
+                return false;
+        }
+        return true;
+    }
+    if (a_oSent.IsArray() && a_oHeld.IsArray()) {
+        if (a_oSent.Size() != a_oHeld.Size())
+            return false;
+        for (rapidjson::SizeType i = 0; i < a_oSent.Size(); ++i) {
+            if (!sameJson(a_oSent[i], a_oHeld[i], false))
+                return false;
+        }
+        return true;
+    }
+    if (a_oSent.IsObject() || a_oHeld.IsObject() || a_oSent.IsArray() || a_oHeld.IsArray())
+        return false;
+    return a_oSent == a_oHeld;
+}
+
+// "/printer/configuration/<login hex>" read for the id of the user's profile
+// of a name (-1 when there is none).
+class ProfileIdLookup : public VornServices_Base
+{
+public:
+    ProfileIdLookup(VornController* a_pController, QString a_sName)
+        : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->m_sLogin))
+        , m_sName(std::move(a_sName))
+    {
+        m_sSignString = hexText(a_pController->m_sLogin);
+    }
+
+    int m_nId = -1;
+    QString m_sError;
+
+protected:
+    int setPostParams(KSWebServiceUtilities&) override { return 0; }
+    void emitError(QString a_sMessage) override { m_sError = std::move(a_sMessage); }
+    int treatResponse(rapidjson::Document& a_oAnswer) override
+    {
+        const rapidjson::Value* pConfiguration = KSJsonAnswer::member(a_oAnswer, "configuration");
+        const rapidjson::Value* pProfiles = pConfiguration ? KSJsonAnswer::member(*pConfiguration, "Profiles") : nullptr;
+        if (!pProfiles || !pProfiles->IsArray())
+            return 0;
+        for (const rapidjson::Value& oProfile : pProfiles->GetArray()) {
+            if (KSJsonAnswer::hasInt(oProfile, "ProfileID") && KSJsonAnswer::hasString(oProfile, "ProfileName")
+                && KSJsonAnswer::string(oProfile, "ProfileName") == m_sName)
+                m_nId = KSJsonAnswer::integer(oProfile, "ProfileID", -1);
+        }
+        return 0;
+    }
+
+private:
+    QString m_sName;
+};
+
+// "/printer/profile" read to compare the profile held with what a save sent.
+class HeldProfile : public VornServices_Base
+{
+public:
+    HeldProfile(VornController* a_pController, QString a_sName, int a_nId, const QMap<QString, QString>& a_mSent)
+        : VornServices_Base(a_pController, QStringLiteral("/printer/profile"))
+        , m_sName(std::move(a_sName))
+        , m_nId(a_nId)
+        , m_mSent(a_mSent)
+    {
+    }
+
+    bool m_bAsSent = false;
+    QString m_sError;
+
+protected:
+    int setPostParams(KSWebServiceUtilities& a_oRequest) override
+    {
+        a_oRequest.addPostParam(QStringLiteral("profilename"), m_sName);
+        a_oRequest.addPostParam(QStringLiteral("profileid"), QString::number(m_nId));
+        return 0;
+    }
+    void emitError(QString a_sMessage) override { m_sError = std::move(a_sMessage); }
+    int treatResponse(rapidjson::Document& a_oAnswer) override
+    {
+        m_bAsSent = VornServices_SaveProfile::holdsWhatWasSent(a_oAnswer, m_mSent);
+        return 0;
+    }
+
+private:
+    QString m_sName;
+    int m_nId;
+    const QMap<QString, QString>& m_mSent;
+};
+
+} // namespace
 
 int VornServices_SaveProfile::callService(VornController* a_pController, QString a_sProfileName, bool a_bOverwrite)
 {
     VornServices_SaveProfile oCall(a_pController, QStringLiteral("/printer/saveprofile"), std::move(a_sProfileName),
                                    a_bOverwrite);
-    return oCall.callServiceImpl();
+    oCall.m_bReportLostAnswer = false;
+    const int nResult = oCall.callServiceImpl();
+    VornController::UnsureProfileSave& rUnsure = a_pController->m_oUnsureProfileSave;
+    if (nResult == kAnswerLost) {
+        rUnsure.bUnsure = true;
+        rUnsure.sName = oCall.m_sProfileName;
+        rUnsure.mSent = oCall.m_mSent;
+        emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), oCall.lostAnswerText()));
+        return 1;
+    }
+    if (oCall.m_bAskWhatIsHeld) {
+        QString sError;
+        const Held eHeld = oCall.heldAsSent(sError);
+        if (eHeld == Held::Unknown) {
+            // Nobody is left to read it once the session closes.
+            if (!closing())
+                emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), sError));
+            return 1;
+        }
+        rUnsure = VornController::UnsureProfileSave();
+        if (eHeld == Held::Yes)
+            emit a_pController->saveProfileDone();
+        else
+            emit a_pController->saveProfileDouble();
+        return 0;
+    }
+    return nResult;
 }
 
 VornServices_SaveProfile::VornServices_SaveProfile(VornController* a_pController, QString a_sPath,
@@ -21,14 +166,80 @@ VornServices_SaveProfile::VornServices_SaveProfile(VornController* a_pController
 {
 }
 
+QString VornServices_SaveProfile::mayHaveSavedText()
+{
+    return QCoreApplication::translate("VornServices_SaveProfile",
+                                       "Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est "
+                                       "pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il "
+                                       "l'a été.");
+}
+
+bool VornServices_SaveProfile::holdsWhatWasSent(const rapidjson::Value& a_oAnswer,
+                                                const QMap<QString, QString>& a_mSent)
+{
+    static const char* const s_aMembers[] = {"candownload", "canprint",         "enlistmentusers", "watermark",
+                                             "printtext",   "screenshothinder", "watermarkimage"};
+    QStringList lNames = a_mSent.keys();
+    for (const char* sMember : s_aMembers) {
+        if (!lNames.contains(QLatin1String(sMember)))
+            lNames << QLatin1String(sMember);
+    }
+    for (const QString& sName : qAsConst(lNames)) {
+        const QByteArray oName = sName.toUtf8();
+        const rapidjson::Value* pHeld = KSJsonAnswer::member(a_oAnswer, oName.constData());
+        if (!a_mSent.contains(sName) || !pHeld) {
+            if (a_mSent.contains(sName) || pHeld)
+                return false;
+            continue;
+        }
+        const QString sSent = a_mSent.value(sName);
+        if (pHeld->IsBool()) {
+            if (sSent != (pHeld->GetBool() ? QLatin1String("true") : QLatin1String("false")))
+                return false;
+            continue;
+        }
+        if (!pHeld->IsString())
+            return false;
+        const QString sHeld = KSJsonAnswer::text(*pHeld);
+        rapidjson::Document oSent;
+        rapidjson::Document oHeld;
+        // Texts that are no JSON (an image) compare as they are.
+        if (!KSJsonAnswer::parse(sSent, oSent) || !KSJsonAnswer::parse(sHeld, oHeld)) {
+            if (sSent != sHeld)
+                return false;
+            continue;
+        }
+        if (!sameJson(oSent, oHeld, sName == QLatin1String("printtext")))
+            return false;
+    }
+    return true;
+}
+
+VornServices_SaveProfile::Held VornServices_SaveProfile::heldAsSent(QString& a_rsError)
+{
+    ProfileIdLookup oLookup(m_pController, m_sProfileName);
+    if (oLookup.callServiceImpl() != 0) {
+        a_rsError = oLookup.m_sError;
+        return Held::Unknown;
+    }
+    if (oLookup.m_nId < 0)
+        return Held::No;
+    HeldProfile oHeld(m_pController, m_sProfileName, oLookup.m_nId, m_mSent);
+    if (oHeld.callServiceImpl() != 0) {
+        a_rsError = oHeld.m_sError;
+        return Held::Unknown;
+    }
+    return oHeld.m_bAsSent ? Held::Yes : Held::No;
+}
+
 int VornServices_SaveProfile::setPostParams(KSWebServiceUtilities& a_oRequest)
 {
-    QMap<QString, QString> oDatas;
-    m_pController->getProfileDatas(oDatas);
+    m_mSent.clear();
+    m_pController->getProfileDatas(m_mSent);
     a_oRequest.addPostParam(QStringLiteral("profilename"), m_sProfileName);
     a_oRequest.addPostParam(QStringLiteral("profileoverwrite"),
                             m_bOverwrite ? QStringLiteral("true") : QStringLiteral("false"));
-    for (auto it = oDatas.cbegin(); it != oDatas.cend(); ++it)
+    for (auto it = m_mSent.cbegin(); it != m_mSent.cend(); ++it)
         a_oRequest.addPostParam(it.key(), it.value());
     return 0;
 }
@@ -40,15 +251,25 @@ void VornServices_SaveProfile::emitError(QString a_sMessage)
 
 int VornServices_SaveProfile::treatResponse(rapidjson::Document&)
 {
+    // The service holds what was sent under that name now.
+    VornController::UnsureProfileSave& rUnsure = m_pController->m_oUnsureProfileSave;
+    if (rUnsure.bUnsure && rUnsure.sName == m_sProfileName)
+        rUnsure = VornController::UnsureProfileSave();
     emit m_pController->saveProfileDone();
     return 0;
 }
 
 int VornServices_SaveProfile::specialReturnCode(int a_nStatus)
 {
-    // A profile of that name exists: the dialog asks whether to replace it.
+    // A profile of that name exists: the dialog asks whether to replace it,
+    // unless this is the save whose answer was lost, which may have made it.
     if (a_nStatus != 1)
         return 1;
+    const VornController::UnsureProfileSave& rUnsure = m_pController->m_oUnsureProfileSave;
+    if (!m_bOverwrite && rUnsure.bUnsure && rUnsure.sName == m_sProfileName && rUnsure.mSent == m_mSent) {
+        m_bAskWhatIsHeld = true;
+        return 0;
+    }
     emit m_pController->saveProfileDouble();
     return 0;
 }

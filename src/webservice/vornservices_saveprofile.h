@@ -2,6 +2,8 @@
 
 #include "webservice/vornservices_base.h"
 
+#include <QMap>
+
 namespace kestrane {
 
 // "/printer/saveprofile": stores the controller's current options (its
@@ -9,6 +11,14 @@ namespace kestrane {
 // answers reach the save-profile dialog as controller signals: saved
 // (saveProfileDone), a profile of that name exists and was not to be replaced
 // (saveProfileDouble, status 1 without "error"), or saveProfileError(QString).
+//
+// A save whose answer was lost may have been stored: the user reads so
+// (saveProfileError), and the controller keeps the name and what was sent
+// (m_oUnsureProfileSave). When the same save then meets a profile of that
+// name, the service is asked what that profile holds ("/printer/configuration"
+// for its id, "/printer/profile" for its options): exactly what was sent is
+// the save that was lost, taken as done (saveProfileDone); anything else is a
+// profile to ask about (saveProfileDouble); no answer leaves it unknown.
 class VornServices_SaveProfile : public VornServices_Base
 {
 public:
@@ -18,6 +28,15 @@ public:
     VornServices_SaveProfile(VornController* a_pController, QString a_sPath, QString a_sProfileName,
                              bool a_bOverwrite);
 
+    // What the user reads when a save's answer was lost, or the service
+    // could not tell afterwards what it holds.
+    static QString mayHaveSavedText();
+    // True when a profile answer of "/printer/profile" holds exactly the
+    // options a save sent (the service's own rendering: the rights as
+    // booleans, "TextAlign" for the printed mentions' "Align", member names
+    // in any case).
+    static bool holdsWhatWasSent(const rapidjson::Value& a_oAnswer, const QMap<QString, QString>& a_mSent);
+
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
     void emitError(QString a_sMessage) override;
@@ -25,8 +44,21 @@ protected:
     int specialReturnCode(int a_nStatus) override;
 
 private:
+    // After the name was found taken by the save that was lost: whether the
+    // service holds what it sent; a_rsError says why it could not tell.
+    enum class Held
+    {
+        Yes,
+        No,
+        Unknown
+    };
+    Held heldAsSent(QString& a_rsError);
+
     QString m_sProfileName;
     bool m_bOverwrite;
+    QMap<QString, QString> m_mSent;
+    // The name was taken and the save is the one whose answer was lost.
+    bool m_bAskWhatIsHeld = false;
 };
 
 } // namespace kestrane

@@ -19,7 +19,7 @@ const char* const kLoadError = QT_TRANSLATE_NOOP(
 } // namespace
 
 bool VornServices_UserConfiguration::callService(VornController* a_pController, const QString& a_sServerUrl,
-                                                 const QString& a_sErrorMethod)
+                                                 const QString& a_sErrorMethod, QString* a_pLostAnswerText)
 {
     const auto fail = [&](const QString& a_sText) {
         VornServices_Base::reportByName(a_pController, a_sErrorMethod, a_sText);
@@ -47,6 +47,13 @@ bool VornServices_UserConfiguration::callService(VornController* a_pController, 
         if (VornServices_Base::closing())
             return true;
         VornServices_Base::runRequest(oRequest);
+    }
+    if (oRequest.getResultCode() != 2 && a_pLostAnswerText && oRequest.answerLost()) {
+        // Never null: a null text says the failure was reported.
+        *a_pLostAnswerText = oRequest.getErrorMessage();
+        if (a_pLostAnswerText->isNull())
+            *a_pLostAnswerText = QLatin1String("");
+        return true;
     }
     if (oRequest.getResultCode() != 2)
         return fail(oRequest.getErrorMessage());

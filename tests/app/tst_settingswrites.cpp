@@ -1,7 +1,8 @@
 // Writes of the settings that another process holds up: the whole write waits
 // a few seconds at most, whoever holds the settings; a write that did not
 // land holds for the run, and the user is told, once, in a notice over the
-// window; writes of several runs at once all land or are told of.
+// window; writes of several runs at once all land or are told of, and none
+// is under way while another run holds the settings' folder.
 #include "app/vornapplication.h"
 #include "app/vornsettingsfile.h"
 #include "widgets/ksmessagebox.h"
@@ -372,6 +373,71 @@ private slots:
             }
         }
         QVERIFY2(nLongest < kWriteBoundMs, qPrintable(QString::number(nLongest)));
+    }
+
+    // What keeps a run's QSettings from ever waiting on another run's lock:
+    // a run writes the file only while it holds the settings' folder. So
+    // whenever another run holds the folder, no write is under way: neither
+    // QSettings' lock nor its temporary file lies beside the settings. This
+    // test is that other run, taking the folder again and again while a
+    // writer writes, and looking each time.
+    void noWriteUnderWayWhileAnotherRunHoldsTheFolder()
+    {
+        constexpr int kWrites = 150;
+        const QFileInfo oFile(settingsFile());
+        QVERIFY(VornSettings().setValue("Before", 1));
+        const int nFolder = ::open(QFile::encodeName(oFile.absolutePath()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(nFolder >= 0);
+        auto fClose = qScopeGuard([nFolder] { ::close(nFolder); });
+        QProcess oWriter;
+        auto fStop = qScopeGuard([&oWriter] {
+            oWriter.kill();
+            oWriter.waitForFinished();
+        });
+        oWriter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        oWriter.start(QCoreApplication::applicationFilePath(), {"--writer", "0", QString::number(kWrites)});
+        QVERIFY(oWriter.waitForStarted());
+
+        const QDir oFolder(oFile.absolutePath());
+        const QStringList lBeside{oFile.fileName() + ".*"};
+        int nHeld = 0;
+        int nBusy = 0;
+        int nWriting = 0;
+        QStringList lSeen;
+        while (oWriter.state() != QProcess::NotRunning) {
+            if (::flock(nFolder, LOCK_EX | LOCK_NB) == 0) {
+                ++nHeld;
+                const QStringList lNames = oFolder.entryList(lBeside, QDir::Files | QDir::Hidden | QDir::System);
+                if (!lNames.isEmpty()) {
+                    ++nWriting;
+                    lSeen << lNames;
+                }
+                ::flock(nFolder, LOCK_UN);
+            } else {
+                QCOMPARE(errno, EWOULDBLOCK);
+                ++nBusy;
+            }
+            // Gives the writer the folder most of the time (its own writes
+            // look for it every 10 ms and give up after 5 s); the writer's
+            // end is seen here too.
+            oWriter.waitForFinished(1);
+        }
+        QCOMPARE(oWriter.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(oWriter.exitCode(), 0);
+        const QList<QByteArray> lLines = oWriter.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lLines.size(), kWrites);
+        int nLanded = 0;
+        for (const QByteArray& oLine : lLines)
+            nLanded += oLine.split(' ').value(1) == "1" ? 1 : 0;
+        qInfo("the folder taken %d times while the writer wrote (%d times it held it); %d writes of %d landed", nHeld,
+              nBusy, nLanded, kWrites);
+        lSeen.removeDuplicates();
+        QVERIFY2(lSeen.isEmpty(), qPrintable(QString("written %1 times while the folder was held elsewhere: %2")
+                                                 .arg(nWriting)
+                                                 .arg(lSeen.join(", "))));
+        QVERIFY(nHeld > 0);
+        QVERIFY(nLanded > 0);
     }
 };
 

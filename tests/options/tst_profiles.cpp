@@ -3,7 +3,8 @@
 // replacement), loaded into the print controller's rights, recipients and
 // option records, dropped, deleted; and a table of profile answers whose
 // members have the wrong JSON kind, numbers out of range or roots that are no
-// object, each falling back to the current values.
+// object, each falling back to the current values; a save whose answer was
+// lost, recognised when saved again.
 #include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
@@ -20,6 +21,7 @@
 #include "webservice/vornservices_useridentity.h"
 
 #include "common/localservice.h"
+#include "common/servicefront.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 
@@ -338,6 +340,88 @@ private slots:
         QTRY_COMPARE(oDialog.findChildren<QLabel*>("infoBubble").size(), 0);
         QTest::mouseClick(oDialog.findChild<QPushButton*>("noBtn"), Qt::LeftButton);
         QCOMPARE(oDialog.result(), int(QDialog::Rejected));
+    }
+
+    // A save whose answer was lost on its way back, once the service had
+    // acted: the user reads that the profile may have been saved, and
+    // ENREGISTRER again, which meets the name taken, asks the service what
+    // it holds under that name: exactly what was sent is the lost save, done
+    // without a question; other options (a profile of that name was there
+    // before, and the lost save only met it) bring the question as usual.
+    // A service that cannot say leaves it unknown, and the next try asks again.
+    void lostAnswerOfASave_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("saved by the save whose answer was lost") << "saved";
+        QTest::newRow("another profile of that name held before") << "other";
+        QTest::newRow("saved, the service not asked at once") << "unasked";
+    }
+
+    void lostAnswerOfASave()
+    {
+        QFETCH(QString, fault);
+        VornPrinterController& c = controller();
+        const QString sName = QString::fromUtf8("Réponse perdue ") + fault;
+        const QString sMayHave = QString::fromUtf8(
+            "Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel "
+            "enregistrement du même profil vérifie d'abord s'il l'a été.");
+        if (fault == "other") {
+            setCurrentOptions(false);
+            QSignalSpy oSaved(&c, &VornController::saveProfileDone);
+            QCOMPARE(VornServices_SaveProfile::callService(&c, sName, false), 0);
+            QCOMPARE(oSaved.count(), 1);
+        }
+        setCurrentOptions(true);
+        const QJsonObject oBefore = storedProfiles().value(sName).toObject();
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        QVERIFY(oFront.dropAnswers("/v1/printer/saveprofile"));
+
+        VornSaveProfile oDialog(c, nullptr);
+        QSignalSpy oError(&oDialog, &VornSaveProfile::showBandError);
+        QSignalSpy oSuccess(&oDialog, &VornSaveProfile::showBandSuccess);
+        auto* pYes = oDialog.findChild<QPushButton*>("yesBtn");
+        auto* pOverwrite = oDialog.findChild<QWidget*>("overwriteContainer");
+        typeAndSave(oDialog, sName, false);
+        QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 15000);
+        QCOMPARE(oError.at(0).at(0).toString(), sMayHave);
+        // Told in the dialog itself, which covers the screens' bands.
+        auto* pShown = oDialog.findChild<QLabel*>("errorMessage");
+        QVERIFY(pShown && pShown->isVisible());
+        QCOMPARE(pShown->text(), sMayHave);
+        QVERIFY(oDialog.isVisible());
+        QVERIFY(pYes->isEnabled());
+        QCOMPARE(oDialog.focusWidget(), oDialog.findChild<QWidget*>("profileName"));
+        QVERIFY(!pOverwrite->isVisible());
+        if (fault == "unasked") {
+            m_oService.control("fail", {{"path", "/v1/printer/configuration/"}, {"status", 500}, {"times", 1}});
+            QTest::mouseClick(pYes, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 2, 15000);
+            QCOMPARE(oError.at(1).at(0).toString().section('\n', 0, 0), sMayHave);
+            QVERIFY(oDialog.isVisible());
+            QVERIFY(!pOverwrite->isVisible());
+        }
+
+        QTest::mouseClick(pYes, Qt::LeftButton);
+        if (fault == "other") {
+            QTRY_VERIFY_WITH_TIMEOUT(pOverwrite->isVisible(), 15000);
+            QCOMPARE(storedProfiles().value(sName).toObject(), oBefore);
+            QTest::mouseClick(oDialog.findChild<QPushButton*>("noOverwrite"), Qt::LeftButton);
+            QTest::mouseClick(oDialog.findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
+        QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+        QCOMPARE(oSuccess.count(), 1);
+        QCOMPARE(oError.count(), fault == "unasked" ? 2 : 1);
+        QVERIFY(!pOverwrite->isVisible());
+        // Stored once, as sent: the print text's alignment, which the
+        // service answers by another name, included.
+        QCOMPARE(oFront.forwarded("/v1/printer/saveprofile"), fault == "unasked" ? 3 : 2);
+        const QJsonObject oParams = storedProfiles().value(sName).toObject().value("params").toObject();
+        QCOMPARE(oParams.value("canprint").toString(), QString("true"));
+        QCOMPARE(QJsonDocument::fromJson(oParams.value("printtext").toString().toUtf8()).object().value("Align"),
+                 QJsonValue(2));
     }
 
     void profileAnswers_data()

@@ -740,6 +740,58 @@ private slots:
                  sDownloadable);
     }
 
+    // The document's options, fetched as the program opens, their answer
+    // lost on the way back: the user reads that it did not come back, and
+    // "Réessayer" fetches them again and opens the management screen, or
+    // "Quitter" ends the program; nothing is declared either way.
+    void documentOptionsWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("Réessayer") << true;
+        QTest::newRow("Quitter") << false;
+    }
+
+    void documentOptionsWhoseAnswerIsLost()
+    {
+        QFETCH(bool, retry);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const int nDeclarations = declarations(m_sContentName).size();
+        QVERIFY(oFront.dropAnswers("/v1/printer/documentsecurity"));
+        startProgram(m_sCopy);
+        QString sAsked;
+        auto pAnswer = whenShown<KSMessageBoxYN>(
+            [&sAsked, retry](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QCOMPARE(a_pBox->findChild<QPushButton*>("yesBtn")->text(), QString("Réessayer"));
+                QCOMPARE(a_pBox->findChild<QPushButton*>("noBtn")->text(), QString("Quitter"));
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>(retry ? "yesBtn" : "noBtn"), Qt::LeftButton);
+            },
+            vorntest::kSignInMs);
+        if (retry) {
+            signIn();
+            QTRY_VERIFY_WITH_TIMEOUT(!sAsked.isEmpty() || !m_pManager->m_lNotices.isEmpty(), vorntest::kSignInMs);
+            QCOMPARE(m_pManager->m_lNotices, QStringList());
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornManagerSecurity*>(screen()), vorntest::kSignInMs);
+            QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 2);
+        } else {
+            QVERIFY(vorntest::runUntilQuit([this] { signIn(); }, vorntest::kSignInMs));
+            QCOMPARE(m_pManager->m_lNotices, QStringList());
+            QVERIFY(!m_pManager->m_pSecurityScreen);
+            QVERIFY(!m_pManager->m_pWindow->isVisible());
+        }
+        QVERIFY2(sAsked.startsWith("Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas "
+                                   "parvenue."),
+                 qPrintable(sAsked));
+        QVERIFY(!sAsked.contains(KSWebServiceUtilities::errorMessage(7)));
+        waitForTasks();
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
+        if (retry)
+            quitFromTheScreen();
+        else
+            m_pManager.reset();
+    }
+
     // The tabs, and quitting: the window's close button and "QUITTER" both
     // ask, and "Annuler" keeps the program running.
     void tabsAndQuitting()

@@ -12,9 +12,11 @@
 #include "signin/vornprinterlogin.h"
 #include "signin/vornsharedaccountlogin.h"
 #include "widgets/ksmessagebox.h"
+#include "webservice/kswebserviceutilities.h"
 #include "widgets/vornlinepassword.h"
 
 #include "common/localservice.h"
+#include "common/servicefront.h"
 #include "common/testsupport.h"
 
 #include <QCheckBox>
@@ -22,9 +24,11 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace kestrane;
@@ -154,6 +158,97 @@ private slots:
         QCOMPARE(child<VornLinePassword>(m_pLogin, "password")->getPwdLength(), 0u);
         QVERIFY(child<QLineEdit>(m_pLogin, "password")->text().isEmpty());
         QCOMPARE(m_pDone->count(), 0);
+    }
+
+    // The answer of the authentication or of the configuration call lost on
+    // its way back, once the service had acted: the banner says that the
+    // answer did not come back (not an unknown error), the password that was
+    // used, typed or stored, stays in its field, and the button, now
+    // "RÉESSAYER", signs in with it. The stored password stays stored.
+    void lostAnswerKeepsThePassword_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("stored");
+        const QString sAuthenticate = "/v1/account/vornpass/authenticate/";
+        const QString sConfiguration = "/v1/printer/configuration/";
+        QTest::newRow("authentication, typed") << sAuthenticate << false;
+        QTest::newRow("configuration, typed") << sConfiguration << false;
+        QTest::newRow("authentication, stored") << sAuthenticate << true;
+        QTest::newRow("configuration, stored") << sConfiguration << true;
+    }
+
+    void lostAnswerKeepsThePassword()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, stored);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(*m_pService));
+        QVERIFY(oFront.dropAnswers(path));
+        auto* pPassword = child<VornLinePassword>(m_pLogin, "password");
+        auto* pConnect = child<QPushButton>(m_pLogin, "connectButton");
+        if (stored) {
+            // A start with the sign-in stored, as a mode's launch makes it.
+            Conf::setValue(Conf::KEY_AUTO_CONNECT, true);
+            Conf::setValue(Conf::KEY_LOGIN, DEMO_LOGIN);
+            Conf::setValueSecure(Conf::KEY_PASSWORD, DEMO_PASSWORD.toUtf8().constData());
+            m_pController->startStoredSignIn();
+        } else {
+            signIn(DEMO_LOGIN, DEMO_PASSWORD);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && pConnect->isEnabled(), vorntest::kSignInMs);
+        waitForTheSignIn();
+        QCOMPARE(m_pDone->count(), 0);
+        // The service took the request and answered it; the answer was lost.
+        int nDropped = 0;
+        for (const QJsonValue& oEntry : oFront.log()) {
+            const QJsonObject oRequest = oEntry.toObject();
+            if (oRequest.value("rule").toString() == "drop") {
+                ++nDropped;
+                QVERIFY(oRequest.value("path").toString().startsWith(path));
+                QCOMPARE(oRequest.value("status").toInt(-1), 0);
+            }
+        }
+        QCOMPARE(nDropped, 1);
+        QCOMPARE(QByteArray(pPassword->getPwd()), DEMO_PASSWORD.toUtf8());
+        QCOMPARE(pPassword->text(), QString(DEMO_PASSWORD.size(), '0'));
+        QCOMPARE(bannerText(), QString("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas "
+                                       "parvenue.\nVotre mot de passe est conservé pour réessayer."));
+        QVERIFY(!bannerText().contains(KSWebServiceUtilities::errorMessage(7)));
+        QCOMPARE(pConnect->text(), QString("RÉESSAYER"));
+        QVERIFY(pPassword->hasFocus());
+
+        // Return in the password field, as the button, signs in again.
+        QTest::keyClick(pPassword, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
+        waitForTheSignIn();
+        if (stored) {
+            char* pKept = Conf().valueSSecure(Conf::KEY_PASSWORD);
+            const QByteArray oKept(pKept);
+            std::memset(pKept, 0, oKept.size());
+            delete[] pKept;
+            QCOMPARE(oKept, DEMO_PASSWORD.toUtf8());
+        }
+    }
+
+    // Another login or password after a lost answer is a new sign-in: the
+    // button says so again, and the field holds only what was typed.
+    void retryEndsWithAnEdit()
+    {
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(*m_pService));
+        QVERIFY(oFront.dropAnswers("/v1/printer/configuration/"));
+        auto* pPassword = child<VornLinePassword>(m_pLogin, "password");
+        auto* pConnect = child<QPushButton>(m_pLogin, "connectButton");
+        const QString sConnect = pConnect->text();
+        signIn(DEMO_LOGIN, DEMO_PASSWORD);
+        QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && pConnect->isEnabled(), vorntest::kSignInMs);
+        QCOMPARE(pConnect->text(), QString("RÉESSAYER"));
+        QTest::keyClick(pPassword, Qt::Key_Backspace);
+        QCOMPARE(pConnect->text(), sConnect);
+        QCOMPARE(QByteArray(pPassword->getPwd()), DEMO_PASSWORD.toUtf8().chopped(1));
+        QTest::keyClicks(pPassword, DEMO_PASSWORD.right(1));
+        click(m_pLogin, "connectButton");
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
     }
 
     void automaticConnection_data()
