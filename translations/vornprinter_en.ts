@@ -1751,7 +1751,7 @@ Please try again or contact your support.</translation>
     <context>
         <name>kestrane::VornPrinterContactCell</name>
         <message>
-            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez donc le rendre privé.</source>
             <translation>This contact is already listed in a directory other than yours, so you cannot make it private.</translation>
         </message>
         <message>

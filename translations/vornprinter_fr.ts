@@ -1744,7 +1744,7 @@ Veuillez réessayer ou contacter votre support.</translation>
     <context>
         <name>kestrane::VornPrinterContactCell</name>
         <message>
-            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez donc le rendre privé.</source>
             <translation type="unfinished" />
         </message>
         <message>
