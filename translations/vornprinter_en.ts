@@ -906,6 +906,17 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSStepBar</name>
+        <message>
+            <source>Étape %1 sur %2 : %3</source>
+            <translation>Step %1 of %2: %3</translation>
+        </message>
+        <message>
+            <source>Étapes</source>
+            <translation>Steps</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>

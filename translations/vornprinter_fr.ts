@@ -906,6 +906,17 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSStepBar</name>
+        <message>
+            <source>Étape %1 sur %2 : %3</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Étapes</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
