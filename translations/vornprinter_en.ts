@@ -1079,6 +1079,14 @@ For an optimal password, you can also use random generation.</translation>
             <source>Protection des destinataires sans compte</source>
             <translation>Protection of recipients without an account</translation>
         </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation>Hide the password</translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation>Show the password</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1121,6 +1129,14 @@ For an optimal password, you can also use random generation.</translation>
         <message>
             <source>Afficher</source>
             <translation>Show</translation>
+        </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation>Hide the password</translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation>Show the password</translation>
         </message>
     </context>
     <context>
@@ -1353,6 +1369,10 @@ If you add it, it will be marked as a private contact by default.
 </source>
             <translation>This contact belongs to the following groups:
 </translation>
+        </message>
+        <message>
+            <source>Informations : %1</source>
+            <translation>Information: %1</translation>
         </message>
     </context>
     <context>
@@ -1597,6 +1617,10 @@ Please try again or contact your support.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
             <translation>The VornFiles server may have received your changes: its answer did not arrive and it could not be asked. A new update first asks it whether it received them, without sending them a second time.</translation>
+        </message>
+        <message>
+            <source>Gérer « %1 »</source>
+            <translation>Manage “%1”</translation>
         </message>
     </context>
     <context>
@@ -2146,6 +2170,14 @@ Change it directly by placing your cursor on the figure to change.</translation>
         <message>
             <source>https://%1/fr/use#how-transfer</source>
             <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation>Learn more about VornFiles printing</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation>Learn more about secure transfer</translation>
         </message>
     </context>
     <context>
@@ -2790,6 +2822,14 @@ Please try again or contact your support.</translation>
         <message>
             <source>https://%1/en/use#how-transfer</source>
             <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation>Learn more about secure transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation>Learn more about VornFiles printing</translation>
         </message>
     </context>
     <context>
@@ -3977,6 +4017,18 @@ SETTINGS</translation>
         <message>
             <source>Retirer %1 du transfert</source>
             <translation>Remove %1 from the transfer</translation>
+        </message>
+        <message>
+            <source>Nom (taille)</source>
+            <translation>Name (size)</translation>
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>Retirer du transfert</source>
+            <translation>Remove from the transfer</translation>
         </message>
     </context>
 </TS>

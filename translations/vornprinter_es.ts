@@ -1079,6 +1079,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Protection des destinataires sans compte</source>
             <translation>Protección de los destinatarios sin cuenta</translation>
         </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation>Ocultar la contraseña</translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation>Mostrar la contraseña</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1121,6 +1129,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
         <message>
             <source>Afficher</source>
             <translation>Mostrar</translation>
+        </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation>Ocultar la contraseña</translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation>Mostrar la contraseña</translation>
         </message>
     </context>
     <context>
@@ -1353,6 +1369,10 @@ Si lo añade, se marcará como contacto privado por defecto.
 </source>
             <translation>Este contacto pertenece a los siguientes grupos:
 </translation>
+        </message>
+        <message>
+            <source>Informations : %1</source>
+            <translation>Información: %1</translation>
         </message>
     </context>
     <context>
@@ -1597,6 +1617,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
             <translation>Es posible que el servidor VornFiles haya recibido sus modificaciones: su respuesta no llegó y no se le pudo consultar. Una nueva actualización le preguntará primero si las recibió, sin enviarlas una segunda vez.</translation>
+        </message>
+        <message>
+            <source>Gérer « %1 »</source>
+            <translation>Gestionar «%1»</translation>
         </message>
     </context>
     <context>
@@ -2146,6 +2170,14 @@ Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.<
         <message>
             <source>https://%1/fr/use#how-transfer</source>
             <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation>Más información sobre la impresión VornFiles</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation>Más información sobre la transferencia segura</translation>
         </message>
     </context>
     <context>
@@ -2790,6 +2822,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>https://%1/en/use#how-transfer</source>
             <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation>Más información sobre la transferencia segura</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation>Más información sobre la impresión VornFiles</translation>
         </message>
     </context>
     <context>
@@ -3977,6 +4017,18 @@ PREDETERMINADA</translation>
         <message>
             <source>Retirer %1 du transfert</source>
             <translation>Quitar %1 de la transferencia</translation>
+        </message>
+        <message>
+            <source>Nom (taille)</source>
+            <translation>Nombre (tamaño)</translation>
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation>Abrir</translation>
+        </message>
+        <message>
+            <source>Retirer du transfert</source>
+            <translation>Quitar de la transferencia</translation>
         </message>
     </context>
 </TS>

@@ -1077,6 +1077,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Protection des destinataires sans compte</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1118,6 +1126,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
         </message>
         <message>
             <source>Afficher</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1351,6 +1367,10 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
 </source>
             <translation>Ce contact fait partie des groupes suivants :
 </translation>
+        </message>
+        <message>
+            <source>Informations : %1</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1590,6 +1610,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</source>
             <translation>Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande d'abord s'il les a reçues, sans les envoyer une seconde fois.</translation>
+        </message>
+        <message>
+            <source>Gérer « %1 »</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2139,6 +2163,14 @@ Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier
         <message>
             <source>https://%1/fr/use#how-transfer</source>
             <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2774,6 +2806,14 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>https://%1/en/use#how-transfer</source>
             <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -3961,6 +4001,18 @@ PAR DÉFAUT</translation>
         <message>
             <source>Retirer %1 du transfert</source>
             <translation>Retirer %1 du transfert</translation>
+        </message>
+        <message>
+            <source>Nom (taille)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Retirer du transfert</source>
+            <translation type="unfinished" />
         </message>
     </context>
 </TS>

@@ -69,6 +69,8 @@ protected:
     virtual void tell(const QString& a_sText);
 
 private:
+    // Names the window for a reader after the document it manages.
+    void nameWindow(const QString& a_sDocument);
     // The screen's update once the protection screen has been validated.
     void protectionValidated();
     // What an update declares of the user's choices (rights, protection,
