@@ -945,6 +945,17 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSStepBar</name>
+        <message>
+            <source>Étape %1 sur %2 : %3</source>
+            <translation>Step %1 of %2: %3</translation>
+        </message>
+        <message>
+            <source>Étapes</source>
+            <translation>Steps</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -1130,6 +1141,14 @@ For an optimal password, you can also use random generation.</translation>
             <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
             <translation>A new password has been generated in the password field.</translation>
         </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation>Hide the password</translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation>Show the password</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1172,6 +1191,14 @@ For an optimal password, you can also use random generation.</translation>
         <message>
             <source>Afficher</source>
             <translation>Show</translation>
+        </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation>Hide the password</translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation>Show the password</translation>
         </message>
     </context>
     <context>
@@ -1424,6 +1451,10 @@ If you add it, it will be marked as a private contact by default.
 </source>
             <translation>This contact belongs to the following groups:
 </translation>
+        </message>
+        <message>
+            <source>Informations : %1</source>
+            <translation>Information: %1</translation>
         </message>
     </context>
     <context>
@@ -1697,6 +1728,10 @@ Please try again or contact your support.</translation>
             <source>Quitter</source>
             <translation>Quit</translation>
         </message>
+        <message>
+            <source>Gérer « %1 »</source>
+            <translation>Manage “%1”</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -1861,7 +1896,7 @@ Please try again or contact your support.</translation>
     <context>
         <name>kestrane::VornPrinterContactCell</name>
         <message>
-            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez donc le rendre privé.</source>
             <translation>This contact is already listed in a directory other than yours, so you cannot make it private.</translation>
         </message>
         <message>
@@ -2269,6 +2304,14 @@ Change it directly by placing your cursor on the figure to change.</translation>
         <message>
             <source>https://%1/fr/use#how-transfer</source>
             <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation>Learn more about VornFiles printing</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation>Learn more about secure transfer</translation>
         </message>
     </context>
     <context>
@@ -2965,6 +3008,14 @@ Please try again or contact your support.</translation>
         <message>
             <source>https://%1/en/use#how-transfer</source>
             <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation>Learn more about secure transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation>Learn more about VornFiles printing</translation>
         </message>
     </context>
     <context>
@@ -4152,6 +4203,18 @@ SETTINGS</translation>
         <message>
             <source>Retirer %1 du transfert</source>
             <translation>Remove %1 from the transfer</translation>
+        </message>
+        <message>
+            <source>Nom (taille)</source>
+            <translation>Name (size)</translation>
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>Retirer du transfert</source>
+            <translation>Remove from the transfer</translation>
         </message>
     </context>
 </TS>

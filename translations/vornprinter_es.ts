@@ -945,6 +945,17 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSStepBar</name>
+        <message>
+            <source>Étape %1 sur %2 : %3</source>
+            <translation>Paso %1 de %2: %3</translation>
+        </message>
+        <message>
+            <source>Étapes</source>
+            <translation>Pasos</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -1130,6 +1141,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
             <translation>Se ha generado una nueva contraseña en el campo de la contraseña.</translation>
         </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation>Ocultar la contraseña</translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation>Mostrar la contraseña</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1172,6 +1191,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
         <message>
             <source>Afficher</source>
             <translation>Mostrar</translation>
+        </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation>Ocultar la contraseña</translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation>Mostrar la contraseña</translation>
         </message>
     </context>
     <context>
@@ -1424,6 +1451,10 @@ Si lo añade, se marcará como contacto privado por defecto.
 </source>
             <translation>Este contacto pertenece a los siguientes grupos:
 </translation>
+        </message>
+        <message>
+            <source>Informations : %1</source>
+            <translation>Información: %1</translation>
         </message>
     </context>
     <context>
@@ -1697,6 +1728,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Quitter</source>
             <translation>Salir</translation>
         </message>
+        <message>
+            <source>Gérer « %1 »</source>
+            <translation>Gestionar «%1»</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -1861,7 +1896,7 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
     <context>
         <name>kestrane::VornPrinterContactCell</name>
         <message>
-            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez donc le rendre privé.</source>
             <translation>Este contacto ya figura en un directorio distinto del suyo, por lo que no puede hacerlo privado.</translation>
         </message>
         <message>
@@ -2269,6 +2304,14 @@ Modifíquela directamente colocando el cursor sobre la cifra que desea cambiar.<
         <message>
             <source>https://%1/fr/use#how-transfer</source>
             <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation>Más información sobre la impresión VornFiles</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation>Más información sobre la transferencia segura</translation>
         </message>
     </context>
     <context>
@@ -2965,6 +3008,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>https://%1/en/use#how-transfer</source>
             <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation>Más información sobre la transferencia segura</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation>Más información sobre la impresión VornFiles</translation>
         </message>
     </context>
     <context>
@@ -4152,6 +4203,18 @@ PREDETERMINADA</translation>
         <message>
             <source>Retirer %1 du transfert</source>
             <translation>Quitar %1 de la transferencia</translation>
+        </message>
+        <message>
+            <source>Nom (taille)</source>
+            <translation>Nombre (tamaño)</translation>
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation>Abrir</translation>
+        </message>
+        <message>
+            <source>Retirer du transfert</source>
+            <translation>Quitar de la transferencia</translation>
         </message>
     </context>
 </TS>

@@ -945,6 +945,17 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSStepBar</name>
+        <message>
+            <source>Étape %1 sur %2 : %3</source>
+            <translation type="unfinished"></translation>
+        </message>
+        <message>
+            <source>Étapes</source>
+            <translation type="unfinished"></translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>
@@ -1128,6 +1139,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Un nouveau mot de passe a été généré dans le champ du mot de passe.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation type="unfinished"></translation>
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
+            <translation type="unfinished"></translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1169,6 +1188,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
         </message>
         <message>
             <source>Afficher</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Masquer le mot de passe</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Afficher le mot de passe</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1422,6 +1449,10 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
 </source>
             <translation>Ce contact fait partie des groupes suivants :
 </translation>
+        </message>
+        <message>
+            <source>Informations : %1</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1690,6 +1721,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Quitter</source>
             <translation>Quitter</translation>
         </message>
+        <message>
+            <source>Gérer « %1 »</source>
+            <translation type="unfinished"></translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -1854,7 +1889,7 @@ Veuillez réessayer ou contacter votre support.</translation>
     <context>
         <name>kestrane::VornPrinterContactCell</name>
         <message>
-            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez dons le rendre privé.</source>
+            <source>Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous ne pouvez donc le rendre privé.</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -2262,6 +2297,14 @@ Modifiez-la directement en positionnant votre curseur sur le chiffre à modifier
         <message>
             <source>https://%1/fr/use#how-transfer</source>
             <translation>https://%1/fr/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2949,6 +2992,14 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>https://%1/en/use#how-transfer</source>
             <translation>https://%1/en/use#how-transfer</translation>
+        </message>
+        <message>
+            <source>En savoir plus sur le transfert sécurisé</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>En savoir plus sur l'impression VornFiles</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -4136,6 +4187,18 @@ PAR DÉFAUT</translation>
         <message>
             <source>Retirer %1 du transfert</source>
             <translation>Retirer %1 du transfert</translation>
+        </message>
+        <message>
+            <source>Nom (taille)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ouvrir</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Retirer du transfert</source>
+            <translation type="unfinished" />
         </message>
     </context>
 </TS>

@@ -114,6 +114,10 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
         watchChanges(pButton);
     watchChanges(ui.filigraneOpacity);
     watchChanges(ui.filigraneScale);
+    // The boxes that show the sliders' values are read with their row's
+    // caption, not with the preview's beside them.
+    ui.filigraneOpacityValue->setAccessibleName(ui.filigraneOpacityLabel->text());
+    ui.filigraneScaleValue->setAccessibleName(ui.filigraneScaleLabel->text());
 
     ui.filigraneFont->addItems(QFontDatabase().families());
     selectFontFamily(ui.filigraneFont, DEFAULT_FONT);
@@ -132,6 +136,24 @@ VornPrinterWatermark::VornPrinterWatermark(VornPrinterController& a_oController,
 }
 
 VornPrinterWatermark::~VornPrinterWatermark() = default;
+
+void VornPrinterWatermark::showEvent(QShowEvent* a_pEvent)
+{
+    VornOptionEditor::showEvent(a_pEvent);
+    // The kinds are one choice whose arrows move the tick: the editor opens
+    // on the ticked one, not on the first of them whatever is ticked.
+    QWidget* pFocus = window()->focusWidget();
+    if (pFocus && isAncestorOf(pFocus) && pFocus->isVisible())
+        return;
+    for (QAbstractButton* pKind : {static_cast<QAbstractButton*>(m_pUi->filigraneNoType),
+                                   static_cast<QAbstractButton*>(m_pUi->filigraneTextType),
+                                   static_cast<QAbstractButton*>(m_pUi->filigraneImageType)}) {
+        if (pKind->isChecked() && pKind->isEnabled()) {
+            pKind->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
 
 void VornPrinterWatermark::selectFontFamily(QComboBox* a_pCombo, const QString& a_sFamily)
 {

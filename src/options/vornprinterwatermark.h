@@ -71,6 +71,8 @@ public Q_SLOTS:
 
 protected:
     bool checkInput() override;
+    // Opens on the kind of watermark chosen.
+    void showEvent(QShowEvent* a_pEvent) override;
     // The dialogs, apart so that tests can answer them. An invalid colour or
     // an empty path: the user cancelled.
     virtual QColor askColour(const QColor& a_oCurrent);

@@ -75,6 +75,9 @@ VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const
     connect(m_pUi->validateBtn, SIGNAL(clicked()), this, SLOT(validate()));
     connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeModifyDocument()));
     KSKeyboard::install(this, m_pUi->validateBtn, m_pUi->cancelBtn);
+    // The title asks for the choice the table makes: it names the table
+    // (the filter between them is named by its hint).
+    m_pUi->modifyTitle->setBuddy(pTable);
 
     m_pUi->filter->setText(a_sDocumentName);
 
@@ -104,6 +107,8 @@ void VornPrinterModify::documentSelectListDone(QListStringList a_sDocumentList)
             const QStringList& lDocument = a_sDocumentList.at(i);
             auto* pName = new QTableWidgetItem(QStringLiteral("  ") + lDocument.value(0));
             pName->setData(Qt::UserRole, lDocument.value(4));
+            // The blanks only set the name off the cell's edge.
+            pName->setData(Qt::AccessibleTextRole, lDocument.value(0));
             auto* pVersion = new QTableWidgetItem(lDocument.value(1));
             pVersion->setTextAlignment(Qt::AlignCenter);
             auto* pCreation = new VornTableWidgetDateItem(

@@ -8,6 +8,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornsendingprogress.h"
@@ -24,6 +25,7 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     : QWidget(a_pParent), m_pUi(new Ui::outputScreen), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    KSStepBar::mark(m_pUi->widget, 4);
     // QUITTER is a live button beside the copy: drawn in the grey of a
     // disabled one it reads as out of use.
     m_pUi->quitBtn->setStyleSheet(

@@ -33,6 +33,9 @@ VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pPare
     connect(m_pUi->moreTransfer, SIGNAL(clicked()), this, SLOT(moreTransferSlot()));
     KSKeyboard::install(this, m_pUi->nextStep);
     KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
+    // Both links read "En savoir plus": each is named after its panel.
+    m_pUi->morePrinter->setAccessibleName(tr("En savoir plus sur l'impression VornFiles"));
+    m_pUi->moreTransfer->setAccessibleName(tr("En savoir plus sur le transfert sécurisé"));
     KSFocusRing::markDarkGround(m_pUi->widget_2);
     KSUtilities::adjust(this);
 }

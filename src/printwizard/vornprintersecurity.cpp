@@ -5,6 +5,7 @@
 #include "widgets/ksaccessibility.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -30,6 +31,7 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     : VornBaseScreen(a_pParent), m_pUi(new Ui::securityScreen), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    KSStepBar::mark(m_pUi->header, 3);
     KSUtilities::adjust(this);
 
     if (!a_bManage) {

@@ -4,6 +4,7 @@
 #include "options/vornprofilelist.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -24,6 +25,7 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     : VornBaseScreen(a_pParent), m_pUi(new Ui::selectFile), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    KSStepBar::mark(m_pUi->widget, 1);
     KSUtilities::adjust(this);
     m_pUi->documentTitle->setAttribute(Qt::WA_MacShowFocusRect, false);
 

@@ -93,6 +93,7 @@ void VornManagerController::launch()
     m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
     m_pWindow->setScreen(m_pLoginScreen);
     m_pWindow->setWindowTitle(m_sContainerPath);
+    nameWindow(QFileInfo(m_sContainerPath).fileName());
     connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
 
     startStoredSignIn();
@@ -101,6 +102,12 @@ void VornManagerController::launch()
     m_pWindow->setWindowState(m_pWindow->windowState() & ~Qt::WindowMinimized);
     m_pWindow->raise();
     m_pWindow->activateWindow();
+}
+
+void VornManagerController::nameWindow(const QString& a_sDocument)
+{
+    // A reader hears what the window is for, not the file's whole path.
+    m_pWindow->setAccessibleName(tr("Gérer « %1 »").arg(a_sDocument));
 }
 
 void VornManagerController::tell(const QString& a_sText)
@@ -160,6 +167,7 @@ void VornManagerController::showSecurity()
         return;
     }
     m_pWindow->setWindowTitle(m_sTitle);
+    nameWindow(m_sTitle.isEmpty() ? QFileInfo(m_sContainerPath).fileName() : m_sTitle);
     m_pSecurityScreen = new VornManagerSecurity(*this, m_pWindow);
     m_pWindow->setScreen(m_pSecurityScreen);
     if (m_pLoginScreen) {

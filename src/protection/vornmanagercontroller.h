@@ -77,6 +77,8 @@ private:
     // On a pool thread: the document's options and keys, as connectUserDone
     // and a retry fetch them.
     void fetchDocumentOptions();
+    // Names the window for a reader after the document it manages.
+    void nameWindow(const QString& a_sDocument);
     // The screen's update once the protection screen has been validated.
     void protectionValidated();
     // What an update declares of the user's choices (rights, protection,

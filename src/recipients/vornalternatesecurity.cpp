@@ -139,6 +139,8 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     m_pUi->enterPassLabel->setText(
         tr("Saisissez le mot de passe de votre choix (8 caractères min.), ou générez en un au hasard :"));
     m_pUi->hidePassword->setText(tr("Masquer"));
+    // What a press does next, and to what: the text alone says "Masquer".
+    m_pUi->hidePassword->setAccessibleName(tr("Masquer le mot de passe"));
     nameForAssistiveTechnology();
 
     KSUtilities::adjust(this);
@@ -173,6 +175,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         const bool bHide = m_pUi->passEdit->echoMode() == QLineEdit::Normal;
         m_pUi->passEdit->setEchoMode(bHide ? QLineEdit::Password : QLineEdit::Normal);
         m_pUi->hidePassword->setText(bHide ? tr("Afficher") : tr("Masquer"));
+        m_pUi->hidePassword->setAccessibleName(bHide ? tr("Afficher le mot de passe") : tr("Masquer le mot de passe"));
     });
     connect(m_pUi->showRecipients, &QPushButton::clicked, this, [this] {
         VornTempUserList oList(m_pController, this);

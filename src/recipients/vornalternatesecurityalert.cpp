@@ -44,6 +44,8 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
             .arg(tr("Vous pourrez ouvrir cette fenêtre à nouveau à l'aide du bouton ").toHtmlEscaped(),
                  tr(" présent sur l'écran de sélection des destinataires").toHtmlEscaped()));
     m_pUi->hidePassword->setText(tr("Masquer"));
+    // What a press does next, and to what: the text alone says "Masquer".
+    m_pUi->hidePassword->setAccessibleName(tr("Masquer le mot de passe"));
     KSUtilities::adjust(this);
 
     const int nMode = m_pController->m_nSecurityMode;
@@ -76,6 +78,7 @@ VornAlternateSecurityAlert::VornAlternateSecurityAlert(VornController& a_oContro
         const bool bHide = m_pUi->password->echoMode() == QLineEdit::Normal;
         m_pUi->password->setEchoMode(bHide ? QLineEdit::Password : QLineEdit::Normal);
         m_pUi->hidePassword->setText(bHide ? tr("Afficher") : tr("Masquer"));
+        m_pUi->hidePassword->setAccessibleName(bHide ? tr("Afficher le mot de passe") : tr("Masquer le mot de passe"));
     });
     connect(m_pUi->showRecipients, &QPushButton::clicked, this, [this] {
         VornTempUserList oList(m_pController, this);

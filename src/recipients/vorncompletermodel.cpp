@@ -87,6 +87,18 @@ QVariant VornCompleterModel::data(const QModelIndex& a_oIndex, int a_nRole) cons
     const QString& sText = suggestions.at(a_oIndex.row());
     if (a_nRole == Qt::UserRole)
         return sText;
+    if (a_nRole == Qt::AccessibleTextRole) {
+        // What the row shows, as a reader says it: a contact's name, then
+        // its address without the marks around it.
+        const QString sShown = VornCompleterDelegate::rowText(a_oIndex);
+        int nOpen = 0;
+        int nClose = 0;
+        if (!between(sShown, QLatin1Char('<'), QLatin1Char('>'), nOpen, nClose))
+            return sShown.trimmed();
+        const QString sName = sShown.left(nOpen).trimmed();
+        const QString sAddress = sShown.mid(nOpen + 1, nClose - nOpen - 1).trimmed();
+        return sName.isEmpty() ? sAddress : sName + QStringLiteral(", ") + sAddress;
+    }
     if (a_nRole != Qt::DisplayRole && a_nRole != Qt::EditRole && a_nRole != CompletionRole)
         return QVariant();
     int nOpen = 0;

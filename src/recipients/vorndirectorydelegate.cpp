@@ -232,9 +232,13 @@ QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOpt
     pInfo->setToolTipDuration(1000000);
     // Names and addresses come from the service: shown as text, never as
     // markup.
-    pInfo->setToolTip(QStringLiteral("<qt>")
-                      + toolTipText(*pEntry).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+    const QString sTip = toolTipText(*pEntry);
+    pInfo->setToolTip(QStringLiteral("<qt>") + sTip.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
                       + QStringLiteral("</qt>"));
+    // A reader hears whom the spot tells of, then what it tells, as text.
+    const QString sNames = (pEntry->firstname + QLatin1Char(' ') + pEntry->lastname).trimmed();
+    pInfo->setAccessibleName(tr("Informations : %1").arg(sNames.isEmpty() ? pEntry->identifier : sNames));
+    pInfo->setAccessibleDescription(sTip);
     return pOverlay;
 }
 

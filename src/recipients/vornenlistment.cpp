@@ -224,6 +224,12 @@ void VornEnlistment::setupUIComponents()
     // help marks beside them after them. The rows are shown to the reader
     // with their controls.
     widget(AckMenuButton)->setAccessibleName(tr("Accusé de réception des destinataires"));
+    // The menu's choices hang under the button, which makes it no plain
+    // caption for the help beside it: named here after it, with its help.
+    if (auto* pAckInfo = widget<KSHoverLabel>(AckInfo)) {
+        pAckInfo->setAccessibleName(KSAccessibility::helpName(widget(AckMenuButton)->accessibleName()));
+        pAckInfo->setAccessibleDescription(pAckInfo->m_sText.simplified());
+    }
     widget(PrivateAll)->setAccessibleName(tr("Rendre tous les contacts privés"));
     pRightsAll->setAccessibleName(tr("Autoriser tous les destinataires à partager le document"));
     KSAccessibility::exposeRows(pList);

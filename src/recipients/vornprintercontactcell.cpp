@@ -79,9 +79,12 @@ VornPrinterContactCell::VornPrinterContactCell(VornEnlistmentContact* a_pContact
         m_pUi->privateContact->setEnabled(true);
         m_pUi->privateContact->setChecked(m_pContact->m_bPrivate);
     } else {
-        m_pUi->privateContact->setCheckable(false);
+        // A box that cannot be ticked: unticked and unavailable, its tooltip
+        // saying why (a reader hears it as its description).
+        m_pUi->privateContact->setChecked(false);
+        m_pUi->privateContact->setEnabled(false);
         m_pUi->privateContact->setToolTip(tr("Ce contact est déjà référencé dans un autre annuaire que le vôtre, vous "
-                                             "ne pouvez dons le rendre privé."));
+                                             "ne pouvez donc le rendre privé."));
         m_pUi->privateContact->setStyleSheet(QString::fromLatin1(kCannotBePrivateStyle));
     }
 

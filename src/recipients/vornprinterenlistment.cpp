@@ -4,6 +4,7 @@
 #include "app/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprintercontactcell.h"
+#include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -16,6 +17,7 @@ VornPrinterEnlistment::VornPrinterEnlistment(VornController& a_oController, bool
     : VornEnlistment(a_oController, a_pParent), m_pUi(new Ui::enlistmentScreen), m_bManage(a_bManage)
 {
     m_pUi->setupUi(this);
+    KSStepBar::mark(m_pUi->header, 2);
     KSUtilities::adjust(this);
 
     if (!m_bManage) {

@@ -2,6 +2,7 @@
 #include "ui_vorntransferenlistment.h"
 
 #include "transfer/vorntransfercontroller.h"
+#include "widgets/ksstepbar.h"
 #include "widgets/ksutilities.h"
 
 namespace kestrane {
@@ -10,6 +11,7 @@ VornTransferEnlistment::VornTransferEnlistment(VornTransferController& a_oContro
     : VornEnlistment(a_oController, a_pParent), m_pUi(new Ui::transferEnlistment), m_pTransferController(&a_oController)
 {
     m_pUi->setupUi(this);
+    KSStepBar::mark(m_pUi->header, 2);
     KSUtilities::adjust(this);
 
     connect(&m_oController, SIGNAL(showSaveProfile()), this, SLOT(showWhiteBackground()));

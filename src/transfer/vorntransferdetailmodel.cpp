@@ -261,6 +261,22 @@ int VornTransferDetailModel::columnCount(const QModelIndex&) const
     return kColumns;
 }
 
+QVariant VornTransferDetailModel::headerData(int a_nSection, Qt::Orientation a_eOrientation, int a_nRole) const
+{
+    if (a_eOrientation != Qt::Horizontal || (a_nRole != Qt::DisplayRole && a_nRole != Qt::AccessibleTextRole))
+        return QAbstractItemModel::headerData(a_nSection, a_eOrientation, a_nRole);
+    switch (a_nSection) {
+    case 0:
+        return tr("Nom (taille)");
+    case 1:
+        return tr("Ouvrir");
+    case 2:
+        return tr("Retirer du transfert");
+    default:
+        return QVariant();
+    }
+}
+
 QVariant VornTransferDetailModel::data(const QModelIndex& a_oIndex, int a_nRole) const
 {
     if (a_nRole == Qt::SizeHintRole)

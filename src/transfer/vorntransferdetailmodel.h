@@ -34,6 +34,8 @@ public:
     QModelIndex parent(const QModelIndex& a_oIndex) const override;
     int rowCount(const QModelIndex& a_oParent = QModelIndex()) const override;
     int columnCount(const QModelIndex& a_oParent = QModelIndex()) const override;
+    // The header is hidden: a reader's column names say what each holds.
+    QVariant headerData(int a_nSection, Qt::Orientation a_eOrientation, int a_nRole = Qt::DisplayRole) const override;
     QVariant data(const QModelIndex& a_oIndex, int a_nRole = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& a_oIndex) const override;
 

@@ -8,6 +8,7 @@
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksstepbar.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornsendingprogress.h"
 
@@ -28,6 +29,7 @@ VornTransferOutput::VornTransferOutput(VornTransferController& a_oController, QW
     : QWidget(a_pParent), m_pUi(new Ui::outputTransferScreen), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    KSStepBar::mark(m_pUi->widget, 3);
     KSUtilities::adjust(this);
     m_lPictures = picturesFor(QLocale::system().name());
 

@@ -22,6 +22,10 @@ VornTransferPres::VornTransferPres(VornController& a_oController, QWidget* a_pPa
     connect(m_pUi->moreTransfer, SIGNAL(clicked(bool)), this, SLOT(moreTransferSlot()));
     KSKeyboard::install(this, m_pUi->nextStep);
     KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
+    // Both links read "En savoir plus": each is named after its panel, the
+    // transfer's on the left, the printing's on the right.
+    m_pUi->morePrinter->setAccessibleName(tr("En savoir plus sur le transfert sécurisé"));
+    m_pUi->moreTransfer->setAccessibleName(tr("En savoir plus sur l'impression VornFiles"));
     KSFocusRing::markDarkGround(m_pUi->widget_2);
     KSUtilities::adjust(this);
 }

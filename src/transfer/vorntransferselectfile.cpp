@@ -6,6 +6,7 @@
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -20,6 +21,7 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     : VornBaseScreen(a_pParent), m_pUi(new Ui::transferFile), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    KSStepBar::mark(m_pUi->widget, 1);
     KSUtilities::adjust(this);
 
     connect(m_pUi->transfertDetail, &QPushButton::clicked, this, &VornTransferSelectFile::showDetails);

@@ -983,10 +983,10 @@ private slots:
             QVERIFY(pPrivate->isVisible());
             const bool bColleague = pChild->m_sUserName.endsWith("@vornfiles-local.test");
             if (pChild->m_sUserName == "nouveau.venu@ailleurs.test") {
-                QVERIFY(pPrivate->isCheckable() && !pPrivate->isChecked());
+                QVERIFY(pPrivate->isEnabled() && !pPrivate->isChecked());
             } else if (bColleague) {
                 ++nColleagues;
-                QVERIFY2(!pPrivate->isCheckable(), qPrintable(pChild->m_sUserName));
+                QVERIFY2(!pPrivate->isEnabled() && !pPrivate->isChecked(), qPrintable(pChild->m_sUserName));
                 QVERIFY(pPrivate->styleSheet().contains("cannot_be_private.png"));
             } else {
                 ++nPersonal;
