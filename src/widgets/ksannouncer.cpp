@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
