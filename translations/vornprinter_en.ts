@@ -906,6 +906,13 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSHoverLabel</name>
+        <message>
+            <source>Afficher ou masquer l'aide</source>
+            <translation>Show or hide the help</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>

@@ -906,6 +906,13 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSHoverLabel</name>
+        <message>
+            <source>Afficher ou masquer l'aide</source>
+            <translation>Mostrar u ocultar la ayuda</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>

@@ -906,6 +906,13 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSHoverLabel</name>
+        <message>
+            <source>Afficher ou masquer l'aide</source>
+            <translation>Afficher ou masquer l'aide</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSSwitchButton</name>
         <message>
             <source>Oui</source>

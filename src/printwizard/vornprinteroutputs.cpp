@@ -40,6 +40,8 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     connect(&m_oController, SIGNAL(vornFinalizationError(QString)), this, SLOT(vornFinalizationError(QString)));
     connect(&m_oController, SIGNAL(vornFileTooBig(bool, qint64)), this, SLOT(vornFileTooBig(bool, qint64)));
     connect(&m_oController, SIGNAL(vornFinalizationDone()), this, SLOT(vornConversionDone()));
+    m_pUi->saveInfo->m_sText = tr("Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).\n\n"
+                                  "Installer VornFiles Reader pour pouvoir le consulter sur votre poste.");
     connect(m_pUi->saveInfo, SIGNAL(enterSignal()), this, SLOT(showSaveInfo()));
     connect(m_pUi->saveInfo, SIGNAL(leaveSignal()), this, SLOT(hideSaveInfo()));
     KSTabStop::add(m_pUi->saveInfo);
@@ -190,9 +192,7 @@ void VornPrinterOutputs::showSaveInfo()
 {
     if (m_pSaveInfo)
         return;
-    m_pSaveInfo = new QLabel(tr("Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).\n\n"
-                                "Installer VornFiles Reader pour pouvoir le consulter sur votre poste."),
-                             m_pUi->doneScreen);
+    m_pSaveInfo = new QLabel(m_pUi->saveInfo->m_sText, m_pUi->doneScreen);
     m_pSaveInfo->setAlignment(Qt::AlignLeft);
     m_pSaveInfo->setWordWrap(true);
     m_pSaveInfo->setFont(KSUtilities::popupFont(13));

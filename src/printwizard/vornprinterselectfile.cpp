@@ -30,6 +30,9 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     connect(m_pUi->modifyDocument, SIGNAL(clicked(bool)), this, SLOT(modifyDocument()));
     connect(m_pUi->validate, SIGNAL(clicked()), this, SLOT(validate()));
     connect(m_pUi->documentTitle, SIGNAL(textChanged(QString)), this, SLOT(enableDocumentTitle(QString)));
+    m_pUi->infoBtn->m_sText =
+        tr("Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter "
+           "directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.");
     connect(m_pUi->infoBtn, SIGNAL(enterSignal()), this, SLOT(showInfo()));
     connect(m_pUi->infoBtn, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
     connect(m_pUi->cancelModification, SIGNAL(clicked(bool)), this, SLOT(cancelModification()));
@@ -149,10 +152,7 @@ void VornPrinterSelectFile::showInfo()
 {
     if (m_pInfo)
         return;
-    m_pInfo = new QLabel(tr("Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent "
-                            "consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un "
-                            "document transmis."),
-                         this);
+    m_pInfo = new QLabel(m_pUi->infoBtn->m_sText, this);
     m_pInfo->setAlignment(Qt::AlignLeft);
     m_pInfo->setWordWrap(true);
     m_pInfo->setFont(KSUtilities::popupFont(13));

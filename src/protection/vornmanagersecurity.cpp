@@ -71,9 +71,8 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     m_pUi->enlistmentContainer->layout()->addWidget(m_pEnlistment);
     m_pUi->optionsContainer->layout()->addWidget(m_pOptions);
     m_pUi->optionsContainer->hide();
-    m_pUi->contacts->setChecked(true);
-    m_pUi->options->setChecked(false);
     KSPageTabs::mark(m_pUi->tabContainer, {m_pUi->contacts, m_pUi->options});
+    KSPageTabs::select(m_pUi->contacts);
 
     m_pOptions->loadOptions(m_oController.m_bPrintable, m_oController.m_bDownloadable, m_oController.m_bTrackData,
                             m_oController.m_bForbidReading);
@@ -96,21 +95,18 @@ VornManagerSecurity::~VornManagerSecurity() = default;
 
 void VornManagerSecurity::showEnlistment()
 {
-    // A click on the open tab would uncheck it.
-    m_pUi->contacts->setChecked(true);
     if (!m_pUi->enlistmentContainer->isHidden())
         return;
-    m_pUi->options->setChecked(false);
+    KSPageTabs::select(m_pUi->contacts);
     m_pUi->optionsContainer->hide();
     m_pUi->enlistmentContainer->show();
 }
 
 void VornManagerSecurity::showOptions()
 {
-    m_pUi->options->setChecked(true);
     if (!m_pUi->optionsContainer->isHidden())
         return;
-    m_pUi->contacts->setChecked(false);
+    KSPageTabs::select(m_pUi->options);
     m_pUi->enlistmentContainer->hide();
     m_pUi->optionsContainer->show();
 }

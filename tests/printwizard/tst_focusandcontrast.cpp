@@ -45,6 +45,7 @@
 #include "widgets/ksutilities.h"
 #include "widgets/vornbasescreen.h"
 
+#include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 #include "common/colours.h"
 #include "wizardfixture.h"
@@ -64,6 +65,7 @@
 #include <QSettings>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextDocumentFragment>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -844,10 +846,153 @@ private slots:
         QVERIFY(!pOptions->state().selected);
         QVERIFY(!pRecipients->state().checkable);
         QVERIFY(pOptions->actionInterface());
+        AccessibleEvents oEvents;
         pOptions->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(pTop->findChild<QWidget*>("optionsContainer")->isVisible());
         QVERIFY(pOptions->state().selected);
         QVERIFY(!pRecipients->state().selected);
+        // Told as a change of selection, the new tab selected and the old one
+        // no longer; never as a change of "checked", which a tab has not.
+        QStringList lSelections;
+        for (const AccessibleEvent& oEvent : oEvents.events()) {
+            QVERIFY2(oEvent.type != QAccessible::StateChanged || !oEvent.changed.checked, qPrintable(oEvent.objectName));
+            if (oEvent.type == QAccessible::Selection)
+                lSelections << oEvent.objectName + (oEvent.state.selected ? " selected" : " not selected");
+        }
+        lSelections.sort();
+        QCOMPARE(lSelections, (QStringList{"contacts not selected", "options selected"}));
+        // A press on the open tab changes nothing.
+        oEvents.clear();
+        pOptions->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(pOptions->state().selected);
+        QCOMPARE(oEvents.of(pOptions->object(), QAccessible::Selection).size(), 0);
+        QCOMPARE(oEvents.of(pOptions->object(), QAccessible::StateChanged).size(), 0);
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // A help mark is a button a reader presses, its help as its description:
+    // the text its bubble shows, which Space (or a reader's press) shows and
+    // says, and hides again.
+    void helpMarksTellTheirHelp_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("mark");
+        const auto row = [](const char* a_sScreen, const char* a_sMark, const char* a_sLanguage = "") {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(a_sScreen, a_sLanguage, a_sMark)))
+                << a_sScreen << a_sLanguage << a_sMark;
+        };
+        row("document", "infoBtn");
+        row("document", "infoBtn", "en");
+        for (const char* sMark : {"periodHover", "printHover", "downloadHover", "watermarkHover", "tagsHover",
+                                  "saveLocalInfo"})
+            row("options", sMark);
+        row("options", "watermarkHover", "en");
+        row("period", "periodInfo");
+        row("text print", "infoHover");
+        row("text print", "tpPreviewInfo");
+        row("text print", "infoHover", "en");
+        row("anti-capture", "infoHover");
+        row("save profile", "infoBulle");
+        row("save profile", "infoBulle", "en");
+        row("sending done", "saveInfo");
+        row("transfer name", "infoCompress");
+    }
+
+    void helpMarksTellTheirHelp()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QString, mark);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        Shown oShown;
+        const bool bShown = show(screen, oShown);
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(bShown);
+        QWidget* pTop = oShown.top();
+        auto* pMark = pTop->findChild<KSHoverLabel*>(mark);
+        QVERIFY(pMark && pMark->isVisible() && pMark->isEnabled());
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pMark);
+        QCOMPARE(pObject->role(), QAccessible::Button);
+        QVERIFY(!pObject->state().disabled);
+        const QString sHelp = pObject->text(QAccessible::Description);
+        QVERIFY(!sHelp.isEmpty());
+        QVERIFY(pObject->actionInterface());
+        QVERIFY(pObject->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        // The bubble shown, as plain text.
+        const auto bubbles = [pTop, pMark] {
+            QStringList lTexts;
+            for (QLabel* pLabel : pTop->findChildren<QLabel*>())
+                if (pLabel != pMark && pLabel->isVisible() && !pLabel->text().isEmpty())
+                    lTexts << (Qt::mightBeRichText(pLabel->text())
+                                   ? QTextDocumentFragment::fromHtml(pLabel->text()).toPlainText()
+                                   : pLabel->text())
+                                  .simplified();
+            return lTexts;
+        };
+        QVERIFY(!bubbles().contains(sHelp));
+        pMark->setFocus(Qt::TabFocusReason);
+        AccessibleEvents oEvents;
+        QTest::keyClick(pMark, Qt::Key_Space);
+        QTRY_VERIFY2(bubbles().contains(sHelp), qPrintable(sHelp));
+        // (The sending page's own work may say its stages meanwhile.)
+        QCOMPARE(oEvents.announcements().count(sHelp), 1);
+        oEvents.clear();
+        QTest::keyClick(pMark, Qt::Key_Space);
+        QTRY_VERIFY(!bubbles().contains(sHelp));
+        QVERIFY(!oEvents.announcements().contains(sHelp));
+        // A reader's press does what Space does.
+        pObject->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(bubbles().contains(sHelp));
+        QCOMPARE(oEvents.announcements().count(sHelp), 1);
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // MANAGE's locked options: each lock takes the focus to say that its
+    // option is unavailable, and why, under the tile's title; the reason is
+    // the text its bubble shows.
+    void locksSayWhy()
+    {
+        Shown oShown;
+        QVERIFY(show("manage options", oShown));
+        QWidget* pTop = oShown.top();
+        QStringList lLocks;
+        for (KSHoverLabel* pLock : pTop->findChildren<KSHoverLabel*>()) {
+            if (!pLock->objectName().endsWith("Lock") || !pLock->isVisible())
+                continue;
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pLock);
+            QCOMPARE(pObject->role(), QAccessible::Button);
+            QVERIFY(pObject->state().disabled);
+            QVERIFY(pObject->state().focusable);
+            // Named after the tile's title as the screen shows it.
+            const QString sName = pObject->text(QAccessible::Name);
+            QWidget* pTile = pLock->parentWidget()->findChild<QWidget*>(pLock->objectName().chopped(4));
+            QVERIFY(pTile);
+            auto* pTitle = pTile->findChild<QLabel*>(pTile->objectName() + "Title");
+            auto* pBox = pTile->findChild<QCheckBox*>();
+            QCOMPARE(sName, pTitle ? pTitle->text() : pBox->text());
+            // Why, as its bubble shows it.
+            const QString sWhy = pObject->text(QAccessible::Description);
+            QCOMPARE(sWhy, QString::fromUtf8("Ces options sont accessibles uniquement à la création du document"));
+            pLock->setFocus(Qt::TabFocusReason);
+            AccessibleEvents oEvents;
+            QTest::keyClick(pLock, Qt::Key_Space);
+            QStringList lShown;
+            for (QLabel* pLabel : pTop->findChildren<QLabel*>())
+                if (pLabel->isVisible() && pLabel->text() == sWhy)
+                    lShown << pLabel->text();
+            QCOMPARE(lShown.size(), 1);
+            QCOMPARE(oEvents.announcements(), QStringList{sWhy});
+            QTest::keyClick(pLock, Qt::Key_Space);
+            lLocks << sName;
+        }
+        QCOMPARE(lLocks, (QStringList{"Filigrane", QString::fromUtf8("Mentions à l'impression"),
+                                      QString::fromUtf8("Gêner la capture"),
+                                      "Ne pas envoyer le contenu sur le serveur"}));
         VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 

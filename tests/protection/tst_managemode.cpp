@@ -21,7 +21,9 @@
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/kspagetabs.h"
 
+#include "common/accessibleevents.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/servicefront.h"
@@ -309,7 +311,7 @@ private slots:
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
         QCOMPARE(m_pManager->m_pWindow->windowTitle(), QStringLiteral("Budget 2027"));
-        QVERIFY(child<QAbstractButton>(pScreen, "contacts")->isChecked());
+        QVERIFY(KSPageTabs::isSelected(child<QAbstractButton>(pScreen, "contacts")));
         QVERIFY(child<QWidget>(pScreen, "optionsContainer")->isHidden());
 
         addRecipient(pScreen, kNewcomer);
@@ -630,8 +632,8 @@ private slots:
         auto* pOptions = child<QAbstractButton>(pScreen, "options");
         click(pScreen, "options");
         click(pScreen, "options");
-        QVERIFY(pOptions->isChecked());
-        QVERIFY(!pContacts->isChecked());
+        QVERIFY(KSPageTabs::isSelected(pOptions));
+        QVERIFY(!KSPageTabs::isSelected(pContacts));
         QVERIFY(!child<QWidget>(pScreen, "optionsContainer")->isHidden());
         QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
         // The options editor fills its tab from edge to edge, as the
@@ -646,8 +648,8 @@ private slots:
         }
         child<QWidget>(pScreen, "enlistmentContainer")->hide();
         click(pScreen, "contacts");
-        QVERIFY(pContacts->isChecked());
-        QVERIFY(!pOptions->isChecked());
+        QVERIFY(KSPageTabs::isSelected(pContacts));
+        QVERIFY(!KSPageTabs::isSelected(pOptions));
         QVERIFY(!child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
 
         QString sQuestion;
