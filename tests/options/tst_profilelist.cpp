@@ -792,7 +792,11 @@ private slots:
         QVERIFY(bShown);
         auto* pDelete = m_pStep->findChild<QPushButton*>("deleteProfile");
         QVERIFY(pDelete && pDelete->isVisible());
-        QCOMPARE(QAccessible::queryAccessibleInterface(m_pCombo)->text(QAccessible::Name), box);
+        // The box is named by the profile it shows; its caption, which no
+        // label shows, is its description.
+        QAccessibleInterface* pBox = QAccessible::queryAccessibleInterface(m_pCombo);
+        QCOMPARE(pBox->text(QAccessible::Name), QString("Equipe"));
+        QCOMPARE(vorntest::captionOf(pBox), box);
         QVERIFY(vorntest::reachable(m_pStep->window(), pDelete));
         QCOMPARE(QAccessible::queryAccessibleInterface(pDelete)->text(QAccessible::Name), button);
         // Still over the box, left of its arrow, and after it for Tab.

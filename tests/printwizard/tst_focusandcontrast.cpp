@@ -697,7 +697,8 @@ private slots:
     // The main controls of each screen are named as a user reads them on
     // the screen: after their own label, or what they do and to what,
     // never after a neighbour's text (a help's title, the next field's
-    // caption, a count), and a combo box never after its entry.
+    // caption, a count). A combo box, named by its entry, is captioned so:
+    // by the label it points to, else by its description.
     void mainControlsNamed_data()
     {
         QTest::addColumn<QString>("screen");
@@ -782,10 +783,96 @@ private slots:
         QStringList lNames;
         walkAccessible(QAccessible::queryAccessibleInterface(oShown.top()), [&](QAccessibleInterface* a_pObject) {
             if (a_pObject->object() && a_pObject->object()->objectName() == control)
-                lNames << a_pObject->text(QAccessible::Name);
+                lNames << captionOf(a_pObject);
         });
         VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
         QCOMPARE(lNames.join(" | "), names);
+    }
+
+    // A combo box is named by the entry it shows, as Qt names it on Linux
+    // (an empty one by its caption), and points to the label that captions
+    // it on the screen ("labelled by"), which a reader says first; an entry
+    // chosen with the keys is told as it shows, by Qt's value change, which
+    // the Linux bridge sends as a change of the box's name.
+    void comboBoxesTellTheirEntry_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("control");
+        // The text of the label beside it, empty where none captions it.
+        QTest::addColumn<QString>("label");
+        const auto row = [](const char* a_sScreen, const char* a_sControl, const QString& a_sLabel,
+                            const char* a_sLanguage = "") {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(a_sScreen, a_sLanguage, a_sControl)))
+                << a_sScreen << a_sLanguage << a_sControl << a_sLabel;
+        };
+        row("watermark", "filigranePredefinedText", QString::fromUtf8("Texte prédéfini"));
+        row("watermark", "filigraneFont", "Style de texte");
+        // The size beside the font: the row's label is the font's.
+        row("watermark", "filigraneTextSize", "");
+        row("watermark", "filigraneDisposition", "Disposition");
+        row("watermark", "filigraneMargin", "Marge page");
+        row("watermark", "filigranePredefinedText", "Preset text", "en");
+        row("watermark", "filigraneFont", "Text style", "en");
+        row("text print", "tpFont", "Style de texte");
+        row("text print", "tpFontSize", "");
+        row("text print", "tpDisposition", "Disposition");
+        row("text print", "tpMargin", "Marge texte");
+        row("text print", "tpPageMargin", "Marge page");
+        row("text print", "tpMargin", "Text margin", "en");
+        row("anti-capture", "model", QString::fromUtf8("Modèle"));
+        row("anti-capture", "model", "Layout", "en");
+        // No entry chosen yet: named by its caption.
+        row("proxy", "proxyType", "Type de proxy");
+        row("proxy", "proxyType", "Proxy type", "en");
+    }
+
+    void comboBoxesTellTheirEntry()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QString, control);
+        QFETCH(QString, label);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        Shown oShown;
+        const bool bShown = show(screen, oShown);
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(bShown);
+        auto* pCombo = oShown.top()->findChild<QComboBox*>(control);
+        QVERIFY(pCombo && pCombo->isVisible());
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pCombo);
+        QCOMPARE(pObject->role(), QAccessible::ComboBox);
+        // The caption: a label shown beside the box.
+        QCOMPARE(labelledBy(pObject), label);
+        if (!label.isEmpty()) {
+            QObject* pLabel = pObject->relations(QAccessible::Label).value(0).first->object();
+            QVERIFY(qobject_cast<QLabel*>(pLabel) && static_cast<QLabel*>(pLabel)->isVisible());
+            QCOMPARE(static_cast<QLabel*>(pLabel)->text(), label);
+        }
+        // The entry shown, or where none is, the caption.
+        const QString sCaption = pCombo->accessibleName().isEmpty() ? label : pCombo->accessibleName();
+        QCOMPARE(pObject->text(QAccessible::Name), pCombo->currentIndex() >= 0 ? pCombo->currentText() : sCaption);
+
+        // Another entry chosen with the keys, told as it shows (a proxy's
+        // type once a proxy is set by hand).
+        if (auto* pManual = oShown.top()->findChild<QRadioButton*>("manualProxy"))
+            QTest::mouseClick(pManual, Qt::LeftButton, {}, QPoint(4, pManual->height() / 2));
+        QVERIFY(pCombo->isEnabled());
+        const int nBefore = pCombo->currentIndex();
+        pCombo->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(pCombo, nBefore + 1 < pCombo->count() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(pCombo->currentIndex() != nBefore);
+        QCOMPARE(pObject->text(QAccessible::Name), pCombo->currentText());
+        const QList<AccessibleEvent> lChanges = oEvents.of(pCombo, QAccessible::ValueChanged);
+        QCOMPARE(lChanges.size(), 1);
+        QCOMPARE(lChanges.first().role, QAccessible::ComboBox);
+        QCOMPARE(lChanges.first().name, pCombo->currentText());
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 
     // A dialog is named after the title or the question it shows, never

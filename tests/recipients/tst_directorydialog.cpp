@@ -11,6 +11,8 @@
 #include "webservice/vornservices_directorycalls.h"
 #include "widgets/ksutilities.h"
 
+#include "common/accessibleevents.h"
+#include "common/accessibletree.h"
 #include "common/colours.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
@@ -269,7 +271,11 @@ private slots:
         QVERIFY(waitLoaded());
         auto* pControl = child<QWidget>(qPrintable(control));
         QVERIFY(pControl && pControl->isVisible());
-        QCOMPARE(QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name), name);
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pControl);
+        QCOMPARE(vorntest::captionOf(pObject), name);
+        // A list is named by the entry it shows, after its caption.
+        if (auto* pCombo = qobject_cast<QComboBox*>(pControl))
+            QCOMPARE(pObject->text(QAccessible::Name), pCombo->currentText());
     }
 
     // Each contact of the list is told to a reader by the names and the
