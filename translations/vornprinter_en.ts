@@ -803,6 +803,13 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSBusyFocus</name>
+        <message>
+            <source>Veuillez patienter</source>
+            <translation>Please wait</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>

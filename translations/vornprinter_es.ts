@@ -803,6 +803,13 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSBusyFocus</name>
+        <message>
+            <source>Veuillez patienter</source>
+            <translation>Espere, por favor</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>

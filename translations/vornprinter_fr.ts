@@ -803,6 +803,13 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSBusyFocus</name>
+        <message>
+            <source>Veuillez patienter</source>
+            <translation>Veuillez patienter</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>

@@ -5,6 +5,8 @@
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
@@ -138,11 +140,15 @@ void VornPrinterOutputs::vornConversionDone()
     m_pUi->imageBack->update();
     m_pUi->doneScreen->show();
     m_pUi->uploadScreen->hide();
-    // The sending page had no control and the focus waited on the screen,
-    // where no ring shows it: it goes to QUITTER, the button Return presses.
+    // The sending page had no control and the focus waited on the screen or
+    // the window's holder, where no ring shows it: it goes to QUITTER, the
+    // button Return presses.
     QWidget* pFocus = window()->focusWidget();
-    if (m_pUi->quitBtn->isVisibleTo(this) && (!pFocus || pFocus == this || !pFocus->isVisible()))
+    if (m_pUi->quitBtn->isVisibleTo(this)
+        && (!pFocus || pFocus == this || !pFocus->isVisible() || KSBusyFocus::holding(this)))
         m_pUi->quitBtn->setFocus(Qt::OtherFocusReason);
+    // A reader hears the outcome the page shows.
+    KSAnnouncer::announce(this, m_pUi->label_10->text());
 }
 
 void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)

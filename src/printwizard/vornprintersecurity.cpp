@@ -2,7 +2,7 @@
 #include "ui_vornprintersecurity.h"
 
 #include "app/vorncontroller.h"
-#include "widgets/ksaccessibility.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
@@ -177,6 +177,8 @@ bool VornPrinterSecurity::submit()
     if (m_bSubmitted || !m_pUi->validateButton->isEnabled())
         return false;
     m_bSubmitted = true;
+    // The focus waits on the window's holder until the sending shows.
+    KSBusyFocus::hold({m_pUi->securityContainer, m_pUi->validateButton});
     m_pUi->securityContainer->setEnabled(false);
     m_pUi->validateButton->setEnabled(false);
     return true;

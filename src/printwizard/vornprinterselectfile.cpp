@@ -3,6 +3,7 @@
 
 #include "options/vornprofilelist.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -136,11 +137,12 @@ void VornPrinterSelectFile::validate()
     if (!m_pUi->validate->isEnabled() || m_bSubmitted)
         return;
     m_bSubmitted = true;
-    m_pUi->validate->setEnabled(false);
-    m_pUi->documentTitle->setEnabled(false);
-    m_pUi->modifyDocument->setEnabled(false);
-    m_pUi->cancelModification->setEnabled(false);
-    m_pUi->profiles->setEnabled(false);
+    const QList<QWidget*> lControls{m_pUi->validate, m_pUi->documentTitle, m_pUi->modifyDocument,
+                                    m_pUi->cancelModification, m_pUi->profiles};
+    // The focus waits on the window's holder until the next step shows.
+    KSBusyFocus::hold(lControls);
+    for (QWidget* pControl : lControls)
+        pControl->setEnabled(false);
     const QString sTitle = m_pUi->documentTitle->text();
     if (m_bNewDocument)
         m_oController.validateDocumentFile(QString(), sTitle);

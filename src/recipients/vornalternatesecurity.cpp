@@ -6,6 +6,7 @@
 #include "app/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornpasswordshare.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -460,6 +461,8 @@ void VornAlternateSecurity::confirm()
     if (m_bConfirmed)
         return;
     m_bConfirmed = true;
+    // The focus waits on the window's holder until the next screen shows.
+    KSBusyFocus::hold({m_pUi->validate});
     m_pUi->validate->setEnabled(false);
     int nMode = 3;
     if (m_pUi->protectVornPass->isChecked())
