@@ -827,6 +827,13 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSBusyFocus</name>
+        <message>
+            <source>Veuillez patienter</source>
+            <translation>Please wait</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -927,6 +934,13 @@ Please check this folder or contact your support.</translation>
         <message>
             <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
             <translation>The offered file is larger than its announced size or than any update.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSHoverLabel</name>
+        <message>
+            <source>Afficher ou masquer l'aide</source>
+            <translation>Show or hide the help</translation>
         </message>
     </context>
     <context>

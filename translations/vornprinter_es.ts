@@ -827,6 +827,13 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSBusyFocus</name>
+        <message>
+            <source>Veuillez patienter</source>
+            <translation>Espere, por favor</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -927,6 +934,13 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
             <translation>El archivo ofrecido es más grande que su tamaño anunciado o que cualquier actualización.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSHoverLabel</name>
+        <message>
+            <source>Afficher ou masquer l'aide</source>
+            <translation>Mostrar u ocultar la ayuda</translation>
         </message>
     </context>
     <context>

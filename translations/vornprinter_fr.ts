@@ -827,6 +827,13 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSBusyFocus</name>
+        <message>
+            <source>Veuillez patienter</source>
+            <translation>Veuillez patienter</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -927,6 +934,13 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         <message>
             <source>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</source>
             <translation>Le fichier proposé est plus grand que sa taille annoncée ou que toute mise à jour.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::KSHoverLabel</name>
+        <message>
+            <source>Afficher ou masquer l'aide</source>
+            <translation>Afficher ou masquer l'aide</translation>
         </message>
     </context>
     <context>

@@ -4,6 +4,7 @@
 
 #include "vornbuildsettings.h"
 #include "app/vorncontroller.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksfocusring.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kstabstop.h"
@@ -86,9 +87,13 @@ void VornPrinterWindow::focusScreen(QWidget* a_pScreen)
     // itself (which takes none): typed text never lands in a screen that is
     // gone, hidden or disabled. A screen that chose its field as it showed
     // keeps that choice. A help icon is a Tab stop but no field: a title's
-    // icon does not take the place of the field below it.
+    // icon does not take the place of the field below it. A focus waiting
+    // on the window's holder keeps waiting there for a screen that waits as
+    // it shows, or that has no field yet.
     QWidget* pFocus = a_pScreen->window()->focusWidget();
     if (pFocus && a_pScreen->isAncestorOf(pFocus) && pFocus->isVisible() && pFocus->isEnabled())
+        return;
+    if (KSBusyFocus::waitsIn(a_pScreen))
         return;
     for (QWidget* pNext = a_pScreen->nextInFocusChain(); pNext && pNext != a_pScreen;
          pNext = pNext->nextInFocusChain()) {
@@ -100,7 +105,8 @@ void VornPrinterWindow::focusScreen(QWidget* a_pScreen)
             return;
         }
     }
-    a_pScreen->setFocus(Qt::OtherFocusReason);
+    if (!KSBusyFocus::holding(a_pScreen))
+        a_pScreen->setFocus(Qt::OtherFocusReason);
 }
 
 void VornPrinterWindow::hideVersion()

@@ -37,6 +37,11 @@ VornPrinterInfoFilter::VornPrinterInfoFilter(VornPrinterController& a_oControlle
     setupEditor(ui.validateBtn, ui.cancelBtn, ui.defaultConf);
     connect(this, &VornOptionEditor::closeEditor, this, &VornPrinterInfoFilter::closeInfoFilter);
     connect(this, &VornPrinterInfoFilter::closeInfoFilter, &m_oController, &VornPrinterController::closeInfoFilter);
+    ui.infoHover->m_sText =
+        tr("<html><head/><body><span style=\"font-size:%1px;\">Ces informations seront affichées sur le VornFiles "
+           "Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou "
+           "photographies du document à l'insu du lecteur.</span></body></html>")
+            .arg(int(KSUtilities::adjustSizeForCurrentDPI(12.0f)));
     connect(ui.infoHover, &KSHoverLabel::enterSignal, this, &VornPrinterInfoFilter::showInfo);
     connect(ui.infoHover, &KSHoverLabel::leaveSignal, this, &VornPrinterInfoFilter::hideInfo);
 
@@ -207,13 +212,8 @@ void VornPrinterInfoFilter::redrawPreview()
 
 void VornPrinterInfoFilter::showInfo()
 {
-    m_oInfoBubble.showUnder(
-        m_pUi->screenshotContainer, m_pUi->titleContainer, m_pUi->infoHover,
-        tr("<html><head/><body><span style=\"font-size:%1px;\">Ces informations seront affichées sur le VornFiles "
-           "Reader, au premier plan du document. Elles permettent de gêner d'éventuelles captures d'écran ou "
-           "photographies du document à l'insu du lecteur.</span></body></html>")
-            .arg(int(KSUtilities::adjustSizeForCurrentDPI(12.0f))),
-        VornHelpBubble::EDITOR_COLOUR);
+    m_oInfoBubble.showUnder(m_pUi->screenshotContainer, m_pUi->titleContainer, m_pUi->infoHover,
+                            m_pUi->infoHover->m_sText, VornHelpBubble::EDITOR_COLOUR);
 }
 
 void VornPrinterInfoFilter::hideInfo()

@@ -199,6 +199,9 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
     });
     connect(m_pUi->addBtn, &QPushButton::clicked, this, &VornPrinterPeriod::addPeriod);
     connect(m_pUi->deleteBtn, &QPushButton::clicked, this, &VornPrinterPeriod::deletePeriod);
+    m_pUi->periodInfo->m_sText =
+        tr("La programmation de l’heure se fait manuellement après saisie de la date.\nModifiez-la "
+           "directement en positionnant votre curseur sur le chiffre à modifier.");
     connect(m_pUi->periodInfo, &KSHoverLabel::enterSignal, this, &VornPrinterPeriod::showPeriodInfo);
     connect(m_pUi->periodInfo, &KSHoverLabel::leaveSignal, this, &VornPrinterPeriod::hidePeriodInfo);
     KSTabStop::add({m_pUi->periodInfo, m_pUi->deleteBtn});
@@ -307,13 +310,10 @@ void VornPrinterPeriod::validate()
 
 void VornPrinterPeriod::showPeriodInfo()
 {
-    QWidget* pIcon = m_pUi->periodInfo;
+    KSHoverLabel* pIcon = m_pUi->periodInfo;
     const QPoint oTopLeft = pIcon->mapTo(m_pUi->periodContainer, QPoint(0, pIcon->height())) +
                             QPoint(0, int(KSUtilities::adjustSizeForCurrentDPI(8.0f)));
-    m_oBubble.show(m_pUi->periodContainer,
-                   tr("La programmation de l’heure se fait manuellement après saisie de la date.\nModifiez-la "
-                      "directement en positionnant votre curseur sur le chiffre à modifier."),
-                   oTopLeft, Qt::AlignLeft);
+    m_oBubble.show(m_pUi->periodContainer, pIcon->m_sText, oTopLeft, Qt::AlignLeft);
 }
 
 void VornPrinterPeriod::hidePeriodInfo()

@@ -55,6 +55,17 @@ VornPrinterTextPrint::VornPrinterTextPrint(VornPrinterController& a_oController,
     setupEditor(ui.validateBtn, ui.cancelBtn, ui.defaultConf);
     connect(this, &VornOptionEditor::closeEditor, this, &VornPrinterTextPrint::closeTextPrint);
     connect(this, &VornPrinterTextPrint::closeTextPrint, &m_oController, &VornPrinterController::closeTextPrint);
+    ui.infoHover->m_sText =
+        tr("<html><head/><body><span style=\"font-size:%1px;\">Les mentions Date, Utilisateur, Société sont "
+           "automatiquement référencées. Vous pouvez cependant personnaliser les textes qui précèdent ces mentions. "
+           "Ces mentions sont visibles uniquement à l'impression du document.</span><br/><span "
+           "style=\"font-size:%2px;\">Ex : Émis par (Nom de la société). Imprimé par (Utilisateur ou UUID). Le "
+           "(Date).</span></body></html>")
+            .arg(int(KSUtilities::adjustSizeForCurrentDPI(12.0f)))
+            .arg(int(KSUtilities::adjustSizeForCurrentDPI(10.0f)));
+    ui.tpPreviewInfo->m_sText = tr("L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu "
+                                   "peut être différent.");
+    ui.tpWarningOutOfPage->m_sText = tr("Vérifiez que votre texte n'est pas hors-champ.");
     connect(ui.infoHover, &KSHoverLabel::enterSignal, this, &VornPrinterTextPrint::showInfo);
     connect(ui.infoHover, &KSHoverLabel::leaveSignal, this, &VornPrinterTextPrint::hideInfo);
     connect(ui.tpPreviewInfo, &KSHoverLabel::enterSignal, this, &VornPrinterTextPrint::showPreviewInfo);
@@ -415,16 +426,8 @@ void VornPrinterTextPrint::repaintPreview()
 
 void VornPrinterTextPrint::showInfo()
 {
-    m_oInfoBubble.showUnder(
-        m_pUi->textPrintContainer, m_pUi->tpTitleContainer, m_pUi->infoHover,
-        tr("<html><head/><body><span style=\"font-size:%1px;\">Les mentions Date, Utilisateur, Société sont "
-           "automatiquement référencées. Vous pouvez cependant personnaliser les textes qui précèdent ces mentions. "
-           "Ces mentions sont visibles uniquement à l'impression du document.</span><br/><span "
-           "style=\"font-size:%2px;\">Ex : Émis par (Nom de la société). Imprimé par (Utilisateur ou UUID). Le "
-           "(Date).</span></body></html>")
-            .arg(int(KSUtilities::adjustSizeForCurrentDPI(12.0f)))
-            .arg(int(KSUtilities::adjustSizeForCurrentDPI(10.0f))),
-        VornHelpBubble::EDITOR_COLOUR);
+    m_oInfoBubble.showUnder(m_pUi->textPrintContainer, m_pUi->tpTitleContainer, m_pUi->infoHover,
+                            m_pUi->infoHover->m_sText, VornHelpBubble::EDITOR_COLOUR);
 }
 
 void VornPrinterTextPrint::hideInfo()
@@ -435,7 +438,7 @@ void VornPrinterTextPrint::hideInfo()
 void VornPrinterTextPrint::showOutOfPage()
 {
     m_oOutOfPageBubble.showUnder(m_pUi->textPrintContainer, m_pUi->tpPreviewContainer, m_pUi->tpWarningContainer,
-                                 tr("Vérifiez que votre texte n'est pas hors-champ."), VornHelpBubble::COLOUR);
+                                 m_pUi->tpWarningOutOfPage->m_sText, VornHelpBubble::COLOUR);
 }
 
 void VornPrinterTextPrint::hideOutOfPage()
@@ -446,9 +449,7 @@ void VornPrinterTextPrint::hideOutOfPage()
 void VornPrinterTextPrint::showPreviewInfo()
 {
     m_oPreviewBubble.showUnder(m_pUi->textPrintContainer, m_pUi->tpPreviewContainer, m_pUi->previewLabelContainer,
-                               tr("L'aperçu est là à titre indicatif. Suivant la taille de votre document, le rendu "
-                                  "peut être différent."),
-                               VornHelpBubble::COLOUR);
+                               m_pUi->tpPreviewInfo->m_sText, VornHelpBubble::COLOUR);
 }
 
 void VornPrinterTextPrint::hidePreviewInfo()

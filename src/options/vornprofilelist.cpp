@@ -3,6 +3,7 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
 #include "options/vornsaveprofile.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
@@ -218,11 +219,10 @@ void VornProfileList::showApplied()
 void VornProfileList::setBusy(bool a_bBusy)
 {
     if (a_bBusy) {
-        // The control that had the focus before the wait, as the user left
-        // it: disabling the fields sends the focus elsewhere meanwhile.
-        QWidget* pFocus = m_oScreen.window()->focusWidget();
+        // The focus waits on the window's holder, not passed on through the
+        // fields as each is disabled.
         if (!m_bBusy)
-            m_pFocusBeforeBusy = pFocus && m_oScreen.isAncestorOf(pFocus) ? pFocus : nullptr;
+            KSBusyFocus::hold({&m_oScreen});
         m_bBusy = true;
         m_fSetBusy(true);
         return;
@@ -231,16 +231,15 @@ void VornProfileList::setBusy(bool a_bBusy)
     if (!m_bBusy)
         return;
     m_bBusy = false;
-    QWidget* pBack = m_pFocusBeforeBusy;
-    m_pFocusBeforeBusy = nullptr;
     // The focus comes back where the wait took it from; a screen that showed
     // while its fields were waiting gets it on its first field.
     if (!m_oScreen.isVisible())
         return;
-    if (!pBack || !pBack->isEnabled() || !pBack->isVisible())
-        pBack = m_pFirstField;
-    if (pBack && pBack->isEnabled() && pBack->isVisible())
-        pBack->setFocus(Qt::OtherFocusReason);
+    KSBusyFocus::release(&m_oScreen, m_pFirstField);
+    QWidget* pFocus = m_oScreen.window()->focusWidget();
+    if ((!pFocus || !pFocus->isEnabled() || !pFocus->isVisible()) && m_pFirstField && m_pFirstField->isEnabled()
+        && m_pFirstField->isVisible())
+        m_pFirstField->setFocus(Qt::OtherFocusReason);
 }
 
 void VornProfileList::profileLoaded()

@@ -24,9 +24,9 @@ class VornController;
 // back. A pick that would drop recipients or rights set by hand asks first,
 // on keeping them. Deleting the applied profile deletes the saved profile
 // only: the sending keeps its recipients and options. While a load or a
-// deletion runs, the screen is told to keep its controls waiting; when it
-// ends, the focus goes back to the control that had it, else to the screen's
-// first field.
+// deletion runs, the screen is told to keep its controls waiting and the
+// focus waits on the window's holder (KSBusyFocus); when it ends, the focus
+// goes back to the control that had it, else to the screen's first field.
 class VornProfileList : public QObject
 {
     Q_OBJECT
@@ -67,7 +67,6 @@ private:
     QPointer<QWidget> m_pFirstField;
     std::function<void(bool)> m_fSetBusy;
     bool m_bBusy = false;
-    QPointer<QWidget> m_pFocusBeforeBusy;
     // The profile applied, or being applied (-1: none).
     int m_nAppliedId = -1;
     // The one before the load under way: a failed load goes back to it.

@@ -34,6 +34,11 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
     connect(&m_oController, SIGNAL(saveProfileDone()), this, SLOT(showProfileDone()), Qt::QueuedConnection);
     connect(&m_oController, SIGNAL(saveProfileDouble()), this, SLOT(overwriteProfileSlot()), Qt::QueuedConnection);
     connect(m_pUi->profileName, SIGNAL(returnPressed()), this, SLOT(validate()));
+    m_pUi->infoBulle->m_sText =
+        tr("Un profil vous permet d'enregistrer une liste de correspondants et des options de document "
+           "(téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez "
+           "ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les "
+           "paramètres définis.");
     connect(m_pUi->infoBulle, SIGNAL(enterSignal()), this, SLOT(showInfo()));
     connect(m_pUi->infoBulle, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
     KSTabStop::add(m_pUi->infoBulle);
@@ -170,12 +175,7 @@ void VornSaveProfile::showInfo()
     oFont.setStyleStrategy(QFont::PreferAntialias);
     oFont.setPixelSize(int(KSUtilities::adjustSizeForCurrentDPI(13)));
 
-    m_pInfo = new QLabel(
-        tr("Un profil vous permet d'enregistrer une liste de correspondants et des options de document "
-           "(téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez "
-           "ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les "
-           "paramètres définis."),
-        this);
+    m_pInfo = new QLabel(m_pUi->infoBulle->m_sText, this);
     m_pInfo->setObjectName(QStringLiteral("infoBubble"));
     m_pInfo->setAlignment(Qt::AlignLeft);
     m_pInfo->setWordWrap(true);

@@ -5,6 +5,8 @@
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
@@ -42,6 +44,8 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     connect(&m_oController, SIGNAL(vornFinalizationError(QString)), this, SLOT(vornFinalizationError(QString)));
     connect(&m_oController, SIGNAL(vornFileTooBig(bool, qint64)), this, SLOT(vornFileTooBig(bool, qint64)));
     connect(&m_oController, SIGNAL(vornFinalizationDone()), this, SLOT(vornConversionDone()));
+    m_pUi->saveInfo->m_sText = tr("Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).\n\n"
+                                  "Installer VornFiles Reader pour pouvoir le consulter sur votre poste.");
     connect(m_pUi->saveInfo, SIGNAL(enterSignal()), this, SLOT(showSaveInfo()));
     connect(m_pUi->saveInfo, SIGNAL(leaveSignal()), this, SLOT(hideSaveInfo()));
     KSTabStop::add(m_pUi->saveInfo);
@@ -138,11 +142,15 @@ void VornPrinterOutputs::vornConversionDone()
     m_pUi->imageBack->update();
     m_pUi->doneScreen->show();
     m_pUi->uploadScreen->hide();
-    // The sending page had no control and the focus waited on the screen,
-    // where no ring shows it: it goes to QUITTER, the button Return presses.
+    // The sending page had no control and the focus waited on the screen or
+    // the window's holder, where no ring shows it: it goes to QUITTER, the
+    // button Return presses.
     QWidget* pFocus = window()->focusWidget();
-    if (m_pUi->quitBtn->isVisibleTo(this) && (!pFocus || pFocus == this || !pFocus->isVisible()))
+    if (m_pUi->quitBtn->isVisibleTo(this)
+        && (!pFocus || pFocus == this || !pFocus->isVisible() || KSBusyFocus::holding(this)))
         m_pUi->quitBtn->setFocus(Qt::OtherFocusReason);
+    // A reader hears the outcome the page shows.
+    KSAnnouncer::announce(this, m_pUi->label_10->text());
 }
 
 void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)
@@ -192,9 +200,7 @@ void VornPrinterOutputs::showSaveInfo()
 {
     if (m_pSaveInfo)
         return;
-    m_pSaveInfo = new QLabel(tr("Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).\n\n"
-                                "Installer VornFiles Reader pour pouvoir le consulter sur votre poste."),
-                             m_pUi->doneScreen);
+    m_pSaveInfo = new QLabel(m_pUi->saveInfo->m_sText, m_pUi->doneScreen);
     m_pSaveInfo->setAlignment(Qt::AlignLeft);
     m_pSaveInfo->setWordWrap(true);
     m_pSaveInfo->setFont(KSUtilities::popupFont(13));

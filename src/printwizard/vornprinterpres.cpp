@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksfocusring.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
@@ -26,8 +27,12 @@ VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pPare
 {
     m_pUi->setupUi(this);
     connect(m_pUi->checkBox, SIGNAL(toggled(bool)), this, SLOT(checkScreen(bool)));
-    // The step is left once: the button goes off before the controller moves on.
-    connect(m_pUi->nextStep, &QPushButton::clicked, m_pUi->nextStep, [this] { m_pUi->nextStep->setEnabled(false); });
+    // The step is left once: the button goes off before the controller moves
+    // on, the focus waiting on the window's holder meanwhile.
+    connect(m_pUi->nextStep, &QPushButton::clicked, m_pUi->nextStep, [this] {
+        KSBusyFocus::hold({m_pUi->nextStep});
+        m_pUi->nextStep->setEnabled(false);
+    });
     connect(m_pUi->nextStep, SIGNAL(clicked()), &m_oController, SLOT(closePrinterRes()));
     connect(m_pUi->morePrinter, SIGNAL(clicked()), this, SLOT(morePrinterSlot()));
     connect(m_pUi->moreTransfer, SIGNAL(clicked()), this, SLOT(moreTransferSlot()));

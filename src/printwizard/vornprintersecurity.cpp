@@ -2,7 +2,7 @@
 #include "ui_vornprintersecurity.h"
 
 #include "app/vorncontroller.h"
-#include "widgets/ksaccessibility.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksstepbar.h"
@@ -68,6 +68,22 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     // mail box's icon has no help to show.
     KSTabStop::add({m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
                     m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover, m_pUi->saveLocalInfo});
+    // Each icon holds its help, which a screen reader gives as its
+    // description.
+    m_pUi->periodHover->m_sText =
+        tr("Cette option vous permet de restreindre la consultation de votre fichier à une période donnée");
+    m_pUi->printHover->m_sText = tr("Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader");
+    m_pUi->downloadHover->m_sText =
+        tr("Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader");
+    m_pUi->watermarkHover->m_sText = tr("Cette option vous permet d'apposer un filigrane image ou texte sur vos "
+                                        "documents, visible à l'écran comme à l'impression");
+    m_pUi->printTextHover->m_sText = tr("Cette option vous permet d'apposer un texte personnalisé ainsi qu'un "
+                                        "horodatage visible uniquement à l'impression du document");
+    m_pUi->screenshotHover->m_sText =
+        tr("Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la "
+           "consultation du document afin de gêner d'éventuelles captures d'écran");
+    m_pUi->tagsHover->m_sText = tr("L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents "
+                                   "dans le back-office depuis le moteur de recherche dédié");
     for (KSHoverLabel* pInfo : {m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
                                 m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover}) {
         connect(pInfo, SIGNAL(enterSignal()), this, SLOT(showInfo()));
@@ -163,6 +179,8 @@ bool VornPrinterSecurity::submit()
     if (m_bSubmitted || !m_pUi->validateButton->isEnabled())
         return false;
     m_bSubmitted = true;
+    // The focus waits on the window's holder until the sending shows.
+    KSBusyFocus::hold({m_pUi->securityContainer, m_pUi->validateButton});
     m_pUi->securityContainer->setEnabled(false);
     m_pUi->validateButton->setEnabled(false);
     return true;
@@ -287,14 +305,15 @@ void VornPrinterSecurity::buildLocks()
         connect(pOverlay, SIGNAL(enterSignal()), this, SLOT(showUnavailable()));
         connect(pOverlay, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
         // Why the option is locked is told to the keyboard too, and to a
-        // screen reader, under the tile's title.
+        // screen reader: the tile's title, said to be unavailable, and why.
         KSTabStop::add(pOverlay);
         QString sTitle;
         if (auto* pTitle = pTile->findChild<QLabel*>(pTile->objectName() + QStringLiteral("Title")))
             sTitle = pTitle->text();
         else if (auto* pBox = pTile->findChild<QCheckBox*>())
             sTitle = pBox->text();
-        pOverlay->setAccessibleName(KSAccessibility::helpName(sTitle));
+        pOverlay->setAccessibleName(sTitle);
+        pOverlay->markUnavailable(unavailableText(i));
         m_aLocks[i] = pOverlay;
     }
     orderTabStops();
@@ -349,28 +368,10 @@ QString VornPrinterSecurity::unavailableText(int a_nLock) const
 void VornPrinterSecurity::showInfo()
 {
     QObject* pSender = sender();
-    auto* pIcon = qobject_cast<QWidget*>(pSender);
+    auto* pIcon = qobject_cast<KSHoverLabel*>(pSender);
     if (!pIcon || !m_pUi->validateButton->isEnabled() || m_bSubmitted || m_mPopups.contains(pSender))
         return;
-    QString sText;
-    if (pIcon == m_pUi->periodHover)
-        sText = tr("Cette option vous permet de restreindre la consultation de votre fichier à une période donnée");
-    else if (pIcon == m_pUi->printHover)
-        sText = tr("Vos destinataires ne pourront pas imprimer le fichier depuis VornFiles Reader");
-    else if (pIcon == m_pUi->downloadHover)
-        sText = tr("Vos destinataires ne pourront pas télécharger le fichier depuis VornFiles Reader");
-    else if (pIcon == m_pUi->watermarkHover)
-        sText = tr("Cette option vous permet d'apposer un filigrane image ou texte sur vos documents, visible à l'écran "
-                   "comme à l'impression");
-    else if (pIcon == m_pUi->printTextHover)
-        sText = tr("Cette option vous permet d'apposer un texte personnalisé ainsi qu'un horodatage visible uniquement "
-                   "à l'impression du document");
-    else if (pIcon == m_pUi->screenshotHover)
-        sText = tr("Cette option vous permet d'afficher les informations d'un utilisateur à l'écran lors de la "
-                   "consultation du document afin de gêner d'éventuelles captures d'écran");
-    else
-        sText = tr("L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents dans le back-office "
-                   "depuis le moteur de recherche dédié");
+    const QString sText = pIcon->m_sText;
     const bool bTags = pIcon == m_pUi->tagsHover;
 
     auto* pPopup = new QLabel(sText, this);
@@ -404,7 +405,7 @@ void VornPrinterSecurity::showUnavailable()
             nLock = i;
     if (nLock == LockCount)
         return;
-    auto* pPopup = new QLabel(unavailableText(nLock), pOverlay->parentWidget());
+    auto* pPopup = new QLabel(pOverlay->m_sText, pOverlay->parentWidget());
     m_mPopups.insert(pSender, pPopup);
     pPopup->setFocusPolicy(Qt::NoFocus);
     pPopup->setAlignment(Qt::AlignCenter);

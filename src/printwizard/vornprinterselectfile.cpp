@@ -3,6 +3,7 @@
 
 #include "options/vornprofilelist.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
@@ -32,6 +33,9 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     connect(m_pUi->modifyDocument, SIGNAL(clicked(bool)), this, SLOT(modifyDocument()));
     connect(m_pUi->validate, SIGNAL(clicked()), this, SLOT(validate()));
     connect(m_pUi->documentTitle, SIGNAL(textChanged(QString)), this, SLOT(enableDocumentTitle(QString)));
+    m_pUi->infoBtn->m_sText =
+        tr("Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter "
+           "directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.");
     connect(m_pUi->infoBtn, SIGNAL(enterSignal()), this, SLOT(showInfo()));
     connect(m_pUi->infoBtn, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
     connect(m_pUi->cancelModification, SIGNAL(clicked(bool)), this, SLOT(cancelModification()));
@@ -135,11 +139,12 @@ void VornPrinterSelectFile::validate()
     if (!m_pUi->validate->isEnabled() || m_bSubmitted)
         return;
     m_bSubmitted = true;
-    m_pUi->validate->setEnabled(false);
-    m_pUi->documentTitle->setEnabled(false);
-    m_pUi->modifyDocument->setEnabled(false);
-    m_pUi->cancelModification->setEnabled(false);
-    m_pUi->profiles->setEnabled(false);
+    const QList<QWidget*> lControls{m_pUi->validate, m_pUi->documentTitle, m_pUi->modifyDocument,
+                                    m_pUi->cancelModification, m_pUi->profiles};
+    // The focus waits on the window's holder until the next step shows.
+    KSBusyFocus::hold(lControls);
+    for (QWidget* pControl : lControls)
+        pControl->setEnabled(false);
     const QString sTitle = m_pUi->documentTitle->text();
     if (m_bNewDocument)
         m_oController.validateDocumentFile(QString(), sTitle);
@@ -151,10 +156,7 @@ void VornPrinterSelectFile::showInfo()
 {
     if (m_pInfo)
         return;
-    m_pInfo = new QLabel(tr("Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent "
-                            "consulter directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un "
-                            "document transmis."),
-                         this);
+    m_pInfo = new QLabel(m_pUi->infoBtn->m_sText, this);
     m_pInfo->setAlignment(Qt::AlignLeft);
     m_pInfo->setWordWrap(true);
     m_pInfo->setFont(KSUtilities::popupFont(13));

@@ -5,6 +5,7 @@
 #include "protection/vornmanagercontroller.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kspagetabs.h"
 #include "widgets/ksutilities.h"
@@ -71,9 +72,8 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     m_pUi->enlistmentContainer->layout()->addWidget(m_pEnlistment);
     m_pUi->optionsContainer->layout()->addWidget(m_pOptions);
     m_pUi->optionsContainer->hide();
-    m_pUi->contacts->setChecked(true);
-    m_pUi->options->setChecked(false);
     KSPageTabs::mark(m_pUi->tabContainer, {m_pUi->contacts, m_pUi->options});
+    KSPageTabs::select(m_pUi->contacts);
 
     m_pOptions->loadOptions(m_oController.m_bPrintable, m_oController.m_bDownloadable, m_oController.m_bTrackData,
                             m_oController.m_bForbidReading);
@@ -96,21 +96,18 @@ VornManagerSecurity::~VornManagerSecurity() = default;
 
 void VornManagerSecurity::showEnlistment()
 {
-    // A click on the open tab would uncheck it.
-    m_pUi->contacts->setChecked(true);
     if (!m_pUi->enlistmentContainer->isHidden())
         return;
-    m_pUi->options->setChecked(false);
+    KSPageTabs::select(m_pUi->contacts);
     m_pUi->optionsContainer->hide();
     m_pUi->enlistmentContainer->show();
 }
 
 void VornManagerSecurity::showOptions()
 {
-    m_pUi->options->setChecked(true);
     if (!m_pUi->optionsContainer->isHidden())
         return;
-    m_pUi->contacts->setChecked(false);
+    KSPageTabs::select(m_pUi->options);
     m_pUi->enlistmentContainer->hide();
     m_pUi->optionsContainer->show();
 }
@@ -132,12 +129,11 @@ void VornManagerSecurity::validate()
         m_pEnlistment->focusAddressField();
         return;
     }
-    // While everything is disabled the focus waits on the screen, which
-    // presses nothing; left to itself it would leave every control and not
-    // come back with the answer.
-    QWidget* pFocus = window()->focusWidget();
-    m_pFocusBeforeUpdate = pFocus && isAncestorOf(pFocus) ? pFocus : m_pUi->validateButton;
-    setFocus(Qt::OtherFocusReason);
+    // While everything is disabled the focus waits on the window's holder,
+    // which presses nothing and which a reader hears as the update under
+    // way; left to itself it would go through every control and not come
+    // back with the answer.
+    KSBusyFocus::hold({this}, m_pLoader->message());
     setEditing(false);
     m_pLoader->show();
     m_pLoader->raise();
@@ -148,15 +144,17 @@ void VornManagerSecurity::validate()
 
 void VornManagerSecurity::restoreFocus()
 {
-    // Only a focus still waiting on the screen: a control the user went to
-    // meanwhile keeps it.
-    QWidget* pFocus = window()->focusWidget();
-    if (pFocus && pFocus != this)
+    // Only a focus still waiting: a control the user went to meanwhile
+    // keeps it.
+    if (KSBusyFocus::holding(this)) {
+        KSBusyFocus::release(this, m_pUi->validateButton);
         return;
-    QWidget* pTarget = m_pFocusBeforeUpdate;
-    if (!pTarget || !pTarget->isVisibleTo(this) || !pTarget->isEnabled())
-        pTarget = m_pUi->validateButton;
-    pTarget->setFocus(Qt::OtherFocusReason);
+    }
+    // Back from the protection screen while the update ran, the window gave
+    // the focus to this screen itself, all of whose controls were disabled.
+    QWidget* pFocus = window()->focusWidget();
+    if (!pFocus || pFocus == this)
+        m_pUi->validateButton->setFocus(Qt::OtherFocusReason);
 }
 
 QString VornManagerSecurity::declaredState() const

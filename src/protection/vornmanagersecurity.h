@@ -2,7 +2,6 @@
 
 #include "widgets/vornbasescreen.h"
 
-#include <QPointer>
 
 #include <memory>
 
@@ -58,7 +57,6 @@ private:
     VornPrinterSecurity* m_pOptions = nullptr;
     VornPrinterEnlistment* m_pEnlistment = nullptr;
     VornPrinterConnectLoader* m_pLoader = nullptr;
-    QPointer<QWidget> m_pFocusBeforeUpdate;
     QString m_sDeclaredState;
 };
 

@@ -7,6 +7,7 @@
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornpasswordshare.h"
 #include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -467,6 +468,8 @@ void VornAlternateSecurity::confirm()
     if (m_bConfirmed)
         return;
     m_bConfirmed = true;
+    // The focus waits on the window's holder until the next screen shows.
+    KSBusyFocus::hold({m_pUi->validate});
     m_pUi->validate->setEnabled(false);
     int nMode = 3;
     if (m_pUi->protectVornPass->isChecked())

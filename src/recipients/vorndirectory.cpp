@@ -20,6 +20,7 @@
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_directorycalls.h"
 #include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
@@ -363,37 +364,26 @@ void VornDirectory::setControlsEnabled(bool a_bEnabled)
                                     m_pUi->groupCombo,  m_pUi->addFilter,   m_pUi->addGrp,       m_pUi->selectAll,
                                     m_pUi->currentPage, m_pUi->previousPage, m_pUi->nextPage};
     // The filter stays open while a page loads, so that what the user types
-    // is kept (Return then asks for the newest search). Disabling the control
-    // that had the focus sends it there meanwhile; once the page is in, the
-    // focus goes back to that control (the arrows on the group list, or ">",
-    // go on from where they were), unless the user has typed in the filter
-    // or moved the focus since.
+    // is kept (Return then asks for the newest search). The control acted on
+    // (the arrows on the group list, or ">") hands the focus straight to the
+    // window's holder meanwhile, not on through the others as each is
+    // disabled, and takes it back once the page is in, so that the next key
+    // goes on from there; unless the user has gone elsewhere meanwhile (Tab
+    // reaches the filter).
     if (!a_bEnabled) {
-        QWidget* pFocus = focusWidget();
-        if (m_pFocusBeforeLoad && (pFocus != m_pFocusDuringLoad || m_pUi->filter->text() != m_sFilterDuringLoad))
-            m_pFocusBeforeLoad = nullptr;
-        const bool bCatch = !m_pFocusBeforeLoad && lControls.contains(pFocus);
+        KSBusyFocus::hold(lControls);
         for (QWidget* pWidget : lControls)
             pWidget->setEnabled(false);
-        if (bCatch) {
-            m_pFocusBeforeLoad = pFocus;
-            m_pFocusDuringLoad = focusWidget();
-            m_sFilterDuringLoad = m_pUi->filter->text();
-        }
         return;
     }
     for (QWidget* pWidget : lControls)
         pWidget->setEnabled(true);
-    QWidget* pBack = m_pFocusBeforeLoad;
-    m_pFocusBeforeLoad = nullptr;
-    if (pBack && (focusWidget() != m_pFocusDuringLoad || m_pUi->filter->text() != m_sFilterDuringLoad))
-        pBack = nullptr;
-    // A page arrow that the new page hides leaves the focus on the page list
-    // between the arrows.
-    if (pBack && pBack->isHidden() && (pBack == m_pUi->nextPage || pBack == m_pUi->previousPage))
-        pBack = m_pUi->currentPage;
-    if (pBack && pBack->isEnabled() && pBack->isVisible()) {
-        pBack->setFocus(Qt::OtherFocusReason);
+    if (KSBusyFocus::holding(this)) {
+        // A page arrow that the new page hides leaves the focus on the page
+        // list between the arrows.
+        QWidget* pHeld = KSBusyFocus::heldFor(this);
+        const bool bArrow = pHeld == m_pUi->nextPage || pHeld == m_pUi->previousPage;
+        KSBusyFocus::release(this, bArrow ? static_cast<QWidget*>(m_pUi->currentPage) : m_pUi->filter);
         return;
     }
     if (isActiveWindow()) {
@@ -600,9 +590,6 @@ void VornDirectory::applySearch()
         m_pUi->currentPage->setCurrentIndex(0);
     }
     search = m_pUi->filter->text();
-    // A search asked from the filter keeps the focus there.
-    if (focusWidget() == m_pUi->filter)
-        m_pFocusBeforeLoad = nullptr;
     m_pUi->selectAll->setChecked(false);
     updateData();
 }

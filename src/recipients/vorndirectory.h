@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -155,11 +154,6 @@ private:
     int m_nShownStart = 0;
     bool m_bLoadedOnce = false;
     QLabel* m_pAdded = nullptr;
-    // The control that had the focus when a load disabled it, where the focus
-    // went meanwhile and the filter's text then.
-    QPointer<QWidget> m_pFocusBeforeLoad;
-    QPointer<QWidget> m_pFocusDuringLoad;
-    QString m_sFilterDuringLoad;
 };
 
 } // namespace kestrane

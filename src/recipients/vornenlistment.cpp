@@ -5,6 +5,7 @@
 #include "recipients/vornprintercontactcell.h"
 #include "widgets/ksaccessibility.h"
 #include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
@@ -14,7 +15,6 @@
 #include "widgets/ksswitchbutton.h"
 #include "widgets/ksutilities.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QHeaderView>
@@ -246,7 +246,10 @@ void VornEnlistment::setupUIComponents()
     changeBandParent(pContainer);
     widget(DirectoryButton)->hide();
     widget(PrivateTopContainer)->hide();
-    pEdit->setFocus(Qt::OtherFocusReason);
+    // A focus waiting for this step (SUIVANT pressed on the one before)
+    // waits on until the step shows and its field is ready.
+    if (!KSBusyFocus::holding(pEdit))
+        pEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void VornEnlistment::hideEvent(QHideEvent* a_pEvent)
@@ -260,19 +263,22 @@ void VornEnlistment::hideEvent(QHideEvent* a_pEvent)
 void VornEnlistment::showEvent(QShowEvent*)
 {
     m_bReplaced = false;
-    widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
+    const bool bAsk = !m_bFreeAccount && !m_bDirectoriesRequested;
+    // The directories are asked once per screen, the address field disabled
+    // until then: the focus waits on the window's holder, where the step
+    // that led here may have left it already, rather than going on to
+    // whatever follows in the window (the tabs and buttons of MANAGE); it
+    // comes to the field with the answer.
+    if (!bAsk || !KSBusyFocus::holding(this))
+        widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
     if (m_bDirectoriesKnown && !widget(DirectoryButton)->isVisibleTo(this))
         showDirectoryControls();
-    if (m_bFreeAccount || m_bDirectoriesRequested)
+    if (!bAsk)
         return;
-    // The directories are asked once per screen; the body waits for them so
-    // that nothing reads the map while the request writes it.
+    // The body waits for them so that nothing reads the map while the
+    // request writes it.
     m_bDirectoriesRequested = true;
-    // The address field is disabled until then: the focus waits on the
-    // screen, where directoriesLoaded finds it, rather than going on to
-    // whatever follows in the window (the tabs and buttons of MANAGE).
-    if (window()->focusWidget() == widget(ContactEdit))
-        setFocus(Qt::OtherFocusReason);
+    KSBusyFocus::hold({widget(ScreenContainer)});
     widget(ScreenContainer)->setEnabled(false);
     startDirectoriesRequest();
 }
@@ -280,10 +286,10 @@ void VornEnlistment::showEvent(QShowEvent*)
 void VornEnlistment::directoriesLoaded(bool a_bOk)
 {
     widget(ScreenContainer)->setEnabled(true);
-    // The address field was disabled when the screen showed, so the focus
-    // went to the screen, where typed keys are lost.
+    // The focus waited on the holder, or without a window that gives it
+    // (a hidden one), on nothing; typed keys are lost there.
     QWidget* pFocus = window()->focusWidget();
-    if (isVisible() && (!pFocus || pFocus == this))
+    if (isVisible() && (!pFocus || pFocus == this || KSBusyFocus::holding(this)))
         widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
     if (!a_bOk || m_bFreeAccount)
         return;
@@ -567,7 +573,10 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
     const bool bTyped = sender() == &m_oController;
     if (bTyped && !lKept.isEmpty())
         showLastRow();
-    pEdit->setFocus(Qt::OtherFocusReason);
+    // Not while a focus waits for the step to show (the records a screen
+    // is built with).
+    if (!KSBusyFocus::holding(pEdit))
+        pEdit->setFocus(Qt::OtherFocusReason);
     // The rows appear away from the field that keeps the focus: a reader is
     // told what came.
     if (bTyped && !lKept.isEmpty()) {
@@ -910,16 +919,16 @@ bool VornEnlistment::takeSubmission()
 
 void VornEnlistment::enableComponents(bool a_bOn)
 {
-    // While a look-up runs the focus waits on the screen, which presses
-    // nothing: left to itself it would hop from each disabled field to the
-    // next control still enabled, and the Return that started the look-up
-    // would go on to press that one (REMOVE ALL, a row's cross). It comes
-    // back to the address field with the answer.
-    QWidget* pFocus = QApplication::focusWidget();
-    if (!a_bOn && pFocus && isAncestorOf(pFocus))
-        setFocus(Qt::OtherFocusReason);
+    // While a look-up runs the focus waits on the window's holder, which
+    // presses nothing: left to itself it would hop from each disabled field
+    // to the next control still enabled (a reader saying each), and the
+    // Return that started the look-up would go on to press that one (REMOVE
+    // ALL, a row's cross). It comes back to the address field with the
+    // answer.
     const Role aRoles[] = {ValidateButton, BackButton, ContactEdit, AddContactButton, RightsAll, PrivateAll,
                            SendNow,        MailNote,   ClearMailNote, ContactList, DirectoryButton};
+    if (!a_bOn)
+        KSBusyFocus::hold({this});
     m_bComponentsOn = a_bOn;
     for (Role nRole : aRoles) {
         if (QWidget* pWidget = widget(nRole))
@@ -929,7 +938,7 @@ void VornEnlistment::enableComponents(bool a_bOn)
         widget(RightsAll)->setEnabled(hasRecipients());
     if (m_pDirectoryDialog)
         m_pDirectoryDialog->setEnabled(a_bOn);
-    if (a_bOn && QApplication::focusWidget() == this)
+    if (a_bOn && isVisible() && (KSBusyFocus::holding(this) || window()->focusWidget() == this))
         widget(ContactEdit)->setFocus(Qt::OtherFocusReason);
 }
 

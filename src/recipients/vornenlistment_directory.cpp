@@ -7,15 +7,52 @@
 #include "recipients/vorndirectory.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_directorycalls.h"
+#include "widgets/ksbusyfocus.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtConcurrent>
 
+#include <functional>
+#include <memory>
+
 namespace kestrane {
+
+namespace {
+
+// Runs its work as a dialog hides, before the window under it takes the
+// keyboard back: KSFocusReturn, an application filter installed at start,
+// sees the event after the application filters installed since.
+class BeforeHide : public QObject
+{
+public:
+    BeforeHide(QWidget* a_pDialog, std::function<void()> a_fWork)
+        : QObject(a_pDialog), m_pDialog(a_pDialog), m_fWork(std::move(a_fWork))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
+    {
+        if (a_pWatched == m_pDialog && a_pEvent->type() == QEvent::Hide && !a_pEvent->spontaneous() && m_fWork) {
+            const std::function<void()> fWork = std::move(m_fWork);
+            m_fWork = nullptr;
+            fWork();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_pDialog;
+    std::function<void()> m_fWork;
+};
+
+} // namespace
 
 void VornEnlistment::setUpCompleter()
 {
@@ -92,8 +129,9 @@ void VornEnlistment::openDirectory()
         pDialog->deleteLater();
         m_pDirectoryDialog = nullptr;
         pButton->setEnabled(true);
-        // The button was disabled while the dialog stood, which sent the
-        // focus on to the next control (REMOVE ALL): it comes back here.
+        // The button was disabled while the dialog stood, the window's focus
+        // waiting on its holder meanwhile (not sent on to REMOVE ALL): it
+        // comes back here.
         if (isVisible())
             pButton->setFocus(Qt::OtherFocusReason);
     });
@@ -116,8 +154,34 @@ void VornEnlistment::openDirectory()
             pDialog->showAdded(lAdded, lAsked.size());
     });
     connect(pDialog, &VornDirectory::addGroup, this, &VornEnlistment::addGroup);
+    // Closing, the button is back before the window under the dialog takes
+    // the keyboard again: it takes it there, not on the holder.
+    new BeforeHide(pDialog, [this, pButton] {
+        pButton->setEnabled(true);
+        KSBusyFocus::release(this, pButton);
+    });
+    // The button waits while the dialog stands. From an active window it
+    // goes off once the dialog has the keyboard: the window under it then
+    // hands its focus to its holder without a reader hearing it, rather than
+    // to REMOVE ALL.
+    const auto holdButton = [pButton] {
+        KSBusyFocus::hold({pButton});
+        pButton->setEnabled(false);
+    };
+    const bool bWatched = isActiveWindow();
+    if (bWatched) {
+        auto pWatch = std::make_shared<QMetaObject::Connection>();
+        *pWatch = connect(qApp, &QApplication::focusChanged, pDialog,
+                          [pDialog, holdButton, pWatch](QWidget*, QWidget* a_pNew) {
+                              if (!a_pNew || a_pNew->window() != pDialog)
+                                  return;
+                              QObject::disconnect(*pWatch);
+                              holdButton();
+                          });
+    }
     pDialog->show();
-    pButton->setEnabled(false);
+    if (!bWatched)
+        holdButton();
 }
 
 } // namespace kestrane

@@ -4,6 +4,7 @@
 #include "app/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprintercontactcell.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -149,6 +150,9 @@ void VornPrinterEnlistment::sendNow()
 {
     if (!isEnabled())
         return;
+    // The focus waits on the window's holder, not handed on through the
+    // screen's controls as they are disabled.
+    KSBusyFocus::hold({this});
     setEnabled(false);
     if (!confirmSubmission(typedAddressQuestion(),
                            tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "

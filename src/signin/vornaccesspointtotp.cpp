@@ -4,6 +4,8 @@
 #include "app/vorntasks.h"
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_verifytotp.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -60,11 +62,16 @@ void VornAccessPointTOTP::updateOkButton(const QString& a_sText)
 
 void VornAccessPointTOTP::setInputsEnabled(bool a_bEnabled)
 {
-    m_pUi->okBtn->setEnabled(a_bEnabled);
-    m_pUi->cancelBtn->setEnabled(a_bEnabled);
-    m_pUi->totp->setEnabled(a_bEnabled);
     // Following the link closes the dialog: not while a check runs.
-    m_pUi->totpProblem->setEnabled(a_bEnabled);
+    const QList<QWidget*> lInputs{m_pUi->okBtn, m_pUi->cancelBtn, m_pUi->totp, m_pUi->totpProblem};
+    // While the check runs the focus waits on the holder; after it, the
+    // code is typed again.
+    if (!a_bEnabled)
+        KSBusyFocus::hold(lInputs);
+    for (QWidget* pInput : lInputs)
+        pInput->setEnabled(a_bEnabled);
+    if (a_bEnabled && KSBusyFocus::holding(this))
+        m_pUi->totp->setFocus(Qt::OtherFocusReason);
 }
 
 void VornAccessPointTOTP::validate()
@@ -106,6 +113,7 @@ void VornAccessPointTOTP::onVerifyError(bool a_bInvalidCode, const QString& a_sE
         m_pUi->error->setText(a_sError);
     }
     m_pUi->errorContainer->show();
+    KSAnnouncer::announce(this, m_pUi->error->text(), KSAnnouncer::Urgency::Assertive);
 }
 
 void VornAccessPointTOTP::lostAccess()

@@ -6,6 +6,8 @@
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_useridentitypki.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -83,12 +85,16 @@ void VornAccessTwoFactorTOTP::keyPressEvent(QKeyEvent* a_pEvent)
 
 void VornAccessTwoFactorTOTP::setInputsEnabled(bool a_bEnabled)
 {
-    m_pUi->totp->setEnabled(a_bEnabled);
-    m_pUi->password->setEnabled(a_bEnabled);
-    m_pUi->okBtn->setEnabled(a_bEnabled);
-    m_pUi->cancelBtn->setEnabled(a_bEnabled);
     // Following the link closes the dialog: not while a request runs.
-    m_pUi->totpProblem->setEnabled(a_bEnabled);
+    const QList<QWidget*> lInputs{m_pUi->totp, m_pUi->password, m_pUi->okBtn, m_pUi->cancelBtn, m_pUi->totpProblem};
+    // While the request runs the focus waits on the holder; after it, the
+    // code is typed again.
+    if (!a_bEnabled)
+        KSBusyFocus::hold(lInputs);
+    for (QWidget* pInput : lInputs)
+        pInput->setEnabled(a_bEnabled);
+    if (a_bEnabled && KSBusyFocus::holding(this))
+        m_pUi->totp->setFocus(Qt::OtherFocusReason);
 }
 
 void VornAccessTwoFactorTOTP::validate()
@@ -135,6 +141,7 @@ void VornAccessTwoFactorTOTP::onError(const QString& a_rsError)
     setInputsEnabled(true);
     m_pUi->errorContainer->show();
     m_pUi->loaderContainer->hide();
+    KSAnnouncer::announce(this, a_rsError, KSAnnouncer::Urgency::Assertive);
 }
 
 void VornAccessTwoFactorTOTP::lostAccess()

@@ -5,6 +5,7 @@
 #include "app/vorntasks.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_resetpassword.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
@@ -71,9 +72,15 @@ void VornLostPassword::updateOkButton(const QString& a_sText)
 
 void VornLostPassword::setInputsEnabled(bool a_bEnabled)
 {
-    m_pUi->mailEdit->setEnabled(a_bEnabled);
-    m_pUi->okBtn->setEnabled(a_bEnabled);
-    m_pUi->cancel->setEnabled(a_bEnabled);
+    const QList<QWidget*> lInputs{m_pUi->mailEdit, m_pUi->okBtn, m_pUi->cancel};
+    // While the request runs the focus waits on the holder, then comes
+    // back to the control acted on.
+    if (!a_bEnabled)
+        KSBusyFocus::hold(lInputs);
+    for (QWidget* pInput : lInputs)
+        pInput->setEnabled(a_bEnabled);
+    if (a_bEnabled)
+        KSBusyFocus::release(this, m_pUi->mailEdit);
 }
 
 void VornLostPassword::validate()

@@ -5,6 +5,8 @@
 #include "app/vornprinterconfiguration.h"
 #include "recipients/vornmailaddress.h"
 #include "signin/vornlostpassword.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksutilities.h"
 #include "widgets/kstabstop.h"
 #include "widgets/vornprinterconnectloader.h"
@@ -117,13 +119,15 @@ bool VornPrinterLogin::isValidEmail(const QString& a_sText)
 
 void VornPrinterLogin::setInputsEnabled(bool a_bEnabled)
 {
-    m_pUi->username->setEnabled(a_bEnabled);
-    m_pUi->password->setEnabled(a_bEnabled);
-    m_pUi->proxyButton->setEnabled(a_bEnabled);
-    m_pUi->autoConnect->setEnabled(a_bEnabled);
-    m_pUi->connectButton->setEnabled(a_bEnabled);
-    m_pUi->forgottenPassword->setEnabled(a_bEnabled);
-    m_pUi->createAccount->setEnabled(a_bEnabled);
+    const QList<QWidget*> lInputs{m_pUi->username,    m_pUi->password,          m_pUi->proxyButton,
+                                  m_pUi->autoConnect, m_pUi->connectButton,     m_pUi->forgottenPassword,
+                                  m_pUi->createAccount};
+    // The focus waits on the holder, not passed on from field to field as
+    // each is disabled; a reader hears the wait as the strip shows it.
+    if (!a_bEnabled)
+        KSBusyFocus::hold(lInputs, m_pLoader->message());
+    for (QWidget* pInput : lInputs)
+        pInput->setEnabled(a_bEnabled);
 }
 
 void VornPrinterLogin::showLoader()
@@ -185,10 +189,11 @@ void VornPrinterLogin::onLoginError(const QString& a_sErrorMsg)
     m_pLoader->hide();
     setConnexionMode(m_nConnexionMode, false);
     m_pUi->errorMessage->setText(a_sErrorMsg);
-    showError();
     setVisible(true);
-    // The password was cleared: the user types it again at once.
+    // The password was cleared: the user types it again at once. The focus
+    // goes there before the error is said, which a reader hears after it.
     m_pUi->password->setFocus(Qt::OtherFocusReason);
+    showError();
 }
 
 void VornPrinterLogin::onAnswerLost(const QString& a_sText)
@@ -220,6 +225,7 @@ void VornPrinterLogin::authCancelled()
     m_pLoader->hide();
     m_pUi->password->reset();
     setVisible(true);
+    KSBusyFocus::release(this, m_pUi->password);
 }
 
 void VornPrinterLogin::setConnexionMode(int a_nConnexionMode, bool)
@@ -288,6 +294,8 @@ void VornPrinterLogin::hideError()
 
 void VornPrinterLogin::showError()
 {
+    // A reader hears what the banner says, also when it shows already.
+    KSAnnouncer::announce(this, m_pUi->errorMessage->text(), KSAnnouncer::Urgency::Assertive);
     if (m_pUi->errorContainer->isVisible() || m_bErrorAnimation)
         return;
     fadeBanner(0.01, 1.0)->start(QAbstractAnimation::DeleteWhenStopped);

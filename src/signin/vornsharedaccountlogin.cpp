@@ -6,6 +6,8 @@
 #include "app/vorntasks.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_sharedaccountlogin.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksutilities.h"
 
 #include <QKeyEvent>
@@ -134,10 +136,15 @@ void VornSharedAccountLogin::updateLoginButton(const QString& a_sText)
 
 void VornSharedAccountLogin::setInputsEnabled(bool a_bEnabled)
 {
-    m_pUi->code->setEnabled(a_bEnabled);
-    m_pUi->userList->setEnabled(a_bEnabled);
-    m_pUi->cancel->setEnabled(a_bEnabled);
-    m_pUi->login->setEnabled(a_bEnabled);
+    const QList<QWidget*> lInputs{m_pUi->code, m_pUi->userList, m_pUi->cancel, m_pUi->login};
+    // While the check runs the focus waits on the holder, then comes back
+    // to the control acted on.
+    if (!a_bEnabled)
+        KSBusyFocus::hold(lInputs);
+    for (QWidget* pInput : lInputs)
+        pInput->setEnabled(a_bEnabled);
+    if (a_bEnabled)
+        KSBusyFocus::release(this, m_pUi->code);
 }
 
 void VornSharedAccountLogin::check()
@@ -198,6 +205,7 @@ void VornSharedAccountLogin::onAuthenticateResult(bool a_bSuccess, const QString
     m_pUi->errorLabel->setText(a_sError);
     m_pUi->errorLabel->show();
     setInputsEnabled(true);
+    KSAnnouncer::announce(this, a_sError, KSAnnouncer::Urgency::Assertive);
 }
 
 } // namespace kestrane

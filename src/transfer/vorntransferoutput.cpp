@@ -6,6 +6,8 @@
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferexceed.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/ksannouncer.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksstepbar.h"
@@ -138,11 +140,14 @@ void VornTransferOutput::transferDone()
     m_pUi->imageBack->update();
     m_pUi->doneScreen->show();
     m_pUi->uploadScreen->hide();
-    // The sending page had no control and the focus waited on the screen,
-    // where no ring shows it: it goes to QUITTER, the button Return presses.
+    // The sending page had no control and the focus waited on the screen or
+    // the window's holder, where no ring shows it: it goes to QUITTER, the
+    // button Return presses.
     QWidget* pFocus = window()->focusWidget();
-    if (!pFocus || pFocus == this || !pFocus->isVisible())
+    if (!pFocus || pFocus == this || !pFocus->isVisible() || KSBusyFocus::holding(this))
         m_pUi->quitButton->setFocus(Qt::OtherFocusReason);
+    // A reader hears the outcome the page shows.
+    KSAnnouncer::announce(this, m_pUi->doneText->text());
 }
 
 void VornTransferOutput::vornFileTooBig(bool a_bBuyAccount, qint64 a_nMaxSize)

@@ -5,6 +5,7 @@
 #include "options/vornprofilelist.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
@@ -123,6 +124,8 @@ void VornTransferSelectFile::validate()
     if (!m_pUi->validate->isEnabled())
         return;
     VornSettings().setValue(kCompressTransfer, m_pUi->compressFiles->isChecked());
+    // The focus waits on the window's holder until the next step shows.
+    KSBusyFocus::hold({m_pUi->validate, m_pUi->contentName});
     m_pUi->validate->setEnabled(false);
     m_pUi->contentName->setEnabled(false);
     emit validate(m_pUi->contentName->text());

@@ -65,8 +65,8 @@ bool hasOwnText(const QWidget* a_pWidget)
     }
     if (auto* pLabel = qobject_cast<const QLabel*>(a_pWidget))
         return !plain(pLabel->text()).isEmpty();
-    // A combo box shows its value, which a reader says after its name: the
-    // name is the label beside it.
+    // A combo box shows its entry, which is its name: the label beside it is
+    // its caption (see captionLabel).
     return false;
 }
 
@@ -105,11 +105,13 @@ QString withoutMnemonics(const QString& a_sText)
 
 // A label that the form made the control's buddy, as it shows (a buddy's
 // label marks its shortcut with "&").
-QString buddyText(const QWidget* a_pControl)
+QString buddyText(const QWidget* a_pControl, QLabel** a_ppLabel = nullptr)
 {
-    for (const QLabel* pLabel : a_pControl->window()->findChildren<QLabel*>()) {
+    for (QLabel* pLabel : a_pControl->window()->findChildren<QLabel*>()) {
         if (pLabel->buddy() != a_pControl || plain(pLabel->text()).isEmpty())
             continue;
+        if (a_ppLabel)
+            *a_ppLabel = pLabel;
         const bool bRich = pLabel->textFormat() == Qt::RichText
                            || (pLabel->textFormat() == Qt::AutoText && Qt::mightBeRichText(pLabel->text()));
         return bRich ? plain(pLabel->text()) : withoutMnemonics(plain(pLabel->text()));
@@ -172,7 +174,7 @@ bool shows(QLayoutItem* a_pItem)
 // The text a layout item shows to name a_pControl: that of the one label in
 // it (a panel of several texts is a part of the screen, not a caption); for
 // a help mark without a label, the name of the one control it stands by.
-QString itemText(QLayoutItem* a_pItem, const QWidget* a_pControl, bool a_bHelp)
+QString itemText(QLayoutItem* a_pItem, const QWidget* a_pControl, bool a_bHelp, QLabel** a_ppLabel)
 {
     QList<QWidget*> lWidgets;
     if (QWidget* pWidget = a_pItem->widget()) {
@@ -183,13 +185,16 @@ QString itemText(QLayoutItem* a_pItem, const QWidget* a_pControl, bool a_bHelp)
                 lWidgets << pWidget << pWidget->findChildren<QWidget*>();
     }
     QStringList lLabels;
+    QLabel* pCaption = nullptr;
     QStringList lControls;
     for (QWidget* pWidget : qAsConst(lWidgets)) {
         if (pWidget->isHidden() || qobject_cast<KSHoverLabel*>(pWidget))
             continue;
         if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
-            if (!plain(pLabel->text()).isEmpty() && canName(pLabel, a_pControl))
+            if (!plain(pLabel->text()).isEmpty() && canName(pLabel, a_pControl)) {
                 lLabels << plain(pLabel->text());
+                pCaption = pLabel;
+            }
         } else if (a_bHelp && isControl(pWidget)) {
             if (!pWidget->accessibleName().isEmpty() && !givenHere(pWidget))
                 lControls << plain(pWidget->accessibleName());
@@ -197,8 +202,11 @@ QString itemText(QLayoutItem* a_pItem, const QWidget* a_pControl, bool a_bHelp)
                 lControls << plain(static_cast<QAbstractButton*>(pWidget)->text()).remove('&');
         }
     }
-    if (lLabels.size() == 1)
+    if (lLabels.size() == 1) {
+        if (a_ppLabel)
+            *a_ppLabel = pCaption;
         return lLabels.first();
+    }
     return lLabels.isEmpty() && lControls.size() == 1 ? lControls.first() : QString();
 }
 
@@ -273,7 +281,7 @@ QList<QList<QLayoutItem*>> neighbours(const Place& a_oPlace, bool a_bBefore)
 // things (a title with its help, a count) is no caption, nor a label past
 // another control without a text, nor a label below that stands over a
 // control of its own.
-QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp)
+QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp, QLabel** a_ppLabel = nullptr)
 {
     // A help mark laid on a button explains that button.
     QWidget* pHolder = a_pControl->parentWidget();
@@ -321,13 +329,16 @@ QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp)
                     bStop = true;
                     break;
                 }
-                const QString sText = itemText(lShown.first(), a_pControl, a_bHelp);
+                QLabel* pLabel = nullptr;
+                const QString sText = itemText(lShown.first(), a_pControl, a_bHelp, &pLabel);
                 if (sText.isEmpty())
                     continue;
                 if (!bBefore && !a_bHelp && captionsNext(oPlace.layout, oPlace.layout->indexOf(lShown.first()))) {
                     bStop = true;
                     break;
                 }
+                if (a_ppLabel)
+                    *a_ppLabel = pLabel;
                 return sText;
             }
             if (bStop)
@@ -444,17 +455,25 @@ QString KSAccessibility::nameBeside(const QWidget* a_pControl)
     return bHelp ? helpName(sBeside) : sBeside;
 }
 
+QLabel* KSAccessibility::captionLabel(const QWidget* a_pControl)
+{
+    if (!a_pControl || hasOwnText(a_pControl) || qobject_cast<const KSHoverLabel*>(a_pControl))
+        return nullptr;
+    QLabel* pLabel = nullptr;
+    if (buddyText(a_pControl, &pLabel).isEmpty())
+        textBeside(a_pControl, false, kPanelsUp, &pLabel);
+    return pLabel;
+}
+
 void KSAccessibility::name(QWidget* a_pWidget)
 {
-    if (!isControl(a_pWidget) || !givenHere(a_pWidget))
+    // A combo box is named by its entry, and points to its caption (see
+    // KSComboBoxAccessible).
+    if (!isControl(a_pWidget) || !givenHere(a_pWidget) || qobject_cast<QComboBox*>(a_pWidget))
         return;
     const QString sName = nameBeside(a_pWidget);
     a_pWidget->setProperty(kGivenName, sName);
     a_pWidget->setAccessibleName(sName);
-    // A help mark's text is what the mouse shows; a reader says it too.
-    auto* pHelp = qobject_cast<KSHoverLabel*>(a_pWidget);
-    if (pHelp && pHelp->accessibleDescription().isEmpty())
-        pHelp->setAccessibleDescription(plain(pHelp->m_sText));
 }
 
 bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)

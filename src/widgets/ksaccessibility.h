@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QAbstractItemView;
+class QLabel;
 class QWidget;
 
 namespace kestrane {
@@ -13,8 +14,10 @@ namespace kestrane {
 // control is named, as it shows, after the text beside it in the layouts of
 // its form: the label its form made its buddy, else the label before it in
 // its row or above it, else after it or below it (a help mark after the title
-// or the control it explains), unless the program gave it a name of its own;
-// a combo box too, whose entry is its value. Where the text beside may be
+// or the control it explains), unless the program gave it a name of its own.
+// A combo box is named by the entry it shows, as Qt does on Linux, and points
+// to the text beside it as its caption (captionLabel), which readers say
+// before the entry. Where the text beside may be
 // another's (a title with its help and a count, the next field's caption, a
 // status, a separator), the control is left without a name rather than given
 // a wrong one. A combo box's closed list keeps no entry that claims the focus, which
@@ -42,6 +45,10 @@ public:
     // The name a_pControl takes from the text beside it; empty when it has
     // a text of its own or none is found.
     static QString nameBeside(const QWidget* a_pControl);
+    // The label beside a_pControl that captions it, as nameBeside finds it
+    // (its buddy, else the label beside it in the layouts); null when the
+    // control has a text of its own or no label surely captions it.
+    static QLabel* captionLabel(const QWidget* a_pControl);
     // The name of a help mark that explains what a_sTitle names.
     static QString helpName(const QString& a_sTitle);
 

@@ -1,5 +1,7 @@
 #include "kscomboboxaccessible.h"
 
+#include "ksaccessibility.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -51,23 +53,70 @@ QAccessibleInterface* KSComboBoxAccessible::childAt(int a_nX, int a_nY) const
     return nullptr;
 }
 
+QString KSComboBoxAccessible::shown() const
+{
+    QComboBox* pCombo = comboBox();
+    const QString sEntry = pCombo->isEditable() ? pCombo->lineEdit()->text() : pCombo->currentText();
+    if (!sEntry.isEmpty() || pCombo->isEditable())
+        return sEntry;
+    // No entry: what stands in the box instead, a hint or a label of the
+    // program's laid over it.
+    if (!pCombo->placeholderText().isEmpty())
+        return pCombo->placeholderText();
+    for (QLabel* pLabel : pCombo->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (pLabel->isVisibleTo(pCombo) && !pLabel->text().isEmpty())
+            return pLabel->text();
+    return QString();
+}
+
+QString KSComboBoxAccessible::caption() const
+{
+    // The label the form made its buddy, or the one that captions it.
+    for (const auto& oRelation : relations(QAccessible::Label))
+        if (!oRelation.first->text(QAccessible::Name).isEmpty())
+            return oRelation.first->text(QAccessible::Name);
+    return QString();
+}
+
 QString KSComboBoxAccessible::text(QAccessible::Text a_eText) const
 {
     switch (a_eText) {
     case QAccessible::Name: {
-        if (!comboBox()->accessibleName().isEmpty())
-            return comboBox()->accessibleName();
-        // The label the form made its buddy.
-        for (const auto& oRelation : relations(QAccessible::Label))
-            if (!oRelation.first->text(QAccessible::Name).isEmpty())
-                return oRelation.first->text(QAccessible::Name);
-        return QString();
+        // An empty box is named by its caption, as Qt names it.
+        const QString sShown = shown();
+        if (!sShown.isEmpty())
+            return sShown;
+        return !comboBox()->accessibleName().isEmpty() ? comboBox()->accessibleName() : caption();
     }
     case QAccessible::Value:
-        return comboBox()->isEditable() ? comboBox()->lineEdit()->text() : comboBox()->currentText();
+        return shown();
+    case QAccessible::Description: {
+        // A caption the program gave where no label shows it, or one more
+        // precise than the label of the row (the font of a text's style).
+        const QString sDescription = QAccessibleWidget::text(a_eText);
+        if (!sDescription.isEmpty())
+            return sDescription;
+        const QString sGiven = comboBox()->accessibleName();
+        return sGiven != caption() ? sGiven : QString();
+    }
     default:
         return QAccessibleWidget::text(a_eText);
     }
+}
+
+QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
+KSComboBoxAccessible::relations(QAccessible::Relation a_eMatch) const
+{
+    auto lRelations = QAccessibleWidget::relations(a_eMatch);
+    if (!(a_eMatch & QAccessible::Label))
+        return lRelations;
+    for (const auto& oRelation : qAsConst(lRelations))
+        if (oRelation.second & QAccessible::Label)
+            return lRelations;
+    if (QLabel* pCaption = KSAccessibility::captionLabel(comboBox()))
+        if (QAccessibleInterface* pLabel = QAccessible::queryAccessibleInterface(pCaption))
+            lRelations.append({pLabel, QAccessible::Label});
+    return lRelations;
 }
 
 QStringList KSComboBoxAccessible::actionNames() const

@@ -1,13 +1,98 @@
 #include "kshoverlabel.h"
 
+#include "ksannouncer.h"
 #include "ksutilities.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
 namespace kestrane {
+
+namespace {
+
+QString plainHelp(const QString& a_sText)
+{
+    const QString sText =
+        Qt::mightBeRichText(a_sText) ? QTextDocumentFragment::fromHtml(a_sText).toPlainText() : a_sText;
+    return sText.simplified();
+}
+
+// A help mark as a reader finds it: a button that shows its help, the help
+// as its description.
+class HelpMarkObject : public QAccessibleWidget
+{
+public:
+    explicit HelpMarkObject(KSHoverLabel* a_pMark) : QAccessibleWidget(a_pMark) {}
+
+    QAccessible::Role role() const override
+    {
+        return mark()->m_sText.isEmpty() ? QAccessible::Graphic : QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text a_eText) const override
+    {
+        if (a_eText == QAccessible::Description && !mark()->m_sText.isEmpty())
+            return plainHelp(mark()->m_sText);
+        return QAccessibleWidget::text(a_eText);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State oState = QAccessibleWidget::state();
+        // A lock takes the focus to tell why its option is unavailable.
+        if (mark()->isUnavailable())
+            oState.disabled = true;
+        return oState;
+    }
+
+    QStringList actionNames() const override
+    {
+        return mark()->m_sText.isEmpty() ? QStringList() : QStringList{pressAction()};
+    }
+
+    QString localizedActionDescription(const QString& a_sAction) const override
+    {
+        return a_sAction == pressAction() ? KSHoverLabel::tr("Afficher ou masquer l'aide") : QString();
+    }
+
+    void doAction(const QString& a_sAction) override
+    {
+        if (a_sAction == pressAction() && !mark()->m_sText.isEmpty() && mark()->isEnabled())
+            mark()->toggleHelp();
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return QStringList(); }
+
+private:
+    KSHoverLabel* mark() const { return static_cast<KSHoverLabel*>(widget()); }
+};
+
+QAccessibleInterface* helpMarkFactory(const QString&, QObject* a_pObject)
+{
+    auto* pMark = qobject_cast<KSHoverLabel*>(a_pObject);
+    return pMark ? new HelpMarkObject(pMark) : nullptr;
+}
+
+} // namespace
 
 KSHoverLabel::KSHoverLabel(QWidget* a_poParent)
     : QLabel(a_poParent)
     , m_nPopupWidth(int(KSUtilities::adjustSizeForCurrentDPI(256.0f)))
 {
+    static const bool s_bInstalled = [] {
+        QAccessible::installFactory(helpMarkFactory);
+        return true;
+    }();
+    Q_UNUSED(s_bInstalled)
+}
+
+void KSHoverLabel::markUnavailable(const QString& a_sWhy)
+{
+    m_bUnavailable = true;
+    m_sText = a_sWhy;
 }
 
 void KSHoverLabel::enterEvent(QEvent* a_poEvent)
@@ -33,10 +118,14 @@ void KSHoverLabel::focusOutEvent(QFocusEvent* a_poEvent)
 
 void KSHoverLabel::toggleHelp()
 {
-    if (m_bShown)
+    if (m_bShown) {
         hideHelp();
-    else
-        showHelp();
+        return;
+    }
+    showHelp();
+    // What the bubble says, which a reader would not otherwise hear.
+    if (isEnabled() && isVisible())
+        KSAnnouncer::announce(this, plainHelp(m_sText));
 }
 
 void KSHoverLabel::showHelp()

@@ -6,7 +6,12 @@ namespace kestrane {
 
 // A label that shows an explanatory pop-up while the mouse is over it, or,
 // without a pop-up parent, only reports the mouse entering and leaving (hot
-// zones). The screens set the public members after construction.
+// zones, whose screen shows the bubble). The screens set the public members
+// after construction; m_sText holds the help in both modes. A screen reader
+// finds a button (an image where there is no help) whose description is the
+// help and whose press shows or hides the bubble, as Space does; the help is
+// said as the keys show it. A lock laid over an option that cannot be changed
+// is said to be unavailable, its reason as its description.
 class KSHoverLabel : public QLabel
 {
     Q_OBJECT
@@ -30,6 +35,9 @@ public:
     // shows until asked again or until the focus leaves the label.
     void toggleHelp();
     bool helpShown() const { return m_bShown; }
+    // A lock over an option that cannot be changed: a_sWhy is its help.
+    void markUnavailable(const QString& a_sWhy);
+    bool isUnavailable() const { return m_bUnavailable; }
 
 signals:
     void enterSignal();
@@ -45,6 +53,7 @@ private:
     void hideHelp();
 
     bool m_bShown = false;
+    bool m_bUnavailable = false;
 };
 
 } // namespace kestrane

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QStyle>
 
 namespace kestrane {
 
@@ -11,6 +12,9 @@ namespace {
 
 const char* const kPageTab = "ksPageTab";
 const char* const kPageTabList = "ksPageTabList";
+// The tab whose page shows; the style sheets draw it with
+// QPushButton[ksSelected="true"].
+const char* const kSelected = "ksSelected";
 
 class PageTabObject : public QAccessibleWidget
 {
@@ -28,7 +32,7 @@ public:
     {
         QAccessible::State oState = QAccessibleWidget::state();
         oState.selectable = true;
-        oState.selected = button()->isChecked();
+        oState.selected = button()->property(kSelected).toBool();
         return oState;
     }
 
@@ -78,16 +82,39 @@ void KSPageTabs::mark(QWidget* a_pList, const QList<QAbstractButton*>& a_lTabs)
     a_pList->setProperty(kPageTabList, true);
     KSAccessibility::renewObject(a_pList);
     for (QAbstractButton* pTab : a_lTabs) {
+        // Not a button that a click checks and unchecks, whose every change
+        // Qt tells as "checked": the tab whose page shows is selected.
+        pTab->setCheckable(false);
         pTab->setProperty(kPageTab, true);
         KSAccessibility::renewObject(pTab);
-        // The tab that shows its page is the selected one.
-        QObject::connect(pTab, &QAbstractButton::toggled, pTab, [pTab] {
-            QAccessible::State oChanged;
-            oChanged.selected = true;
-            QAccessibleStateChangeEvent oEvent(pTab, oChanged);
-            QAccessible::updateAccessibility(&oEvent);
-        });
     }
+}
+
+void KSPageTabs::select(QAbstractButton* a_pTab)
+{
+    QWidget* pList = a_pTab->parentWidget();
+    if (!pList)
+        return;
+    for (QAbstractButton* pTab : pList->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!pTab->property(kPageTab).toBool())
+            continue;
+        const bool bSelected = pTab == a_pTab;
+        if (pTab->property(kSelected).toBool() == bSelected && pTab->property(kSelected).isValid())
+            continue;
+        pTab->setProperty(kSelected, bSelected);
+        // The style sheet reads the property anew.
+        pTab->style()->unpolish(pTab);
+        pTab->style()->polish(pTab);
+        pTab->update();
+        // Told as a tab's selection changes: selected, or no longer.
+        QAccessibleEvent oEvent(pTab, QAccessible::Selection);
+        QAccessible::updateAccessibility(&oEvent);
+    }
+}
+
+bool KSPageTabs::isSelected(const QAbstractButton* a_pTab)
+{
+    return a_pTab->property(kSelected).toBool();
 }
 
 } // namespace kestrane

@@ -1,5 +1,6 @@
 #include "vornbasescreen.h"
 
+#include "ksannouncer.h"
 #include "kshoverlabel.h"
 #include "ksutilities.h"
 
@@ -124,6 +125,10 @@ void VornBaseScreen::showBand(int a_nType, const QString& a_rsMsg)
 
     m_poBandTimer->setSingleShot(true);
     m_poBandTimer->start(m_nBandDuration >= 0 ? m_nBandDuration : bandDuration(a_rsMsg));
+    // A reader hears the message as it shows: at once for an error, else
+    // after what it is saying.
+    KSAnnouncer::announce(this, a_rsMsg,
+                          a_nType == BAND_ERROR ? KSAnnouncer::Urgency::Assertive : KSAnnouncer::Urgency::Polite);
 }
 
 namespace {

@@ -11,9 +11,11 @@ namespace kestrane {
 
 // Base of the wizard screens: a coloured message band at the top, shown whole
 // (never faded through a ground its text does not stand out from) for as long
-// as its text takes to read, and a translucent white overlay shown
-// around a modal step. Derived screens move both into their main container with
-// changeBandParent and prepare themselves in the two hooks.
+// as its text takes to read and said to a screen reader as it shows (an
+// alert for an error, a notification otherwise), and a translucent white
+// overlay shown around a modal step. Derived screens move both into their
+// main container with changeBandParent and prepare themselves in the two
+// hooks.
 class VornBaseScreen : public QWidget
 {
     Q_OBJECT

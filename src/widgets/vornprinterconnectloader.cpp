@@ -20,4 +20,9 @@ void VornPrinterConnectLoader::setMessage(const QString& a_sText)
     m_poUi->msg->setText(a_sText);
 }
 
+QString VornPrinterConnectLoader::message() const
+{
+    return m_poUi->msg->text();
+}
+
 } // namespace kestrane

@@ -21,6 +21,7 @@ public:
     ~VornPrinterConnectLoader() override;
 
     void setMessage(const QString& a_sText);
+    QString message() const;
 
 private:
     std::unique_ptr<Ui::loaderConnexion> m_poUi;

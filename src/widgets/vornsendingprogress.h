@@ -12,7 +12,9 @@ namespace kestrane {
 // then sending), so the bar starts again from nothing only where a new stage
 // is named over it; within a stage it never goes back (values that come late
 // or restart, such as the finalisation's first steps after the encryption or
-// a chunk sent again, leave it where it is).
+// a chunk sent again, leave it where it is). A screen reader finds the bar
+// named after its stage, its value in percent, and hears each stage as it
+// starts.
 class VornSendingProgress
 {
 public:

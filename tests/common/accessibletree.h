@@ -35,6 +35,27 @@ inline QString describe(QAccessibleInterface* a_pObject)
         .arg(int(a_pObject->role()));
 }
 
+// The name of the label the object is "labelled by", which a reader says
+// before the object's own name; empty when none.
+inline QString labelledBy(QAccessibleInterface* a_pObject)
+{
+    for (const auto& oRelation : a_pObject->relations(QAccessible::Label))
+        if (oRelation.first && !oRelation.first->text(QAccessible::Name).isEmpty())
+            return oRelation.first->text(QAccessible::Name);
+    return QString();
+}
+
+// What a reader says a control is, whatever it shows: for a combo box (named
+// by its entry) the caption of the program's own in its description, else
+// the label that captions it; for the others, their name.
+inline QString captionOf(QAccessibleInterface* a_pObject)
+{
+    if (a_pObject->role() != QAccessible::ComboBox)
+        return a_pObject->text(QAccessible::Name);
+    const QString sDescription = a_pObject->text(QAccessible::Description);
+    return sDescription.isEmpty() ? labelledBy(a_pObject) : sDescription;
+}
+
 // Whether a user acts on the object: it takes the keyboard or is a control.
 inline bool isAccessibleControl(QAccessibleInterface* a_pObject)
 {

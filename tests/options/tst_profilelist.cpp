@@ -18,6 +18,7 @@
 #include "webservice/vornservices_userconfiguration.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 #include "common/colours.h"
 #include "common/localservice.h"
@@ -762,6 +763,36 @@ private slots:
     // A screen reader finds the box by its name, not by the label of the
     // field under it, and the delete button beside it (a combo box shows
     // a reader no control within it), named after the profile it deletes.
+    // While a profile is applied the step's fields wait: the focus waits on
+    // the window's holder, heard as busy, not handed through them as each is
+    // disabled, and comes back to the list, which says the profile applied.
+    void applyingHoldsTheFocus_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("print") << "print";
+        QTest::newRow("transfer") << "transfer";
+    }
+
+    void applyingHoldsTheFocus()
+    {
+        QFETCH(QString, screen);
+        QVERIFY(saveProfile("Equipe", {"ann@vornfiles.test", "bob@vornfiles.test"}));
+        QVERIFY(showStep(screen));
+        QVERIFY(toTheList());
+        QTest::keyClick(m_pCombo, Qt::Key_Down);
+        QCOMPARE(m_pCombo->currentText(), QString("Equipe"));
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(m_pCombo, Qt::Key_Return);
+        QVERIFY(settled());
+        QCOMPARE(m_pController->profileID(), idOf("Equipe"));
+        QStringList lFocused;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus)
+                lFocused << oEvent.objectName + ": " + oEvent.name;
+        QCOMPARE(lFocused, (QStringList{"ksBusyFocus: Veuillez patienter", "profiles: Equipe"}));
+        QCOMPARE(QApplication::focusWidget(), m_pCombo.data());
+    }
+
     void boxAndDeleteButtonNamed_data()
     {
         QTest::addColumn<QString>("screen");
@@ -792,7 +823,11 @@ private slots:
         QVERIFY(bShown);
         auto* pDelete = m_pStep->findChild<QPushButton*>("deleteProfile");
         QVERIFY(pDelete && pDelete->isVisible());
-        QCOMPARE(QAccessible::queryAccessibleInterface(m_pCombo)->text(QAccessible::Name), box);
+        // The box is named by the profile it shows; its caption, which no
+        // label shows, is its description.
+        QAccessibleInterface* pBox = QAccessible::queryAccessibleInterface(m_pCombo);
+        QCOMPARE(pBox->text(QAccessible::Name), QString("Equipe"));
+        QCOMPARE(vorntest::captionOf(pBox), box);
         QVERIFY(vorntest::reachable(m_pStep->window(), pDelete));
         QCOMPARE(QAccessible::queryAccessibleInterface(pDelete)->text(QAccessible::Name), button);
         // Still over the box, left of its arrow, and after it for Tab.

@@ -45,6 +45,7 @@
 #include "widgets/ksutilities.h"
 #include "widgets/vornbasescreen.h"
 
+#include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 #include "common/colours.h"
 #include "wizardfixture.h"
@@ -64,6 +65,7 @@
 #include <QSettings>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextDocumentFragment>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -695,7 +697,8 @@ private slots:
     // The main controls of each screen are named as a user reads them on
     // the screen: after their own label, or what they do and to what,
     // never after a neighbour's text (a help's title, the next field's
-    // caption, a count), and a combo box never after its entry.
+    // caption, a count). A combo box, named by its entry, is captioned so:
+    // by the label it points to, else by its description.
     void mainControlsNamed_data()
     {
         QTest::addColumn<QString>("screen");
@@ -780,10 +783,96 @@ private slots:
         QStringList lNames;
         walkAccessible(QAccessible::queryAccessibleInterface(oShown.top()), [&](QAccessibleInterface* a_pObject) {
             if (a_pObject->object() && a_pObject->object()->objectName() == control)
-                lNames << a_pObject->text(QAccessible::Name);
+                lNames << captionOf(a_pObject);
         });
         VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
         QCOMPARE(lNames.join(" | "), names);
+    }
+
+    // A combo box is named by the entry it shows, as Qt names it on Linux
+    // (an empty one by its caption), and points to the label that captions
+    // it on the screen ("labelled by"), which a reader says first; an entry
+    // chosen with the keys is told as it shows, by Qt's value change, which
+    // the Linux bridge sends as a change of the box's name.
+    void comboBoxesTellTheirEntry_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("control");
+        // The text of the label beside it, empty where none captions it.
+        QTest::addColumn<QString>("label");
+        const auto row = [](const char* a_sScreen, const char* a_sControl, const QString& a_sLabel,
+                            const char* a_sLanguage = "") {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(a_sScreen, a_sLanguage, a_sControl)))
+                << a_sScreen << a_sLanguage << a_sControl << a_sLabel;
+        };
+        row("watermark", "filigranePredefinedText", QString::fromUtf8("Texte prédéfini"));
+        row("watermark", "filigraneFont", "Style de texte");
+        // The size beside the font: the row's label is the font's.
+        row("watermark", "filigraneTextSize", "");
+        row("watermark", "filigraneDisposition", "Disposition");
+        row("watermark", "filigraneMargin", "Marge page");
+        row("watermark", "filigranePredefinedText", "Preset text", "en");
+        row("watermark", "filigraneFont", "Text style", "en");
+        row("text print", "tpFont", "Style de texte");
+        row("text print", "tpFontSize", "");
+        row("text print", "tpDisposition", "Disposition");
+        row("text print", "tpMargin", "Marge texte");
+        row("text print", "tpPageMargin", "Marge page");
+        row("text print", "tpMargin", "Text margin", "en");
+        row("anti-capture", "model", QString::fromUtf8("Modèle"));
+        row("anti-capture", "model", "Layout", "en");
+        // No entry chosen yet: named by its caption.
+        row("proxy", "proxyType", "Type de proxy");
+        row("proxy", "proxyType", "Proxy type", "en");
+    }
+
+    void comboBoxesTellTheirEntry()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QString, control);
+        QFETCH(QString, label);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        Shown oShown;
+        const bool bShown = show(screen, oShown);
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(bShown);
+        auto* pCombo = oShown.top()->findChild<QComboBox*>(control);
+        QVERIFY(pCombo && pCombo->isVisible());
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pCombo);
+        QCOMPARE(pObject->role(), QAccessible::ComboBox);
+        // The caption: a label shown beside the box.
+        QCOMPARE(labelledBy(pObject), label);
+        if (!label.isEmpty()) {
+            QObject* pLabel = pObject->relations(QAccessible::Label).value(0).first->object();
+            QVERIFY(qobject_cast<QLabel*>(pLabel) && static_cast<QLabel*>(pLabel)->isVisible());
+            QCOMPARE(static_cast<QLabel*>(pLabel)->text(), label);
+        }
+        // The entry shown, or where none is, the caption.
+        const QString sCaption = pCombo->accessibleName().isEmpty() ? label : pCombo->accessibleName();
+        QCOMPARE(pObject->text(QAccessible::Name), pCombo->currentIndex() >= 0 ? pCombo->currentText() : sCaption);
+
+        // Another entry chosen with the keys, told as it shows (a proxy's
+        // type once a proxy is set by hand).
+        if (auto* pManual = oShown.top()->findChild<QRadioButton*>("manualProxy"))
+            QTest::mouseClick(pManual, Qt::LeftButton, {}, QPoint(4, pManual->height() / 2));
+        QVERIFY(pCombo->isEnabled());
+        const int nBefore = pCombo->currentIndex();
+        pCombo->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(pCombo, nBefore + 1 < pCombo->count() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(pCombo->currentIndex() != nBefore);
+        QCOMPARE(pObject->text(QAccessible::Name), pCombo->currentText());
+        const QList<AccessibleEvent> lChanges = oEvents.of(pCombo, QAccessible::ValueChanged);
+        QCOMPARE(lChanges.size(), 1);
+        QCOMPARE(lChanges.first().role, QAccessible::ComboBox);
+        QCOMPARE(lChanges.first().name, pCombo->currentText());
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 
     // A dialog is named after the title or the question it shows, never
@@ -844,10 +933,153 @@ private slots:
         QVERIFY(!pOptions->state().selected);
         QVERIFY(!pRecipients->state().checkable);
         QVERIFY(pOptions->actionInterface());
+        AccessibleEvents oEvents;
         pOptions->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(pTop->findChild<QWidget*>("optionsContainer")->isVisible());
         QVERIFY(pOptions->state().selected);
         QVERIFY(!pRecipients->state().selected);
+        // Told as a change of selection, the new tab selected and the old one
+        // no longer; never as a change of "checked", which a tab has not.
+        QStringList lSelections;
+        for (const AccessibleEvent& oEvent : oEvents.events()) {
+            QVERIFY2(oEvent.type != QAccessible::StateChanged || !oEvent.changed.checked, qPrintable(oEvent.objectName));
+            if (oEvent.type == QAccessible::Selection)
+                lSelections << oEvent.objectName + (oEvent.state.selected ? " selected" : " not selected");
+        }
+        lSelections.sort();
+        QCOMPARE(lSelections, (QStringList{"contacts not selected", "options selected"}));
+        // A press on the open tab changes nothing.
+        oEvents.clear();
+        pOptions->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(pOptions->state().selected);
+        QCOMPARE(oEvents.of(pOptions->object(), QAccessible::Selection).size(), 0);
+        QCOMPARE(oEvents.of(pOptions->object(), QAccessible::StateChanged).size(), 0);
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // A help mark is a button a reader presses, its help as its description:
+    // the text its bubble shows, which Space (or a reader's press) shows and
+    // says, and hides again.
+    void helpMarksTellTheirHelp_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("mark");
+        const auto row = [](const char* a_sScreen, const char* a_sMark, const char* a_sLanguage = "") {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2: %3").arg(a_sScreen, a_sLanguage, a_sMark)))
+                << a_sScreen << a_sLanguage << a_sMark;
+        };
+        row("document", "infoBtn");
+        row("document", "infoBtn", "en");
+        for (const char* sMark : {"periodHover", "printHover", "downloadHover", "watermarkHover", "tagsHover",
+                                  "saveLocalInfo"})
+            row("options", sMark);
+        row("options", "watermarkHover", "en");
+        row("period", "periodInfo");
+        row("text print", "infoHover");
+        row("text print", "tpPreviewInfo");
+        row("text print", "infoHover", "en");
+        row("anti-capture", "infoHover");
+        row("save profile", "infoBulle");
+        row("save profile", "infoBulle", "en");
+        row("sending done", "saveInfo");
+        row("transfer name", "infoCompress");
+    }
+
+    void helpMarksTellTheirHelp()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QString, mark);
+        QTranslator oTranslator;
+        if (!language.isEmpty()) {
+            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
+            QCoreApplication::installTranslator(&oTranslator);
+        }
+        Shown oShown;
+        const bool bShown = show(screen, oShown);
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(bShown);
+        QWidget* pTop = oShown.top();
+        auto* pMark = pTop->findChild<KSHoverLabel*>(mark);
+        QVERIFY(pMark && pMark->isVisible() && pMark->isEnabled());
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pMark);
+        QCOMPARE(pObject->role(), QAccessible::Button);
+        QVERIFY(!pObject->state().disabled);
+        const QString sHelp = pObject->text(QAccessible::Description);
+        QVERIFY(!sHelp.isEmpty());
+        QVERIFY(pObject->actionInterface());
+        QVERIFY(pObject->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        // The bubble shown, as plain text.
+        const auto bubbles = [pTop, pMark] {
+            QStringList lTexts;
+            for (QLabel* pLabel : pTop->findChildren<QLabel*>())
+                if (pLabel != pMark && pLabel->isVisible() && !pLabel->text().isEmpty())
+                    lTexts << (Qt::mightBeRichText(pLabel->text())
+                                   ? QTextDocumentFragment::fromHtml(pLabel->text()).toPlainText()
+                                   : pLabel->text())
+                                  .simplified();
+            return lTexts;
+        };
+        QVERIFY(!bubbles().contains(sHelp));
+        pMark->setFocus(Qt::TabFocusReason);
+        AccessibleEvents oEvents;
+        QTest::keyClick(pMark, Qt::Key_Space);
+        QTRY_VERIFY2(bubbles().contains(sHelp), qPrintable(sHelp));
+        // (The sending page's own work may say its stages meanwhile.)
+        QCOMPARE(oEvents.announcements().count(sHelp), 1);
+        oEvents.clear();
+        QTest::keyClick(pMark, Qt::Key_Space);
+        QTRY_VERIFY(!bubbles().contains(sHelp));
+        QVERIFY(!oEvents.announcements().contains(sHelp));
+        // A reader's press does what Space does.
+        pObject->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(bubbles().contains(sHelp));
+        QCOMPARE(oEvents.announcements().count(sHelp), 1);
+        VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
+    }
+
+    // MANAGE's locked options: each lock takes the focus to say that its
+    // option is unavailable, and why, under the tile's title; the reason is
+    // the text its bubble shows.
+    void locksSayWhy()
+    {
+        Shown oShown;
+        QVERIFY(show("manage options", oShown));
+        QWidget* pTop = oShown.top();
+        QStringList lLocks;
+        for (KSHoverLabel* pLock : pTop->findChildren<KSHoverLabel*>()) {
+            if (!pLock->objectName().endsWith("Lock") || !pLock->isVisible())
+                continue;
+            QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pLock);
+            QCOMPARE(pObject->role(), QAccessible::Button);
+            QVERIFY(pObject->state().disabled);
+            QVERIFY(pObject->state().focusable);
+            // Named after the tile's title as the screen shows it.
+            const QString sName = pObject->text(QAccessible::Name);
+            QWidget* pTile = pLock->parentWidget()->findChild<QWidget*>(pLock->objectName().chopped(4));
+            QVERIFY(pTile);
+            auto* pTitle = pTile->findChild<QLabel*>(pTile->objectName() + "Title");
+            auto* pBox = pTile->findChild<QCheckBox*>();
+            QCOMPARE(sName, pTitle ? pTitle->text() : pBox->text());
+            // Why, as its bubble shows it.
+            const QString sWhy = pObject->text(QAccessible::Description);
+            QCOMPARE(sWhy, QString::fromUtf8("Ces options sont accessibles uniquement à la création du document"));
+            pLock->setFocus(Qt::TabFocusReason);
+            AccessibleEvents oEvents;
+            QTest::keyClick(pLock, Qt::Key_Space);
+            QStringList lShown;
+            for (QLabel* pLabel : pTop->findChildren<QLabel*>())
+                if (pLabel->isVisible() && pLabel->text() == sWhy)
+                    lShown << pLabel->text();
+            QCOMPARE(lShown.size(), 1);
+            QCOMPARE(oEvents.announcements(), QStringList{sWhy});
+            QTest::keyClick(pLock, Qt::Key_Space);
+            lLocks << sName;
+        }
+        QCOMPARE(lLocks, (QStringList{"Filigrane", QString::fromUtf8("Mentions à l'impression"),
+                                      QString::fromUtf8("Gêner la capture"),
+                                      "Ne pas envoyer le contenu sur le serveur"}));
         VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 

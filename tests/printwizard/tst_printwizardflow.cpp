@@ -14,6 +14,7 @@
 #include "recipients/vornprinterenlistment.h"
 
 #include "wizardfixture.h"
+#include "common/accessibleevents.h"
 #include "common/wrappedkeys.h"
 #include "protection/declaredkeys.h"
 
@@ -24,10 +25,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 #include <QUrlQuery>
 
 #include <cryptopp/oaep.h>
@@ -310,6 +313,106 @@ private slots:
     }
 
     void cleanup() { waitForTasks(); }
+
+    // The wizard from the keyboard, as a screen reader follows it: each
+    // step that waits (the presentation left, SUIVANT, an address looked up,
+    // ENVOYER and the sending) keeps the focus on the window's holder, heard
+    // as busy, not handed through the controls it disables; the focus then
+    // goes to the next step's first control. The sending says each stage,
+    // its bar is named after the stage and counts in percent, and the
+    // success page says its outcome.
+    void readerFollowsTheWizard()
+    {
+        // Sent by the recipient of the other tests, to their sender: the
+        // sender's list of documents stays theirs.
+        PrintJob oJob("job5", kPostScript);
+        auto pController = m_oStarter.start(oJob, kReader);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(*pController)), 30000);
+        QWidget* pWindow = pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        AccessibleEvents oEvents;
+        // The objects that took the focus since the last look, and their
+        // names then; a disabled one is a control passed through.
+        const auto focused = [&oEvents] {
+            QStringList lNames;
+            for (const AccessibleEvent& oEvent : oEvents.events())
+                if (oEvent.type == QAccessible::Focus)
+                    lNames << (oEvent.state.disabled ? "disabled " : "") + oEvent.objectName + ": " + oEvent.name;
+            oEvents.clear();
+            return lNames;
+        };
+        // The button of that name pressed with Space, from the keyboard.
+        const auto press = [&oEvents](QWidget* a_pScreen, const char* a_sButton) {
+            auto* pButton = child<QWidget>(a_pScreen, a_sButton);
+            if (!pButton)
+                return false;
+            pButton->setFocus(Qt::TabFocusReason);
+            oEvents.clear();
+            QTest::keyClick(pButton, Qt::Key_Space);
+            return true;
+        };
+        const QString sWait = QStringLiteral("ksBusyFocus: Veuillez patienter");
+
+        QVERIFY(press(screen(*pController), "nextStep"));
+        QTRY_VERIFY(qobject_cast<VornPrinterSelectFile*>(screen(*pController)));
+        QCOMPARE(focused(), (QStringList{sWait, "documentTitle: NOM DU DOCUMENT"}));
+
+        // SUIVANT with Return in the title: the reservation, the directories.
+        QTest::keyClick(child<QLineEdit>(screen(*pController), "documentTitle"), Qt::Key_Return);
+        QWidget* pRecipients = recipientsReady(*pController);
+        QVERIFY(pRecipients);
+        QCOMPARE(focused(), (QStringList{sWait, "contactEdit: Vos destinataires"}));
+
+        // An address looked up.
+        QTest::keyClicks(child<QLineEdit>(pRecipients, "contactEdit"), kSender);
+        focused();
+        QTest::keyClick(child<QLineEdit>(pRecipients, "contactEdit"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pRecipients, "validateButton")->isEnabled(), 30000);
+        QCOMPARE(focused(), (QStringList{sWait, "contactEdit: Vos destinataires"}));
+
+        // SUIVANT: the options at once, on their first stop.
+        QVERIFY(press(pRecipients, "validateButton"));
+        auto* pOptions = qobject_cast<VornPrinterSecurity*>(screen(*pController));
+        QVERIFY(pOptions);
+        const QStringList lOptions = focused();
+        QCOMPARE(lOptions.size(), 1);
+        QVERIFY2(pOptions->isAncestorOf(QApplication::focusWidget()), qPrintable(lOptions.join(", ")));
+
+        // ENVOYER: the sending, then the success page on QUITTER.
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QVERIFY(press(pOptions, "validateButton"));
+        auto* pSending = qobject_cast<VornPrinterOutputs*>(screen(*pController));
+        QVERIFY(pSending);
+        auto* pBar = child<QProgressBar>(pSending, "progressBar");
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() == 1, 60000);
+        const QList<AccessibleEvent> lBar = oEvents.of(pBar, QAccessible::ValueChanged);
+        const QStringList lSaid = oEvents.announcements();
+        QCOMPARE(focused(), (QStringList{sWait, "quitBtn: QUITTER"}));
+
+        // Each stage the page lists is said as it starts, then the outcome
+        // the page shows.
+        QStringList lStages = QTextDocumentFragment::fromHtml(child<QLabel>(pSending, "stepDetail")->text())
+                                  .toPlainText()
+                                  .split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lStages.size() >= 3);
+        QCOMPARE(lSaid, lStages + QStringList{child<QLabel>(pSending, "label_10")->text()});
+        // The bar as a reader reads it while it moves: named after the stage
+        // over it, its value in percent.
+        QVERIFY(!lBar.isEmpty());
+        int nTop = 0;
+        for (const AccessibleEvent& oEvent : lBar) {
+            QVERIFY2(lStages.contains(oEvent.name), qPrintable(oEvent.name));
+            QCOMPARE(oEvent.role, QAccessible::ProgressBar);
+            bool bNumber = false;
+            const int nValue = oEvent.value.toInt(&bNumber);
+            QVERIFY2(bNumber && nValue >= 0 && nValue <= 100, qPrintable(oEvent.name + ": " + oEvent.value));
+            nTop = qMax(nTop, nValue);
+        }
+        QVERIFY(nTop > 50);
+        pController->m_bCountCloses = true;
+        clickOn(screen(*pController), "quitBtn");
+    }
 
     void newDocumentThenNewVersion()
     {

@@ -21,7 +21,9 @@
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/kspagetabs.h"
 
+#include "common/accessibleevents.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/servicefront.h"
@@ -309,7 +311,7 @@ private slots:
         VornManagerSecurity* pScreen = signInToTheScreen();
         QVERIFY(pScreen);
         QCOMPARE(m_pManager->m_pWindow->windowTitle(), QStringLiteral("Budget 2027"));
-        QVERIFY(child<QAbstractButton>(pScreen, "contacts")->isChecked());
+        QVERIFY(KSPageTabs::isSelected(child<QAbstractButton>(pScreen, "contacts")));
         QVERIFY(child<QWidget>(pScreen, "optionsContainer")->isHidden());
 
         addRecipient(pScreen, kNewcomer);
@@ -792,6 +794,59 @@ private slots:
             m_pManager.reset();
     }
 
+    // A reader signing in to the screen from the keys: the focus waits on
+    // the window's holder through the sign-in and while the recipients'
+    // editor waits for the directories, then lands in the address field,
+    // never on a control passed on the way; an update waits there too, then
+    // comes back to the update button, and its outcome is said as the band
+    // shows it.
+    void readerEntersTheScreen()
+    {
+        startProgram(m_sCopy);
+        QWidget* pWindow = m_pManager->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QWidget* pLogin = screen();
+        QTest::keyClicks(child<QLineEdit>(pLogin, "username"), kSender);
+        QTest::keyClicks(child<QLineEdit>(pLogin, "password"), QString::fromLatin1(kPassword));
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(child<QLineEdit>(pLogin, "password"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornManagerSecurity*>(screen()), vorntest::kSignInMs);
+        auto* pScreen = qobject_cast<VornManagerSecurity*>(screen());
+        pScreen->setBandDuration(100000);
+        auto* pEdit = child<QLineEdit>(pScreen, "contactEdit");
+        QTRY_VERIFY_WITH_TIMEOUT(pEdit->isEnabled(), 30000);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEdit));
+        const auto focused = [&oEvents] {
+            QStringList lFocused;
+            for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+                if (oEvent.type == QAccessible::Focus)
+                    lFocused << oEvent.objectName + ": " + oEvent.name;
+            return lFocused;
+        };
+        QCOMPARE(focused(), (QStringList{"ksBusyFocus: Connexion en cours", "contactEdit: Vos destinataires"}));
+
+        // The print right changed from the keys, then the update.
+        auto* pOptions = child<QWidget>(pScreen, "options");
+        pOptions->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pOptions, Qt::Key_Space);
+        auto* pForbidPrint = child<QCheckBox>(pScreen, "printCheck");
+        QVERIFY(pForbidPrint->isVisible());
+        pForbidPrint->setFocus(Qt::TabFocusReason);
+        const bool bForbidden = pForbidPrint->isChecked();
+        QTest::keyClick(pForbidPrint, Qt::Key_Space);
+        QCOMPARE(pForbidPrint->isChecked(), !bForbidden);
+        auto* pUpdate = child<QWidget>(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        pUpdate->setFocus(Qt::TabFocusReason);
+        oEvents.clear();
+        QTest::keyClick(pUpdate, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QCOMPARE(focused(),
+                 (QStringList{"ksBusyFocus: Mise à jour en cours", "validateButton: METTRE A JOUR LES OPTIONS"}));
+        QCOMPARE(oEvents.announcements(), QStringList{bandText(pScreen)});
+        quitFromTheScreen();
+    }
+
     // The tabs, and quitting: the window's close button and "QUITTER" both
     // ask, and "Annuler" keeps the program running.
     void tabsAndQuitting()
@@ -803,8 +858,8 @@ private slots:
         auto* pOptions = child<QAbstractButton>(pScreen, "options");
         click(pScreen, "options");
         click(pScreen, "options");
-        QVERIFY(pOptions->isChecked());
-        QVERIFY(!pContacts->isChecked());
+        QVERIFY(KSPageTabs::isSelected(pOptions));
+        QVERIFY(!KSPageTabs::isSelected(pContacts));
         QVERIFY(!child<QWidget>(pScreen, "optionsContainer")->isHidden());
         QVERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
         // The options editor fills its tab from edge to edge, as the
@@ -819,8 +874,8 @@ private slots:
         }
         child<QWidget>(pScreen, "enlistmentContainer")->hide();
         click(pScreen, "contacts");
-        QVERIFY(pContacts->isChecked());
-        QVERIFY(!pOptions->isChecked());
+        QVERIFY(KSPageTabs::isSelected(pContacts));
+        QVERIFY(!KSPageTabs::isSelected(pOptions));
         QVERIFY(!child<QWidget>(pScreen, "enlistmentContainer")->isHidden());
 
         QString sQuestion;

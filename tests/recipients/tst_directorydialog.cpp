@@ -13,6 +13,7 @@
 #include "widgets/ksutilities.h"
 
 #include "common/accessibleevents.h"
+#include "common/accessibletree.h"
 #include "common/colours.h"
 #include "common/localservice.h"
 #include "common/signedinsession.h"
@@ -272,7 +273,11 @@ private slots:
         QVERIFY(waitLoaded());
         auto* pControl = child<QWidget>(qPrintable(control));
         QVERIFY(pControl && pControl->isVisible());
-        QCOMPARE(QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name), name);
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pControl);
+        QCOMPARE(vorntest::captionOf(pObject), name);
+        // A list is named by the entry it shows, after its caption.
+        if (auto* pCombo = qobject_cast<QComboBox*>(pControl))
+            QCOMPARE(pObject->text(QAccessible::Name), pCombo->currentText());
     }
 
     // Each contact of the list is told to a reader by the names and the
@@ -833,7 +838,46 @@ private slots:
         }
     }
 
-    // What is typed in the filter while a page loads keeps the focus there.
+    // While a page loads, the focus waits on the holder, which a reader
+    // hears as busy, not passed on through the controls as each is disabled
+    // ("Tout sélectionner", "Page", "Page suivante", the filter); it goes
+    // straight back to the control acted on once the page is in.
+    void loadHoldsTheFocus_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::newRow("a group") << "groupCombo" << int(Qt::Key_Down);
+        QTest::newRow("the next page") << "nextPage" << int(Qt::Key_Space);
+        QTest::newRow("a page") << "currentPage" << int(Qt::Key_Down);
+    }
+
+    void loadHoldsTheFocus()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QWidget* pControl = tabTo(qPrintable(control));
+        QVERIFY(pControl);
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(pControl, Qt::Key(key));
+        QVERIFY(m_pDialog->isLoading());
+        QVERIFY(waitLoaded());
+        QStringList lFocused;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus)
+                lFocused << oEvent.objectName + ": " + oEvent.name;
+        const QString sBack = QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name);
+        QCOMPARE(lFocused, (QStringList{QStringLiteral("ksBusyFocus: Veuillez patienter"), control + ": " + sBack}));
+        QCOMPARE(QApplication::focusWidget(), pControl);
+        // A list's new entry is told as it shows: its name is the entry.
+        if (auto* pCombo = qobject_cast<QComboBox*>(pControl)) {
+            const QList<vorntest::AccessibleEvent> lChanges = oEvents.of(pCombo, QAccessible::ValueChanged);
+            QVERIFY(!lChanges.isEmpty());
+            QCOMPARE(lChanges.first().name, pCombo->currentText());
+        }
+    }
+
+    // What is typed in the filter while a page loads stays there: Tab
+    // reaches it from the holder, and the focus stays there.
     void typingWhileAPageLoadsKeepsTheFilter()
     {
         QWidget* pGroups = tabTo("groupCombo");
@@ -842,6 +886,8 @@ private slots:
         QTest::keyClick(pGroups, Qt::Key_Down);
         QVERIFY(m_pDialog->isLoading());
         auto* pFilter = child<QLineEdit>("filter");
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ksBusyFocus"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), pFilter);
         QTest::keyClicks(pFilter, "mar");
         QVERIFY(waitLoaded());

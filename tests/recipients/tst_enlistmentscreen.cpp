@@ -868,6 +868,35 @@ private slots:
         QCOMPARE(rowCount(), 1);
     }
 
+    // The directory opened from the keys: the button waits while the dialog
+    // stands, and the screen under it hands its focus to no control a reader
+    // would hear (REMOVE ALL, after the button); closed, the button has it
+    // back.
+    void directoryTakesTheFocusStraight()
+    {
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        auto* pButton = child<QPushButton>(m_pScreen, "dirBtn");
+        pButton->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(pButton, Qt::Key_Space);
+        auto* pDialog = m_pScreen->findChild<VornDirectory*>();
+        QVERIFY(pDialog);
+        QTRY_VERIFY(!pButton->isEnabled());
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == pDialog);
+        QStringList lOutside;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.object
+                && static_cast<QWidget*>(oEvent.object.data())->window() != pDialog)
+                lOutside << oEvent.objectName + ": " + oEvent.name;
+        QCOMPARE(lOutside, QStringList());
+        QVERIFY(QTest::qWaitFor([pDialog] { return !pDialog->isLoading(); }, 20000));
+        oEvents.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
+        QCOMPARE(oEvents.focusNames(), QStringList{"ANNUAIRE"});
+    }
+
     // The directory button opens the directory once; what is ticked there
     // and added becomes recipients of the screen, and a group added there
     // is looked up.
@@ -877,7 +906,8 @@ private slots:
         QTest::mouseClick(pButton, Qt::LeftButton);
         auto* pDialog = m_pScreen->findChild<VornDirectory*>();
         QVERIFY(pDialog);
-        QVERIFY(!pButton->isEnabled());
+        // Off once the dialog has the keyboard.
+        QTRY_VERIFY(!pButton->isEnabled());
         QVERIFY(QTest::qWaitFor([pDialog] { return !pDialog->isLoading(); }, 20000));
         auto* pList = pDialog->findChild<QAbstractItemView*>("contactList");
         VornDirectoryModel* pModel = pDialog->directoryModel();

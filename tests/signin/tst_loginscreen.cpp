@@ -11,6 +11,7 @@
 #include "widgets/vornlinepassword.h"
 #include "widgets/vornprinterconnectloader.h"
 
+#include "common/accessibleevents.h"
 #include "common/testsupport.h"
 
 #include <QCheckBox>
@@ -310,6 +311,57 @@ private slots:
         QTest::keyClicks(nullptr, "Secret-2");
         QCOMPARE(password()->getPwdLength(), 8u);
         QCOMPARE(username()->text(), QString("user@example.com"));
+    }
+
+    // A reader through the sign-in: the focus waits on the window's holder,
+    // heard as the strip says ("Connexion en cours"), not handed through the
+    // fields as each is disabled; an error takes it to the cleared password
+    // and is said as an alert, as the banner shows it; a cancel gives it
+    // back to the control acted on.
+    void readerFollowsTheSignIn_data()
+    {
+        QTest::addColumn<QString>("control"); // where the key is pressed
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("Return in the password, refused") << "password" << int(Qt::Key_Return) << true;
+        QTest::newRow("Space on SE CONNECTER, refused") << "connectButton" << int(Qt::Key_Space) << true;
+        QTest::newRow("Space on SE CONNECTER, cancelled") << "connectButton" << int(Qt::Key_Space) << false;
+    }
+
+    void readerFollowsTheSignIn()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, fails);
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        QTest::keyClicks(username(), "user@example.com");
+        QTest::keyClicks(password(), "Secret-1");
+        auto* pControl = child<QWidget>(m_pScreen, qPrintable(control));
+        pControl->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(pControl, Qt::Key(key));
+        QVERIFY(inputsEnabled(false));
+        const QString sWait = child<QLabel>(loader(), "msg")->text();
+        QCOMPARE(sWait, QString("Connexion en cours"));
+        QCOMPARE(oEvents.focusNames(), QStringList{sWait});
+        oEvents.clear();
+        const QString sError = QStringLiteral("Identifiant ou mot de passe incorrect.");
+        if (fails)
+            emit m_pController->connectUserError(sError);
+        else
+            emit m_pController->authCancelled();
+        QTRY_VERIFY(inputsEnabled(true));
+        QCOMPARE(QApplication::focusWidget(), fails ? password() : pControl);
+        QAccessibleInterface* pBack = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QCOMPARE(oEvents.focusNames(), QStringList{pBack->text(QAccessible::Name)});
+        QCOMPARE(oEvents.announcements(), fails ? QStringList{sError} : QStringList());
+        if (fails) {
+            for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+                if (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == "ksAnnouncement")
+                    QCOMPARE(oEvent.role, QAccessible::AlertMessage);
+            QCOMPARE(bannerText(), sError);
+        }
     }
 
     void cancelledStepLeavesTheBanner()

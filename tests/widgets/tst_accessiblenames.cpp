@@ -4,6 +4,8 @@
 #include "widgets/ksaccessibility.h"
 #include "widgets/kshoverlabel.h"
 
+#include "common/accessibletree.h"
+
 #include <QAccessible>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -211,8 +213,9 @@ private slots:
         QTest::newRow("a name of the program's own is kept") << "named by the program" << "Contact privé : a@b.c";
         QTest::newRow("a placeholder text is no name") << "switch with the editor's placeholder text"
                                                        << "Autoriser le partage";
-        // A combo box's entry is its value, which a reader says after the name.
-        QTest::newRow("a combo box's label, not its entry") << "combo box after its label" << "Marge page";
+        // A combo box is named by its entry; its label is the caption it
+        // points to.
+        QTest::newRow("a combo box's caption: its label") << "combo box after its label" << "Marge page";
         // No name rather than a wrong one.
         QTest::newRow("not a help's title over a field") << "field under a title with its help and a count" << "";
         QTest::newRow("not the caption of the field below") << "box over the caption of the next field" << "";
@@ -235,7 +238,34 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(pForm.get()));
         auto* pControl = pForm->findChild<QWidget*>("control");
         QVERIFY(pControl);
-        QCOMPARE(QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name), name);
+        QCOMPARE(vorntest::captionOf(QAccessible::queryAccessibleInterface(pControl)), name);
+    }
+
+    // A combo box is named by the entry it shows, as Qt names it on Linux,
+    // and points to the label beside it, which readers say before the
+    // entry; a caption of the program's own, shown by no label, is its
+    // description. With no entry, the hint shown in its place names it.
+    void comboBoxNamedByItsEntry()
+    {
+        std::unique_ptr<QWidget> pForm(form("combo box after its label"));
+        auto* pCombo = pForm->findChild<QComboBox*>("control");
+        pCombo->setCurrentIndex(1);
+        pForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pForm.get()));
+        QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pCombo);
+        QCOMPARE(pObject->text(QAccessible::Name), QString("Moyen"));
+        const auto lLabels = pObject->relations(QAccessible::Label);
+        QCOMPARE(lLabels.size(), 1);
+        QCOMPARE(lLabels.first().first->object(), pForm->findChild<QLabel*>());
+        QCOMPARE(pObject->text(QAccessible::Description), QString());
+
+        pCombo->setAccessibleName("Marge de la page");
+        QCOMPARE(pObject->text(QAccessible::Name), QString("Moyen"));
+        QCOMPARE(pObject->text(QAccessible::Description), QString("Marge de la page"));
+
+        pCombo->setCurrentIndex(-1);
+        pCombo->setPlaceholderText("Choisir une marge");
+        QCOMPARE(pObject->text(QAccessible::Name), QString("Choisir une marge"));
     }
 
     // A field named by the label the form made its buddy is named as that

@@ -1,5 +1,8 @@
+#include "widgets/ksannouncer.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornbasescreen.h"
+
+#include "common/accessibleevents.h"
 
 #include <QtTest>
 #include <QGraphicsOpacityEffect>
@@ -47,6 +50,44 @@ class TestBaseScreen : public QObject
     Q_OBJECT
 
 private slots:
+    // A reader hears each message as the band shows it, once: an error as an
+    // alert, the others as a notification, the text the band shows.
+    void bandIsSaid_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("role");
+        QTest::newRow("success") << int(VornBaseScreen::BAND_SUCCESS)
+                                 << QString::fromUtf8("Le profil a été correctement enregistré")
+                                 << int(QAccessible::Notification);
+        QTest::newRow("valid") << int(VornBaseScreen::BAND_VALID) << "OPTION(S) MISE(S) A JOUR AVEC SUCCES"
+                               << int(QAccessible::Notification);
+        QTest::newRow("error") << int(VornBaseScreen::BAND_ERROR)
+                               << QString::fromUtf8("Une erreur est survenue lors de la suppression du profil :\nrefusé")
+                               << int(QAccessible::AlertMessage);
+    }
+
+    void bandIsSaid()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(int, role);
+        TestScreen oScreen;
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        vorntest::AccessibleEvents oEvents;
+        oScreen.showBand(type, text);
+        QVERIFY(oScreen.band()->isVisible());
+        QCOMPARE(oEvents.announcements(), QStringList{oScreen.band()->text().simplified()});
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == KSAnnouncer::kObjectName)
+                QCOMPARE(int(oEvent.role), role);
+        // Hidden by its timer: nothing more is said.
+        oEvents.clear();
+        oScreen.hideBand();
+        QVERIFY(oEvents.announcements().isEmpty());
+    }
+
     void bandParentAndSize()
     {
         TestScreen oScreen;
