@@ -34,6 +34,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -1421,6 +1422,17 @@ private slots:
         }
     }
 
+    // Whether the process a_nPid has a handler of its own for SIGTERM (its
+    // caught signals, as /proc tells them).
+    static bool catchesTermination(qint64 a_nPid)
+    {
+        const QByteArray oStatus = vorntest::readFile(QStringLiteral("/proc/%1/status").arg(a_nPid));
+        const QRegularExpression oCaught(QStringLiteral("^SigCgt:\\s*([0-9a-fA-F]+)$"),
+                                         QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch oMatch = oCaught.match(QString::fromLatin1(oStatus));
+        return oMatch.hasMatch() && (oMatch.captured(1).toULongLong(nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    }
+
     // SIGTERM gives the job back: the lock goes, the job's files stay, and the
     // next instance can claim it.
     void terminationGivesTheJobBack()
@@ -1442,6 +1454,11 @@ private slots:
         QVERIFY(oProgram.waitForStarted());
         // The program holds the job (it then waits for the print back end).
         QTRY_COMPARE_WITH_TIMEOUT(vorntest::readFile(sLock), lockBytes(oProgram.processId()), 15000);
+        // The lock takes its name whole at the claim, a moment before the
+        // program takes SIGTERM over: a signal in between ends it as a crash
+        // would, leaving a lock that the next start takes over, which is
+        // not what this test looks at.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTermination(oProgram.processId()), 15000);
 
         oProgram.terminate();
         QVERIFY(oProgram.waitForFinished(15000));
