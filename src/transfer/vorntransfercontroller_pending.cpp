@@ -95,20 +95,7 @@ QString VornTransferController::otherAccountText(const QString& a_sAccount)
 
 int VornTransferController::choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn)
 {
-    KSMessageBoxYN oQuestion(a_sText, a_lAnswers.value(0), a_lAnswers.value(1), m_pWindow);
-    if (a_lAnswers.size() > 2)
-        oQuestion.addThirdAnswer(a_lAnswers.at(2));
-    if (a_nReturn == 1)
-        oQuestion.setSafeAnswerNo();
-    oQuestion.setAnswerOnlyByButtons();
-    switch (oQuestion.exec()) {
-    case QDialog::Accepted:
-        return 0;
-    case KSMessageBoxYN::ThirdAnswer:
-        return 2;
-    default:
-        return 1;
-    }
+    return KSMessageBoxYN::choose(m_pWindow, a_sText, a_lAnswers, a_nReturn);
 }
 
 void VornTransferController::settlePendingTransfer()

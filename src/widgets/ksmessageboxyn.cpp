@@ -131,6 +131,24 @@ void KSMessageBoxYN::reject()
     QDialog::reject();
 }
 
+int KSMessageBoxYN::choose(QWidget* a_pParent, const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn)
+{
+    KSMessageBoxYN oQuestion(a_sText, a_lAnswers.value(0), a_lAnswers.value(1), a_pParent);
+    if (a_lAnswers.size() > 2)
+        oQuestion.addThirdAnswer(a_lAnswers.at(2));
+    if (a_nReturn == 1)
+        oQuestion.setSafeAnswerNo();
+    oQuestion.setAnswerOnlyByButtons();
+    switch (oQuestion.exec()) {
+    case QDialog::Accepted:
+        return 0;
+    case ThirdAnswer:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
 int KSMessageBoxYN::exec()
 {
     if (g_oNextAnswers.isEmpty())

@@ -54,6 +54,12 @@ public:
 
     int exec() override;
 
+    // A question over a_pParent with two or three answers (a_lAnswers: the yes
+    // button's label, the no button's, then the third's) that only a button
+    // answers; a_nReturn (0 or 1) is the one Return presses. The index of the
+    // answer chosen.
+    static int choose(QWidget* a_pParent, const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn);
+
     // A question whose subject changes while it is open says so at once.
     void setText(const QString& a_sText);
 

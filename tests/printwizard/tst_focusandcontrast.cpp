@@ -48,6 +48,7 @@
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 #include "common/colours.h"
+#include "transferscreens.h"
 #include "wizardfixture.h"
 
 #include <QAbstractSpinBox>
@@ -392,29 +393,8 @@ private:
             if (a_sScreen == "manage options")
                 QTest::mouseClick(a_rShown.screen->findChild<QPushButton*>("options"), Qt::LeftButton);
         } else if (a_sScreen.startsWith("transfer")) {
-            if (!vorntest::writeFile(a_rShown.files.path() + "/rapport.pdf", "%PDF-1.4\n"))
+            if (!vorntest::showTransferScreen(a_sScreen, a_rShown.files, a_rShown.transfer))
                 return false;
-            a_rShown.transfer.reset(new VornTransferController({a_rShown.files.path() + "/rapport.pdf"}));
-            VornTransferController& oTransfer = *a_rShown.transfer;
-            oTransfer.m_sTitle = QStringLiteral("rapport");
-            // The success page: nothing left to build.
-            oTransfer.m_bDone = a_sScreen == "transfer done";
-            oTransfer.launch();
-            QWidget* pWindow = oTransfer.m_pWindow;
-            QWidget* pPage = nullptr;
-            if (a_sScreen == "transfer presentation")
-                pPage = new VornTransferPres(oTransfer, pWindow);
-            else if (a_sScreen == "transfer name")
-                pPage = new VornTransferSelectFile(oTransfer, pWindow);
-            else if (a_sScreen == "transfer contents")
-                pPage = new VornTransferDetails(oTransfer, pWindow);
-            else if (a_sScreen == "transfer recipients")
-                pPage = new VornTransferEnlistment(oTransfer, pWindow);
-            else
-                pPage = new VornTransferOutput(oTransfer, pWindow);
-            oTransfer.m_pWindow->setScreen(pPage);
-            if (auto* pOutput = qobject_cast<VornTransferOutput*>(pPage))
-                pOutput->transferDone();
         } else if (a_sScreen == "save profile") {
             a_rShown.dialog.reset(new VornSaveProfile(oController));
         } else if (a_sScreen == "content password") {

@@ -34,6 +34,7 @@
 
 #include "common/accessibleevents.h"
 #include "common/accessibletree.h"
+#include "transferscreens.h"
 #include "wizardfixture.h"
 
 #include <QAbstractButton>
@@ -143,28 +144,9 @@ bool show(const QString& a_sScreen, Shown& a_rShown)
             oManager.showSecurity();
         }
     } else if (a_sScreen.startsWith("transfer")) {
-        if (!vorntest::writeFile(a_rShown.files.path() + "/rapport.pdf", "%PDF-1.4\n"))
+        QWidget* pPage = vorntest::showTransferScreen(a_sScreen, a_rShown.files, a_rShown.transfer);
+        if (!pPage)
             return false;
-        a_rShown.transfer.reset(new VornTransferController({a_rShown.files.path() + "/rapport.pdf"}));
-        VornTransferController& oTransfer = *a_rShown.transfer;
-        oTransfer.m_sTitle = QStringLiteral("rapport");
-        oTransfer.m_bDone = a_sScreen == "transfer done";
-        oTransfer.launch();
-        QWidget* pWindow = oTransfer.m_pWindow;
-        QWidget* pPage = nullptr;
-        if (a_sScreen == "transfer presentation")
-            pPage = new VornTransferPres(oTransfer, pWindow);
-        else if (a_sScreen == "transfer name")
-            pPage = new VornTransferSelectFile(oTransfer, pWindow);
-        else if (a_sScreen == "transfer contents")
-            pPage = new VornTransferDetails(oTransfer, pWindow);
-        else if (a_sScreen == "transfer recipients")
-            pPage = new VornTransferEnlistment(oTransfer, pWindow);
-        else
-            pPage = new VornTransferOutput(oTransfer, pWindow);
-        oTransfer.m_pWindow->setScreen(pPage);
-        if (auto* pOutput = qobject_cast<VornTransferOutput*>(pPage))
-            pOutput->transferDone();
         if (auto* pDetails = qobject_cast<VornTransferDetails*>(pPage)) {
             // The sending's file, put in the list as the file step does.
             auto* pTree = pDetails->findChild<QAbstractItemView*>("transferTreeView");
