@@ -177,6 +177,28 @@ QString keptPath(int a_nFolder)
     return QStringLiteral("/proc/self/fd/%1").arg(a_nFolder);
 }
 
+// A second path to the kept folder, the one writes go through (see
+// writeKept): QSettings keeps what it read of a file by the file's path, for
+// the whole process, and the one of this path is only read while this run
+// holds the folder.
+QString writePath(int a_nFolder)
+{
+    return QStringLiteral("/proc/thread-self/fd/%1").arg(a_nFolder);
+}
+
+// A view of the settings, which reads the file as it is made (unless the file
+// is unchanged since QSettings last read it by that path), through the kept
+// folder's path for reads or (a_bWrite) for writes. A file named in full has
+// no fallbacks; they stay off in any case.
+std::unique_ptr<QSettings> openView(const Kept& a_rKept, bool a_bWrite)
+{
+    auto pSettings = std::make_unique<QSettings>((a_bWrite ? writePath(a_rKept.folder) : keptPath(a_rKept.folder))
+                                                     + QLatin1Char('/') + QFile::decodeName(a_rKept.name),
+                                                 QSettings::IniFormat);
+    pSettings->setFallbacksEnabled(false);
+    return pSettings;
+}
+
 bool reachable(int a_nFolder)
 {
     struct stat oHeld;
@@ -370,8 +392,9 @@ bool lockFolder(int a_nFolder, const QDeadlineTimer& a_oDeadline, bool& a_rHeld)
 // One write, once the file and its locks are found still the user's alone:
 // the kept folder's lock, then QSettings' lock seen free (a lock of a run
 // that ended is removed) and given back for QSettings to take at once, both
-// within kLockWaitMs, then the change written.
-Missed writeKept(const Kept& a_rKept, QSettings& a_rSettings, const std::function<void(QSettings&)>& a_fChange)
+// within kLockWaitMs, then the change written through a view of the settings
+// made for it.
+Missed writeKept(const Kept& a_rKept, const std::function<void(QSettings&)>& a_fChange)
 {
     using VornSettingsFile::Unsaved;
     if (!a_rKept.usable)
@@ -394,9 +417,17 @@ Missed writeKept(const Kept& a_rKept, QSettings& a_rSettings, const std::functio
     if (!oWriteLock.tryLock(static_cast<int>(oDeadline.remainingTime())))
         return {true, oWriteLock.error() == QLockFile::LockFailedError ? Unsaved::Busy : Unsaved::NotWritten};
     oWriteLock.unlock();
-    a_fChange(a_rSettings);
-    a_rSettings.sync();
-    if (a_rSettings.status() != QSettings::NoError)
+    // QSettings merges a change into the file as it last read it, unless the
+    // file's size or time changed since; but it takes them after it has read
+    // the file, so a read made while another run replaced the file holds the
+    // old content under the new file's size and time, and a write from there
+    // would put that content back over the other run's change. Reads take no
+    // lock: the view a write goes through is made here, on the path of its
+    // own that only ever reads the file under the folder, and goes with it.
+    const std::unique_ptr<QSettings> pView = openView(a_rKept, true);
+    a_fChange(*pView);
+    pView->sync();
+    if (pView->status() != QSettings::NoError)
         return {true, Unsaved::NotWritten};
     return {};
 }
@@ -449,10 +480,7 @@ VornSettings::VornSettings()
         if (!checkAndKeep(rKept, nullptr))
             return;
     }
-    // A file named in full has no fallbacks; they stay off in any case.
-    m_pSettings = std::make_unique<QSettings>(
-        keptPath(rKept.folder) + QLatin1Char('/') + QFile::decodeName(rKept.name), QSettings::IniFormat);
-    m_pSettings->setFallbacksEnabled(false);
+    m_pSettings = openView(rKept, false);
 }
 
 VornSettings::~VornSettings() = default;
@@ -478,13 +506,17 @@ bool VornSettings::write(const QString& a_sKey, const QVariant* a_pValue)
     Kept& rKept = kept();
     const QMutexLocker oLock(&rKept.mutex);
     Missed oMissed{true, VornSettingsFile::Unsaved::NotWritten};
-    if (m_pSettings)
-        oMissed = writeKept(rKept, *m_pSettings, [&](QSettings& a_rSettings) {
+    if (m_pSettings) {
+        oMissed = writeKept(rKept, [&](QSettings& a_rSettings) {
             if (a_pValue)
                 a_rSettings.setValue(a_sKey, *a_pValue);
             else
                 a_rSettings.remove(a_sKey);
         });
+        // Read again: this view, and every other of the process (QSettings
+        // keeps one for the path), show the file as the write left it.
+        m_pSettings = openView(rKept, false);
+    }
     note(a_sKey, a_pValue, oMissed);
     return !oMissed.missed;
 }

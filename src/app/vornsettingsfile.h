@@ -76,8 +76,10 @@ public:
 
     // Written to the file at once, once the file is found still the user's
     // alone (made for the user alone when it has gone), the whole write
-    // waiting a few seconds at most for another run's; false when nothing
-    // was written (the choice then holds for the run).
+    // waiting a few seconds at most for another run's, into the file as it
+    // stands then (read again under the folder's lock, whatever this object
+    // read before); false when nothing was written (the choice then holds
+    // for the run). This object then shows the file as the write left it.
     bool setValue(const QString& a_sKey, const QVariant& a_oValue);
     bool remove(const QString& a_sKey);
 

@@ -2,7 +2,9 @@
 // a few seconds at most, whoever holds the settings; a write that did not
 // land holds for the run, and the user is told, once, in a notice over the
 // window; writes of several runs at once all land or are told of, and none
-// is under way while another run holds the settings' folder.
+// is under way while another run holds the settings' folder; a run that
+// reads the settings while another replaces the file never writes back what
+// it read over the other run's change.
 #include "app/vornapplication.h"
 #include "app/vornsettingsfile.h"
 #include "widgets/ksmessagebox.h"
@@ -19,16 +21,19 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace kestrane;
@@ -116,6 +121,24 @@ void tickAndSayYes()
         QTest::mouseClick(pQuestion->findChild<QPushButton*>(QStringLiteral("yesBtn")), Qt::LeftButton);
     });
     pTimer->start();
+}
+
+// Whether the thread a_nThread of this process waits in an open(): the only
+// one that waits in this test's readers is that of a FIFO, for its writer.
+bool waitsInOpen(qint64 a_nThread)
+{
+    const QString sTask = QStringLiteral("/proc/self/task/%1/").arg(a_nThread);
+    const QByteArray oStat = vorntest::readFile(sTask + "stat");
+    const int nNameEnd = oStat.lastIndexOf(')');
+    if (nNameEnd < 0 || oStat.mid(nNameEnd + 2, 1) != "S")
+        return false;
+    bool bNumber = false;
+    const long nCall = vorntest::readFile(sTask + "syscall").split(' ').value(0).trimmed().toLong(&bNumber);
+#ifdef SYS_open
+    if (bNumber && nCall == SYS_open)
+        return true;
+#endif
+    return bNumber && nCall == SYS_openat;
 }
 
 // --- A writer of its own, run as a child process ------------------------------
@@ -373,6 +396,83 @@ private slots:
             }
         }
         QVERIFY2(nLongest < kWriteBoundMs, qPrintable(QString::number(nLongest)));
+    }
+
+    // QSettings reads the file as a view of the settings is made, and only
+    // then takes the file's size and time, by which a write through that view
+    // tells whether to read the file again. Here another run replaces the
+    // file while a view is being read: the settings' file is a FIFO for the
+    // while, which holds the reader in its open until this test, as that
+    // other run, has replaced the file, holding the folder as every run does.
+    // A write through that view keeps the other run's change, and what the
+    // file held before; then that view, as every other of the run, shows
+    // the file as the write left it.
+    void readWhileAnotherRunReplacesTheFile()
+    {
+        const QString sFile = settingsFile();
+        const QString sFolder = QFileInfo(sFile).absolutePath();
+        QVERIFY(VornSettings().setValue("Before", 1));
+        const VornSettings oMeanwhile;
+        const QString sOther = sFolder + "/other.new";
+        QVERIFY(vorntest::writeFile(sOther, "[General]\nBefore=1\nOther=1\n"));
+        QCOMPARE(::chmod(QFile::encodeName(sOther).constData(), 0600), 0);
+        const QString sPause = sFolder + "/pause";
+        QCOMPARE(::mkfifo(QFile::encodeName(sPause).constData(), 0600), 0);
+        QCOMPARE(::rename(QFile::encodeName(sFile).constData(), QFile::encodeName(sFile + ".old").constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(sPause).constData(), QFile::encodeName(sFile).constData()), 0);
+        QVERIFY(QFile::remove(sFile + ".old"));
+        // Lets a reader waiting in the FIFO's open go on: it finds nothing to
+        // read.
+        const auto fLetGo = [&sPause] {
+            const int nWriter = ::open(QFile::encodeName(sPause).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (nWriter >= 0)
+                ::close(nWriter);
+            return nWriter >= 0;
+        };
+        const int nRun = ::open(QFile::encodeName(sFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(nRun >= 0);
+        std::atomic<qint64> nReader{0};
+        QSemaphore oWrite;
+        QFuture<QVariantList> oWritten;
+        auto fEnd = qScopeGuard([&] {
+            oWrite.release();
+            while (oWritten.isStarted() && !oWritten.isFinished()) {
+                fLetGo();
+                QThread::yieldCurrentThread();
+            }
+            oWritten.waitForFinished();
+            ::close(nRun);
+            QFile::remove(sPause);
+            QFile::remove(sOther);
+        });
+
+        oWritten = QtConcurrent::run([&nReader, &oWrite] {
+            nReader = static_cast<qint64>(::syscall(SYS_gettid));
+            VornSettings oSettings;
+            oWrite.acquire();
+            return QVariantList{oSettings.setValue("Mine", 1), oSettings.value("Other"), oSettings.value("Mine")};
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(nReader != 0 && waitsInOpen(nReader), 30000);
+        // The other run: the folder, then its file in the place of this one.
+        QCOMPARE(::flock(nRun, LOCK_EX | LOCK_NB), 0);
+        QCOMPARE(::rename(QFile::encodeName(sOther).constData(), QFile::encodeName(sFile).constData()), 0);
+        // The reader, still in its read, takes the size and time of the file
+        // now there.
+        QVERIFY(fLetGo());
+        QCOMPARE(::flock(nRun, LOCK_UN), 0);
+
+        oWrite.release();
+        const QVariantList lWritten = oWritten.result();
+        QCOMPARE(lWritten.value(0), QVariant(true));
+        const QMap<QString, QString> mStored = readIni(sFile);
+        QCOMPARE(mStored.value("Other"), QString("1"));
+        QCOMPARE(mStored.value("Before"), QString("1"));
+        QCOMPARE(mStored.value("Mine"), QString("1"));
+        QCOMPARE(lWritten.value(1).toInt(), 1);
+        QCOMPARE(lWritten.value(2).toInt(), 1);
+        QCOMPARE(oMeanwhile.value("Other").toInt(), 1);
+        QCOMPARE(oMeanwhile.value("Mine").toInt(), 1);
+        QCOMPARE(VornSettings().value("Other").toInt(), 1);
     }
 
     // What keeps a run's QSettings from ever waiting on another run's lock:
