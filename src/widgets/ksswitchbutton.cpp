@@ -1,5 +1,6 @@
 #include "ksswitchbutton.h"
 
+#include "kstoggleaccessible.h"
 #include "ksutilities.h"
 
 #include <QAccessible>
@@ -14,10 +15,10 @@ namespace {
 
 // What a screen reader finds of a switch. The button's own object would
 // toggle its checked flag behind the owner's back, and tell that flag.
-class SwitchObject : public QAccessibleWidget
+class SwitchObject : public KSToggleAccessible
 {
 public:
-    explicit SwitchObject(KSSwitchButton* a_pSwitch) : QAccessibleWidget(a_pSwitch, QAccessible::CheckBox) {}
+    explicit SwitchObject(KSSwitchButton* a_pSwitch) : KSToggleAccessible(a_pSwitch, QAccessible::CheckBox) {}
 
     QAccessible::State state() const override
     {
@@ -26,21 +27,6 @@ public:
         oState.checked = switchButton()->isSwitchOn();
         oState.pressed = switchButton()->isDown();
         return oState;
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList lNames;
-        if (widget()->isEnabled())
-            lNames << toggleAction() << pressAction();
-        return lNames + QAccessibleWidget::actionNames();
-    }
-
-    QStringList keyBindingsForAction(const QString& a_sAction) const override
-    {
-        if (a_sAction == toggleAction() || a_sAction == pressAction())
-            return {QStringLiteral("Space")};
-        return QAccessibleWidget::keyBindingsForAction(a_sAction);
     }
 
     void doAction(const QString& a_sAction) override

@@ -2,6 +2,7 @@
 
 #include "widgets/ksaccessibility.h"
 #include "widgets/kshoverlabel.h"
+#include "widgets/kstoggleaccessible.h"
 #include "widgets/vornclickablelabel.h"
 
 #include <QAbstractButton>
@@ -144,10 +145,10 @@ const char* const kGridCell = "ksGridCell";
 // A cell of a grid for a screen reader: one choice of several, as a radio
 // button is. Its toggle and press choose it, as Space does; choosing the
 // chosen cell again leaves it chosen.
-class GridCellObject : public QAccessibleWidget
+class GridCellObject : public KSToggleAccessible
 {
 public:
-    explicit GridCellObject(QAbstractButton* a_pCell) : QAccessibleWidget(a_pCell, QAccessible::RadioButton) {}
+    explicit GridCellObject(QAbstractButton* a_pCell) : KSToggleAccessible(a_pCell, QAccessible::RadioButton) {}
 
     QString text(QAccessible::Text a_eText) const override
     {
@@ -162,21 +163,6 @@ public:
         oState.checkable = true;
         oState.checked = cell()->isChecked();
         return oState;
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList lNames;
-        if (widget()->isEnabled())
-            lNames << toggleAction() << pressAction();
-        return lNames + QAccessibleWidget::actionNames();
-    }
-
-    QStringList keyBindingsForAction(const QString& a_sAction) const override
-    {
-        if (a_sAction == toggleAction() || a_sAction == pressAction())
-            return {QStringLiteral("Space")};
-        return QAccessibleWidget::keyBindingsForAction(a_sAction);
     }
 
     void doAction(const QString& a_sAction) override

@@ -73,6 +73,26 @@ bool ServiceFront::tamperAnswers(const QString& a_sPath, int a_nTimes)
         .toBool();
 }
 
+bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration,
+                                         LocalService& a_oService)
+{
+    bool bTaken = true;
+    if (a_sFault.startsWith(QLatin1String("lost")))
+        bTaken = dropAnswers(a_sDeclaration);
+    if (a_sFault == QLatin1String("page"))
+        bTaken = replaceAnswers(a_sDeclaration);
+    if (a_sFault == QLatin1String("tamper"))
+        bTaken = tamperAnswers(a_sDeclaration);
+    // The check, were it asked, could not answer at once.
+    if (a_sFault == QLatin1String("lost, unasked") || a_sFault == QLatin1String("refused"))
+        a_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+    if (a_sFault == QLatin1String("not taken"))
+        a_oService.control("fail", {{"path", a_sDeclaration}, {"hang", 1}, {"times", 1}});
+    if (a_sFault == QLatin1String("refused"))
+        a_oService.control("fail", {{"path", a_sDeclaration}, {"status", 403}, {"times", 1}});
+    return bTaken;
+}
+
 bool ServiceFront::clearRules()
 {
     return control(QStringLiteral("clear")).value(QStringLiteral("ok")).toBool();

@@ -41,6 +41,13 @@ public:
     bool replaceAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool tamperAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool clearRules();
+    // What becomes of an update's declaration (a_sDeclaration), for the
+    // tables of its faults: "lost…" its answer dropped once the service acted
+    // ("lost, unasked": and the check fails once), "page" or "tamper" its
+    // answer replaced, "not taken" the service holds the request without
+    // acting, "refused" the service refuses it with 403 (and the check fails
+    // once); any other fault changes nothing. False when a rule was refused.
+    bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService);
     // What the front forwarded: "path", "rule" (null or the mode applied),
     // "service_status", "status".
     QJsonArray log();

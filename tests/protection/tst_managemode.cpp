@@ -644,19 +644,7 @@ private slots:
         const QString sDownloadable = pDownload->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
 
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
-        if (fault.startsWith("lost"))
-            QVERIFY(oFront.dropAnswers(sDeclaration));
-        if (fault == "page")
-            QVERIFY(oFront.replaceAnswers(sDeclaration));
-        if (fault == "tamper")
-            QVERIFY(oFront.tamperAnswers(sDeclaration));
-        // The check, were it asked, could not answer at once.
-        if (fault == "lost, unasked" || fault == "refused")
-            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
-        if (fault == "not taken")
-            m_oService.control("fail", {{"path", sDeclaration}, {"hang", 1}, {"times", 1}});
-        if (fault == "refused")
-            m_oService.control("fail", {{"path", sDeclaration}, {"status", 403}, {"times", 1}});
+        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService));
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
         const QString sSuccess = QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES");

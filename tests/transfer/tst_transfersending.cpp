@@ -619,19 +619,7 @@ private slots:
         auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
         QVERIFY(pController);
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
-        if (fault.startsWith("lost"))
-            QVERIFY(oFront.dropAnswers(sDeclaration));
-        if (fault == "page")
-            QVERIFY(oFront.replaceAnswers(sDeclaration));
-        if (fault == "tamper")
-            QVERIFY(oFront.tamperAnswers(sDeclaration));
-        // The check, were it asked, could not answer at once.
-        if (fault == "lost, unasked" || fault == "refused")
-            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
-        if (fault == "not taken")
-            m_oService.control("fail", {{"path", sDeclaration}, {"hang", 1}, {"times", 1}});
-        if (fault == "refused")
-            m_oService.control("fail", {{"path", sDeclaration}, {"status", 403}, {"times", 1}});
+        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService));
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
         const int nChecks = requestsTo("/printer/documentsecurity").size();
 
