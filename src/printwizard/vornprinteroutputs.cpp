@@ -145,10 +145,7 @@ void VornPrinterOutputs::vornConversionDone()
     // The sending page had no control and the focus waited on the screen or
     // the window's holder, where no ring shows it: it goes to QUITTER, the
     // button Return presses.
-    QWidget* pFocus = window()->focusWidget();
-    if (m_pUi->quitBtn->isVisibleTo(this)
-        && (!pFocus || pFocus == this || !pFocus->isVisible() || KSBusyFocus::holding(this)))
-        m_pUi->quitBtn->setFocus(Qt::OtherFocusReason);
+    KSBusyFocus::handTo(this, m_pUi->quitBtn);
     // A reader hears the outcome the page shows.
     KSAnnouncer::announce(this, m_pUi->label_10->text());
 }
@@ -180,6 +177,12 @@ void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)
         m_pUi->tooBigScreen->show();
     }
     pAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+    // As on the success page: the focus goes to QUITTER, and a reader hears
+    // what the page says.
+    KSBusyFocus::handTo(this, a_bBuyAccount ? m_pUi->quitFreeBtn : m_pUi->quitTooBig);
+    const QLabel* pTitle = a_bBuyAccount ? m_pUi->label_14 : m_pUi->label_11;
+    const QLabel* pLimit = a_bBuyAccount ? m_pUi->freeMaxSize : m_pUi->nonfreeMaxSize;
+    KSAnnouncer::announce(this, pTitle->text() + QStringLiteral(". ") + pLimit->text(), KSAnnouncer::Urgency::Assertive);
 }
 
 void VornPrinterOutputs::opacityChanged(const QVariant& a_oValue)

@@ -3,6 +3,7 @@
 
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferurl.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksutilities.h"
 
@@ -32,6 +33,19 @@ VornTransferExceed::VornTransferExceed(VornTransferController& a_oController, bo
 }
 
 VornTransferExceed::~VornTransferExceed() = default;
+
+void VornTransferExceed::showEvent(QShowEvent* a_pEvent)
+{
+    QWidget::showEvent(a_pEvent);
+    // A reader hears the page once, as it first shows.
+    if (m_bSaid)
+        return;
+    m_bSaid = true;
+    const bool bFree = !m_pUi->tooBigScreenFree->isHidden();
+    const QLabel* pTitle = bFree ? m_pUi->freeTitle : m_pUi->paidTitle;
+    const QLabel* pLimit = bFree ? m_pUi->freeMaxSize : m_pUi->nonfreeMaxSize;
+    KSAnnouncer::announce(this, pTitle->text() + QStringLiteral(". ") + pLimit->text(), KSAnnouncer::Urgency::Assertive);
+}
 
 void VornTransferExceed::quit()
 {

@@ -28,9 +28,13 @@ public Q_SLOTS:
     void quit();
     void offer();
 
+protected:
+    void showEvent(QShowEvent* a_pEvent) override;
+
 private:
     std::unique_ptr<Ui::exceedScreen> m_pUi;
     VornTransferController& m_oController;
+    bool m_bSaid = false;
 };
 
 } // namespace kestrane

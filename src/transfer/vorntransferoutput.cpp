@@ -143,9 +143,7 @@ void VornTransferOutput::transferDone()
     // The sending page had no control and the focus waited on the screen or
     // the window's holder, where no ring shows it: it goes to QUITTER, the
     // button Return presses.
-    QWidget* pFocus = window()->focusWidget();
-    if (!pFocus || pFocus == this || !pFocus->isVisible() || KSBusyFocus::holding(this))
-        m_pUi->quitButton->setFocus(Qt::OtherFocusReason);
+    KSBusyFocus::handTo(this, m_pUi->quitButton);
     // A reader hears the outcome the page shows.
     KSAnnouncer::announce(this, m_pUi->doneText->text());
 }
@@ -173,6 +171,12 @@ void VornTransferOutput::vornFileTooBig(bool a_bBuyAccount, qint64 a_nMaxSize)
     pFade->start(QAbstractAnimation::DeleteWhenStopped);
     pPanel->setStyleSheet(QStringLiteral("#%1 { background: rgba(0, 0, 0, 0); }").arg(pPanel->objectName()));
     pPanel->show();
+    // As on the success page: the focus goes to QUITTER, and a reader hears
+    // what the page says.
+    KSBusyFocus::handTo(this, a_bBuyAccount ? m_pUi->quitFreeBtn : m_pUi->quitTooBig);
+    const QLabel* pTitle = a_bBuyAccount ? m_pUi->freeTitle : m_pUi->bigTitle;
+    const QLabel* pLimit = a_bBuyAccount ? m_pUi->freeMaxSize : m_pUi->nonfreeMaxSize;
+    KSAnnouncer::announce(this, pTitle->text() + QStringLiteral(". ") + pLimit->text(), KSAnnouncer::Urgency::Assertive);
 }
 
 void VornTransferOutput::opacityChanged(const QVariant& a_oValue)

@@ -111,9 +111,15 @@ void KSBusyFocus::hold(const QList<QWidget*>& a_lDisabled, const QString& a_sWha
     if (!pFocus)
         return;
     Holder* pHolder = holderOf(pWindow);
+    const QString sName =
+        a_sWhat.isEmpty() ? QCoreApplication::translate("kestrane::KSBusyFocus", "Veuillez patienter") : a_sWhat;
     if (pFocus == pHolder) {
+        // A wait that follows another: heard by its own name (a name change,
+        // the focus stays where it is).
         for (QWidget* pControl : a_lDisabled)
             pHolder->waiting << pControl;
+        if (pHolder->accessibleName() != sName)
+            pHolder->setAccessibleName(sName);
         return;
     }
     const bool bCaught = std::any_of(a_lDisabled.cbegin(), a_lDisabled.cend(), [pFocus](QWidget* a_pControl) {
@@ -127,8 +133,7 @@ void KSBusyFocus::hold(const QList<QWidget*>& a_lDisabled, const QString& a_sWha
     pHolder->waiting.clear();
     for (QWidget* pControl : a_lDisabled)
         pHolder->waiting << pControl;
-    pHolder->setAccessibleName(
-        a_sWhat.isEmpty() ? QCoreApplication::translate("kestrane::KSBusyFocus", "Veuillez patienter") : a_sWhat);
+    pHolder->setAccessibleName(sName);
     pHolder->show();
     pHolder->lower();
     pHolder->setFocus(Qt::OtherFocusReason);
@@ -157,6 +162,15 @@ void KSBusyFocus::release(QWidget* a_pWindow, QWidget* a_pInstead)
     pHolder->waiting.clear();
     pBack->setFocus(Qt::OtherFocusReason);
     pHolder->hide();
+}
+
+void KSBusyFocus::handTo(QWidget* a_pScreen, QWidget* a_pControl)
+{
+    if (!a_pControl->isVisibleTo(a_pScreen))
+        return;
+    QWidget* pFocus = a_pScreen->window()->focusWidget();
+    if (!pFocus || pFocus == a_pScreen || !pFocus->isVisible() || holding(a_pScreen))
+        a_pControl->setFocus(Qt::OtherFocusReason);
 }
 
 bool KSBusyFocus::waitsIn(const QWidget* a_pScreen)

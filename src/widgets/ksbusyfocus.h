@@ -25,13 +25,19 @@ public:
     // or inside one, goes to the holder of their window, named a_sWhat (a
     // wait of a kind a screen shows in words), else "Veuillez patienter". A
     // second call while the holder has the focus keeps the control it
-    // holds it for, and the wait then is a_lDisabled's too.
+    // holds it for, the wait then is a_lDisabled's too, and the holder is
+    // named after this wait.
     static void hold(const QList<QWidget*>& a_lDisabled, const QString& a_sWhat = QString());
     // Once the controls are enabled again: the focus, if the holder of
     // a_pWindow's window still has it, goes back to the control it held it
     // for, else to a_pInstead, else to the next control after it in the Tab
     // chain that takes keys. Does nothing when the user has moved the focus.
     static void release(QWidget* a_pWindow, QWidget* a_pInstead = nullptr);
+    // A page shown in place of one without controls (the sending's): the
+    // focus, if it waits where no ring shows it (nowhere, on a_pScreen
+    // itself, on a hidden control or on the holder), goes to a_pControl,
+    // the page's button that Return presses.
+    static void handTo(QWidget* a_pScreen, QWidget* a_pControl);
     // Whether the holder of a_pWindow's window has the focus.
     static bool holding(const QWidget* a_pWindow);
     // The control the holder of a_pWindow's window holds the focus for, if

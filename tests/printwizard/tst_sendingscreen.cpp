@@ -15,6 +15,7 @@
 #include "widgets/ksutilities.h"
 
 #include "wizardfixture.h"
+#include "common/accessibleevents.h"
 #include "common/colours.h"
 #include "common/servicefront.h"
 #include "common/sendingbar.h"
@@ -272,11 +273,19 @@ private slots:
         WizardController oController(oJob.folder.path(), oJob.name);
         oController.m_bCountCloses = true;
         VornPrinterOutputs oScreen(oController);
+        oScreen.show();
+        QApplication::setActiveWindow(&oScreen);
+        QVERIFY(QTest::qWaitForWindowActive(&oScreen));
+        AccessibleEvents oEvents;
         emit oController.vornFileTooBig(free, limit);
         QWidget* pPage = oScreen.findChild<QWidget*>(pageName);
         QVERIFY(!pPage->isHidden());
         QVERIFY(page(&oScreen, "uploadScreen")->isHidden());
         QCOMPARE(pPage->findChild<QLabel*>(free ? "freeMaxSize" : "nonfreeMaxSize")->text(), text);
+        // A reader hears the page as it shows, and the keys start on its
+        // QUITTER.
+        QCOMPARE(oEvents.announcements(), QStringList{"Taille maximale de l'envoi dépassée. " + text});
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(pPage, free ? "quitFreeBtn" : "quitTooBig"));
         // The page darkens behind its texts.
         QTRY_COMPARE(pPage->styleSheet(), QString("background: rgba(0, 0, 0, 212);"));
         if (free) {

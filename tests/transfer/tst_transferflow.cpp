@@ -28,6 +28,7 @@
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 
+#include "common/accessibleevents.h"
 #include "common/localservice.h"
 #include "common/sendingbar.h"
 #include "common/testsupport.h"
@@ -586,12 +587,17 @@ private slots:
     {
         setLimits(30, -1);
         startProgram({"--", at("DIR") + "/"});
+        vorntest::AccessibleEvents oEvents;
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferExceed*>(screen()), 30000);
         const QString sLimit = KSUtilities::formatDecimalSize(
             quint64(30 + m_oService.baseUrl().length() + VornTransferController::ESTIMATE_OVERHEAD - 1));
         QCOMPARE(child<QLabel>(screen(), "nonfreeMaxSize")->text(),
                  QString("Vous êtes limité à %1 maximum par envoi.").arg(sLimit));
+        // A reader hears the page as it shows.
+        QVERIFY2(oEvents.announcements().contains(
+                     QString("Taille maximale de l'envoi dépassée. Vous êtes limité à %1 maximum par envoi.").arg(sLimit)),
+                 qPrintable(oEvents.announcements().join(" | ")));
         QVERIFY(!child<QWidget>(screen(), "tooBigScreenFree")->isVisible());
         QVERIFY(vorntest::runUntilQuit([this] { click(screen(), "quitTooBig"); }));
     }

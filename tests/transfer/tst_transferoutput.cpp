@@ -9,6 +9,7 @@
 #include "transfer/vorntransferoutput.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/accessibleevents.h"
 #include "common/testsupport.h"
 
 #include <QDesktopServices>
@@ -191,13 +192,20 @@ private slots:
         oController.m_bDone = true;
         VornTransferOutput oScreen(oController);
         oScreen.show();
+        QApplication::setActiveWindow(&oScreen);
+        QVERIFY(QTest::qWaitForWindowActive(&oScreen));
         vorntest::UrlCatcher oCatcher;
         QDesktopServices::setUrlHandler("https", &oCatcher, "open");
+        vorntest::AccessibleEvents oEvents;
         emit oController.vornFileTooBig(free, limit);
         QWidget* pPanel = oScreen.findChild<QWidget*>(panel);
         QVERIFY(pPanel->isVisible());
         QVERIFY(!oScreen.findChild<QWidget*>("uploadScreen")->isVisible());
         QCOMPARE(oScreen.findChild<QLabel*>(label)->text(), text);
+        // A reader hears the page as it shows, and the keys start on its
+        // QUITTER.
+        QCOMPARE(oEvents.announcements(), QStringList{"Taille maximale de l'envoi dépassée. " + text});
+        QCOMPARE(QApplication::focusWidget(), oScreen.findChild<QWidget*>(free ? "quitFreeBtn" : "quitTooBig"));
         // The panel fades in to an alpha of 212.
         QTRY_VERIFY(pPanel->styleSheet().contains("rgba(0, 0, 0, 212)"));
         if (free) {
