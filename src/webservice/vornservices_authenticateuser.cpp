@@ -24,11 +24,7 @@ int VornServices_AuthenticateUser::callService(VornController* a_pController, bo
                                         a_bSharedAccount, a_vSharedUsers,
                                         a_pController->generatePasswordScrypt(sLoginHex.toLatin1(), a_sPassword),
                                         sDevice);
-    oCall.m_bReportLostAnswer = a_pLostAnswerText == nullptr;
-    const int nResult = oCall.callServiceImpl();
-    if (nResult == kAnswerLost && a_pLostAnswerText)
-        *a_pLostAnswerText = oCall.lostAnswerText();
-    return nResult;
+    return oCall.callServiceImpl(a_pLostAnswerText);
 }
 
 VornServices_AuthenticateUser::VornServices_AuthenticateUser(VornController* a_pController, QString a_sPath,

@@ -76,6 +76,15 @@ QString VornServices_Base::statusError(const rapidjson::Value& a_oAnswer, int a_
     return KSWebServiceUtilities::ERROR_WITH_CODE.arg(a_nStatus);
 }
 
+int VornServices_Base::callServiceImpl(QString* a_pLostAnswerText)
+{
+    m_bReportLostAnswer = a_pLostAnswerText == nullptr;
+    const int nResult = callServiceImpl();
+    if (nResult == kAnswerLost && a_pLostAnswerText)
+        *a_pLostAnswerText = m_sLostAnswerText;
+    return nResult;
+}
+
 int VornServices_Base::callServiceImpl()
 {
     KSWebServiceUtilities oRequest(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + m_sPath,

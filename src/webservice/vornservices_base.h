@@ -20,7 +20,7 @@ class VornController;
 //
 // A call returns 0 on success, 1 after one report through emitError, or the
 // value of setPostParams or treatResponse. A call that asks for it
-// (m_bReportLostAnswer false) returns kAnswerLost, without a report, when its
+// (callServiceImpl with a text for it) returns kAnswerLost, without a report, when its
 // request left whole and no answer of the service's own came back (none, a
 // gateway's 5xx, or an answer that is not the service's: not JSON, such as a
 // captive portal's page, or one whose signature fails): the service may have
@@ -36,8 +36,10 @@ public:
     static constexpr int kAnswerLost = 2;
 
     int callServiceImpl();
-    // After kAnswerLost: what the transport said of the exchange.
-    const QString& lostAnswerText() const { return m_sLostAnswerText; }
+    // The same call, with a_pLostAnswerText: a request whose answer was lost
+    // returns kAnswerLost unreported, the transport's text in
+    // *a_pLostAnswerText; without it, a lost answer is reported.
+    int callServiceImpl(QString* a_pLostAnswerText);
     // What the user reads of a request whose answer was lost: what that
     // means for the step (a_sWhat), then the transport's text when it tells
     // more than that something failed (a limit, a proxy, a secure channel).
@@ -87,12 +89,12 @@ protected:
     bool m_bNonce = true;
     bool m_bSign = true;
     bool m_bCheck = true;
-    bool m_bReportLostAnswer = true;
     // A declaration that VornController::declareOnce drives: the controller
     // learns the moment its body leaves (declarationBodyLeft).
     bool m_bDeclaration = false;
 
 private:
+    bool m_bReportLostAnswer = true;
     QString m_sLostAnswerText;
 };
 

@@ -87,11 +87,7 @@ int VornServices_DocumentOptions::callService(VornController* a_pController, boo
                                               QString* a_pLostAnswerText)
 {
     VornServices_DocumentOptions oCall(a_pController, QStringLiteral("/printer/documentsecurity"), a_bRetrieveKey);
-    oCall.m_bReportLostAnswer = a_pLostAnswerText == nullptr;
-    const int nResult = oCall.callServiceImpl();
-    if (nResult == kAnswerLost && a_pLostAnswerText)
-        *a_pLostAnswerText = oCall.lostAnswerText();
-    return nResult;
+    return oCall.callServiceImpl(a_pLostAnswerText);
 }
 
 VornServices_DocumentOptions::VornServices_DocumentOptions(VornController* a_pController, QString a_sPath,

@@ -130,14 +130,14 @@ int VornServices_SaveProfile::callService(VornController* a_pController, QString
 {
     VornServices_SaveProfile oCall(a_pController, QStringLiteral("/printer/saveprofile"), std::move(a_sProfileName),
                                    a_bOverwrite);
-    oCall.m_bReportLostAnswer = false;
-    const int nResult = oCall.callServiceImpl();
+    QString sLostAnswerText;
+    const int nResult = oCall.callServiceImpl(&sLostAnswerText);
     VornController::UnsureProfileSave& rUnsure = a_pController->m_oUnsureProfileSave;
     if (nResult == kAnswerLost) {
         rUnsure.bUnsure = true;
         rUnsure.sName = oCall.m_sProfileName;
         rUnsure.mSent = oCall.m_mSent;
-        emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), oCall.lostAnswerText()));
+        emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), sLostAnswerText));
         return 1;
     }
     if (oCall.m_bAskWhatIsHeld) {

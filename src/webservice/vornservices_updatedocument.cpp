@@ -46,12 +46,8 @@ int VornServices_UpdateDocument::callService(VornController* a_pController, cons
                                              const sContent* a_pContent, QString* a_pLostAnswerText)
 {
     VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
-    oCall.m_bReportLostAnswer = a_pLostAnswerText == nullptr;
     oCall.m_bDeclaration = a_pLostAnswerText != nullptr;
-    const int nResult = oCall.callServiceImpl();
-    if (nResult == kAnswerLost && a_pLostAnswerText)
-        *a_pLostAnswerText = oCall.lostAnswerText();
-    return nResult;
+    return oCall.callServiceImpl(a_pLostAnswerText);
 }
 
 VornServices_UpdateDocument::VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod,

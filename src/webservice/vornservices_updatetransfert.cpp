@@ -12,12 +12,8 @@ namespace kestrane {
 int VornServices_UpdateTransfert::callService(VornTransferController* a_pController, QString& a_rsLostAnswerText)
 {
     VornServices_UpdateTransfert oCall(a_pController);
-    oCall.m_bReportLostAnswer = false;
     oCall.m_bDeclaration = true;
-    const int nResult = oCall.callServiceImpl();
-    if (nResult == kAnswerLost)
-        a_rsLostAnswerText = oCall.lostAnswerText();
-    return nResult;
+    return oCall.callServiceImpl(&a_rsLostAnswerText);
 }
 
 VornServices_UpdateTransfert::VornServices_UpdateTransfert(VornTransferController* a_pController)
