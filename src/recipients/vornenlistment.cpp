@@ -225,11 +225,10 @@ void VornEnlistment::setupUIComponents()
     // with their controls.
     widget(AckMenuButton)->setAccessibleName(tr("Accusé de réception des destinataires"));
     // The menu's choices hang under the button, which makes it no plain
-    // caption for the help beside it: named here after it, with its help.
-    if (auto* pAckInfo = widget<KSHoverLabel>(AckInfo)) {
+    // caption for the help beside it: named here after it (its help is its
+    // description, as for every help mark).
+    if (QWidget* pAckInfo = widget(AckInfo))
         pAckInfo->setAccessibleName(KSAccessibility::helpName(widget(AckMenuButton)->accessibleName()));
-        pAckInfo->setAccessibleDescription(pAckInfo->m_sText.simplified());
-    }
     widget(PrivateAll)->setAccessibleName(tr("Rendre tous les contacts privés"));
     pRightsAll->setAccessibleName(tr("Autoriser tous les destinataires à partager le document"));
     KSAccessibility::exposeRows(pList);

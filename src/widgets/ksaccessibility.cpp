@@ -432,6 +432,11 @@ QString KSAccessibility::helpName(const QString& a_sTitle)
     return a_sTitle.isEmpty() ? tr("Aide") : tr("Aide : %1").arg(a_sTitle);
 }
 
+QString KSAccessibility::plainText(const QString& a_sText)
+{
+    return plain(a_sText);
+}
+
 QString KSAccessibility::nameBeside(const QWidget* a_pControl)
 {
     if (hasOwnText(a_pControl))

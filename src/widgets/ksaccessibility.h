@@ -51,6 +51,9 @@ public:
     static QLabel* captionLabel(const QWidget* a_pControl);
     // The name of a help mark that explains what a_sTitle names.
     static QString helpName(const QString& a_sTitle);
+    // A text as a reader is given it: a rich text's words alone, blanks and
+    // line breaks made single spaces.
+    static QString plainText(const QString& a_sText);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;

@@ -1,9 +1,9 @@
 #include "ksannouncer.h"
 
+#include "ksaccessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QWidget>
 
 namespace kestrane {
@@ -66,8 +66,7 @@ void KSAnnouncer::announce(QWidget* a_pNear, const QString& a_sText, Urgency a_e
     if (!a_pNear)
         return;
     QWidget* pWindow = a_pNear->window();
-    const QString sText = Qt::mightBeRichText(a_sText) ? QTextDocumentFragment::fromHtml(a_sText).toPlainText().simplified()
-                                                       : a_sText.simplified();
+    const QString sText = KSAccessibility::plainText(a_sText);
     if (sText.isEmpty() || !pWindow->isVisible())
         return;
     QWidget* pAnnouncement = pWindow->findChild<Announcement*>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);

@@ -1,24 +1,16 @@
 #include "kshoverlabel.h"
 
+#include "ksaccessibility.h"
 #include "ksannouncer.h"
 #include "ksutilities.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 
 namespace kestrane {
 
 namespace {
-
-QString plainHelp(const QString& a_sText)
-{
-    const QString sText =
-        Qt::mightBeRichText(a_sText) ? QTextDocumentFragment::fromHtml(a_sText).toPlainText() : a_sText;
-    return sText.simplified();
-}
 
 // A help mark as a reader finds it: a button that shows its help, the help
 // as its description.
@@ -35,7 +27,7 @@ public:
     QString text(QAccessible::Text a_eText) const override
     {
         if (a_eText == QAccessible::Description && !mark()->m_sText.isEmpty())
-            return plainHelp(mark()->m_sText);
+            return KSAccessibility::plainText(mark()->m_sText);
         return QAccessibleWidget::text(a_eText);
     }
 
@@ -125,7 +117,7 @@ void KSHoverLabel::toggleHelp()
     showHelp();
     // What the bubble says, which a reader would not otherwise hear.
     if (isEnabled() && isVisible())
-        KSAnnouncer::announce(this, plainHelp(m_sText));
+        KSAnnouncer::announce(this, m_sText);
 }
 
 void KSHoverLabel::showHelp()
