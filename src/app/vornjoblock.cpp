@@ -177,41 +177,19 @@ bool lockWithoutWaiting(int a_nFd)
     return false;
 }
 
-bool writeAll(int a_nFd, const QByteArray& a_oBytes)
-{
-    qint64 nDone = 0;
-    while (nDone < a_oBytes.size()) {
-        const ssize_t nWritten = ::write(a_nFd, a_oBytes.constData() + nDone, size_t(a_oBytes.size() - nDone));
-        if (nWritten < 0 && errno == EINTR)
-            continue;
-        if (nWritten <= 0)
-            return false;
-        nDone += nWritten;
-    }
-    return true;
-}
-
 // A new file of the folder, the user's alone, holding a_oBytes and synced,
 // under a hidden name of its own (a job's lock is never hidden: hidden jobs
 // are not jobs), given in a_rName; false when the folder refuses it.
 bool writeTemporary(int a_nWorking, const QByteArray& a_oBytes, QByteArray& a_rName)
 {
-    int nFd = -1;
-    for (int nTry = 0; nTry < 100 && nFd < 0; ++nTry) {
+    for (int nTry = 0; nTry < 100; ++nTry) {
         a_rName = ".lock-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(g_nNextTemporary++);
-        nFd = ::openat(a_nWorking, a_rName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       S_IRUSR | S_IWUSR);
-        if (nFd < 0 && errno != EEXIST)
+        if (VornSafeFolder::writeNewFile(a_nWorking, a_rName, a_oBytes))
+            return true;
+        if (errno != EEXIST)
             return false;
     }
-    if (nFd < 0)
-        return false;
-    const bool bWritten = writeAll(nFd, a_oBytes) && ::fsync(nFd) == 0;
-    if (::close(nFd) != 0 || !bWritten) {
-        ::unlinkat(a_nWorking, a_rName.constData(), 0);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool existsAt(int a_nWorking, const QByteArray& a_oName)
@@ -224,15 +202,8 @@ bool existsAt(int a_nWorking, const QByteArray& a_oName)
 // under its name, then written and synced, as are the folder's entries.
 Result createInPlace(int a_nWorking, const QByteArray& a_oName, const QByteArray& a_oLock)
 {
-    const int nFd = ::openat(a_nWorking, a_oName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             S_IRUSR | S_IWUSR);
-    if (nFd < 0)
+    if (!VornSafeFolder::writeNewFile(a_nWorking, a_oName, a_oLock))
         return errno == EEXIST || existsAt(a_nWorking, a_oName) ? Result::Taken : Result::Unusable;
-    const bool bWritten = writeAll(nFd, a_oLock) && ::fsync(nFd) == 0;
-    if (::close(nFd) != 0 || !bWritten) {
-        ::unlinkat(a_nWorking, a_oName.constData(), 0);
-        return Result::Unusable;
-    }
     ::fsync(a_nWorking);
     return Result::Locked;
 }

@@ -1,5 +1,7 @@
 #include "vornpendingdeclaration.h"
 
+#include "vornsafefolder.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -42,18 +44,6 @@ bool accountWellFormed(const QByteArray& a_oAccount)
     return true;
 }
 
-bool writeAll(int a_nFd, const QByteArray& a_oData)
-{
-    qint64 nDone = 0;
-    while (nDone < a_oData.size()) {
-        const ssize_t nWritten = ::write(a_nFd, a_oData.constData() + nDone, size_t(a_oData.size() - nDone));
-        if (nWritten <= 0)
-            return false;
-        nDone += nWritten;
-    }
-    return true;
-}
-
 } // namespace
 
 QString nameOf(const QString& a_sBaseName)
@@ -73,16 +63,12 @@ bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContent
     const QByteArray oName = QFile::encodeName(nameOf(a_sBaseName));
     const QByteArray oTemporary = oName + ".new";
     ::unlinkat(a_nWorking, oTemporary.constData(), 0);
-    const int nFd = ::openat(a_nWorking, oTemporary.constData(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (nFd < 0)
-        return false;
     QByteArray oText = oContentName + '\n' + oOwnerKey + '\n';
     if (!oAccount.isEmpty())
         oText += oAccount + '\n';
-    const bool bWritten = writeAll(nFd, oText) && ::fsync(nFd) == 0;
-    if (::close(nFd) != 0 || !bWritten
-        || ::renameat(a_nWorking, oTemporary.constData(), a_nWorking, oName.constData()) != 0) {
+    if (!VornSafeFolder::writeNewFile(a_nWorking, oTemporary, oText))
+        return false;
+    if (::renameat(a_nWorking, oTemporary.constData(), a_nWorking, oName.constData()) != 0) {
         ::unlinkat(a_nWorking, oTemporary.constData(), 0);
         return false;
     }

@@ -453,6 +453,29 @@ QByteArray readSmallFile(int a_nFolder, const char* a_sName)
     return nRead < 0 ? QByteArray() : oBytes;
 }
 
+bool writeNewFile(int a_nFolder, const QByteArray& a_oName, const QByteArray& a_oBytes)
+{
+    const int nFd = ::openat(a_nFolder, a_oName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             S_IRUSR | S_IWUSR);
+    if (nFd < 0)
+        return false;
+    bool bWritten = true;
+    for (int nDone = 0; bWritten && nDone < a_oBytes.size();) {
+        const ssize_t nWritten = ::write(nFd, a_oBytes.constData() + nDone, size_t(a_oBytes.size() - nDone));
+        if (nWritten > 0)
+            nDone += int(nWritten);
+        else if (nWritten == 0 || errno != EINTR)
+            bWritten = false;
+    }
+    bWritten = bWritten && ::fsync(nFd) == 0;
+    if (::close(nFd) == 0 && bWritten)
+        return true;
+    const int nError = errno;
+    ::unlinkat(a_nFolder, a_oName.constData(), 0);
+    errno = nError;
+    return false;
+}
+
 int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault)
 {
     const int nFd = ::openat(a_nParent, a_oName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

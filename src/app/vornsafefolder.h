@@ -43,6 +43,12 @@ int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault);
 // empty when it cannot be opened or read.
 QByteArray readSmallFile(int a_nFolder, const char* a_sName);
 
+// Makes a_oName in the folder a_nFolder, exclusively (an entry of that name,
+// a link too, refuses it) and for the user alone, holding a_oBytes written
+// whole and synced. False when it could not, nothing left under the name,
+// errno telling why (EEXIST: the name is taken).
+bool writeNewFile(int a_nFolder, const QByteArray& a_oName, const QByteArray& a_oBytes);
+
 // How a level of a folder's path is taken when it is reached from the level
 // above: a level above the program's own folders (the user's home, the
 // settings or data location) may be a link, the user's choice; a level of the
