@@ -242,15 +242,18 @@ Result create(int a_nWorking, const QByteArray& a_oName)
     return nError == EEXIST || existsAt(a_nWorking, a_oName) ? Result::Taken : Result::Unusable;
 }
 
-Unreadable unreadable(int a_nWorking, const QByteArray& a_oName)
+Unreadable unreadable(int a_nWorking, const QByteArray& a_oName, qint64* a_pOwner)
 {
     struct stat oNamed;
     if (::fstatat(a_nWorking, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Unreadable::None : Unreadable::Damaged;
     if (!S_ISREG(oNamed.st_mode))
         return Unreadable::NotAFile;
-    if (oNamed.st_uid != ::geteuid())
+    if (oNamed.st_uid != ::geteuid()) {
+        if (a_pOwner)
+            *a_pOwner = qint64(oNamed.st_uid);
         return Unreadable::NotTheUsers;
+    }
     const int nFd = ::openat(a_nWorking, a_oName.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (nFd < 0)
         return errno == ENOENT ? Unreadable::None : Unreadable::Damaged;

@@ -47,8 +47,9 @@ enum class Unreadable {
 // the lock created exclusively under its name, written and synced there.
 Result create(int a_nWorking, const QByteArray& a_oName);
 
-// What is wrong with a lock that is there, if anything.
-Unreadable unreadable(int a_nWorking, const QByteArray& a_oName);
+// What is wrong with a lock that is there, if anything; for NotTheUsers, the
+// account that owns it in *a_pOwner.
+Unreadable unreadable(int a_nWorking, const QByteArray& a_oName, qint64* a_pOwner = nullptr);
 
 // True when the lock names its instance (8 or 16 bytes) and that instance no
 // longer runs.

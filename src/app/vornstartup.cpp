@@ -8,9 +8,7 @@
 
 #include <cstring>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrane {
@@ -217,13 +215,9 @@ QList<UnclaimableJob> unclaimablePrintJobs(const VornSpoolFolder& a_oSpool)
         oJob.file = otherAccountsFile(a_oSpool, sEntry, sBase, &oJob.owner);
         if (oJob.file.isEmpty()) {
             oJob.file = lockNameOf(sBase);
-            oJob.lock = VornJobLock::unreadable(nWorking, QFile::encodeName(oJob.file));
+            oJob.lock = VornJobLock::unreadable(nWorking, QFile::encodeName(oJob.file), &oJob.owner);
             if (oJob.lock == VornJobLock::Unreadable::None)
                 continue;
-            struct stat oLock;
-            if (oJob.lock == VornJobLock::Unreadable::NotTheUsers
-                && ::fstatat(nWorking, QFile::encodeName(oJob.file).constData(), &oLock, AT_SYMLINK_NOFOLLOW) == 0)
-                oJob.owner = qint64(oLock.st_uid);
             oJob.file = QLatin1String("working/") + oJob.file;
         }
         lJobs << oJob;

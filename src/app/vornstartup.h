@@ -50,8 +50,8 @@ QString spoolFolder(const QString& a_sRoot, const QString& a_sUser);
 // is "<base>.info" (a regular file, not a link), its base name all that
 // precedes ".info". A job whose ".info" or ".ps" another account owns (neither
 // the user nor root, whose print back end may write the jobs) is not the
-// user's: it is never claimed (see unclaimablePrintJobs). Returns the job's base name, or an empty text when there
-// is no job to claim. A spool folder that is a link, another user's (root's
+// user's: it is never claimed (see unclaimablePrintJobs). Returns the job's
+// base name, or an empty text when there is no job to claim. A spool folder that is a link, another user's (root's
 // is accepted) or open to others' writing cannot be used, nor a "working"
 // folder that is not the user's alone (one that is the user's is narrowed) or
 // cannot hold a lock: then *a_pUnusableFolder (if given) receives the path of
