@@ -29,10 +29,8 @@ VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pPare
     connect(m_pUi->checkBox, SIGNAL(toggled(bool)), this, SLOT(checkScreen(bool)));
     // The step is left once: the button goes off before the controller moves
     // on, the focus waiting on the window's holder meanwhile.
-    connect(m_pUi->nextStep, &QPushButton::clicked, m_pUi->nextStep, [this] {
-        KSBusyFocus::hold({m_pUi->nextStep});
-        m_pUi->nextStep->setEnabled(false);
-    });
+    connect(m_pUi->nextStep, &QPushButton::clicked, m_pUi->nextStep,
+            [this] { KSBusyFocus::setEnabled({m_pUi->nextStep}, false); });
     connect(m_pUi->nextStep, SIGNAL(clicked()), &m_oController, SLOT(closePrinterRes()));
     connect(m_pUi->morePrinter, SIGNAL(clicked()), this, SLOT(morePrinterSlot()));
     connect(m_pUi->moreTransfer, SIGNAL(clicked()), this, SLOT(moreTransferSlot()));

@@ -180,9 +180,7 @@ bool VornPrinterSecurity::submit()
         return false;
     m_bSubmitted = true;
     // The focus waits on the window's holder until the sending shows.
-    KSBusyFocus::hold({m_pUi->securityContainer, m_pUi->validateButton});
-    m_pUi->securityContainer->setEnabled(false);
-    m_pUi->validateButton->setEnabled(false);
+    KSBusyFocus::setEnabled({m_pUi->securityContainer, m_pUi->validateButton}, false);
     return true;
 }
 

@@ -142,9 +142,7 @@ void VornPrinterSelectFile::validate()
     const QList<QWidget*> lControls{m_pUi->validate, m_pUi->documentTitle, m_pUi->modifyDocument,
                                     m_pUi->cancelModification, m_pUi->profiles};
     // The focus waits on the window's holder until the next step shows.
-    KSBusyFocus::hold(lControls);
-    for (QWidget* pControl : lControls)
-        pControl->setEnabled(false);
+    KSBusyFocus::setEnabled(lControls, false);
     const QString sTitle = m_pUi->documentTitle->text();
     if (m_bNewDocument)
         m_oController.validateDocumentFile(QString(), sTitle);

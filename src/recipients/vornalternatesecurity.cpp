@@ -469,8 +469,7 @@ void VornAlternateSecurity::confirm()
         return;
     m_bConfirmed = true;
     // The focus waits on the window's holder until the next screen shows.
-    KSBusyFocus::hold({m_pUi->validate});
-    m_pUi->validate->setEnabled(false);
+    KSBusyFocus::setEnabled({m_pUi->validate}, false);
     int nMode = 3;
     if (m_pUi->protectVornPass->isChecked())
         nMode = 0;

@@ -370,14 +370,9 @@ void VornDirectory::setControlsEnabled(bool a_bEnabled)
     // disabled, and takes it back once the page is in, so that the next key
     // goes on from there; unless the user has gone elsewhere meanwhile (Tab
     // reaches the filter).
-    if (!a_bEnabled) {
-        KSBusyFocus::hold(lControls);
-        for (QWidget* pWidget : lControls)
-            pWidget->setEnabled(false);
+    KSBusyFocus::setEnabled(lControls, a_bEnabled);
+    if (!a_bEnabled)
         return;
-    }
-    for (QWidget* pWidget : lControls)
-        pWidget->setEnabled(true);
     if (KSBusyFocus::holding(this)) {
         // A page arrow that the new page hides leaves the focus on the page
         // list between the arrows.

@@ -277,8 +277,7 @@ void VornEnlistment::showEvent(QShowEvent*)
     // The body waits for them so that nothing reads the map while the
     // request writes it.
     m_bDirectoriesRequested = true;
-    KSBusyFocus::hold({widget(ScreenContainer)});
-    widget(ScreenContainer)->setEnabled(false);
+    KSBusyFocus::setEnabled({widget(ScreenContainer)}, false);
     startDirectoriesRequest();
 }
 

@@ -164,10 +164,7 @@ void VornEnlistment::openDirectory()
     // goes off once the dialog has the keyboard: the window under it then
     // hands its focus to its holder without a reader hearing it, rather than
     // to REMOVE ALL.
-    const auto holdButton = [pButton] {
-        KSBusyFocus::hold({pButton});
-        pButton->setEnabled(false);
-    };
+    const auto holdButton = [pButton] { KSBusyFocus::setEnabled({pButton}, false); };
     const bool bWatched = isActiveWindow();
     if (bWatched) {
         auto pWatch = std::make_shared<QMetaObject::Connection>();

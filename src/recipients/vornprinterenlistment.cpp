@@ -152,8 +152,7 @@ void VornPrinterEnlistment::sendNow()
         return;
     // The focus waits on the window's holder, not handed on through the
     // screen's controls as they are disabled.
-    KSBusyFocus::hold({this});
-    setEnabled(false);
+    KSBusyFocus::setEnabled({this}, false);
     if (!confirmSubmission(typedAddressQuestion(),
                            tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "
                               "continuer ?"))) {

@@ -89,10 +89,7 @@ void VornAccessTwoFactorTOTP::setInputsEnabled(bool a_bEnabled)
     const QList<QWidget*> lInputs{m_pUi->totp, m_pUi->password, m_pUi->okBtn, m_pUi->cancelBtn, m_pUi->totpProblem};
     // While the request runs the focus waits on the holder; after it, the
     // code is typed again.
-    if (!a_bEnabled)
-        KSBusyFocus::hold(lInputs);
-    for (QWidget* pInput : lInputs)
-        pInput->setEnabled(a_bEnabled);
+    KSBusyFocus::setEnabled(lInputs, a_bEnabled);
     if (a_bEnabled && KSBusyFocus::holding(this))
         m_pUi->totp->setFocus(Qt::OtherFocusReason);
 }

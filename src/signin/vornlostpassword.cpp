@@ -75,10 +75,7 @@ void VornLostPassword::setInputsEnabled(bool a_bEnabled)
     const QList<QWidget*> lInputs{m_pUi->mailEdit, m_pUi->okBtn, m_pUi->cancel};
     // While the request runs the focus waits on the holder, then comes
     // back to the control acted on.
-    if (!a_bEnabled)
-        KSBusyFocus::hold(lInputs);
-    for (QWidget* pInput : lInputs)
-        pInput->setEnabled(a_bEnabled);
+    KSBusyFocus::setEnabled(lInputs, a_bEnabled);
     if (a_bEnabled)
         KSBusyFocus::release(this, m_pUi->mailEdit);
 }

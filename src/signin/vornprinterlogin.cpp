@@ -124,10 +124,7 @@ void VornPrinterLogin::setInputsEnabled(bool a_bEnabled)
                                   m_pUi->createAccount};
     // The focus waits on the holder, not passed on from field to field as
     // each is disabled; a reader hears the wait as the strip shows it.
-    if (!a_bEnabled)
-        KSBusyFocus::hold(lInputs, m_pLoader->message());
-    for (QWidget* pInput : lInputs)
-        pInput->setEnabled(a_bEnabled);
+    KSBusyFocus::setEnabled(lInputs, a_bEnabled, m_pLoader->message());
 }
 
 void VornPrinterLogin::showLoader()

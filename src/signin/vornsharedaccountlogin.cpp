@@ -139,10 +139,7 @@ void VornSharedAccountLogin::setInputsEnabled(bool a_bEnabled)
     const QList<QWidget*> lInputs{m_pUi->code, m_pUi->userList, m_pUi->cancel, m_pUi->login};
     // While the check runs the focus waits on the holder, then comes back
     // to the control acted on.
-    if (!a_bEnabled)
-        KSBusyFocus::hold(lInputs);
-    for (QWidget* pInput : lInputs)
-        pInput->setEnabled(a_bEnabled);
+    KSBusyFocus::setEnabled(lInputs, a_bEnabled);
     if (a_bEnabled)
         KSBusyFocus::release(this, m_pUi->code);
 }

@@ -125,9 +125,7 @@ void VornTransferSelectFile::validate()
         return;
     VornSettings().setValue(kCompressTransfer, m_pUi->compressFiles->isChecked());
     // The focus waits on the window's holder until the next step shows.
-    KSBusyFocus::hold({m_pUi->validate, m_pUi->contentName});
-    m_pUi->validate->setEnabled(false);
-    m_pUi->contentName->setEnabled(false);
+    KSBusyFocus::setEnabled({m_pUi->validate, m_pUi->contentName}, false);
     emit validate(m_pUi->contentName->text());
 }
 

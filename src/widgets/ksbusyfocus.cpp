@@ -139,6 +139,14 @@ void KSBusyFocus::hold(const QList<QWidget*>& a_lDisabled, const QString& a_sWha
     pHolder->setFocus(Qt::OtherFocusReason);
 }
 
+void KSBusyFocus::setEnabled(const QList<QWidget*>& a_lControls, bool a_bEnabled, const QString& a_sWhat)
+{
+    if (!a_bEnabled)
+        hold(a_lControls, a_sWhat);
+    for (QWidget* pControl : a_lControls)
+        pControl->setEnabled(a_bEnabled);
+}
+
 void KSBusyFocus::release(QWidget* a_pWindow, QWidget* a_pInstead)
 {
     Holder* pHolder = holderOf(a_pWindow);

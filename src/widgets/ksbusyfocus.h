@@ -28,6 +28,10 @@ public:
     // holds it for, the wait then is a_lDisabled's too, and the holder is
     // named after this wait.
     static void hold(const QList<QWidget*>& a_lDisabled, const QString& a_sWhat = QString());
+    // Enables or disables a_lControls; before they are disabled, the focus
+    // goes to the holder as hold() sends it (a_sWhat names the wait). The
+    // focus is not given back here: see release().
+    static void setEnabled(const QList<QWidget*>& a_lControls, bool a_bEnabled, const QString& a_sWhat = QString());
     // Once the controls are enabled again: the focus, if the holder of
     // a_pWindow's window still has it, goes back to the control it held it
     // for, else to a_pInstead, else to the next control after it in the Tab
