@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <rapidjson/document.h>
 
@@ -40,6 +41,17 @@ void setProgramIdentity()
     // A test writes its print job whole before any controller reads it: the
     // pause left to a print back end would only cost every controller 20 s.
     kestrane::VornPrinterController::g_nStartPauseMs = 0;
+}
+
+bool installProgramTranslation(QTranslator& a_oTranslator, const QString& a_sLanguage)
+{
+    if (a_sLanguage.isEmpty())
+        return true;
+    if (!a_oTranslator.load(QStringLiteral("vornprinter_") + a_sLanguage,
+                            QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()))
+        return false;
+    QCoreApplication::installTranslator(&a_oTranslator);
+    return true;
 }
 
 void clearSettings()

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QTranslator;
+
 namespace kestrane {
 class VornController;
 }
@@ -28,6 +30,12 @@ constexpr int kSignInMs = 180000;
 // land where the program would put them (inside the test's own HOME), and
 // lets print controllers read their job without the print back end's pause.
 void setProgramIdentity();
+
+// Installs a_oTranslator with the program's translation into a_sLanguage
+// ("en", "es", as the build makes it beside the program); an empty language
+// installs nothing (the program's own French). False when the translation
+// cannot be loaded. Destroying the translator takes it out again.
+bool installProgramTranslation(QTranslator& a_oTranslator, const QString& a_sLanguage);
 
 // Empties the program's settings: their file goes, and the program makes it
 // again, for the user alone, at its next write. The tests write and read the

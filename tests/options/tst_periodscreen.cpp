@@ -222,11 +222,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, shown);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language,
-                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Screen s;
         const QDateTime oStart(QDate(2027, 7, 14), QTime(22, 31));
         s.fixture.controller->m_oPeriodStart = oStart;
@@ -302,11 +298,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, stepped);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language,
-                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         vorntest::AccessibleEvents oEvents;
         Screen s;
         s.open();

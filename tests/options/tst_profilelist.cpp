@@ -741,10 +741,7 @@ private slots:
         QVERIFY(showStep("print"));
         QVERIFY(applyByKeys("Equipe"));
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         QString sAsked;
         {
             auto pWatch = vorntest::whenShown<VornSaveProfile>([&sAsked](VornSaveProfile* a_pDialog) {
@@ -814,10 +811,7 @@ private slots:
         QFETCH(QString, button);
         QVERIFY(saveProfile("Equipe", {"ann@vornfiles.test", "bob@vornfiles.test"}));
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         const bool bShown = showStep(screen) && applyByKeys("Equipe");
         QCoreApplication::removeTranslator(&oTranslator);
         QVERIFY(bShown);

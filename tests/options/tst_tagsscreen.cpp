@@ -116,11 +116,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QStringList, told);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language,
-                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         vorntest::AccessibleEvents oEvents;
         Screen s;
         s.fixture.controller->m_lTags = QStringList{"alpha"};

@@ -247,11 +247,7 @@ private slots:
         QFETCH(QString, ownText);
         QFETCH(QString, chosen);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language,
-                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         WatermarkDriver d;
         d.record() = vorntest::serviceRecord();
         d.open();

@@ -751,10 +751,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, names);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Shown oShown;
         const bool bShown = show(screen, oShown);
         QCoreApplication::removeTranslator(&oTranslator);
@@ -814,10 +811,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, label);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Shown oShown;
         const bool bShown = show(screen, oShown);
         QCoreApplication::removeTranslator(&oTranslator);
@@ -972,10 +966,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, mark);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Shown oShown;
         const bool bShown = show(screen, oShown);
         QCoreApplication::removeTranslator(&oTranslator);

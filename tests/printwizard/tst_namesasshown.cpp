@@ -261,11 +261,7 @@ class Language
 public:
     explicit Language(const QString& a_sLanguage)
     {
-        m_bLoaded = a_sLanguage.isEmpty()
-                    || m_oTranslator.load("vornprinter_" + a_sLanguage,
-                                          QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath());
-        if (!a_sLanguage.isEmpty() && m_bLoaded)
-            QCoreApplication::installTranslator(&m_oTranslator);
+        m_bLoaded = vorntest::installProgramTranslation(m_oTranslator, a_sLanguage);
     }
     ~Language() { QCoreApplication::removeTranslator(&m_oTranslator); }
     Language(const Language&) = delete;

@@ -544,10 +544,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, text);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         auto fFrench = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
         auto pGhostscript = ghostscriptMaking(largePdf());
         QVERIFY(pGhostscript);

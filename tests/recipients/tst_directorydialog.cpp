@@ -89,11 +89,8 @@ private:
     bool showIn(const QString& a_sLanguage)
     {
         QTranslator oTranslator;
-        if (!a_sLanguage.isEmpty()) {
-            if (!oTranslator.load("vornprinter_" + a_sLanguage, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()))
-                return false;
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        if (!vorntest::installProgramTranslation(oTranslator, a_sLanguage))
+            return false;
         m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
         m_pDialog->show();
         QCoreApplication::removeTranslator(&oTranslator);
@@ -380,10 +377,7 @@ private slots:
         QFETCH(QString, all);
         QFETCH(QString, group);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         vorntest::AccessibleEvents oEvents;
         m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
         m_pDialog->show();

@@ -251,11 +251,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, notice);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language,
-                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         const int nRows = rowCount();
         const QString sShown = add("jean dupont");
         QCoreApplication::removeTranslator(&oTranslator);
@@ -443,9 +439,8 @@ private slots:
         QFETCH(QStringList, heard);
         QFETCH(bool, acknowledged);
         QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
             // A screen made in that language.
             cleanup();
             init();
@@ -515,10 +510,7 @@ private slots:
         QFETCH(QString, several);
         QFETCH(QString, removed);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         if (manage)
             m_pScreen->setForManagement();
         vorntest::AccessibleEvents oEvents;

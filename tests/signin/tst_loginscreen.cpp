@@ -500,9 +500,7 @@ private slots:
     void englishTexts()
     {
         QTranslator oTranslator;
-        const QString sFolder = QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath();
-        QVERIFY(oTranslator.load(QStringLiteral("vornprinter_en"), sFolder));
-        QCoreApplication::installTranslator(&oTranslator);
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, QStringLiteral("en")));
         VornPrinterLogin oScreen(*m_pController);
         oScreen.setConnexionMode(0, false);
         QCoreApplication::removeTranslator(&oTranslator);

@@ -146,10 +146,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, ending);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language, QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         QString sShown;
         auto pWatch = whenShown<KSMessageBox>([&sShown](KSMessageBox* a_pBox) {
             sShown = a_pBox->findChild<QLabel*>("message")->text();

@@ -1,6 +1,7 @@
 #include "widgets/ksutilities.h"
 
-#include <QFileInfo>
+#include "common/testsupport.h"
+
 #include <QTranslator>
 #include <QtTest>
 
@@ -65,11 +66,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QStringList, texts);
         QTranslator oTranslator;
-        if (!language.isEmpty()) {
-            QVERIFY(oTranslator.load("vornprinter_" + language,
-                                     QFileInfo(QStringLiteral(VORN_PROGRAM)).absolutePath()));
-            QCoreApplication::installTranslator(&oTranslator);
-        }
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         const QStringList lShown{KSUtilities::formatMemorySize(512), KSUtilities::formatMemorySize(1536),
                                  KSUtilities::formatMemorySize(1572864), KSUtilities::formatDecimalSize(999),
                                  KSUtilities::formatDecimalSize(1500000), KSUtilities::formatDecimalSize(2000000000)};
