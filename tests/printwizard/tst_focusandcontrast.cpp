@@ -371,6 +371,13 @@ private:
         }
     };
 
+    // The screen made in a_sLanguage (the program's French when empty).
+    static bool show(const QString& a_sScreen, Shown& a_rShown, const QString& a_sLanguage)
+    {
+        QTranslator oTranslator;
+        return vorntest::installProgramTranslation(oTranslator, a_sLanguage) && show(a_sScreen, a_rShown);
+    }
+
     static bool show(const QString& a_sScreen, Shown& a_rShown)
     {
         a_rShown.controller.reset(new WizardController(a_rShown.job.folder.path(), a_rShown.job.name));
@@ -750,12 +757,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, control);
         QFETCH(QString, names);
-        QTranslator oTranslator;
-        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Shown oShown;
-        const bool bShown = show(screen, oShown);
-        QCoreApplication::removeTranslator(&oTranslator);
-        QVERIFY(bShown);
+        QVERIFY(show(screen, oShown, language));
         QCoreApplication::processEvents();
         QStringList lNames;
         walkAccessible(QAccessible::queryAccessibleInterface(oShown.top()), [&](QAccessibleInterface* a_pObject) {
@@ -810,12 +813,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, control);
         QFETCH(QString, label);
-        QTranslator oTranslator;
-        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Shown oShown;
-        const bool bShown = show(screen, oShown);
-        QCoreApplication::removeTranslator(&oTranslator);
-        QVERIFY(bShown);
+        QVERIFY(show(screen, oShown, language));
         auto* pCombo = oShown.top()->findChild<QComboBox*>(control);
         QVERIFY(pCombo && pCombo->isVisible());
         QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pCombo);
@@ -965,12 +964,8 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, language);
         QFETCH(QString, mark);
-        QTranslator oTranslator;
-        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         Shown oShown;
-        const bool bShown = show(screen, oShown);
-        QCoreApplication::removeTranslator(&oTranslator);
-        QVERIFY(bShown);
+        QVERIFY(show(screen, oShown, language));
         QWidget* pTop = oShown.top();
         auto* pMark = pTop->findChild<KSHoverLabel*>(mark);
         QVERIFY(pMark && pMark->isVisible() && pMark->isEnabled());
