@@ -111,6 +111,18 @@ int ServiceFront::forwarded(const QString& a_sPath)
     return nCount;
 }
 
+int ServiceFront::taken(const QString& a_sPath, const QString& a_sRule)
+{
+    int nCount = 0;
+    for (const QJsonValue& oEntry : log()) {
+        const QJsonObject oRequest = oEntry.toObject();
+        nCount += oRequest.value(QStringLiteral("path")).toString() == a_sPath
+                  && (a_sRule.isEmpty() || oRequest.value(QStringLiteral("rule")).toString() == a_sRule)
+                  && oRequest.value(QStringLiteral("status")).toInt(-1) == 0;
+    }
+    return nCount;
+}
+
 QJsonObject ServiceFront::control(const QString& a_sName, const QJsonObject& a_oBody)
 {
     return postJson(QNetworkRequest(QUrl(baseUrl() + QStringLiteral("/_front/") + a_sName)), a_oBody);

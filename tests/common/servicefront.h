@@ -53,6 +53,9 @@ public:
     QJsonArray log();
     // How many requests of exactly that path the front forwarded.
     int forwarded(const QString& a_sPath);
+    // How many of them the service took (answered with status 0), under the
+    // rule a_sRule ("hold", "drop"…) when one is given.
+    int taken(const QString& a_sPath, const QString& a_sRule = QString());
 
 private:
     QJsonObject control(const QString& a_sName, const QJsonObject& a_oBody = {});

@@ -701,15 +701,7 @@ private slots:
         QVERIFY(oFront.holdAnswers(sDeclaration, 120));
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         // The service took it; its answer waits in the front.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const QJsonValue& oEntry : oFront.log())
-                    if (oEntry.toObject().value("path").toString() == sDeclaration
-                        && oEntry.toObject().value("status").toInt(-1) == 0)
-                        return true;
-                return false;
-            }(),
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(oFront.taken(sDeclaration) > 0, 30000);
 
         QString sAsked;
         auto pWatch = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {

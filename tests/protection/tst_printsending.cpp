@@ -286,14 +286,7 @@ private:
     void interruptedInChild(const vorntest::PrintJob& a_oJob, QString& a_rsNamed)
     {
         // Declarations the service took whose answers the front held.
-        const auto heldDeclarations = [this] {
-            int nHeld = 0;
-            for (const QJsonValue& oEntry : m_oFront.log())
-                nHeld += oEntry.toObject().value("path").toString() == "/v1/printer/updatedocument"
-                         && oEntry.toObject().value("rule").toString() == "hold"
-                         && oEntry.toObject().value("status").toInt(-1) == 0;
-            return nHeld;
-        };
+        const auto heldDeclarations = [this] { return m_oFront.taken("/v1/printer/updatedocument", "hold"); };
         const int nHeld = heldDeclarations();
         QVERIFY(m_oFront.holdAnswers("/v1/printer/updatedocument", 120));
         QProcess oChild;

@@ -1547,15 +1547,7 @@ private slots:
         // Shown, the progress screen starts the sending.
         pController->m_pWindow->setScreen(pOutput);
         // The service took it; its answer waits in the front.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const QJsonValue& oEntry : oFront.log())
-                    if (oEntry.toObject().value("path").toString() == sDeclaration
-                        && oEntry.toObject().value("status").toInt(-1) == 0)
-                        return true;
-                return false;
-            }(),
-            90000);
+        QTRY_VERIFY_WITH_TIMEOUT(oFront.taken(sDeclaration) > 0, 90000);
 
         QString sAsked;
         auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
