@@ -425,10 +425,12 @@ private:
     QString m_sHeldDownloadError;
 
 protected:
-    // Runs a mode's quit question (its answer returned). One box at a time:
-    // a download failure that comes meanwhile is told once the user has
-    // chosen to stay, and not at all when he quits.
-    int askToQuit(KSMessageBoxYN& a_oQuestion);
+    // Runs a mode's quit question (its answer returned). A declaration goes
+    // on behind it: whenever its outcome becomes unknown or known, the
+    // question takes the text a_fText gives for that moment. One box at a
+    // time: a download failure that comes meanwhile is told once the user
+    // has chosen to stay, and not at all when he quits.
+    int askToQuit(KSMessageBoxYN& a_oQuestion, const std::function<QString()>& a_fText);
 
     // The dialogs that the sign-in worker waits for; a test can replace them.
     virtual void runContentPasswordDialog();

@@ -131,11 +131,14 @@ void VornController::updateDownloadError(const QString& a_sReason)
     emit connectUserDoneSig();
 }
 
-int VornController::askToQuit(KSMessageBoxYN& a_oQuestion)
+int VornController::askToQuit(KSMessageBoxYN& a_oQuestion, const std::function<QString()>& a_fText)
 {
+    const QMetaObject::Connection oUncertain = connect(this, &VornController::declarationUncertaintyChanged,
+                                                       &a_oQuestion, [&a_oQuestion, a_fText] { a_oQuestion.setText(a_fText()); });
     m_bQuitAsked = true;
     const int nAnswer = a_oQuestion.exec();
     m_bQuitAsked = false;
+    disconnect(oUncertain);
     if (m_bDownloadErrorHeld) {
         m_bDownloadErrorHeld = false;
         const QString sReason = m_sHeldDownloadError;

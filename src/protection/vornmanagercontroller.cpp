@@ -281,12 +281,7 @@ void VornManagerController::closeVornPrinter(bool a_bForce)
         oQuestion.setSafeAnswerNo();
         // An update goes on behind the question: its body may leave, or the
         // service say what became of it, meanwhile.
-        const QMetaObject::Connection oUncertain =
-            connect(this, &VornController::declarationUncertaintyChanged, &oQuestion,
-                    [this, &oQuestion] { oQuestion.setText(quitQuestion()); });
-        const int nAnswer = askToQuit(oQuestion);
-        disconnect(oUncertain);
-        if (nAnswer != QDialog::Accepted)
+        if (askToQuit(oQuestion, [this] { return quitQuestion(); }) != QDialog::Accepted)
             return;
     }
     VornController::closeVornPrinter(a_bForce);

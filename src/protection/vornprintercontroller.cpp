@@ -742,14 +742,11 @@ void VornPrinterController::closeVornPrinter(bool a_bForce)
         oQuestion.setSafeAnswerNo();
         // The sending goes on behind the question: it may end meanwhile, or
         // its declaration leave, or the service say what became of it.
-        const auto retell = [this, &oQuestion, &bToldKept] { oQuestion.setText(quitQuestion(&bToldKept)); };
-        const QMetaObject::Connection oEnded =
-            connect(this, &VornPrinterController::vornFinalizationDone, &oQuestion, retell);
-        const QMetaObject::Connection oUncertain =
-            connect(this, &VornController::declarationUncertaintyChanged, &oQuestion, retell);
-        const int nAnswer = askToQuit(oQuestion);
+        const auto text = [this, &bToldKept] { return quitQuestion(&bToldKept); };
+        const QMetaObject::Connection oEnded = connect(this, &VornPrinterController::vornFinalizationDone, &oQuestion,
+                                                       [&oQuestion, text] { oQuestion.setText(text()); });
+        const int nAnswer = askToQuit(oQuestion, text);
         disconnect(oEnded);
-        disconnect(oUncertain);
         if (nAnswer != QDialog::Accepted)
             return;
     }

@@ -291,14 +291,11 @@ void VornTransferController::closeVornPrinter(bool a_bForce)
         // The sending goes on behind the question and may end meanwhile (the
         // question then says that quitting loses nothing), or its declaration
         // leave, or the service say what became of it.
-        const auto retell = [this, &oQuestion] { oQuestion.setText(quitQuestion()); };
-        const QMetaObject::Connection oEnded =
-            connect(this, &VornTransferController::vornTransferDone, &oQuestion, retell);
-        const QMetaObject::Connection oUncertain =
-            connect(this, &VornController::declarationUncertaintyChanged, &oQuestion, retell);
-        const int nAnswer = askToQuit(oQuestion);
+        const auto text = [this] { return quitQuestion(); };
+        const QMetaObject::Connection oEnded = connect(this, &VornTransferController::vornTransferDone, &oQuestion,
+                                                       [&oQuestion, text] { oQuestion.setText(text()); });
+        const int nAnswer = askToQuit(oQuestion, text);
         disconnect(oEnded);
-        disconnect(oUncertain);
         if (nAnswer != QDialog::Accepted) {
             if (bWalking)
                 startWalk();
