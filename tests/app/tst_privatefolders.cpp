@@ -1407,7 +1407,9 @@ private slots:
                 || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
                 return QByteArray("no namespace");
             QString sRefusal;
-            return QByteArray(VornSettingsFile::keepPrivate(&sRefusal) ? "kept" : "refused: ") + sRefusal.toUtf8();
+            // The refusal is read once the check has written it.
+            const bool bKept = VornSettingsFile::keepPrivate(&sRefusal);
+            return QByteArray(bKept ? "kept" : "refused: ") + sRefusal.toUtf8();
         });
         if (oAnswer == "no namespace")
             QSKIP("no mount namespace here");
