@@ -81,6 +81,13 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 // outside: OutsideMap.
 Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder);
 
+// Whether what a_nOwner owns is the user's or the superuser's: the user's
+// id, root's, or, in a user namespace that does not map the overflow id (a
+// sandbox that maps the user alone), that id, as which every owner outside
+// the sandbox shows there, root's files first; no process inside can have
+// it. Everywhere else the overflow id is an account like another.
+bool ownedByTheUserOrRoot(uid_t a_nOwner);
+
 // Why what belongs to a_nOwner, not the user, is refused: OutsideMap when
 // a_nOwner is the overflow id in a user namespace that leaves ids out (the
 // owner cannot be known from inside), OtherOwner otherwise.

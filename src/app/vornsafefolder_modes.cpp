@@ -19,7 +19,7 @@ Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder)
     // the overflow id is nobody's inside (a sandbox that maps the user
     // alone, where / itself shows so); where it is also an account of the
     // namespace (a container that maps a range), it could be anyone.
-    if (a_rInfo.st_uid != ::geteuid() && a_rInfo.st_uid != 0 && !isUnmappedOwner(a_rInfo.st_uid))
+    if (!ownedByTheUserOrRoot(a_rInfo.st_uid))
         return otherOwnerFault(a_rInfo.st_uid);
     if (a_bFolder && (a_rInfo.st_mode & S_ISVTX) != 0)
         return Fault::None;

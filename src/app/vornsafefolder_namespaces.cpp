@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace kestrane {
 namespace VornSafeFolder {
@@ -69,6 +70,11 @@ bool mayBeOutsideTheMap(uid_t a_nOwner)
 }
 
 } // namespace
+
+bool ownedByTheUserOrRoot(uid_t a_nOwner)
+{
+    return a_nOwner == ::geteuid() || a_nOwner == 0 || isUnmappedOwner(a_nOwner);
+}
 
 Fault otherOwnerFault(uid_t a_nOwner)
 {

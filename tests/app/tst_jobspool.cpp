@@ -43,6 +43,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
@@ -335,6 +336,54 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
     std::exit(nCode);
 }
 
+// An id of no account's, for the user of a sandbox: no file of the machine
+// is its own, and it is not the overflow id, which such a sandbox leaves
+// unmapped.
+constexpr uid_t kSandboxUser = 54321;
+
+// Writes a_oText into the file a_pPath that is there already (one of /proc).
+bool writeInto(const char* a_pPath, const QByteArray& a_oText)
+{
+    const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
+    const bool bWritten = nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
+    if (nFile >= 0)
+        ::close(nFile);
+    return bWritten;
+}
+
+// One scenario in a sandbox that maps its user alone (as bwrap
+// --unshare-user, or unshare -U as a user, makes one): a process of
+// kSandboxUser in a user namespace of its own that maps that id alone, where
+// every other owner, root's first, shows as the overflow id. Its ids cannot
+// be taken back for the leak check, which would read its suppressions from a
+// checkout the sandbox's user may not reach: it ends without it. Exit code
+// 123 when the machine gives no user namespace.
+[[noreturn]] void runInSandbox(int a_nArgc, char** a_pArgv, const QByteArray& a_oName,
+                               const QByteArray& a_oArgument, const QByteArray& a_oHome)
+{
+    const QByteArray oMap = QByteArray::number(kSandboxUser) + ' ' + QByteArray::number(kSandboxUser) + " 1\n";
+    // A process that changed its ids may not write its own maps until it
+    // says it may be dumped again.
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kSandboxUser, kSandboxUser, kSandboxUser) != 0
+        || ::setresuid(kSandboxUser, kSandboxUser, kSandboxUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0)
+        ::_exit(120);
+    if (::unshare(CLONE_NEWUSER) != 0 || !writeInto("/proc/self/uid_map", oMap)
+        || !writeInto("/proc/self/setgroups", "deny") || !writeInto("/proc/self/gid_map", oMap))
+        ::_exit(123);
+    ::setenv("HOME", a_oHome.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
+    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
+    int nCode = 121;
+    {
+        QApplication oApplication(a_nArgc, a_pArgv);
+        vorntest::setProgramIdentity();
+        nCode = childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
+    }
+    ::_exit(nCode);
+}
+
 // The launcher's loop: a scenario asked (its name, argument and home), the
 // child's process id given back at once, then its exit code (-1 when it did
 // not exit). It ends when the test program does.
@@ -347,6 +396,8 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
         const pid_t nChild = ::fork();
         if (nChild == 0) {
             ::close(a_nSocket);
+            if (oName.startsWith("sandbox:"))
+                runInSandbox(a_nArgc, a_pArgv, oName, oArgument, oHome);
             runAsOtherUser(a_nArgc, a_pArgv, oName, oArgument, oHome);
         }
         const qint64 nPid = nChild;
@@ -1353,6 +1404,40 @@ private slots:
         QCOMPARE(filesOf(sSpool + "/working"), (QStringList{"a-root.lock", "b-user.lock"}));
     }
 
+    // In a sandbox that maps the user alone (Flatpak-style, bwrap
+    // --unshare-user, unshare -U as a user), the files that the print back
+    // end wrote as root show as the overflow id: they are root's there, as
+    // the folders above are taken to be, and their job is claimed with the
+    // user's own. Outside a sandbox that id is an account like another
+    // (jobOwnersOfAnotherUser refuses a third account's job).
+    void jobOwnersInASandbox()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser gives files to an id of no account");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
+        QTemporaryDir oRoot;
+        QTemporaryDir oHome;
+        QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(oHome.path()).constData(), kSandboxUser, kSandboxUser), 0);
+        const QString sSpool = oRoot.filePath("spool");
+        const QByteArray oSpool = QFile::encodeName(sSpool);
+        QCOMPARE(::mkdir(oSpool.constData(), 0700), 0);
+        QCOMPARE(::chown(oSpool.constData(), kSandboxUser, kSandboxUser), 0);
+        makeJob(sSpool, "a-root", "Le sien");
+        makeJob(sSpool, "b-user", "Le mien");
+        for (const char* sFile : {"/a-root.info", "/a-root.ps"})
+            QCOMPARE(::chmod((oSpool + sFile).constData(), 0644), 0);
+        for (const char* sFile : {"/b-user.info", "/b-user.ps"})
+            QCOMPARE(::chown((oSpool + sFile).constData(), kSandboxUser, kSandboxUser), 0);
+
+        const int nCode = childOfOtherUser("sandbox:owners", sSpool, oHome.path());
+        if (nCode == 123)
+            QSKIP("no user namespace here");
+        QCOMPARE(nCode, 0);
+        QCOMPARE(filesOf(sSpool + "/working"), (QStringList{"a-root.lock", "b-user.lock"}));
+    }
+
     // A job whose description could not be removed when it closed stays
     // held: no later start claims it and sends it again, and its files stay;
     // the user is told which files are left, once.
@@ -1582,8 +1667,29 @@ int jobOwners(const QString& a_sSpool)
     return 0;
 }
 
+// In a sandbox that maps the user alone: root's job and the user's are
+// claimed, and nothing is named as another account's.
+int sandboxJobOwners(const QString& a_sSpool)
+{
+    VornSpoolFolder oSpool(a_sSpool);
+    const QStringList lClaims{VornStartup::claimPrintJob(oSpool), VornStartup::claimPrintJob(oSpool),
+                              VornStartup::claimPrintJob(oSpool)};
+    if (lClaims != QStringList{"a-root", "b-user", QString()}) {
+        qWarning("claimed: %s", qPrintable(lClaims.join(',')));
+        return 2;
+    }
+    const QList<VornStartup::UnclaimableJob> lRefused = VornStartup::unclaimablePrintJobs(oSpool);
+    if (!lRefused.isEmpty()) {
+        qWarning("refused: %s of %lld", qPrintable(lRefused.first().file), lRefused.first().owner);
+        return 3;
+    }
+    return 0;
+}
+
 int childScenario(const QString& a_sName, const QString& a_sArgument)
 {
+    if (a_sName == QLatin1String("sandbox:owners"))
+        return sandboxJobOwners(a_sArgument);
     if (a_sName.startsWith(QLatin1String("refused:")))
         return refusedFolder(VornSafeFolder::Fault(a_sName.section(':', 1).toInt()), a_sArgument);
     if (a_sName == QLatin1String("notRemoved"))
