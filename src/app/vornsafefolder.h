@@ -43,11 +43,21 @@ int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault);
 // empty when it cannot be opened or read.
 QByteArray readSmallFile(int a_nFolder, const char* a_sName);
 
+// How writeNewFile may make its file: without a name until it is whole, or,
+// where the file system makes no file without a name, under its name from
+// the start (Unnamed refuses that, EOPNOTSUPP, for a caller with a way of
+// its own there).
+enum class NewFile { UnnamedOrNamed, Unnamed };
+
 // Makes a_oName in the folder a_nFolder, exclusively (an entry of that name,
 // a link too, refuses it) and for the user alone, holding a_oBytes written
-// whole and synced. False when it could not, nothing left under the name,
-// errno telling why (EEXIST: the name is taken).
-bool writeNewFile(int a_nFolder, const QByteArray& a_oName, const QByteArray& a_oBytes);
+// whole and synced. The file is written without a name (O_TMPFILE) and
+// linked to a_oName once synced: the name never shows it empty or cut short,
+// and a process that ends on the way leaves nothing behind. False when it
+// could not, nothing left under the name, errno telling why (EEXIST: the
+// name is taken).
+bool writeNewFile(int a_nFolder, const QByteArray& a_oName, const QByteArray& a_oBytes,
+                  NewFile a_eWay = NewFile::UnnamedOrNamed);
 
 // How a level of a folder's path is taken when it is reached from the level
 // above: a level above the program's own folders (the user's home, the

@@ -35,12 +35,18 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sched.h>
@@ -49,6 +55,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -248,6 +255,64 @@ QList<qreal> processLaidOut(const QLabel* a_pLabel, const QString& a_sDigits)
 }
 
 int childScenario(const QString& a_sName, const QString& a_sArgument);
+
+// A filter of this process's system calls for a claim (claimUnderFilter):
+// with a_bEndAtLink, the process ends as a file is linked to a name; without,
+// a file made without a name (O_TMPFILE) is refused as a file system without
+// them refuses it. False when the kernel takes no such filter here.
+bool filterClaim(bool a_bEndAtLink)
+{
+#if defined(__x86_64__)
+    const __u32 nArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    const __u32 nArchitecture = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    // openat's flags, its third argument, whose low half comes first.
+    const __u32 nFlags = offsetof(struct seccomp_data, args) + 2 * sizeof(__u64);
+    struct sock_filter aEndAtLink[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_filter aNoUnnamedFiles[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nFlags),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __u32(O_TMPFILE & ~O_DIRECTORY), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog oProgram = {static_cast<unsigned short>(std::size(aNoUnnamedFiles)), aNoUnnamedFiles};
+    if (a_bEndAtLink)
+        oProgram = {static_cast<unsigned short>(std::size(aEndAtLink)), aEndAtLink};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &oProgram) == 0;
+}
+
+// What the test program does when it is started with "--claim-under-filter
+// FILTER SPOOL": claims a job of the folder SPOOL under the filter FILTER
+// ("ends at the link" or "no unnamed files", see filterClaim) and prints
+// what it claimed, then the lock it should have written (in hexadecimal). A
+// process of its own, so that it may end where the filter ends it. 2 when
+// the filter could not be set.
+int claimUnderFilter(const char* a_pFilter, const char* a_pSpool)
+{
+    if (!filterClaim(std::strcmp(a_pFilter, "ends at the link") == 0))
+        return 2;
+    const QByteArray oClaimed = VornStartup::claimPrintJob(QFile::decodeName(a_pSpool)).toUtf8() + '\n'
+                                + lockBytes(::getpid()).toHex();
+    std::fwrite(oClaimed.constData(), 1, size_t(oClaimed.size()), stdout);
+    return 0;
+}
 
 // The scenarios that the other user runs with the program's classes need a
 // process of their own. The test program cannot be run again as that user:
@@ -812,6 +877,45 @@ private slots:
         QCOMPARE(fLockEvents(), QStringList{"replaced"});
         QCOMPARE(vorntest::readFile(sLock), QByteArray("closed\n"));
         QCOMPARE(filesOf(sWorking), QStringList{"job.lock"});
+    }
+
+    // A claim that ends as its lock is about to take the lock's name (a
+    // crash, a SIGKILL or a power cut at that moment, made sure here by a
+    // filter that ends the process at the link) leaves nothing in "working":
+    // the lock has no name until it takes its own, and the job is claimed at
+    // the next start. Where the file system makes no file without a name
+    // (refused here by a filter), the lock is still made, whole.
+    void claimEndedAsItsLockIsLinked_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("ended as the lock is linked") << "ends at the link";
+        QTest::newRow("no file without a name") << "no unnamed files";
+    }
+
+    void claimEndedAsItsLockIsLinked()
+    {
+        QFETCH(QString, filter);
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        const QString sWorking = oSpool.filePath("working");
+        QProcess oClaim;
+        oClaim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        oClaim.start(QCoreApplication::applicationFilePath(), {"--claim-under-filter", filter, oSpool.path()});
+        QVERIFY(oClaim.waitForFinished(120000));
+        if (oClaim.exitStatus() == QProcess::NormalExit && oClaim.exitCode() == 2)
+            QSKIP("no system call filter here");
+        if (filter == "ends at the link") {
+            QCOMPARE(oClaim.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(filesOf(sWorking), QStringList());
+            QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
+            return;
+        }
+        QCOMPARE(oClaim.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(oClaim.exitCode(), 0);
+        const QList<QByteArray> lSaid = oClaim.readAllStandardOutput().split('\n');
+        QCOMPARE(lSaid.value(0), QByteArray("job"));
+        QCOMPARE(filesOf(sWorking), QStringList{"job.lock"});
+        QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")).toHex(), lSaid.value(1));
     }
 
     // A job's title is outside text: whatever it holds, the held-job notice
@@ -1703,6 +1807,8 @@ int childScenario(const QString& a_sName, const QString& a_sArgument)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--claim-under-filter") == 0)
+        return claimUnderFilter(argv[2], argv[3]);
     startLauncher(argc, argv);
     QApplication oApplication(argc, argv);
     oApplication.setAttribute(Qt::AA_Use96Dpi, true);
