@@ -67,11 +67,13 @@ enum class Level { Above, Own };
 
 // Whether the group a_nGroup surely holds no one but the user (and the
 // superuser): only the user's own per-user group is, the user's primary
-// group, named as the user, that lists no other member, that has no other
-// entry of its id in the group list (an alias) and that no other account has
-// as its own. Any other group may hold members that cannot be seen from here
-// (accounts of a directory that cannot be listed, members given in the
-// shadow group file).
+// group, named as the user, that lists no other member than the user and
+// root, that has no other entry of its id in the group list (an alias) and
+// that no other account has as its own. Any other group may hold members
+// that cannot be seen from here (accounts of a directory that cannot be
+// listed, members given in the shadow group file). The run command's spool
+// set-up judges a group by the same rule (ARCHITECTURE.md, "The user
+// alone"; its cases: tests/tools/useralone-cases.txt).
 bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 
 // Who else than the user and the superuser could change what lies in a
@@ -115,7 +117,9 @@ bool hasAccessLists(int a_nFd, bool a_bFolder);
 // made in it, only what gives the user alone access stays: the named
 // entries of the user, of root and of the user's own group (a print back
 // end may rely on one), with no right left to the owning group or the
-// others; a list with no such entry goes. False when it could not be done.
+// others; a list with no such entry goes. The run command's spool set-up
+// narrows a default list by the same rule (ARCHITECTURE.md, "The user
+// alone"). False when it could not be done.
 bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder);
 
 // Opens a_oName inside the folder a_nParent as a folder (close-on-exec). When
