@@ -28,9 +28,15 @@
 # A default ACL of the folder above (the root's) applies to the folders made
 # in it whatever the umask, and theirs to what is written into them. Each
 # folder is made with the mode of the user alone, which masks every entry it
-# receives from the moment it exists, and the entries that name someone else
-# (its own, and those of its default ACL) are removed before anything is
-# written into it; a default ACL entry that names the user is kept.
+# receives from the moment it exists, and the entries that let someone else
+# in (its own, and those of its default ACL) are removed before anything is
+# written into it; a default ACL entry that names the user, root or the
+# user's own group is kept.
+#
+# What is the user's alone (a group, a default ACL's entry) is judged by the
+# program's rule, written down once in ARCHITECTURE.md ("The user alone");
+# tests/tools/useralone-cases.txt holds its cases, which the tests of both
+# check.
 #
 # The tools' answers are read in the C locale, or as numbers: the words they
 # print follow the user's language.
@@ -85,15 +91,16 @@ set_up_inside() {
 # narrow_acl NAME, run in the folder (narrowed to mode 700): removes from its
 # ACL every entry that lets someone else than the user in, or would let them
 # into what is made in it (its default ACL): another user, a group that is
-# not surely the user's alone, and the rights of others; otherwise says why,
-# naming the folder NAME. A folder without an ACL is left as it is.
+# not surely the user's alone, and the rights of the owning group and of
+# others (what is made there is owned by the group of whoever makes it, not
+# by the folder's); otherwise says why, naming the folder NAME. A folder
+# without an ACL is left as it is.
 narrow_acl() {
   # ls marks a folder that has an ACL, its own or a default one, with a "+"
   # after its mode.
   # shellcheck disable=SC2012
   [ "$(LC_ALL=C ls -ld . | cut -c11)" = "+" ] || return 0
   if defaults=$(LC_ALL=C getfacl --default -cpnE . 2>/dev/null); then
-    group=$(LC_ALL=C stat -c %g .)
     kept=""
     narrowed=""
     for entry in $defaults; do
@@ -102,10 +109,10 @@ narrow_acl() {
       case "$entry" in
         # The mask follows from the entries kept.
         mask::*) continue ;;
-        user::* | user:"$(id -u)":*) ;;
+        user::* | user:"$(id -u)":* | user:0:*) ;;
         user:*) narrowed=1; continue ;;
         group::---) ;;
-        group::*) group_alone "$group" || { narrowed=1; entry=group::---; } ;;
+        group::*) narrowed=1; entry=group::--- ;;
         group:*) group_alone "$who" || { narrowed=1; continue; } ;;
         other::---) ;;
         other::*) narrowed=1; entry=other::--- ;;
@@ -211,16 +218,31 @@ group_writers() {
   done
 }
 
-# group_alone GROUP: true when the group surely holds the user alone: the
-# user's own group, named as the user, with nobody listed in it, no other
-# name for its id and no other account having it as its own. Every entry of
-# the id is read (a look-up by id gives the first alone, and another name of
-# the same id may list other members); the same entry seen twice, from two
-# sources of the group database, counts once.
+# group_alone GROUP: true when the group surely holds the user alone
+# (ARCHITECTURE.md, "The user alone"): the user's own group (his group in the
+# account list, whatever group the shell runs in), every entry of its id
+# named as the user and listing nobody but the user and root, and no other
+# account having it as its own. Every entry of the id is read (a look-up by
+# id gives the first alone, and another name of the same id may list other
+# members); the same entry seen twice, from two sources of the group
+# database, counts once. A member is the account of that name (as a look-up
+# by name finds it first), whatever its name looks like.
 group_alone() {
-  [ "$1" = "$(id -g)" ] || return 1
+  [ "$1" = "$(LC_ALL=C getent passwd "$(id -u)" | cut -d: -f4)" ] || return 1
   entries=$({ LC_ALL=C getent group "$1"; LC_ALL=C getent group; } 2>/dev/null |
-    awk -F: -v group="$1" '$3 == group { print $1 ":" $4 }' | sort -u)
-  [ "$entries" = "$(id -un):" ] || return 1
-  [ -z "$(LC_ALL=C getent passwd | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
+    awk -F: -v group="$1" '$3 == group { print $1 ":" $4 }' | LC_ALL=C sort -u)
+  [ -n "$entries" ] || return 1
+  [ -z "$(printf '%s\n' "$entries" | awk -F: -v me="$(id -un)" '$1 != me')" ] || return 1
+  account_list=$(LC_ALL=C getent passwd)
+  members=$(printf '%s\n' "$entries" | cut -d: -f2 | tr ',' '\n' | LC_ALL=C sort -u)
+  while IFS= read -r member; do
+    [ -n "$member" ] || continue
+    case "$(printf '%s\n' "$account_list" | name=$member awk -F: '$1 == ENVIRON["name"] { print $3; exit }')" in
+      "$(id -u)" | 0) ;;
+      *) return 1 ;;
+    esac
+  done <<MEMBERS
+$members
+MEMBERS
+  [ -z "$(printf '%s\n' "$account_list" | awk -F: -v group="$1" -v me="$(id -u)" '$4 == group && $3 != me && $3 != 0')" ]
 }

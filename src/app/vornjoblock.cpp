@@ -225,11 +225,20 @@ Result create(int a_nWorking, const QByteArray& a_oName)
 {
     // The lock is this user's alone: whoever could open it could hold it.
     const QByteArray oLock = ownLockBytes();
+    // Exclusive, as a link never replaces a name: of two instances racing
+    // for one job, only one wins.
+    if (VornSafeFolder::writeNewFile(a_nWorking, a_oName, oLock, VornSafeFolder::NewFile::Unnamed)) {
+        ::fsync(a_nWorking);
+        return Result::Locked;
+    }
+    if (errno != EOPNOTSUPP)
+        return errno == EEXIST || existsAt(a_nWorking, a_oName) ? Result::Taken : Result::Unusable;
+    // A file system that makes no file without a name: the lock is written
+    // under a hidden name of its own first (which a process that ends before
+    // the link leaves there).
     QByteArray oTemporary;
     if (!writeTemporary(a_nWorking, oLock, oTemporary))
         return existsAt(a_nWorking, a_oName) ? Result::Taken : Result::Unusable;
-    // Exclusive, as a link never replaces a name: of two instances racing
-    // for one job, only one wins.
     const int nLinked = ::linkat(a_nWorking, oTemporary.constData(), a_nWorking, a_oName.constData(), 0);
     const int nError = errno;
     ::unlinkat(a_nWorking, oTemporary.constData(), 0);

@@ -41,9 +41,12 @@ enum class Unreadable {
 // Creates the lock exclusively, readable by the user only, with this
 // process's id: Locked, Taken when the lock already exists (a link too),
 // Unusable when the folder refuses the file. The lock is written and synced
-// under a name of its own, then linked to its name (which fails when the
-// name is taken), and the folder is synced: no one ever sees it empty or
-// half-written, a power cut included. A file system without hard links gets
+// without a name (VornSafeFolder::writeNewFile), then linked to its name
+// (which fails when the name is taken), and the folder is synced: no one
+// ever sees it empty or half-written, a power cut included, and an instance
+// that ends before the link leaves nothing. A file system that makes no file
+// without a name gets it written under a hidden name of its own
+// (".lock-<pid>-<n>") and linked the same way; one without hard links gets
 // the lock created exclusively under its name, written and synced there.
 Result create(int a_nWorking, const QByteArray& a_oName);
 
@@ -70,9 +73,9 @@ bool takeOver(int a_nWorking, const QByteArray& a_oName);
 // Replaces this process's own lock by the "closed" one, for a job whose files
 // could not be removed when it closed: it is never judged stale, so no later
 // start takes the job over and sends it again; it stays held until someone
-// removes the lock. The new lock is written and synced under a name of its
-// own, then renamed over the lock, so that the name always holds one or the
-// other whole. False when the lock is not this process's regular file.
+// removes the lock. The new lock is written and synced, given a hidden name
+// of its own once whole, then renamed over the lock, so that the name
+// always holds one or the other whole. False when the lock is not this process's regular file.
 bool keepForGood(int a_nWorking, const QByteArray& a_oName);
 
 // On SIGTERM (and SIGINT, SIGHUP) the process gives the job back: it removes

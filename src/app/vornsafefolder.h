@@ -43,11 +43,21 @@ int openFolder(int a_nParent, const QByteArray& a_oName, Fault& a_eFault);
 // empty when it cannot be opened or read.
 QByteArray readSmallFile(int a_nFolder, const char* a_sName);
 
+// How writeNewFile may make its file: without a name until it is whole, or,
+// where the file system makes no file without a name, under its name from
+// the start (Unnamed refuses that, EOPNOTSUPP, for a caller with a way of
+// its own there).
+enum class NewFile { UnnamedOrNamed, Unnamed };
+
 // Makes a_oName in the folder a_nFolder, exclusively (an entry of that name,
 // a link too, refuses it) and for the user alone, holding a_oBytes written
-// whole and synced. False when it could not, nothing left under the name,
-// errno telling why (EEXIST: the name is taken).
-bool writeNewFile(int a_nFolder, const QByteArray& a_oName, const QByteArray& a_oBytes);
+// whole and synced. The file is written without a name (O_TMPFILE) and
+// linked to a_oName once synced: the name never shows it empty or cut short,
+// and a process that ends on the way leaves nothing behind. False when it
+// could not, nothing left under the name, errno telling why (EEXIST: the
+// name is taken).
+bool writeNewFile(int a_nFolder, const QByteArray& a_oName, const QByteArray& a_oBytes,
+                  NewFile a_eWay = NewFile::UnnamedOrNamed);
 
 // How a level of a folder's path is taken when it is reached from the level
 // above: a level above the program's own folders (the user's home, the
@@ -57,11 +67,13 @@ enum class Level { Above, Own };
 
 // Whether the group a_nGroup surely holds no one but the user (and the
 // superuser): only the user's own per-user group is, the user's primary
-// group, named as the user, that lists no other member, that has no other
-// entry of its id in the group list (an alias) and that no other account has
-// as its own. Any other group may hold members that cannot be seen from here
-// (accounts of a directory that cannot be listed, members given in the
-// shadow group file).
+// group, named as the user, that lists no other member than the user and
+// root, that has no other entry of its id in the group list (an alias) and
+// that no other account has as its own. Any other group may hold members
+// that cannot be seen from here (accounts of a directory that cannot be
+// listed, members given in the shadow group file). The run command's spool
+// set-up judges a group by the same rule (ARCHITECTURE.md, "The user
+// alone"; its cases: tests/tools/useralone-cases.txt).
 bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 
 // Who else than the user and the superuser could change what lies in a
@@ -81,6 +93,13 @@ bool groupHoldsOnlyTheUser(gid_t a_nGroup);
 // outside: OutsideMap.
 Fault othersWhoCanWrite(int a_nFd, const struct stat& a_rInfo, bool a_bFolder);
 
+// Whether what a_nOwner owns is the user's or the superuser's: the user's
+// id, root's, or, in a user namespace that does not map the overflow id (a
+// sandbox that maps the user alone), that id, as which every owner outside
+// the sandbox shows there, root's files first; no process inside can have
+// it. Everywhere else the overflow id is an account like another.
+bool ownedByTheUserOrRoot(uid_t a_nOwner);
+
 // Why what belongs to a_nOwner, not the user, is refused: OutsideMap when
 // a_nOwner is the overflow id in a user namespace that leaves ids out (the
 // owner cannot be known from inside), OtherOwner otherwise.
@@ -98,7 +117,9 @@ bool hasAccessLists(int a_nFd, bool a_bFolder);
 // made in it, only what gives the user alone access stays: the named
 // entries of the user, of root and of the user's own group (a print back
 // end may rely on one), with no right left to the owning group or the
-// others; a list with no such entry goes. False when it could not be done.
+// others; a list with no such entry goes. The run command's spool set-up
+// narrows a default list by the same rule (ARCHITECTURE.md, "The user
+// alone"). False when it could not be done.
 bool narrowToTheUser(int a_nFd, mode_t a_nMode, bool a_bFolder);
 
 // Opens a_oName inside the folder a_nParent as a folder (close-on-exec). When

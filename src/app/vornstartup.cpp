@@ -122,14 +122,16 @@ QString jobOf(const VornSpoolFolder& a_oSpool, const QString& a_sEntry)
 
 // The job's file (its ".info" entry or its ".ps") that another account owns,
 // with that account in *a_pOwner; empty when there is none. The print back
-// end may write the job as root; any other account may have slipped it into
-// the folder (one that its default access list opened to them for a while).
+// end may write the job as root (in a sandbox that maps the user alone, its
+// files show as the overflow id, taken as root's as the folders above are);
+// any other account may have slipped it into the folder (one that its
+// default access list opened to them for a while).
 QString otherAccountsFile(const VornSpoolFolder& a_oSpool, const QString& a_sEntry, const QString& a_sBase,
                           qint64* a_pOwner = nullptr)
 {
     for (const QString& sName : {a_sEntry, a_sBase + QLatin1String(".ps")}) {
         const qint64 nOwner = a_oSpool.ownerOf(sName);
-        if (nOwner >= 0 && nOwner != qint64(::geteuid()) && nOwner != 0) {
+        if (nOwner >= 0 && !VornSafeFolder::ownedByTheUserOrRoot(uid_t(nOwner))) {
             if (a_pOwner)
                 *a_pOwner = nOwner;
             return sName;

@@ -35,19 +35,27 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -248,6 +256,64 @@ QList<qreal> processLaidOut(const QLabel* a_pLabel, const QString& a_sDigits)
 
 int childScenario(const QString& a_sName, const QString& a_sArgument);
 
+// A filter of this process's system calls for a claim (claimUnderFilter):
+// with a_bEndAtLink, the process ends as a file is linked to a name; without,
+// a file made without a name (O_TMPFILE) is refused as a file system without
+// them refuses it. False when the kernel takes no such filter here.
+bool filterClaim(bool a_bEndAtLink)
+{
+#if defined(__x86_64__)
+    const __u32 nArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    const __u32 nArchitecture = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    // openat's flags, its third argument, whose low half comes first.
+    const __u32 nFlags = offsetof(struct seccomp_data, args) + 2 * sizeof(__u64);
+    struct sock_filter aEndAtLink[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_filter aNoUnnamedFiles[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nFlags),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __u32(O_TMPFILE & ~O_DIRECTORY), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog oProgram = {static_cast<unsigned short>(std::size(aNoUnnamedFiles)), aNoUnnamedFiles};
+    if (a_bEndAtLink)
+        oProgram = {static_cast<unsigned short>(std::size(aEndAtLink)), aEndAtLink};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &oProgram) == 0;
+}
+
+// What the test program does when it is started with "--claim-under-filter
+// FILTER SPOOL": claims a job of the folder SPOOL under the filter FILTER
+// ("ends at the link" or "no unnamed files", see filterClaim) and prints
+// what it claimed, then the lock it should have written (in hexadecimal). A
+// process of its own, so that it may end where the filter ends it. 2 when
+// the filter could not be set.
+int claimUnderFilter(const char* a_pFilter, const char* a_pSpool)
+{
+    if (!filterClaim(std::strcmp(a_pFilter, "ends at the link") == 0))
+        return 2;
+    const QByteArray oClaimed = VornStartup::claimPrintJob(QFile::decodeName(a_pSpool)).toUtf8() + '\n'
+                                + lockBytes(::getpid()).toHex();
+    std::fwrite(oClaimed.constData(), 1, size_t(oClaimed.size()), stdout);
+    return 0;
+}
+
 // The scenarios that the other user runs with the program's classes need a
 // process of their own. The test program cannot be run again as that user:
 // the build folder may lie in a folder closed to others (a checkout in a
@@ -335,6 +401,54 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
     std::exit(nCode);
 }
 
+// An id of no account's, for the user of a sandbox: no file of the machine
+// is its own, and it is not the overflow id, which such a sandbox leaves
+// unmapped.
+constexpr uid_t kSandboxUser = 54321;
+
+// Writes a_oText into the file a_pPath that is there already (one of /proc).
+bool writeInto(const char* a_pPath, const QByteArray& a_oText)
+{
+    const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
+    const bool bWritten = nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
+    if (nFile >= 0)
+        ::close(nFile);
+    return bWritten;
+}
+
+// One scenario in a sandbox that maps its user alone (as bwrap
+// --unshare-user, or unshare -U as a user, makes one): a process of
+// kSandboxUser in a user namespace of its own that maps that id alone, where
+// every other owner, root's first, shows as the overflow id. Its ids cannot
+// be taken back for the leak check, which would read its suppressions from a
+// checkout the sandbox's user may not reach: it ends without it. Exit code
+// 123 when the machine gives no user namespace.
+[[noreturn]] void runInSandbox(int a_nArgc, char** a_pArgv, const QByteArray& a_oName,
+                               const QByteArray& a_oArgument, const QByteArray& a_oHome)
+{
+    const QByteArray oMap = QByteArray::number(kSandboxUser) + ' ' + QByteArray::number(kSandboxUser) + " 1\n";
+    // A process that changed its ids may not write its own maps until it
+    // says it may be dumped again.
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kSandboxUser, kSandboxUser, kSandboxUser) != 0
+        || ::setresuid(kSandboxUser, kSandboxUser, kSandboxUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0)
+        ::_exit(120);
+    if (::unshare(CLONE_NEWUSER) != 0 || !writeInto("/proc/self/uid_map", oMap)
+        || !writeInto("/proc/self/setgroups", "deny") || !writeInto("/proc/self/gid_map", oMap))
+        ::_exit(123);
+    ::setenv("HOME", a_oHome.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
+    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
+    int nCode = 121;
+    {
+        QApplication oApplication(a_nArgc, a_pArgv);
+        vorntest::setProgramIdentity();
+        nCode = childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
+    }
+    ::_exit(nCode);
+}
+
 // The launcher's loop: a scenario asked (its name, argument and home), the
 // child's process id given back at once, then its exit code (-1 when it did
 // not exit). It ends when the test program does.
@@ -347,6 +461,8 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
         const pid_t nChild = ::fork();
         if (nChild == 0) {
             ::close(a_nSocket);
+            if (oName.startsWith("sandbox:"))
+                runInSandbox(a_nArgc, a_pArgv, oName, oArgument, oHome);
             runAsOtherUser(a_nArgc, a_pArgv, oName, oArgument, oHome);
         }
         const qint64 nPid = nChild;
@@ -761,6 +877,45 @@ private slots:
         QCOMPARE(fLockEvents(), QStringList{"replaced"});
         QCOMPARE(vorntest::readFile(sLock), QByteArray("closed\n"));
         QCOMPARE(filesOf(sWorking), QStringList{"job.lock"});
+    }
+
+    // A claim that ends as its lock is about to take the lock's name (a
+    // crash, a SIGKILL or a power cut at that moment, made sure here by a
+    // filter that ends the process at the link) leaves nothing in "working":
+    // the lock has no name until it takes its own, and the job is claimed at
+    // the next start. Where the file system makes no file without a name
+    // (refused here by a filter), the lock is still made, whole.
+    void claimEndedAsItsLockIsLinked_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("ended as the lock is linked") << "ends at the link";
+        QTest::newRow("no file without a name") << "no unnamed files";
+    }
+
+    void claimEndedAsItsLockIsLinked()
+    {
+        QFETCH(QString, filter);
+        QTemporaryDir oSpool;
+        makeJob(oSpool.path(), "job", "Titre");
+        const QString sWorking = oSpool.filePath("working");
+        QProcess oClaim;
+        oClaim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        oClaim.start(QCoreApplication::applicationFilePath(), {"--claim-under-filter", filter, oSpool.path()});
+        QVERIFY(oClaim.waitForFinished(120000));
+        if (oClaim.exitStatus() == QProcess::NormalExit && oClaim.exitCode() == 2)
+            QSKIP("no system call filter here");
+        if (filter == "ends at the link") {
+            QCOMPARE(oClaim.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(filesOf(sWorking), QStringList());
+            QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
+            return;
+        }
+        QCOMPARE(oClaim.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(oClaim.exitCode(), 0);
+        const QList<QByteArray> lSaid = oClaim.readAllStandardOutput().split('\n');
+        QCOMPARE(lSaid.value(0), QByteArray("job"));
+        QCOMPARE(filesOf(sWorking), QStringList{"job.lock"});
+        QCOMPARE(vorntest::readFile(VornStartup::lockPathOf(oSpool.path(), "job")).toHex(), lSaid.value(1));
     }
 
     // A job's title is outside text: whatever it holds, the held-job notice
@@ -1353,6 +1508,40 @@ private slots:
         QCOMPARE(filesOf(sSpool + "/working"), (QStringList{"a-root.lock", "b-user.lock"}));
     }
 
+    // In a sandbox that maps the user alone (Flatpak-style, bwrap
+    // --unshare-user, unshare -U as a user), the files that the print back
+    // end wrote as root show as the overflow id: they are root's there, as
+    // the folders above are taken to be, and their job is claimed with the
+    // user's own. Outside a sandbox that id is an account like another
+    // (jobOwnersOfAnotherUser refuses a third account's job).
+    void jobOwnersInASandbox()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser gives files to an id of no account");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
+        QTemporaryDir oRoot;
+        QTemporaryDir oHome;
+        QCOMPARE(::chmod(QFile::encodeName(oRoot.path()).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(oHome.path()).constData(), kSandboxUser, kSandboxUser), 0);
+        const QString sSpool = oRoot.filePath("spool");
+        const QByteArray oSpool = QFile::encodeName(sSpool);
+        QCOMPARE(::mkdir(oSpool.constData(), 0700), 0);
+        QCOMPARE(::chown(oSpool.constData(), kSandboxUser, kSandboxUser), 0);
+        makeJob(sSpool, "a-root", "Le sien");
+        makeJob(sSpool, "b-user", "Le mien");
+        for (const char* sFile : {"/a-root.info", "/a-root.ps"})
+            QCOMPARE(::chmod((oSpool + sFile).constData(), 0644), 0);
+        for (const char* sFile : {"/b-user.info", "/b-user.ps"})
+            QCOMPARE(::chown((oSpool + sFile).constData(), kSandboxUser, kSandboxUser), 0);
+
+        const int nCode = childOfOtherUser("sandbox:owners", sSpool, oHome.path());
+        if (nCode == 123)
+            QSKIP("no user namespace here");
+        QCOMPARE(nCode, 0);
+        QCOMPARE(filesOf(sSpool + "/working"), (QStringList{"a-root.lock", "b-user.lock"}));
+    }
+
     // A job whose description could not be removed when it closed stays
     // held: no later start claims it and sends it again, and its files stay;
     // the user is told which files are left, once.
@@ -1582,8 +1771,29 @@ int jobOwners(const QString& a_sSpool)
     return 0;
 }
 
+// In a sandbox that maps the user alone: root's job and the user's are
+// claimed, and nothing is named as another account's.
+int sandboxJobOwners(const QString& a_sSpool)
+{
+    VornSpoolFolder oSpool(a_sSpool);
+    const QStringList lClaims{VornStartup::claimPrintJob(oSpool), VornStartup::claimPrintJob(oSpool),
+                              VornStartup::claimPrintJob(oSpool)};
+    if (lClaims != QStringList{"a-root", "b-user", QString()}) {
+        qWarning("claimed: %s", qPrintable(lClaims.join(',')));
+        return 2;
+    }
+    const QList<VornStartup::UnclaimableJob> lRefused = VornStartup::unclaimablePrintJobs(oSpool);
+    if (!lRefused.isEmpty()) {
+        qWarning("refused: %s of %lld", qPrintable(lRefused.first().file), lRefused.first().owner);
+        return 3;
+    }
+    return 0;
+}
+
 int childScenario(const QString& a_sName, const QString& a_sArgument)
 {
+    if (a_sName == QLatin1String("sandbox:owners"))
+        return sandboxJobOwners(a_sArgument);
     if (a_sName.startsWith(QLatin1String("refused:")))
         return refusedFolder(VornSafeFolder::Fault(a_sName.section(':', 1).toInt()), a_sArgument);
     if (a_sName == QLatin1String("notRemoved"))
@@ -1597,6 +1807,8 @@ int childScenario(const QString& a_sName, const QString& a_sArgument)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--claim-under-filter") == 0)
+        return claimUnderFilter(argv[2], argv[3]);
     startLauncher(argc, argv);
     QApplication oApplication(argc, argv);
     oApplication.setAttribute(Qt::AA_Use96Dpi, true);

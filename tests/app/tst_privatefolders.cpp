@@ -360,6 +360,29 @@ QStringList aclOf(const QString& a_sPath)
     return QString::fromUtf8(oTool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+// The entries of the default access list of a_sFolder that give anything to
+// someone else than its owner (its named entries, the owning group's and the
+// others' when they give a right), as getfacl lists them with numbers,
+// sorted and joined by spaces; "-" for none.
+QString defaultGrants(const QString& a_sFolder)
+{
+    QProcess oTool;
+    oTool.start(QStringLiteral("getfacl"), {"--default", "-cpnE", "--", a_sFolder});
+    oTool.waitForFinished(20000);
+    QStringList lGrants;
+    for (const QString& sEntry : QString::fromUtf8(oTool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList lParts = sEntry.split(':');
+        if (lParts.size() != 3)
+            continue;
+        const bool bNamed = (lParts.at(0) == "user" || lParts.at(0) == "group") && !lParts.at(1).isEmpty();
+        const bool bGives = (lParts.at(0) == "group" || lParts.at(0) == "other") && lParts.at(2) != "---";
+        if (bNamed || bGives)
+            lGrants << sEntry;
+    }
+    lGrants.sort();
+    return lGrants.isEmpty() ? QStringLiteral("-") : lGrants.join(' ');
+}
+
 // Ends the event loop of a run that goes on where it should have stopped
 // (the sign-in shown), so that a test fails rather than waits.
 struct Watchdog
@@ -1000,6 +1023,114 @@ private slots:
                          : VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenToGroup);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
         QCOMPARE(modeOf(sAt), at == "file" ? 0660 : 0770);
+    }
+
+    // What is the user's alone (a group, the entries of a default access
+    // list) is judged by one rule, the spool script's as the program's: one
+    // table of cases, tests/tools/useralone-cases.txt (its fields are told
+    // there), which tst_spoolfolder.sh checks against the script and this
+    // test against the program. Each row runs in a child with account and
+    // group lists of its own bound over the system's, as the row's account:
+    // a folder that the row's group may write is taken or refused, and a
+    // folder of the user's with the row's default list keeps of it what the
+    // row says, read back with getfacl.
+    void sharedRulesWithTheSpoolScript_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QByteArray>("groups");
+        QTest::addColumn<QByteArray>("accounts");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QByteArray>("verdict");
+        QTest::addColumn<QString>("acl");
+        QTest::addColumn<QString>("stays");
+        QFile oCases(QStringLiteral(VORN_SOURCE_DIR "/tests/tools/useralone-cases.txt"));
+        QVERIFY2(oCases.open(QIODevice::ReadOnly), qPrintable(oCases.fileName()));
+        const auto fLines = [](const QString& a_sField) { return a_sField.toUtf8().replace("\\n", "\n"); };
+        for (const QByteArray& oLine : oCases.readAll().split('\n')) {
+            if (oLine.isEmpty() || oLine.startsWith('#'))
+                continue;
+            const QStringList lFields = QString::fromUtf8(oLine).split('|');
+            QCOMPARE(lFields.size(), 8);
+            QTest::newRow(qPrintable(lFields.at(7)))
+                << lFields.at(0) << fLines(lFields.at(1)) << fLines(lFields.at(2)) << lFields.at(3).toInt()
+                << lFields.at(4).toUtf8() << lFields.at(5) << lFields.at(6);
+        }
+    }
+
+    void sharedRulesWithTheSpoolScript()
+    {
+        QFETCH(QString, account);
+        QFETCH(QByteArray, groups);
+        QFETCH(QByteArray, accounts);
+        QFETCH(int, group);
+        QFETCH(QByteArray, verdict);
+        QFETCH(QString, acl);
+        QFETCH(QString, stays);
+        if (::geteuid() != 0)
+            QSKIP("only the superuser binds account and group lists in a mount namespace");
+        if (const QString sClosed = vorntest::closedToOthers(QDir::tempPath()); !sClosed.isEmpty())
+            QSKIP(qPrintable(sClosed));
+        if (!acl.isEmpty())
+            if (const QString sWhy = withoutAclTrials(); !sWhy.isEmpty())
+                QSKIP(qPrintable(sWhy));
+        const uid_t nUser = account.section(" in ", 0, 0) == "root" ? 0 : 4242;
+        const gid_t nRunsIn = account.contains(" in ") ? gid_t(account.section(" in ", 1).toUInt()) : nUser;
+        QTemporaryDir oScratch;
+        QCOMPARE(::chmod(QFile::encodeName(oScratch.path()).constData(), 0755), 0);
+        const QString sGroups = oScratch.filePath("group");
+        const QString sAccounts = oScratch.filePath("passwd");
+        QVERIFY(vorntest::writeFile(sGroups, groups));
+        QVERIFY(vorntest::writeFile(sAccounts, "root:x:0:0:root:/root:/bin/sh\n"
+                                               "vornspool:x:4242:4242::/nonexistent:/bin/sh\n"
+                                               + accounts));
+        const QByteArray oLevel = QFile::encodeName(oScratch.filePath("level"));
+        const QByteArray oNarrowed = QFile::encodeName(oScratch.filePath("narrowed"));
+        QCOMPARE(::mkdir(oLevel.constData(), 0700), 0);
+        QCOMPARE(::chown(oLevel.constData(), nUser, gid_t(group)), 0);
+        QCOMPARE(::chmod(oLevel.constData(), 0775), 0);
+        if (!acl.isEmpty()) {
+            QCOMPARE(::mkdir(oNarrowed.constData(), 0700), 0);
+            QCOMPARE(::chown(oNarrowed.constData(), nUser, nRunsIn), 0);
+            QVERIFY(setfacl({"-m", acl, QFile::decodeName(oNarrowed)}));
+        }
+
+        const QByteArray oVerdict = inChild([&]() -> QByteArray {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount(QFile::encodeName(sGroups).constData(), "/etc/group", nullptr, MS_BIND, nullptr) != 0
+                || ::mount(QFile::encodeName(sAccounts).constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+                return "no namespace";
+            if (nUser != 0
+                && (::setgroups(0, nullptr) != 0 || ::setresgid(nRunsIn, nRunsIn, nRunsIn) != 0
+                    || ::setresuid(nUser, nUser, nUser) != 0))
+                return "not the row's account";
+            // As a level above the program's own folders is judged.
+            const int nLevel = ::open(oLevel.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            struct stat oInfo;
+            if (nLevel < 0 || ::fstat(nLevel, &oInfo) != 0)
+                return "level not opened";
+            const VornSafeFolder::Fault eFault = VornSafeFolder::othersWhoCanWrite(nLevel, oInfo, true);
+            ::close(nLevel);
+            QByteArray oAnswer = "fault " + QByteArray::number(int(eFault));
+            if (eFault == VornSafeFolder::Fault::None)
+                oAnswer = "alone";
+            else if (eFault == VornSafeFolder::Fault::OpenToGroup)
+                oAnswer = "shared";
+            if (acl.isEmpty())
+                return oAnswer;
+            // As the spool folder and the program's own folders are narrowed.
+            const int nFolder = ::open(oNarrowed.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool bNarrowed = nFolder >= 0
+                                   && (!VornSafeFolder::hasAccessLists(nFolder, true)
+                                       || VornSafeFolder::narrowToTheUser(nFolder, 0700, true));
+            if (nFolder >= 0)
+                ::close(nFolder);
+            return oAnswer + (bNarrowed ? "" : ", not narrowed");
+        });
+        if (oVerdict == "no namespace")
+            QSKIP("no mount namespace here");
+        QCOMPARE(oVerdict, verdict);
+        if (!acl.isEmpty())
+            QCOMPARE(defaultGrants(QFile::decodeName(oNarrowed)), stays);
     }
 
     // In a sandbox that maps the user alone (a rootless container, a

@@ -309,12 +309,24 @@ for row in "another account" "the user alone" "an earlier run's open folder"; do
   fi
 done
 
-# The group rules, run by the superuser and by an account whose own group
-# is not root's, each with group and account files of its own (bound over
-# the system's in a mount namespace): a root open to the user's own group
-# without the sticky bit is taken only when that group surely holds the user
-# alone, whatever other names its id has (the look-up by id gives the first
-# entry alone).
+# The rule of what is the user's alone (a group, the entries of a default
+# ACL), which the program shares: every row of its table of cases
+# (useralone-cases.txt, read by the program's test too), run by the
+# superuser or by an account whose own group is not root's, each with group
+# and account files of its own (bound over the system's in a mount
+# namespace). A root open to the row's group without the sticky bit is taken
+# only when that group surely holds the user alone; a folder of the user's
+# with the row's default ACL keeps of it only what the row says.
+
+# default_grants PATH: the entries of PATH's default ACL that give anything
+# to someone else than its owner, sorted, on one line; "-" for none.
+default_grants() {
+  grants=$(LC_ALL=C getfacl --default -cpnE -- "$1" 2>/dev/null | awk -F: '
+    ($1 == "user" || $1 == "group") && $2 != "" { print; next }
+    ($1 == "group" || $1 == "other") && $3 != "---" { print }' | LC_ALL=C sort | tr '\n' ' ')
+  grants=${grants% }
+  echo "${grants:--}"
+}
 account=4242
 accounts="root:x:0:0:root:/root:/bin/sh
 vornspool:x:$account:$account::/nonexistent:/bin/sh"
@@ -325,27 +337,34 @@ elif ! unshare --mount true 2>/dev/null; then
 elif ! setpriv --reuid="$account" --regid="$account" --clear-groups sh -c "cd '$scratch'" 2>/dev/null; then
   echo "SKIP: another user cannot reach $scratch: give TMPDIR a folder that others can pass through"
 else
-  while IFS='|' read -r user groups others verdict what; do
-    [ -n "$user" ] || continue
-    case "$user" in root) id=0 ;; *) id=$account ;; esac
+  while IFS='|' read -r who groups others group verdict acl stays what; do
+    case "$who" in '' | '#'*) continue ;; esac
+    case "${who%% in *}" in root) id=0 ;; *) id=$account ;; esac
+    case "$who" in *" in "*) in_group=${who##* in } ;; *) in_group=$id ;; esac
     row=$(mktemp -d "$scratch/group.XXXXXX")
     chmod 755 "$row"
     printf '%b' "$groups" >"$row/group"
     printf '%s\n%b' "$accounts" "$others" >"$row/passwd"
     chmod 644 "$row/group" "$row/passwd"
     mkdir -m 775 "$row/root"
-    chgrp "$id" "$row/root"
-    if [ "$user" = root ]; then as=""; else as="setpriv --reuid=$id --regid=$id --clear-groups"; fi
-    # shellcheck disable=SC2016,SC2086 # expanded by the namespace's shell; $as is words
-    said=$(unshare --mount sh -c 'mount --bind "$1" /etc/group && mount --bind "$2" /etc/passwd && shift 2 && exec "$@"' \
-      bind "$row/group" "$row/passwd" $as sh -c "$(cat "$top/tools/spool-folder.sh")
-        make_spool_folder '$row/root'" 2>&1)
+    chgrp "$group" "$row/root"
+    if [ "$id" = 0 ]; then as=""; else as="setpriv --reuid=$id --regid=$in_group --clear-groups"; fi
+    # in_namespace COMMANDS: the script's functions, then COMMANDS, run as
+    # the row's account with the row's files.
+    in_namespace() {
+      # shellcheck disable=SC2016,SC2086 # expanded by the namespace's shell; $as is words
+      unshare --mount sh -c 'mount --bind "$1" /etc/group && mount --bind "$2" /etc/passwd && shift 2 && exec "$@"' \
+        bind "$row/group" "$row/passwd" $as sh -c "$(cat "$top/tools/spool-folder.sh")
+        $1" </dev/null
+    }
+    said=$(in_namespace "make_spool_folder '$row/root'" 2>&1)
     status=$?
+    user=$(printf '%s\n%b' "$accounts" "$others" | awk -F: -v id="$id" '$3 == id { print $1; exit }')
     case "$verdict" in
-      made)
+      alone)
         expect "$what: the status" "$status ($said)" "0 ()"
         expect "$what: the user's folder" "$(stat -c '%u %a' "$row/root/$user" 2>/dev/null)" "$id 700" ;;
-      refused)
+      *)
         expect "$what: the status" "$status" 1
         case "$said" in
           *"The spool root $row/root cannot be used: the members of its group"*"may write into it"*) ;;
@@ -353,15 +372,17 @@ else
         esac
         expect "$what: what the root holds" "$(ls -A "$row/root")" "" ;;
     esac
-  done <<ROWS
-root|root:x:0:\n||made|root, in its own group named as it is
-root|root:x:0:\nprinting:x:0:nobody\n||refused|root, whose group id has a second name listing another account
-root|root:x:0:\nwheel:x:0:\n||refused|root, whose group id has a second name
-vornspool|root:x:0:\nvornspool:x:$account:\n||made|an account in its own group named as it is
-vornspool|root:x:0:\nstaff:x:$account:\n||refused|an account whose own group has another name
-vornspool|root:x:0:\nvornspool:x:$account:\nprinting:x:$account:nobody\n||refused|an account whose group id has a second name listing another account
-vornspool|root:x:0:\nvornspool:x:$account:\n|other:x:4243:$account::/nonexistent:/bin/sh\n|refused|an account whose group is another account's own
-ROWS
+    [ -n "$acl" ] || continue
+    mkdir -m 700 "$row/narrowed"
+    chown "$id:$in_group" "$row/narrowed"
+    if ! setfacl -m "$acl" "$row/narrowed" 2>/dev/null; then
+      echo "SKIP: this file system takes no ACL"
+      continue
+    fi
+    said=$(in_namespace "cd '$row/narrowed' && narrow_acl '$row/narrowed'" 2>&1)
+    expect "$what: narrowing its default ACL" "$? ($said)" "0 ()"
+    expect "$what: what stays of its default ACL" "$(default_grants "$row/narrowed")" "$stays"
+  done <"$top/tests/tools/useralone-cases.txt"
 fi
 
 [ "$failures" -eq 0 ] && echo "PASS" && exit 0
