@@ -1,12 +1,20 @@
 #!/bin/sh
 # Builds the optimised program, starts the local service with its demo account
-# on 127.0.0.1:8480 and starts the program against it. Without a desktop session
-# the program runs on a virtual X display; without a session bus it gets one of
-# its own with a keyring for its settings key.
+# on 127.0.0.1:8480 (VORN_PORT) and starts the program against it. Without a
+# desktop session the program runs on a virtual X display; without a session
+# bus it gets one of its own with a keyring for its settings key.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_RUN_BUILD:-$top/build-run}"
 port="${VORN_PORT:-8480}"
+case "$port" in
+  '' | *[!0-9]* | 0* | ??????*) port_ok=false ;;
+  *) [ "$port" -le 65535 ] && port_ok=true || port_ok=false ;;
+esac
+if [ "$port_ok" = false ]; then
+  echo "VORN_PORT must be a port number, 1 to 65535 (it is \"$port\")" >&2
+  exit 2
+fi
 # As many compile jobs as the machine has cores, or VORN_RUN_JOBS of them.
 jobs="${VORN_RUN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 case "$jobs" in
@@ -17,20 +25,79 @@ esac
 # Debian's Python, which has the python3-cryptography the local service needs.
 python=/usr/bin/python3
 
+# The program is built to call the service on that port, so whatever else
+# listens there (a service that an earlier run left, another program) would
+# take its requests: such a port is named before the build, and the command
+# stops. The port is tried as the service binds it, so a connection of an
+# earlier run that is still closing does not count.
+"$python" - "$port" <<'PORTCHECK' || exit 1
+import errno, socket, sys
+port = int(sys.argv[1])
+probe = socket.socket()
+probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+try:
+    probe.bind(("127.0.0.1", port))
+except OSError as e:
+    if e.errno == errno.EADDRINUSE:
+        sys.exit("127.0.0.1:%d is taken by another program (a local service that an "
+                 "earlier run left, or another one; \"ss -ltnp 'sport = :%d'\" shows "
+                 "which): stop it, or give the run command another port, e.g. "
+                 "VORN_PORT=%d sh tools/run.sh" % (port, port, port + 1 if port < 65535 else 8480))
+    sys.exit("127.0.0.1:%d cannot be used for the local service: %s" % (port, e.strerror))
+PORTCHECK
+
 . "$top/tools/run-settings.sh"
 # The settings hold no blanks: each word is one setting.
 # shellcheck disable=SC2046
 cmake -S "$top" -B "$build" $(run_settings "$port")
 cmake --build "$build" --parallel "$jobs"
 
+# What this command started goes when it ends, however it ends; the service
+# is waited for, so that its port is free for the next run once the command
+# has returned.
+service=""
+xvfb=""
+stop_helpers() {
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  [ -n "$service" ] || return 0
+  kill "$service" 2>/dev/null || return 0
+  waited=0
+  while kill -0 "$service" 2>/dev/null; do
+    if [ "$waited" -ge 100 ]; then
+      echo "The local service (process $service) did not stop within 10 seconds of SIGTERM: it is killed" >&2
+      kill -KILL "$service" 2>/dev/null || true
+      break
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+trap stop_helpers EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 data="$top/.localservice-data"
+out="$build/localservice.out"
+# Emptied first: the line of an earlier run must not pass for this one's.
+: > "$out"
 "$python" "$top/localservice/vornservice.py" --keys "$build/localservice-keys" --data "$data" \
-        --host 127.0.0.1 --port "$port" --demo > "$build/localservice.out" &
+        --host 127.0.0.1 --port "$port" --demo > "$out" &
 service=$!
-trap 'kill $service 2>/dev/null || true' EXIT INT TERM
-for _ in $(seq 1 50); do
-  grep -q '^PORT ' "$build/localservice.out" 2>/dev/null && break
-  sleep 0.2
+# The program starts only against this service, once it listens on the port;
+# a service that ended instead (the port taken since the check above) stops
+# the command.
+waited=0
+until grep -qx "PORT $port" "$out"; do
+  if ! kill -0 "$service" 2>/dev/null; then
+    echo "The local service could not listen on 127.0.0.1:$port (see above); the program is not started" >&2
+    exit 1
+  fi
+  if [ "$waited" -ge 600 ]; then
+    echo "The local service did not listen on 127.0.0.1:$port within a minute; the program is not started" >&2
+    exit 1
+  fi
+  sleep 0.1
+  waited=$((waited + 1))
 done
 echo "Local service on http://127.0.0.1:$port (demo account demo@vornfiles.test / Demo-Password-1)"
 
@@ -70,7 +137,6 @@ program="$build/VornFilesPrinter"
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
   Xvfb :77 -screen 0 1280x800x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
-  trap 'kill $service $xvfb 2>/dev/null || true' EXIT INT TERM
   export DISPLAY=:77
   sleep 1
 fi
