@@ -110,6 +110,11 @@ public:
     // a refusal of the request itself (an HTTP 4xx). The service may or may
     // not have acted on it: only the service can tell.
     bool answerLost() const;
+    // True when a signed request's body left whole and an HTTP 4xx came
+    // back. Its body (getAnswer) tells whose refusal it is: the service's
+    // own signed answer, or a gateway's page given after the service may
+    // have acted.
+    bool refusedOnceBodyLeft() const;
     // True once the network layer has taken the whole body of a signed
     // request: from then on the service may hold it, whatever comes back.
     bool bodyLeft() const;
@@ -198,6 +203,8 @@ private:
     // Takes a whole answer body (wiped here) as the exchange's answer.
     void takeAnswer(QByteArray& a_oBody);
     void refuseOversizedAnswer();
+    // Keeps the body of a 4xx as the answer (wiped here), within the bound.
+    void keepRefusal(QNetworkReply* a_poReply);
 
     VornPrinterConfiguration& m_oConfiguration;
     QString m_sUrl;

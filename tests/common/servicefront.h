@@ -35,18 +35,20 @@ public:
     // or have it held for a_nSeconds.
     bool dropAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTimes = 1);
-    // Once the service has answered: a page of HTML with HTTP 200, as a
-    // captive portal gives; or the service's answer with a signature that
-    // no longer verifies over it.
-    bool replaceAnswers(const QString& a_sPath, int a_nTimes = 1);
+    // Once the service has answered: a page of HTML with HTTP a_nStatus, as
+    // a captive portal gives with 200, or a gateway with a 4xx; or the
+    // service's answer with a signature that no longer verifies over it.
+    bool replaceAnswers(const QString& a_sPath, int a_nTimes = 1, int a_nStatus = 200);
     bool tamperAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool clearRules();
     // What becomes of an update's declaration (a_sDeclaration), for the
     // tables of its faults: "lost…" its answer dropped once the service acted
     // ("lost, unasked": and the check fails once), "page" or "tamper" its
-    // answer replaced, "not taken" the service holds the request without
-    // acting, "refused" the service refuses it with 403 (and the check fails
-    // once); any other fault changes nothing. False when a rule was refused.
+    // answer replaced ("page 403": a gateway's page with that HTTP status),
+    // "not taken" the service holds the request without acting, "refused"
+    // the service refuses it in its own signed words with HTTP 403 (and the
+    // check fails once); any other fault changes nothing. False when a rule
+    // was refused.
     bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService);
     // What the front forwarded: "path", "rule" (null or the mode applied),
     // "service_status", "status".

@@ -599,9 +599,10 @@ private slots:
     // went through. When it cannot be asked, the screen says the service may
     // have the changes, and the same changes validated again are looked for
     // first; other changes are a new update. Not held: the network's text,
-    // and the next update declares. A 4xx once the body had left is the
-    // service's refusal, told as such. Each ends with the service holding
-    // the changes once.
+    // and the next update declares. A gateway's 4xx page once the body had
+    // left is no word of the service's: it is asked. A 4xx in the service's
+    // own signed words is its refusal, told as such. Each ends with the
+    // service holding the changes once.
     void updateWhoseAnswerIsNotTheServices_data()
     {
         QTest::addColumn<QString>("fault");
@@ -620,7 +621,10 @@ private slots:
         QTest::newRow("cannot be asked, the same changes again") << "lost, unasked" << "unknown" << "again" << 1 << 2;
         QTest::newRow("cannot be asked, other changes") << "lost, unasked" << "unknown" << "other" << 2 << 1;
         QTest::newRow("not held") << "not taken" << "network" << "again" << 1 << 1;
-        QTest::newRow("refused once its body left") << "refused" << "refused" << "again" << 1 << 0;
+        for (const int nStatus : {401, 403, 429})
+            QTest::addRow("a gateway's %d page, held", nStatus)
+                << QStringLiteral("page %1").arg(nStatus) << "success" << "" << 1 << 1;
+        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << "again" << 1 << 0;
     }
 
     void updateWhoseAnswerIsNotTheServices()

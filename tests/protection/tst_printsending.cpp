@@ -674,14 +674,14 @@ private slots:
     }
 
     // The declaration's answer lost on its way back, or replaced by one that
-    // is not the service's (a captive portal's page, an answer whose
-    // signature fails), once the service had acted: the program never sends
-    // the signed request again (the service would refuse the replay, and the
-    // user read its raw text), asks the service whether it holds the
-    // declaration, and declares again only once the service has said it
-    // does not. A 4xx once the body had left is the service's refusal: no
-    // question, its text, and a retry declares. Exactly one declaration in
-    // the end.
+    // is not the service's (a captive portal's page, a gateway's 4xx page,
+    // an answer whose signature fails), once the service had acted: the
+    // program never sends the signed request again (the service would refuse
+    // the replay, and the user read its raw text), asks the service whether
+    // it holds the declaration, and declares again only once the service has
+    // said it does not. A 4xx in the service's own signed words once the
+    // body had left is its refusal: no question, its text, and a retry
+    // declares. Exactly one declaration in the end.
     void declarationAnswerLost_data()
     {
         QTest::addColumn<QString>("fault");
@@ -701,7 +701,10 @@ private slots:
         QTest::newRow("signature fails, service holds it") << "tamper" << "" << 1 << false << 1;
         QTest::newRow("a gateway's page, cannot be asked, the user quits")
             << "page, unasked" << "unknown" << 1 << true << 1;
-        QTest::newRow("refused once its body left") << "refused" << "refused" << 2 << false << 0;
+        for (const int nStatus : {401, 403, 407, 408, 429})
+            QTest::addRow("a gateway's %d page, service holds it", nStatus)
+                << QStringLiteral("page %1").arg(nStatus) << "" << 1 << false << 1;
+        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << 2 << false << 0;
     }
 
     void declarationAnswerLost()
@@ -720,19 +723,7 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
         const int nBefore = requestsTo("/printer/updatedocument");
         const int nChecksBefore = requestsTo("/printer/documentsecurity");
-        if (fault.startsWith("lost"))
-            QVERIFY(m_oFront.dropAnswers("/v1/printer/updatedocument"));
-        if (fault.startsWith("page"))
-            QVERIFY(m_oFront.replaceAnswers("/v1/printer/updatedocument"));
-        if (fault == "tamper")
-            QVERIFY(m_oFront.tamperAnswers("/v1/printer/updatedocument"));
-        // The check, were it asked, could not answer at once.
-        if (fault.endsWith("unasked") || fault == "refused")
-            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
-        if (fault == "not taken")
-            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"hang", 1}, {"times", 1}});
-        if (fault == "refused")
-            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 403}, {"times", 1}});
+        QVERIFY(m_oFront.applyDeclarationFault(fault, "/v1/printer/updatedocument", m_oService));
 
         pController->generateVornFile();
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, 60000);

@@ -587,9 +587,11 @@ private slots:
     // its raw text); the service, asked, holds the transfer, and the sending
     // ends as if the answer had come. When it cannot be asked, the user reads
     // that it may have the transfer, and the retry asks before declaring
-    // again; not held, the network's text and the retry declares. A 4xx once
-    // the body had left is the service's refusal, told as such. One transfer
-    // declared in the end.
+    // again; not held, the network's text and the retry declares. A
+    // gateway's 4xx page once the body had left is no word of the
+    // service's: it is asked, and the record of the transfer stays until it
+    // has said. A 4xx in the service's own signed words is its refusal, told
+    // as such. One transfer declared in the end.
     void declarationAnswerNotTheServices_data()
     {
         QTest::addColumn<QString>("fault");
@@ -604,7 +606,11 @@ private slots:
         QTest::newRow("signature fails, held") << "tamper" << "" << 1 << 1;
         QTest::newRow("cannot be asked at once, held") << "lost, unasked" << "unknown" << 1 << 2;
         QTest::newRow("not held") << "not taken" << "network" << 2 << 1;
-        QTest::newRow("refused once its body left") << "refused" << "refused" << 2 << 0;
+        for (const int nStatus : {401, 403, 407, 408, 429})
+            QTest::addRow("a gateway's %d page, held", nStatus) << QStringLiteral("page %1").arg(nStatus) << "" << 1 << 1;
+        QTest::newRow("a gateway's 403 page, cannot be asked at once, held")
+            << "page 403, unasked" << "unknown" << 1 << 2;
+        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << 2 << 0;
     }
 
     void declarationAnswerNotTheServices()
@@ -637,6 +643,11 @@ private slots:
                          qPrintable(lErrors.first()));
             else
                 QCOMPARE(lErrors.first(), KSWebServiceUtilities::errorMessage(firstText == "refused" ? 4 : 7));
+            // While the service may hold it, what names the transfer stays.
+            QVERIFY(!pController->m_sFilesIdentity.isEmpty());
+            QCOMPARE(QFile::exists(VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity
+                                   + ".declaring"),
+                     firstText == "unknown");
             // What the progress screen's "Réessayer" does.
             QVERIFY(run(*pController, 0, lErrors));
             QCOMPARE(lErrors.size(), 1);
