@@ -75,7 +75,7 @@ bool ServiceFront::tamperAnswers(const QString& a_sPath, int a_nTimes)
 }
 
 bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration,
-                                         LocalService& a_oService)
+                                         LocalService& a_oService, const QString& a_sOtherDocumentKey)
 {
     bool bTaken = true;
     if (a_sFault.startsWith(QLatin1String("lost")))
@@ -90,6 +90,14 @@ bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString&
     // The check, were it asked, could not answer at once.
     if (a_sFault.endsWith(QLatin1String("unasked")) || a_sFault == QLatin1String("refused"))
         a_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+    if (a_sFault.endsWith(QLatin1String("stale check")))
+        bTaken = bTaken && !a_sOtherDocumentKey.isEmpty()
+                 && a_oService
+                        .control("documents/answer",
+                                 {{"call", "documentsecurity"},
+                                  {"set", QJsonObject{{"aeskey", a_sOtherDocumentKey}, {"hmackey", a_sOtherDocumentKey}}}})
+                        .value(QStringLiteral("ok"))
+                        .toBool();
     if (a_sFault == QLatin1String("not taken"))
         a_oService.control("fail", {{"path", a_sDeclaration}, {"hang", 1}, {"times", 1}});
     if (a_sFault == QLatin1String("refused"))

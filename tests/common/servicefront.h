@@ -47,9 +47,12 @@ public:
     // answer replaced ("page 403": a gateway's page with that HTTP status),
     // "not taken" the service holds the request without acting, "refused"
     // the service refuses it in its own signed words with HTTP 403 (and the
-    // check fails once); any other fault changes nothing. False when a rule
-    // was refused.
-    bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService);
+    // check fails once); "…, stale check": the check's answer is the
+    // service's signed answer about another document, whose sender's key is
+    // a_sOtherDocumentKey (a stale answer of another call); any other fault
+    // changes nothing. False when a rule was refused.
+    bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService,
+                               const QString& a_sOtherDocumentKey = QString());
     // What the front forwarded: "path", "rule" (null or the mode applied),
     // "service_status", "status".
     QJsonArray log();

@@ -598,11 +598,12 @@ private slots:
     // text); the service, asked, holds the update, and the screen says it
     // went through. When it cannot be asked, the screen says the service may
     // have the changes, and the same changes validated again are looked for
-    // first; other changes are a new update. Not held: the network's text,
-    // and the next update declares. A gateway's 4xx page once the body had
-    // left is no word of the service's: it is asked. A 4xx in the service's
-    // own signed words is its refusal, told as such. Each ends with the
-    // service holding the changes once.
+    // first; other changes are a new update; so too when the check's answer
+    // speaks of another document (a stale answer of another call). Not held:
+    // the network's text, and the next update declares. A gateway's 4xx page
+    // once the body had left is no word of the service's: it is asked. A 4xx
+    // in the service's own signed words is its refusal, told as such. Each
+    // ends with the service holding the changes once.
     void updateWhoseAnswerIsNotTheServices_data()
     {
         QTest::addColumn<QString>("fault");
@@ -624,6 +625,8 @@ private slots:
         for (const int nStatus : {401, 403, 429})
             QTest::addRow("a gateway's %d page, held", nStatus)
                 << QStringLiteral("page %1").arg(nStatus) << "success" << "" << 1 << 1;
+        QTest::newRow("a stale check answer, the same changes again")
+            << "lost, stale check" << "unknown" << "again" << 1 << 2;
         QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << "again" << 1 << 0;
     }
 
@@ -648,7 +651,10 @@ private slots:
         const QString sDownloadable = pDownload->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
 
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
-        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService));
+        // Another document's key, wrapped for the sender as the service
+        // gives it back.
+        const QString sOtherKey = vorntest::wrapKey(m_pManager->m_oUserKey, QByteArray(32, 'k'));
+        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService, sOtherKey));
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
         const QString sSuccess = QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES");

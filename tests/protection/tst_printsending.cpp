@@ -679,9 +679,11 @@ private slots:
     // program never sends the signed request again (the service would refuse
     // the replay, and the user read its raw text), asks the service whether
     // it holds the declaration, and declares again only once the service has
-    // said it does not. A 4xx in the service's own signed words once the
-    // body had left is its refusal: no question, its text, and a retry
-    // declares. Exactly one declaration in the end.
+    // said it does not. An answer of the check that speaks of another
+    // document (a stale answer of another call) says nothing: the outcome
+    // stays unknown. A 4xx in the service's own signed words once the body
+    // had left is its refusal: no question, its text, and a retry declares.
+    // Exactly one declaration in the end.
     void declarationAnswerLost_data()
     {
         QTest::addColumn<QString>("fault");
@@ -704,6 +706,7 @@ private slots:
         for (const int nStatus : {401, 403, 407, 408, 429})
             QTest::addRow("a gateway's %d page, service holds it", nStatus)
                 << QStringLiteral("page %1").arg(nStatus) << "" << 1 << false << 1;
+        QTest::newRow("a stale check answer, service holds it") << "lost, stale check" << "unknown" << 1 << false << 2;
         QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << 2 << false << 0;
     }
 
@@ -723,7 +726,10 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
         const int nBefore = requestsTo("/printer/updatedocument");
         const int nChecksBefore = requestsTo("/printer/documentsecurity");
-        QVERIFY(m_oFront.applyDeclarationFault(fault, "/v1/printer/updatedocument", m_oService));
+        // Another document's key, wrapped for the sender as the service
+        // gives it back.
+        const QString sOtherKey = vorntest::wrapKey(pController->m_oUserKey, QByteArray(32, 'k'));
+        QVERIFY(m_oFront.applyDeclarationFault(fault, "/v1/printer/updatedocument", m_oService, sOtherKey));
 
         pController->generateVornFile();
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, 60000);

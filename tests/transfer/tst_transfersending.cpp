@@ -587,8 +587,9 @@ private slots:
     // its raw text); the service, asked, holds the transfer, and the sending
     // ends as if the answer had come. When it cannot be asked, the user reads
     // that it may have the transfer, and the retry asks before declaring
-    // again; not held, the network's text and the retry declares. A
-    // gateway's 4xx page once the body had left is no word of the
+    // again, as when the check's answer speaks of another document (a stale
+    // answer of another call); not held, the network's text and the retry
+    // declares. A gateway's 4xx page once the body had left is no word of the
     // service's: it is asked, and the record of the transfer stays until it
     // has said. A 4xx in the service's own signed words is its refusal, told
     // as such. One transfer declared in the end.
@@ -610,6 +611,7 @@ private slots:
             QTest::addRow("a gateway's %d page, held", nStatus) << QStringLiteral("page %1").arg(nStatus) << "" << 1 << 1;
         QTest::newRow("a gateway's 403 page, cannot be asked at once, held")
             << "page 403, unasked" << "unknown" << 1 << 2;
+        QTest::newRow("a stale check answer, held") << "lost, stale check" << "unknown" << 1 << 2;
         QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << 2 << 0;
     }
 
@@ -625,7 +627,10 @@ private slots:
         auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
         QVERIFY(pController);
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
-        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService));
+        // Another document's key, wrapped for the sender as the service
+        // gives it back.
+        const QString sOtherKey = vorntest::wrapKey(pController->m_oUserKey, QByteArray(32, 'k'));
+        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService, sOtherKey));
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
         const int nChecks = requestsTo("/printer/documentsecurity").size();
 
