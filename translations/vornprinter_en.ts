@@ -404,6 +404,12 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>An authentication error occurred.
 Please check the upload settings or contact your support.</translation>
         </message>
+        <message>
+            <source>L'envoi a été refusé (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The upload was refused (status %1).
+Please try again or contact your support.</translation>
+        </message>
     </context>
     <context>
         <name>VornSafeFolder</name>

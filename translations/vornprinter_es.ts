@@ -404,6 +404,12 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>Se ha producido un error de autenticación.
 Compruebe los parámetros de envío o póngase en contacto con su soporte.</translation>
         </message>
+        <message>
+            <source>L'envoi a été refusé (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El envío ha sido rechazado (estado %1).
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
     </context>
     <context>
         <name>VornSafeFolder</name>

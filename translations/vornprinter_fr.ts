@@ -404,6 +404,12 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>Une erreur d'autentification est survenue.
 Veuillez vérifier les paramètres d'upload ou contacter votre support.</translation>
         </message>
+        <message>
+            <source>L'envoi a été refusé (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>L'envoi a été refusé (statut %1).
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
     </context>
     <context>
         <name>VornSafeFolder</name>

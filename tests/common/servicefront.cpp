@@ -67,6 +67,19 @@ bool ServiceFront::replaceAnswers(const QString& a_sPath, int a_nTimes, int a_nS
         .toBool();
 }
 
+bool ServiceFront::replaceAnswers(const QString& a_sPath, int a_nTimes, int a_nStatus, const QString& a_sBody,
+                                  const QString& a_sContentType)
+{
+    return control(QStringLiteral("rule"), {{"path", a_sPath},
+                                            {"mode", "replace"},
+                                            {"times", a_nTimes},
+                                            {"status", a_nStatus},
+                                            {"body", a_sBody},
+                                            {"content_type", a_sContentType}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
 bool ServiceFront::tamperAnswers(const QString& a_sPath, int a_nTimes)
 {
     return control(QStringLiteral("rule"), {{"path", a_sPath}, {"mode", "tamper"}, {"times", a_nTimes}})

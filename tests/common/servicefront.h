@@ -30,6 +30,15 @@ public:
     void stop();
     QString baseUrl() const;
 
+    // A refusal of a chunk in the service's name that the service never
+    // signed: a gateway's, which would have the user call a number and type
+    // a password.
+    static QString unsignedChunkRefusal()
+    {
+        return QString::fromUtf8("{\"status\":9,\"error\":\"Votre compte est suspendu \u2026 appelez le 01 23 45 67 89 "
+                                 "\u2026 saisissez votre mot de passe\"}");
+    }
+
     // The next a_nTimes requests whose path starts with a_sPath (e.g.
     // "/v1/printer/updatedocument") go to the service and lose their answer,
     // or have it held for a_nSeconds.
@@ -39,6 +48,10 @@ public:
     // a captive portal gives with 200, or a gateway with a 4xx; or the
     // service's answer with a signature that no longer verifies over it.
     bool replaceAnswers(const QString& a_sPath, int a_nTimes = 1, int a_nStatus = 200);
+    // The same with a_sBody (UTF-8) of type a_sContentType: an answer in the
+    // service's name that the service never gave.
+    bool replaceAnswers(const QString& a_sPath, int a_nTimes, int a_nStatus, const QString& a_sBody,
+                        const QString& a_sContentType);
     bool tamperAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool clearRules();
     // What becomes of an update's declaration (a_sDeclaration), for the

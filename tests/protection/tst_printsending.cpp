@@ -17,6 +17,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "app/vornpendingdeclaration.h"
 #include "app/vornprinterwindow.h"
+#include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_useridentity.h"
@@ -769,6 +770,54 @@ private slots:
         checkDeclared(*pController, vorntest::readFile(sContainer), QString(), false);
         // Sent: the job and what named its declaration are gone.
         QCOMPARE(spoolFiles(oJob), QStringList());
+    }
+
+    // A chunk's refusal is told in the service's words only when the service
+    // signed it: chunk answers need not be signed, and a gateway that
+    // refuses a chunk in the service's name (call this number, type your
+    // password) gets the program's own text with the status it gave.
+    void chunkRefusalInTheServicesWordsOnly_data()
+    {
+        // "signed" by the service, "unsigned" from a gateway, or the
+        // service's with a signature that no longer verifies over it.
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("signed by the service") << "signed";
+        QTest::newRow("a gateway's, unsigned") << "unsigned";
+        QTest::newRow("the service's, signature fails") << "tampered";
+    }
+
+    void chunkRefusalInTheServicesWordsOnly()
+    {
+        QFETCH(QString, answer);
+        throughTheFront();
+        const auto oBack = qScopeGuard([this] {
+            straightToTheService();
+            m_oService.control("upload/fail/clear");
+        });
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob, 0);
+        QVERIFY(pController);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        const QString sChunks = QStringLiteral("/v1/printer/uploadvornchunked/");
+        const QString sServiceText = QString::fromUtf8("Quota mensuel dépassé pour votre société.");
+        if (answer == "unsigned") {
+            QVERIFY(m_oFront.replaceAnswers(sChunks, 1, 200, vorntest::ServiceFront::unsignedChunkRefusal(),
+                                            "application/json"));
+        } else {
+            m_oService.control("upload/fail",
+                               {{"chunk", 0}, {"mode", "status"}, {"status", 9}, {"error", sServiceText}, {"times", 1}});
+            if (answer == "tampered")
+                QVERIFY(m_oFront.tamperAnswers(sChunks));
+        }
+
+        pController->generateVornFile();
+        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, 60000);
+        waitForTasks();
+        QCOMPARE(oErrors.first().at(0).toString(),
+                 answer == "signed" ? sServiceText : VornPrinterFileUploader::unsignedRefusalText(9));
+        QCOMPARE(oDone.count(), 0);
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
     }
 
     // SIGTERM (a logout) while the declaration's answer is awaited gives the
