@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstring>
@@ -930,6 +931,51 @@ private slots:
         QCOMPARE(KSRunningRequests::count(), 0);
         fClear.dismiss();
         QVERIFY(m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}).value("ok").toBool());
+    }
+
+    // While the document's options are first read no change can exist yet:
+    // the quit question is the plain one, in the user's language. "Annuler"
+    // keeps the program.
+    void quitQuestionWhileTheOptionsAreFirstRead_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("fr") << "" << QString::fromUtf8("Etes-vous sûr de vouloir quitter ?");
+        QTest::newRow("en") << "en" << QStringLiteral("Are you sure you want to quit?");
+    }
+
+    void quitQuestionWhileTheOptionsAreFirstRead()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        startProgram(m_sCopy);
+        QSignalSpy oSignedIn(m_pManager.get(), &VornController::connectUserDoneSig);
+        QVERIFY(m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"hang", 60}}).value("ok").toBool());
+        auto fClear = qScopeGuard([this] { m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}); });
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(!oSignedIn.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_oService.control("log").value("requests").toArray().last().toObject().value("path")
+                                     .toString()
+                                     .startsWith("/v1/printer/documentsecurity"),
+                                 30000);
+        QVERIFY(!m_pManager->m_pSecurityScreen);
+
+        QString sAsked;
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            });
+            m_pManager->m_pWindow->close();
+        }
+        QCOMPARE(sAsked, question);
+        QVERIFY(m_pManager->m_pWindow->isVisible());
+        QVERIFY(!m_pManager->m_bCancel);
+        // Going stops the read and waits for it.
+        m_pManager.reset();
+        QCOMPARE(VornTasks::count(), 0);
     }
 
     // A service at 2.2.1 whose organisation allows no protection mode: a
