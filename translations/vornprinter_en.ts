@@ -1259,8 +1259,20 @@ For an optimal password, you can also use random generation.</translation>
             <translation>Quit</translation>
         </message>
         <message>
-            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
-            <translation>An update to version %1 is available. %2Do you want to install it?</translation>
+            <source>Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?</source>
+            <translation>An update to version %1 is available. Do you want to install it?</translation>
+        </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1.
+
+%2
+
+Voulez-vous l'installer ?</source>
+            <translation>An update to version %1 is available.
+
+%2
+
+Do you want to install it?</translation>
         </message>
         <message>
             <source>Oui</source>

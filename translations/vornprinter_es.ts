@@ -1259,8 +1259,20 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <translation>Salir</translation>
         </message>
         <message>
-            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
-            <translation>Hay una actualización disponible a la versión %1. %2¿Desea instalarla?</translation>
+            <source>Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?</source>
+            <translation>Hay una actualización disponible a la versión %1. ¿Desea instalarla?</translation>
+        </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1.
+
+%2
+
+Voulez-vous l'installer ?</source>
+            <translation>Hay una actualización disponible a la versión %1.
+
+%2
+
+¿Desea instalarla?</translation>
         </message>
         <message>
             <source>Oui</source>

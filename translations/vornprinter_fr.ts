@@ -1257,8 +1257,20 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <translation>Quitter</translation>
         </message>
         <message>
-            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
-            <translation>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</translation>
+            <source>Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?</source>
+            <translation>Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?</translation>
+        </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1.
+
+%2
+
+Voulez-vous l'installer ?</source>
+            <translation>Une mise à jour est disponible vers la version %1.
+
+%2
+
+Voulez-vous l'installer ?</translation>
         </message>
         <message>
             <source>Oui</source>
