@@ -444,7 +444,7 @@ void KSWebServiceUtilities::finished(QNetworkReply* a_poReply)
         else if (m_nResultCode == 1 || m_nResultCode == 2 || m_nResultCode == -1)
             m_nResultCode = resultCodeOf(a_poReply->error());
         // A refusal's body says whose it is: the service signs its own, a
-        // gateway's page is no word of the service's (refusedInItsOwnWords).
+        // gateway's page is no word of the service's (refusal).
         if (nStatus >= 400 && nStatus < 500)
             keepRefusal(a_poReply);
     } else {
@@ -476,7 +476,7 @@ void KSWebServiceUtilities::keepRefusal(QNetworkReply* a_poReply)
     m_oReceived.clear();
     if (m_nMaxAnswerBytes <= 0 || oBody.size() <= m_nMaxAnswerBytes) {
         const int nZero = oBody.indexOf('\0');
-        m_sAnswer = QString::fromUtf8(oBody.constData(), nZero < 0 ? oBody.size() : nZero);
+        m_sRefusal = QString::fromUtf8(oBody.constData(), nZero < 0 ? oBody.size() : nZero);
     }
     oBody.fill('\0');
 }

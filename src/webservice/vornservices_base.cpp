@@ -130,7 +130,7 @@ int VornServices_Base::callServiceImpl()
         // forwarding the request, and the service may have acted on it.
         if (!m_bReportLostAnswer
             && (oRequest.answerLost()
-                || (oRequest.refusedOnceBodyLeft() && !foreignAnswerError(oRequest.getAnswer()).isEmpty()))) {
+                || (oRequest.refusedOnceBodyLeft() && !foreignAnswerError(oRequest.refusal()).isEmpty()))) {
             m_sLostAnswerText = oRequest.getErrorMessage();
             return kAnswerLost;
         }
