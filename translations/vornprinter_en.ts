@@ -404,6 +404,12 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>An authentication error occurred.
 Please check the upload settings or contact your support.</translation>
         </message>
+        <message>
+            <source>L'envoi a été refusé (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The upload was refused (status %1).
+Please try again or contact your support.</translation>
+        </message>
     </context>
     <context>
         <name>VornSafeFolder</name>
@@ -1253,8 +1259,20 @@ For an optimal password, you can also use random generation.</translation>
             <translation>Quit</translation>
         </message>
         <message>
-            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
-            <translation>An update to version %1 is available. %2Do you want to install it?</translation>
+            <source>Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?</source>
+            <translation>An update to version %1 is available. Do you want to install it?</translation>
+        </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1.
+
+%2
+
+Voulez-vous l'installer ?</source>
+            <translation>An update to version %1 is available.
+
+%2
+
+Do you want to install it?</translation>
         </message>
         <message>
             <source>Oui</source>

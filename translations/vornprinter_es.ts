@@ -404,6 +404,12 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>Se ha producido un error de autenticación.
 Compruebe los parámetros de envío o póngase en contacto con su soporte.</translation>
         </message>
+        <message>
+            <source>L'envoi a été refusé (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El envío ha sido rechazado (estado %1).
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
     </context>
     <context>
         <name>VornSafeFolder</name>
@@ -1253,8 +1259,20 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <translation>Salir</translation>
         </message>
         <message>
-            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
-            <translation>Hay una actualización disponible a la versión %1. %2¿Desea instalarla?</translation>
+            <source>Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?</source>
+            <translation>Hay una actualización disponible a la versión %1. ¿Desea instalarla?</translation>
+        </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1.
+
+%2
+
+Voulez-vous l'installer ?</source>
+            <translation>Hay una actualización disponible a la versión %1.
+
+%2
+
+¿Desea instalarla?</translation>
         </message>
         <message>
             <source>Oui</source>

@@ -404,6 +404,12 @@ Veuillez vérifier les paramètres d'upload ou contacter votre support.</source>
             <translation>Une erreur d'autentification est survenue.
 Veuillez vérifier les paramètres d'upload ou contacter votre support.</translation>
         </message>
+        <message>
+            <source>L'envoi a été refusé (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>L'envoi a été refusé (statut %1).
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
     </context>
     <context>
         <name>VornSafeFolder</name>
@@ -1251,8 +1257,20 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <translation>Quitter</translation>
         </message>
         <message>
-            <source>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</source>
-            <translation>Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?</translation>
+            <source>Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?</source>
+            <translation>Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?</translation>
+        </message>
+        <message>
+            <source>Une mise à jour est disponible vers la version %1.
+
+%2
+
+Voulez-vous l'installer ?</source>
+            <translation>Une mise à jour est disponible vers la version %1.
+
+%2
+
+Voulez-vous l'installer ?</translation>
         </message>
         <message>
             <source>Oui</source>

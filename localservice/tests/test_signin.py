@@ -480,6 +480,16 @@ class ControlInterface(ServiceTest):
         self.assertEqual(c.raw("/printer/updatePrinter")[0], 503)
         self.assertEqual(c.raw("/printer/updatePrinter")[0], 200)
 
+        # A refusal in the service's own signed words, under a 4xx.
+        c.get_server_key()
+        _server.control("fail", path="/v1/printer/updatePrinter", status=403,
+                        answer={"status": 7, "error": "Refusé."}, times=1)
+        status, text = c.raw("/printer/updatePrinter")
+        self.assertEqual(status, 403)
+        self.assertTrue(answer_verifies(c.server_key, text))
+        self.assertEqual(json.loads(text)["error"], "Refusé.")
+        self.assertEqual(c.raw("/printer/updatePrinter")[0], 200)
+
         _server.control("fail", path="/v1/printer/updatePrinter", hang=True)
         result = {}
 

@@ -419,6 +419,11 @@ class Handler(BaseHTTPRequestHandler):
                 srv.stopping.wait(rule["hang"])
                 self.close_connection = True
                 return 0
+            if rule["status"] and rule["answer"] is not None:
+                # A refusal in the service's own signed words, under an
+                # HTTP status of its choosing.
+                return self._send(rule["status"], signed_answer(
+                    srv.service.key, rule["answer"]))
             if rule["status"]:
                 return self._send(rule["status"], b"")
         forged = hostile.serve(self, entry, path)
@@ -538,8 +543,11 @@ def _ctl_fail(srv, args):
     status = args.get("status")
     if status is None and not hang and not delay:
         status = 500
+    answer = args.get("answer")
+    if answer is not None and not isinstance(answer, dict):
+        raise ControlError("answer must be a JSON object")
     rule = {"path": path, "status": int(status or 0), "hang": float(hang or 0),
-            "delay": delay, "times": args.get("times")}
+            "delay": delay, "times": args.get("times"), "answer": answer}
     srv.failures.add(rule)
     return {}
 

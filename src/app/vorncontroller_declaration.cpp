@@ -8,9 +8,11 @@
 //
 //   [outcome unknown] --check--> held: Declared | not held: declare | no answer: Unknown
 //   declare --taken--> Declared
-//           --refused (the service's answer, a 4xx, or before the body left)--> Refused
+//           --refused (the service's own answer, whatever its HTTP status,
+//             or before the body left)--> Refused
 //           --stopped by quitting once the body had left--> Unknown
-//           --answer lost or not the service's--> check --held--> Declared
+//           --answer lost or not the service's (a gateway's page, whatever
+//             its HTTP status)--> check --held--> Declared
 //                                  --not held--> Refused (the transport's text)
 //                                  --no answer--> Unknown (outcome unknown)
 #include "vorncontroller.h"

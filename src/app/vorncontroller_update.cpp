@@ -36,9 +36,16 @@ void VornController::updateApplicationSlot(const QString& a_sVersion, const QStr
         return;
     }
 
-    KSMessageBoxYN oQuestion(tr("Une mise à jour est disponible vers la version %1. %2Voulez-vous l'installer ?")
-                                 .arg(KSOutsideText::isolated(a_sVersion), KSOutsideText::isolatedLines(a_sText)),
-                             tr("Oui"), tr("Non"), m_pWindow);
+    // The service's words about the version stand on lines of their own,
+    // apart from the program's question.
+    const QString sText = a_sText.trimmed();
+    const QString sVersion = KSOutsideText::isolated(a_sVersion);
+    KSMessageBoxYN oQuestion(
+        sText.isEmpty()
+            ? tr("Une mise à jour est disponible vers la version %1. Voulez-vous l'installer ?").arg(sVersion)
+            : tr("Une mise à jour est disponible vers la version %1.\n\n%2\n\nVoulez-vous l'installer ?")
+                  .arg(sVersion, KSOutsideText::isolatedLines(sText)),
+        tr("Oui"), tr("Non"), m_pWindow);
     oQuestion.linkToPreference(QStringLiteral("WarnToUpdate"), a_sVersion, false);
     if (oQuestion.exec() != QDialog::Accepted) {
         emit connectUserDoneSig();

@@ -80,6 +80,33 @@ QString toBase64(const SecByteBlock& a_oBytes)
         QByteArray::fromRawData(reinterpret_cast<const char*>(a_oBytes.data()), int(a_oBytes.size())).toBase64());
 }
 
+// One RSA block opened with the decryptor's padding; false when it does not
+// open.
+template <class Decryptor>
+bool openBlock(const Decryptor& a_oDecryptor, const QByteArray& a_oCipher, SecByteBlock& a_oPlain)
+{
+    if (size_t(a_oCipher.size()) != a_oDecryptor.FixedCiphertextLength())
+        return false;
+    CryptoPP::AutoSeededRandomPool oRng;
+    SecByteBlock oPlain(a_oDecryptor.FixedMaxPlaintextLength());
+    const CryptoPP::DecodingResult oResult =
+        a_oDecryptor.Decrypt(oRng, reinterpret_cast<const byte*>(a_oCipher.constData()), a_oCipher.size(), oPlain);
+    if (!oResult.isValidCoding)
+        return false;
+    oPlain.resize(oResult.messageLength);
+    a_oPlain.swap(oPlain);
+    return true;
+}
+
+// A Base64 block wrapped for the user, opened with the user's private key
+// in either padding a recipient's record may ask for.
+bool openWrapped(const CryptoPP::InvertibleRSAFunction& a_oUserKey, const QString& a_sWrapped, SecByteBlock& a_oPlain)
+{
+    const QByteArray oCipher = QByteArray::fromBase64(a_sWrapped.toLatin1());
+    return openBlock(CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Decryptor(a_oUserKey), oCipher, a_oPlain)
+           || openBlock(CryptoPP::RSAES_PKCS1v15_Decryptor(a_oUserKey), oCipher, a_oPlain);
+}
+
 QString toHex(const SecByteBlock& a_oBytes, bool a_bUpper)
 {
     const QByteArray oHex =
@@ -352,6 +379,19 @@ bool VornKeyCrypto::decryptGCMKeyWithPassword(SecByteBlock& a_oKey) const
             return false;
         a_oKey.swap(oPlain);
         return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool VornKeyCrypto::sameWrappedKey(const CryptoPP::InvertibleRSAFunction& a_oUserKey, const QString& a_sWrapped,
+                                   const QString& a_sOther)
+{
+    try {
+        SecByteBlock oKey;
+        SecByteBlock oOther;
+        return openWrapped(a_oUserKey, a_sWrapped, oKey) && openWrapped(a_oUserKey, a_sOther, oOther)
+               && !oKey.empty() && oKey.size() == oOther.size() && CryptoPP::VerifyBufsEqual(oKey, oOther, oKey.size());
     } catch (const std::exception&) {
         return false;
     }

@@ -110,6 +110,13 @@ public:
     // Replaces a password-wrapped key (ciphertext then tag) by its plain form.
     bool decryptGCMKeyWithPassword(CryptoPP::SecByteBlock& a_oKey) const;
 
+    // Whether two Base64 blocks wrapped for the user (RSA-OAEP with SHA-256,
+    // or PKCS#1 v1.5) open with the user's private key to the same key:
+    // two wrappings of one document's key differ by their random padding
+    // alone. False when either does not open.
+    static bool sameWrappedKey(const CryptoPP::InvertibleRSAFunction& a_oUserKey, const QString& a_sWrapped,
+                               const QString& a_sOther);
+
 private:
     bool unwrapContentKeys(CryptoPP::SecByteBlock& a_oAesKey, CryptoPP::SecByteBlock& a_oHmacKey) const;
 

@@ -295,8 +295,10 @@ QString VornManagerController::quitQuestion() const
         return tr("Le serveur VornFiles a peut-être déjà appliqué vos modifications : il n'a pas encore dit ce qu'il "
                   "en a fait. Si vous quittez maintenant, vous ne le saurez pas ; en rouvrant le document, vous verrez "
                   "ses destinataires et ses options tels que le serveur les détient. Voulez-vous quitter ?");
-    // Once the service holds every change, quitting loses nothing.
-    const bool bPending = !m_pSecurityScreen || m_pSecurityScreen->hasPendingChanges();
+    // Once the service holds every change, quitting loses nothing; before
+    // the management screen (signing in, reading the document's options)
+    // there is nothing to change yet.
+    const bool bPending = m_pSecurityScreen && m_pSecurityScreen->hasPendingChanges();
     return bPending ? tr("Si vous quittez maintenant, les modifications des destinataires et des options que vous "
                          "n'avez pas validées seront perdues ; le document envoyé reste tel quel. Voulez-vous quitter ?")
                     : tr("Etes-vous sûr de vouloir quitter ?");

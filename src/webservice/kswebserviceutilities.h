@@ -110,6 +110,14 @@ public:
     // a refusal of the request itself (an HTTP 4xx). The service may or may
     // not have acted on it: only the service can tell.
     bool answerLost() const;
+    // True when a signed request's body left whole and an HTTP 4xx came
+    // back. Its body (refusal) tells whose refusal it is: the service's own
+    // signed answer, or a gateway's page given after the service may have
+    // acted.
+    bool refusedOnceBodyLeft() const;
+    // The body that came with an HTTP 4xx (getAnswer stays empty: the
+    // exchange failed).
+    const QString& refusal() const { return m_sRefusal; }
     // True once the network layer has taken the whole body of a signed
     // request: from then on the service may hold it, whatever comes back.
     bool bodyLeft() const;
@@ -198,6 +206,8 @@ private:
     // Takes a whole answer body (wiped here) as the exchange's answer.
     void takeAnswer(QByteArray& a_oBody);
     void refuseOversizedAnswer();
+    // Keeps the body of a 4xx as the refusal (wiped here), within the bound.
+    void keepRefusal(QNetworkReply* a_poReply);
 
     VornPrinterConfiguration& m_oConfiguration;
     QString m_sUrl;
@@ -206,6 +216,7 @@ private:
     bool m_bSynchronous = false;
     int m_nResultCode = -1;
     QString m_sAnswer;
+    QString m_sRefusal;
     QMap<QString, QString> m_mGetParams;
     QMap<QString, QString> m_mPostParams;
     QMap<QString, QString> m_mHeaders;

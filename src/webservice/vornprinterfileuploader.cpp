@@ -49,6 +49,9 @@ const char* const kProxyClosed = QT_TRANSLATE_NOOP(
 const char* const kProxyCannotReach = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader",
     "Le serveur proxy n'a pas pu joindre le serveur.\nVeuillez réessayer ou contacter votre support.");
+const char* const kUnsignedRefusal = QT_TRANSLATE_NOOP(
+    "VornPrinterFileUploader",
+    "L'envoi a été refusé (statut %1).\nVeuillez réessayer ou contacter votre support.");
 const char* const kAuthentication = QT_TRANSLATE_NOOP(
     "VornPrinterFileUploader",
     "Une erreur d'autentification est survenue.\nVeuillez vérifier les paramètres d'upload ou contacter votre support.");
@@ -159,7 +162,7 @@ void VornPrinterFileUploader::upload(VornChunkedIODevice* a_pDevice, VornControl
     }
     // The service answered: it has the whole chunk.
     chunkProgress(a_pDevice->m_nSent);
-    treatAnswer(sAnswer);
+    treatAnswer(sAnswer, a_pController->m_oServerKey);
 }
 
 void VornPrinterFileUploader::chunkProgress(qint64 a_nDone)
@@ -174,7 +177,13 @@ void VornPrinterFileUploader::chunkProgress(qint64 a_nDone)
     emit uploadProgress(fShare);
 }
 
-bool VornPrinterFileUploader::chunkAccepted(const QString& a_sAnswer, QString& a_sError)
+QString VornPrinterFileUploader::unsignedRefusalText(int a_nStatus)
+{
+    return translated(kUnsignedRefusal).arg(a_nStatus);
+}
+
+bool VornPrinterFileUploader::chunkAccepted(const QString& a_sAnswer, const CryptoPP::RSAFunction& a_oServerKey,
+                                            QString& a_sError)
 {
     rapidjson::Document oAnswer;
     if (!KSJsonAnswer::parse(a_sAnswer, oAnswer)) {
@@ -187,16 +196,18 @@ bool VornPrinterFileUploader::chunkAccepted(const QString& a_sAnswer, QString& a
     }
     const int nStatus = KSJsonAnswer::integer(oAnswer, "status", -1);
     if (nStatus != 0) {
-        a_sError = VornServices_Base::statusError(oAnswer, nStatus);
+        a_sError = KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, a_oServerKey)
+                       ? VornServices_Base::statusError(oAnswer, nStatus)
+                       : unsignedRefusalText(nStatus);
         return false;
     }
     return true;
 }
 
-void VornPrinterFileUploader::treatAnswer(const QString& a_sAnswer)
+void VornPrinterFileUploader::treatAnswer(const QString& a_sAnswer, const CryptoPP::RSAFunction& a_oServerKey)
 {
     QString sError;
-    if (!chunkAccepted(a_sAnswer, sError)) {
+    if (!chunkAccepted(a_sAnswer, a_oServerKey, sError)) {
         emit uploadError(sError);
         return;
     }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <cryptopp/rsa.h>
+
 namespace kestrane {
 
 class VornChunkedIODevice;
@@ -14,6 +16,8 @@ class VornController;
 //
 //   upload() --PUT body--> 2xx answer {"status":0} --more chunks--> (50 ms) nextChunk
 //      |                        |                 '--last chunk---> uploadDone
+//      |                        |--a refusal, signed by the service--> uploadError(its text)
+//      |                        |--a refusal not signed--------------> uploadError(our text, its status)
 //      |                        '--other answer, or an answer before
 //      |                           the whole body--------------------> uploadError(text)
 //      |--whole body taken, the answer lost with its connection-----> uploadError(text of its own)
@@ -49,8 +53,14 @@ public:
     static bool isValidContentName(const QString& a_sName);
     // The user's text for a failed exchange's result code.
     static QString errorText(int a_nResultCode);
-    // Whether the service took the chunk; if not, the user's text in a_sError.
-    static bool chunkAccepted(const QString& a_sAnswer, QString& a_sError);
+    // Whether the service took the chunk; if not, the user's text in
+    // a_sError. Chunk answers need not be signed, so a refusal's own text is
+    // shown only when the answer's signature verifies with the service's key
+    // (a_oServerKey): a gateway's answer would speak in the service's name.
+    static bool chunkAccepted(const QString& a_sAnswer, const CryptoPP::RSAFunction& a_oServerKey,
+                              QString& a_sError);
+    // What the user reads of a refusal whose answer is not signed.
+    static QString unsignedRefusalText(int a_nStatus);
 
     // Tests shorten the inactivity limit.
     void setInactivityTimeout(int a_nMs) { m_nInactivityTimeoutMs = a_nMs; }
@@ -66,7 +76,7 @@ signals:
 private:
     // a_nDone container and trailer bytes of the whole upload taken.
     void chunkProgress(qint64 a_nDone);
-    void treatAnswer(const QString& a_sAnswer);
+    void treatAnswer(const QString& a_sAnswer, const CryptoPP::RSAFunction& a_oServerKey);
 
     VornChunkedIODevice* m_pDevice = nullptr;
     int m_nInactivityTimeoutMs;

@@ -125,7 +125,12 @@ int VornServices_Base::callServiceImpl()
     }
 
     if (oRequest.getResultCode() != 2) {
-        if (!m_bReportLostAnswer && oRequest.answerLost()) {
+        // A refusal once the body had left is the service's only in its own
+        // signed words: a gateway or a proxy may refuse in its place after
+        // forwarding the request, and the service may have acted on it.
+        if (!m_bReportLostAnswer
+            && (oRequest.answerLost()
+                || (oRequest.refusedOnceBodyLeft() && !foreignAnswerError(oRequest.refusal()).isEmpty()))) {
             m_sLostAnswerText = oRequest.getErrorMessage();
             return kAnswerLost;
         }

@@ -22,10 +22,11 @@ class VornController;
 // value of setPostParams or treatResponse. A call that asks for it
 // (callServiceImpl with a text for it) returns kAnswerLost, without a report, when its
 // request left whole and no answer of the service's own came back (none, a
-// gateway's 5xx, or an answer that is not the service's: not JSON, such as a
-// captive portal's page, or one whose signature fails): the service may have
-// acted on it, and the caller finds out from the service what it did. A 4xx
-// is a refusal of the request. Once the session is closing a call
+// gateway's 5xx, or an answer that is not the service's, whatever its HTTP
+// status: not JSON, such as a captive portal's or a gateway's page, or one
+// whose signature fails): the service may have acted on it, and the caller
+// finds out from the service what it did. A 4xx whose body is the service's
+// signed answer is a refusal of the request. Once the session is closing a call
 // sends nothing more and returns 1 without a report: nobody is left to read it.
 class VornServices_Base
 {

@@ -1,5 +1,7 @@
 #include "webservice/vornservices_declarationcheck.h"
 
+#include "app/vorncontroller.h"
+#include "app/vornkeycrypto.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 
@@ -45,7 +47,20 @@ int VornServices_DeclarationCheck::treatResponse(rapidjson::Document& a_oAnswer)
         m_eResult = Result::Unknown;
         return 1;
     }
-    m_eResult = KSJsonAnswer::string(a_oAnswer, "aeskey") == m_sOwnerKey ? Result::Declared : Result::NotDeclared;
+    const QString sHeld = KSJsonAnswer::string(a_oAnswer, "aeskey");
+    if (sHeld == m_sOwnerKey) {
+        m_eResult = Result::Declared;
+        return 0;
+    }
+    // Another declaration of this very document wraps the same content key;
+    // a key that opens to another one (or not at all) speaks of another
+    // document: a stale answer of another call, which says nothing of this
+    // declaration.
+    if (!VornKeyCrypto::sameWrappedKey(m_pController->m_oUserKey, sHeld, m_sOwnerKey)) {
+        m_eResult = Result::Unknown;
+        return 1;
+    }
+    m_eResult = Result::NotDeclared;
     return 0;
 }
 

@@ -8,7 +8,8 @@ namespace kestrane {
 // does the service hold that very declaration? Each declaration wraps the
 // content key anew for the sender (randomised padding), so the sender's
 // wrapped key that the service gives back names the latest declaration it
-// took. Reports nothing itself: the caller tells the user what the outcome
+// took; another declaration of the same document wraps the same content
+// key. Reports nothing itself: the caller tells the user what the outcome
 // means for the step at hand.
 class VornServices_DeclarationCheck : public VornServices_Base
 {
@@ -17,9 +18,11 @@ public:
     {
         // The service's latest declaration of the content is the one made.
         Declared,
-        // The service does not know the content, or holds another declaration.
+        // The service does not know the content, or holds another declaration
+        // of it.
         NotDeclared,
-        // No usable answer: the outcome stays unknown.
+        // No usable answer (none, or one that speaks of another document):
+        // the outcome stays unknown.
         Unknown
     };
 

@@ -186,6 +186,8 @@ private slots:
     void storedDocumentKeysFailures_data();
     void storedDocumentKeysFailures();
     void tamperedWrappedKey();
+    void sameWrappedKey_data();
+    void sameWrappedKey();
 
 private:
     // Session of a stored document: the user's key, the RSA-wrapped keys
@@ -667,6 +669,38 @@ void TestKeyCrypto::tamperedWrappedKey()
     oSession.m_oPasswordAAD[0] ^= 0x01;
     QVERIFY(!oSession.crypto().decryptGCMKeyWithPassword(oBlock));
     QCOMPARE(hex(oBlock), hex(oSession.m_oWrappedAesKey));
+}
+
+// Two wrappings of one document's key for the user differ by their random
+// padding alone; what opens to another key, or not at all, is not the same.
+void TestKeyCrypto::sameWrappedKey_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    const QString sWrapped = toBase64(refRsaWrap(m_oUserKey, m_oAesKey));
+    CryptoPP::AutoSeededRandomPool oRng;
+    CryptoPP::RSAES_PKCS1v15_Encryptor oPkcs1{CryptoPP::RSA::PublicKey(m_oUserKey)};
+    SecByteBlock oPkcs1Wrapped(oPkcs1.CiphertextLength(m_oAesKey.size()));
+    oPkcs1.Encrypt(oRng, m_oAesKey, m_oAesKey.size(), oPkcs1Wrapped);
+    const SecByteBlock oCut = fromBase64(sWrapped);
+    QTest::newRow("the same key wrapped again") << sWrapped << toBase64(refRsaWrap(m_oUserKey, m_oAesKey)) << true;
+    QTest::newRow("the same key, PKCS#1 v1.5") << sWrapped << toBase64(oPkcs1Wrapped) << true;
+    QTest::newRow("another document's key") << sWrapped << toBase64(refRsaWrap(m_oUserKey, m_oHmacKey)) << false;
+    QTest::newRow("wrapped for another user") << sWrapped << toBase64(refRsaWrap(m_oOtherKey, m_oAesKey)) << false;
+    QTest::newRow("cut block") << sWrapped << toBase64(SecByteBlock(oCut.data(), oCut.size() - 1)) << false;
+    QTest::newRow("not Base64 of a block") << sWrapped << QStringLiteral("pas une clé") << false;
+    QTest::newRow("empty") << sWrapped << QString() << false;
+    QTest::newRow("both empty") << QString() << QString() << false;
+}
+
+void TestKeyCrypto::sameWrappedKey()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    QCOMPARE(VornKeyCrypto::sameWrappedKey(m_oUserKey, first, second), same);
+    QCOMPARE(VornKeyCrypto::sameWrappedKey(m_oUserKey, second, first), same);
 }
 
 QTEST_GUILESS_MAIN(TestKeyCrypto)

@@ -754,9 +754,8 @@ private slots:
         const QList<Question> lQuestions{
             {"print quit", "no",
              "Si vous quittez maintenant, le document ne sera pas envoyé et la tâche d'impression sera supprimée."},
-            {"manage quit", "no",
-             "Si vous quittez maintenant, les modifications des destinataires et des options que vous n'avez pas "
-             "validées seront perdues"},
+            // At the sign-in nothing can have been changed yet.
+            {"manage quit", "no", "Etes-vous sûr de vouloir quitter ?"},
             {"transfer quit", "no",
              "Si vous quittez maintenant, le transfert ne sera pas envoyé ; vos fichiers restent sur votre disque."},
             {"print sign-out", "no",

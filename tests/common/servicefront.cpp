@@ -59,9 +59,23 @@ bool ServiceFront::holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTi
         .toBool();
 }
 
-bool ServiceFront::replaceAnswers(const QString& a_sPath, int a_nTimes)
+bool ServiceFront::replaceAnswers(const QString& a_sPath, int a_nTimes, int a_nStatus)
 {
-    return control(QStringLiteral("rule"), {{"path", a_sPath}, {"mode", "replace"}, {"times", a_nTimes}})
+    return control(QStringLiteral("rule"),
+                   {{"path", a_sPath}, {"mode", "replace"}, {"times", a_nTimes}, {"status", a_nStatus}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+bool ServiceFront::replaceAnswers(const QString& a_sPath, int a_nTimes, int a_nStatus, const QString& a_sBody,
+                                  const QString& a_sContentType)
+{
+    return control(QStringLiteral("rule"), {{"path", a_sPath},
+                                            {"mode", "replace"},
+                                            {"times", a_nTimes},
+                                            {"status", a_nStatus},
+                                            {"body", a_sBody},
+                                            {"content_type", a_sContentType}})
         .value(QStringLiteral("ok"))
         .toBool();
 }
@@ -74,22 +88,36 @@ bool ServiceFront::tamperAnswers(const QString& a_sPath, int a_nTimes)
 }
 
 bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration,
-                                         LocalService& a_oService)
+                                         LocalService& a_oService, const QString& a_sOtherDocumentKey)
 {
     bool bTaken = true;
     if (a_sFault.startsWith(QLatin1String("lost")))
         bTaken = dropAnswers(a_sDeclaration);
-    if (a_sFault == QLatin1String("page"))
-        bTaken = replaceAnswers(a_sDeclaration);
+    if (a_sFault.startsWith(QLatin1String("page"))) {
+        // "page" alone: a captive portal's 200.
+        const int nStatus = a_sFault.section(QLatin1Char(','), 0, 0).mid(5).toInt();
+        bTaken = replaceAnswers(a_sDeclaration, 1, nStatus > 0 ? nStatus : 200);
+    }
     if (a_sFault == QLatin1String("tamper"))
         bTaken = tamperAnswers(a_sDeclaration);
     // The check, were it asked, could not answer at once.
-    if (a_sFault == QLatin1String("lost, unasked") || a_sFault == QLatin1String("refused"))
+    if (a_sFault.endsWith(QLatin1String("unasked")) || a_sFault == QLatin1String("refused"))
         a_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+    if (a_sFault.endsWith(QLatin1String("stale check")))
+        bTaken = bTaken && !a_sOtherDocumentKey.isEmpty()
+                 && a_oService
+                        .control("documents/answer",
+                                 {{"call", "documentsecurity"},
+                                  {"set", QJsonObject{{"aeskey", a_sOtherDocumentKey}, {"hmackey", a_sOtherDocumentKey}}}})
+                        .value(QStringLiteral("ok"))
+                        .toBool();
     if (a_sFault == QLatin1String("not taken"))
         a_oService.control("fail", {{"path", a_sDeclaration}, {"hang", 1}, {"times", 1}});
     if (a_sFault == QLatin1String("refused"))
-        a_oService.control("fail", {{"path", a_sDeclaration}, {"status", 403}, {"times", 1}});
+        a_oService.control("fail", {{"path", a_sDeclaration},
+                                    {"status", 403},
+                                    {"answer", QJsonObject{{"status", 40}, {"error", "Déclaration refusée."}}},
+                                    {"times", 1}});
     return bTaken;
 }
 

@@ -30,24 +30,42 @@ public:
     void stop();
     QString baseUrl() const;
 
+    // A refusal of a chunk in the service's name that the service never
+    // signed: a gateway's, which would have the user call a number and type
+    // a password.
+    static QString unsignedChunkRefusal()
+    {
+        return QString::fromUtf8("{\"status\":9,\"error\":\"Votre compte est suspendu \u2026 appelez le 01 23 45 67 89 "
+                                 "\u2026 saisissez votre mot de passe\"}");
+    }
+
     // The next a_nTimes requests whose path starts with a_sPath (e.g.
     // "/v1/printer/updatedocument") go to the service and lose their answer,
     // or have it held for a_nSeconds.
     bool dropAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTimes = 1);
-    // Once the service has answered: a page of HTML with HTTP 200, as a
-    // captive portal gives; or the service's answer with a signature that
-    // no longer verifies over it.
-    bool replaceAnswers(const QString& a_sPath, int a_nTimes = 1);
+    // Once the service has answered: a page of HTML with HTTP a_nStatus, as
+    // a captive portal gives with 200, or a gateway with a 4xx; or the
+    // service's answer with a signature that no longer verifies over it.
+    bool replaceAnswers(const QString& a_sPath, int a_nTimes = 1, int a_nStatus = 200);
+    // The same with a_sBody (UTF-8) of type a_sContentType: an answer in the
+    // service's name that the service never gave.
+    bool replaceAnswers(const QString& a_sPath, int a_nTimes, int a_nStatus, const QString& a_sBody,
+                        const QString& a_sContentType);
     bool tamperAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool clearRules();
     // What becomes of an update's declaration (a_sDeclaration), for the
     // tables of its faults: "lost…" its answer dropped once the service acted
     // ("lost, unasked": and the check fails once), "page" or "tamper" its
-    // answer replaced, "not taken" the service holds the request without
-    // acting, "refused" the service refuses it with 403 (and the check fails
-    // once); any other fault changes nothing. False when a rule was refused.
-    bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService);
+    // answer replaced ("page 403": a gateway's page with that HTTP status),
+    // "not taken" the service holds the request without acting, "refused"
+    // the service refuses it in its own signed words with HTTP 403 (and the
+    // check fails once); "…, stale check": the check's answer is the
+    // service's signed answer about another document, whose sender's key is
+    // a_sOtherDocumentKey (a stale answer of another call); any other fault
+    // changes nothing. False when a rule was refused.
+    bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService,
+                               const QString& a_sOtherDocumentKey = QString());
     // What the front forwarded: "path", "rule" (null or the mode applied),
     // "service_status", "status".
     QJsonArray log();

@@ -92,6 +92,18 @@ inline QByteArray unwrapKey(const CryptoPP::InvertibleRSAFunction& a_oKey, int a
     return QByteArray::fromStdString(sPlain);
 }
 
+// A block wrapped for a key's holder as the program wraps a content key for
+// an account (RSA-OAEP with SHA-256), in Base64.
+inline QString wrapKey(const CryptoPP::RSAFunction& a_oKey, const QByteArray& a_oBlock)
+{
+    CryptoPP::RSAES<CryptoPP::OAEP<CryptoPP::SHA256>>::Encryptor oEncryptor(a_oKey);
+    std::string sCipher;
+    CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(a_oBlock.constData()), size_t(a_oBlock.size()),
+                           true,
+                           new CryptoPP::PK_EncryptorFilter(testRandom(), oEncryptor, new CryptoPP::StringSink(sCipher)));
+    return QString::fromLatin1(QByteArray::fromStdString(sCipher).toBase64());
+}
+
 // Opens a block wrapped under the content password; empty when it does not.
 inline QByteArray openWithContentPassword(const QByteArray& a_oPassword, const CryptoPP::SecByteBlock& a_oSalt,
                                           const CryptoPP::SecByteBlock& a_oIV, const CryptoPP::SecByteBlock& a_oAAD,

@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstring>
@@ -598,10 +599,12 @@ private slots:
     // text); the service, asked, holds the update, and the screen says it
     // went through. When it cannot be asked, the screen says the service may
     // have the changes, and the same changes validated again are looked for
-    // first; other changes are a new update. Not held: the network's text,
-    // and the next update declares. A 4xx once the body had left is the
-    // service's refusal, told as such. Each ends with the service holding
-    // the changes once.
+    // first; other changes are a new update; so too when the check's answer
+    // speaks of another document (a stale answer of another call). Not held:
+    // the network's text, and the next update declares. A gateway's 4xx page
+    // once the body had left is no word of the service's: it is asked. A 4xx
+    // in the service's own signed words is its refusal, told as such. Each
+    // ends with the service holding the changes once.
     void updateWhoseAnswerIsNotTheServices_data()
     {
         QTest::addColumn<QString>("fault");
@@ -620,7 +623,12 @@ private slots:
         QTest::newRow("cannot be asked, the same changes again") << "lost, unasked" << "unknown" << "again" << 1 << 2;
         QTest::newRow("cannot be asked, other changes") << "lost, unasked" << "unknown" << "other" << 2 << 1;
         QTest::newRow("not held") << "not taken" << "network" << "again" << 1 << 1;
-        QTest::newRow("refused once its body left") << "refused" << "refused" << "again" << 1 << 0;
+        for (const int nStatus : {401, 403, 429})
+            QTest::addRow("a gateway's %d page, held", nStatus)
+                << QStringLiteral("page %1").arg(nStatus) << "success" << "" << 1 << 1;
+        QTest::newRow("a stale check answer, the same changes again")
+            << "lost, stale check" << "unknown" << "again" << 1 << 2;
+        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << "again" << 1 << 0;
     }
 
     void updateWhoseAnswerIsNotTheServices()
@@ -644,7 +652,10 @@ private slots:
         const QString sDownloadable = pDownload->isChecked() ? QStringLiteral("false") : QStringLiteral("true");
 
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
-        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService));
+        // Another document's key, wrapped for the sender as the service
+        // gives it back.
+        const QString sOtherKey = vorntest::wrapKey(m_pManager->m_oUserKey, QByteArray(32, 'k'));
+        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService, sOtherKey));
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
         const QString sSuccess = QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES");
@@ -920,6 +931,51 @@ private slots:
         QCOMPARE(KSRunningRequests::count(), 0);
         fClear.dismiss();
         QVERIFY(m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}).value("ok").toBool());
+    }
+
+    // While the document's options are first read no change can exist yet:
+    // the quit question is the plain one, in the user's language. "Annuler"
+    // keeps the program.
+    void quitQuestionWhileTheOptionsAreFirstRead_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("fr") << "" << QString::fromUtf8("Etes-vous sûr de vouloir quitter ?");
+        QTest::newRow("en") << "en" << QStringLiteral("Are you sure you want to quit?");
+    }
+
+    void quitQuestionWhileTheOptionsAreFirstRead()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        startProgram(m_sCopy);
+        QSignalSpy oSignedIn(m_pManager.get(), &VornController::connectUserDoneSig);
+        QVERIFY(m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"hang", 60}}).value("ok").toBool());
+        auto fClear = qScopeGuard([this] { m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}}); });
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(!oSignedIn.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_oService.control("log").value("requests").toArray().last().toObject().value("path")
+                                     .toString()
+                                     .startsWith("/v1/printer/documentsecurity"),
+                                 30000);
+        QVERIFY(!m_pManager->m_pSecurityScreen);
+
+        QString sAsked;
+        {
+            auto pWatch = whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            });
+            m_pManager->m_pWindow->close();
+        }
+        QCOMPARE(sAsked, question);
+        QVERIFY(m_pManager->m_pWindow->isVisible());
+        QVERIFY(!m_pManager->m_bCancel);
+        // Going stops the read and waits for it.
+        m_pManager.reset();
+        QCOMPARE(VornTasks::count(), 0);
     }
 
     // A service at 2.2.1 whose organisation allows no protection mode: a

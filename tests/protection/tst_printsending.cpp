@@ -17,6 +17,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "app/vornpendingdeclaration.h"
 #include "app/vornprinterwindow.h"
+#include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornservices_reservedocumentid.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_useridentity.h"
@@ -674,14 +675,16 @@ private slots:
     }
 
     // The declaration's answer lost on its way back, or replaced by one that
-    // is not the service's (a captive portal's page, an answer whose
-    // signature fails), once the service had acted: the program never sends
-    // the signed request again (the service would refuse the replay, and the
-    // user read its raw text), asks the service whether it holds the
-    // declaration, and declares again only once the service has said it
-    // does not. A 4xx once the body had left is the service's refusal: no
-    // question, its text, and a retry declares. Exactly one declaration in
-    // the end.
+    // is not the service's (a captive portal's page, a gateway's 4xx page,
+    // an answer whose signature fails), once the service had acted: the
+    // program never sends the signed request again (the service would refuse
+    // the replay, and the user read its raw text), asks the service whether
+    // it holds the declaration, and declares again only once the service has
+    // said it does not. An answer of the check that speaks of another
+    // document (a stale answer of another call) says nothing: the outcome
+    // stays unknown. A 4xx in the service's own signed words once the body
+    // had left is its refusal: no question, its text, and a retry declares.
+    // Exactly one declaration in the end.
     void declarationAnswerLost_data()
     {
         QTest::addColumn<QString>("fault");
@@ -701,7 +704,11 @@ private slots:
         QTest::newRow("signature fails, service holds it") << "tamper" << "" << 1 << false << 1;
         QTest::newRow("a gateway's page, cannot be asked, the user quits")
             << "page, unasked" << "unknown" << 1 << true << 1;
-        QTest::newRow("refused once its body left") << "refused" << "refused" << 2 << false << 0;
+        for (const int nStatus : {401, 403, 407, 408, 429})
+            QTest::addRow("a gateway's %d page, service holds it", nStatus)
+                << QStringLiteral("page %1").arg(nStatus) << "" << 1 << false << 1;
+        QTest::newRow("a stale check answer, service holds it") << "lost, stale check" << "unknown" << 1 << false << 2;
+        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << 2 << false << 0;
     }
 
     void declarationAnswerLost()
@@ -720,19 +727,10 @@ private slots:
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
         const int nBefore = requestsTo("/printer/updatedocument");
         const int nChecksBefore = requestsTo("/printer/documentsecurity");
-        if (fault.startsWith("lost"))
-            QVERIFY(m_oFront.dropAnswers("/v1/printer/updatedocument"));
-        if (fault.startsWith("page"))
-            QVERIFY(m_oFront.replaceAnswers("/v1/printer/updatedocument"));
-        if (fault == "tamper")
-            QVERIFY(m_oFront.tamperAnswers("/v1/printer/updatedocument"));
-        // The check, were it asked, could not answer at once.
-        if (fault.endsWith("unasked") || fault == "refused")
-            m_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
-        if (fault == "not taken")
-            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"hang", 1}, {"times", 1}});
-        if (fault == "refused")
-            m_oService.control("fail", {{"path", "/v1/printer/updatedocument"}, {"status", 403}, {"times", 1}});
+        // Another document's key, wrapped for the sender as the service
+        // gives it back.
+        const QString sOtherKey = vorntest::wrapKey(pController->m_oUserKey, QByteArray(32, 'k'));
+        QVERIFY(m_oFront.applyDeclarationFault(fault, "/v1/printer/updatedocument", m_oService, sOtherKey));
 
         pController->generateVornFile();
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, 60000);
@@ -772,6 +770,54 @@ private slots:
         checkDeclared(*pController, vorntest::readFile(sContainer), QString(), false);
         // Sent: the job and what named its declaration are gone.
         QCOMPARE(spoolFiles(oJob), QStringList());
+    }
+
+    // A chunk's refusal is told in the service's words only when the service
+    // signed it: chunk answers need not be signed, and a gateway that
+    // refuses a chunk in the service's name (call this number, type your
+    // password) gets the program's own text with the status it gave.
+    void chunkRefusalInTheServicesWordsOnly_data()
+    {
+        // "signed" by the service, "unsigned" from a gateway, or the
+        // service's with a signature that no longer verifies over it.
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("signed by the service") << "signed";
+        QTest::newRow("a gateway's, unsigned") << "unsigned";
+        QTest::newRow("the service's, signature fails") << "tampered";
+    }
+
+    void chunkRefusalInTheServicesWordsOnly()
+    {
+        QFETCH(QString, answer);
+        throughTheFront();
+        const auto oBack = qScopeGuard([this] {
+            straightToTheService();
+            m_oService.control("upload/fail/clear");
+        });
+        vorntest::PrintJob oJob("job1", kPostScript);
+        auto pController = readyToSend(oJob, 0);
+        QVERIFY(pController);
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
+        const QString sChunks = QStringLiteral("/v1/printer/uploadvornchunked/");
+        const QString sServiceText = QString::fromUtf8("Quota mensuel dépassé pour votre société.");
+        if (answer == "unsigned") {
+            QVERIFY(m_oFront.replaceAnswers(sChunks, 1, 200, vorntest::ServiceFront::unsignedChunkRefusal(),
+                                            "application/json"));
+        } else {
+            m_oService.control("upload/fail",
+                               {{"chunk", 0}, {"mode", "status"}, {"status", 9}, {"error", sServiceText}, {"times", 1}});
+            if (answer == "tampered")
+                QVERIFY(m_oFront.tamperAnswers(sChunks));
+        }
+
+        pController->generateVornFile();
+        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, 60000);
+        waitForTasks();
+        QCOMPARE(oErrors.first().at(0).toString(),
+                 answer == "signed" ? sServiceText : VornPrinterFileUploader::unsignedRefusalText(9));
+        QCOMPARE(oDone.count(), 0);
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
     }
 
     // SIGTERM (a logout) while the declaration's answer is awaited gives the

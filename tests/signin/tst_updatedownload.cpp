@@ -10,6 +10,7 @@
 #include "protection/vornmanagercontroller.h"
 #include "signin/ksfiledownloader.h"
 #include "signin/ksupdatedownloaddialog.h"
+#include "webservice/vornservices_checkappupdate.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -25,9 +26,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -383,8 +386,8 @@ private slots:
             QVERIFY(*pWatch);
         }
         // The service's words stand apart from the program's.
-        QCOMPARE(sQuestion, QString("Une mise à jour est disponible vers la version \u20689.0.1\u2069. "
-                                    "\u2068Nouveautés. \u2069Voulez-vous l'installer ?"));
+        QCOMPARE(sQuestion, QString("Une mise à jour est disponible vers la version \u20689.0.1\u2069.\n\n"
+                                    "\u2068Nouveautés.\u2069\n\nVoulez-vous l'installer ?"));
         QCOMPARE(oDone.count(), 1);
         emit oController.updateApplication("9.0.1", downloadUrl("x.pkg"), QString());
         QCOMPARE(oDone.count(), 2);
@@ -393,6 +396,58 @@ private slots:
         emit oController.updateApplication("9.0.2", downloadUrl("x.pkg"), QString());
         QCOMPARE(oDone.count(), 3);
         QCOMPARE(VornSettings().value("WarnToUpdate").toString(), QString("9.0.2"));
+    }
+
+    // The service's words about the version it offers stand on lines of
+    // their own, apart from the program's question, in the user's language;
+    // without them, the question alone.
+    void offerQuestionKeepsTheServicesWordsApart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("fr, the service's words")
+            << "" << "Nouvelle version"
+            << QString("Une mise à jour est disponible vers la version \u20689.3.0\u2069.\n\n\u2068Nouvelle "
+                       "version\u2069\n\nVoulez-vous l'installer ?");
+        QTest::newRow("fr, none") << "" << ""
+                                  << QString("Une mise à jour est disponible vers la version \u20689.3.0\u2069. "
+                                             "Voulez-vous l'installer ?");
+        QTest::newRow("en, the service's words")
+            << "en" << "Nouvelle version"
+            << QString("An update to version \u20689.3.0\u2069 is available.\n\n\u2068Nouvelle version\u2069\n\nDo "
+                       "you want to install it?");
+        QTest::newRow("en, none") << "en" << ""
+                                  << QString("An update to version \u20689.3.0\u2069 is available. Do you want to "
+                                             "install it?");
+    }
+
+    void offerQuestionKeepsTheServicesWordsApart()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, question);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        QJsonObject oOffer{{"version", "9.3.0"}, {"url", downloadUrl("x.pkg")}};
+        if (!text.isEmpty())
+            oOffer.insert("text", text);
+        QVERIFY(m_oService.control("update", oOffer).value("ok").toBool());
+        const auto oWithdraw = qScopeGuard([this] { m_oService.control("update", {}); });
+        vorntest::TestController oController;
+        QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
+        QString sQuestion;
+        {
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sQuestion](KSMessageBoxYN* a_pBox) {
+                sQuestion = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            });
+            // The offer as the sign-in's end asks the service for it.
+            VornServices_CheckAppUpdate::callService(&oController, m_oService.baseUrl());
+            QVERIFY(*pWatch);
+        }
+        QCOMPARE(sQuestion, question);
+        QCOMPARE(oDone.count(), 1);
     }
 
     void acceptedOfferDownloadsAndShowsTheFolder()

@@ -15,6 +15,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornservices_userconfiguration.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
@@ -580,6 +581,47 @@ private slots:
         waitForTasks();
     }
 
+    // A chunk's refusal is told in the service's words only when the service
+    // signed it: a gateway that refuses a chunk in the service's name gets
+    // the program's own text with the status it gave.
+    void chunkRefusalInTheServicesWordsOnly_data()
+    {
+        // "signed" by the service, "unsigned" from a gateway, or the
+        // service's with a signature that no longer verifies over it.
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("signed by the service") << "signed";
+        QTest::newRow("a gateway's, unsigned") << "unsigned";
+        QTest::newRow("the service's, signature fails") << "tampered";
+    }
+
+    void chunkRefusalInTheServicesWordsOnly()
+    {
+        QFETCH(QString, answer);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const auto oClear = qScopeGuard([this] { m_oService.control("upload/fail/clear"); });
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pController);
+        const QString sChunks = QStringLiteral("/v1/printer/uploadvornchunked/");
+        const QString sServiceText = QString::fromUtf8("Quota mensuel dépassé pour votre société.");
+        if (answer == "unsigned") {
+            QVERIFY(oFront.replaceAnswers(sChunks, 1, 200, vorntest::ServiceFront::unsignedChunkRefusal(),
+                                          "application/json"));
+        } else {
+            m_oService.control("upload/fail", {{"mode", "status"}, {"status", 9}, {"error", sServiceText}, {"times", 1}});
+            if (answer == "tampered")
+                QVERIFY(oFront.tamperAnswers(sChunks));
+        }
+
+        QStringList lErrors;
+        QVERIFY(!run(*pController, 1, lErrors));
+        QCOMPARE(lErrors,
+                 QStringList{answer == "signed" ? sServiceText : VornPrinterFileUploader::unsignedRefusalText(9)});
+        QCOMPARE(pController->m_nStep, 9);
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 0);
+        waitForTasks();
+    }
+
     // The declaration's answer lost on its way back, or replaced by one that
     // is not the service's (a captive portal's page, an answer whose
     // signature fails), once the service had taken it: the signed request is
@@ -587,9 +629,12 @@ private slots:
     // its raw text); the service, asked, holds the transfer, and the sending
     // ends as if the answer had come. When it cannot be asked, the user reads
     // that it may have the transfer, and the retry asks before declaring
-    // again; not held, the network's text and the retry declares. A 4xx once
-    // the body had left is the service's refusal, told as such. One transfer
-    // declared in the end.
+    // again, as when the check's answer speaks of another document (a stale
+    // answer of another call); not held, the network's text and the retry
+    // declares. A gateway's 4xx page once the body had left is no word of the
+    // service's: it is asked, and the record of the transfer stays until it
+    // has said. A 4xx in the service's own signed words is its refusal, told
+    // as such. One transfer declared in the end.
     void declarationAnswerNotTheServices_data()
     {
         QTest::addColumn<QString>("fault");
@@ -604,7 +649,12 @@ private slots:
         QTest::newRow("signature fails, held") << "tamper" << "" << 1 << 1;
         QTest::newRow("cannot be asked at once, held") << "lost, unasked" << "unknown" << 1 << 2;
         QTest::newRow("not held") << "not taken" << "network" << 2 << 1;
-        QTest::newRow("refused once its body left") << "refused" << "refused" << 2 << 0;
+        for (const int nStatus : {401, 403, 407, 408, 429})
+            QTest::addRow("a gateway's %d page, held", nStatus) << QStringLiteral("page %1").arg(nStatus) << "" << 1 << 1;
+        QTest::newRow("a gateway's 403 page, cannot be asked at once, held")
+            << "page 403, unasked" << "unknown" << 1 << 2;
+        QTest::newRow("a stale check answer, held") << "lost, stale check" << "unknown" << 1 << 2;
+        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << 2 << 0;
     }
 
     void declarationAnswerNotTheServices()
@@ -619,7 +669,10 @@ private slots:
         auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
         QVERIFY(pController);
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
-        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService));
+        // Another document's key, wrapped for the sender as the service
+        // gives it back.
+        const QString sOtherKey = vorntest::wrapKey(pController->m_oUserKey, QByteArray(32, 'k'));
+        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService, sOtherKey));
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
         const int nChecks = requestsTo("/printer/documentsecurity").size();
 
@@ -637,6 +690,11 @@ private slots:
                          qPrintable(lErrors.first()));
             else
                 QCOMPARE(lErrors.first(), KSWebServiceUtilities::errorMessage(firstText == "refused" ? 4 : 7));
+            // While the service may hold it, what names the transfer stays.
+            QVERIFY(!pController->m_sFilesIdentity.isEmpty());
+            QCOMPARE(QFile::exists(VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity
+                                   + ".declaring"),
+                     firstText == "unknown");
             // What the progress screen's "Réessayer" does.
             QVERIFY(run(*pController, 0, lErrors));
             QCOMPARE(lErrors.size(), 1);
