@@ -546,6 +546,15 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
             takeLastId();
         return false;
     }
+    // A window is named by its title, which Qt changes without telling a
+    // reader: it would go on saying the old one.
+    if (eType == QEvent::WindowTitleChange && QAccessible::isActive() && a_pWatched->isWidgetType()
+        && static_cast<QWidget*>(a_pWatched)->isWindow()
+        && static_cast<QWidget*>(a_pWatched)->accessibleName().isEmpty()) {
+        QAccessibleEvent oEvent(a_pWatched, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&oEvent);
+        return false;
+    }
     if ((eType != QEvent::Show && eType != QEvent::Hide) || !a_pWatched->isWidgetType())
         return false;
     auto* pWidget = static_cast<QWidget*>(a_pWatched);
