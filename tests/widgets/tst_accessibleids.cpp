@@ -8,6 +8,7 @@
 // last one made.
 #include "recipients/vorndirectorydelegate.h"
 #include "widgets/ksaccessibility.h"
+#include "widgets/kshoverlabel.h"
 #include "widgets/kspagetabs.h"
 #include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
@@ -148,6 +149,43 @@ private slots:
         if (pLast)
             oEvents.readObject(pLast);
         oEvents.readAll(&oWindow);
+        const QStringList lStale = oEvents.staleReads();
+        QVERIFY2(lStale.isEmpty(), qPrintable(lStale.join('\n')));
+    }
+
+    // A help mark is a picture while it has no help, a button that shows it
+    // once it has one: read before it had its help, it is not heard as a
+    // picture after.
+    void helpMarkGivenItsHelp_data()
+    {
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("a lock over an option, marked unavailable as it shows") << true;
+        QTest::newRow("a help given while hidden, then shown") << false;
+    }
+
+    void helpMarkGivenItsHelp()
+    {
+        QFETCH(bool, lock);
+        QWidget oWindow;
+        auto* pLayout = new QHBoxLayout(&oWindow);
+        auto* pMark = new KSHoverLabel;
+        pMark->setAccessibleName(QStringLiteral("Filigrane"));
+        pLayout->addWidget(pMark);
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+        vorntest::AccessibleEvents oEvents;
+        oEvents.readAll(&oWindow);
+        if (lock) {
+            pMark->markUnavailable(QStringLiteral("Ces options sont accessibles uniquement à la création du document"));
+        } else {
+            pMark->hide();
+            pMark->m_sText = QStringLiteral("Le filigrane s'affiche sur chaque page");
+            pMark->show();
+        }
+        pMark->setFocusPolicy(Qt::TabFocus);
+        pMark->setFocus(Qt::TabFocusReason);
+        oEvents.readAll(&oWindow);
+        QCOMPARE(QAccessible::queryAccessibleInterface(pMark)->role(), QAccessible::Button);
         const QStringList lStale = oEvents.staleReads();
         QVERIFY2(lStale.isEmpty(), qPrintable(lStale.join('\n')));
     }
