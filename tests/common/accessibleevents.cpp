@@ -92,6 +92,13 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
     }
     if (a_pEvent->type() == QAccessible::StateChanged)
         oEvent.changed = static_cast<QAccessibleStateChangeEvent*>(a_pEvent)->changedStates();
+    oEvent.serial = ++g_pCurrent->m_nSerial;
+    if (isAnnouncement(oEvent)) {
+        // The program says something new before it served the reader's
+        // question about what it said before.
+        g_pCurrent->readLate();
+        g_pCurrent->m_lUnread << qMakePair(oEvent.serial, oEvent.id);
+    }
     g_pCurrent->m_lEvents << oEvent;
 
     // What the reader, told of the event, reads of its object.
@@ -202,13 +209,53 @@ bool AccessibleEvents::walk(QWidget* a_pWindow)
     return bRound;
 }
 
+void AccessibleEvents::readLate()
+{
+    for (const auto& oUnread : qAsConst(m_lUnread)) {
+        QAccessibleInterface* pObject = QAccessible::accessibleInterface(oUnread.second);
+        const QString sName =
+            pObject && pObject->isValid() ? pObject->text(QAccessible::Name) : QStringLiteral("(gone)");
+        for (AccessibleEvent& oEvent : m_lEvents)
+            if (oEvent.serial == oUnread.first)
+                oEvent.nameReadLate = sName;
+    }
+    m_lUnread.clear();
+}
+
+bool AccessibleEvents::isAnnouncement(const AccessibleEvent& a_oEvent)
+{
+    return a_oEvent.type == QAccessible::ObjectShow
+           && (a_oEvent.role == QAccessible::Notification || a_oEvent.role == QAccessible::AlertMessage);
+}
+
 QStringList AccessibleEvents::announcements() const
 {
     QStringList lTexts;
     for (const AccessibleEvent& oEvent : m_lEvents)
-        if (oEvent.type == QAccessible::ObjectShow
-            && (oEvent.role == QAccessible::Notification || oEvent.role == QAccessible::AlertMessage))
+        if (isAnnouncement(oEvent))
             lTexts << oEvent.name;
+    return lTexts;
+}
+
+QStringList AccessibleEvents::announcementsReadLate()
+{
+    readLate();
+    QStringList lTexts;
+    for (const AccessibleEvent& oEvent : m_lEvents)
+        if (isAnnouncement(oEvent))
+            lTexts << oEvent.nameReadLate;
+    return lTexts;
+}
+
+QStringList AccessibleEvents::announcementsReadNow() const
+{
+    QStringList lTexts;
+    for (const AccessibleEvent& oEvent : m_lEvents) {
+        if (!isAnnouncement(oEvent))
+            continue;
+        QAccessibleInterface* pObject = QAccessible::accessibleInterface(oEvent.id);
+        lTexts << (pObject && pObject->isValid() ? pObject->text(QAccessible::Name) : QStringLiteral("(gone)"));
+    }
     return lTexts;
 }
 

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ struct AccessibleEvent
     QAccessible::State state; // the object's state after the event
     QAccessible::State changed; // for StateChanged: what changed
     QAccessible::Id id = 0; // the object's id, as the bridge names it
+    // For a notification or alert shown: its name as the reader got it
+    // late (see announcementsReadLate).
+    QString nameReadLate;
+    int serial = 0;
 };
 
 // While one lives, accessibility is on (as when a reader runs) and every
@@ -61,6 +66,14 @@ public:
     // The texts said on the program's own (a notification or alert shown),
     // in order, as they were when they were said.
     QStringList announcements() const;
+    // The same texts as a reader gets them: it is told that an object
+    // appeared and asks for its name when it comes to it, which the program
+    // answers only when it is back in its event loop. Read late: the program
+    // kept busy after saying each text, the reader's question about it is
+    // answered only once the program has said the next one (the last one's,
+    // when asked here); read now: as each answers now.
+    QStringList announcementsReadLate();
+    QStringList announcementsReadNow() const;
     // The events of a_pObject of a_eType.
     QList<AccessibleEvent> of(const QObject* a_pObject, QAccessible::Event a_eType) const;
     // The names of the objects that got the focus, in order.
@@ -96,7 +109,15 @@ private:
     // as it reviews the screen): what it kept, else what it reads now.
     void compare(QAccessibleInterface* a_pObject, QAccessible::Event a_eEvent);
 
+    static bool isAnnouncement(const AccessibleEvent& a_oEvent);
+    // Answers the reader's questions about the texts said so far.
+    void readLate();
+
     QList<AccessibleEvent> m_lEvents;
+    int m_nSerial = 0;
+    // The texts said whose names the reader is waiting for: their events'
+    // serials and their objects' ids.
+    QList<QPair<int, QAccessible::Id>> m_lUnread;
     QHash<QAccessible::Id, Kept> m_hKept;
     QStringList m_lStale;
 };

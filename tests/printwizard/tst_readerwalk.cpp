@@ -18,7 +18,9 @@
 #include "wizardfixture.h"
 #include "common/accessibleevents.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextDocumentFragment>
 #include <QTranslator>
 
 using namespace kestrane;
@@ -192,7 +194,21 @@ private slots:
         QTRY_VERIFY(pSending->findChild<QWidget*>("doneScreen")->isVisible());
         QApplication::setActiveWindow(pWindow);
         QTRY_COMPARE(focused(pWindow)->objectName(), QString("quitBtn"));
+        // The sending's stages, then its outcome, each heard once and in
+        // order, also when the program, busy, answered the reader late.
+        const QStringList lHeard =
+            QTextDocumentFragment::fromHtml(child<QLabel>(pSending, "stepDetail")->text())
+                .toPlainText()
+                .split('\n', Qt::SkipEmptyParts)
+            + QStringList{child<QLabel>(pSending, "label_10")->text()};
+        QVERIFY(lHeard.size() >= 4);
+        const QStringList lSaid = oEvents.announcements();
+        QCOMPARE(lSaid.mid(lSaid.size() - lHeard.size()), lHeard);
+        const QStringList lReadLate = oEvents.announcementsReadLate();
+        QCOMPARE(lReadLate.mid(lReadLate.size() - lHeard.size()), lHeard);
         QVERIFY(walk(pWindow));
+        const QStringList lReadNow = oEvents.announcementsReadNow();
+        QCOMPARE(lReadNow.mid(lReadNow.size() - lHeard.size()), lHeard);
 
         const QStringList lStale = oEvents.staleReads();
         for (const QString& sStale : lStale)
