@@ -3,9 +3,9 @@
 // the options and each of their editors, the protection screen, the sending
 // and its success page. Qt's bridge names each object after its id, and the
 // reader keeps what it read of an object under that name from the start of
-// the walk to its end: at every focus, what it kept of the focused control
-// must be what the program answers then.
-#include "options/vornprinterperiod.h"
+// the walk to its end: what it kept must be what the program answers, the
+// role at every event, the name too at every focus and review. The sending's
+// stages and its outcome are each heard once, in order, also read late.
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprintersecurity.h"
