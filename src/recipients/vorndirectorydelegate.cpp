@@ -1,6 +1,7 @@
 #include "vorndirectorydelegate.h"
 
 #include "recipients/vorndirectorymodel.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/ksfocusring.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
@@ -339,7 +340,7 @@ public:
     ~ContactListObject() override
     {
         for (QAccessible::Id nId : qAsConst(m_hRows))
-            QAccessible::deleteAccessibleInterface(nId);
+            kestrane::KSAccessibility::dropObject(nId);
     }
 
     int childCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
@@ -354,7 +355,7 @@ public:
             auto* pRow = static_cast<ContactRowObject*>(QAccessible::accessibleInterface(nId));
             if (pRow && pRow->row() == a_nRow)
                 return pRow;
-            QAccessible::deleteAccessibleInterface(nId);
+            kestrane::KSAccessibility::dropObject(nId);
         }
         auto* pRow = new ContactRowObject(view(), view()->model()->index(a_nRow, 0));
         m_hRows.insert(a_nRow, QAccessible::registerAccessibleInterface(pRow));

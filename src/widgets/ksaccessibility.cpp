@@ -387,6 +387,52 @@ QAccessibleInterface* rowWidgetFactory(const QString&, QObject* a_pObject)
     return nullptr;
 }
 
+// What stands at an id that no object is to take. Qt gives each accessible
+// object the id after the one it gave last, unless that last one is free
+// again: then it gives it once more. The placeholder takes the last id given
+// before an object's id is freed, so that the freed id is older than the
+// last and is not given again (ids count up, and start again only after two
+// thousand million). No reader reaches it: nothing holds it as a child.
+class SpentId : public QAccessibleInterface
+{
+public:
+    bool isValid() const override { return false; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return nullptr; }
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return QAccessible::NoRole; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State oState;
+        oState.invalid = true;
+        return oState;
+    }
+};
+
+// Call before an object's id is freed. One placeholder at a time: the one
+// it replaces stands at an older id, which stays unused once freed.
+// Interface thread only.
+void takeLastId()
+{
+    static QAccessible::Id s_nTaken = 0;
+    const QAccessible::Id nTaken = QAccessible::registerAccessibleInterface(new SpentId);
+    if (s_nTaken)
+        QAccessible::deleteAccessibleInterface(s_nTaken);
+    s_nTaken = nTaken;
+}
+
 } // namespace
 
 void KSAccessibility::install()
@@ -410,13 +456,21 @@ void KSAccessibility::exposeRows(QAbstractItemView* a_pView)
     // An object made for the list before is its cells' table: made again.
     QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(a_pView);
     if (pObject && !dynamic_cast<RowWidgetObject*>(pObject))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
+        dropObject(QAccessible::uniqueId(pObject));
 }
 
 void KSAccessibility::renewObject(QObject* a_pObject)
 {
     if (QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(a_pObject))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pObject));
+        dropObject(QAccessible::uniqueId(pObject));
+}
+
+void KSAccessibility::dropObject(QAccessible::Id a_nId)
+{
+    if (!a_nId || !QAccessible::accessibleInterface(a_nId))
+        return;
+    takeLastId();
+    QAccessible::deleteAccessibleInterface(a_nId);
 }
 
 void KSAccessibility::renewObjects(QWidget* a_pRoot)
@@ -484,6 +538,23 @@ void KSAccessibility::name(QWidget* a_pWidget)
 bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
 {
     const QEvent::Type eType = a_pEvent->type();
+    // A widget that goes frees the id of its object just after: Qt tells no
+    // reader, which would hear the next object made under that id as what
+    // it had read there. Without a reader, nobody keeps ids.
+    if (eType == QEvent::Destroy) {
+        if (a_pWatched->isWidgetType() && QAccessible::isActive())
+            takeLastId();
+        return false;
+    }
+    // A window is named by its title, which Qt changes without telling a
+    // reader: it would go on saying the old one.
+    if (eType == QEvent::WindowTitleChange && QAccessible::isActive() && a_pWatched->isWidgetType()
+        && static_cast<QWidget*>(a_pWatched)->isWindow()
+        && static_cast<QWidget*>(a_pWatched)->accessibleName().isEmpty()) {
+        QAccessibleEvent oEvent(a_pWatched, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&oEvent);
+        return false;
+    }
     if ((eType != QEvent::Show && eType != QEvent::Hide) || !a_pWatched->isWidgetType())
         return false;
     auto* pWidget = static_cast<QWidget*>(a_pWatched);

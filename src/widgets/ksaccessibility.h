@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 
 class QAbstractItemView;
@@ -40,8 +41,16 @@ public:
     // it on what was just built.
     static void renewObjects(QWidget* a_pRoot);
     // The same for one object: its accessible object, if any, is dropped
-    // (Qt's look-up makes one where there was none: it goes too).
+    // (Qt's look-up makes one where there was none: it goes too). The new
+    // one takes an id of its own (see dropObject).
     static void renewObject(QObject* a_pObject);
+    // Deletes the accessible object of that id. Qt's Linux bridge names an
+    // object on the bus after its id, and a reader keeps what it read of an
+    // object, its role first, under that name; Qt hands the id it gave last
+    // out again once it is free. So no id that an object dropped here, or a
+    // widget that was destroyed, had is ever given to another object: the
+    // last id given stays taken by a placeholder that no reader reaches.
+    static void dropObject(QAccessible::Id a_nId);
     // The name a_pControl takes from the text beside it; empty when it has
     // a text of its own or none is found.
     static QString nameBeside(const QWidget* a_pControl);

@@ -12,45 +12,56 @@ const char* const KSAnnouncer::kObjectName = "ksAnnouncement";
 
 namespace {
 
-const char* const kUrgent = "ksAnnouncementUrgent";
+// How many of a window's last announcements stay after a newer one, hidden:
+// a reader that asks late for what it was told to say, the program having
+// been busy meanwhile, still finds each one's own text.
+const int kKept = 20;
 
-// A widget that draws nothing and takes neither the pointer nor the keys:
-// only its accessible object matters.
+// One announcement: a widget that draws nothing and takes neither the
+// pointer nor the keys, whose text and urgency are set as it is made and
+// never change. Only its accessible object matters.
 class Announcement : public QWidget
 {
 public:
-    explicit Announcement(QWidget* a_pWindow) : QWidget(a_pWindow)
+    Announcement(const QString& a_sText, bool a_bUrgent) : m_sText(a_sText), m_bUrgent(a_bUrgent)
     {
         setObjectName(QLatin1String(KSAnnouncer::kObjectName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        setGeometry(0, 0, 1, 1);
     }
+
+    const QString m_sText;
+    const bool m_bUrgent;
 };
 
 class AnnouncementObject : public QAccessibleWidget
 {
 public:
-    explicit AnnouncementObject(QWidget* a_pWidget) : QAccessibleWidget(a_pWidget) {}
-
-    QAccessible::Role role() const override
+    explicit AnnouncementObject(Announcement* a_pAnnouncement)
+        : QAccessibleWidget(a_pAnnouncement,
+                            a_pAnnouncement->m_bUrgent ? QAccessible::AlertMessage : QAccessible::Notification)
     {
-        return widget()->property(kUrgent).toBool() ? QAccessible::AlertMessage : QAccessible::Notification;
     }
 
     QString text(QAccessible::Text a_eText) const override
     {
-        return a_eText == QAccessible::Name ? widget()->accessibleName() : QString();
+        return a_eText == QAccessible::Name ? static_cast<const Announcement*>(widget())->m_sText : QString();
     }
 };
 
+Announcement* announcementOf(QObject* a_pObject)
+{
+    // An object being made or destroyed is not an Announcement yet, or any
+    // more: none is made for it.
+    return a_pObject && a_pObject->objectName() == QLatin1String(KSAnnouncer::kObjectName)
+               ? dynamic_cast<Announcement*>(a_pObject)
+               : nullptr;
+}
+
 QAccessibleInterface* announcementFactory(const QString&, QObject* a_pObject)
 {
-    auto* pWidget = qobject_cast<QWidget*>(a_pObject);
-    if (pWidget && pWidget->objectName() == QLatin1String(KSAnnouncer::kObjectName)
-        && dynamic_cast<Announcement*>(pWidget))
-        return new AnnouncementObject(pWidget);
-    return nullptr;
+    Announcement* pAnnouncement = announcementOf(a_pObject);
+    return pAnnouncement ? new AnnouncementObject(pAnnouncement) : nullptr;
 }
 
 } // namespace
@@ -69,19 +80,25 @@ void KSAnnouncer::announce(QWidget* a_pNear, const QString& a_sText, Urgency a_e
     const QString sText = KSAccessibility::plainText(a_sText);
     if (sText.isEmpty() || !pWindow->isVisible())
         return;
-    QWidget* pAnnouncement = pWindow->findChild<Announcement*>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
-    if (!pAnnouncement)
-        pAnnouncement = new Announcement(pWindow);
-    // Hidden, then shown again with the new text: the appearance is what a
-    // reader speaks, also for the same text twice.
-    pAnnouncement->hide();
-    const bool bUrgent = a_eUrgency == Urgency::Assertive;
-    if (pAnnouncement->property(kUrgent).toBool() != bUrgent) {
-        pAnnouncement->setProperty(kUrgent, bUrgent);
-        // The role is read once per object: a new object takes the new one.
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(pAnnouncement)));
+    QList<Announcement*> lBefore;
+    for (QObject* pChild : pWindow->children())
+        if (Announcement* pAnnouncement = announcementOf(pChild))
+            lBefore << pAnnouncement;
+    // The tree holds what was said last; each earlier one keeps its text,
+    // hidden, until enough were said after it.
+    for (Announcement* pAnnouncement : qAsConst(lBefore))
+        pAnnouncement->hide();
+    for (int i = 0; i <= lBefore.size() - kKept; ++i) {
+        KSAccessibility::renewObject(lBefore.at(i));
+        delete lBefore.at(i);
     }
-    pAnnouncement->setAccessibleName(sText);
+    // A new object for each text, made whole before it joins the window so
+    // that its accessible object is made from what it is: a reader that
+    // asks for its name, however late, is told this text, and its role
+    // never changes. Shown, it is what readers speak.
+    auto* pAnnouncement = new Announcement(sText, a_eUrgency == Urgency::Assertive);
+    pAnnouncement->setParent(pWindow);
+    pAnnouncement->setGeometry(0, 0, 1, 1);
     pAnnouncement->lower();
     pAnnouncement->show();
 }

@@ -8,11 +8,14 @@ namespace kestrane {
 
 // What the program says to a screen reader on its own: the result of an
 // action, a message shown in a band, a stage of the sending. Qt 5's Linux
-// bridge sends no event of its own for that, so each window holds an
-// invisible notification (an alert for what went wrong) that is shown again
-// with the text to say: readers speak a notification or an alert as it
-// appears. The object stays in the tree with the last text until the next
-// one, so a reader who looks for it finds what was said.
+// bridge sends nothing for Qt's own alert event, so each text is an invisible
+// notification (an alert for what went wrong) of the window, shown: readers
+// speak a notification or an alert as it appears. The bridge tells a reader
+// only that the object appeared, and the reader asks for its name when it
+// comes to it, later when the program was busy: so each text has an object
+// of its own, whose name is that text and whose role is the one it was made
+// with. The last one stays in the tree, so a reader who looks for it finds
+// what was said; the ones before stay hidden a while, still answering.
 class KSAnnouncer
 {
 public:
@@ -26,7 +29,7 @@ public:
     // nothing while that window is hidden. Interface thread only.
     static void announce(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency = Urgency::Polite);
 
-    // The object name of the announcing child of each window.
+    // The object name of the announcing children of each window.
     static const char* const kObjectName;
 };
 

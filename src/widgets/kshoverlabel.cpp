@@ -12,17 +12,19 @@ namespace kestrane {
 
 namespace {
 
+QAccessible::Role roleOf(const KSHoverLabel* a_pMark)
+{
+    return a_pMark->m_sText.isEmpty() ? QAccessible::Graphic : QAccessible::Button;
+}
+
 // A help mark as a reader finds it: a button that shows its help, the help
-// as its description.
+// as its description; a picture while it has no help. A reader keeps the
+// role it read first: the object keeps the one it was made with, and a mark
+// that gains or loses its help gets a new object (KSHoverLabel::followHelp).
 class HelpMarkObject : public QAccessibleWidget
 {
 public:
-    explicit HelpMarkObject(KSHoverLabel* a_pMark) : QAccessibleWidget(a_pMark) {}
-
-    QAccessible::Role role() const override
-    {
-        return mark()->m_sText.isEmpty() ? QAccessible::Graphic : QAccessible::Button;
-    }
+    explicit HelpMarkObject(KSHoverLabel* a_pMark) : QAccessibleWidget(a_pMark, roleOf(a_pMark)) {}
 
     QString text(QAccessible::Text a_eText) const override
     {
@@ -85,6 +87,29 @@ void KSHoverLabel::markUnavailable(const QString& a_sWhy)
 {
     m_bUnavailable = true;
     m_sText = a_sWhy;
+    followHelp();
+}
+
+void KSHoverLabel::followHelp()
+{
+    // The screens give the help after construction, through m_sText; it is
+    // looked at here, as the mark shows and as it takes the focus, before a
+    // reader is told of either.
+    auto* pObject = dynamic_cast<HelpMarkObject*>(QAccessible::queryAccessibleInterface(this));
+    if (pObject && pObject->role() != roleOf(this))
+        KSAccessibility::renewObject(this);
+}
+
+void KSHoverLabel::showEvent(QShowEvent* a_poEvent)
+{
+    followHelp();
+    QLabel::showEvent(a_poEvent);
+}
+
+void KSHoverLabel::focusInEvent(QFocusEvent* a_poEvent)
+{
+    followHelp();
+    QLabel::focusInEvent(a_poEvent);
 }
 
 void KSHoverLabel::enterEvent(QEvent* a_poEvent)

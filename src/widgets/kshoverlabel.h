@@ -10,7 +10,8 @@ namespace kestrane {
 // after construction; m_sText holds the help in both modes. A screen reader
 // finds a button (an image where there is no help) whose description is the
 // help and whose press shows or hides the bubble, as Space does; the help is
-// said as the keys show it. A lock laid over an option that cannot be changed
+// said as the keys show it. A mark given its help once a reader may have read
+// it is a new object, of its new role, as it shows or takes the focus. A lock laid over an option that cannot be changed
 // is said to be unavailable, its reason as its description.
 class KSHoverLabel : public QLabel
 {
@@ -46,11 +47,16 @@ signals:
 protected:
     void enterEvent(QEvent* a_poEvent) override;
     void leaveEvent(QEvent* a_poEvent) override;
+    void showEvent(QShowEvent* a_poEvent) override;
+    void focusInEvent(QFocusEvent* a_poEvent) override;
     void focusOutEvent(QFocusEvent* a_poEvent) override;
 
 private:
     void showHelp();
     void hideHelp();
+    // A mark that gained or lost its help since its accessible object was
+    // made gets a new one, of its new role.
+    void followHelp();
 
     bool m_bShown = false;
     bool m_bUnavailable = false;

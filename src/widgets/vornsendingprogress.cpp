@@ -84,7 +84,9 @@ VornSendingProgress::VornSendingProgress(QLabel* a_pStage, QProgressBar* a_pBar,
     Q_UNUSED(s_bInstalled)
     m_pBar->setProperty(kSendingBar, true);
     KSAccessibility::renewObject(m_pBar);
-    m_pStages->clear();
+    // Not clear(), which tells a reader nothing: it would go on reading the
+    // form's placeholder.
+    m_pStages->setText(QString());
     m_pBar->setRange(0, 1000);
     m_pBar->setValue(0);
 }

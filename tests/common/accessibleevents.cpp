@@ -1,7 +1,13 @@
 #include "accessibleevents.h"
 
+#include "accessibletree.h"
+
 #include <QAccessibleInterface>
 #include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QMetaEnum>
+#include <QTest>
+#include <QWidget>
 
 // Qt sends no event unless its platform says that a reader listens; on the
 // offscreen platform only the platform's own object can say so.
@@ -19,6 +25,25 @@ QPlatformAccessibility* platformAccessibility()
 {
     QPlatformIntegration* pIntegration = QGuiApplicationPrivate::platformIntegration();
     return pIntegration ? pIntegration->accessibility() : nullptr;
+}
+
+QString roleName(QAccessible::Role a_eRole)
+{
+    const char* sKey = QMetaEnum::fromType<QAccessible::Role>().valueToKey(a_eRole);
+    return sKey ? QString::fromLatin1(sKey) : QString::number(int(a_eRole));
+}
+
+QString eventName(QAccessible::Event a_eEvent)
+{
+    const char* sKey = QMetaEnum::fromType<QAccessible::Event>().valueToKey(a_eEvent);
+    return sKey ? QString::fromLatin1(sKey) : QString::number(int(a_eEvent), 16);
+}
+
+// Objects whose names a reader does not keep: the bridge marks list and tree
+// items transient, as their objects may stand for other rows later.
+bool keepsName(QAccessible::Role a_eRole)
+{
+    return a_eRole != QAccessible::ListItem && a_eRole != QAccessible::TreeItem;
 }
 
 } // namespace
@@ -51,9 +76,11 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
         oEvent.objectName = pObject->objectName();
         oEvent.className = QString::fromLatin1(pObject->metaObject()->className());
     }
-    if (QAccessibleInterface* pInterface = a_pEvent->accessibleInterface()) {
+    QAccessibleInterface* pInterface = a_pEvent->accessibleInterface();
+    if (pInterface) {
         if (a_pEvent->child() >= 0 && pInterface->child(a_pEvent->child()))
             pInterface = pInterface->child(a_pEvent->child());
+        oEvent.id = QAccessible::uniqueId(pInterface);
         oEvent.role = pInterface->role();
         oEvent.name = pInterface->text(QAccessible::Name);
         oEvent.description = pInterface->text(QAccessible::Description);
@@ -65,16 +92,170 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
     }
     if (a_pEvent->type() == QAccessible::StateChanged)
         oEvent.changed = static_cast<QAccessibleStateChangeEvent*>(a_pEvent)->changedStates();
+    oEvent.serial = ++g_pCurrent->m_nSerial;
+    if (isAnnouncement(oEvent)) {
+        // The program says something new before it served the reader's
+        // question about what it said before.
+        g_pCurrent->readLate();
+        g_pCurrent->m_lUnread << qMakePair(oEvent.serial, oEvent.id);
+    }
     g_pCurrent->m_lEvents << oEvent;
+
+    // What the reader, told of the event, reads of its object.
+    if (!pInterface || !oEvent.id)
+        return;
+    switch (oEvent.type) {
+    case QAccessible::ObjectDestroyed:
+        g_pCurrent->m_hKept.remove(oEvent.id);
+        return;
+    case QAccessible::NameChanged:
+        g_pCurrent->read(pInterface, true);
+        break;
+    case QAccessible::ValueChanged:
+        // A combo box's new entry is its new name, which the bridge sends.
+        if (pInterface->isValid() && pInterface->role() == QAccessible::ComboBox)
+            g_pCurrent->read(pInterface, true);
+        break;
+    default:
+        break;
+    }
+    if (!pInterface->isValid())
+        return;
+    g_pCurrent->compare(pInterface, oEvent.type);
+    if (oEvent.type != QAccessible::Focus)
+        return;
+    // Where the focus is: the reader reads what labels it, what stands
+    // beside it (its place among them) and what holds it, up to the window.
+    for (const auto& oRelation : pInterface->relations(QAccessible::Label))
+        if (oRelation.first && oRelation.first->isValid())
+            g_pCurrent->read(oRelation.first);
+    if (QAccessibleInterface* pParent = pInterface->parent(); pParent && pParent->isValid())
+        for (int i = 0; i < pParent->childCount(); ++i)
+            if (QAccessibleInterface* pSibling = pParent->child(i); pSibling && pSibling->isValid())
+                g_pCurrent->read(pSibling);
+    for (QAccessibleInterface* pUp = pInterface->parent(); pUp && pUp->isValid(); pUp = pUp->parent())
+        g_pCurrent->read(pUp);
+}
+
+void AccessibleEvents::read(QAccessibleInterface* a_pObject, bool a_bName)
+{
+    if (!a_pObject->isValid())
+        return;
+    const QAccessible::Id nId = QAccessible::uniqueId(a_pObject);
+    auto it = m_hKept.find(nId);
+    if (it == m_hKept.end()) {
+        m_hKept.insert(nId, {a_pObject->role(), a_pObject->text(QAccessible::Name)});
+        return;
+    }
+    if (a_bName)
+        it->name = a_pObject->text(QAccessible::Name);
+}
+
+void AccessibleEvents::compare(QAccessibleInterface* a_pObject, QAccessible::Event a_eEvent)
+{
+    const QAccessible::Id nId = QAccessible::uniqueId(a_pObject);
+    const auto it = m_hKept.constFind(nId);
+    if (it == m_hKept.cend()) {
+        read(a_pObject);
+        return;
+    }
+    const QAccessible::Role eRole = a_pObject->role();
+    const QString sName = a_pObject->text(QAccessible::Name);
+    // Any event is read by the role kept; the name is what is said as the
+    // object takes the focus, or as the screen is reviewed.
+    const bool bSaysName =
+        keepsName(it->role) && (a_eEvent == QAccessible::Focus || a_eEvent == QAccessible::InvalidEvent);
+    if (it->role == eRole && (it->name == sName || !bSaysName))
+        return;
+    QObject* pObject = a_pObject->object();
+    const QString sStale =
+        QStringLiteral("%1 \"%2\" heard for %3 \"%4\" (%5, on %6)")
+            .arg(roleName(it->role), it->name, roleName(eRole), sName,
+                 pObject ? pObject->objectName() + '/' + pObject->metaObject()->className() : QStringLiteral("-"),
+                 a_eEvent == QAccessible::InvalidEvent ? QStringLiteral("review") : eventName(a_eEvent));
+    if (!m_lStale.contains(sStale))
+        m_lStale << sStale;
+}
+
+void AccessibleEvents::readAll(QWidget* a_pWindow)
+{
+    walkAccessible(QAccessible::queryAccessibleInterface(a_pWindow),
+                   [this](QAccessibleInterface* a_pObject) { compare(a_pObject, QAccessible::InvalidEvent); });
+}
+
+void AccessibleEvents::readObject(QObject* a_pObject)
+{
+    if (QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(a_pObject); pObject && pObject->isValid())
+        compare(pObject, QAccessible::InvalidEvent);
+}
+
+bool AccessibleEvents::walk(QWidget* a_pWindow)
+{
+    const auto focused = [a_pWindow] {
+        QWidget* pFocus = QApplication::focusWidget();
+        return pFocus ? pFocus : a_pWindow->focusWidget();
+    };
+    readAll(a_pWindow);
+    QWidget* pStart = focused();
+    bool bRound = false;
+    for (int i = 0; i < 80 && pStart && !bRound; ++i) {
+        QWidget* pFocus = focused();
+        if (!pFocus)
+            break;
+        QTest::keyClick(pFocus, Qt::Key_Tab);
+        bRound = focused() == pStart;
+    }
+    readAll(a_pWindow);
+    return bRound;
+}
+
+void AccessibleEvents::readLate()
+{
+    for (const auto& oUnread : qAsConst(m_lUnread)) {
+        QAccessibleInterface* pObject = QAccessible::accessibleInterface(oUnread.second);
+        const QString sName =
+            pObject && pObject->isValid() ? pObject->text(QAccessible::Name) : QStringLiteral("(gone)");
+        for (AccessibleEvent& oEvent : m_lEvents)
+            if (oEvent.serial == oUnread.first)
+                oEvent.nameReadLate = sName;
+    }
+    m_lUnread.clear();
+}
+
+bool AccessibleEvents::isAnnouncement(const AccessibleEvent& a_oEvent)
+{
+    return a_oEvent.type == QAccessible::ObjectShow
+           && (a_oEvent.role == QAccessible::Notification || a_oEvent.role == QAccessible::AlertMessage);
 }
 
 QStringList AccessibleEvents::announcements() const
 {
     QStringList lTexts;
     for (const AccessibleEvent& oEvent : m_lEvents)
-        if (oEvent.type == QAccessible::ObjectShow
-            && (oEvent.role == QAccessible::Notification || oEvent.role == QAccessible::AlertMessage))
+        if (isAnnouncement(oEvent))
             lTexts << oEvent.name;
+    return lTexts;
+}
+
+QStringList AccessibleEvents::announcementsReadLate()
+{
+    readLate();
+    QStringList lTexts;
+    for (const AccessibleEvent& oEvent : m_lEvents)
+        if (isAnnouncement(oEvent))
+            lTexts << oEvent.nameReadLate;
+    return lTexts;
+}
+
+QStringList AccessibleEvents::announcementsReadNow() const
+{
+    QStringList lTexts;
+    for (const AccessibleEvent& oEvent : m_lEvents) {
+        if (!isAnnouncement(oEvent))
+            continue;
+        QAccessibleInterface* pObject = QAccessible::accessibleInterface(oEvent.id);
+        lTexts << (pObject && pObject->isValid() ? pObject->text(QAccessible::Name) : QStringLiteral("(gone)"));
+    }
     return lTexts;
 }
 

@@ -2,13 +2,20 @@
 
 // What a screen reader is sent while a test runs: every accessibility event,
 // with the name, role, state and value of its object read as it happens (the
-// object may be gone when the test looks).
+// object may be gone when the test looks). And what a reader keeps of what it
+// read: Qt's Linux bridge names each object on the bus after its id
+// (QAccessible::uniqueId), and a reader keeps what it read of an object under
+// that name, its role above all, until it is told the object is gone.
 
 #include <QAccessible>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace vorntest {
 
@@ -24,10 +31,27 @@ struct AccessibleEvent
     QString value; // the value interface's current value, else the Value text
     QAccessible::State state; // the object's state after the event
     QAccessible::State changed; // for StateChanged: what changed
+    QAccessible::Id id = 0; // the object's id, as the bridge names it
+    // For a notification or alert shown: its name as the reader got it
+    // late (see announcementsReadLate).
+    QString nameReadLate;
+    int serial = 0;
 };
 
 // While one lives, accessibility is on (as when a reader runs) and every
 // event is recorded. One at a time.
+//
+// It also reads as a reader does, and keeps what it read for as long as the
+// recorder lives (clear() keeps it): each object an event comes from is read
+// (its role and name) the first time its id is met, and at a focus what
+// labels it, stands beside it and holds it too; its name is read again when
+// the reader is told it changed (a change of name, or of a combo box's
+// entry, which the bridge sends as one); the object is forgotten when the
+// reader is told it is gone. What it kept is compared with what the program
+// answers: the role at every event (the reader takes the event by the role
+// it kept), the name too at a focus and as the screen is reviewed, where a
+// reader says it (staleReads). List and tree items are not kept by name:
+// the bridge marks them transient.
 class AccessibleEvents
 {
 public:
@@ -40,16 +64,62 @@ public:
     void clear() { m_lEvents.clear(); }
 
     // The texts said on the program's own (a notification or alert shown),
-    // in order.
+    // in order, as they were when they were said.
     QStringList announcements() const;
+    // The same texts as a reader gets them: it is told that an object
+    // appeared and asks for its name when it comes to it, which the program
+    // answers only when it is back in its event loop. Read late: the program
+    // kept busy after saying each text, the reader's question about it is
+    // answered only once the program has said the next one (the last one's,
+    // when asked here); read now: as each answers now.
+    QStringList announcementsReadLate();
+    QStringList announcementsReadNow() const;
     // The events of a_pObject of a_eType.
     QList<AccessibleEvent> of(const QObject* a_pObject, QAccessible::Event a_eType) const;
     // The names of the objects that got the focus, in order.
     QStringList focusNames() const;
 
+    // Reads every object shown in a_pWindow, as a reader that reviews the
+    // screen does: each is kept as it answers now, unless already known.
+    void readAll(QWidget* a_pWindow);
+    // The same for one object alone.
+    void readObject(QObject* a_pObject);
+    // A reader's walk of a window from the keys: reads it (readAll), Tabs
+    // from the control that has the focus round the window and back to it,
+    // and reads it again; false when the focus never came back.
+    bool walk(QWidget* a_pWindow);
+    // What the reader heard wrong since the recorder was made: each object
+    // whose role, or name, as the reader kept them, differed from what the
+    // program answered at an event or a review: "<kept> heard for <live>
+    // (<object>, on <event>)", once each.
+    QStringList staleReads() const { return m_lStale; }
+
 private:
+    struct Kept
+    {
+        QAccessible::Role role = QAccessible::NoRole;
+        QString name;
+    };
+
     static void record(QAccessibleEvent* a_pEvent);
+    // What a reader keeps of an object it reads; a_bName: it reads the name
+    // again, as when told that it changed.
+    void read(QAccessibleInterface* a_pObject, bool a_bName = false);
+    // What the reader hears of a_pObject as a_eEvent comes (InvalidEvent:
+    // as it reviews the screen): what it kept, else what it reads now.
+    void compare(QAccessibleInterface* a_pObject, QAccessible::Event a_eEvent);
+
+    static bool isAnnouncement(const AccessibleEvent& a_oEvent);
+    // Answers the reader's questions about the texts said so far.
+    void readLate();
+
     QList<AccessibleEvent> m_lEvents;
+    int m_nSerial = 0;
+    // The texts said whose names the reader is waiting for: their events'
+    // serials and their objects' ids.
+    QList<QPair<int, QAccessible::Id>> m_lUnread;
+    QHash<QAccessible::Id, Kept> m_hKept;
+    QStringList m_lStale;
 };
 
 } // namespace vorntest

@@ -389,6 +389,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() == 1, 60000);
         const QList<AccessibleEvent> lBar = oEvents.of(pBar, QAccessible::ValueChanged);
         const QStringList lSaid = oEvents.announcements();
+        // As a reader gets them: it asks for each text as it appears, and is
+        // answered once the program, busy right after saying it, has said
+        // the next one; or it asks only once the sending is over.
+        const QStringList lReadLate = oEvents.announcementsReadLate();
+        const QStringList lReadAtTheEnd = oEvents.announcementsReadNow();
         QCOMPARE(focused(), (QStringList{sWait, "quitBtn: QUITTER"}));
 
         // Each stage the page lists is said as it starts, then the outcome
@@ -398,6 +403,8 @@ private slots:
                                   .split('\n', Qt::SkipEmptyParts);
         QVERIFY(lStages.size() >= 3);
         QCOMPARE(lSaid, lStages + QStringList{child<QLabel>(pSending, "label_10")->text()});
+        QCOMPARE(lReadLate, lSaid);
+        QCOMPARE(lReadAtTheEnd, lSaid);
         // The bar as a reader reads it while it moves: named after the stage
         // over it, its value in percent.
         QVERIFY(!lBar.isEmpty());

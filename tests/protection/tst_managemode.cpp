@@ -838,6 +838,63 @@ private slots:
         quitFromTheScreen();
     }
 
+    // A reader that keeps what it read walks MANAGE from the keys, from the
+    // sign-in to an update: both tabs, a recipient added, a right changed.
+    // At every event, what it kept of an object is what the program answers.
+    void readerKeepsWhatItReadThroughManage()
+    {
+        // A recipient with an account, new to the document.
+        const QString sWalker = QStringLiteral("marcheur.manage@vornfiles.test");
+        QVERIFY(m_oService.control("recipient", {{"username", sWalker}, {"account", true}}).value("ok").toBool());
+        vorntest::AccessibleEvents oEvents;
+        startProgram(m_sCopy);
+        QWidget* pWindow = m_pManager->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QVERIFY(oEvents.walk(pWindow));
+        QWidget* pLogin = screen();
+        QTest::keyClicks(child<QLineEdit>(pLogin, "username"), kSender);
+        QTest::keyClicks(child<QLineEdit>(pLogin, "password"), QString::fromLatin1(kPassword));
+        QTest::keyClick(child<QLineEdit>(pLogin, "password"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornManagerSecurity*>(screen()), vorntest::kSignInMs);
+        auto* pScreen = qobject_cast<VornManagerSecurity*>(screen());
+        pScreen->setBandDuration(100000);
+        auto* pEdit = child<QLineEdit>(pScreen, "contactEdit");
+        QTRY_VERIFY_WITH_TIMEOUT(pEdit->isEnabled() && pEdit->hasFocus(), 30000);
+        QVERIFY(oEvents.walk(pWindow));
+        QTest::keyClicks(pEdit, sWalker);
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        auto* pUpdate = child<QWidget>(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QTRY_VERIFY_WITH_TIMEOUT(pUpdate->isEnabled() && pEdit->isEnabled(), 30000);
+        QVERIFY(oEvents.walk(pWindow));
+
+        auto* pOptions = child<QWidget>(pScreen, "options");
+        pOptions->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pOptions, Qt::Key_Space);
+        QTRY_VERIFY(child<QWidget>(pScreen, "optionsContainer")->isVisible());
+        QVERIFY(oEvents.walk(pWindow));
+        auto* pForbidPrint = child<QCheckBox>(pScreen, "printCheck");
+        pForbidPrint->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pForbidPrint, Qt::Key_Space);
+        auto* pContacts = child<QWidget>(pScreen, "contacts");
+        pContacts->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pContacts, Qt::Key_Space);
+        QTRY_VERIFY(child<QWidget>(pScreen, "enlistmentContainer")->isVisible());
+        QVERIFY(oEvents.walk(pWindow));
+
+        pUpdate->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pUpdate, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        QTRY_VERIFY(pUpdate->hasFocus());
+        QVERIFY(oEvents.walk(pWindow));
+
+        const QStringList lStale = oEvents.staleReads();
+        for (const QString& sStale : lStale)
+            qWarning("%s", qPrintable(sStale));
+        QCOMPARE(lStale.size(), 0);
+        quitFromTheScreen();
+    }
+
     // The tabs, and quitting: the window's close button and "QUITTER" both
     // ask, and "Annuler" keeps the program running.
     void tabsAndQuitting()

@@ -18,6 +18,8 @@ private slots:
     void saidAsItAppears_data();
     void saidAsItAppears();
     void roleFollowsUrgency();
+    void heardWhenReadLate_data();
+    void heardWhenReadLate();
     void hiddenWindowSaysNothing();
     void lastTextStaysInTheTree();
 };
@@ -70,6 +72,52 @@ void TestAnnouncer::roleFollowsUrgency()
             lRoles << oEvent.role;
     QCOMPARE(lRoles, (QList<QAccessible::Role>{QAccessible::Notification, QAccessible::AlertMessage,
                                                 QAccessible::Notification}));
+    // A reader that read each as it appeared hears each in its own role.
+    oEvents.readAll(&oWindow);
+    QCOMPARE(oEvents.staleReads(), QStringList());
+}
+
+// A reader is told that an announcement appeared and asks for its name when
+// it comes to it: after the program, busy right after it announced, went on
+// to say the next text, or later still. It hears each text, once, in order,
+// whatever was said meanwhile.
+void TestAnnouncer::heardWhenReadLate_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<bool>>("urgent");
+    QTest::newRow("stages, then the success")
+        << QStringList{"Conversion du document", "Chiffrement local de votre document",
+                       "Envoi du document chiffré sur la plateforme VornFiles", "Déclaration du document",
+                       "Votre document a bien été envoyé"}
+        << QList<bool>{false, false, false, false, false};
+    QTest::newRow("an error between two") << QStringList{"Envoi en cours", "Le serveur est injoignable", "Envoi repris"}
+                                          << QList<bool>{false, true, false};
+    QTest::newRow("the same text twice") << QStringList{"6 contacts ajoutés", "6 contacts ajoutés"}
+                                         << QList<bool>{false, false};
+}
+
+void TestAnnouncer::heardWhenReadLate()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<bool>, urgent);
+    QWidget oWindow;
+    oWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+    vorntest::AccessibleEvents oEvents;
+    // The program goes on with no pause between them: its event loop waits.
+    for (int i = 0; i < texts.size(); ++i)
+        KSAnnouncer::announce(&oWindow, texts.at(i),
+                              urgent.at(i) ? KSAnnouncer::Urgency::Assertive : KSAnnouncer::Urgency::Polite);
+    QCoreApplication::processEvents();
+    QCOMPARE(oEvents.announcementsReadLate(), texts);
+    // Later, other texts said since.
+    for (int i = 0; i < 5; ++i) {
+        KSAnnouncer::announce(&oWindow, QStringLiteral("Ensuite %1").arg(i));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(oEvents.announcementsReadNow().mid(0, texts.size()), texts);
+    oEvents.readAll(&oWindow);
+    QCOMPARE(oEvents.staleReads(), QStringList());
 }
 
 void TestAnnouncer::hiddenWindowSaysNothing()
@@ -96,6 +144,14 @@ void TestAnnouncer::lastTextStaysInTheTree()
             lNotifications << a_pObject->text(QAccessible::Name);
     });
     QCOMPARE(lNotifications, QStringList{"Second"});
+    // However much is said, the window keeps a bounded number of the texts
+    // said before, the latest ones.
+    vorntest::AccessibleEvents oEvents;
+    for (int i = 0; i < 100; ++i)
+        KSAnnouncer::announce(&oWindow, QString::number(i));
+    const QList<QWidget*> lKept = oWindow.findChildren<QWidget*>(KSAnnouncer::kObjectName);
+    QVERIFY2(lKept.size() <= 20, qPrintable(QString::number(lKept.size())));
+    QCOMPARE(oEvents.announcementsReadNow().last(), QString("99"));
 }
 
 QTEST_MAIN(TestAnnouncer)
