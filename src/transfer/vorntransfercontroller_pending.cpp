@@ -107,7 +107,8 @@ void VornTransferController::settlePendingTransfer()
         m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
     const bool bPending = !m_sFilesIdentity.isEmpty()
                           && VornPendingDeclaration::read(m_nPendingFolder, m_sFilesIdentity, sContentName,
-                                                          sOwnerKey, &sAccount);
+                                                          sOwnerKey, &sAccount)
+                                 == VornPendingDeclaration::Found::Record;
     if (!bPending) {
         showFirstScreen();
         return;
