@@ -2894,6 +2894,14 @@ Please try again or contact your support.</translation>
             <translation>The transfer of these files was interrupted in an earlier start with the account “%1”: that account may already have sent it, and only that account can ask the VornFiles server whether it received it. “Quit” keeps the question for a transfer with that account; “Send anyway” sends them with your account, and the recipients could receive them twice.</translation>
         </message>
         <message>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>These files are being sent from another window of the program, which is waiting to learn whether the VornFiles server received their transfer. “Quit” lets it finish; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The file “%1”, which tells that a transfer of these files was interrupted while the VornFiles server was receiving it, cannot be read (%2), so the program cannot tell whether that transfer was received. “Quit” leaves it as it is: if that transfer was not received, remove this file and start it again. “Send anyway” sends these files, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
             <source>Quitter</source>
             <translation>Quit</translation>
         </message>

@@ -2894,6 +2894,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>La transferencia de estos archivos se interrumpió en un inicio anterior con la cuenta «%1»: es posible que esa cuenta ya la haya enviado, y solo ella puede preguntar al servidor VornFiles si la recibió. «Salir» guarda la pregunta para una transferencia con esa cuenta; «Enviar de todos modos» los envía con su cuenta, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
         <message>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Estos archivos se están enviando desde otra ventana del programa, que espera saber si el servidor VornFiles recibió su transferencia. «Salir» deja que la termine; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>El archivo «%1», que indica que una transferencia de estos archivos se interrumpió mientras el servidor VornFiles la recibía, no se puede leer (%2), así que el programa no puede saber si esa transferencia se recibió. «Salir» lo deja tal cual: si esa transferencia no se recibió, elimine este archivo y vuelva a iniciarla. «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
             <source>Quitter</source>
             <translation>Salir</translation>
         </message>
