@@ -1718,7 +1718,10 @@ private slots:
 
     // Closing the window while the declaration's answer is awaited: its
     // body has left and the service may hold the transfer; the question says
-    // so. "Oui" ends the program; the service holds the transfer once.
+    // so. "Oui" ends the program; the service holds the transfer once. The
+    // declaration stopped by the close is of unknown outcome, not refused:
+    // its record stays for the next TRANSFER of the same files to ask about,
+    // before it sends anything.
     void quitWhileTheDeclarationIsAwaited()
     {
         vorntest::ServiceFront oFront;
@@ -1752,11 +1755,15 @@ private slots:
                                            "fichiers, avant tout nouvel envoi. Voulez-vous quitter ?"));
         QVERIFY(!pController->m_bDone);
         const QString sContentName = pController->m_sContentName;
+        const QString sRecord =
+            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
+        const auto oGone = qScopeGuard([&sRecord] { QFile::remove(sRecord); });
         // Stopped by the close: no failure offered for a retry.
         waitForTasks();
         QCOMPARE(oErrors.count(), 0);
         pController.reset();
         QCOMPARE(declared(sContentName).value("declarations").toArray().size(), 1);
+        QCOMPARE(vorntest::readFile(sRecord).split('\n').value(0), sContentName.toLatin1());
     }
 
     // Quitting during a request cancels it: no error to retry, and the close
