@@ -45,6 +45,27 @@ QWidget* page(VornPrinterOutputs* a_pScreen, const char* a_sName)
     return a_pScreen->findChild<QWidget*>(QString::fromLatin1(a_sName));
 }
 
+// Calls a_fLook when a_pWatched is hidden.
+class WhenHidden : public QObject
+{
+public:
+    WhenHidden(QObject* a_pWatched, std::function<void()> a_fLook) : m_fLook(std::move(a_fLook))
+    {
+        a_pWatched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* a_pEvent) override
+    {
+        if (a_pEvent->type() == QEvent::Hide)
+            m_fLook();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fLook;
+};
+
 // Runs the application's own loop, as the program does, with a_fAction
 // started from it; true when the program quit it within a_nTimeoutMs.
 bool quitsWithin(const std::function<void()>& a_fAction, int a_nTimeoutMs)
@@ -419,7 +440,10 @@ private slots:
     // only the lock goes. The next start asks the service, which holds it:
     // the user reads that it was sent, and the job goes; quitting while that
     // start's question is awaited keeps the job for the start after. One
-    // document.
+    // document. All along the close, the job stays this run's (its lock
+    // there) for as long as its declaration is in flight: another start
+    // could otherwise take it and ask the service before the declaration
+    // reaches it.
     void quitWhileTheDeclarationIsAwaited_data()
     {
         QTest::addColumn<QString>("awaited");
@@ -488,7 +512,18 @@ private slots:
             showSending(*pController);
             QTRY_VERIFY_WITH_TIMEOUT(answerHeld(), 90000);
         }
+        // Looked at as the close hides the window, once it has decided what
+        // to keep.
+        bool bLooked = false;
+        bool bFreeInFlight = false;
+        const QString sLock = VornStartup::lockPathOf(oJob.folder.path(), oJob.name);
+        WhenHidden oLook(pController->m_pWindow, [&] {
+            bLooked = true;
+            bFreeInFlight = !QFile::exists(sLock) && VornTasks::count() > 0;
+        });
         QVERIFY(quitsWithin([pRaw] { pRaw->m_pWindow->close(); }, 60000));
+        QVERIFY(bLooked);
+        QVERIFY2(!bFreeInFlight, "the job was given back while its declaration was in flight");
         QCOMPARE(oAnswer.m_nSeen, 1);
         if (awaited == "asked") {
             QCOMPARE(lRead.value(0), QString::fromUtf8("Si vous quittez maintenant, le document ne sera pas envoyé et "
