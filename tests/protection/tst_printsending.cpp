@@ -844,6 +844,52 @@ private slots:
         QCOMPARE(declaredDocuments(), nDeclared + 1);
     }
 
+    // A second start while a running instance's declaration of the job is
+    // in flight (its answer held by the front): the job's lock keeps the job
+    // that instance's, so the start claims nothing, names the job as held by
+    // that process, and neither asks the service about the record beside the
+    // lock nor touches it. Once that instance has ended (a logout), the next
+    // start claims the job and asks.
+    void secondStartWhileTheFirstDeclares()
+    {
+        throughTheFront();
+        const auto oBack = qScopeGuard([this] { straightToTheService(); });
+        vorntest::PrintJob oJob("job1", kPostScript);
+        const int nHeld = m_oFront.taken("/v1/printer/updatedocument", "hold");
+        QVERIFY(m_oFront.holdAnswers("/v1/printer/updatedocument", 120));
+        QProcess oFirst;
+        oFirst.setProcessChannelMode(QProcess::ForwardedChannels);
+        oFirst.start(QCoreApplication::applicationFilePath(), {"--send-in-child", oJob.folder.path(), oJob.name});
+        QVERIFY(oFirst.waitForStarted());
+        const auto oEnd = qScopeGuard([&oFirst] {
+            if (oFirst.state() != QProcess::NotRunning) {
+                ::kill(pid_t(oFirst.processId()), SIGTERM);
+                oFirst.waitForFinished(30000);
+            }
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(m_oFront.taken("/v1/printer/updatedocument", "hold"), nHeld + 1, 120000);
+        const QString sRecord = oJob.folder.filePath("working/job1.declaring");
+        const QByteArray oRecord = vorntest::readFile(sRecord);
+        QVERIFY(!oRecord.isEmpty());
+        const int nChecks = m_oFront.forwarded("/v1/printer/documentsecurity");
+
+        VornSpoolFolder oSpool(oJob.folder.path());
+        QCOMPARE(VornStartup::claimPrintJob(oSpool), QString());
+        const auto lHeld = VornStartup::heldPrintJobs(oSpool);
+        QCOMPARE(lHeld.size(), 1);
+        QCOMPARE(lHeld.first().first, QString("job1.info"));
+        QCOMPARE(lHeld.first().second, qint64(oFirst.processId()));
+        QVERIFY(VornStartup::unclaimablePrintJobs(oSpool).isEmpty());
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QCOMPARE(m_oFront.forwarded("/v1/printer/documentsecurity"), nChecks);
+
+        QCOMPARE(::kill(pid_t(oFirst.processId()), SIGTERM), 0);
+        QVERIFY(oFirst.waitForFinished(30000));
+        QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QCOMPARE(VornStartup::claimPrintJob(oSpool), oJob.name);
+    }
+
     // A start that finds the name of an interrupted declaration beside the
     // job asks the service before any screen: a document it does not hold is
     // sent anew (the wizard starts, the name goes); when the service cannot
