@@ -288,6 +288,21 @@ Please sign in again.</translation>
         </message>
     </context>
     <context>
+        <name>VornPendingDeclaration</name>
+        <message>
+            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
+            <translation>it is not an ordinary file: it is a folder, a link or a special file</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre compte (%1)</source>
+            <translation>it belongs to another account (%1)</translation>
+        </message>
+        <message>
+            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
+            <translation>it is cut short, too long or was not written by this program</translation>
+        </message>
+    </context>
+    <context>
         <name>VornPrintJobLaunch</name>
         <message>
             <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
@@ -314,6 +329,10 @@ Please check this folder or contact your support.</translation>
         <message>
             <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » appartient à un autre compte (%3) ; le programme ne peut donc pas savoir si le document est en cours d'envoi ou déjà envoyé. Si aucune fenêtre du programme ne l'envoie et qu'il n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement.</source>
             <translation>The document to print “%1” is not sent: its lock “%2” belongs to another account (%3), so the program cannot tell whether the document is being sent or was sent already. If no window of the program is sending it and it was not sent, remove this lock: it will be sent at the next start.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : le fichier « %2 », qui indique que son envoi a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%3) ; le programme ne peut donc pas savoir si le document a déjà été envoyé. S'il ne l'a pas été, supprimez ce fichier : le document sera envoyé au prochain lancement. S'il l'a été, supprimez les fichiers de sa tâche du dossier d'impression.</source>
+            <translation>The document to print “%1” is not sent: the file “%2”, which tells that its sending was interrupted while the VornFiles server was receiving it, cannot be read (%3), so the program cannot tell whether the document was sent already. If it was not, remove this file: the document will be sent at the next start. If it was, remove the files of its print job from the print folder.</translation>
         </message>
         <message>
             <source>Le fichier d'impression « %1 » n'est pas envoyé : il appartient à un autre compte (%2), qui a pu le déposer dans votre dossier d'impression. Si vous n'avez pas imprimé ce document, supprimez ce fichier et ceux de la même tâche, ou demandez-le à votre support.</source>
@@ -2891,6 +2910,14 @@ Please try again or contact your support.</translation>
         <message>
             <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>The transfer of these files was interrupted in an earlier start with the account “%1”: that account may already have sent it, and only that account can ask the VornFiles server whether it received it. “Quit” keeps the question for a transfer with that account; “Send anyway” sends them with your account, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>These files are being sent from another window of the program, which is waiting to learn whether the VornFiles server received their transfer. “Quit” lets it finish; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The file “%1”, which tells that a transfer of these files was interrupted while the VornFiles server was receiving it, cannot be read (%2), so the program cannot tell whether that transfer was received. “Quit” leaves it as it is: if that transfer was not received, remove this file and start it again. “Send anyway” sends these files, and the recipients could receive them twice.</translation>
         </message>
         <message>
             <source>Quitter</source>

@@ -288,6 +288,21 @@ Vuelva a iniciar sesión.</translation>
         </message>
     </context>
     <context>
+        <name>VornPendingDeclaration</name>
+        <message>
+            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
+            <translation>no es un archivo normal: es una carpeta, un enlace o un archivo especial</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre compte (%1)</source>
+            <translation>pertenece a otra cuenta (%1)</translation>
+        </message>
+        <message>
+            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
+            <translation>está cortado, es demasiado largo o no lo escribió este programa</translation>
+        </message>
+    </context>
+    <context>
         <name>VornPrintJobLaunch</name>
         <message>
             <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
@@ -314,6 +329,10 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » appartient à un autre compte (%3) ; le programme ne peut donc pas savoir si le document est en cours d'envoi ou déjà envoyé. Si aucune fenêtre du programme ne l'envoie et qu'il n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement.</source>
             <translation>El documento que se va a imprimir «%1» no se envía: su archivo de bloqueo «%2» pertenece a otra cuenta (%3), así que el programa no puede saber si el documento se está enviando o ya se envió. Si ninguna ventana del programa lo está enviando y no se envió, elimine este bloqueo: se enviará en el próximo inicio.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : le fichier « %2 », qui indique que son envoi a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%3) ; le programme ne peut donc pas savoir si le document a déjà été envoyé. S'il ne l'a pas été, supprimez ce fichier : le document sera envoyé au prochain lancement. S'il l'a été, supprimez les fichiers de sa tâche du dossier d'impression.</source>
+            <translation>El documento que se va a imprimir «%1» no se envía: el archivo «%2», que indica que su envío se interrumpió mientras el servidor VornFiles lo recibía, no se puede leer (%3), así que el programa no puede saber si el documento ya se envió. Si no se envió, elimine este archivo: el documento se enviará en el próximo inicio. Si se envió, elimine los archivos de su trabajo de impresión de la carpeta de impresión.</translation>
         </message>
         <message>
             <source>Le fichier d'impression « %1 » n'est pas envoyé : il appartient à un autre compte (%2), qui a pu le déposer dans votre dossier d'impression. Si vous n'avez pas imprimé ce document, supprimez ce fichier et ceux de la même tâche, ou demandez-le à votre support.</source>
@@ -2891,6 +2910,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>La transferencia de estos archivos se interrumpió en un inicio anterior con la cuenta «%1»: es posible que esa cuenta ya la haya enviado, y solo ella puede preguntar al servidor VornFiles si la recibió. «Salir» guarda la pregunta para una transferencia con esa cuenta; «Enviar de todos modos» los envía con su cuenta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Estos archivos se están enviando desde otra ventana del programa, que espera saber si el servidor VornFiles recibió su transferencia. «Salir» deja que la termine; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>El archivo «%1», que indica que una transferencia de estos archivos se interrumpió mientras el servidor VornFiles la recibía, no se puede leer (%2), así que el programa no puede saber si esa transferencia se recibió. «Salir» lo deja tal cual: si esa transferencia no se recibió, elimine este archivo y vuelva a iniciarla. «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
         <message>
             <source>Quitter</source>

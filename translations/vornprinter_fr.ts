@@ -288,6 +288,21 @@ Veuillez vous reconnecter.</translation>
         </message>
     </context>
     <context>
+        <name>VornPendingDeclaration</name>
+        <message>
+            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
+            <translation>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre compte (%1)</source>
+            <translation>il appartient à un autre compte (%1)</translation>
+        </message>
+        <message>
+            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
+            <translation>il est tronqué, trop long ou n'a pas été écrit par ce programme</translation>
+        </message>
+    </context>
+    <context>
         <name>VornPrintJobLaunch</name>
         <message>
             <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
@@ -314,6 +329,10 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         <message>
             <source>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » appartient à un autre compte (%3) ; le programme ne peut donc pas savoir si le document est en cours d'envoi ou déjà envoyé. Si aucune fenêtre du programme ne l'envoie et qu'il n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement.</source>
             <translation>Le document à imprimer « %1 » n'est pas envoyé : son verrou « %2 » appartient à un autre compte (%3) ; le programme ne peut donc pas savoir si le document est en cours d'envoi ou déjà envoyé. Si aucune fenêtre du programme ne l'envoie et qu'il n'a pas été envoyé, supprimez ce verrou : il sera envoyé au prochain lancement.</translation>
+        </message>
+        <message>
+            <source>Le document à imprimer « %1 » n'est pas envoyé : le fichier « %2 », qui indique que son envoi a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%3) ; le programme ne peut donc pas savoir si le document a déjà été envoyé. S'il ne l'a pas été, supprimez ce fichier : le document sera envoyé au prochain lancement. S'il l'a été, supprimez les fichiers de sa tâche du dossier d'impression.</source>
+            <translation>Le document à imprimer « %1 » n'est pas envoyé : le fichier « %2 », qui indique que son envoi a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%3) ; le programme ne peut donc pas savoir si le document a déjà été envoyé. S'il ne l'a pas été, supprimez ce fichier : le document sera envoyé au prochain lancement. S'il l'a été, supprimez les fichiers de sa tâche du dossier d'impression.</translation>
         </message>
         <message>
             <source>Le fichier d'impression « %1 » n'est pas envoyé : il appartient à un autre compte (%2), qui a pu le déposer dans votre dossier d'impression. Si vous n'avez pas imprimé ce document, supprimez ce fichier et ceux de la même tâche, ou demandez-le à votre support.</source>
@@ -2876,6 +2895,14 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>Le transfert de ces fichiers a été interrompu lors d'un lancement précédent avec le compte « %1 » : ce compte l'a peut-être déjà envoyé, et lui seul peut demander au serveur VornFiles s'il l'a reçu. « Quitter » garde la question pour un transfert avec ce compte ; « Envoyer quand même » les envoie avec votre compte, et les destinataires pourraient les recevoir deux fois.</translation>
+        </message>
+        <message>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</translation>
         </message>
         <message>
             <source>Quitter</source>

@@ -13,6 +13,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.error
@@ -103,6 +104,24 @@ class Front(unittest.TestCase):
         self.assertIsNone(self.raw_get("/v1/publickey", timeout=1))
         self.assertEqual(self.raw_get("/v1/publickey", timeout=10)[:12], b"HTTP/1.1 200")
         self.assertLess(time.monotonic() - start, 10)
+
+    def test_hold_released(self):
+        # Held until the test lets it go, then the service's own answer.
+        self.control("rule", path="/v1/publickey", mode="hold", seconds=600, times=1)
+        before = len(self.control("log")["requests"])
+        got = []
+        client = threading.Thread(target=lambda: got.append(self.raw_get("/v1/publickey", timeout=60)))
+        client.start()
+        deadline = time.monotonic() + 30
+        while len(self.control("log")["requests"]) == before and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.control("log")["requests"][before]["rule"], "hold")
+        self.assertTrue(client.is_alive())
+        self.assertTrue(self.control("release", path="/v1/publickey")["ok"])
+        client.join(60)
+        self.assertFalse(client.is_alive())
+        self.assertTrue(got[0].startswith(b"HTTP/1.1 200"))
+        self.assertIn(b'"publickey"', got[0])
 
     @staticmethod
     def split(answer):

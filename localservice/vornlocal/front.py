@@ -9,7 +9,9 @@ request's path:
   the way back);
 - "hold": the service's whole answer is read and kept, and the client's
   connection is held without a byte of answer for "seconds" (default 600),
-  then closed;
+  then closed; unless the test releases the path first: the service's
+  answer then goes back as the service gave it, at the moment the test
+  chose;
 - "replace": the service's whole answer is read, and the client gets
   another one instead, as from a gateway or a captive portal: HTTP "status"
   (default 200) with "body" (default a sign-in page in HTML) of type
@@ -23,7 +25,9 @@ runs, through its own control interface (loopback clients only):
 
     POST /_front/rule   {"path", "mode": "drop" | "hold" | "replace" | "tamper",
                          "times"?, "seconds"?, "status"?, "body"?, "content_type"?}
-    POST /_front/clear  {}                        (every rule goes)
+    POST /_front/release {"path"}                 (answers held for paths that start
+                                                  so go back; later ones too, until clear)
+    POST /_front/clear  {}                        (every rule and release goes)
     POST /_front/log    {}                        -> {"requests": [...]}
 
 Each log entry: "method", "path", "rule" (the mode applied, or null),
@@ -63,6 +67,7 @@ class Front(ThreadingHTTPServer):
         self.service = (target.hostname, target.port or 80)
         self.lock = threading.Lock()
         self.rules = []
+        self.released = []
         self.entries = []
 
     def rule_for(self, path):
@@ -74,6 +79,10 @@ class Front(ThreadingHTTPServer):
                         rule["left"] -= 1
                     return dict(rule)
         return None
+
+    def is_released(self, path):
+        with self.lock:
+            return any(path.startswith(p) for p in self.released)
 
     def note(self, entry):
         with self.lock:
@@ -156,7 +165,10 @@ class FrontHandler(BaseHTTPRequestHandler):
         if rule and rule["mode"] == "hold":
             deadline = time.monotonic() + rule["seconds"]
             while time.monotonic() < deadline:
-                time.sleep(0.1)
+                if self.server.is_released(path):
+                    self._answer(service_status, payload, answer_headers)
+                    return
+                time.sleep(0.05)
         if rule:
             self.close_connection = True
             return
@@ -182,9 +194,16 @@ class FrontHandler(BaseHTTPRequestHandler):
                 return
             with self.server.lock:
                 self.server.rules.append(rule)
+        elif name == "release":
+            if not isinstance(args.get("path"), str):
+                self._answer(400, b'{"ok": false, "error": "path"}')
+                return
+            with self.server.lock:
+                self.server.released.append(args["path"])
         elif name == "clear":
             with self.server.lock:
                 self.server.rules = []
+                self.server.released = []
         elif name == "log":
             with self.server.lock:
                 result["requests"] = list(self.server.entries)

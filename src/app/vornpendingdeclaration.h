@@ -19,7 +19,25 @@ namespace kestrane {
 //
 // Every name is reached inside the folder's descriptor, never through a
 // link; the file is the user's alone (0600).
+//
+// A record belongs to the run that wrote it for as long as that run lives:
+// nothing but that run knows whether its declaration is still on its way. A
+// run that asks for it (the a_pnHold of write and read) holds the record's
+// file with an exclusive flock from before the record takes its name, and
+// keeps the descriptor until it lets the record go; the lock goes with the
+// process, whatever ends it. A print job's record needs none: the job's own
+// lock keeps every other run away from the job while it is held.
 namespace VornPendingDeclaration {
+
+// What lies under a record's name.
+enum class Found {
+    None,        // nothing: no declaration of it was left in flight
+    Record,      // a record as the program writes it, that no live run holds
+    Held,        // a record that a live run holds (read with a_pnHold only)
+    NotAFile,    // a FIFO, a link, a folder, a device or a socket
+    NotTheUsers, // a file of another account's
+    Damaged,     // a file of the user's, too long or not of the expected form
+};
 
 QString nameOf(const QString& a_sBaseName);
 
@@ -27,17 +45,39 @@ QString nameOf(const QString& a_sBaseName);
 // during the write leaves the earlier one or the new one whole. False when it
 // could not be written.
 // An empty account writes the earlier form (no account line).
+// With a_pnHold, the new file is locked for this run before it takes the
+// name; its descriptor replaces *a_pnHold (the earlier one let go) once it
+// has.
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
-           const QString& a_sAccount = QString());
+           const QString& a_sAccount = QString(), int* a_pnHold = nullptr);
 
-// False when there is none, or none that this user wrote as it is written
-// (a regular file of the user's, of the expected form). *a_psAccount (if
-// given) receives the account, empty for a file of the earlier form.
-bool read(int a_nWorking, const QString& a_sBaseName, QString& a_rsContentName, QString& a_rsOwnerKey,
-          QString* a_psAccount = nullptr);
+// What lies under the name. For a Record, the content name, the key and (if
+// a_psAccount is given) the account, empty for a file of the earlier form;
+// for NotTheUsers, the account that owns it in *a_pnOwner (if given).
+// With a_pnHold (-1 on entry), a Record is taken for this run: *a_pnHold
+// receives the descriptor that holds it; one that another run holds is Held
+// and is not read. Where the file system has no flock, nothing is Held.
+Found read(int a_nWorking, const QString& a_sBaseName, QString& a_rsContentName, QString& a_rsOwnerKey,
+           QString* a_psAccount = nullptr, qint64* a_pnOwner = nullptr, int* a_pnHold = nullptr);
+
+// Whether what read found says nothing of the declaration although
+// something lies there.
+bool isUnreadable(Found a_eFound);
+
+// Why such a record cannot be read, for a notice: a_nOwner is the account
+// that owns it for NotTheUsers.
+QString unreadableReason(Found a_eFound, qint64 a_nOwner = -1);
 
 // Removes it when it is a regular file.
 void remove(int a_nWorking, const QString& a_sBaseName);
+
+// The outcome of the held record's declaration is known: removes the record
+// when its name still is the file held (another run that chose to send the
+// same files may have put its own there since), then lets it go.
+void forget(int a_nWorking, const QString& a_sBaseName, int& a_rnHold);
+
+// Lets the held record go, leaving it where it is (-1 afterwards).
+void letGo(int& a_rnHold);
 
 } // namespace VornPendingDeclaration
 } // namespace kestrane

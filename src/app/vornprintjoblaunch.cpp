@@ -107,6 +107,20 @@ QString unreadableLockText(const QString& a_sTitle, const QString& a_sLock, Vorn
     return QString();
 }
 
+QString unreadableDeclarationText(const QString& a_sTitle, const QString& a_sFile,
+                                  VornPendingDeclaration::Found a_eFound, qint64 a_nOwner)
+{
+    return QCoreApplication::translate(
+               "VornPrintJobLaunch",
+               "Le document à imprimer « %1 » n'est pas envoyé : le fichier « %2 », qui indique que son envoi a été "
+               "interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%3) ; le programme ne "
+               "peut donc pas savoir si le document a déjà été envoyé. S'il ne l'a pas été, supprimez ce fichier : le "
+               "document sera envoyé au prochain lancement. S'il l'a été, supprimez les fichiers de sa tâche du "
+               "dossier d'impression.")
+        .arg(KSOutsideText::isolated(a_sTitle), KSOutsideText::isolatedPath(a_sFile),
+             VornPendingDeclaration::unreadableReason(a_eFound, a_nOwner));
+}
+
 QString otherAccountsFileText(const QString& a_sFile, const QString& a_sAccount)
 {
     return QCoreApplication::translate(
@@ -170,10 +184,13 @@ QString unclaimableJobsText(const VornSpoolFolder& a_oSpool)
     for (const VornStartup::UnclaimableJob& rJob : lJobs.mid(0, kShownJobs)) {
         const QString sFile = QDir(a_oSpool.path()).filePath(rJob.file);
         const QString sOwner = rJob.owner >= 0 ? VornSafeFolder::accountName(uid_t(rJob.owner)) : QString();
-        if (rJob.lock == VornJobLock::Unreadable::None)
-            lParagraphs << otherAccountsFileText(sFile, sOwner);
-        else
+        if (rJob.lock != VornJobLock::Unreadable::None)
             lParagraphs << unreadableLockText(titleOf(a_oSpool, rJob.info), sFile, rJob.lock, sOwner);
+        else if (rJob.declaration != VornPendingDeclaration::Found::None)
+            lParagraphs << unreadableDeclarationText(titleOf(a_oSpool, rJob.info), sFile, rJob.declaration,
+                                                     rJob.owner);
+        else
+            lParagraphs << otherAccountsFileText(sFile, sOwner);
     }
     if (lJobs.size() > kShownJobs)
         lParagraphs << moreUnclaimableJobsText(lJobs.size(), a_oSpool.path());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vornjoblock.h"
+#include "vornpendingdeclaration.h"
 #include "vornsafefolder.h"
 
 #include <QString>
@@ -21,7 +22,8 @@ namespace VornPrintJobLaunch {
 // named in a notice and removed, with 1. A job that is not claimed because a
 // file of it is another account's or its lock says nothing of it is named in
 // a notice, with what to do, before the claimed job goes on (or the program
-// ends, with 1, when nothing was claimed). These checks come before the
+// ends, with 1, when nothing was claimed); so is a job whose record of a
+// declaration in flight cannot be read. These checks come before the
 // sign-in.
 int run(const QString& a_sSpoolFolder);
 
@@ -37,6 +39,13 @@ QString heldJobText(const QString& a_sTitle, qint64 a_nPid);
 // account that owns the lock for NotTheUsers.
 QString unreadableLockText(const QString& a_sTitle, const QString& a_sLock, VornJobLock::Unreadable a_eLock,
                            const QString& a_sAccount = QString());
+
+// The notice's line for a job (its title) that is not claimed because what
+// names its declaration in flight (a_sFile, a path) is there but cannot be
+// read (a_eFound, see VornPendingDeclaration::read), with the account that
+// owns it for NotTheUsers: whether the document was sent cannot be told.
+QString unreadableDeclarationText(const QString& a_sTitle, const QString& a_sFile,
+                                  VornPendingDeclaration::Found a_eFound, qint64 a_nOwner = -1);
 
 // The notice's line for a job whose file (a_sFile, a path) another account
 // owns.

@@ -8,7 +8,9 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrane {
@@ -140,6 +142,22 @@ QString otherAccountsFile(const VornSpoolFolder& a_oSpool, const QString& a_sEnt
     return QString();
 }
 
+// Whether the job's record of a declaration in flight is there and cannot
+// be read (what lies there in *a_peFound, its owner in *a_pnOwner when it
+// is another account's). Passing over it would send the document a second
+// time if its earlier sending went.
+bool declarationUnreadable(int a_nWorking, const QString& a_sBase,
+                           VornPendingDeclaration::Found* a_peFound = nullptr, qint64* a_pnOwner = nullptr)
+{
+    QString sContentName;
+    QString sOwnerKey;
+    const VornPendingDeclaration::Found eFound =
+        VornPendingDeclaration::read(a_nWorking, a_sBase, sContentName, sOwnerKey, nullptr, a_pnOwner);
+    if (a_peFound)
+        *a_peFound = eFound;
+    return VornPendingDeclaration::isUnreadable(eFound);
+}
+
 } // namespace
 
 QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder, VornSafeFolder::Fault* a_pFault)
@@ -169,7 +187,8 @@ QString claimPrintJob(VornSpoolFolder& a_oSpool, QString* a_pUnusableFolder, Vor
 
     for (const QString& sEntry : oEntries) {
         const QString sBase = jobOf(a_oSpool, sEntry);
-        if (sBase.isEmpty() || !otherAccountsFile(a_oSpool, sEntry, sBase).isEmpty())
+        if (sBase.isEmpty() || !otherAccountsFile(a_oSpool, sEntry, sBase).isEmpty()
+            || declarationUnreadable(nWorking, sBase))
             continue;
         const QByteArray oLock = QFile::encodeName(lockNameOf(sBase));
         switch (VornJobLock::create(nWorking, oLock)) {
@@ -216,10 +235,20 @@ QList<UnclaimableJob> unclaimablePrintJobs(const VornSpoolFolder& a_oSpool)
         oJob.info = sEntry;
         oJob.file = otherAccountsFile(a_oSpool, sEntry, sBase, &oJob.owner);
         if (oJob.file.isEmpty()) {
+            const QByteArray oLock = QFile::encodeName(lockNameOf(sBase));
             oJob.file = lockNameOf(sBase);
-            oJob.lock = VornJobLock::unreadable(nWorking, QFile::encodeName(oJob.file), &oJob.owner);
-            if (oJob.lock == VornJobLock::Unreadable::None)
-                continue;
+            oJob.lock = VornJobLock::unreadable(nWorking, oLock, &oJob.owner);
+            if (oJob.lock == VornJobLock::Unreadable::None) {
+                // Only a job that a start would claim but for its record: a
+                // running instance reads its own job's, and a job kept for
+                // good is never sent again anyway.
+                struct stat oLockInfo;
+                const bool bFree = ::fstatat(nWorking, oLock.constData(), &oLockInfo, AT_SYMLINK_NOFOLLOW) != 0
+                                   || VornJobLock::isStale(nWorking, oLock);
+                if (!bFree || !declarationUnreadable(nWorking, sBase, &oJob.declaration, &oJob.owner))
+                    continue;
+                oJob.file = VornPendingDeclaration::nameOf(sBase);
+            }
             oJob.file = QLatin1String("working/") + oJob.file;
         }
         lJobs << oJob;

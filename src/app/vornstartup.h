@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vornjoblock.h"
+#include "vornpendingdeclaration.h"
 #include "vornsafefolder.h"
 
 #include <QList>
@@ -50,7 +51,9 @@ QString spoolFolder(const QString& a_sRoot, const QString& a_sUser);
 // is "<base>.info" (a regular file, not a link), its base name all that
 // precedes ".info". A job whose ".info" or ".ps" another account owns (neither
 // the user nor root, whose print back end may write the jobs) is not the
-// user's: it is never claimed (see unclaimablePrintJobs). Returns the job's
+// user's: it is never claimed (see unclaimablePrintJobs); nor is a job whose
+// record of a declaration in flight ("working/<base>.declaring") is there
+// but cannot be read, as whether the document went cannot be told. Returns the job's
 // base name, or an empty text when there is no job to claim. A spool folder that is a link, another user's (root's
 // is accepted) or open to others' writing cannot be used, nor a "working"
 // folder that is not the user's alone (one that is the user's is narrowed) or
@@ -72,13 +75,18 @@ struct UnclaimableJob
     QString info;  // its ".info" entry
     QString file;  // the file at fault: one of the job's, or its lock in "working"
     VornJobLock::Unreadable lock = VornJobLock::Unreadable::None; // what is wrong with its lock, if anything
+    // What lies where its record of a declaration in flight should be, when
+    // that cannot be read (see VornPendingDeclaration::isUnreadable).
+    VornPendingDeclaration::Found declaration = VornPendingDeclaration::Found::None;
     qint64 owner = -1; // the other account that owns that file, if it is another's
 };
 
 // The jobs of the folder that are not claimed because a file of theirs is
-// another account's, or because their lock says nothing of them (see
-// VornJobLock::unreadable), in the claim's order; for a start that made or
-// opened the "working" folder already.
+// another account's, because their lock says nothing of them (see
+// VornJobLock::unreadable), or because their record of a declaration in
+// flight cannot be read (a job that a running instance holds aside), in the
+// claim's order; for a start that made or opened the "working" folder
+// already.
 QList<UnclaimableJob> unclaimablePrintJobs(const VornSpoolFolder& a_oSpool);
 
 // Name of a job's lock in the "working" folder.

@@ -190,8 +190,20 @@ void VornPrinterController::settleInterruptedSending()
     QString sContentName;
     QString sOwnerKey;
     QString sAccount;
-    if (!VornPendingDeclaration::read(nWorking, m_sJobName, sContentName, sOwnerKey, &sAccount)) {
+    qint64 nOwner = -1;
+    const VornPendingDeclaration::Found eFound =
+        VornPendingDeclaration::read(nWorking, m_sJobName, sContentName, sOwnerKey, &sAccount, &nOwner);
+    if (eFound == VornPendingDeclaration::Found::None) {
         startWizard();
+        return;
+    }
+    // The claim passes over such a job; one that became so since is held
+    // the same way, named as the next start will name it.
+    if (eFound != VornPendingDeclaration::Found::Record) {
+        const QString sFile = QDir(m_pSpool->path())
+                                  .filePath(QLatin1String("working/") + VornPendingDeclaration::nameOf(m_sJobName));
+        tell(VornPrintJobLaunch::unreadableDeclarationText(jobTitle(), sFile, eFound, nOwner));
+        passOverJob();
         return;
     }
     // The service tells only the account that declared a document about it:

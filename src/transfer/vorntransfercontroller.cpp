@@ -56,6 +56,9 @@ VornTransferController::~VornTransferController()
     removeArchive();
     if (m_nWorkFolder >= 0)
         ::close(m_nWorkFolder);
+    // Only once the declaration in flight has stopped (stopTasks): until
+    // then the record is this run's.
+    VornPendingDeclaration::letGo(m_nPendingHold);
     if (m_nPendingFolder >= 0)
         ::close(m_nPendingFolder);
     m_mOffsets.clear();

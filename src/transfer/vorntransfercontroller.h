@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/vorncontroller.h"
+#include "app/vornpendingdeclaration.h"
 #include "transfer/vornbackgroundwalk.h"
 #include "transfer/vorntransfersource.h"
 
@@ -158,6 +159,13 @@ public:
     static QString notReceivedText();
     static QString cannotAskText();
     static QString otherAccountText(const QString& a_sAccount);
+    // What a TRANSFER of the same files tells while another run's
+    // declaration of them is in flight (that run holds the record).
+    static QString sentElsewhereText();
+    // What it tells of a record (a_sFile) that is there but cannot be read
+    // (a_eFound), owned by a_nOwner for NotTheUsers.
+    static QString unreadableRecordText(const QString& a_sFile, VornPendingDeclaration::Found a_eFound,
+                                        qint64 a_nOwner = -1);
 
     // --- Upload and local copy (vorntransfercontroller_upload.cpp) ------------
     void uploadFile();
@@ -284,6 +292,10 @@ private:
     int m_nWorkFolder = -1;
     // The folder of pendingFolder(), held as the work folder is.
     int m_nPendingFolder = -1;
+    // The record of the files in that folder that this run holds
+    // (VornPendingDeclaration): its own, from before its declaration leaves
+    // until the outcome is known, or an earlier run's while it settles it.
+    int m_nPendingHold = -1;
     QByteArray m_oWorkFileName;
     int m_nArchiveFolder = -1;
     QByteArray m_oArchiveFolderName;

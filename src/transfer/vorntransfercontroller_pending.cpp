@@ -4,9 +4,14 @@
 // declaration leaves, its content name, the sender's wrapped key and the
 // account are kept in the program's data folder under the identity of the
 // files; once the outcome is known they go. A later TRANSFER of the same
-// files asks the service first:
+// files asks the service first. The record is the writing run's while that
+// run lives: it holds the file from before the declaration leaves until the
+// outcome is known, and a run that settles an earlier run's record holds it
+// while it does.
 //
 //   walk ended --no record--> first screen
+//              --held by a live run--> said; Quitter | send anyway (never asked, never removed)
+//              --there, unreadable--> said; Quitter | send anyway
 //              --record of another account--> Quitter | send anyway
 //              --check (pool)--> held: said, record gone; Quitter | send again
 //                               not held: said, record gone, first screen
@@ -40,7 +45,7 @@ bool VornTransferController::keepPendingDeclaration()
     // In the folder the build checked and holds (holdWorkFolder).
     if (m_nPendingFolder < 0
         || !VornPendingDeclaration::write(m_nPendingFolder, m_sFilesIdentity, m_sContentName, ownerWrappedKey(),
-                                          m_sLogin)) {
+                                          m_sLogin, &m_nPendingHold)) {
         fail(tr("Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.")
                  .arg(KSOutsideText::isolatedPath(pendingFolder())));
         return false;
@@ -54,7 +59,7 @@ void VornTransferController::forgetPendingDeclaration()
         return;
     if (m_nPendingFolder < 0)
         m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
-    VornPendingDeclaration::remove(m_nPendingFolder, m_sFilesIdentity);
+    VornPendingDeclaration::forget(m_nPendingFolder, m_sFilesIdentity, m_nPendingHold);
 }
 
 QString VornTransferController::mayHaveReceivedText()
@@ -93,6 +98,24 @@ QString VornTransferController::otherAccountText(const QString& a_sAccount)
         .arg(KSOutsideText::isolated(a_sAccount));
 }
 
+QString VornTransferController::sentElsewhereText()
+{
+    return tr("Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le "
+              "serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les "
+              "envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.");
+}
+
+QString VornTransferController::unreadableRecordText(const QString& a_sFile, VornPendingDeclaration::Found a_eFound,
+                                                     qint64 a_nOwner)
+{
+    return tr("Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur "
+              "VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert "
+              "a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et "
+              "relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir "
+              "deux fois.")
+        .arg(KSOutsideText::isolatedPath(a_sFile), VornPendingDeclaration::unreadableReason(a_eFound, a_nOwner));
+}
+
 int VornTransferController::choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn)
 {
     return KSMessageBoxYN::choose(m_pWindow, a_sText, a_lAnswers, a_nReturn);
@@ -100,16 +123,39 @@ int VornTransferController::choose(const QString& a_sText, const QStringList& a_
 
 void VornTransferController::settlePendingTransfer()
 {
+    using Found = VornPendingDeclaration::Found;
     QString sContentName;
     QString sOwnerKey;
     QString sAccount;
+    qint64 nOwner = -1;
     if (!m_sFilesIdentity.isEmpty() && m_nPendingFolder < 0)
         m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
-    const bool bPending = !m_sFilesIdentity.isEmpty()
-                          && VornPendingDeclaration::read(m_nPendingFolder, m_sFilesIdentity, sContentName,
-                                                          sOwnerKey, &sAccount);
-    if (!bPending) {
+    // Looked at afresh (asked again, or signed in again): what this run held
+    // from its last look goes first.
+    VornPendingDeclaration::letGo(m_nPendingHold);
+    const Found eFound = m_sFilesIdentity.isEmpty()
+                             ? Found::None
+                             : VornPendingDeclaration::read(m_nPendingFolder, m_sFilesIdentity, sContentName,
+                                                            sOwnerKey, &sAccount, &nOwner, &m_nPendingHold);
+    if (eFound == Found::None) {
         showFirstScreen();
+        return;
+    }
+    // Held: a live run's declaration of these files is on its way; the
+    // service may not have it yet, so asking would tell nothing, and the
+    // record is that run's. Unreadable: whether an earlier one went cannot
+    // be told. Neither is asked about nor removed.
+    if (eFound != Found::Record) {
+        const QString sText =
+            eFound == Found::Held
+                ? sentElsewhereText()
+                : unreadableRecordText(pendingFolder() + QLatin1Char('/')
+                                           + VornPendingDeclaration::nameOf(m_sFilesIdentity),
+                                       eFound, nOwner);
+        if (choose(sText, {tr("Quitter"), tr("Envoyer quand même")}, 0) == 0)
+            closeVornPrinter(true);
+        else
+            showFirstScreen();
         return;
     }
     // Only the account that declared it can ask the service about it.

@@ -5,6 +5,7 @@
 // cannot empty, an instance ended by SIGTERM, a job whose PostScript is
 // missing, and notices about jobs whose titles would upset them.
 #include "app/vornjoblock.h"
+#include "app/vornpendingdeclaration.h"
 #include "app/vornprintjoblaunch.h"
 #include "app/vornspoolfolder.h"
 #include "app/vornstartup.h"
@@ -66,6 +67,7 @@ using vorntest::NoticeReader;
 
 Q_DECLARE_METATYPE(kestrane::VornSafeFolder::Fault)
 Q_DECLARE_METATYPE(kestrane::VornJobLock::Unreadable)
+Q_DECLARE_METATYPE(kestrane::VornPendingDeclaration::Found)
 
 namespace {
 
@@ -822,6 +824,74 @@ private slots:
 
         // What the notice says to do.
         QVERIFY(kind == "folder" ? QDir().rmdir(sLock) : QFile::remove(sLock));
+        QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
+    }
+
+    // What names a declaration in flight beside a job's lock may stand for a
+    // document that the service already holds. When it is there but cannot
+    // be read (a FIFO, a link, too long, malformed, another account's), the
+    // job is not claimed (it would be sent a second time) but named at the
+    // start with what it means and what to do, and left as it is; once the
+    // user has removed that file, the next start claims the job.
+    void unreadableDeclarationsAreNamed_data()
+    {
+        using Found = VornPendingDeclaration::Found;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Found>("found");
+        QTest::newRow("a FIFO") << "fifo" << Found::NotAFile;
+        QTest::newRow("a link to a record") << "link" << Found::NotAFile;
+        QTest::newRow("too long") << "long" << Found::Damaged;
+        QTest::newRow("malformed") << "malformed" << Found::Damaged;
+        QTest::newRow("another account's") << "theirs" << Found::NotTheUsers;
+    }
+
+    void unreadableDeclarationsAreNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(VornPendingDeclaration::Found, found);
+        if (kind == "theirs" && ::geteuid() != 0)
+            QSKIP("only the superuser gives a file to another account");
+        QTemporaryDir oSpool;
+        QTemporaryDir oElsewhere;
+        const QString sWorking = oSpool.filePath("working");
+        QCOMPARE(::mkdir(QFile::encodeName(sWorking).constData(), 0700), 0);
+        makeJob(oSpool.path(), "job", "Rapport");
+        const QString sRecord = sWorking + "/job.declaring";
+        const QByteArray oRecord = QFile::encodeName(sRecord);
+        const QByteArray oWritten = "0123456789abcdef0123456789abcdef\nQUJDRA==\nsender@vornfiles.test\n";
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(oRecord.constData(), 0600), 0);
+        } else if (kind == "link") {
+            QVERIFY(vorntest::writeFile(oElsewhere.filePath("job.declaring"), oWritten));
+            QVERIFY(QFile::link(oElsewhere.filePath("job.declaring"), sRecord));
+        } else if (kind == "long") {
+            QVERIFY(vorntest::writeFile(sRecord, oWritten + QByteArray(5000, '\n')));
+        } else if (kind == "malformed") {
+            QVERIFY(vorntest::writeFile(sRecord, "envoi en cours\n"));
+        } else {
+            QVERIFY(vorntest::writeFile(sRecord, oWritten));
+            QCOMPARE(::chown(oRecord.constData(), kOtherUser, kOtherUser), 0);
+        }
+        const QStringList lBefore = snapshot(oSpool.path());
+
+        QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString());
+        int nExit = -1;
+        QStringList lShown;
+        {
+            NoticeReader oUser;
+            nExit = VornPrintJobLaunch::run(oSpool.path());
+            lShown = oUser.m_lShown;
+        }
+        QCOMPARE(nExit, 1);
+        const qint64 nOwner = kind == "theirs" ? qint64(kOtherUser) : -1;
+        QCOMPARE(lShown, QStringList{VornPrintJobLaunch::unreadableDeclarationText("Rapport", sRecord, found, nOwner)});
+        QVERIFY(lShown.first().contains(VornPendingDeclaration::unreadableReason(found, nOwner)));
+        if (kind == "theirs")
+            QVERIFY(lShown.first().contains(VornSafeFolder::accountName(kOtherUser)));
+        QCOMPARE(snapshot(oSpool.path()), lBefore);
+
+        // What the notice says to do.
+        QVERIFY(QFile::remove(sRecord));
         QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString("job"));
     }
 

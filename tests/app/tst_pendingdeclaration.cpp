@@ -1,11 +1,13 @@
 // What names a declaration in flight, read back from the file: written with
 // the account that made it (the user's alone, replaced whole), and a file of
 // the earlier form without an account still read; what was not written so
-// is not read.
+// is not read, and says why. A record held by the run that wrote it is
+// found held by every other, and goes only with the file that run holds.
 #include "app/vornpendingdeclaration.h"
 
 #include "common/testsupport.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +16,9 @@
 #include <unistd.h>
 
 using namespace kestrane;
+using Found = VornPendingDeclaration::Found;
+
+Q_DECLARE_METATYPE(kestrane::VornPendingDeclaration::Found)
 
 namespace {
 
@@ -70,7 +75,7 @@ private slots:
         QString sName;
         QString sKey;
         QString sAccount = QStringLiteral("left over");
-        QVERIFY(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, &sAccount));
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, &sAccount), Found::Record);
         QCOMPARE(sName, kName);
         QCOMPARE(sKey, kKey);
         QCOMPARE(sAccount, account);
@@ -91,40 +96,129 @@ private slots:
         QVERIFY(!QFile::exists(path()));
     }
 
+    // What lies there and is no record is named for what it is, never taken
+    // for nothing.
     void notRead_data()
     {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("one line") << QByteArray(kName.toLatin1() + "\n");
-        QTest::newRow("last line unended") << QByteArray(kName.toLatin1() + "\nQUJDRA==\nsender@vornfiles.test");
-        QTest::newRow("a fourth line") << QByteArray(kName.toLatin1() + "\nQUJDRA==\na@b.test\nmore\n");
-        QTest::newRow("account not UTF-8") << QByteArray(kName.toLatin1() + "\nQUJDRA==\n\xff\xfe@b.test\n");
-        QTest::newRow("empty account line") << QByteArray(kName.toLatin1() + "\nQUJDRA==\n\n");
+        QTest::addColumn<Found>("found");
+        QTest::newRow("empty") << "file" << QByteArray() << Found::Damaged;
+        QTest::newRow("one line") << "file" << QByteArray(kName.toLatin1() + "\n") << Found::Damaged;
+        QTest::newRow("last line unended")
+            << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\nsender@vornfiles.test") << Found::Damaged;
+        QTest::newRow("a fourth line") << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\na@b.test\nmore\n")
+                                       << Found::Damaged;
+        QTest::newRow("account not UTF-8") << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\n\xff\xfe@b.test\n")
+                                           << Found::Damaged;
+        QTest::newRow("empty account line") << "file" << QByteArray(kName.toLatin1() + "\nQUJDRA==\n\n")
+                                            << Found::Damaged;
+        QTest::newRow("too long") << "file"
+                                  << QByteArray(kName.toLatin1() + "\n" + QByteArray(5000, 'A') + "\nsender@vornfiles.test\n")
+                                  << Found::Damaged;
+        QTest::newRow("a FIFO") << "fifo" << QByteArray() << Found::NotAFile;
+        QTest::newRow("a folder") << "folder" << QByteArray() << Found::NotAFile;
+        QTest::newRow("a link to a record") << "link" << QByteArray() << Found::NotAFile;
+        QTest::newRow("another account's") << "theirs" << QByteArray(kName.toLatin1() + "\nQUJDRA==\n")
+                                           << Found::NotTheUsers;
     }
 
     void notRead()
     {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, file);
-        QVERIFY(vorntest::writeFile(path(), file));
-        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
+        QFETCH(Found, found);
+        if (kind == "theirs" && ::geteuid() != 0)
+            QSKIP("only the superuser gives a file to another account");
+        const QByteArray oPath = QFile::encodeName(path());
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(oPath.constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QCOMPARE(::mkdir(oPath.constData(), 0700), 0);
+        } else if (kind == "link") {
+            QVERIFY(VornPendingDeclaration::write(m_nFolder, "elsewhere", kName, kKey, "sender@vornfiles.test"));
+            QVERIFY(QFile::link(m_oFolder.filePath("elsewhere.declaring"), path()));
+        } else {
+            QVERIFY(vorntest::writeFile(path(), file));
+            QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
+            if (kind == "theirs")
+                QCOMPARE(::chown(oPath.constData(), vorntest::kOtherUser, vorntest::kOtherUser), 0);
+        }
+        const auto oClean = qScopeGuard([&] {
+            if (kind == "folder")
+                ::rmdir(oPath.constData());
+            else
+                ::unlink(oPath.constData());
+            ::unlinkat(m_nFolder, "elsewhere.declaring", 0);
+        });
         QString sName;
         QString sKey;
         QString sAccount;
-        QVERIFY(!VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, &sAccount));
+        qint64 nOwner = -1;
+        int nHold = -1;
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, &sAccount, &nOwner, &nHold), found);
+        QVERIFY(VornPendingDeclaration::isUnreadable(found));
+        QCOMPARE(nHold, -1);
+        QCOMPARE(nOwner, kind == "theirs" ? qint64(vorntest::kOtherUser) : qint64(-1));
+        QVERIFY(sName.isEmpty() && sKey.isEmpty());
+        // Nothing of it was changed, and a link still leads where it led.
+        VornPendingDeclaration::remove(m_nFolder, "job1");
+        if (kind == "link")
+            QVERIFY(QFileInfo(path()).isSymLink());
+        else if (kind == "fifo" || kind == "folder")
+            QVERIFY(QFileInfo::exists(path()));
     }
 
-    // A link in its place is not followed.
-    void linkNotRead()
+    // The run that writes a record holds it from before it takes its name:
+    // any other run finds it held, reads nothing of it and cannot take it.
+    // Once that run lets it go (its outcome unknown, the run ending), the
+    // next one reads it and holds it in turn.
+    void heldByTheRunThatWroteIt()
     {
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "elsewhere", kName, kKey, "sender@vornfiles.test"));
-        QVERIFY(QFile::link(m_oFolder.filePath("elsewhere.declaring"), path()));
+        int nWriter = -1;
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &nWriter));
+        QVERIFY(nWriter >= 0);
         QString sName;
         QString sKey;
-        QVERIFY(!VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey));
-        VornPendingDeclaration::remove(m_nFolder, "job1");
-        QVERIFY(QFileInfo(path()).isSymLink());
-        QVERIFY(QFile::remove(path()));
-        VornPendingDeclaration::remove(m_nFolder, "elsewhere");
+        int nOther = -1;
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Held);
+        QCOMPARE(nOther, -1);
+        QVERIFY(sName.isEmpty());
+        // A look that takes nothing (a print job's, which its job lock keeps)
+        // still reads it.
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey), Found::Record);
+
+        // Written again (a new declaration of this run): still held.
+        sName.clear();
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &nWriter));
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Held);
+
+        VornPendingDeclaration::letGo(nWriter);
+        QCOMPARE(nWriter, -1);
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Record);
+        QCOMPARE(sKey, QString("S0VZ"));
+        QVERIFY(nOther >= 0);
+        int nThird = -1;
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nThird), Found::Held);
+        VornPendingDeclaration::forget(m_nFolder, "job1", nOther);
+        QCOMPARE(nOther, -1);
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    // A run that forgets its record removes only the file it holds: another
+    // run's record that took the name since (the same files sent anyway)
+    // stays.
+    void forgetsOnlyItsOwn()
+    {
+        int nFirst = -1;
+        int nSecond = -1;
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &nFirst));
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &nSecond));
+        VornPendingDeclaration::forget(m_nFolder, "job1", nFirst);
+        QCOMPARE(nFirst, -1);
+        QCOMPARE(vorntest::readFile(path()), QByteArray(kName.toLatin1() + "\nS0VZ\nsender@vornfiles.test\n"));
+        VornPendingDeclaration::forget(m_nFolder, "job1", nSecond);
+        QVERIFY(!QFile::exists(path()));
     }
 };
 

@@ -1647,6 +1647,41 @@ private slots:
             QCOMPARE(VornStartup::claimPrintJob(oSpool.folder), QString("job"));
         QCOMPARE(QDir(oElsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
+
+    // A folder's notice names a path that someone else may have chosen (a
+    // level above the program's own, a home): set apart from the sentence,
+    // so that direction controls in it cannot turn the sentence around
+    // (here a right-to-left override left open, which would show the rest of
+    // the notice, the fix's command with it, backwards).
+    void folderNoticesSetThePathApart_data()
+    {
+        using Fault = VornSafeFolder::Fault;
+        const QString sPath = QString::fromUtf8("/home/exemple/\u202Etxt.exe/ici");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a level open to others")
+            << VornSafeFolder::unsafeLevelText(sPath, Fault::OpenToOthers) << sPath;
+        QTest::newRow("a level open to its group")
+            << VornSafeFolder::unsafeLevelText(sPath, Fault::OpenToGroup) << sPath;
+        QTest::newRow("another user's level") << VornSafeFolder::unsafeLevelText(sPath, Fault::OtherOwner) << sPath;
+        QTest::newRow("a work folder") << VornWorkFiles::unusableFolderText(sPath, Fault::Link) << sPath;
+        QTest::newRow("the spool folder") << VornPrintJobLaunch::unusableFolderText(sPath, Fault::OtherOwner)
+                                          << sPath;
+        QTest::newRow("the settings' folder")
+            << VornSettingsFile::refusalText(sPath, true, VornSafeFolder::reasonText(Fault::OpenToOthers)) << sPath;
+    }
+
+    void folderNoticesSetThePathApart()
+    {
+        QFETCH(QString, notice);
+        QFETCH(QString, path);
+        const QString sShown = KSOutsideText::isolatedPath(path);
+        QVERIFY(sShown.startsWith(QChar(0x2068)) && sShown.endsWith(QChar(0x2069)));
+        QVERIFY2(notice.contains(sShown), qPrintable(notice));
+        // Every mention of it, the fix's included.
+        QCOMPARE(notice.count(QString::fromUtf8("/home/exemple/")), notice.count(sShown));
+        QVERIFY2(!notice.contains(QChar(0x202E)), qPrintable(notice));
+    }
 };
 
 int main(int argc, char** argv)

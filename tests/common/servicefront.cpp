@@ -59,6 +59,11 @@ bool ServiceFront::holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTi
         .toBool();
 }
 
+bool ServiceFront::releaseAnswers(const QString& a_sPath)
+{
+    return control(QStringLiteral("release"), {{"path", a_sPath}}).value(QStringLiteral("ok")).toBool();
+}
+
 bool ServiceFront::replaceAnswers(const QString& a_sPath, int a_nTimes, int a_nStatus)
 {
     return control(QStringLiteral("rule"),

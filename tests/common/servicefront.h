@@ -13,9 +13,9 @@ class LocalService;
 // balancer stands before the real one: the program calls the front, which
 // forwards every request whole and passes the answer back, unless a rule
 // makes it lose the answer once the service has acted ("drop"), hold it
-// unanswered ("hold"), answer in its place ("replace": a gateway's or a
-// captive portal's page) or pass it on changed so that its signature fails
-// ("tamper").
+// unanswered ("hold", until the test releases it or the hold ends), answer
+// in its place ("replace": a gateway's or a captive portal's page) or pass
+// it on changed so that its signature fails ("tamper").
 class ServiceFront
 {
 public:
@@ -44,6 +44,9 @@ public:
     // or have it held for a_nSeconds.
     bool dropAnswers(const QString& a_sPath, int a_nTimes = 1);
     bool holdAnswers(const QString& a_sPath, int a_nSeconds, int a_nTimes = 1);
+    // The answers held for paths that start with a_sPath go back now as the
+    // service gave them, and so do those held later, until clearRules().
+    bool releaseAnswers(const QString& a_sPath);
     // Once the service has answered: a page of HTML with HTTP a_nStatus, as
     // a captive portal gives with 200, or a gateway with a 4xx; or the
     // service's answer with a signature that no longer verifies over it.

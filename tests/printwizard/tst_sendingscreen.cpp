@@ -22,6 +22,7 @@
 #include "widgets/ksutilities.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -44,6 +46,27 @@ QWidget* page(VornPrinterOutputs* a_pScreen, const char* a_sName)
 {
     return a_pScreen->findChild<QWidget*>(QString::fromLatin1(a_sName));
 }
+
+// Calls a_fLook when a_pWatched is hidden.
+class WhenHidden : public QObject
+{
+public:
+    WhenHidden(QObject* a_pWatched, std::function<void()> a_fLook) : m_fLook(std::move(a_fLook))
+    {
+        a_pWatched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* a_pEvent) override
+    {
+        if (a_pEvent->type() == QEvent::Hide)
+            m_fLook();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fLook;
+};
 
 // Runs the application's own loop, as the program does, with a_fAction
 // started from it; true when the program quit it within a_nTimeoutMs.
@@ -419,7 +442,10 @@ private slots:
     // only the lock goes. The next start asks the service, which holds it:
     // the user reads that it was sent, and the job goes; quitting while that
     // start's question is awaited keeps the job for the start after. One
-    // document.
+    // document. All along the close, the job stays this run's (its lock
+    // there) for as long as its declaration is in flight: another start
+    // could otherwise take it and ask the service before the declaration
+    // reaches it.
     void quitWhileTheDeclarationIsAwaited_data()
     {
         QTest::addColumn<QString>("awaited");
@@ -488,7 +514,18 @@ private slots:
             showSending(*pController);
             QTRY_VERIFY_WITH_TIMEOUT(answerHeld(), 90000);
         }
+        // Looked at as the close hides the window, once it has decided what
+        // to keep.
+        bool bLooked = false;
+        bool bFreeInFlight = false;
+        const QString sLock = VornStartup::lockPathOf(oJob.folder.path(), oJob.name);
+        WhenHidden oLook(pController->m_pWindow, [&] {
+            bLooked = true;
+            bFreeInFlight = !QFile::exists(sLock) && VornTasks::count() > 0;
+        });
         QVERIFY(quitsWithin([pRaw] { pRaw->m_pWindow->close(); }, 60000));
+        QVERIFY(bLooked);
+        QVERIFY2(!bFreeInFlight, "the job was given back while its declaration was in flight");
         QCOMPARE(oAnswer.m_nSeen, 1);
         if (awaited == "asked") {
             QCOMPARE(lRead.value(0), QString::fromUtf8("Si vous quittez maintenant, le document ne sera pas envoyé et "
@@ -542,6 +579,82 @@ private slots:
         pNext.reset();
         QCOMPARE(spoolFiles(), QStringList());
         QCOMPARE(declarations(), 1);
+    }
+
+    // The outcome becomes known in the instant the user answers a question
+    // that still said the job is kept: the service refused the declaration
+    // (its answer, which the front held, let go once the question is open)
+    // and "Oui" is pressed before the question could say that quitting now
+    // removes the job. What the user was told is what the close does: the
+    // job and what names its declaration are kept (only the lock goes).
+    void quitAnsweredAsTheOutcomeBecomesKnown()
+    {
+        ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        PrintJob oJob("job1", kPostScript);
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        auto pController = readyToSend(oJob);
+        QVERIFY(pController);
+        QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        m_oService.control("fail", {{"path", sDeclaration}, {"status", 403}, {"times", 1}});
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
+        WizardController* pRaw = pController.get();
+        // The sending's thread, once it knows the outcome, waits for the
+        // close to begin before the question can hear of it (the question's
+        // own connection comes after this one).
+        connect(
+            pRaw, &VornController::declarationUncertaintyChanged, pRaw,
+            [pRaw] {
+                if (pRaw->m_bDeclarationUncertain || QThread::currentThread() == qApp->thread())
+                    return;
+                QElapsedTimer oWait;
+                oWait.start();
+                while (!pRaw->m_bCancel && oWait.elapsed() < 60000)
+                    QThread::msleep(5);
+            },
+            Qt::DirectConnection);
+        // The sending without its screen, whose retry question would come
+        // over the quit question with the refusal.
+        pController->generateVornFile();
+        const auto refusalHeld = [&oFront, &sDeclaration] {
+            for (const QJsonValue& oEntry : oFront.log())
+                if (oEntry.toObject().value("path").toString() == sDeclaration
+                    && oEntry.toObject().value("rule").toString() == "hold")
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(refusalHeld(), 90000);
+        QVERIFY(pRaw->m_bDeclarationUncertain);
+
+        QString sAsked;
+        bool bKnown = false;
+        DialogAction<KSMessageBoxYN> oAnswer([&](KSMessageBoxYN* a_pBox) {
+            sAsked = a_pBox->findChild<QLabel*>("message")->text();
+            oFront.releaseAnswers(sDeclaration);
+            QElapsedTimer oWait;
+            oWait.start();
+            while (pRaw->m_bDeclarationUncertain && oWait.elapsed() < 60000)
+                QThread::msleep(5);
+            bKnown = !pRaw->m_bDeclarationUncertain;
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+        });
+        QVERIFY(quitsWithin([pRaw] { pRaw->m_pWindow->close(); }, 60000));
+        QCOMPARE(oAnswer.m_nSeen, 1);
+        QCOMPARE(sAsked, QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre document. Si vous quittez "
+                                           "maintenant, la tâche d'impression est conservée et le serveur sera "
+                                           "interrogé au prochain lancement, avant tout nouvel envoi. Voulez-vous "
+                                           "quitter ?"));
+        // Refused, and known before "Oui" took effect.
+        QVERIFY(bKnown);
+        QVERIFY(!pRaw->m_bSent);
+        const QString sContentName = pController->m_sContentName;
+        pController.reset();
+        QCOMPARE(QDir(oJob.folder.path()).entryList(QDir::Files), (QStringList{"job1.info", "job1.ps"}));
+        QCOMPARE(QDir(oJob.folder.filePath("working")).entryList(QDir::Files), QStringList{"job1.declaring"});
+        QVERIFY(m_oService.control("declarations", {{"contentname", sContentName}})
+                    .value("document").toObject().value("declarations").toArray().isEmpty());
     }
 
     // A declaration refused once, retried from the screen to success; then a

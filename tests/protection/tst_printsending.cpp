@@ -16,6 +16,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "app/vornpendingdeclaration.h"
+#include "app/vornprintjoblaunch.h"
 #include "app/vornprinterwindow.h"
 #include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornservices_reservedocumentid.h"
@@ -889,6 +890,52 @@ private slots:
         QCOMPARE(declaredDocuments(), nDeclared + 1);
     }
 
+    // A second start while a running instance's declaration of the job is
+    // in flight (its answer held by the front): the job's lock keeps the job
+    // that instance's, so the start claims nothing, names the job as held by
+    // that process, and neither asks the service about the record beside the
+    // lock nor touches it. Once that instance has ended (a logout), the next
+    // start claims the job and asks.
+    void secondStartWhileTheFirstDeclares()
+    {
+        throughTheFront();
+        const auto oBack = qScopeGuard([this] { straightToTheService(); });
+        vorntest::PrintJob oJob("job1", kPostScript);
+        const int nHeld = m_oFront.taken("/v1/printer/updatedocument", "hold");
+        QVERIFY(m_oFront.holdAnswers("/v1/printer/updatedocument", 120));
+        QProcess oFirst;
+        oFirst.setProcessChannelMode(QProcess::ForwardedChannels);
+        oFirst.start(QCoreApplication::applicationFilePath(), {"--send-in-child", oJob.folder.path(), oJob.name});
+        QVERIFY(oFirst.waitForStarted());
+        const auto oEnd = qScopeGuard([&oFirst] {
+            if (oFirst.state() != QProcess::NotRunning) {
+                ::kill(pid_t(oFirst.processId()), SIGTERM);
+                oFirst.waitForFinished(30000);
+            }
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(m_oFront.taken("/v1/printer/updatedocument", "hold"), nHeld + 1, 120000);
+        const QString sRecord = oJob.folder.filePath("working/job1.declaring");
+        const QByteArray oRecord = vorntest::readFile(sRecord);
+        QVERIFY(!oRecord.isEmpty());
+        const int nChecks = m_oFront.forwarded("/v1/printer/documentsecurity");
+
+        VornSpoolFolder oSpool(oJob.folder.path());
+        QCOMPARE(VornStartup::claimPrintJob(oSpool), QString());
+        const auto lHeld = VornStartup::heldPrintJobs(oSpool);
+        QCOMPARE(lHeld.size(), 1);
+        QCOMPARE(lHeld.first().first, QString("job1.info"));
+        QCOMPARE(lHeld.first().second, qint64(oFirst.processId()));
+        QVERIFY(VornStartup::unclaimablePrintJobs(oSpool).isEmpty());
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QCOMPARE(m_oFront.forwarded("/v1/printer/documentsecurity"), nChecks);
+
+        QCOMPARE(::kill(pid_t(oFirst.processId()), SIGTERM), 0);
+        QVERIFY(oFirst.waitForFinished(30000));
+        QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QCOMPARE(VornStartup::claimPrintJob(oSpool), oJob.name);
+    }
+
     // A start that finds the name of an interrupted declaration beside the
     // job asks the service before any screen: a document it does not hold is
     // sent anew (the wizard starts, the name goes); when the service cannot
@@ -931,6 +978,59 @@ private slots:
             QCOMPARE(spoolFiles(oJob), (QStringList{"job1.info", "job1.ps", "job1.declaring"}));
         }
         waitForTasks();
+    }
+
+    // A record beside a claimed job that became unreadable after the claim
+    // (the claim itself passes over such a job) is not taken for none: after
+    // the sign-in the user reads what it means and what to do, and the job
+    // stays as it is for a later start, with nothing reserved, asked or
+    // declared.
+    void unreadableDeclarationAfterTheClaim_data()
+    {
+        using Found = VornPendingDeclaration::Found;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("found");
+        QTest::newRow("malformed") << "malformed" << int(Found::Damaged);
+        QTest::newRow("a FIFO") << "fifo" << int(Found::NotAFile);
+        QTest::newRow("another account's") << "theirs" << int(Found::NotTheUsers);
+    }
+
+    void unreadableDeclarationAfterTheClaim()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, found);
+        if (kind == "theirs" && ::geteuid() != 0)
+            QSKIP("only the superuser gives a file to another account");
+        vorntest::PrintJob oJob("job1", kPostScript);
+        QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
+        const QString sRecord = oJob.folder.filePath("working/job1.declaring");
+        const QByteArray oRecord = QFile::encodeName(sRecord);
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(oRecord.constData(), 0600), 0);
+        } else {
+            QVERIFY(vorntest::writeFile(sRecord, kind == "malformed" ? QByteArray("envoi en cours\n")
+                                                                      : QByteArray("0123456789abcdef\nQUJDRA==\n")));
+            if (kind == "theirs")
+                QCOMPARE(::chown(oRecord.constData(), vorntest::kOtherUser, vorntest::kOtherUser), 0);
+        }
+        const int nReservations = requestsTo("/printer/reservedocument");
+        const int nChecks = requestsTo("/printer/documentsecurity");
+        auto pController = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);
+        pController->launch();
+        QByteArray oPassword(kPassword);
+        QVERIFY(vorntest::runUntilQuit([&] { pController->connectUser(kSender, oPassword.data(), false, true); },
+                                       vorntest::kSignInMs));
+        waitForTasks();
+        const qint64 nOwner = kind == "theirs" ? qint64(vorntest::kOtherUser) : -1;
+        QCOMPARE(pController->m_lNotices,
+                 QStringList{VornPrintJobLaunch::unreadableDeclarationText(
+                     "Rapport annuel", sRecord, VornPendingDeclaration::Found(found), nOwner)});
+        // Kept: only the lock went.
+        const QDir::Filters eAll = QDir::Files | QDir::System | QDir::Hidden;
+        QCOMPARE(QDir(oJob.folder.path()).entryList(eAll, QDir::Name), (QStringList{"job1.info", "job1.ps"}));
+        QCOMPARE(QDir(oJob.folder.filePath("working")).entryList(eAll, QDir::Name), QStringList{"job1.declaring"});
+        QCOMPARE(requestsTo("/printer/reservedocument"), nReservations);
+        QCOMPARE(requestsTo("/printer/documentsecurity"), nChecks);
     }
 
     // A job given back while its declaration's answer was awaited, sent with

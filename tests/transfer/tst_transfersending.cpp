@@ -7,6 +7,7 @@
 // failure at each step, each retried to exactly one declaration.
 #include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
+#include "app/vornpendingdeclaration.h"
 #include "app/vornworkfiles.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
@@ -46,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <csignal>
+#include <cstring>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -182,6 +184,23 @@ bool makeSparse(const QString& a_sPath, qint64 a_nSize)
 class TestTransferSending : public QObject
 {
     Q_OBJECT
+
+public:
+    // A TRANSFER of a_lPaths up to its declaration, in a process of its own
+    // signed in as the sender, as the program runs it (its work files go on
+    // SIGTERM). Runs until a signal ends it.
+    int sendInChild(const QStringList& a_lPaths)
+    {
+        m_lPaths = a_lPaths;
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        if (!pController)
+            return 11;
+        VornWorkFiles::removeOnTermination();
+        if (!pController->startBuild())
+            return 12;
+        QCoreApplication::exec();
+        return 13;
+    }
 
 private:
     vorntest::LocalService m_oService;
@@ -347,6 +366,21 @@ private:
         QCOMPARE(oUnzip.exitCode(), 0);
         for (auto it = m_mFiles.cbegin(); it != m_mFiles.cend(); ++it)
             QVERIFY2(vorntest::readFile(oOut.filePath("x/" + it.key())) == it.value(), qPrintable(it.key()));
+    }
+
+    // The identity of m_lPaths's files as a walk finds them, and the path of
+    // their record in the program's data folder (made there).
+    QString recordOfThePaths()
+    {
+        VornTransferController oWalker(m_lPaths);
+        bool bTooLarge = false;
+        QList<VornTransferEntry*> lEntries;
+        const bool bWalked = oWalker.getTransferSize(m_lPaths, bTooLarge, lEntries) >= 0;
+        qDeleteAll(lEntries);
+        const QString sFolder = VornTransferController::pendingFolder();
+        if (!bWalked || oWalker.m_sFilesIdentity.isEmpty() || !VornWorkFiles::makePrivateFolder(sFolder))
+            return QString();
+        return sFolder + "/" + oWalker.m_sFilesIdentity + ".declaring";
     }
 
 private slots:
@@ -905,6 +939,161 @@ private slots:
         QCOMPARE(vorntest::readFile(sRecord), oRecord);
         QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations);
         QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), account == kSender ? 2 : 0);
+    }
+
+    // A record of the same files that is there but cannot be read (a FIFO, a
+    // link, too long, malformed, another account's) may stand for a
+    // transfer the service holds: it is not taken for none. Before the
+    // first screen, the user reads what it means and what to do, and
+    // chooses: "Quitter" (Return) leaves it as it is; "Envoyer quand même"
+    // goes on to the first screen. Nothing is asked of the service or
+    // declared, and what lies there is left alone.
+    void unreadableRecordAtTheStart_data()
+    {
+        using Found = VornPendingDeclaration::Found;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<bool>("sendAnyway");
+        QTest::newRow("a FIFO") << "fifo" << int(Found::NotAFile) << false;
+        QTest::newRow("a link to a record") << "link" << int(Found::NotAFile) << false;
+        QTest::newRow("too long") << "long" << int(Found::Damaged) << false;
+        QTest::newRow("malformed") << "malformed" << int(Found::Damaged) << false;
+        QTest::newRow("another account's") << "theirs" << int(Found::NotTheUsers) << false;
+        QTest::newRow("malformed, sent anyway") << "malformed" << int(Found::Damaged) << true;
+    }
+
+    void unreadableRecordAtTheStart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, found);
+        QFETCH(bool, sendAnyway);
+        if (kind == "theirs" && ::geteuid() != 0)
+            QSKIP("only the superuser gives a file to another account");
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const QString sRecord = recordOfThePaths();
+        QVERIFY(!sRecord.isEmpty());
+        const QByteArray oPath = QFile::encodeName(sRecord);
+        QTemporaryDir oElsewhere;
+        const QByteArray oWritten = "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + kSender.toUtf8() + '\n';
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(oPath.constData(), 0600), 0);
+        } else if (kind == "link") {
+            QVERIFY(vorntest::writeFile(oElsewhere.filePath("record"), oWritten));
+            QVERIFY(QFile::link(oElsewhere.filePath("record"), sRecord));
+        } else {
+            QVERIFY(vorntest::writeFile(sRecord, kind == "long" ? oWritten + QByteArray(5000, '\n')
+                                                 : kind == "malformed" ? QByteArray("envoi en cours\n")
+                                                                       : oWritten));
+            QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
+            if (kind == "theirs")
+                QCOMPARE(::chown(oPath.constData(), vorntest::kOtherUser, vorntest::kOtherUser), 0);
+        }
+        const auto oGone = qScopeGuard([&] { ::unlink(oPath.constData()); });
+        struct stat oBefore;
+        QCOMPARE(::lstat(oPath.constData(), &oBefore), 0);
+        const QByteArray oBytes = S_ISREG(oBefore.st_mode) ? vorntest::readFile(sRecord) : QByteArray();
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+
+        VornTransferController oNext(m_lPaths);
+        oNext.launch();
+        QString sRead;
+        QString sAnswers;
+        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            sRead = a_pBox->findChild<QLabel*>("message")->text();
+            auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
+            auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+            sAnswers = pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
+            QTest::mouseClick(sendAnyway ? pNo : pYes, Qt::LeftButton);
+        });
+        QByteArray oPassword(kPassword);
+        bool bQuit = true;
+        if (sendAnyway) {
+            oNext.connectUser(kSender, oPassword.data(), false, true);
+            QTRY_VERIFY_WITH_TIMEOUT(!oNext.m_pLoginScreen && oNext.m_pWindow->currentScreen, vorntest::kSignInMs);
+        } else {
+            // Read before the end is checked: what was said, if anything.
+            bQuit = vorntest::runUntilQuit([&] { oNext.connectUser(kSender, oPassword.data(), false, true); },
+                                           vorntest::kSignInMs);
+        }
+        waitForTasks();
+        const qint64 nOwner = kind == "theirs" ? qint64(vorntest::kOtherUser) : -1;
+        QCOMPARE(sRead, VornTransferController::unreadableRecordText(sRecord, VornPendingDeclaration::Found(found),
+                                                                     nOwner));
+        QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
+        struct stat oAfter;
+        QCOMPARE(::lstat(oPath.constData(), &oAfter), 0);
+        QCOMPARE(oAfter.st_ino, oBefore.st_ino);
+        QCOMPARE(oAfter.st_mode, oBefore.st_mode);
+        if (S_ISREG(oBefore.st_mode))
+            QCOMPARE(vorntest::readFile(sRecord), oBytes);
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
+        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations);
+        QVERIFY(bQuit);
+    }
+
+    // Two runs of the same files. The first, a process of its own, has sent
+    // its declaration, whose answer the front holds: its outcome is not
+    // known yet, and the record of it is that run's. The second, started
+    // meanwhile, finds the record held: it says that these files are being
+    // sent from another window and offers to quit (Return) or to send them
+    // anyway; it neither asks the service about the record nor touches it.
+    // The user quits. Once the first run ends (a logout) its record is
+    // still there for the next TRANSFER to ask about, and the service holds
+    // one declaration of these files.
+    void secondRunWhileTheFirstDeclares()
+    {
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const QString sRecord = recordOfThePaths();
+        QVERIFY(!sRecord.isEmpty());
+        const auto oGone = qScopeGuard([&] { QFile::remove(sRecord); });
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        const int nHeld = oFront.taken(sDeclaration, "hold");
+        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
+        QProcess oFirst;
+        oFirst.setProcessChannelMode(QProcess::ForwardedChannels);
+        oFirst.start(QCoreApplication::applicationFilePath(), QStringList{"--send-in-child"} + m_lPaths);
+        QVERIFY(oFirst.waitForStarted());
+        const auto oEnd = qScopeGuard([&oFirst] {
+            if (oFirst.state() != QProcess::NotRunning) {
+                ::kill(pid_t(oFirst.processId()), SIGTERM);
+                oFirst.waitForFinished(30000);
+            }
+        });
+        // The service took it; its answer waits in the front.
+        QTRY_COMPARE_WITH_TIMEOUT(oFront.taken(sDeclaration, "hold"), nHeld + 1, 240000);
+        const QByteArray oRecord = vorntest::readFile(sRecord);
+        const QString sContentName = QString::fromLatin1(oRecord.split('\n').value(0));
+        QVERIFY(!sContentName.isEmpty());
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+
+        VornTransferController oSecond(m_lPaths);
+        oSecond.launch();
+        QString sRead;
+        QString sAnswers;
+        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            sRead = a_pBox->findChild<QLabel*>("message")->text();
+            auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
+            sAnswers = a_pBox->findChild<QPushButton*>("noBtn")->text() + ", Return: "
+                       + (pYes->isDefault() ? pYes->text() : QString());
+            QTest::mouseClick(pYes, Qt::LeftButton);
+        });
+        QByteArray oPassword(kPassword);
+        const bool bQuit = vorntest::runUntilQuit(
+            [&] { oSecond.connectUser(kSender, oPassword.data(), false, true); }, vorntest::kSignInMs);
+        waitForTasks();
+        QCOMPARE(sRead, VornTransferController::sentElsewhereText());
+        QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QVERIFY(bQuit);
+
+        QCOMPARE(::kill(pid_t(oFirst.processId()), SIGTERM), 0);
+        QVERIFY(oFirst.waitForFinished(30000));
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations);
+        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), 1);
     }
 
     // While the declaration's answer is awaited, what names it is already
@@ -1587,7 +1776,10 @@ private slots:
 
     // Closing the window while the declaration's answer is awaited: its
     // body has left and the service may hold the transfer; the question says
-    // so. "Oui" ends the program; the service holds the transfer once.
+    // so. "Oui" ends the program; the service holds the transfer once. The
+    // declaration stopped by the close is of unknown outcome, not refused:
+    // its record stays for the next TRANSFER of the same files to ask about,
+    // before it sends anything.
     void quitWhileTheDeclarationIsAwaited()
     {
         vorntest::ServiceFront oFront;
@@ -1621,11 +1813,15 @@ private slots:
                                            "fichiers, avant tout nouvel envoi. Voulez-vous quitter ?"));
         QVERIFY(!pController->m_bDone);
         const QString sContentName = pController->m_sContentName;
+        const QString sRecord =
+            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
+        const auto oGone = qScopeGuard([&sRecord] { QFile::remove(sRecord); });
         // Stopped by the close: no failure offered for a retry.
         waitForTasks();
         QCOMPARE(oErrors.count(), 0);
         pController.reset();
         QCOMPARE(declared(sContentName).value("declarations").toArray().size(), 1);
+        QCOMPARE(vorntest::readFile(sRecord).split('\n').value(0), sContentName.toLatin1());
     }
 
     // Quitting during a request cancels it: no error to retry, and the close
@@ -1652,5 +1848,19 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransferSending)
+int main(int argc, char** argv)
+{
+    QApplication oApplication(argc, argv);
+    oApplication.setAttribute(Qt::AA_Use96Dpi, true);
+    TestTransferSending oTest;
+    if (argc >= 3 && std::strcmp(argv[1], "--send-in-child") == 0) {
+        vorntest::setProgramIdentity();
+        QStringList lPaths;
+        for (int nArgument = 2; nArgument < argc; ++nArgument)
+            lPaths << QString::fromLocal8Bit(argv[nArgument]);
+        return oTest.sendInChild(lPaths);
+    }
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&oTest, argc, argv);
+}
 #include "tst_transfersending.moc"
