@@ -1634,6 +1634,34 @@ Please choose the group you want in the drop-down list, or use the directory but
             <source>Retiré de vos destinataires : %1</source>
             <translation>Removed from your recipients: %1</translation>
         </message>
+        <message>
+            <source>Accusé de réception activé pour tous vos destinataires.</source>
+            <translation>Acknowledgement of receipt turned on for all your recipients.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.</source>
+            <translation>Acknowledgement of receipt turned on for your recipients outside your company, the others unchanged.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés.</source>
+            <translation>Acknowledgement of receipt turned on for your recipients outside your team, the others unchanged.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception désactivé pour tous vos destinataires.</source>
+            <translation>Acknowledgement of receipt turned off for all your recipients.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : le contact ajouté n'est pas privé.</source>
+            <translation>“%1” is no longer ticked: the contact added is not private.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés.</source>
+            <translation>“%1” is no longer ticked: the contacts added are not all private.</translation>
+        </message>
+        <message>
+            <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
+            <translation>%1 suggestion(s) under the field: Down arrow to go through them.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>

@@ -1634,6 +1634,34 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <source>Retiré de vos destinataires : %1</source>
             <translation>Quitado de sus destinatarios: %1</translation>
         </message>
+        <message>
+            <source>Accusé de réception activé pour tous vos destinataires.</source>
+            <translation>Acuse de recibo activado para todos sus destinatarios.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.</source>
+            <translation>Acuse de recibo activado para sus destinatarios ajenos a su empresa, los demás sin cambios.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés.</source>
+            <translation>Acuse de recibo activado para sus destinatarios ajenos a su equipo, los demás sin cambios.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception désactivé pour tous vos destinataires.</source>
+            <translation>Acuse de recibo desactivado para todos sus destinatarios.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : le contact ajouté n'est pas privé.</source>
+            <translation>«%1» ya no está marcado: el contacto añadido no es privado.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés.</source>
+            <translation>«%1» ya no está marcado: los contactos añadidos no son todos privados.</translation>
+        </message>
+        <message>
+            <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
+            <translation>%1 sugerencia(s) bajo el campo: flecha abajo para recorrerlas.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>

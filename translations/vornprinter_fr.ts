@@ -1627,6 +1627,34 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <source>Retiré de vos destinataires : %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Accusé de réception activé pour tous vos destinataires.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accusé de réception désactivé pour tous vos destinataires.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : le contact ajouté n'est pas privé.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
