@@ -1431,6 +1431,26 @@ For an optimal password, you can also use random generation.</translation>
             <source>Annuler</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>%1 sur %2</source>
+            <translation>%1 of %2</translation>
+        </message>
+        <message>
+            <source>Aucun contact trouvé.</source>
+            <translation>No contact found.</translation>
+        </message>
+        <message>
+            <source>%1 contacts trouvés : page %2 sur %3.</source>
+            <translation>%1 contacts found: page %2 of %3.</translation>
+        </message>
+        <message>
+            <source>%1 contact(s) trouvé(s).</source>
+            <translation>%1 contact(s) found.</translation>
+        </message>
+        <message>
+            <source>Page %1 sur %2.</source>
+            <translation>Page %1 of %2.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>

@@ -1431,6 +1431,26 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Annuler</source>
             <translation>Cancelar</translation>
         </message>
+        <message>
+            <source>%1 sur %2</source>
+            <translation>%1 de %2</translation>
+        </message>
+        <message>
+            <source>Aucun contact trouvé.</source>
+            <translation>No se ha encontrado ningún contacto.</translation>
+        </message>
+        <message>
+            <source>%1 contacts trouvés : page %2 sur %3.</source>
+            <translation>%1 contactos encontrados: página %2 de %3.</translation>
+        </message>
+        <message>
+            <source>%1 contact(s) trouvé(s).</source>
+            <translation>%1 contacto(s) encontrado(s).</translation>
+        </message>
+        <message>
+            <source>Page %1 sur %2.</source>
+            <translation>Página %1 de %2.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>

@@ -1429,6 +1429,26 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Annuler</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>%1 sur %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Aucun contact trouvé.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 contacts trouvés : page %2 sur %3.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 contact(s) trouvé(s).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Page %1 sur %2.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
