@@ -2991,6 +2991,14 @@ Please try again or contact your support.</translation>
             <source>Lecture du répertoire… Éléments trouvés : %1</source>
             <translation>Reading the folder… Items found: %1</translation>
         </message>
+        <message>
+            <source>Répertoire « %1 » retiré du transfert.</source>
+            <translation>Folder “%1” removed from the transfer.</translation>
+        </message>
+        <message>
+            <source>Fichier « %1 » retiré du transfert.</source>
+            <translation>File “%1” removed from the transfer.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferEnlistment</name>

@@ -2991,6 +2991,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Lecture du répertoire… Éléments trouvés : %1</source>
             <translation>Leyendo la carpeta… Elementos encontrados: %1</translation>
         </message>
+        <message>
+            <source>Répertoire « %1 » retiré du transfert.</source>
+            <translation>Carpeta «%1» retirada de la transferencia.</translation>
+        </message>
+        <message>
+            <source>Fichier « %1 » retiré du transfert.</source>
+            <translation>Archivo «%1» retirado de la transferencia.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferEnlistment</name>

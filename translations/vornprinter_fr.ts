@@ -2975,6 +2975,14 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Lecture du répertoire… Éléments trouvés : %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Répertoire « %1 » retiré du transfert.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fichier « %1 » retiré du transfert.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferEnlistment</name>
