@@ -1163,6 +1163,18 @@ For an optimal password, you can also use random generation.</translation>
             <source>Afficher le mot de passe</source>
             <translation>Show the password</translation>
         </message>
+        <message>
+            <source>Force du mot de passe : %1.</source>
+            <translation>Password strength: %1.</translation>
+        </message>
+        <message>
+            <source>%1 est disponible.</source>
+            <translation>%1 is available.</translation>
+        </message>
+        <message>
+            <source>%1 n'est plus disponible.</source>
+            <translation>%1 is no longer available.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>

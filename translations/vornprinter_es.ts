@@ -1163,6 +1163,18 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Afficher le mot de passe</source>
             <translation>Mostrar la contraseña</translation>
         </message>
+        <message>
+            <source>Force du mot de passe : %1.</source>
+            <translation>Fuerza de la contraseña: %1.</translation>
+        </message>
+        <message>
+            <source>%1 est disponible.</source>
+            <translation>%1 está disponible.</translation>
+        </message>
+        <message>
+            <source>%1 n'est plus disponible.</source>
+            <translation>%1 ya no está disponible.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>

@@ -1161,6 +1161,18 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Afficher le mot de passe</source>
             <translation type="unfinished"></translation>
         </message>
+        <message>
+            <source>Force du mot de passe : %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 est disponible.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 n'est plus disponible.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
