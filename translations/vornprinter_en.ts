@@ -2245,6 +2245,14 @@ Please check this file or contact your support.</translation>
             <source>Couleur du texte : noir</source>
             <translation>Text colour: black</translation>
         </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité sont disponibles après cette liste.</source>
+            <translation>The data to show, their colours and opacity are available after this list.</translation>
+        </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité ne sont plus disponibles.</source>
+            <translation>The data to show, their colours and opacity are no longer available.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>

@@ -2245,6 +2245,14 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>Couleur du texte : noir</source>
             <translation>Color del texto: negro</translation>
         </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité sont disponibles après cette liste.</source>
+            <translation>Los datos que se muestran, sus colores y su opacidad están disponibles después de esta lista.</translation>
+        </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité ne sont plus disponibles.</source>
+            <translation>Los datos que se muestran, sus colores y su opacidad ya no están disponibles.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>

@@ -2238,6 +2238,14 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>Couleur du texte : noir</source>
             <translation>Couleur du texte : noir</translation>
         </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité sont disponibles après cette liste.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité ne sont plus disponibles.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
