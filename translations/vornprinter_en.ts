@@ -2346,6 +2346,10 @@ Install VornFiles Reader to view it on your computer.</translation>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>You are limited to %1 per sending.</translation>
         </message>
+        <message>
+            <source>Copie enregistrée : %1</source>
+            <translation>Copy saved: %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterPeriod</name>

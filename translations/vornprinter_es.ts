@@ -2346,6 +2346,10 @@ Instale VornFiles Reader para consultarlo en su equipo.</translation>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>Está limitado a %1 como máximo por envío.</translation>
         </message>
+        <message>
+            <source>Copie enregistrée : %1</source>
+            <translation>Copia guardada: %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterPeriod</name>

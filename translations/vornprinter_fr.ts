@@ -2339,6 +2339,10 @@ Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</translati
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>Vous êtes limité à %1 maximum par envoi.</translation>
         </message>
+        <message>
+            <source>Copie enregistrée : %1</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterPeriod</name>
