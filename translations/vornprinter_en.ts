@@ -834,6 +834,117 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSColour</name>
+        <message>
+            <source>noir</source>
+            <translation>black</translation>
+        </message>
+        <message>
+            <source>gris foncé</source>
+            <translation>dark grey</translation>
+        </message>
+        <message>
+            <source>gris</source>
+            <translation>grey</translation>
+        </message>
+        <message>
+            <source>gris clair</source>
+            <translation>light grey</translation>
+        </message>
+        <message>
+            <source>blanc</source>
+            <translation>white</translation>
+        </message>
+        <message>
+            <source>rouge</source>
+            <translation>red</translation>
+        </message>
+        <message>
+            <source>bordeaux</source>
+            <translation>burgundy</translation>
+        </message>
+        <message>
+            <source>rose</source>
+            <translation>pink</translation>
+        </message>
+        <message>
+            <source>fuchsia</source>
+            <translation>magenta</translation>
+        </message>
+        <message>
+            <source>violet</source>
+            <translation>purple</translation>
+        </message>
+        <message>
+            <source>mauve</source>
+            <translation>mauve</translation>
+        </message>
+        <message>
+            <source>orange</source>
+            <translation>orange</translation>
+        </message>
+        <message>
+            <source>marron</source>
+            <translation>brown</translation>
+        </message>
+        <message>
+            <source>beige</source>
+            <translation>beige</translation>
+        </message>
+        <message>
+            <source>jaune</source>
+            <translation>yellow</translation>
+        </message>
+        <message>
+            <source>olive</source>
+            <translation>olive</translation>
+        </message>
+        <message>
+            <source>vert clair</source>
+            <translation>light green</translation>
+        </message>
+        <message>
+            <source>vert</source>
+            <translation>green</translation>
+        </message>
+        <message>
+            <source>vert foncé</source>
+            <translation>dark green</translation>
+        </message>
+        <message>
+            <source>turquoise</source>
+            <translation>turquoise</translation>
+        </message>
+        <message>
+            <source>cyan</source>
+            <translation>cyan</translation>
+        </message>
+        <message>
+            <source>bleu ciel</source>
+            <translation>sky blue</translation>
+        </message>
+        <message>
+            <source>bleu vif</source>
+            <translation>bright blue</translation>
+        </message>
+        <message>
+            <source>bleu</source>
+            <translation>blue</translation>
+        </message>
+        <message>
+            <source>bleu acier</source>
+            <translation>steel blue</translation>
+        </message>
+        <message>
+            <source>bleu foncé</source>
+            <translation>dark blue</translation>
+        </message>
+        <message>
+            <source>bleu marine</source>
+            <translation>navy blue</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>

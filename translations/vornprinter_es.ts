@@ -834,6 +834,117 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSColour</name>
+        <message>
+            <source>noir</source>
+            <translation>negro</translation>
+        </message>
+        <message>
+            <source>gris foncé</source>
+            <translation>gris oscuro</translation>
+        </message>
+        <message>
+            <source>gris</source>
+            <translation>gris</translation>
+        </message>
+        <message>
+            <source>gris clair</source>
+            <translation>gris claro</translation>
+        </message>
+        <message>
+            <source>blanc</source>
+            <translation>blanco</translation>
+        </message>
+        <message>
+            <source>rouge</source>
+            <translation>rojo</translation>
+        </message>
+        <message>
+            <source>bordeaux</source>
+            <translation>burdeos</translation>
+        </message>
+        <message>
+            <source>rose</source>
+            <translation>rosa</translation>
+        </message>
+        <message>
+            <source>fuchsia</source>
+            <translation>fucsia</translation>
+        </message>
+        <message>
+            <source>violet</source>
+            <translation>morado</translation>
+        </message>
+        <message>
+            <source>mauve</source>
+            <translation>malva</translation>
+        </message>
+        <message>
+            <source>orange</source>
+            <translation>naranja</translation>
+        </message>
+        <message>
+            <source>marron</source>
+            <translation>marrón</translation>
+        </message>
+        <message>
+            <source>beige</source>
+            <translation>beige</translation>
+        </message>
+        <message>
+            <source>jaune</source>
+            <translation>amarillo</translation>
+        </message>
+        <message>
+            <source>olive</source>
+            <translation>oliva</translation>
+        </message>
+        <message>
+            <source>vert clair</source>
+            <translation>verde claro</translation>
+        </message>
+        <message>
+            <source>vert</source>
+            <translation>verde</translation>
+        </message>
+        <message>
+            <source>vert foncé</source>
+            <translation>verde oscuro</translation>
+        </message>
+        <message>
+            <source>turquoise</source>
+            <translation>turquesa</translation>
+        </message>
+        <message>
+            <source>cyan</source>
+            <translation>cian</translation>
+        </message>
+        <message>
+            <source>bleu ciel</source>
+            <translation>azul cielo</translation>
+        </message>
+        <message>
+            <source>bleu vif</source>
+            <translation>azul vivo</translation>
+        </message>
+        <message>
+            <source>bleu</source>
+            <translation>azul</translation>
+        </message>
+        <message>
+            <source>bleu acier</source>
+            <translation>azul acero</translation>
+        </message>
+        <message>
+            <source>bleu foncé</source>
+            <translation>azul oscuro</translation>
+        </message>
+        <message>
+            <source>bleu marine</source>
+            <translation>azul marino</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>

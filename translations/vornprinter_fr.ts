@@ -834,6 +834,117 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSColour</name>
+        <message>
+            <source>noir</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>gris foncé</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>gris</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>gris clair</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>blanc</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>rouge</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bordeaux</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>rose</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>fuchsia</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>violet</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>mauve</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>orange</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>marron</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>beige</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>jaune</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>olive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>vert clair</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>vert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>vert foncé</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>turquoise</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cyan</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu ciel</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu vif</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu acier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu foncé</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu marine</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>

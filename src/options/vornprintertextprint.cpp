@@ -4,10 +4,10 @@
 #include "options/vornprinterprinttextwidget.h"
 #include "options/vornprinterwatermark.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/kscolour.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
-#include <QColorDialog>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QLocale>
@@ -179,9 +179,8 @@ void VornPrinterTextPrint::showColour(ShownColour& a_rColour, QPushButton* a_pSw
     }
     a_pSwatch->setStyleSheet(
         QStringLiteral("background: #%1; border-radius: 2px;").arg(a_rColour.colour.name().mid(1)));
-    // The button shows the colour: a reader is told it as the colour dialog
-    // writes it.
-    a_pSwatch->setAccessibleDescription(a_rColour.colour.name());
+    // The button shows the colour: a reader is told its name and code.
+    a_pSwatch->setAccessibleDescription(KSColour::name(a_rColour.colour));
 }
 
 QString VornPrinterTextPrint::colourText(const ShownColour& a_rColour, int a_nPercent) const
@@ -337,7 +336,7 @@ QString VornPrinterTextPrint::getPrintText() const
 
 QColor VornPrinterTextPrint::askColour(const QColor& a_oCurrent, const QString& a_sTitle)
 {
-    return QColorDialog::getColor(a_oCurrent, this, a_sTitle);
+    return KSColour::ask(a_oCurrent, this, a_sTitle);
 }
 
 void VornPrinterTextPrint::chooseColour(ShownColour& a_rColour, QPushButton* a_pSwatch, const QString& a_sTitle)
@@ -350,7 +349,7 @@ void VornPrinterTextPrint::chooseColour(ShownColour& a_rColour, QPushButton* a_p
     a_rColour.colour = QColor(oChoice.rgb());
     a_rColour.picked = true;
     a_pSwatch->setStyleSheet(QStringLiteral("background:%1; border-radius: 2px;").arg(a_rColour.colour.name()));
-    a_pSwatch->setAccessibleDescription(a_rColour.colour.name());
+    a_pSwatch->setAccessibleDescription(KSColour::name(a_rColour.colour));
     repaintPreview();
 }
 
