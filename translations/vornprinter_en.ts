@@ -1286,6 +1286,14 @@ For an optimal password, you can also use random generation.</translation>
             <source>%1 n'est plus disponible.</source>
             <translation>%1 is no longer available.</translation>
         </message>
+        <message>
+            <source>Explications affichées.</source>
+            <translation>Explanations shown.</translation>
+        </message>
+        <message>
+            <source>Explications masquées.</source>
+            <translation>Explanations hidden.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>

@@ -1286,6 +1286,14 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>%1 n'est plus disponible.</source>
             <translation>%1 ya no está disponible.</translation>
         </message>
+        <message>
+            <source>Explications affichées.</source>
+            <translation>Explicaciones mostradas.</translation>
+        </message>
+        <message>
+            <source>Explications masquées.</source>
+            <translation>Explicaciones ocultas.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>

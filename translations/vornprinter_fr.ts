@@ -1284,6 +1284,14 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>%1 n'est plus disponible.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Explications affichées.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Explications masquées.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>

@@ -399,6 +399,9 @@ void VornAlternateSecurity::toggleExplanations()
     m_bExplanations = !m_bExplanations;
     showExplanations();
     VornSettings().setValue(kExplanationsKey, m_bExplanations);
+    // Qt's Linux bridge does not pass on the link's change of state, which a
+    // reader would speak: said in words, as the texts change under it.
+    KSAnnouncer::announce(this, m_bExplanations ? tr("Explications affichées.") : tr("Explications masquées."));
 }
 
 void VornAlternateSecurity::chooseMode()

@@ -274,7 +274,7 @@ private slots:
     // What changes beside the focus is said, once each, in the reader's
     // language: the gauge's rating as it changes, CONFIRMER coming and
     // going, what a generated password made of them. The explanations'
-    // link is heard expanded or collapsed, each change told.
+    // link is found expanded or collapsed, each change said.
     void changesAreTold_data()
     {
         QTest::addColumn<QString>("language");
@@ -282,12 +282,17 @@ private slots:
         QTest::addColumn<QString>("available"); // with the button's text
         QTest::addColumn<QString>("unavailable");
         QTest::addColumn<QString>("generated");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("shownAgain");
         QTest::newRow("French") << "" << "Force du mot de passe : %1." << "CONFIRMER est disponible."
                                 << "CONFIRMER n'est plus disponible."
-                                << QString::fromUtf8("Un nouveau mot de passe a été généré dans le champ du mot de passe.");
+                                << QString::fromUtf8("Un nouveau mot de passe a été généré dans le champ du mot de passe.")
+                                << QString::fromUtf8("Explications masquées.")
+                                << QString::fromUtf8("Explications affichées.");
         QTest::newRow("English") << "en" << "Password strength: %1." << "CONFIRM is available."
                                  << "CONFIRM is no longer available."
-                                 << "A new password has been generated in the password field.";
+                                 << "A new password has been generated in the password field."
+                                 << "Explanations hidden." << "Explanations shown.";
     }
 
     void changesAreTold()
@@ -297,6 +302,8 @@ private slots:
         QFETCH(QString, available);
         QFETCH(QString, unavailable);
         QFETCH(QString, generated);
+        QFETCH(QString, hidden);
+        QFETCH(QString, shownAgain);
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         build("2.4.0", "\"AllowLinkProtection\":true");
@@ -317,7 +324,9 @@ private slots:
         QCOMPARE(lToggled.size(), 2);
         QVERIFY(lToggled.at(0).changed.expanded && lToggled.at(0).state.collapsed);
         QVERIFY(lToggled.at(1).changed.expanded && lToggled.at(1).state.expanded);
-        QCOMPARE(oEvents.announcements(), QStringList());
+        // Qt's Linux bridge passes no change of that state on: said in words.
+        QCOMPARE(oEvents.announcements(), (QStringList{hidden, shownAgain}));
+        oEvents.clear();
 
         // A mode with a password: the field and its gauge come, CONFIRMER goes.
         choose("protectPassword");
