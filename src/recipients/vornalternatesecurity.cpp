@@ -292,7 +292,8 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     }
     m_sToldRating = m_pUi->passContainer->isVisibleTo(this) ? VornPassStrength::rating(m_pUi->passGauge->score)
                                                              : QString();
-    m_bToldConfirm = m_pUi->validate->isEnabled();
+    // The button's own state: the window may wait with its controls off.
+    m_bToldConfirm = m_pUi->validate->isEnabledTo(this);
 }
 
 void VornAlternateSecurity::startOnControllerMode()
@@ -421,7 +422,7 @@ void VornAlternateSecurity::tellPasswordState(const QString& a_sLead)
     if (!sRating.isEmpty() && sRating != m_sToldRating)
         lTold << tr("Force du mot de passe : %1.").arg(sRating);
     m_sToldRating = sRating;
-    const bool bConfirm = m_pUi->validate->isEnabled();
+    const bool bConfirm = m_pUi->validate->isEnabledTo(this);
     if (bConfirm != m_bToldConfirm)
         lTold << (bConfirm ? tr("%1 est disponible.") : tr("%1 n'est plus disponible."))
                      .arg(m_pUi->validate->accessibleName());

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -389,6 +390,27 @@ private slots:
         choose("protectLink");
         QCOMPARE(oEvents.announcements(), QStringList());
         QCoreApplication::removeTranslator(&oTranslator);
+    }
+
+    // A screen made while its window waits (its controls disabled with the
+    // window) tells CONFIRMER's own availability, not the window's.
+    void madeWhileTheWindowWaits()
+    {
+        QWidget oWindow;
+        oWindow.setEnabled(false);
+        m_pController.reset(new Controller);
+        m_pController->m_sServerVersion = QStringLiteral("2.4.0");
+        m_pController->m_lContacts = recipients();
+        QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{}"));
+        m_pScreen.reset(new VornAlternateSecurity(m_pController.get(), &oWindow));
+        // The test's, not the window's, to delete.
+        const auto oRelease = qScopeGuard([this] { m_pScreen->setParent(nullptr); });
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+        oWindow.setEnabled(true);
+        vorntest::AccessibleEvents oEvents;
+        choose("protectPassword");
+        QCOMPARE(oEvents.announcements(), QStringList{"Force du mot de passe : Faible. CONFIRMER n'est plus disponible."});
     }
 
     // In the window, which paints its screens' widgets white unless they say
