@@ -63,7 +63,7 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     m_pSaved = new QLabel(m_pUi->doneScreen);
     m_pSaved->setObjectName(QStringLiteral("savedCopy"));
     m_pSaved->setWordWrap(true);
-    m_pSaved->setAlignment(Qt::AlignCenter);
+    m_pSaved->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pSaved->setTextFormat(Qt::PlainText);
     m_pSaved->setStyleSheet(KSUtilities::scaledStyleSheet(
         QStringLiteral("color: rgb(0, 70, 110); font-size: 13px; background: transparent; padding: 0px 28px 10px 28px;")));
