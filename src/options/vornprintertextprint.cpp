@@ -180,7 +180,7 @@ void VornPrinterTextPrint::showColour(ShownColour& a_rColour, QPushButton* a_pSw
     a_pSwatch->setStyleSheet(
         QStringLiteral("background: #%1; border-radius: 2px;").arg(a_rColour.colour.name().mid(1)));
     // The button shows the colour: a reader is told its name and code.
-    a_pSwatch->setAccessibleDescription(KSColour::name(a_rColour.colour));
+    KSColour::tell(a_pSwatch, a_rColour.colour);
 }
 
 QString VornPrinterTextPrint::colourText(const ShownColour& a_rColour, int a_nPercent) const
@@ -336,12 +336,14 @@ QString VornPrinterTextPrint::getPrintText() const
 
 QColor VornPrinterTextPrint::askColour(const QColor& a_oCurrent, const QString& a_sTitle)
 {
-    return KSColour::ask(a_oCurrent, this, a_sTitle);
+    return KSColour::ask(a_oCurrent, this, a_sTitle, m_pAsking);
 }
 
 void VornPrinterTextPrint::chooseColour(ShownColour& a_rColour, QPushButton* a_pSwatch, const QString& a_sTitle)
 {
+    m_pAsking = a_pSwatch;
     const QColor oChoice = askColour(a_rColour.colour, a_sTitle);
+    m_pAsking = nullptr;
     if (!oChoice.isValid())
         return;
     if (oChoice.rgb() != a_rColour.colour.rgb() || !a_rColour.readable)
@@ -349,7 +351,7 @@ void VornPrinterTextPrint::chooseColour(ShownColour& a_rColour, QPushButton* a_p
     a_rColour.colour = QColor(oChoice.rgb());
     a_rColour.picked = true;
     a_pSwatch->setStyleSheet(QStringLiteral("background:%1; border-radius: 2px;").arg(a_rColour.colour.name()));
-    a_pSwatch->setAccessibleDescription(KSColour::name(a_rColour.colour));
+    KSColour::tell(a_pSwatch, a_rColour.colour);
     repaintPreview();
 }
 

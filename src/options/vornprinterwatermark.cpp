@@ -183,7 +183,7 @@ void VornPrinterWatermark::setColour(const QColor& a_oColour)
     m_pUi->filigraneTextColor->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 2px;").arg(a_oColour.name()));
     // The button shows the colour: a reader is told its name and code.
-    m_pUi->filigraneTextColor->setAccessibleDescription(KSColour::name(a_oColour));
+    KSColour::tell(m_pUi->filigraneTextColor, a_oColour);
 }
 
 void VornPrinterWatermark::repaintPreview()
@@ -428,7 +428,7 @@ void VornPrinterWatermark::watermarkTextChanged()
 
 QColor VornPrinterWatermark::askColour(const QColor& a_oCurrent)
 {
-    return KSColour::ask(a_oCurrent, this, tr("Couleur du filigrane"));
+    return KSColour::ask(a_oCurrent, this, tr("Couleur du filigrane"), m_pUi->filigraneTextColor);
 }
 
 void VornPrinterWatermark::colorWatermark()

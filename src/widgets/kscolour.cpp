@@ -115,10 +115,21 @@ QString KSColour::name(const QColor& a_oColour)
     return QStringLiteral("%1 (%2)").arg(tr(nearestName(a_oColour)), a_oColour.name());
 }
 
-QColor KSColour::ask(const QColor& a_oCurrent, QWidget* a_pParent, const QString& a_sTitle)
+void KSColour::tell(QWidget* a_pSwatch, const QColor& a_oColour)
+{
+    const QString sName = name(a_oColour);
+    if (a_pSwatch && a_pSwatch->accessibleDescription() != sName)
+        a_pSwatch->setAccessibleDescription(sName);
+}
+
+QColor KSColour::ask(const QColor& a_oCurrent, QWidget* a_pParent, const QString& a_sTitle, QWidget* a_pSwatch)
 {
     QPointer<QColorDialog> pDialog = new QColorDialog(a_oCurrent, a_pParent);
     pDialog->setWindowTitle(a_sTitle);
+    // Emitted as the dialog accepts, before it hides.
+    if (a_pSwatch)
+        QObject::connect(pDialog.data(), &QColorDialog::colorSelected, a_pSwatch,
+                         [a_pSwatch](const QColor& a_oChosen) { tell(a_pSwatch, QColor(a_oChosen.rgb())); });
     // The field of the code: the one line edit that is not a spin box's.
     for (QLineEdit* pField : pDialog->findChildren<QLineEdit*>()) {
         if (qobject_cast<QAbstractSpinBox*>(pField->parentWidget()))

@@ -20,12 +20,19 @@ public:
     // "violet (#aa007f)". Only the colour counts, not its alpha.
     static QString name(const QColor& a_oColour);
 
+    // A control that shows a colour (a swatch) tells a reader its name as
+    // its description; only a change is told.
+    static void tell(QWidget* a_pSwatch, const QColor& a_oColour);
+
     // Asks for a colour, a_oCurrent chosen at first, in Qt's colour dialog
     // entitled a_sTitle; an invalid colour when the user gives up. The
     // dialog opens on its field of the colour's code, which a reader hears
     // and can type into, not on its grid of swatches, of which a reader
-    // hears nothing.
-    static QColor ask(const QColor& a_oCurrent, QWidget* a_pParent, const QString& a_sTitle);
+    // hears nothing. a_pSwatch, the control that shows the colour, tells the
+    // colour chosen as the dialog accepts it: before the keyboard comes back
+    // to it, so that a reader finds it there, not changed under the focus.
+    static QColor ask(const QColor& a_oCurrent, QWidget* a_pParent, const QString& a_sTitle,
+                      QWidget* a_pSwatch = nullptr);
 };
 
 } // namespace kestrane

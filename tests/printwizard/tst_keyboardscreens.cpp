@@ -26,6 +26,7 @@
 
 #include "wizardfixture.h"
 
+#include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 
 #include <QAccessible>
@@ -633,7 +634,9 @@ private slots:
         VornPrinterWindow& oWindow = *oEditor.pWindow;
         const QColor oChosen(12, 120, 60);
         QString sField;
-        DialogAction<QColorDialog> oAnswer([&oChosen, &sField](QColorDialog* a_pDialog) {
+        vorntest::AccessibleEvents oEvents;
+        DialogAction<QColorDialog> oAnswer([&oChosen, &sField, &oEvents](QColorDialog* a_pDialog) {
+            oEvents.clear();
             // As a window manager does.
             QApplication::setActiveWindow(a_pDialog);
             (void)QTest::qWaitForWindowActive(a_pDialog);
@@ -650,6 +653,16 @@ private slots:
         QTRY_COMPARE(oAnswer.m_nSeen, 1);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(sField, QString("HTML:"));
+        // Back on the swatch, a reader finds the new colour as the focus
+        // comes: told once, before, not changed under the focus after.
+        QWidget* pSwatch = QApplication::focusWidget();
+        QStringList lTold;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.object == pSwatch
+                && (oEvent.type == QAccessible::Focus || oEvent.type == QAccessible::DescriptionChanged))
+                lTold << (oEvent.type == QAccessible::Focus ? "focus: " : "description: ") + oEvent.description;
+        QCOMPARE(lTold, (QStringList{QString::fromUtf8("description: vert foncé (#0c783c)"),
+                              QString::fromUtf8("focus: vert foncé (#0c783c)")}));
         QColor oShown;
         if (auto* pWatermark = qobject_cast<VornPrinterWatermark*>(pScreen))
             oShown = pWatermark->currentColor();
