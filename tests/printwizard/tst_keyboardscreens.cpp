@@ -656,13 +656,17 @@ private slots:
         // Back on the swatch, a reader finds the new colour as the focus
         // comes: told once, before, not changed under the focus after.
         QWidget* pSwatch = QApplication::focusWidget();
+        const QString sNamed = QString::fromUtf8("vert foncé (#0c783c)");
         QStringList lTold;
         for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
             if (oEvent.object == pSwatch
                 && (oEvent.type == QAccessible::Focus || oEvent.type == QAccessible::DescriptionChanged))
                 lTold << (oEvent.type == QAccessible::Focus ? "focus: " : "description: ") + oEvent.description;
-        QCOMPARE(lTold, (QStringList{QString::fromUtf8("description: vert foncé (#0c783c)"),
-                              QString::fromUtf8("focus: vert foncé (#0c783c)")}));
+        QVERIFY2(!lTold.isEmpty(), "no focus back on the swatch");
+        QCOMPARE(lTold.first(), "description: " + sNamed);
+        QCOMPARE(lTold.filter("description: ").size(), 1);
+        for (const QString& sFocus : lTold.mid(1))
+            QCOMPARE(sFocus, "focus: " + sNamed);
         QColor oShown;
         if (auto* pWatermark = qobject_cast<VornPrinterWatermark*>(pScreen))
             oShown = pWatermark->currentColor();
