@@ -859,6 +859,117 @@ Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSColour</name>
+        <message>
+            <source>noir</source>
+            <translation>black</translation>
+        </message>
+        <message>
+            <source>gris foncé</source>
+            <translation>dark grey</translation>
+        </message>
+        <message>
+            <source>gris</source>
+            <translation>grey</translation>
+        </message>
+        <message>
+            <source>gris clair</source>
+            <translation>light grey</translation>
+        </message>
+        <message>
+            <source>blanc</source>
+            <translation>white</translation>
+        </message>
+        <message>
+            <source>rouge</source>
+            <translation>red</translation>
+        </message>
+        <message>
+            <source>bordeaux</source>
+            <translation>burgundy</translation>
+        </message>
+        <message>
+            <source>rose</source>
+            <translation>pink</translation>
+        </message>
+        <message>
+            <source>fuchsia</source>
+            <translation>magenta</translation>
+        </message>
+        <message>
+            <source>violet</source>
+            <translation>purple</translation>
+        </message>
+        <message>
+            <source>mauve</source>
+            <translation>mauve</translation>
+        </message>
+        <message>
+            <source>orange</source>
+            <translation>orange</translation>
+        </message>
+        <message>
+            <source>marron</source>
+            <translation>brown</translation>
+        </message>
+        <message>
+            <source>beige</source>
+            <translation>beige</translation>
+        </message>
+        <message>
+            <source>jaune</source>
+            <translation>yellow</translation>
+        </message>
+        <message>
+            <source>olive</source>
+            <translation>olive</translation>
+        </message>
+        <message>
+            <source>vert clair</source>
+            <translation>light green</translation>
+        </message>
+        <message>
+            <source>vert</source>
+            <translation>green</translation>
+        </message>
+        <message>
+            <source>vert foncé</source>
+            <translation>dark green</translation>
+        </message>
+        <message>
+            <source>turquoise</source>
+            <translation>turquoise</translation>
+        </message>
+        <message>
+            <source>cyan</source>
+            <translation>cyan</translation>
+        </message>
+        <message>
+            <source>bleu ciel</source>
+            <translation>sky blue</translation>
+        </message>
+        <message>
+            <source>bleu vif</source>
+            <translation>bright blue</translation>
+        </message>
+        <message>
+            <source>bleu</source>
+            <translation>blue</translation>
+        </message>
+        <message>
+            <source>bleu acier</source>
+            <translation>steel blue</translation>
+        </message>
+        <message>
+            <source>bleu foncé</source>
+            <translation>dark blue</translation>
+        </message>
+        <message>
+            <source>bleu marine</source>
+            <translation>navy blue</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -1188,6 +1299,26 @@ For an optimal password, you can also use random generation.</translation>
             <source>Afficher le mot de passe</source>
             <translation>Show the password</translation>
         </message>
+        <message>
+            <source>Force du mot de passe : %1.</source>
+            <translation>Password strength: %1.</translation>
+        </message>
+        <message>
+            <source>%1 est disponible.</source>
+            <translation>%1 is available.</translation>
+        </message>
+        <message>
+            <source>%1 n'est plus disponible.</source>
+            <translation>%1 is no longer available.</translation>
+        </message>
+        <message>
+            <source>Explications affichées.</source>
+            <translation>Explanations shown.</translation>
+        </message>
+        <message>
+            <source>Explications masquées.</source>
+            <translation>Explanations hidden.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1468,6 +1599,26 @@ Do you want to install it?</translation>
             <source>Annuler</source>
             <translation>Cancel</translation>
         </message>
+        <message>
+            <source>%1 sur %2</source>
+            <translation>%1 of %2</translation>
+        </message>
+        <message>
+            <source>Aucun contact trouvé.</source>
+            <translation>No contact found.</translation>
+        </message>
+        <message>
+            <source>%1 contacts trouvés : page %2 sur %3.</source>
+            <translation>%1 contacts found: page %2 of %3.</translation>
+        </message>
+        <message>
+            <source>%1 contact(s) trouvé(s).</source>
+            <translation>%1 contact(s) found.</translation>
+        </message>
+        <message>
+            <source>Page %1 sur %2.</source>
+            <translation>Page %1 of %2.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1670,6 +1821,34 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>Retiré de vos destinataires : %1</source>
             <translation>Removed from your recipients: %1</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour tous vos destinataires.</source>
+            <translation>Acknowledgement of receipt turned on for all your recipients.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.</source>
+            <translation>Acknowledgement of receipt turned on for your recipients outside your company, the others unchanged.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés.</source>
+            <translation>Acknowledgement of receipt turned on for your recipients outside your team, the others unchanged.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception désactivé pour tous vos destinataires.</source>
+            <translation>Acknowledgement of receipt turned off for all your recipients.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : le contact ajouté n'est pas privé.</source>
+            <translation>“%1” is no longer ticked: the contact added is not private.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés.</source>
+            <translation>“%1” is no longer ticked: the contacts added are not all private.</translation>
+        </message>
+        <message>
+            <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
+            <translation>%1 suggestion(s) under the field: Down arrow to go through them.</translation>
         </message>
     </context>
     <context>
@@ -2222,6 +2401,14 @@ Please check this file or contact your support.</translation>
             <source>Couleur du texte : noir</source>
             <translation>Text colour: black</translation>
         </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité sont disponibles après cette liste.</source>
+            <translation>The data to show, their colours and opacity are available after this list.</translation>
+        </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité ne sont plus disponibles.</source>
+            <translation>The data to show, their colours and opacity are no longer available.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -2314,6 +2501,10 @@ Install VornFiles Reader to view it on your computer.</translation>
         <message>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>You are limited to %1 per sending.</translation>
+        </message>
+        <message>
+            <source>Copie enregistrée : %1</source>
+            <translation>Copy saved: %1</translation>
         </message>
     </context>
     <context>
@@ -2987,6 +3178,14 @@ Please try again or contact your support.</translation>
         <message>
             <source>Lecture du répertoire… Éléments trouvés : %1</source>
             <translation>Reading the folder… Items found: %1</translation>
+        </message>
+        <message>
+            <source>Répertoire « %1 » retiré du transfert.</source>
+            <translation>Folder “%1” removed from the transfer.</translation>
+        </message>
+        <message>
+            <source>Fichier « %1 » retiré du transfert.</source>
+            <translation>File “%1” removed from the transfer.</translation>
         </message>
     </context>
     <context>

@@ -859,6 +859,117 @@ Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSColour</name>
+        <message>
+            <source>noir</source>
+            <translation>negro</translation>
+        </message>
+        <message>
+            <source>gris foncé</source>
+            <translation>gris oscuro</translation>
+        </message>
+        <message>
+            <source>gris</source>
+            <translation>gris</translation>
+        </message>
+        <message>
+            <source>gris clair</source>
+            <translation>gris claro</translation>
+        </message>
+        <message>
+            <source>blanc</source>
+            <translation>blanco</translation>
+        </message>
+        <message>
+            <source>rouge</source>
+            <translation>rojo</translation>
+        </message>
+        <message>
+            <source>bordeaux</source>
+            <translation>burdeos</translation>
+        </message>
+        <message>
+            <source>rose</source>
+            <translation>rosa</translation>
+        </message>
+        <message>
+            <source>fuchsia</source>
+            <translation>fucsia</translation>
+        </message>
+        <message>
+            <source>violet</source>
+            <translation>morado</translation>
+        </message>
+        <message>
+            <source>mauve</source>
+            <translation>malva</translation>
+        </message>
+        <message>
+            <source>orange</source>
+            <translation>naranja</translation>
+        </message>
+        <message>
+            <source>marron</source>
+            <translation>marrón</translation>
+        </message>
+        <message>
+            <source>beige</source>
+            <translation>beige</translation>
+        </message>
+        <message>
+            <source>jaune</source>
+            <translation>amarillo</translation>
+        </message>
+        <message>
+            <source>olive</source>
+            <translation>oliva</translation>
+        </message>
+        <message>
+            <source>vert clair</source>
+            <translation>verde claro</translation>
+        </message>
+        <message>
+            <source>vert</source>
+            <translation>verde</translation>
+        </message>
+        <message>
+            <source>vert foncé</source>
+            <translation>verde oscuro</translation>
+        </message>
+        <message>
+            <source>turquoise</source>
+            <translation>turquesa</translation>
+        </message>
+        <message>
+            <source>cyan</source>
+            <translation>cian</translation>
+        </message>
+        <message>
+            <source>bleu ciel</source>
+            <translation>azul cielo</translation>
+        </message>
+        <message>
+            <source>bleu vif</source>
+            <translation>azul vivo</translation>
+        </message>
+        <message>
+            <source>bleu</source>
+            <translation>azul</translation>
+        </message>
+        <message>
+            <source>bleu acier</source>
+            <translation>azul acero</translation>
+        </message>
+        <message>
+            <source>bleu foncé</source>
+            <translation>azul oscuro</translation>
+        </message>
+        <message>
+            <source>bleu marine</source>
+            <translation>azul marino</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -1188,6 +1299,26 @@ Para una contraseña óptima, también puede usar la generación aleatoria.</tra
             <source>Afficher le mot de passe</source>
             <translation>Mostrar la contraseña</translation>
         </message>
+        <message>
+            <source>Force du mot de passe : %1.</source>
+            <translation>Fuerza de la contraseña: %1.</translation>
+        </message>
+        <message>
+            <source>%1 est disponible.</source>
+            <translation>%1 está disponible.</translation>
+        </message>
+        <message>
+            <source>%1 n'est plus disponible.</source>
+            <translation>%1 ya no está disponible.</translation>
+        </message>
+        <message>
+            <source>Explications affichées.</source>
+            <translation>Explicaciones mostradas.</translation>
+        </message>
+        <message>
+            <source>Explications masquées.</source>
+            <translation>Explicaciones ocultas.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1468,6 +1599,26 @@ Voulez-vous l'installer ?</source>
             <source>Annuler</source>
             <translation>Cancelar</translation>
         </message>
+        <message>
+            <source>%1 sur %2</source>
+            <translation>%1 de %2</translation>
+        </message>
+        <message>
+            <source>Aucun contact trouvé.</source>
+            <translation>No se ha encontrado ningún contacto.</translation>
+        </message>
+        <message>
+            <source>%1 contacts trouvés : page %2 sur %3.</source>
+            <translation>%1 contactos encontrados: página %2 de %3.</translation>
+        </message>
+        <message>
+            <source>%1 contact(s) trouvé(s).</source>
+            <translation>%1 contacto(s) encontrado(s).</translation>
+        </message>
+        <message>
+            <source>Page %1 sur %2.</source>
+            <translation>Página %1 de %2.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1670,6 +1821,34 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>Retiré de vos destinataires : %1</source>
             <translation>Quitado de sus destinatarios: %1</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour tous vos destinataires.</source>
+            <translation>Acuse de recibo activado para todos sus destinatarios.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.</source>
+            <translation>Acuse de recibo activado para sus destinatarios ajenos a su empresa, los demás sin cambios.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés.</source>
+            <translation>Acuse de recibo activado para sus destinatarios ajenos a su equipo, los demás sin cambios.</translation>
+        </message>
+        <message>
+            <source>Accusé de réception désactivé pour tous vos destinataires.</source>
+            <translation>Acuse de recibo desactivado para todos sus destinatarios.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : le contact ajouté n'est pas privé.</source>
+            <translation>«%1» ya no está marcado: el contacto añadido no es privado.</translation>
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés.</source>
+            <translation>«%1» ya no está marcado: los contactos añadidos no son todos privados.</translation>
+        </message>
+        <message>
+            <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
+            <translation>%1 sugerencia(s) bajo el campo: flecha abajo para recorrerlas.</translation>
         </message>
     </context>
     <context>
@@ -2222,6 +2401,14 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>Couleur du texte : noir</source>
             <translation>Color del texto: negro</translation>
         </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité sont disponibles après cette liste.</source>
+            <translation>Los datos que se muestran, sus colores y su opacidad están disponibles después de esta lista.</translation>
+        </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité ne sont plus disponibles.</source>
+            <translation>Los datos que se muestran, sus colores y su opacidad ya no están disponibles.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -2314,6 +2501,10 @@ Instale VornFiles Reader para consultarlo en su equipo.</translation>
         <message>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>Está limitado a %1 como máximo por envío.</translation>
+        </message>
+        <message>
+            <source>Copie enregistrée : %1</source>
+            <translation>Copia guardada: %1</translation>
         </message>
     </context>
     <context>
@@ -2987,6 +3178,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Lecture du répertoire… Éléments trouvés : %1</source>
             <translation>Leyendo la carpeta… Elementos encontrados: %1</translation>
+        </message>
+        <message>
+            <source>Répertoire « %1 » retiré du transfert.</source>
+            <translation>Carpeta «%1» retirada de la transferencia.</translation>
+        </message>
+        <message>
+            <source>Fichier « %1 » retiré du transfert.</source>
+            <translation>Archivo «%1» retirado de la transferencia.</translation>
         </message>
     </context>
     <context>

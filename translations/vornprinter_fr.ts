@@ -859,6 +859,117 @@ Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>
+        <name>kestrane::KSColour</name>
+        <message>
+            <source>noir</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>gris foncé</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>gris</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>gris clair</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>blanc</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>rouge</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bordeaux</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>rose</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>fuchsia</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>violet</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>mauve</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>orange</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>marron</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>beige</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>jaune</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>olive</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>vert clair</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>vert</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>vert foncé</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>turquoise</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>cyan</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu ciel</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu vif</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu acier</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu foncé</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>bleu marine</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>kestrane::KSFileDownloader</name>
         <message>
             <source>Trop de redirections</source>
@@ -1186,6 +1297,26 @@ Pour un mot de passe optimal, vous pouvez également utiliser la génération al
             <source>Afficher le mot de passe</source>
             <translation type="unfinished"></translation>
         </message>
+        <message>
+            <source>Force du mot de passe : %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 est disponible.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 n'est plus disponible.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Explications affichées.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Explications masquées.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornAlternateSecurityAlert</name>
@@ -1466,6 +1597,26 @@ Voulez-vous l'installer ?</translation>
             <source>Annuler</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>%1 sur %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Aucun contact trouvé.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 contacts trouvés : page %2 sur %3.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 contact(s) trouvé(s).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Page %1 sur %2.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryDelegate</name>
@@ -1662,6 +1813,34 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         </message>
         <message>
             <source>Retiré de vos destinataires : %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accusé de réception activé pour tous vos destinataires.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accusé de réception désactivé pour tous vos destinataires.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : le contact ajouté n'est pas privé.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -2215,6 +2394,14 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>Couleur du texte : noir</source>
             <translation>Couleur du texte : noir</translation>
         </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité sont disponibles après cette liste.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Les informations à afficher, leurs couleurs et leur opacité ne sont plus disponibles.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterLogin</name>
@@ -2307,6 +2494,10 @@ Installer VornFiles Reader pour pouvoir le consulter sur votre poste.</translati
         <message>
             <source>Vous êtes limité à %1 maximum par envoi.</source>
             <translation>Vous êtes limité à %1 maximum par envoi.</translation>
+        </message>
+        <message>
+            <source>Copie enregistrée : %1</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2970,6 +3161,14 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
         <message>
             <source>Lecture du répertoire… Éléments trouvés : %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Répertoire « %1 » retiré du transfert.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fichier « %1 » retiré du transfert.</source>
             <translation type="unfinished" />
         </message>
     </context>

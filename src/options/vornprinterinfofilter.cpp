@@ -3,6 +3,7 @@
 
 #include "options/vornprinterinfofilterwidget.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -49,6 +50,10 @@ VornPrinterInfoFilter::VornPrinterInfoFilter(VornPrinterController& a_oControlle
     connect(ui.textOpacity, &QSlider::valueChanged, this, &VornPrinterInfoFilter::textOpacityChanged);
     for (QPushButton* pButton : {ui.backColorWhite, ui.backColorBlack, ui.whiteTextColor, ui.blackTextColor})
         connect(pButton, &QPushButton::clicked, this, &VornPrinterInfoFilter::colorChanged);
+    // The data to show come into play with a layout: Tab reaches them right
+    // after the layout's list, not a whole round later above it.
+    KSTabStop::chain(ui.model,
+                     {ui.emailCheckBox, ui.companyCheckBox, ui.UUIDCheckBox, ui.IPCheckBox, ui.OSCheckBox});
     // The help icon is a Tab stop, each pair of colours one stop whose arrows
     // choose.
     KSTabStop::add(ui.infoHover);
@@ -129,6 +134,14 @@ void VornPrinterInfoFilter::enableFields()
     ui.model->setEnabled(bEditable);
     ui.modelLabel->setEnabled(bEditable);
     redrawPreview();
+    // The data, colours and opacities come or go away from the list that
+    // has the focus: a reader is told, once each way.
+    if (m_bFieldsShown && isVisible() && *m_bFieldsShown != bEnabled)
+        KSAnnouncer::announce(this, bEnabled ? tr("Les informations à afficher, leurs couleurs et leur opacité sont "
+                                                  "disponibles après cette liste.")
+                                             : tr("Les informations à afficher, leurs couleurs et leur opacité ne "
+                                                  "sont plus disponibles."));
+    m_bFieldsShown = bEnabled;
 }
 
 void VornPrinterInfoFilter::colorChanged()

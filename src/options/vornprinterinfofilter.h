@@ -4,6 +4,7 @@
 #include "options/vornoptioneditor.h"
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class screenshot;
@@ -18,7 +19,9 @@ class VornPrinterController;
 // application lays over the document, in one of four layouts, dark or light,
 // with an opacity for the text and one for the background. It edits the print
 // controller's current overlay record; the preview beside the settings reads
-// the widgets directly.
+// the widgets directly. The data come after the layout's list in the Tab
+// chain, and a reader is told when a layout chosen, or none, brings them in
+// or takes them away.
 class VornPrinterInfoFilter : public VornOptionEditor
 {
     Q_OBJECT
@@ -63,6 +66,9 @@ private:
     std::unique_ptr<Ui::screenshot> m_pUi;
     VornPrinterController& m_oController;
     VornHelpBubble m_oInfoBubble;
+    // Whether the data and colours were last available, once the editor
+    // has shown them.
+    std::optional<bool> m_bFieldsShown;
 };
 
 } // namespace kestrane

@@ -4,10 +4,10 @@
 #include "options/vornprinterprinttextwidget.h"
 #include "options/vornprinterwatermark.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/kscolour.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
-#include <QColorDialog>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QLocale>
@@ -179,9 +179,8 @@ void VornPrinterTextPrint::showColour(ShownColour& a_rColour, QPushButton* a_pSw
     }
     a_pSwatch->setStyleSheet(
         QStringLiteral("background: #%1; border-radius: 2px;").arg(a_rColour.colour.name().mid(1)));
-    // The button shows the colour: a reader is told it as the colour dialog
-    // writes it.
-    a_pSwatch->setAccessibleDescription(a_rColour.colour.name());
+    // The button shows the colour: a reader is told its name and code.
+    KSColour::tell(a_pSwatch, a_rColour.colour);
 }
 
 QString VornPrinterTextPrint::colourText(const ShownColour& a_rColour, int a_nPercent) const
@@ -337,12 +336,14 @@ QString VornPrinterTextPrint::getPrintText() const
 
 QColor VornPrinterTextPrint::askColour(const QColor& a_oCurrent, const QString& a_sTitle)
 {
-    return QColorDialog::getColor(a_oCurrent, this, a_sTitle);
+    return KSColour::ask(a_oCurrent, this, a_sTitle, m_pAsking);
 }
 
 void VornPrinterTextPrint::chooseColour(ShownColour& a_rColour, QPushButton* a_pSwatch, const QString& a_sTitle)
 {
+    m_pAsking = a_pSwatch;
     const QColor oChoice = askColour(a_rColour.colour, a_sTitle);
+    m_pAsking = nullptr;
     if (!oChoice.isValid())
         return;
     if (oChoice.rgb() != a_rColour.colour.rgb() || !a_rColour.readable)
@@ -350,7 +351,7 @@ void VornPrinterTextPrint::chooseColour(ShownColour& a_rColour, QPushButton* a_p
     a_rColour.colour = QColor(oChoice.rgb());
     a_rColour.picked = true;
     a_pSwatch->setStyleSheet(QStringLiteral("background:%1; border-radius: 2px;").arg(a_rColour.colour.name()));
-    a_pSwatch->setAccessibleDescription(a_rColour.colour.name());
+    KSColour::tell(a_pSwatch, a_rColour.colour);
     repaintPreview();
 }
 

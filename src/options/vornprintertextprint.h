@@ -4,6 +4,7 @@
 #include "options/vornoptioneditor.h"
 
 #include <QColor>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -99,6 +100,8 @@ private:
     };
     void showColour(ShownColour& a_rColour, QPushButton* a_pSwatch, const QString& a_sStored);
     void chooseColour(ShownColour& a_rColour, QPushButton* a_pSwatch, const QString& a_sTitle);
+    // The swatch whose colour is being asked for.
+    QPointer<QPushButton> m_pAsking;
     QString colourText(const ShownColour& a_rColour, int a_nPercent) const;
     void repaintPreview();
     bool isChecked(std::initializer_list<QPushButton*> a_lButtons) const;

@@ -3,10 +3,10 @@
 
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kscolour.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -182,9 +182,8 @@ void VornPrinterWatermark::setColour(const QColor& a_oColour)
     m_oColor = a_oColour;
     m_pUi->filigraneTextColor->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 2px;").arg(a_oColour.name()));
-    // The button shows the colour: a reader is told it as the colour dialog
-    // writes it.
-    m_pUi->filigraneTextColor->setAccessibleDescription(a_oColour.name());
+    // The button shows the colour: a reader is told its name and code.
+    KSColour::tell(m_pUi->filigraneTextColor, a_oColour);
 }
 
 void VornPrinterWatermark::repaintPreview()
@@ -429,7 +428,7 @@ void VornPrinterWatermark::watermarkTextChanged()
 
 QColor VornPrinterWatermark::askColour(const QColor& a_oCurrent)
 {
-    return QColorDialog::getColor(a_oCurrent, this, tr("Couleur du filigrane"));
+    return KSColour::ask(a_oCurrent, this, tr("Couleur du filigrane"), m_pUi->filigraneTextColor);
 }
 
 void VornPrinterWatermark::colorWatermark()

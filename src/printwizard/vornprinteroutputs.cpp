@@ -9,12 +9,14 @@
 #include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 #include "widgets/vornsendingprogress.h"
 
+#include <QBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -56,6 +58,18 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->quitBtn);
     pKeys->addMainButton(m_pUi->quitTooBig);
     pKeys->addMainButton(m_pUi->quitFreeBtn);
+
+    // The line that says where a copy went, over the buttons.
+    m_pSaved = new QLabel(m_pUi->doneScreen);
+    m_pSaved->setObjectName(QStringLiteral("savedCopy"));
+    m_pSaved->setWordWrap(true);
+    m_pSaved->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pSaved->setTextFormat(Qt::PlainText);
+    m_pSaved->setStyleSheet(KSUtilities::scaledStyleSheet(
+        QStringLiteral("color: rgb(0, 70, 110); font-size: 13px; background: transparent; padding: 0px 28px 10px 28px;")));
+    m_pSaved->hide();
+    if (auto* pDone = qobject_cast<QBoxLayout*>(m_pUi->doneScreen->layout()))
+        pDone->insertWidget(pDone->indexOf(m_pUi->saveContainer), m_pSaved);
 
     // Content kept off the server: the sender already chose where the copy
     // went. QUITTER stays, the page's one way out.
@@ -243,6 +257,11 @@ void VornPrinterOutputs::saveLocal()
         sPath += QLatin1String(".vorn");
     if (m_oController.m_pConverter && m_oController.m_pConverter->generateVorn(sPath)) {
         VornPrinterConfiguration::setValue(QStringLiteral("LAST_SAVE_PATH"), QFileInfo(sPath).absolutePath());
+        // The dialog closed on nothing to see: the page says where the copy
+        // is, and a reader hears it.
+        m_pSaved->setText(tr("Copie enregistrée : %1").arg(KSOutsideText::isolatedPath(sPath)));
+        m_pSaved->show();
+        KSAnnouncer::announce(this, m_pSaved->text());
         return;
     }
     KSMessageBox oMessage(tr("Une erreur est survenue lors de la sauvegarde du fichier"), this);

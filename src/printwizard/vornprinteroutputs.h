@@ -66,6 +66,8 @@ private:
     QStringList m_lImages;
     int m_nCounter = 0;
     QLabel* m_pSaveInfo = nullptr;
+    // Where the last copy went, over the buttons.
+    QLabel* m_pSaved = nullptr;
     bool m_bStarted = false;
 };
 

@@ -12,6 +12,8 @@
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -44,7 +46,49 @@ bool isAsciiLetter(unsigned char a_c)
 
 // --- Gauge -------------------------------------------------------------------
 
-VornPassStrength::VornPassStrength(QWidget* a_pParent) : QWidget(a_pParent) {}
+namespace {
+
+// The gauge for a reader: the rating it shows, as a text.
+class PassStrengthObject : public QAccessibleWidget
+{
+public:
+    explicit PassStrengthObject(VornPassStrength* a_pGauge) : QAccessibleWidget(a_pGauge, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text a_eText) const override
+    {
+        if (a_eText == QAccessible::Name)
+            return VornPassStrength::rating(static_cast<VornPassStrength*>(widget())->score);
+        return QAccessibleWidget::text(a_eText);
+    }
+};
+
+QAccessibleInterface* passStrengthObject(const QString& a_sClass, QObject* a_pObject)
+{
+    if (a_sClass != QLatin1String(VornPassStrength::staticMetaObject.className()))
+        return nullptr;
+    auto* pGauge = qobject_cast<VornPassStrength*>(a_pObject);
+    return pGauge ? new PassStrengthObject(pGauge) : nullptr;
+}
+
+} // namespace
+
+VornPassStrength::VornPassStrength(QWidget* a_pParent) : QWidget(a_pParent)
+{
+    static const bool s_bObjects = (QAccessible::installFactory(passStrengthObject), true);
+    Q_UNUSED(s_bObjects)
+    m_sShown = rating(score);
+}
+
+void VornPassStrength::showScore()
+{
+    update();
+    const QString sRating = rating(score);
+    if (sRating == m_sShown)
+        return;
+    m_sShown = sRating;
+    QAccessibleEvent oEvent(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&oEvent);
+}
 
 QString VornPassStrength::rating(int a_nScore)
 {
@@ -155,7 +199,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         {m_pUi->protectLink, {m_pUi->protectLinkLabel, m_pUi->protectLinkLabelLight}}};
     for (const auto& oMode : aModes) {
         QRadioButton* pRadio = oMode.first;
-        connect(pRadio, &QRadioButton::clicked, this, &VornAlternateSecurity::showPasswordContainer);
+        connect(pRadio, &QRadioButton::clicked, this, &VornAlternateSecurity::chooseMode);
         connect(oMode.second.first, &VornClickableLabel::clicked, pRadio, &QRadioButton::click);
         connect(oMode.second.second, &VornClickableLabel::clicked, pRadio, &QRadioButton::click);
     }
@@ -164,6 +208,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         m_bKeptPassword = false;
         computePassStrength();
         m_pUi->validate->setEnabled(isPasswordValid());
+        tellPasswordState();
     });
     connect(m_pUi->validate, &QPushButton::clicked, this, &VornAlternateSecurity::confirm);
     connect(m_pUi->copyPassword, &QPushButton::clicked, this,
@@ -245,6 +290,10 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         showExplanations();
         showPasswordContainer();
     }
+    m_sToldRating = m_pUi->passContainer->isVisibleTo(this) ? VornPassStrength::rating(m_pUi->passGauge->score)
+                                                             : QString();
+    // The button's own state: the window may wait with its controls off.
+    m_bToldConfirm = m_pUi->validate->isEnabledTo(this);
 }
 
 void VornAlternateSecurity::startOnControllerMode()
@@ -342,6 +391,8 @@ void VornAlternateSecurity::showExplanations()
     if (linkModeOffered())
         apply(m_pUi->protectLinkLabel, m_pUi->protectLinkLabelLight);
     apply(m_pUi->protectVornPassLabel, m_pUi->protectVornPassLabelLight);
+    // A reader hears the link as expanded while the explanations show.
+    m_pUi->explanations->setExpanded(m_bExplanations);
 }
 
 void VornAlternateSecurity::toggleExplanations()
@@ -349,6 +400,36 @@ void VornAlternateSecurity::toggleExplanations()
     m_bExplanations = !m_bExplanations;
     showExplanations();
     VornSettings().setValue(kExplanationsKey, m_bExplanations);
+    // Qt's Linux bridge does not pass on the link's change of state, which a
+    // reader would speak: said in words, as the texts change under it.
+    KSAnnouncer::announce(this, m_bExplanations ? tr("Explications affichées.") : tr("Explications masquées."));
+}
+
+void VornAlternateSecurity::chooseMode()
+{
+    showPasswordContainer();
+    tellPasswordState();
+}
+
+void VornAlternateSecurity::tellPasswordState(const QString& a_sLead)
+{
+    QStringList lTold;
+    if (!a_sLead.isEmpty())
+        lTold << a_sLead;
+    // The gauge shows only with the field.
+    const QString sRating =
+        m_pUi->passContainer->isVisibleTo(this) ? VornPassStrength::rating(m_pUi->passGauge->score) : QString();
+    if (!sRating.isEmpty() && sRating != m_sToldRating)
+        lTold << tr("Force du mot de passe : %1.").arg(sRating);
+    m_sToldRating = sRating;
+    const bool bConfirm = m_pUi->validate->isEnabledTo(this);
+    if (bConfirm != m_bToldConfirm)
+        lTold << (bConfirm ? tr("%1 est disponible.") : tr("%1 n'est plus disponible."))
+                     .arg(m_pUi->validate->accessibleName());
+    m_bToldConfirm = bConfirm;
+    // Away from the focus, in the field or on the modes.
+    if (!lTold.isEmpty())
+        KSAnnouncer::announce(this, lTold.join(QLatin1Char(' ')));
 }
 
 void VornAlternateSecurity::showPasswordContainer()
@@ -406,7 +487,7 @@ void VornAlternateSecurity::computePassStrength()
     QByteArray oBytes = m_pUi->passEdit->text().toUtf8();
     m_pUi->passGauge->score = passwordScore(oBytes);
     oBytes.fill('0');
-    m_pUi->passGauge->update();
+    m_pUi->passGauge->showScore();
 }
 
 bool VornAlternateSecurity::isPasswordValid() const
@@ -458,7 +539,7 @@ void VornAlternateSecurity::generate()
     m_pUi->validate->setEnabled(m_pUi->passEdit->text().size() > 7);
     // The field fills away from the button, which keeps the focus: a reader
     // is told (the password itself is read in the field).
-    KSAnnouncer::announce(this, tr("Un nouveau mot de passe a été généré dans le champ du mot de passe."));
+    tellPasswordState(tr("Un nouveau mot de passe a été généré dans le champ du mot de passe."));
 }
 
 void VornAlternateSecurity::confirm()

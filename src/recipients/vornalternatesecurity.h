@@ -13,7 +13,8 @@ namespace kestrane {
 class VornController;
 
 // The strength gauge of a content password: a colour ramp from red to green
-// around the score and its rating.
+// around the score and its rating. A screen reader finds a text, the rating
+// it shows, told again as it changes.
 class VornPassStrength : public QWidget
 {
     Q_OBJECT
@@ -26,9 +27,14 @@ public:
 
     // The rating shown for a score.
     static QString rating(int a_nScore);
+    // Shows the score written, and tells a reader a new rating.
+    void showScore();
 
 protected:
     void paintEvent(QPaintEvent* a_pEvent) override;
+
+private:
+    QString m_sShown;
 };
 
 // How recipients who have no account yet reach the content: account only,
@@ -69,6 +75,10 @@ private:
     void generate();
     void confirm();
     void toggleExplanations();
+    void chooseMode();
+    // Says what changed beside the field and the modes, after a_sLead: the
+    // password's rating, CONFIRMER available or not any more.
+    void tellPasswordState(const QString& a_sLead = QString());
 
     std::unique_ptr<Ui::AlternateSecurity> m_pUi;
     VornController* m_pController;
@@ -76,6 +86,9 @@ private:
     bool m_bConfirmed = false;
     // The field holds the controller's password for the document, unedited.
     bool m_bKeptPassword = false;
+    // What a reader was last told, or found as the screen showed.
+    QString m_sToldRating;
+    bool m_bToldConfirm = false;
 };
 
 } // namespace kestrane

@@ -455,8 +455,12 @@ void VornDirectory::rebuildPageSelector(int a_nPages)
 {
     const QSignalBlocker oBlock(m_pUi->currentPage);
     m_pUi->currentPage->clear();
-    for (int i = 1; i <= a_nPages; ++i)
+    // The box shows the page's number, its total beside it: a reader hears
+    // both, after the caption "Page".
+    for (int i = 1; i <= a_nPages; ++i) {
         m_pUi->currentPage->addItem(QString::number(i));
+        m_pUi->currentPage->setItemData(i - 1, tr("%1 sur %2").arg(i).arg(a_nPages), Qt::AccessibleTextRole);
+    }
     m_pUi->currentPage->setCurrentIndex(0);
 }
 
@@ -487,6 +491,29 @@ void VornDirectory::setData()
     showPageTicked(model->rowCount() > 0 && model->pageSelected());
     m_pUi->addGrp->setEnabled(m_pUi->groupCombo->currentIndex() > 0);
     updateGroupComboFont();
+    tellShown();
+}
+
+void VornDirectory::tellShown()
+{
+    const Told eTell = m_eTell;
+    m_eTell = Told::Nothing;
+    const int nPages = m_pUi->pagingContainer->isHidden() ? 1 : m_pUi->currentPage->count();
+    const int nPage = start / kPageSize + 1;
+    QString sText;
+    if (eTell == Told::List) {
+        if (total <= 0)
+            sText = tr("Aucun contact trouvé.");
+        else if (nPages > 1)
+            sText = tr("%1 contacts trouvés : page %2 sur %3.").arg(total).arg(nPage).arg(nPages);
+        else
+            sText = tr("%1 contact(s) trouvé(s).").arg(total);
+    } else if (eTell == Told::Page && focusWidget() != m_pUi->currentPage) {
+        // Back on the page box, the focus says it.
+        sText = tr("Page %1 sur %2.").arg(nPage).arg(nPages);
+    }
+    if (!sText.isEmpty())
+        KSAnnouncer::announce(this, sText);
 }
 
 void VornDirectory::fitRows()
@@ -526,8 +553,11 @@ void VornDirectory::fitRows()
 
 void VornDirectory::showError(const QString& a_sError)
 {
+    m_eTell = Told::Nothing;
     m_pUi->pageError->setText(a_sError);
     m_pUi->pageError->show();
+    // The line shows away from the focus: a reader is told at once.
+    KSAnnouncer::announce(this, a_sError, KSAnnouncer::Urgency::Assertive);
     // The page shown stays, and so do its position and the page selector.
     start = m_nShownStart;
     if (m_pUi->currentPage->count() > start / kPageSize) {
@@ -554,6 +584,7 @@ void VornDirectory::updateGroupComboFont()
 void VornDirectory::pageChanged(int a_nPage)
 {
     start = a_nPage * kPageSize;
+    m_eTell = Told::Page;
     // The controls wait first, so that the arrow with the focus is known
     // before the new page's position hides it.
     updateData();
@@ -586,6 +617,7 @@ void VornDirectory::applySearch()
     }
     search = m_pUi->filter->text();
     m_pUi->selectAll->setChecked(false);
+    m_eTell = Told::List;
     updateData();
 }
 
@@ -599,6 +631,7 @@ void VornDirectory::groupChanged()
     }
     m_pUi->selectAll->setChecked(false);
     updateSrcSortText();
+    m_eTell = Told::List;
     updateData();
 }
 
@@ -611,6 +644,7 @@ void VornDirectory::sourceOrSortChanged()
         const QSignalBlocker oBlock(m_pUi->currentPage);
         m_pUi->currentPage->setCurrentIndex(0);
     }
+    m_eTell = Told::List;
     updateData();
 }
 

@@ -77,7 +77,8 @@ private:
 // together as recipients, or adds a whole group. Not modal; it stays open
 // after each addition, whose outcome a screen reader is told; closing it
 // with contacts ticked and not added asks first. The list is named after the
-// group or directories and the order it shows. The directories map belongs
+// group or directories and the order it shows; a reader hears how many
+// contacts another list holds, and which page is shown, out of how many. The directories map belongs
 // to the caller and must outlive the dialog.
 class VornDirectory : public QDialog
 {
@@ -136,6 +137,10 @@ private:
     void pageLoaded(const std::shared_ptr<VornDirectoryPageLoad>& a_pLoad);
     void detachLoad();
     void rebuildPageSelector(int a_nPages);
+    // Says what the page just shown brings, when the user asked for another
+    // list or page: the focus, left on the control acted on, says nothing
+    // of it.
+    void tellShown();
 
     std::unique_ptr<Ui_dirDialog> m_pUi;
     VornDirectorySrcMenu* srcMenu = nullptr;
@@ -154,6 +159,14 @@ private:
     int m_nShownStart = 0;
     bool m_bLoadedOnce = false;
     QLabel* m_pAdded = nullptr;
+    // What the page being loaded is to a reader once shown.
+    enum class Told
+    {
+        Nothing, // the first page as the dialog opens
+        Page, // another page of the same list
+        List, // another list: a search, a group, other sources or order
+    };
+    Told m_eTell = Told::Nothing;
 };
 
 } // namespace kestrane

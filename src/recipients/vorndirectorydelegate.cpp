@@ -469,9 +469,30 @@ void VornDirectoryListView::leaveEvent(QEvent* a_pEvent)
 
 void VornDirectoryListView::focusInEvent(QFocusEvent* a_pEvent)
 {
+    // Qt tells the list's own focus once this returns: the contact the keys
+    // are on is told after it, so that a reader who speaks the last focus
+    // says the contact, not the list.
+    m_bFocusComing = true;
     QListView::focusInEvent(a_pEvent);
+    m_bFocusComing = false;
     if (a_pEvent->reason() != Qt::MouseFocusReason)
         openOverlay(currentIndex(), true);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                tellCurrent();
+        },
+        Qt::QueuedConnection);
+}
+
+void VornDirectoryListView::tellCurrent()
+{
+    if (!QAccessible::isActive() || !currentIndex().isValid())
+        return;
+    QAccessibleEvent oEvent(this, QAccessible::Focus);
+    oEvent.setChild(currentIndex().row());
+    QAccessible::updateAccessibility(&oEvent);
 }
 
 void VornDirectoryListView::keyPressEvent(QKeyEvent* a_pEvent)
@@ -494,7 +515,13 @@ void VornDirectoryListView::keyPressEvent(QKeyEvent* a_pEvent)
 
 void VornDirectoryListView::currentChanged(const QModelIndex& a_oCurrent, const QModelIndex& a_oPrevious)
 {
-    QListView::currentChanged(a_oCurrent, a_oPrevious);
-    if (hasFocus())
-        openOverlay(a_oCurrent, true);
+    // Not QListView's own, which tells a reader the new contact has the
+    // focus whether the list has it or not, and before the list's own focus
+    // as the focus comes to it: told here while the list has the focus.
+    QAbstractItemView::currentChanged(a_oCurrent, a_oPrevious);
+    if (!hasFocus())
+        return;
+    if (!m_bFocusComing)
+        tellCurrent();
+    openOverlay(a_oCurrent, true);
 }

@@ -51,7 +51,9 @@ private:
 // the keys, the current row's overlay opens while the list has the focus:
 // its information spot is the Tab stop after the list. A screen reader finds
 // each row as a check box named after the contact, told ticked or not, whose
-// toggle ticks it as Space does; each tick is told as it happens.
+// toggle ticks it as Space does; each tick is told as it happens. As the
+// focus comes to the list, the contact the keys are on is told after the
+// list.
 class VornDirectoryListView : public QListView
 {
     Q_OBJECT
@@ -72,6 +74,11 @@ private:
     // Opens the overlay of a_oIndex (none for an invalid one), closing the
     // one open; an overlay that holds the focus stays unless a_bForce.
     void openOverlay(const QModelIndex& a_oIndex, bool a_bForce);
+    // Tells a reader that the focus is on the current contact.
+    void tellCurrent();
 
     QPersistentModelIndex m_oHovered;
+    // The focus is coming to the list: the list's own focus is told after
+    // this, its contact's after that.
+    bool m_bFocusComing = false;
 };

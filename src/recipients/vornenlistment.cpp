@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kestrane {
 
@@ -78,6 +79,15 @@ void VornAcknowledgeActionMenu::keyPressEvent(QKeyEvent* a_pEvent)
         return;
     }
     QMenu::keyPressEvent(a_pEvent);
+}
+
+void VornAcknowledgeActionMenu::showEvent(QShowEvent* a_pEvent)
+{
+    QMenu::showEvent(a_pEvent);
+    // Opened from its button, a menu has no item the keys are on: a reader
+    // would hear the menu and nothing in it until an arrow is struck.
+    if (!activeAction() && !actions().isEmpty())
+        setActiveAction(actions().first());
 }
 
 // --- Editor ------------------------------------------------------------------
@@ -365,11 +375,17 @@ void VornEnlistment::completeContact(QModelIndex index)
 
 bool VornEnlistment::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
 {
+    const bool bSuggestions = m_pCompleter && a_pWatched == m_pCompleter->popup();
+    // The list opens under the field, which keeps the focus: a reader is
+    // told that it is there and how to reach it.
+    if (bSuggestions && a_pEvent->type() == QEvent::Show)
+        KSAnnouncer::announce(this, tr("%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.")
+                                        .arg(m_pCompleter->completionCount()));
     // Return on a suggestion chosen with the arrows adds it, once. Left to
     // them, the field would add what the arrows wrote into it and the
     // completer would then write the suggestion back into the field being
     // emptied.
-    if (!m_pCompleter || a_pWatched != m_pCompleter->popup() || a_pEvent->type() != QEvent::KeyPress)
+    if (!bSuggestions || a_pEvent->type() != QEvent::KeyPress)
         return VornBaseScreen::eventFilter(a_pWatched, a_pEvent);
     auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
     const QModelIndex oChosen = m_pCompleter->popup()->currentIndex();
@@ -541,6 +557,8 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
             addRow(pContact, m_lRecipients.contains(pContact));
     }
 
+    auto* pPrivateAll = widget<QCheckBox>(PrivateAll);
+    const bool bAllPrivate = pPrivateAll->isChecked();
     checkContactList();
     auto* pEdit = widget<QLineEdit>(ContactEdit);
     pEdit->clear();
@@ -581,11 +599,18 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
         QStringList lAdded;
         for (const VornEnlistmentContact* pContact : qAsConst(lKept))
             lAdded << pContact->m_sUserName;
-        KSAnnouncer::announce(this, lAdded.size() == 1
-                                        ? tr("Ajouté à vos destinataires : %1").arg(lAdded.first())
-                                        : tr("%1 contacts ajoutés à vos destinataires : %2")
-                                              .arg(lAdded.size())
-                                              .arg(lAdded.join(QStringLiteral(", "))));
+        QString sAdded = lAdded.size() == 1 ? tr("Ajouté à vos destinataires : %1").arg(lAdded.first())
+                                            : tr("%1 contacts ajoutés à vos destinataires : %2")
+                                                  .arg(lAdded.size())
+                                                  .arg(lAdded.join(QStringLiteral(", ")));
+        // The box for all unticks itself beside: said with what did it.
+        if (bAllPrivate && !pPrivateAll->isChecked() && pPrivateAll->isVisibleTo(this))
+            sAdded += QStringLiteral(". ")
+                      + (lAdded.size() == 1
+                             ? tr("« %1 » n'est plus coché : le contact ajouté n'est pas privé.")
+                             : tr("« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés."))
+                            .arg(pPrivateAll->accessibleName());
+        KSAnnouncer::announce(this, sAdded);
     }
 }
 
@@ -775,6 +800,14 @@ void VornEnlistment::acknowledge(int a_nChoice)
         if (VornPrinterContactCell* pRow = rowOf(pList->topLevelItem(i)))
             pRow->acknowledge(pList, a_nChoice);
     }
+    // The rows' boxes change away from the menu's button: a reader is told
+    // what the choice did.
+    const QString aDone[] = {tr("Accusé de réception activé pour tous vos destinataires."),
+                             tr("Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés."),
+                             tr("Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés."),
+                             tr("Accusé de réception désactivé pour tous vos destinataires.")};
+    if (a_nChoice >= 0 && a_nChoice < int(std::size(aDone)))
+        KSAnnouncer::announce(this, aDone[a_nChoice]);
 }
 
 void VornEnlistment::askClearContactList()

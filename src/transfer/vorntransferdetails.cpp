@@ -9,6 +9,7 @@
 #include "transfer/vorntransferurl.h"
 #include "transfer/vorntransfersource.h"
 #include "transfer/vorntransferwalk.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/kskeyboard.h"
@@ -487,10 +488,16 @@ void VornTransferDetails::deleteEntry(VornTransferEntry* a_pEntry)
         else
             pChosen = pParent != m_pModel->root() ? pParent : nullptr;
     }
+    const QString sRemoved =
+        (a_pEntry->m_bFolder ? tr("Répertoire « %1 » retiré du transfert.") : tr("Fichier « %1 » retiré du transfert."))
+            .arg(KSOutsideText::isolated(a_pEntry->m_sDisplayName, KSOutsideText::kLongestPath));
     m_pModel->removeEntry(a_pEntry);
     m_pUi->transferTreeView->expandAll();
     updateTransferFileList();
     chooseEntry(pChosen);
+    // The row goes from under the keys, or from beside the button used: a
+    // reader is told, then hears the row that took its place.
+    KSAnnouncer::announce(this, sRemoved);
 }
 
 VornTransferEntry* VornTransferDetails::chosenEntry() const

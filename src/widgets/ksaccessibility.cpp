@@ -535,6 +535,28 @@ void KSAccessibility::name(QWidget* a_pWidget)
     a_pWidget->setAccessibleName(sName);
 }
 
+namespace {
+
+// Takes away the entry of a combo box's closed list that claims the focus,
+// once the events queued before have been handled.
+void clearClosedEntry(QComboBox* a_pCombo)
+{
+    QAbstractItemView* pView = a_pCombo->view();
+    QItemSelectionModel* pSelection = pView ? pView->selectionModel() : nullptr;
+    if (!pSelection)
+        return;
+    QPointer<QAbstractItemView> pList(pView);
+    QMetaObject::invokeMethod(
+        pSelection,
+        [pSelection, pList] {
+            if (pList && !pList->isVisible())
+                pSelection->clearCurrentIndex();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
 {
     const QEvent::Type eType = a_pEvent->type();
@@ -555,6 +577,15 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         QAccessible::updateAccessibility(&oEvent);
         return false;
     }
+    // A letter struck on a closed combo box picks the entry that starts with
+    // it through the list's search, which leaves that entry current in the
+    // closed list, claiming the focus.
+    if (eType == QEvent::KeyPress) {
+        auto* pCombo = qobject_cast<QComboBox*>(a_pWatched);
+        if (pCombo && pCombo->view() && !pCombo->view()->isVisible())
+            clearClosedEntry(pCombo);
+        return false;
+    }
     if ((eType != QEvent::Show && eType != QEvent::Hide) || !a_pWatched->isWidgetType())
         return false;
     auto* pWidget = static_cast<QWidget*>(a_pWatched);
@@ -564,17 +595,8 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         // the list is hidden, so it goes after that; opening the list makes
         // the chosen entry current again.
         auto* pCombo = qobject_cast<QComboBox*>(pWidget->parentWidget());
-        QItemSelectionModel* pSelection = pCombo && pCombo->view() ? pCombo->view()->selectionModel() : nullptr;
-        if (eType == QEvent::Hide && pSelection) {
-            QPointer<QWidget> pList(pWidget);
-            QMetaObject::invokeMethod(
-                pSelection,
-                [pSelection, pList] {
-                    if (pList && !pList->isVisible())
-                        pSelection->clearCurrentIndex();
-                },
-                Qt::QueuedConnection);
-        }
+        if (eType == QEvent::Hide && pCombo)
+            clearClosedEntry(pCombo);
         return false;
     }
     if (eType == QEvent::Show)

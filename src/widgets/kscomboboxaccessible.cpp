@@ -56,6 +56,12 @@ QAccessibleInterface* KSComboBoxAccessible::childAt(int a_nX, int a_nY) const
 QString KSComboBoxAccessible::shown() const
 {
     QComboBox* pCombo = comboBox();
+    // An entry is told as its list tells it to a reader (a page's number
+    // with the total that the screen shows beside the box).
+    const QString sTold =
+        pCombo->isEditable() ? QString() : pCombo->itemData(pCombo->currentIndex(), Qt::AccessibleTextRole).toString();
+    if (!sTold.isEmpty())
+        return sTold;
     const QString sEntry = pCombo->isEditable() ? pCombo->lineEdit()->text() : pCombo->currentText();
     if (!sEntry.isEmpty() || pCombo->isEditable())
         return sEntry;

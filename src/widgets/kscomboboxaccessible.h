@@ -7,8 +7,10 @@ class QComboBox;
 namespace kestrane {
 
 // What a screen reader is told of a combo box, as Qt tells it on Linux: its
-// name is the entry it shows (or the hint shown in its place; an empty box is
-// named by its caption), and a "labelled by" relation points to its caption,
+// name is the entry it shows, as its list tells it to a reader (its
+// Qt::AccessibleTextRole: a page's number with the total shown beside the
+// box), or the hint shown in its place (an empty box is named by its
+// caption), and a "labelled by" relation points to its caption,
 // the label that the form made its buddy or the one beside it, which readers
 // say first ("Police, Arial, combo box"); a caption of the program's own that
 // no label shows is its description. The entry changing is told by Qt's value

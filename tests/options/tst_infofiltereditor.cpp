@@ -1,9 +1,11 @@
 #include "textprintdriver.h"
 
+#include "common/accessibleevents.h"
 #include "common/testsupport.h"
 #include "widgets/ksutilities.h"
 
 #include <QAccessible>
+#include <QTranslator>
 
 using namespace kestrane;
 using vorntest::click;
@@ -224,6 +226,59 @@ private slots:
         QVERIFY(d.record().Enabled);
         QCOMPARE(d.record().Model, 1);
         QCOMPARE(d.record().Datas, 1 | 8);
+    }
+
+    // A layout chosen from the keys brings the data in: Tab goes from the
+    // layout's list to the five boxes, then on to the colours; a reader is
+    // told once that they came, and once that they went with "Aucun".
+    void dataComeAfterTheLayout_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("came");
+        QTest::addColumn<QString>("went");
+        QTest::newRow("French") << ""
+                                << QString::fromUtf8("Les informations à afficher, leurs couleurs et leur opacité sont "
+                                                     "disponibles après cette liste.")
+                                << QString::fromUtf8("Les informations à afficher, leurs couleurs et leur opacité ne "
+                                                     "sont plus disponibles.");
+        QTest::newRow("English") << "en" << "The data to show, their colours and opacity are available after this list."
+                                 << "The data to show, their colours and opacity are no longer available.";
+    }
+
+    void dataComeAfterTheLayout()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, came);
+        QFETCH(QString, went);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        InfoFilterDriver d;
+        d.record() = vorntest::serviceOverlay(0);
+        d.open();
+        QWidget* pWindow = d.fixture.controller->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        auto* pModel = d.get<QComboBox>("model");
+        pModel->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(pModel, Qt::Key_Down);
+        QTest::keyClick(pModel, Qt::Key_Down);
+        const QStringList lCame = oEvents.announcements();
+        QStringList lTabbed;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            lTabbed << QApplication::focusWidget()->objectName();
+        }
+        pModel->setFocus(Qt::BacktabFocusReason);
+        oEvents.clear();
+        QTest::keyClick(pModel, Qt::Key_Home);
+        const QStringList lWent = oEvents.announcements();
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(pModel->currentIndex(), 0);
+        QCOMPARE(lTabbed, (QStringList{"emailCheckBox", "companyCheckBox", "UUIDCheckBox", "IPCheckBox", "OSCheckBox",
+                                       "backColorBlack"}));
+        QCOMPARE(lCame, QStringList{came});
+        QCOMPARE(lWent, QStringList{went});
     }
 
     // The data lines: bits by check box, set with the space bar.

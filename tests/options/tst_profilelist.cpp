@@ -404,13 +404,15 @@ private slots:
 
     // Once Tab has left the list, a screen reader finds the focus on the
     // control that has it, and on no entry of the list, whether the list was
-    // only browsed, opened and closed, or picked from.
+    // only browsed (with the arrows or by a letter), opened and closed, or
+    // picked from.
     void noEntryKeepsTheFocus_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("keys");
         for (const char* sScreen : {"print", "transfer"}) {
             QTest::newRow(qPrintable(QString("%1: browsed").arg(sScreen))) << sScreen << "Down";
+            QTest::newRow(qPrintable(QString("%1: a letter typed").arg(sScreen))) << sScreen << "J";
             QTest::newRow(qPrintable(QString("%1: opened, closed").arg(sScreen))) << sScreen << "F4 Escape";
             QTest::newRow(qPrintable(QString("%1: picked in the open list").arg(sScreen)))
                 << sScreen << "F4 Down Return";

@@ -279,13 +279,13 @@ private slots:
         d.defaults() = d.record();
         d.open();
         QVERIFY(!d.resetShown());
-        // Each button shows its colour; a reader is told it as the colour
-        // dialog writes it.
+        // Each button shows its colour; a reader is told its name, with its
+        // code.
         const auto told = [&d](const char* a_sButton) {
             return QAccessible::queryAccessibleInterface(d.button(a_sButton))->text(QAccessible::Description);
         };
-        QCOMPARE(told("tpTextColor"), QString("#ffffff"));
-        QCOMPARE(told("tpBackColor"), QString("#019ee3"));
+        QCOMPARE(told("tpTextColor"), QString("blanc (#ffffff)"));
+        QCOMPARE(told("tpBackColor"), QString("bleu vif (#019ee3)"));
         // Cancelled: nothing changes.
         d.editor->colourAnswer = QColor();
         d.press("tpTextColor");
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(d.resetShown());
         QCOMPARE(d.editor->titles, QStringList({"Couleur du texte", "Couleur du texte", "Couleur du texte"}));
         QCOMPARE(d.editor->textColor(), QColor("#102030"));
-        QCOMPARE(told("tpTextColor"), QString("#102030"));
+        QCOMPARE(told("tpTextColor"), QString("noir (#102030)"));
         d.press("validateBtn");
         QCOMPARE(d.record().Color, QString("102030ff"));
     }

@@ -321,21 +321,21 @@ private slots:
         d.defaults() = d.record();
         d.open();
         QVERIFY(!d.resetShown());
-        // The button shows the colour; a reader is told it as the colour
-        // dialog writes it.
+        // The button shows the colour; a reader is told its name, with its
+        // code.
         const auto told = [&d] {
             return QAccessible::queryAccessibleInterface(d.button("filigraneTextColor"))->text(QAccessible::Description);
         };
-        QCOMPARE(told(), QString("#000000"));
+        QCOMPARE(told(), QString("noir (#000000)"));
         d.editor->colourAnswer = QColor(); // cancelled
         d.press("filigraneTextColor");
         QCOMPARE(d.editor->colourAsked, 1);
         QVERIFY(!d.resetShown());
-        QCOMPARE(told(), QString("#000000"));
+        QCOMPARE(told(), QString("noir (#000000)"));
         d.editor->colourAnswer = QColor(255, 0, 0);
         d.press("filigraneTextColor");
         QVERIFY(d.resetShown());
-        QCOMPARE(told(), QString("#ff0000"));
+        QCOMPARE(told(), QString("rouge (#ff0000)"));
         d.press("validateBtn");
         QCOMPARE(d.record().TextColor, QString("ff0000"));
     }

@@ -26,6 +26,7 @@
 
 #include "wizardfixture.h"
 
+#include "common/accessibleevents.h"
 #include "common/accessibletree.h"
 
 #include <QAccessible>
@@ -611,8 +612,9 @@ private slots:
             QVERIFY2(!child(&oWindow, qPrintable(sName))->isChecked(), qPrintable(sName));
     }
 
-    // A swatch opens the colour dialog with Return or Space, and the colour
-    // chosen there is the editor's.
+    // A swatch opens the colour dialog with Return or Space, on the field
+    // of the colour's code, where the keys type the colour chosen; that
+    // colour is the editor's, and the swatch tells it by its name.
     void swatchFromTheKeys_data()
     {
         QTest::addColumn<QString>("screen");
@@ -631,12 +633,40 @@ private slots:
         QVERIFY(pScreen);
         VornPrinterWindow& oWindow = *oEditor.pWindow;
         const QColor oChosen(12, 120, 60);
-        DialogAction<QColorDialog> oAnswer([&oChosen](QColorDialog* a_pDialog) {
-            a_pDialog->setCurrentColor(oChosen);
-            a_pDialog->accept();
+        QString sField;
+        vorntest::AccessibleEvents oEvents;
+        DialogAction<QColorDialog> oAnswer([&oChosen, &sField, &oEvents](QColorDialog* a_pDialog) {
+            oEvents.clear();
+            // As a window manager does.
+            QApplication::setActiveWindow(a_pDialog);
+            (void)QTest::qWaitForWindowActive(a_pDialog);
+            QWidget* pField = QApplication::focusWidget();
+            if (!pField || pField->window() != a_pDialog) {
+                a_pDialog->reject();
+                return;
+            }
+            sField = QAccessible::queryAccessibleInterface(pField)->text(QAccessible::Name);
+            QTest::keyClicks(pField, oChosen.name());
+            QTest::keyClick(pField, Qt::Key_Return);
         });
         type(&oWindow, keys);
         QTRY_COMPARE(oAnswer.m_nSeen, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(sField, QString("HTML:"));
+        // Back on the swatch, a reader finds the new colour as the focus
+        // comes: told once, before, not changed under the focus after.
+        QWidget* pSwatch = QApplication::focusWidget();
+        const QString sNamed = QString::fromUtf8("vert foncé (#0c783c)");
+        QStringList lTold;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.object == pSwatch
+                && (oEvent.type == QAccessible::Focus || oEvent.type == QAccessible::DescriptionChanged))
+                lTold << (oEvent.type == QAccessible::Focus ? "focus: " : "description: ") + oEvent.description;
+        QVERIFY2(!lTold.isEmpty(), "no focus back on the swatch");
+        QCOMPARE(lTold.first(), "description: " + sNamed);
+        QCOMPARE(lTold.filter("description: ").size(), 1);
+        for (const QString& sFocus : lTold.mid(1))
+            QCOMPARE(sFocus, "focus: " + sNamed);
         QColor oShown;
         if (auto* pWatermark = qobject_cast<VornPrinterWatermark*>(pScreen))
             oShown = pWatermark->currentColor();
@@ -645,6 +675,8 @@ private slots:
         else
             oShown = qobject_cast<VornPrinterTextPrint*>(pScreen)->backColor();
         QCOMPARE(oShown.rgb(), oChosen.rgb());
+        QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Description),
+                 QString::fromUtf8("vert foncé (#0c783c)"));
     }
 
     // Back from an option editor, the focus is on the link that opened it,

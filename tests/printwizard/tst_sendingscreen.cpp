@@ -12,6 +12,7 @@
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 
 #include "wizardfixture.h"
@@ -32,6 +33,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTranslator>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -703,11 +705,37 @@ private slots:
             QTest::keyClicks(pName, oCopies.filePath("copie"));
             QTest::keyClick(pName, Qt::Key_Return);
         });
+        auto* pSaved = pScreen->findChild<QLabel*>("savedCopy");
+        QVERIFY(pSaved && !pSaved->isVisible());
+        std::unique_ptr<vorntest::AccessibleEvents> pEvents = std::make_unique<vorntest::AccessibleEvents>();
         QVERIFY(clickOn(pScreen, "saveBtn"));
         QCOMPARE(oSave.m_nSeen, 1);
         QCOMPARE(readFile(oCopies.filePath("copie.vorn")), oUploaded);
         QCOMPARE(VornPrinterConfiguration().valueS("LAST_SAVE_PATH", QString(), VornPrinterConfiguration::Local),
                  QDir(oCopies.path()).absolutePath());
+        // Done: the page says where the copy is, and a reader hears it once.
+        const QString sCopy = KSOutsideText::isolatedPath(oCopies.filePath("copie.vorn"));
+        QVERIFY(pSaved->isVisible());
+        QCOMPARE(pSaved->text(), QString::fromUtf8("Copie enregistrée : %1").arg(sCopy));
+        QCOMPARE(pEvents->announcements(), QStringList{pSaved->text()});
+        // In English, another copy.
+        {
+            QTranslator oEnglish;
+            QVERIFY(vorntest::installProgramTranslation(oEnglish, "en"));
+            pEvents->clear();
+            DialogAction<QFileDialog> oAgain([&oCopies](QFileDialog* a_pDialog) {
+                auto* pName = a_pDialog->findChild<QLineEdit*>("fileNameEdit");
+                pName->clear();
+                QTest::keyClicks(pName, oCopies.filePath("second"));
+                QTest::keyClick(pName, Qt::Key_Return);
+            });
+            QVERIFY(clickOn(pScreen, "saveBtn"));
+            QCOMPARE(oAgain.m_nSeen, 1);
+        }
+        const QString sSecond = KSOutsideText::isolatedPath(oCopies.filePath("second.vorn"));
+        QCOMPARE(pSaved->text(), QString("Copy saved: %1").arg(sSecond));
+        QCOMPARE(pEvents->announcements(), QStringList{pSaved->text()});
+        pEvents.reset();
 
         pController->m_bCountCloses = true;
         QVERIFY(clickOn(pScreen, "quitBtn"));

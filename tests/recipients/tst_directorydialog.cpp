@@ -153,6 +153,14 @@ private:
         return pTarget;
     }
 
+    // The entry a list box shows, as its list tells it to a reader (a page
+    // with the total shown beside the box).
+    static QString told(const QComboBox* a_pCombo)
+    {
+        const QString sTold = a_pCombo->currentData(Qt::AccessibleTextRole).toString();
+        return sTold.isEmpty() ? a_pCombo->currentText() : sTold;
+    }
+
     VornDirectoryListView* tabToList() { return qobject_cast<VornDirectoryListView*>(tabTo("contactList")); }
 
     // The worst contrast between a pixel of the outer rim of a_oRow (two
@@ -272,9 +280,10 @@ private slots:
         QVERIFY(pControl && pControl->isVisible());
         QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pControl);
         QCOMPARE(vorntest::captionOf(pObject), name);
-        // A list is named by the entry it shows, after its caption.
+        // A list is named by the entry it shows, as its list tells it, after
+        // its caption.
         if (auto* pCombo = qobject_cast<QComboBox*>(pControl))
-            QCOMPARE(pObject->text(QAccessible::Name), pCombo->currentText());
+            QCOMPARE(pObject->text(QAccessible::Name), told(pCombo));
     }
 
     // Each contact of the list is told to a reader by the names and the
@@ -356,6 +365,122 @@ private slots:
             QVERIFY(lChanges.first().changed.checked);
             QCOMPARE(bool(lChanges.first().state.checked), bTicked);
         }
+    }
+
+    // Tab into the list: a reader hears the list, then the contact the keys
+    // are on, last, as a reader that speaks the last focus says it; each
+    // once.
+    void listFocusedBeforeItsContact()
+    {
+        vorntest::AccessibleEvents oEvents;
+        VornDirectoryListView* pList = tabToList();
+        QVERIFY(pList);
+        QVERIFY(vorntest::handlePostedEvents());
+        const QString sList = QAccessible::queryAccessibleInterface(pList)->text(QAccessible::Name);
+        const QString sContact = pList->currentIndex().data(Qt::AccessibleTextRole).toString();
+        QVERIFY(!sList.isEmpty() && !sContact.isEmpty());
+        const QStringList lHeard = oEvents.focusNames();
+        QVERIFY2(lHeard.size() >= 2, qPrintable(lHeard.join(" | ")));
+        QCOMPARE(lHeard.mid(lHeard.size() - 2), (QStringList{sList, sContact}));
+        QCOMPARE(lHeard.count(sContact), 1);
+        // The arrows go on from contact to contact, each told once.
+        oEvents.clear();
+        QTest::keyClick(pList, Qt::Key_Down);
+        QVERIFY(vorntest::handlePostedEvents());
+        QCOMPARE(oEvents.focusNames(), QStringList{pList->currentIndex().data(Qt::AccessibleTextRole).toString()});
+    }
+
+    // Another page or another list is told to a reader as it shows, once:
+    // the page box says its page with the total beside it, the page reached
+    // with the arrows is said (the box, when the focus comes back to it,
+    // says it itself), and a search says how many contacts it found.
+    void pagesAndSearchesAreTold_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("boxNames"); // first and second page of 7, second of 5
+        QTest::addColumn<QString>("secondPage");
+        QTest::addColumn<QString>("manyFound");
+        QTest::addColumn<QString>("fewFound");
+        QTest::addColumn<QString>("noneFound");
+        QTest::newRow("French") << "" << QStringList{"1 sur 7", "2 sur 7", "2 sur 5"} << "Page 2 sur 7."
+                                << QString::fromUtf8("240 contacts trouvés : page 1 sur 5.")
+                                << QString::fromUtf8("%1 contact(s) trouvé(s).")
+                                << QString::fromUtf8("Aucun contact trouvé.");
+        QTest::newRow("English") << "en" << QStringList{"1 of 7", "2 of 7", "2 of 5"} << "Page 2 of 7."
+                                 << "240 contacts found: page 1 of 5."
+                                 << "%1 contact(s) found."
+                                 << "No contact found.";
+    }
+
+    void pagesAndSearchesAreTold()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, boxNames);
+        QFETCH(QString, secondPage);
+        QFETCH(QString, manyFound);
+        QFETCH(QString, fewFound);
+        QFETCH(QString, noneFound);
+        // In that language as long as pages come: each says its own.
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        vorntest::AccessibleEvents oEvents;
+        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+        auto* pPages = child<QComboBox>("currentPage");
+        QAccessibleInterface* pBox = QAccessible::queryAccessibleInterface(pPages);
+        QStringList lNames{pBox->text(QAccessible::Name)};
+        const auto relations = pBox->relations(QAccessible::Label);
+        QCOMPARE(relations.size(), 1);
+        QCOMPARE(relations.first().first->text(QAccessible::Name), QString("Page"));
+        // The first page, as the dialog opens: nothing said over the filter.
+        QCOMPARE(oEvents.announcements(), QStringList());
+
+        QStringList lTold;
+        QWidget* pNext = tabTo("nextPage");
+        QVERIFY(pNext);
+        oEvents.clear();
+        QTest::keyClick(pNext, Qt::Key_Space);
+        QVERIFY(waitLoaded());
+        QCOMPARE(QApplication::focusWidget(), pNext);
+        lTold << oEvents.announcements();
+        lNames << pBox->text(QAccessible::Name);
+
+        auto* pFilter = child<QLineEdit>("filter");
+        oEvents.clear();
+        QTest::keyClicks(pFilter, "vornfiles-local");
+        QTest::keyClick(pFilter, Qt::Key_Return);
+        QVERIFY(waitLoaded());
+        lTold << oEvents.announcements();
+
+        // The box moved from the keys tells its page as the focus comes back.
+        pPages->setFocus(Qt::TabFocusReason);
+        oEvents.clear();
+        QTest::keyClick(pPages, Qt::Key_Down);
+        QVERIFY(waitLoaded());
+        QCOMPARE(QApplication::focusWidget(), pPages);
+        const QStringList lByTheBox = oEvents.announcements();
+        lNames << pBox->text(QAccessible::Name);
+
+        pFilter->clear();
+        oEvents.clear();
+        QTest::keyClicks(pFilter, "dupont");
+        QTest::keyClick(pFilter, Qt::Key_Return);
+        QVERIFY(waitLoaded());
+        const int nFew = m_pDialog->directoryModel()->rowCount();
+        QVERIFY(nFew > 0 && nFew < 50);
+        lTold << oEvents.announcements();
+
+        pFilter->clear();
+        oEvents.clear();
+        QTest::keyClicks(pFilter, "zzqxw");
+        QTest::keyClick(pFilter, Qt::Key_Return);
+        QVERIFY(waitLoaded());
+        lTold << oEvents.announcements();
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(lNames, boxNames);
+        QCOMPARE(lByTheBox, QStringList());
+        QCOMPARE(lTold, (QStringList{secondPage, manyFound, fewFound.arg(nFew), noneFound}));
     }
 
     // The list is named after what the lines over it show: the directories
@@ -866,7 +991,7 @@ private slots:
         if (auto* pCombo = qobject_cast<QComboBox*>(pControl)) {
             const QList<vorntest::AccessibleEvent> lChanges = oEvents.of(pCombo, QAccessible::ValueChanged);
             QVERIFY(!lChanges.isEmpty());
-            QCOMPARE(lChanges.first().name, pCombo->currentText());
+            QCOMPARE(lChanges.first().name, told(pCombo));
         }
     }
 
@@ -895,6 +1020,7 @@ private slots:
         QVERIFY(waitLoaded());
         const QStringList lShown = shownAddresses();
         m_oService.control("fail", {{"path", kPagePath}, {"status", 500}});
+        vorntest::AccessibleEvents oEvents;
         QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);
         // While the page loads the controls wait, all but the filter, which
         // keeps what is typed.
@@ -904,6 +1030,12 @@ private slots:
         auto* pError = child<QLabel>("pageError");
         QVERIFY(pError->isVisible());
         QVERIFY(!pError->text().isEmpty());
+        // Shown away from the focus, the error is said at once, and no page
+        // is said in its place.
+        QCOMPARE(oEvents.announcements(), QStringList{pError->text().simplified()});
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::ObjectShow && oEvent.name == pError->text().simplified())
+                QCOMPARE(oEvent.role, QAccessible::AlertMessage);
         for (const char* sName : {"filter", "addFilter", "sortBtn", "srcBtn", "contactList", "selectAll",
                                   "groupCombo", "currentPage", "nextPage", "previousPage"})
             QVERIFY2(child<QWidget>(sName)->isEnabled(), sName);

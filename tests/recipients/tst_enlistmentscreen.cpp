@@ -411,8 +411,11 @@ private slots:
     }
 
     // The acknowledgement menu from the keys: Space opens it on the button,
-    // the arrows go from choice to choice, each told to a reader by the text
-    // it shows, and Return or Space chooses.
+    // which a reader hears as a menu button, collapsed, then expanded while
+    // the menu is open; the menu opens on its first choice; the arrows go
+    // from choice to choice, each told to a reader by the text it shows;
+    // Return or Space chooses, and what the choice did to the rows is said,
+    // once.
     void acknowledgementMenuFromTheKeys_data()
     {
         QTest::addColumn<QString>("language");
@@ -420,15 +423,26 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("heard");
         QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<QString>("announced");
         const QStringList lFrench{"Activer pour tous", QString::fromUtf8("Activer pour tous sauf membres de ma société"),
                                   QString::fromUtf8("Activer pour tous sauf membres de mon équipe"),
                                   QString::fromUtf8("Désactiver pour tous")};
         const QStringList lEnglish{"Enable for everyone", "Enable for everyone but members of my company",
                                    "Enable for everyone but members of my team", "Disable for everyone"};
-        QTest::newRow("first, Return") << "" << "Down Return" << lFrench << QStringList(lFrench.mid(0, 1)) << true;
-        QTest::newRow("second, Space") << "" << "Down Down Space" << lFrench << QStringList(lFrench.mid(0, 2)) << true;
-        QTest::newRow("last, Return") << "" << "Down Down Down Down Return" << lFrench << lFrench << false;
-        QTest::newRow("last, English") << "en" << "Down Down Down Down Space" << lEnglish << lEnglish << false;
+        QTest::newRow("first, Return") << "" << "Return" << lFrench << QStringList(lFrench.mid(0, 1)) << true
+                                       << QString::fromUtf8("Accusé de réception activé pour tous vos destinataires.");
+        QTest::newRow("second, Space")
+            << "" << "Down Space" << lFrench << QStringList(lFrench.mid(0, 2)) << true
+            << QString::fromUtf8(
+                   "Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.");
+        QTest::newRow("last, Return") << "" << "Down Down Down Return" << lFrench << lFrench << false
+                                      << QString::fromUtf8("Accusé de réception désactivé pour tous vos destinataires.");
+        QTest::newRow("third, English") << "en" << "Down Down Space" << lEnglish << QStringList(lEnglish.mid(0, 3))
+                                        << true
+                                        << "Acknowledgement of receipt turned on for your recipients outside your team, the others "
+                                           "unchanged.";
+        QTest::newRow("last, English") << "en" << "Down Down Down Space" << lEnglish << lEnglish << false
+                                       << "Acknowledgement of receipt turned off for all your recipients.";
     }
 
     void acknowledgementMenuFromTheKeys()
@@ -438,6 +452,7 @@ private slots:
         QFETCH(QStringList, items);
         QFETCH(QStringList, heard);
         QFETCH(bool, acknowledged);
+        QFETCH(QString, announced);
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         if (!language.isEmpty()) {
@@ -452,16 +467,23 @@ private slots:
         auto* pMenuButton = child<QPushButton>(m_pScreen, "ackMenuBtn");
         QApplication::setActiveWindow(m_pScreen);
         pMenuButton->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* pButtonObject = QAccessible::queryAccessibleInterface(pMenuButton);
+        const QAccessible::Role eRole = pButtonObject->role();
+        const QAccessible::State oClosed = pButtonObject->state();
+        QAccessible::State oOpen;
         QStringList lItems;
         QStringList lHeard;
         bool bClosed = false;
+        oEvents.clear();
         // The menu runs its own loop from the key that opens it.
         QTimer::singleShot(100, [&] {
             auto* pMenu = vorntest::visibleTopLevel<QMenu>();
             QVERIFY(pMenu);
+            oOpen = pButtonObject->state();
             QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pMenu);
             for (int i = 0; i < pObject->childCount(); ++i)
                 lItems << pObject->child(i)->text(QAccessible::Name);
+            lHeard = oEvents.focusNames();
             for (const QString& sKey : keys.split(' ')) {
                 const int nKey = sKey == "Down" ? Qt::Key_Down : sKey == "Space" ? Qt::Key_Space : Qt::Key_Return;
                 QTest::keyClick(pMenu, Qt::Key(nKey));
@@ -475,15 +497,27 @@ private slots:
         QTest::keyClick(pMenuButton, Qt::Key_Space);
         QCoreApplication::removeTranslator(&oTranslator);
         QTRY_VERIFY(bClosed);
+        QCOMPARE(eRole, QAccessible::ButtonMenu);
+        QVERIFY(oClosed.expandable && oClosed.collapsed && !oClosed.expanded);
+        QVERIFY(oOpen.expandable && oOpen.expanded && !oOpen.collapsed);
+        QVERIFY(pButtonObject->state().collapsed);
+        // Opened, then closed: each told once.
+        const QList<vorntest::AccessibleEvent> lStates = oEvents.of(pMenuButton, QAccessible::StateChanged);
+        QCOMPARE(lStates.size(), 2);
+        QVERIFY(lStates.at(0).changed.expanded && lStates.at(0).state.expanded);
+        QVERIFY(lStates.at(1).changed.expanded && !lStates.at(1).state.expanded);
         QCOMPARE(lItems, items);
         QCOMPARE(lHeard, heard);
         QCOMPARE(pAna->m_bAcknowledge, acknowledged);
         QCOMPARE(rowOf("ana@exemple.fr")->findChild<QCheckBox*>("ackState")->isChecked(), acknowledged);
+        QCOMPARE(oEvents.announcements(), QStringList{announced});
     }
 
     // What the screen changes away from the focus is told to a reader: a
-    // recipient or several added from the field, one removed with its row,
-    // on the print screen and on MANAGE's.
+    // recipient or several added from the field (the first, which no
+    // directory holds, unticks the box that makes every contact private,
+    // said with it), one removed with its row, on the print screen and on
+    // MANAGE's.
     void changesAreAnnounced_data()
     {
         QTest::addColumn<QString>("language");
@@ -491,13 +525,18 @@ private slots:
         QTest::addColumn<QString>("added");
         QTest::addColumn<QString>("several");
         QTest::addColumn<QString>("removed");
-        QTest::newRow("French") << "" << false << QString::fromUtf8("Ajouté à vos destinataires : ana@exemple.fr")
+        const QString sFrench = QString::fromUtf8(
+            "Ajouté à vos destinataires : ana@exemple.fr. « Rendre tous les contacts privés » n'est plus coché : le "
+            "contact ajouté n'est pas privé.");
+        QTest::newRow("French") << "" << false << sFrench
                                 << QString::fromUtf8("6 contacts ajoutés à vos destinataires : ")
                                 << QString::fromUtf8("Retiré de vos destinataires : ana@exemple.fr");
-        QTest::newRow("English") << "en" << false << "Added to your recipients: ana@exemple.fr"
+        QTest::newRow("English") << "en" << false
+                                 << QString::fromUtf8("Added to your recipients: ana@exemple.fr. “Make all contacts "
+                                                      "private” is no longer ticked: the contact added is not private.")
                                  << "6 contacts added to your recipients: "
                                  << "Removed from your recipients: ana@exemple.fr";
-        QTest::newRow("MANAGE") << "" << true << QString::fromUtf8("Ajouté à vos destinataires : ana@exemple.fr")
+        QTest::newRow("MANAGE") << "" << true << sFrench
                                 << QString::fromUtf8("6 contacts ajoutés à vos destinataires : ")
                                 << QString::fromUtf8("Retiré de vos destinataires : ana@exemple.fr");
     }
@@ -511,6 +550,11 @@ private slots:
         QFETCH(QString, removed);
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        if (!language.isEmpty()) {
+            // A screen made in that language.
+            cleanup();
+            init();
+        }
         if (manage)
             m_pScreen->setForManagement();
         vorntest::AccessibleEvents oEvents;
@@ -1019,15 +1063,39 @@ private slots:
         QCOMPARE(nPersonal, 2);
     }
 
-    // A pause in typing brings suggestions; one picked in the list is put in
-    // the input and added like a typed address.
+    // A pause in typing brings suggestions; a reader is told once that the
+    // list opened under the field, which keeps the focus, and how to reach
+    // it. One picked in the list is put in the input and added like a typed
+    // address.
+    void addsFromTheSuggestions_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("French") << "" << QString::fromUtf8("%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.");
+        QTest::newRow("English") << "en" << "%1 suggestion(s) under the field: Down arrow to go through them.";
+    }
+
     void addsFromTheSuggestions()
     {
-        QTest::keyClicks(edit(), "dupont");
+        QFETCH(QString, language);
+        QFETCH(QString, told);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClicks(edit(), "dupon");
         QCompleter* pCompleter = edit()->completer();
         QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
-        QVERIFY(vorntest::lastRequestParams(m_oService, "/v1/printer/completeuser").value("input").toString() == "dupont");
+        QVERIFY(vorntest::lastRequestParams(m_oService, "/v1/printer/completeuser").value("input").toString() == "dupon");
+        const int nShown = pCompleter->completionCount();
+        QVERIFY(nShown > 0);
+        // Typing on narrows the open list: nothing more is said.
+        QTest::keyClick(edit(), 't');
+        QVERIFY(vorntest::handlePostedEvents());
+        QVERIFY(pCompleter->popup()->isVisible());
         QAbstractItemView* pPopup = pCompleter->popup();
+        const QStringList lTold = oEvents.announcements();
+        QCoreApplication::removeTranslator(&oTranslator);
+        QCOMPARE(lTold, QStringList{told.arg(nShown)});
         const QModelIndex oFirst = pPopup->model()->index(0, 0);
         const QString sPicked = oFirst.data(Qt::DisplayRole).toString();
         QVERIFY(VornEnlistment::isMailAddress(sPicked));

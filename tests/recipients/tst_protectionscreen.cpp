@@ -20,9 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -243,8 +245,11 @@ private slots:
         auto* pGenerate = child<QPushButton>(m_pScreen.get(), "generatePass");
         pGenerate->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pGenerate, Qt::Key_Space);
-        QCOMPARE(oEvents.announcements(),
-                 QStringList{QString::fromUtf8("Un nouveau mot de passe a été généré dans le champ du mot de passe.")});
+        QCOMPARE(oEvents.announcements().size(), 1);
+        QVERIFY2(oEvents.announcements().first().startsWith(
+                     QString::fromUtf8("Un nouveau mot de passe a été généré dans le champ du mot de passe.")),
+                 qPrintable(oEvents.announcements().first()));
+        QVERIFY(!oEvents.announcements().first().contains(pass()->text()));
         const QString sGenerated = pass()->text();
         QCOMPARE(sGenerated.size(), 20);
         QVERIFY(QRegularExpression("^[0-9A-Za-z!#$%&()*+\\-;<=>?@\\[_\\]{|},]{20}$").match(sGenerated).hasMatch());
@@ -265,6 +270,147 @@ private slots:
         QCOMPARE(oValidated.count(), 1);
         QCOMPARE(m_pController->m_nSecurityMode, 1);
         QCOMPARE(m_pController->m_sContentPassword, sPassword);
+    }
+
+    // What changes beside the focus is said, once each, in the reader's
+    // language: the gauge's rating as it changes, CONFIRMER coming and
+    // going, what a generated password made of them. The explanations'
+    // link is found expanded or collapsed, each change said.
+    void changesAreTold_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("strength"); // with the rating
+        QTest::addColumn<QString>("available"); // with the button's text
+        QTest::addColumn<QString>("unavailable");
+        QTest::addColumn<QString>("generated");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("shownAgain");
+        QTest::newRow("French") << "" << "Force du mot de passe : %1." << "CONFIRMER est disponible."
+                                << "CONFIRMER n'est plus disponible."
+                                << QString::fromUtf8("Un nouveau mot de passe a été généré dans le champ du mot de passe.")
+                                << QString::fromUtf8("Explications masquées.")
+                                << QString::fromUtf8("Explications affichées.");
+        QTest::newRow("English") << "en" << "Password strength: %1." << "CONFIRM is available."
+                                 << "CONFIRM is no longer available."
+                                 << "A new password has been generated in the password field."
+                                 << "Explanations hidden." << "Explanations shown.";
+    }
+
+    void changesAreTold()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, strength);
+        QFETCH(QString, available);
+        QFETCH(QString, unavailable);
+        QFETCH(QString, generated);
+        QFETCH(QString, hidden);
+        QFETCH(QString, shownAgain);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        build("2.4.0", "\"AllowLinkProtection\":true");
+        auto* pGauge = child<VornPassStrength>(m_pScreen.get(), "passGauge");
+        const auto rating = [&](int a_nScore) { return strength.arg(VornPassStrength::rating(a_nScore)); };
+        vorntest::AccessibleEvents oEvents;
+
+        // The explanations, shown as the screen opens.
+        auto* pExplanations = child<QPushButton>(m_pScreen.get(), "explanations");
+        QAccessibleInterface* pLink = QAccessible::queryAccessibleInterface(pExplanations);
+        QVERIFY(pLink->state().expandable && pLink->state().expanded && !pLink->state().collapsed);
+        QTest::mouseClick(pExplanations, Qt::LeftButton);
+        QVERIFY(pLink->state().expandable && pLink->state().collapsed && !pLink->state().expanded);
+        QVERIFY(!shown(m_pScreen.get(), "protectLinkLabel"));
+        QTest::mouseClick(pExplanations, Qt::LeftButton);
+        QVERIFY(pLink->state().expanded);
+        const QList<vorntest::AccessibleEvent> lToggled = oEvents.of(pExplanations, QAccessible::StateChanged);
+        QCOMPARE(lToggled.size(), 2);
+        QVERIFY(lToggled.at(0).changed.expanded && lToggled.at(0).state.collapsed);
+        QVERIFY(lToggled.at(1).changed.expanded && lToggled.at(1).state.expanded);
+        // Qt's Linux bridge passes no change of that state on: said in words.
+        QCOMPARE(oEvents.announcements(), (QStringList{hidden, shownAgain}));
+        oEvents.clear();
+
+        // A mode with a password: the field and its gauge come, CONFIRMER goes.
+        choose("protectPassword");
+        QCOMPARE(oEvents.announcements(), QStringList{rating(0) + " " + unavailable});
+        QCOMPARE(QAccessible::queryAccessibleInterface(pGauge)->text(QAccessible::Name), VornPassStrength::rating(0));
+
+        // Typed: each new rating once, CONFIRMER when the password passes.
+        oEvents.clear();
+        QStringList lExpected;
+        QString sLast = VornPassStrength::rating(0);
+        bool bAvailable = false;
+        for (const QChar cKey : QString("Abcdefg1!Xy7#Qm")) {
+            QTest::keyClick(pass(), cKey.toLatin1());
+            QStringList lNow;
+            if (VornPassStrength::rating(pGauge->score) != sLast)
+                lNow << rating(pGauge->score);
+            sLast = VornPassStrength::rating(pGauge->score);
+            if (confirm()->isEnabled() != bAvailable)
+                lNow << (confirm()->isEnabled() ? available : unavailable);
+            bAvailable = confirm()->isEnabled();
+            if (!lNow.isEmpty())
+                lExpected << lNow.join(" ");
+        }
+        QVERIFY(bAvailable);
+        QCOMPARE(oEvents.announcements(), lExpected);
+        QVERIFY(lExpected.size() >= 3);
+        QCOMPARE(lExpected.filter(available).size(), 1);
+        const QStringList lRenamed = [&] {
+            QStringList lNames;
+            for (const vorntest::AccessibleEvent& oEvent : oEvents.of(pGauge, QAccessible::NameChanged))
+                lNames << oEvent.name;
+            return lNames;
+        }();
+        QCOMPARE(lRenamed.size(), lExpected.size());
+        QCOMPARE(lRenamed.last(), sLast);
+
+        // One key too many taken back: CONFIRMER goes, said once.
+        oEvents.clear();
+        QTest::keyClick(pass(), Qt::Key_Backspace);
+        QTest::keyClick(pass(), Qt::Key_Backspace);
+        QTest::keyClick(pass(), Qt::Key_Backspace);
+        QTest::keyClick(pass(), Qt::Key_Backspace);
+        QTest::keyClick(pass(), Qt::Key_Backspace);
+        QTest::keyClick(pass(), Qt::Key_Backspace);
+        QVERIFY(!confirm()->isEnabled());
+        QCOMPARE(oEvents.announcements().filter(unavailable).size(), 1);
+        sLast = VornPassStrength::rating(pGauge->score);
+
+        // Generated: said with what it made of the rating and CONFIRMER.
+        oEvents.clear();
+        QTest::mouseClick(child<QPushButton>(m_pScreen.get(), "generatePass"), Qt::LeftButton);
+        QVERIFY(confirm()->isEnabled());
+        const QString sRated = VornPassStrength::rating(pGauge->score) != sLast
+                                   ? " " + rating(pGauge->score)
+                                   : QString();
+        QCOMPARE(oEvents.announcements(), QStringList{generated + sRated + " " + available});
+
+        // A mode without a password: CONFIRMER was there, nothing to say.
+        oEvents.clear();
+        choose("protectLink");
+        QCOMPARE(oEvents.announcements(), QStringList());
+        QCoreApplication::removeTranslator(&oTranslator);
+    }
+
+    // A screen made while its window waits (its controls disabled with the
+    // window) tells CONFIRMER's own availability, not the window's.
+    void madeWhileTheWindowWaits()
+    {
+        QWidget oWindow;
+        oWindow.setEnabled(false);
+        m_pController.reset(new Controller);
+        m_pController->m_sServerVersion = QStringLiteral("2.4.0");
+        m_pController->m_lContacts = recipients();
+        QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{}"));
+        m_pScreen.reset(new VornAlternateSecurity(m_pController.get(), &oWindow));
+        // The test's, not the window's, to delete.
+        const auto oRelease = qScopeGuard([this] { m_pScreen->setParent(nullptr); });
+        oWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+        oWindow.setEnabled(true);
+        vorntest::AccessibleEvents oEvents;
+        choose("protectPassword");
+        QCOMPARE(oEvents.announcements(), QStringList{"Force du mot de passe : Faible. CONFIRMER n'est plus disponible."});
     }
 
     // In the window, which paints its screens' widgets white unless they say

@@ -14,6 +14,7 @@
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
 
+#include "common/accessibleevents.h"
 #include "common/colours.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -322,6 +324,37 @@ private slots:
                  QString::fromUtf8("Vous ne pouvez retirer ce fichier du transfert : plus aucun élément n'y serait présent."));
         QCOMPARE(allNames(), (QStringList{"DIR", "f1.txt"}));
         QCOMPARE(m_pController->m_pDetailsScreen, m_pScreen);
+    }
+
+    // An entry removed is said, once, with what it was (once the question
+    // is turned off, Delete removes at once).
+    void removalIsTold_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a file") << "" << "a.txt" << QString::fromUtf8("Fichier « %1 » retiré du transfert.");
+        QTest::newRow("a folder") << "" << "DIR" << QString::fromUtf8("Répertoire « %1 » retiré du transfert.");
+        QTest::newRow("a file, English") << "en" << "b.txt" << QString::fromUtf8("File “%1” removed from the transfer.");
+        QTest::newRow("a folder, English") << "en" << "sub" << QString::fromUtf8("Folder “%1” removed from the transfer.");
+    }
+
+    void removalIsTold()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, row);
+        QFETCH(QString, told);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        QVERIFY(showContents());
+        VornSettings().setValue("WarnToDeleteEntry", true);
+        QVERIFY(tabTo(m_pTree));
+        QVERIFY(goTo(row));
+        vorntest::AccessibleEvents oEvents;
+        press("Delete");
+        QCoreApplication::removeTranslator(&oTranslator);
+        QVERIFY(!allNames().contains(row));
+        QCOMPARE(oEvents.announcements(), QStringList{told.arg(KSOutsideText::isolated(row))});
     }
 
     // Return on a row, or the open button, opens the chosen entry as its

@@ -1,0 +1,130 @@
+#include "ksexpandbutton.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QActionEvent>
+#include <QMenu>
+
+namespace kestrane {
+
+namespace {
+
+class ExpandButtonObject : public QAccessibleWidget
+{
+public:
+    explicit ExpandButtonObject(KSExpandButton* a_pButton) : QAccessibleWidget(a_pButton, QAccessible::Button) {}
+
+    // The menu is given before the button shows, so that a reader meets it
+    // as a menu button from the start.
+    QAccessible::Role role() const override
+    {
+        return button()->menu() ? QAccessible::ButtonMenu : QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text a_eText) const override
+    {
+        if (a_eText == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text().remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(a_eText);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State oState = QAccessibleWidget::state();
+        oState.expandable = true;
+        oState.expanded = button()->isExpanded();
+        oState.collapsed = !oState.expanded;
+        oState.hasPopup = button()->menu() != nullptr;
+        oState.pressed = button()->isDown();
+        return oState;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList lNames;
+        if (widget()->isEnabled())
+            lNames << (button()->menu() ? showMenuAction() : pressAction());
+        return lNames + QAccessibleWidget::actionNames();
+    }
+
+    QStringList keyBindingsForAction(const QString& a_sAction) const override
+    {
+        if (a_sAction == showMenuAction() || a_sAction == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(a_sAction);
+    }
+
+    void doAction(const QString& a_sAction) override
+    {
+        if (!widget()->isEnabled() || (a_sAction != showMenuAction() && a_sAction != pressAction())) {
+            QAccessibleWidget::doAction(a_sAction);
+            return;
+        }
+        // After the reader's call has returned: a menu runs a loop of its own.
+        button()->animateClick();
+    }
+
+private:
+    KSExpandButton* button() const { return static_cast<KSExpandButton*>(widget()); }
+};
+
+QAccessibleInterface* expandButtonObject(const QString& a_sClass, QObject* a_pObject)
+{
+    if (a_sClass != QLatin1String(KSExpandButton::staticMetaObject.className()))
+        return nullptr;
+    auto* pButton = qobject_cast<KSExpandButton*>(a_pObject);
+    return pButton ? new ExpandButtonObject(pButton) : nullptr;
+}
+
+} // namespace
+
+KSExpandButton::KSExpandButton(QWidget* a_pParent) : QPushButton(a_pParent)
+{
+    static const bool s_bObjects = (QAccessible::installFactory(expandButtonObject), true);
+    Q_UNUSED(s_bObjects)
+}
+
+bool KSExpandButton::isExpanded() const
+{
+    return menu() ? menu()->isVisible() : m_bExpanded;
+}
+
+void KSExpandButton::setExpanded(bool a_bExpanded)
+{
+    if (m_bExpanded == a_bExpanded)
+        return;
+    m_bExpanded = a_bExpanded;
+    if (!menu())
+        tellExpanded();
+}
+
+void KSExpandButton::actionEvent(QActionEvent* a_pEvent)
+{
+    QPushButton::actionEvent(a_pEvent);
+    // QPushButton::setMenu adds the menu's own action to the button.
+    QMenu* pMenu = a_pEvent->action() ? a_pEvent->action()->menu() : nullptr;
+    if (!pMenu)
+        return;
+    if (a_pEvent->type() == QEvent::ActionAdded)
+        pMenu->installEventFilter(this);
+    else if (a_pEvent->type() == QEvent::ActionRemoved)
+        pMenu->removeEventFilter(this);
+}
+
+bool KSExpandButton::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
+{
+    if (a_pWatched == menu() && (a_pEvent->type() == QEvent::Show || a_pEvent->type() == QEvent::Hide))
+        tellExpanded();
+    return QPushButton::eventFilter(a_pWatched, a_pEvent);
+}
+
+void KSExpandButton::tellExpanded()
+{
+    QAccessible::State oChanged;
+    oChanged.expanded = true;
+    oChanged.collapsed = true;
+    QAccessibleStateChangeEvent oEvent(this, oChanged);
+    QAccessible::updateAccessibility(&oEvent);
+}
+
+} // namespace kestrane

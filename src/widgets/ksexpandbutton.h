@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace kestrane {
+
+// A push button that opens something: its menu (QPushButton::setMenu), or a
+// part of its screen that it shows and hides (setExpanded). A screen reader
+// hears that it opens something and whether that is open: Qt's Linux bridge
+// carries no "has a pop-up" state, but it carries "expandable" with
+// "expanded" or "collapsed", each change told as it happens. A button with a
+// menu is a menu button, whose press opens the menu as Space does.
+class KSExpandButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit KSExpandButton(QWidget* a_pParent = nullptr);
+
+    // Its menu is open, or what it shows is shown.
+    bool isExpanded() const;
+    // For a button without a menu: what it shows is now shown, or hidden.
+    void setExpanded(bool a_bExpanded);
+
+protected:
+    void actionEvent(QActionEvent* a_pEvent) override;
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
+
+private:
+    void tellExpanded();
+
+    bool m_bExpanded = false;
+};
+
+} // namespace kestrane
