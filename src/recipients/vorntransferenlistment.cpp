@@ -2,6 +2,7 @@
 #include "ui_vorntransferenlistment.h"
 
 #include "transfer/vorntransfercontroller.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksstepbar.h"
 #include "widgets/ksutilities.h"
 
@@ -63,6 +64,11 @@ void VornTransferEnlistment::validate()
         return;
     if (!takeSubmission())
         return;
+    // The recipients' keys are fetched first, then the transfer is built and
+    // sent: the focus waits on the window's holder, heard waiting for the
+    // keys, not handed on through the screen's controls as they are disabled
+    // nor left on a screen that goes.
+    KSBusyFocus::setEnabled({this}, false, VornController::recipientKeysWait());
     emit validateEnlistment(m_lRecipients, mailNote());
 }
 

@@ -47,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -441,6 +442,71 @@ private slots:
         const QJsonArray oDeclarations = m_oService.control("declarations", {{"contentname", m_pController->m_sContentName}})
                                              .value("document").toObject().value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
+        QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
+    }
+
+    // ENVOYER from the keyboard, as a reader follows it: the focus waits on
+    // the window's holder from the key to the success page, heard waiting
+    // for the recipients' keys while the screen says so and for the sending
+    // after, never handed to a screen without a name; it ends on QUITTER.
+    void readerFollowsTheSending_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<QString>("quit");
+        QTest::newRow("French") << "" << QString::fromUtf8("Récupération des clés de chiffrement des destinataires…")
+                                << "Veuillez patienter" << "QUITTER";
+        QTest::newRow("English") << "en" << QString::fromUtf8("Fetching the recipients' encryption keys…")
+                                 << "Please wait" << "QUIT";
+    }
+
+    void readerFollowsTheSending()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, keys);
+        QFETCH(QString, wait);
+        QFETCH(QString, quit);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-subject", "Envoi", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        click(screen(), "validate");
+        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
+        QVERIFY(pRecipients);
+        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+
+        vorntest::AccessibleEvents oEvents;
+        auto* pSend = child<QPushButton>(pRecipients, "validateButton");
+        pSend->setFocus(Qt::TabFocusReason);
+        oEvents.clear();
+        // Nobody but the sender: the question is answered yes.
+        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::keyClick(pSend, Qt::Key_Space);
+        auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
+        QVERIFY(pOutput);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
+
+        QStringList lFocused;
+        // What the holder is called while it has the focus.
+        QStringList lHolderNames;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events()) {
+            if (oEvent.type == QAccessible::Focus)
+                lFocused << (oEvent.state.disabled ? "disabled " : "") + oEvent.objectName + ": " + oEvent.name;
+            else if (oEvent.type == QAccessible::NameChanged && oEvent.objectName == "ksBusyFocus"
+                     && lFocused.size() == 1)
+                lHolderNames << oEvent.name;
+        }
+        QCOMPARE(lFocused, (QStringList{"ksBusyFocus: " + keys, "quitButton: " + quit}));
+        // Once the keys are in, the holder no longer says it waits for them.
+        QCOMPARE(lHolderNames, QStringList{wait});
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
     }
 
