@@ -57,10 +57,17 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
 
     // Return saves on the name page (in the name field too); the questions of
     // replacing and deleting a profile answer no unless yes has the focus.
-    KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->yesBtn);
+    // Escape presses the page's ANNULER: on the name page, a name typed is
+    // dropped only once the user said so, as in the option editors; from
+    // the question of replacing, the name page comes back with the name.
+    KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->yesBtn, m_pUi->noBtn);
     pKeys->addMainButton(m_pUi->noOverwrite);
     pKeys->addMainButton(m_pUi->noDelete);
+    pKeys->addCancelButton(m_pUi->noOverwrite);
+    pKeys->addCancelButton(m_pUi->noDelete);
     pKeys->keepReturn(m_pUi->profileName);
+    pKeys->askBeforeEscape(
+        [this] { return m_pUi->nameContainer->isVisible() && !m_pUi->profileName->text().isEmpty(); });
 
     auto* pModel = new QStringListModel(m_oController.m_oConfiguration.getProfiles().keys(), this);
     auto* pCompleter = new QCompleter(pModel, this);
