@@ -424,8 +424,9 @@ void VornEnlistment::addContactOrGroup(const QString& a_sText)
             return;
         }
         KSMessageBox(tr("Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué"), this).exec();
-        pEdit->clear();
+        // Kept, selected, to be corrected.
         enableComponents(true);
+        pEdit->selectAll();
         return;
     }
 
@@ -543,8 +544,18 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
 
     checkContactList();
     auto* pEdit = widget<QLineEdit>(ContactEdit);
-    pEdit->clear();
+    // What the user asked for by typing (an address, a tag, a group) shows,
+    // as the directory's additions do, however long the list already is.
+    const bool bTyped = sender() == &m_oController;
+    // Typed text that brought nobody (an address refused, a name that
+    // matches no one) stays, selected, to be corrected rather than typed
+    // again; once used, it goes.
+    const bool bKeepTyped = bTyped && lKept.isEmpty() && nDuplicates == 0;
+    if (!bKeepTyped)
+        pEdit->clear();
     enableComponents(true);
+    if (bKeepTyped)
+        pEdit->selectAll();
 
     if (nDuplicates > 0) {
         const int nCount = a_oContacts.size();
@@ -566,9 +577,6 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
             .exec();
     widget<QTreeWidget>(ContactList)->expandAll();
     placeRowsInTabChain();
-    // What the user asked for by typing (an address, a tag, a group) shows,
-    // as the directory's additions do, however long the list already is.
-    const bool bTyped = sender() == &m_oController;
     if (bTyped && !lKept.isEmpty())
         showLastRow();
     // Not while a focus waits for the step to show (the records a screen
@@ -657,8 +665,9 @@ void VornEnlistment::addContactsError(const QString& a_rsError, const QString& a
         return;
     }
     m_nPendingGroup = -1;
-    widget<QLineEdit>(ContactEdit)->clear();
+    // What the user typed stays, selected, for a later try.
     enableComponents(true);
+    widget<QLineEdit>(ContactEdit)->selectAll();
 }
 
 // --- Removing and the bulk controls -----------------------------------------

@@ -166,10 +166,13 @@ private:
         else
             QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
         // The screen takes the controls away as it asks, and gives them back
-        // once it has taken the answer in; a notice it shows on the way is
-        // read before the handling of the answer returns. The caller's
-        // checks tell what came if the wait ran out.
-        (void)QTest::qWaitFor([this] { return edit()->isEnabled() && edit()->text().isEmpty(); }, kLookUpMs);
+        // once it has taken the answer in, the text used and gone or kept
+        // selected; a notice it shows on the way is read before the handling
+        // of the answer returns. The caller's checks tell what came if the
+        // wait ran out.
+        (void)QTest::qWaitFor(
+            [this] { return edit()->isEnabled() && (edit()->text().isEmpty() || edit()->hasSelectedText()); },
+            kLookUpMs);
         return sNotice;
     }
 
@@ -283,7 +286,65 @@ private slots:
         QCOMPARE(add(text), notice);
         QCOMPARE(owner()->m_lChildren.size(), added);
         QVERIFY(edit()->isEnabled());
-        QVERIFY(edit()->text().isEmpty());
+        // Used, the text goes; what brought nobody stays to be corrected.
+        QCOMPARE(edit()->text(), added ? QString() : text);
+        QCOMPARE(edit()->selectedText(), edit()->text());
+    }
+
+    // Return on an address that is refused, or on a text that names nobody:
+    // after the notice the field has the keys back with what was typed, all
+    // of it selected, as a reader hears it there; one key replaces it, the
+    // arrows correct it.
+    void refusedTextStaysSelected_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("invalid address, French")
+            << "" << "jean.dupont@exemple"
+            << QString::fromUtf8("Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées");
+        QTest::newRow("invalid address, English")
+            << "en" << "jean.dupont@exemple" << "These are not valid e-mail addresses and were not added";
+        QTest::newRow("nobody, French") << "" << "jean dupont" << QString::fromUtf8("Aucun contact ne correspond à ce tag");
+        QTest::newRow("nobody, English") << "en" << "jean dupont" << "No contact matches this tag";
+    }
+
+    void refusedTextStaysSelected()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        edit()->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        const QString sShown = add(text, true);
+        QVERIFY2(sShown.startsWith(notice), qPrintable(sShown));
+        QCOMPARE(owner()->m_lChildren.size(), 0);
+        QCOMPARE(QApplication::focusWidget(), edit());
+        QCOMPARE(edit()->text(), text);
+        QCOMPARE(edit()->selectedText(), text);
+        // The field as a reader last met it, and its selection now.
+        const QList<vorntest::AccessibleEvent> lFocus = oEvents.of(edit(), QAccessible::Focus);
+        QVERIFY(!lFocus.isEmpty());
+        QCOMPARE(lFocus.last().value, text);
+        QAccessibleTextInterface* pText = QAccessible::queryAccessibleInterface(edit())->textInterface();
+        QVERIFY(pText);
+        QCOMPARE(pText->selectionCount(), 1);
+        int nStart = -1;
+        int nEnd = -1;
+        pText->selection(0, &nStart, &nEnd);
+        QCOMPARE(nStart, 0);
+        QCOMPARE(nEnd, text.size());
+        // Corrected from the keys where it stands.
+        QTest::keyClick(edit(), Qt::Key_End);
+        if (text.contains('@'))
+            QTest::keyClicks(edit(), ".fr");
+        QCOMPARE(edit()->text(), text.contains('@') ? text + ".fr" : text);
+        edit()->clear();
     }
 
     void duplicatesAreRefused_data()
