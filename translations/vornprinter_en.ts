@@ -1634,6 +1634,14 @@ Please choose the group you want in the drop-down list, or use the directory but
             <source>Retiré de vos destinataires : %1</source>
             <translation>Removed from your recipients: %1</translation>
         </message>
+        <message>
+            <source>Effacer le message</source>
+            <translation>Clear the message</translation>
+        </message>
+        <message>
+            <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
+            <translation>Message cleared. Ctrl+Z in the message brings it back.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>

@@ -1634,6 +1634,14 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <source>Retiré de vos destinataires : %1</source>
             <translation>Quitado de sus destinatarios: %1</translation>
         </message>
+        <message>
+            <source>Effacer le message</source>
+            <translation>Borrar el mensaje</translation>
+        </message>
+        <message>
+            <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
+            <translation>Mensaje borrado. Ctrl+Z en el mensaje lo recupera.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>

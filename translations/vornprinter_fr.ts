@@ -1627,6 +1627,14 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <source>Retiré de vos destinataires : %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Effacer le message</source>
+            <translation>Effacer le message</translation>
+        </message>
+        <message>
+            <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
+            <translation>Message effacé. Ctrl+Z dans le message le rétablit.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>

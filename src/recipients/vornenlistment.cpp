@@ -153,6 +153,8 @@ void VornEnlistment::setupUIComponents()
 
     auto* pClear = widget<QPushButton>(ClearMailNote);
     pClear->hide();
+    // "Effacer" alone says not what goes.
+    pClear->setAccessibleName(tr("Effacer le message"));
     connect(pClear, &QPushButton::clicked, this, &VornEnlistment::clearMailNote);
 
     if (m_bFreeAccount) {
@@ -833,6 +835,9 @@ void VornEnlistment::clearMailNote()
     oCursor.select(QTextCursor::Document);
     oCursor.removeSelectedText();
     pNote->setFocus(Qt::OtherFocusReason);
+    // The field is empty where the message was: a reader is told what went
+    // and how it comes back.
+    KSAnnouncer::announce(this, tr("Message effacé. Ctrl+Z dans le message le rétablit."));
 }
 
 void VornEnlistment::mailNoteChanged()

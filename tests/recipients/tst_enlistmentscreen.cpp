@@ -758,20 +758,51 @@ private slots:
     }
 
     // "Effacer" under the message, from the keys: Tab from the message, then
-    // Return. The message goes, the field has the keys, and Ctrl+Z there
-    // brings it back whole.
+    // Return or Space. A reader hears the button by what it erases; the
+    // message goes, the field has the keys, the reader is told what went and
+    // how it comes back, and Ctrl+Z there brings it back whole.
+    void erasedMessageComesBackWithUndo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("French, Space") << "" << int(Qt::Key_Space) << "Effacer le message"
+                                       << QString::fromUtf8("Message effacé. Ctrl+Z dans le message le rétablit.");
+        QTest::newRow("French, Return") << "" << int(Qt::Key_Return) << "Effacer le message"
+                                        << QString::fromUtf8("Message effacé. Ctrl+Z dans le message le rétablit.");
+        QTest::newRow("English, Space") << "en" << int(Qt::Key_Space) << "Clear the message"
+                                        << "Message cleared. Ctrl+Z in the message brings it back.";
+    }
+
     void erasedMessageComesBackWithUndo()
     {
+        QFETCH(QString, language);
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        // The screen in that language.
+        cleanup();
+        init();
         QApplication::setActiveWindow(m_pScreen);
         QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
         auto* pNote = child<QPlainTextEdit>(m_pScreen, "mailNote");
         auto* pClear = child<QPushButton>(m_pScreen, "clearMailNote");
         pNote->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(pNote, "Bonjour, voici le rapport.");
+        vorntest::AccessibleEvents oEvents;
         QTest::keyClick(pNote, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), pClear);
-        QTest::keyClick(pClear, Qt::Key_Return);
+        const QList<vorntest::AccessibleEvent> lOnButton = oEvents.of(pClear, QAccessible::Focus);
+        QCOMPARE(lOnButton.size(), 1);
+        QCOMPARE(lOnButton.first().name, name);
+        oEvents.clear();
+        QTest::keyClick(pClear, Qt::Key(key));
         QCOMPARE(pNote->toPlainText(), QString());
+        QCOMPARE(oEvents.announcements(), QStringList{said});
         QVERIFY(!pClear->isVisible());
         QCOMPARE(QApplication::focusWidget(), pNote);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
