@@ -1499,6 +1499,17 @@ Si lo añade, se marcará como contacto privado por defecto.
         </message>
     </context>
     <context>
+        <name>kestrane::VornDirectorySortMenu</name>
+        <message>
+            <source>%1, ordre croissant</source>
+            <translation>%1, orden ascendente</translation>
+        </message>
+        <message>
+            <source>%1, ordre décroissant</source>
+            <translation>%1, orden descendente</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornEnlistment</name>
         <message>
             <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.

@@ -1497,6 +1497,17 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
         </message>
     </context>
     <context>
+        <name>kestrane::VornDirectorySortMenu</name>
+        <message>
+            <source>%1, ordre croissant</source>
+            <translation>%1, ordre croissant</translation>
+        </message>
+        <message>
+            <source>%1, ordre décroissant</source>
+            <translation>%1, ordre décroissant</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornEnlistment</name>
         <message>
             <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
