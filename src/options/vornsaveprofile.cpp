@@ -5,6 +5,7 @@
 #include "app/vorncontroller.h"
 #include "app/vorntasks.h"
 #include "webservice/vornservices_saveprofile.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
@@ -100,9 +101,9 @@ QString VornSaveProfile::profileName() const
 
 void VornSaveProfile::setNamePageEnabled(bool a_bEnabled)
 {
-    m_pUi->yesBtn->setEnabled(a_bEnabled);
-    m_pUi->noBtn->setEnabled(a_bEnabled);
-    m_pUi->profileName->setEnabled(a_bEnabled);
+    // While the save runs the focus waits on the dialog's holder, not handed
+    // on to the help mark, the one control left.
+    KSBusyFocus::setEnabled({m_pUi->yesBtn, m_pUi->noBtn, m_pUi->profileName}, a_bEnabled);
 }
 
 void VornSaveProfile::startSave(bool a_bOverwrite)
@@ -138,8 +139,7 @@ void VornSaveProfile::overwriteProfileSlot()
 
 void VornSaveProfile::overwrite()
 {
-    m_pUi->yesOverwrite->setEnabled(false);
-    m_pUi->noOverwrite->setEnabled(false);
+    KSBusyFocus::setEnabled({m_pUi->yesOverwrite, m_pUi->noOverwrite}, false);
     startSave(true);
 }
 

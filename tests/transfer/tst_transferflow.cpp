@@ -21,6 +21,7 @@
 #include "widgets/ksmessagebox.h"
 #include "options/vornsaveprofile.h"
 #include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_deleteprofile.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_useridentity.h"
@@ -508,6 +509,63 @@ private slots:
         // Once the keys are in, the holder no longer says it waits for them.
         QCOMPARE(lHolderNames, QStringList{wait});
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
+    }
+
+    // A profile saved from the recipients step by the keys: the dialog opens
+    // on its name field; Return saves, the focus waiting on the dialog's
+    // holder meanwhile (not handed to its help mark), then back on the
+    // window's button.
+    void profileSavedFromTheKeys()
+    {
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-subject", "Envoi", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        click(screen(), "validate");
+        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
+        QVERIFY(pRecipients);
+        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        auto* pButton = child<QPushButton>(pWindow, "saveProfile");
+        QVERIFY(pButton->isVisible());
+        pButton->setFocus(Qt::TabFocusReason);
+
+        vorntest::AccessibleEvents oEvents;
+        const auto heard = [&oEvents] {
+            QStringList lFocused;
+            for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+                if (oEvent.type == QAccessible::Focus)
+                    lFocused << oEvent.objectName;
+            oEvents.clear();
+            return lFocused;
+        };
+        const QString sName = QStringLiteral("Clavier");
+        QStringList lOpening;
+        {
+            auto pWatch = whenShown<VornSaveProfile>([&](VornSaveProfile* a_pDialog) {
+                if (!QTest::qWaitForWindowActive(a_pDialog) || !a_pDialog->focusWidget()) {
+                    a_pDialog->reject();
+                    return;
+                }
+                lOpening = heard();
+                QTest::keyClicks(a_pDialog->focusWidget(), sName);
+                QTest::keyClick(a_pDialog->focusWidget(), Qt::Key_Return);
+            });
+            QTest::keyClick(pButton, Qt::Key_Space);
+            QVERIFY(*pWatch);
+        }
+        QCOMPARE(lOpening, QStringList{"profileName"});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
+        QCOMPARE(heard(), (QStringList{"ksBusyFocus", "saveProfile"}));
+        const QJsonObject oProfiles = m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject();
+        QVERIFY(oProfiles.contains(sName));
+        QCOMPARE(VornServices_DeleteProfile::callService(m_pController.get(), sName,
+                                                         oProfiles.value(sName).toObject().value("id").toInt()),
+                 0);
+        quitByTheWindow();
     }
 
     // The boxes of the file step are the transfer's once clicked: back from
