@@ -21,6 +21,7 @@
 #include "webservice/vornservices_directorycalls.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
+#include "widgets/ksfocusreturn.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
@@ -462,6 +463,9 @@ void VornDirectory::reject()
                                  tr("Fermer sans ajouter"), tr("Annuler"), this);
         // Yes drops the ticks: not on an Escape or a Return struck once more.
         oQuestion.setSafeAnswerNo();
+        // Yes closes the directory: the focus goes from the question straight
+        // to the window under the directory.
+        KSFocusReturn::leaveOnAnswer(&oQuestion, QDialog::Accepted);
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }

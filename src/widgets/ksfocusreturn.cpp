@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QVariant>
 
 namespace kestrane {
 
 namespace {
+
+// The answer after which a question leaves the window under it alone.
+const char* const kLeaveOnAnswer = "ksLeaveOnAnswer";
 
 QDialog* watchedDialog(QObject* a_pWatched)
 {
@@ -29,6 +33,11 @@ void KSFocusReturn::install()
     s_pFilter = new KSFocusReturn;
     s_pFilter->setParent(pApplication);
     pApplication->installEventFilter(s_pFilter);
+}
+
+void KSFocusReturn::leaveOnAnswer(QDialog* a_pQuestion, int a_nAnswer)
+{
+    a_pQuestion->setProperty(kLeaveOnAnswer, a_nAnswer);
 }
 
 void KSFocusReturn::forget(QObject* a_pDialog)
@@ -63,6 +72,9 @@ bool KSFocusReturn::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     const Before oBefore = m_hBefore.take(pDialog);
     QWidget* pWindow = oBefore.window;
     if (!pWindow || !pWindow->isVisible() || pWindow == pDialog)
+        return false;
+    const QVariant oLeave = pDialog->property(kLeaveOnAnswer);
+    if (oLeave.isValid() && pDialog->result() == oLeave.toInt())
         return false;
     // Another dialog of the program took over meanwhile: it keeps the keyboard.
     QWidget* pActive = QApplication::activeWindow();

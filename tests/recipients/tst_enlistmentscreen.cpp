@@ -811,6 +811,53 @@ private slots:
         QCOMPARE(child<QLabel>(m_pScreen, "mailNoteLength")->text(), QString::number(1000 - 26));
     }
 
+    // The directory closed from the keys with a contact ticked and not
+    // added: once "Fermer sans ajouter" answers its question, the focus goes
+    // straight to the directory button of the screen under it, through no
+    // control of the directory that goes.
+    void closedDirectoryGivesTheFocusStraightBack()
+    {
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        auto* pButton = child<QPushButton>(m_pScreen, "dirBtn");
+        pButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pButton, Qt::Key_Space);
+        VornDirectory* pDirectory = m_pScreen->findChild<VornDirectory*>();
+        QVERIFY(pDirectory);
+        QTRY_VERIFY_WITH_TIMEOUT(!pDirectory->isLoading() && pDirectory->directoryModel()->rowCount() > 0, kLookUpMs);
+        QVERIFY(QTest::qWaitForWindowActive(pDirectory));
+        auto* pList = child<QWidget>(pDirectory, "contactList");
+        QTRY_VERIFY(pList->isEnabled());
+        pList->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pList, Qt::Key_Space);
+        QCOMPARE(pDirectory->directoryModel()->countSelected(), 1);
+        QPointer<VornDirectory> pGone(pDirectory);
+
+        vorntest::AccessibleEvents oEvents;
+        QStringList lAfter;
+        {
+            // Tab to the yes button, which Return presses.
+            auto pWatch = whenShown<KSMessageBoxYN>([&oEvents](KSMessageBoxYN* a_pBox) {
+                if (!QTest::qWaitForWindowActive(a_pBox) || !a_pBox->focusWidget()) {
+                    a_pBox->done(QDialog::Rejected);
+                    return;
+                }
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Tab);
+                oEvents.clear();
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+            }, 20000);
+            QTest::keyClick(pList, Qt::Key_Escape);
+            QVERIFY(*pWatch);
+        }
+        QTRY_VERIFY(!pGone || !pGone->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), pButton);
+        // The question's own buttons aside, as it closes.
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
+                lAfter << oEvent.objectName;
+        QVERIFY2(lAfter == QStringList{"dirBtn"}, qPrintable(lAfter.join(", ")));
+    }
+
     void noteIsCutAtItsLimit()
     {
         auto* pNote = child<QPlainTextEdit>(m_pScreen, "mailNote");
