@@ -829,12 +829,13 @@ void VornEnlistment::clearMailNote()
 {
     // Erased as an edit of the field, so that Ctrl+Z there brings the message
     // back (QPlainTextEdit::clear() empties the undo history too). The field
-    // takes the keys: the button goes with the text.
+    // takes the keys first: the button goes with the text, and would hand
+    // the focus on to the next button on the way.
     auto* pNote = widget<QPlainTextEdit>(MailNote);
+    pNote->setFocus(Qt::OtherFocusReason);
     QTextCursor oCursor = pNote->textCursor();
     oCursor.select(QTextCursor::Document);
     oCursor.removeSelectedText();
-    pNote->setFocus(Qt::OtherFocusReason);
     // The field is empty where the message was: a reader is told what went
     // and how it comes back.
     KSAnnouncer::announce(this, tr("Message effacé. Ctrl+Z dans le message le rétablit."));

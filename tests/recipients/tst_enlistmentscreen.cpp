@@ -759,8 +759,8 @@ private slots:
 
     // "Effacer" under the message, from the keys: Tab from the message, then
     // Return or Space. A reader hears the button by what it erases; the
-    // message goes, the field has the keys, the reader is told what went and
-    // how it comes back, and Ctrl+Z there brings it back whole.
+    // message goes, the field has the keys straight away, the reader is told
+    // what went and how it comes back, and Ctrl+Z there brings it back whole.
     void erasedMessageComesBackWithUndo_data()
     {
         QTest::addColumn<QString>("language");
@@ -803,6 +803,13 @@ private slots:
         QTest::keyClick(pClear, Qt::Key(key));
         QCOMPARE(pNote->toPlainText(), QString());
         QCOMPARE(oEvents.announcements(), QStringList{said});
+        // Straight back to the message, not through the button after the
+        // one that hides.
+        QStringList lFocused;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus)
+                lFocused << oEvent.objectName;
+        QCOMPARE(lFocused, QStringList{"mailNote"});
         QVERIFY(!pClear->isVisible());
         QCOMPARE(QApplication::focusWidget(), pNote);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
