@@ -21,7 +21,6 @@
 #include "webservice/vornservices_directorycalls.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
-#include "widgets/ksfocusreturn.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
@@ -130,6 +129,24 @@ private:
     QMenu* m_pMenu;
     QList<QAbstractButton*> m_lChoices;
     std::function<QAbstractButton*()> m_fFirst;
+};
+
+// A question whose yes closes the window under it: that window goes first,
+// while the question still stands, so that the keyboard goes from the
+// question straight to the window under both (neither Qt nor the window
+// manager hands it back to the window that goes for a moment, where a
+// reader would hear one of its controls).
+class ClosingQuestion : public KSMessageBoxYN
+{
+public:
+    using KSMessageBoxYN::KSMessageBoxYN;
+
+    void done(int a_nResult) override
+    {
+        if (a_nResult == QDialog::Accepted && parentWidget())
+            parentWidget()->window()->hide();
+        KSMessageBoxYN::done(a_nResult);
+    }
 };
 
 } // namespace
@@ -457,15 +474,12 @@ void VornDirectory::reject()
     // not added yet would be dropped with the dialog.
     const int nTicked = model->countSelected();
     if (nTicked > 0 && isVisible()) {
-        KSMessageBoxYN oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
-                                    "l'annuaire sans les ajouter ?")
-                                     .arg(nTicked),
-                                 tr("Fermer sans ajouter"), tr("Annuler"), this);
+        ClosingQuestion oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
+                                     "l'annuaire sans les ajouter ?")
+                                      .arg(nTicked),
+                                  tr("Fermer sans ajouter"), tr("Annuler"), this);
         // Yes drops the ticks: not on an Escape or a Return struck once more.
         oQuestion.setSafeAnswerNo();
-        // Yes closes the directory: the focus goes from the question straight
-        // to the window under the directory.
-        KSFocusReturn::leaveOnAnswer(&oQuestion, QDialog::Accepted);
         if (oQuestion.exec() != QDialog::Accepted)
             return;
     }

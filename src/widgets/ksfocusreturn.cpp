@@ -3,14 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QVariant>
 
 namespace kestrane {
 
 namespace {
-
-// The answer after which a question leaves the window under it alone.
-const char* const kLeaveOnAnswer = "ksLeaveOnAnswer";
 
 QDialog* watchedDialog(QObject* a_pWatched)
 {
@@ -33,11 +29,6 @@ void KSFocusReturn::install()
     s_pFilter = new KSFocusReturn;
     s_pFilter->setParent(pApplication);
     pApplication->installEventFilter(s_pFilter);
-}
-
-void KSFocusReturn::leaveOnAnswer(QDialog* a_pQuestion, int a_nAnswer)
-{
-    a_pQuestion->setProperty(kLeaveOnAnswer, a_nAnswer);
 }
 
 void KSFocusReturn::forget(QObject* a_pDialog)
@@ -73,13 +64,16 @@ bool KSFocusReturn::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     QWidget* pWindow = oBefore.window;
     if (!pWindow || !pWindow->isVisible() || pWindow == pDialog)
         return false;
-    const QVariant oLeave = pDialog->property(kLeaveOnAnswer);
-    if (oLeave.isValid() && pDialog->result() == oLeave.toInt())
-        return false;
-    // Another dialog of the program took over meanwhile: it keeps the keyboard.
+    // Another dialog of the program took over meanwhile: it keeps the
+    // keyboard. One of this dialog's own (a question whose answer closes
+    // it) then gives the keyboard back where this one would have.
     QWidget* pActive = QApplication::activeWindow();
-    if (pActive && pActive != pDialog && pActive != pWindow && pActive->isVisible())
+    if (pActive && pActive != pDialog && pActive != pWindow && pActive->isVisible()) {
+        const auto itOver = m_hBefore.find(pActive);
+        if (itOver != m_hBefore.end() && itOver->window == pDialog)
+            *itOver = oBefore;
         return false;
+    }
     pWindow->activateWindow();
     QApplication::setActiveWindow(pWindow);
     // The control the window has kept, unless it went (hidden or disabled):

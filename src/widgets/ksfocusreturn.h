@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QDialog;
 class QWidget;
 
 namespace kestrane {
@@ -22,11 +21,6 @@ class KSFocusReturn : public QObject
 
 public:
     static void install();
-    // A question whose answer a_nAnswer closes the window under it: so
-    // answered, it hands the keyboard back to none of that window's controls
-    // (a reader would hear one of a window that goes); the window closing
-    // hands it on to the one under it.
-    static void leaveOnAnswer(QDialog* a_pQuestion, int a_nAnswer);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;

@@ -858,9 +858,12 @@ private slots:
         }
         QTRY_VERIFY(!pGone || !pGone->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), pButton);
-        // The question's own buttons aside, as it closes.
+        // The question's own buttons aside, as it closes; a window active
+        // again (the offscreen platform activates it once more, late) tells
+        // the control it keeps once more.
         for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
-            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn"
+                && (lAfter.isEmpty() || lAfter.last() != oEvent.objectName))
                 lAfter << oEvent.objectName;
         QVERIFY2(lAfter == QStringList{"dirBtn"}, qPrintable(lAfter.join(", ")));
     }
