@@ -453,18 +453,23 @@ private slots:
     void readerFollowsTheSending_data()
     {
         QTest::addColumn<QString>("language");
+        // Whether the question before sending to nobody shows, answered
+        // from the keys (else its answer is given beforehand).
+        QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("wait");
         QTest::addColumn<QString>("quit");
-        QTest::newRow("French") << "" << QString::fromUtf8("Récupération des clés de chiffrement des destinataires…")
-                                << "Veuillez patienter" << "QUITTER";
-        QTest::newRow("English") << "en" << QString::fromUtf8("Fetching the recipients' encryption keys…")
+        const QString sKeysFr = QString::fromUtf8("Récupération des clés de chiffrement des destinataires…");
+        QTest::newRow("French") << "" << false << sKeysFr << "Veuillez patienter" << "QUITTER";
+        QTest::newRow("French, asked") << "" << true << sKeysFr << "Veuillez patienter" << "QUITTER";
+        QTest::newRow("English") << "en" << false << QString::fromUtf8("Fetching the recipients' encryption keys…")
                                  << "Please wait" << "QUIT";
     }
 
     void readerFollowsTheSending()
     {
         QFETCH(QString, language);
+        QFETCH(bool, asked);
         QFETCH(QString, keys);
         QFETCH(QString, wait);
         QFETCH(QString, quit);
@@ -489,7 +494,18 @@ private slots:
         pSend->setFocus(Qt::TabFocusReason);
         oEvents.clear();
         // Nobody but the sender: the question is answered yes.
-        KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        std::unique_ptr<vorntest::DialogWatch> pWatch;
+        if (asked)
+            pWatch = whenShown<KSMessageBoxYN>([](KSMessageBoxYN* a_pBox) {
+                if (!QTest::qWaitForWindowActive(a_pBox) || !a_pBox->focusWidget()) {
+                    a_pBox->done(QDialog::Rejected);
+                    return;
+                }
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+            }, 20000);
+        else
+            KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         QTest::keyClick(pSend, Qt::Key_Space);
         auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
         QVERIFY(pOutput);
@@ -498,9 +514,13 @@ private slots:
         QStringList lFocused;
         // What the holder is called while it has the focus.
         QStringList lHolderNames;
+        // The question's own buttons aside: from it, the focus is back on
+        // the holder (said again, as it comes back).
         for (const vorntest::AccessibleEvent& oEvent : oEvents.events()) {
-            if (oEvent.type == QAccessible::Focus)
-                lFocused << (oEvent.state.disabled ? "disabled " : "") + oEvent.objectName + ": " + oEvent.name;
+            const QString sFocus = (oEvent.state.disabled ? "disabled " : "") + oEvent.objectName + ": " + oEvent.name;
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn"
+                && (lFocused.isEmpty() || lFocused.last() != sFocus))
+                lFocused << sFocus;
             else if (oEvent.type == QAccessible::NameChanged && oEvent.objectName == "ksBusyFocus"
                      && lFocused.size() == 1)
                 lHolderNames << oEvent.name;
