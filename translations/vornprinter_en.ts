@@ -1687,6 +1687,17 @@ If you add it, it will be marked as a private contact by default.
         </message>
     </context>
     <context>
+        <name>kestrane::VornDirectorySortMenu</name>
+        <message>
+            <source>%1, ordre croissant</source>
+            <translation>%1, ascending order</translation>
+        </message>
+        <message>
+            <source>%1, ordre décroissant</source>
+            <translation>%1, descending order</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornEnlistment</name>
         <message>
             <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
@@ -1849,6 +1860,14 @@ Please choose the group you want in the drop-down list, or use the directory but
         <message>
             <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
             <translation>%1 suggestion(s) under the field: Down arrow to go through them.</translation>
+        </message>
+        <message>
+            <source>Effacer le message</source>
+            <translation>Clear the message</translation>
+        </message>
+        <message>
+            <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
+            <translation>Message cleared. Ctrl+Z in the message brings it back.</translation>
         </message>
     </context>
     <context>

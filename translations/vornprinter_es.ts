@@ -1687,6 +1687,17 @@ Si lo añade, se marcará como contacto privado por defecto.
         </message>
     </context>
     <context>
+        <name>kestrane::VornDirectorySortMenu</name>
+        <message>
+            <source>%1, ordre croissant</source>
+            <translation>%1, orden ascendente</translation>
+        </message>
+        <message>
+            <source>%1, ordre décroissant</source>
+            <translation>%1, orden descendente</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornEnlistment</name>
         <message>
             <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
@@ -1849,6 +1860,14 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
         <message>
             <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
             <translation>%1 sugerencia(s) bajo el campo: flecha abajo para recorrerlas.</translation>
+        </message>
+        <message>
+            <source>Effacer le message</source>
+            <translation>Borrar el mensaje</translation>
+        </message>
+        <message>
+            <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
+            <translation>Mensaje borrado. Ctrl+Z en el mensaje lo recupera.</translation>
         </message>
     </context>
     <context>

@@ -1685,6 +1685,17 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
         </message>
     </context>
     <context>
+        <name>kestrane::VornDirectorySortMenu</name>
+        <message>
+            <source>%1, ordre croissant</source>
+            <translation>%1, ordre croissant</translation>
+        </message>
+        <message>
+            <source>%1, ordre décroissant</source>
+            <translation>%1, ordre décroissant</translation>
+        </message>
+    </context>
+    <context>
         <name>kestrane::VornEnlistment</name>
         <message>
             <source>Si vous cliquez sur « OUI », vos destinataires pourront partager le document à d'autres destinataires.
@@ -1842,6 +1853,14 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
         <message>
             <source>%1 suggestion(s) sous le champ : Flèche bas pour les parcourir.</source>
             <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Effacer le message</source>
+            <translation>Effacer le message</translation>
+        </message>
+        <message>
+            <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
+            <translation>Message effacé. Ctrl+Z dans le message le rétablit.</translation>
         </message>
     </context>
     <context>

@@ -112,6 +112,9 @@ public:
     // One attempt at every recipient's public key, waited for with the
     // window live; false when it failed or the user quit meanwhile.
     bool fetchRecipientKeys();
+    // What the window says while those keys are fetched, on screen and to a
+    // reader whose focus waits meanwhile.
+    static QString recipientKeysWait();
     // Wraps the content keys for every recipient tree; 0, or 1 at the first
     // failure.
     int cryptEnlistmentUserKeys();

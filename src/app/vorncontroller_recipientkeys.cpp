@@ -12,6 +12,7 @@
 #include "app/vorntasks.h"
 #include "recipients/vornalternatesecurity.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/vornprinterconnectloader.h"
 
@@ -83,12 +84,15 @@ bool VornController::fetchRecipientKeys()
         QWidget* pArea = pScreen->parentWidget() ? pScreen->parentWidget() : pScreen;
         pLoader = new VornPrinterConnectLoader(pArea);
         pLoader->setObjectName(QStringLiteral("recipientKeysLoader"));
-        pLoader->setMessage(tr("Récupération des clés de chiffrement des destinataires…"));
+        pLoader->setMessage(recipientKeysWait());
         const QPoint oOrigin = pScreen->mapTo(pArea->window(), QPoint(0, 0)) - pArea->mapTo(pArea->window(), QPoint(0, 0));
         pLoader->move(oOrigin.x() + qMax(0, (pScreen->width() - pLoader->width()) / 2),
                       oOrigin.y() + qMax(0, (pScreen->height() - pLoader->height()) / 2));
         pLoader->show();
         pLoader->raise();
+        // A focus waiting for the step that submitted is heard waiting for
+        // the keys, by the words the indicator shows.
+        KSBusyFocus::hold({pScreen}, pLoader->message());
     }
     QFuture<bool> oFetch = VornTasks::run(
         [this] { return VornServices_EnlistmentUserKeys::callService(this, QStringLiteral("vornFinalizationError")); });
@@ -100,11 +104,20 @@ bool VornController::fetchRecipientKeys()
         oLoop.exec();
     oFetch.waitForFinished();
     delete pLoader;
+    // The keys are in (or a question follows): the wait goes on, no longer
+    // for them.
+    if (m_pWindow && m_pWindow->currentScreen && KSBusyFocus::holding(m_pWindow))
+        KSBusyFocus::hold({m_pWindow->currentScreen});
     for (const QPointer<QAbstractButton>& pButton : qAsConst(lHeld)) {
         if (pButton)
             pButton->setEnabled(true);
     }
     return !m_bCancel && !oFetch.result();
+}
+
+QString VornController::recipientKeysWait()
+{
+    return tr("Récupération des clés de chiffrement des destinataires…");
 }
 
 int VornController::cryptEnlistmentUserKeys()

@@ -5,6 +5,7 @@
 #include "app/vorncontroller.h"
 #include "app/vorntasks.h"
 #include "webservice/vornservices_saveprofile.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
@@ -57,10 +58,17 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
 
     // Return saves on the name page (in the name field too); the questions of
     // replacing and deleting a profile answer no unless yes has the focus.
-    KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->yesBtn);
+    // Escape presses the page's ANNULER: on the name page, a name typed is
+    // dropped only once the user said so, as in the option editors; from
+    // the question of replacing, the name page comes back with the name.
+    KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->yesBtn, m_pUi->noBtn);
     pKeys->addMainButton(m_pUi->noOverwrite);
     pKeys->addMainButton(m_pUi->noDelete);
+    pKeys->addCancelButton(m_pUi->noOverwrite);
+    pKeys->addCancelButton(m_pUi->noDelete);
     pKeys->keepReturn(m_pUi->profileName);
+    pKeys->askBeforeEscape(
+        [this] { return m_pUi->nameContainer->isVisible() && !m_pUi->profileName->text().isEmpty(); });
 
     auto* pModel = new QStringListModel(m_oController.m_oConfiguration.getProfiles().keys(), this);
     auto* pCompleter = new QCompleter(pModel, this);
@@ -93,9 +101,9 @@ QString VornSaveProfile::profileName() const
 
 void VornSaveProfile::setNamePageEnabled(bool a_bEnabled)
 {
-    m_pUi->yesBtn->setEnabled(a_bEnabled);
-    m_pUi->noBtn->setEnabled(a_bEnabled);
-    m_pUi->profileName->setEnabled(a_bEnabled);
+    // While the save runs the focus waits on the dialog's holder, not handed
+    // on to the help mark, the one control left.
+    KSBusyFocus::setEnabled({m_pUi->yesBtn, m_pUi->noBtn, m_pUi->profileName}, a_bEnabled);
 }
 
 void VornSaveProfile::startSave(bool a_bOverwrite)
@@ -131,8 +139,7 @@ void VornSaveProfile::overwriteProfileSlot()
 
 void VornSaveProfile::overwrite()
 {
-    m_pUi->yesOverwrite->setEnabled(false);
-    m_pUi->noOverwrite->setEnabled(false);
+    KSBusyFocus::setEnabled({m_pUi->yesOverwrite, m_pUi->noOverwrite}, false);
     startSave(true);
 }
 

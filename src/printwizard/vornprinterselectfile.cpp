@@ -3,6 +3,7 @@
 
 #include "options/vornprofilelist.h"
 #include "protection/vornprintercontroller.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksstepbar.h"
@@ -48,6 +49,7 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     m_pUi->infoBtn->move(m_pUi->modifyDocument->minimumWidth() - (3 * m_pUi->infoBtn->minimumWidth()) / 2,
                          (m_pUi->modifyDocument->minimumHeight() - m_pUi->infoBtn->minimumHeight()) / 2);
     m_pUi->infoBtn->show();
+    setModifyText(m_pUi->modifyDocument->text());
     // The update link, its help and the profile's delete button are reached
     // with Tab too, in the order they stand.
     KSTabStop::add({m_pUi->deleteProfile, m_pUi->modifyDocument, m_pUi->infoBtn});
@@ -82,7 +84,15 @@ void VornPrinterSelectFile::showExistingDocument()
     m_pUi->lastDocVersion->setText(m_oController.m_sVersion);
     m_pUi->lastDocCreation->setText(m_oController.m_sExistingDocumentCreation);
     m_pUi->lastDocModif->setText(m_oController.m_sExistingDocumentModification);
-    m_pUi->modifyDocument->setText(tr("Modifier un autre document"));
+    setModifyText(tr("Modifier un autre document"));
+}
+
+void VornPrinterSelectFile::setModifyText(const QString& a_sText)
+{
+    m_pUi->modifyDocument->setText(a_sText);
+    // Named here, not from the text beside it as it first shows: the name
+    // follows the button's text as it changes.
+    m_pUi->infoBtn->setAccessibleName(KSAccessibility::helpName(a_sText));
 }
 
 void VornPrinterSelectFile::updateScreen()
@@ -92,7 +102,7 @@ void VornPrinterSelectFile::updateScreen()
         showExistingDocument();
     } else {
         m_bNewDocument = true;
-        m_pUi->modifyDocument->setText(tr("Modifier un document existant"));
+        setModifyText(tr("Modifier un document existant"));
         m_pUi->lastDocContainer->hide();
     }
     // Back from the picker: the button may open it again.
@@ -114,7 +124,7 @@ void VornPrinterSelectFile::cancelModification()
     if (!pAlive || !bReplace)
         return;
     m_pUi->lastDocContainer->hide();
-    m_pUi->modifyDocument->setText(tr("Modifier un document existant"));
+    setModifyText(tr("Modifier un document existant"));
     m_oController.m_sContentName.clear();
     m_oController.m_sVersion.clear();
     // What the chosen document's options brought goes with it.
@@ -124,9 +134,12 @@ void VornPrinterSelectFile::cancelModification()
 
 void VornPrinterSelectFile::modifyDocument()
 {
-    // One picker at a time: the button waits until the picker gives the screen back.
-    m_pUi->modifyDocument->setEnabled(false);
+    // One picker at a time: the button waits until the picker gives the
+    // screen back. It goes off once the picker has the focus: off before, it
+    // would hand the focus on to its help mark, which a reader would hear
+    // on the way.
     m_oController.openModifyDocument(m_pUi->documentTitle->text());
+    m_pUi->modifyDocument->setEnabled(false);
 }
 
 void VornPrinterSelectFile::enableDocumentTitle(const QString&)

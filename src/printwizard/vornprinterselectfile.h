@@ -48,6 +48,8 @@ protected:
 private:
     // The existing document's panel, filled from the controller.
     void showExistingDocument();
+    // The update button's text, and its help mark named after it.
+    void setModifyText(const QString& a_sText);
     // While a profile loads or is deleted the four controls wait; afterwards
     // SUIVANT follows the title again.
     void setBusy(bool a_bBusy);

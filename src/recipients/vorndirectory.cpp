@@ -29,21 +29,125 @@
 #include "ui_vorndirectorysortmenu.h"
 #include "ui_vorndirectorysrcmenu.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMutex>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QWidgetAction>
 #include <QtConcurrent>
 
+#include <functional>
+
 namespace kestrane {
 
 namespace {
 
 const int kPageSize = VornServices_DirectoryContacts::PAGE_SIZE;
+
+// The choices of a menu made of a panel of buttons, reached as a menu's items
+// are: the menu opens on one of them (a_fFirst), the arrows move between those
+// shown and enabled, and Return, Enter or Space chooses the one with the
+// focus, then closes the menu (the choice reloads the list, which the menu
+// would wait for, disabled). Escape closes it, as for any menu.
+class MenuKeys : public QObject
+{
+public:
+    MenuKeys(QMenu* a_pMenu, QList<QAbstractButton*> a_lChoices, std::function<QAbstractButton*()> a_fFirst)
+        : QObject(a_pMenu), m_pMenu(a_pMenu), m_lChoices(std::move(a_lChoices)), m_fFirst(std::move(a_fFirst))
+    {
+        for (QAbstractButton* pChoice : qAsConst(m_lChoices)) {
+            pChoice->setFocusPolicy(Qt::StrongFocus);
+            pChoice->installEventFilter(this);
+        }
+        // Set before the menu shows, the focus is given as it opens.
+        connect(a_pMenu, &QMenu::aboutToShow, this, [this] {
+            QAbstractButton* pFirst = m_fFirst();
+            if (!reachable(pFirst))
+                pFirst = next(nullptr, 1);
+            if (pFirst)
+                pFirst->setFocus(Qt::PopupFocusReason);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
+    {
+        auto* pChoice = qobject_cast<QAbstractButton*>(a_pWatched);
+        if (!pChoice || (a_pEvent->type() != QEvent::KeyPress && a_pEvent->type() != QEvent::KeyRelease))
+            return false;
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        if (pKey->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        const int nKey = pKey->key();
+        const bool bChoose = nKey == Qt::Key_Return || nKey == Qt::Key_Enter || nKey == Qt::Key_Space;
+        const bool bMove = nKey == Qt::Key_Up || nKey == Qt::Key_Down || nKey == Qt::Key_Left || nKey == Qt::Key_Right;
+        if (!bChoose && !bMove)
+            return false;
+        if (a_pEvent->type() == QEvent::KeyRelease)
+            return true;
+        if (bMove) {
+            if (QAbstractButton* pNext = next(pChoice, nKey == Qt::Key_Up || nKey == Qt::Key_Left ? -1 : 1))
+                pNext->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (pKey->isAutoRepeat())
+            return true;
+        // Chosen where its new state is heard, then the menu goes.
+        QPointer<QMenu> pMenu(m_pMenu);
+        pChoice->click();
+        if (pMenu)
+            pMenu->hide();
+        return true;
+    }
+
+private:
+    static bool reachable(const QAbstractButton* a_pChoice)
+    {
+        return a_pChoice && !a_pChoice->isHidden() && a_pChoice->isEnabled();
+    }
+
+    // The next choice that can take the focus after a_pFrom (from the first
+    // or last with none), a_nStep being 1 or -1, round the end.
+    QAbstractButton* next(QAbstractButton* a_pFrom, int a_nStep) const
+    {
+        const int nCount = m_lChoices.size();
+        int nAt = a_pFrom ? m_lChoices.indexOf(a_pFrom) : (a_nStep > 0 ? -1 : nCount);
+        for (int i = 0; i < nCount; ++i) {
+            nAt = (nAt + a_nStep + nCount) % nCount;
+            if (reachable(m_lChoices.at(nAt)))
+                return m_lChoices.at(nAt);
+        }
+        return nullptr;
+    }
+
+    QMenu* m_pMenu;
+    QList<QAbstractButton*> m_lChoices;
+    std::function<QAbstractButton*()> m_fFirst;
+};
+
+// A question whose yes closes the window under it: that window goes first,
+// while the question still stands, so that the keyboard goes from the
+// question straight to the window under both (neither Qt nor the window
+// manager hands it back to the window that goes for a moment, where a
+// reader would hear one of its controls).
+class ClosingQuestion : public KSMessageBoxYN
+{
+public:
+    using KSMessageBoxYN::KSMessageBoxYN;
+
+    void done(int a_nResult) override
+    {
+        if (a_nResult == QDialog::Accepted && parentWidget())
+            parentWidget()->window()->hide();
+        KSMessageBoxYN::done(a_nResult);
+    }
+};
 
 } // namespace
 
@@ -68,8 +172,10 @@ VornDirectorySrcMenu::VornDirectorySrcMenu(QWidget* a_pParent) : QWidget(a_pPare
     m_pUi->company->setChecked(true);
     m_pUi->team->setChecked(true);
     m_pUi->personal->setChecked(true);
+    // On the click, once the box has told its new state: the list then
+    // reloads, its controls waiting meanwhile.
     for (QCheckBox* pBox : {m_pUi->team, m_pUi->personal, m_pUi->company})
-        connect(pBox, &QCheckBox::stateChanged, this, &VornDirectorySrcMenu::updateStates);
+        connect(pBox, &QCheckBox::clicked, this, &VornDirectorySrcMenu::updateStates);
 }
 
 VornDirectorySrcMenu::~VornDirectorySrcMenu() = default;
@@ -89,12 +195,20 @@ void VornDirectorySrcMenu::disableSrc(int a_nSource)
     if (!pBox)
         return;
     pBox->setEnabled(false);
+    if (!pBox->isChecked())
+        return;
     pBox->setChecked(false);
+    updateStates();
 }
 
 void VornDirectorySrcMenu::hideTeam()
 {
     m_pUi->team->hide();
+}
+
+QList<QAbstractButton*> VornDirectorySrcMenu::choices() const
+{
+    return {m_pUi->team, m_pUi->personal, m_pUi->company};
 }
 
 void VornDirectorySrcMenu::updateStates()
@@ -118,21 +232,41 @@ VornDirectorySortMenu::VornDirectorySortMenu(QWidget* a_pParent) : QWidget(a_pPa
     m_oDownOff = QIcon(QStringLiteral(":/images/Resources/arrow_sort_down_off.png"));
     m_oUpOn = QIcon(QStringLiteral(":/images/Resources/arrow_sort_up.png"));
     m_oUpOff = QIcon(QStringLiteral(":/images/Resources/arrow_sort_up_off.png"));
-    m_pUi->lastnameAsc->setIcon(m_oDownOn);
     m_pUi->lastnameAsc->setChecked(true);
-    const QList<QPair<QPushButton*, bool>> lButtons{
-        {m_pUi->lastnameAsc, true}, {m_pUi->lastnameDesc, false}, {m_pUi->firstnameAsc, true},
-        {m_pUi->firstnameDesc, false}, {m_pUi->mailAsc, true}, {m_pUi->mailDesc, false}};
-    for (const auto& oButton : lButtons) {
-        QPushButton* pButton = oButton.first;
-        const bool bAscending = oButton.second;
-        connect(pButton, &QPushButton::clicked, this, [this, pButton, bAscending] {
-            allOff();
-            pButton->setIcon(bAscending ? m_oDownOn : m_oUpOn);
+    showChecked();
+    // An arrow alone says nothing: each is named after its row and the order
+    // it gives.
+    const QList<QPair<QLabel*, QPair<QPushButton*, QPushButton*>>> lRows{
+        {m_pUi->label, {m_pUi->lastnameAsc, m_pUi->lastnameDesc}},
+        {m_pUi->label_2, {m_pUi->firstnameAsc, m_pUi->firstnameDesc}},
+        {m_pUi->label_3, {m_pUi->mailAsc, m_pUi->mailDesc}}};
+    for (const auto& oRow : lRows) {
+        oRow.second.first->setAccessibleName(tr("%1, ordre croissant").arg(oRow.first->text()));
+        oRow.second.second->setAccessibleName(tr("%1, ordre décroissant").arg(oRow.first->text()));
+    }
+    for (QAbstractButton* pButton : choices()) {
+        connect(pButton, &QPushButton::clicked, this, [this, pButton] {
+            // The buttons exclude each other: a click on the checked one
+            // leaves it checked.
             pButton->setChecked(true);
+            showChecked();
             Q_EMIT updateData();
         });
     }
+}
+
+QList<QAbstractButton*> VornDirectorySortMenu::choices() const
+{
+    return {m_pUi->lastnameAsc, m_pUi->lastnameDesc, m_pUi->firstnameAsc,
+            m_pUi->firstnameDesc, m_pUi->mailAsc, m_pUi->mailDesc};
+}
+
+void VornDirectorySortMenu::showChecked()
+{
+    for (QPushButton* pButton : {m_pUi->lastnameAsc, m_pUi->firstnameAsc, m_pUi->mailAsc})
+        pButton->setIcon(pButton->isChecked() ? m_oDownOn : m_oDownOff);
+    for (QPushButton* pButton : {m_pUi->lastnameDesc, m_pUi->firstnameDesc, m_pUi->mailDesc})
+        pButton->setIcon(pButton->isChecked() ? m_oUpOn : m_oUpOff);
 }
 
 VornDirectorySortMenu::~VornDirectorySortMenu() = default;
@@ -170,14 +304,14 @@ QString VornDirectorySortMenu::getSort(bool& a_bAscending) const
 
 void VornDirectorySortMenu::allOff()
 {
-    for (QPushButton* pButton : {m_pUi->lastnameAsc, m_pUi->firstnameAsc, m_pUi->mailAsc}) {
-        pButton->setIcon(m_oDownOff);
+    // The buttons exclude each other, which keeps the checked one checked:
+    // each is let go of the others for its uncheck.
+    for (QAbstractButton* pButton : choices()) {
+        pButton->setAutoExclusive(false);
         pButton->setChecked(false);
+        pButton->setAutoExclusive(true);
     }
-    for (QPushButton* pButton : {m_pUi->lastnameDesc, m_pUi->firstnameDesc, m_pUi->mailDesc}) {
-        pButton->setIcon(m_oUpOff);
-        pButton->setChecked(false);
-    }
+    showChecked();
 }
 
 // --- dialog ------------------------------------------------------------------------------
@@ -212,6 +346,7 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     pSrcMenu->addAction(pSrcAction);
     pSrcMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
     m_pUi->srcBtn->setMenu(pSrcMenu);
+    new MenuKeys(pSrcMenu, srcMenu->choices(), [this] { return srcMenu->choices().value(0); });
     for (int nKey : {int(DirectoryPersonal), int(DirectoryTeam), int(DirectoryCompany)}) {
         if (!directories.contains(nKey))
             srcMenu->disableSrc(nKey);
@@ -224,6 +359,13 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     pSortMenu->addAction(pSortAction);
     pSortMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
     m_pUi->sortBtn->setMenu(pSortMenu);
+    // The order in force first, as a group of radio buttons opens.
+    new MenuKeys(pSortMenu, sortMenu->choices(), [this] {
+        for (QAbstractButton* pChoice : sortMenu->choices())
+            if (pChoice->isChecked())
+                return pChoice;
+        return static_cast<QAbstractButton*>(nullptr);
+    });
 
     connect(model, &VornDirectoryModel::selectionChanged, this, &VornDirectory::selectionChanged);
     connect(srcMenu, &VornDirectorySrcMenu::updateData, this, &VornDirectory::sourceOrSortChanged);
@@ -251,6 +393,10 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pUi->addFilter->setAccessibleName(tr("Rechercher"));
     m_pUi->srcBtn->setAccessibleName(tr("Filtrer par annuaire"));
     m_pUi->sortBtn->setAccessibleName(tr("Trier"));
+    // The panel of each menu is its one item: named after the menu, for a
+    // pointer that passes over it.
+    pSrcAction->setText(m_pUi->srcBtn->accessibleName());
+    pSortAction->setText(m_pUi->sortBtn->accessibleName());
     m_pUi->previousPage->setAccessibleName(tr("Page précédente"));
     m_pUi->nextPage->setAccessibleName(tr("Page suivante"));
 
@@ -328,10 +474,10 @@ void VornDirectory::reject()
     // not added yet would be dropped with the dialog.
     const int nTicked = model->countSelected();
     if (nTicked > 0 && isVisible()) {
-        KSMessageBoxYN oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
-                                    "l'annuaire sans les ajouter ?")
-                                     .arg(nTicked),
-                                 tr("Fermer sans ajouter"), tr("Annuler"), this);
+        ClosingQuestion oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
+                                     "l'annuaire sans les ajouter ?")
+                                      .arg(nTicked),
+                                  tr("Fermer sans ajouter"), tr("Annuler"), this);
         // Yes drops the ticks: not on an Escape or a Return struck once more.
         oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted)

@@ -12,6 +12,7 @@ class Ui_dirDialog;
 class Ui_contactSrcMenu;
 class Ui_dirSortMenu;
 
+class QAbstractButton;
 class QLabel;
 
 namespace kestrane {
@@ -38,6 +39,8 @@ public:
     void hideTeam();
     // The last checked box cannot be unchecked.
     void updateStates();
+    // The boxes, in the order they stand.
+    QList<QAbstractButton*> choices() const;
 
 Q_SIGNALS:
     void updateData();
@@ -47,6 +50,8 @@ private:
 };
 
 // The sort key and direction: one of six buttons is checked at any time.
+// To a reader they are radio buttons, each named after its row and the order
+// its arrow gives.
 class VornDirectorySortMenu : public QWidget
 {
     Q_OBJECT
@@ -60,11 +65,16 @@ public:
     // "firstname", "lastname", "identifier", or empty (a_bAscending untouched).
     QString getSort(bool& a_bAscending) const;
     void allOff();
+    // The six buttons, in reading order.
+    QList<QAbstractButton*> choices() const;
 
 Q_SIGNALS:
     void updateData();
 
 private:
+    // Each arrow drawn active or not as its button is checked.
+    void showChecked();
+
     std::unique_ptr<Ui_dirSortMenu> m_pUi;
     QIcon m_oDownOn;
     QIcon m_oDownOff;

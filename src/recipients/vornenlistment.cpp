@@ -163,6 +163,8 @@ void VornEnlistment::setupUIComponents()
 
     auto* pClear = widget<QPushButton>(ClearMailNote);
     pClear->hide();
+    // "Effacer" alone says not what goes.
+    pClear->setAccessibleName(tr("Effacer le message"));
     connect(pClear, &QPushButton::clicked, this, &VornEnlistment::clearMailNote);
 
     if (m_bFreeAccount) {
@@ -440,8 +442,9 @@ void VornEnlistment::addContactOrGroup(const QString& a_sText)
             return;
         }
         KSMessageBox(tr("Aucun groupe de ce nom n'a été trouvé dans l'annuaire indiqué"), this).exec();
-        pEdit->clear();
+        // Kept, selected, to be corrected.
         enableComponents(true);
+        pEdit->selectAll();
         return;
     }
 
@@ -561,8 +564,18 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
     const bool bAllPrivate = pPrivateAll->isChecked();
     checkContactList();
     auto* pEdit = widget<QLineEdit>(ContactEdit);
-    pEdit->clear();
+    // What the user asked for by typing (an address, a tag, a group) shows,
+    // as the directory's additions do, however long the list already is.
+    const bool bTyped = sender() == &m_oController;
+    // Typed text that brought nobody (an address refused, a name that
+    // matches no one) stays, selected, to be corrected rather than typed
+    // again; once used, it goes.
+    const bool bKeepTyped = bTyped && lKept.isEmpty() && nDuplicates == 0;
+    if (!bKeepTyped)
+        pEdit->clear();
     enableComponents(true);
+    if (bKeepTyped)
+        pEdit->selectAll();
 
     if (nDuplicates > 0) {
         const int nCount = a_oContacts.size();
@@ -584,9 +597,6 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
             .exec();
     widget<QTreeWidget>(ContactList)->expandAll();
     placeRowsInTabChain();
-    // What the user asked for by typing (an address, a tag, a group) shows,
-    // as the directory's additions do, however long the list already is.
-    const bool bTyped = sender() == &m_oController;
     if (bTyped && !lKept.isEmpty())
         showLastRow();
     // Not while a focus waits for the step to show (the records a screen
@@ -682,8 +692,9 @@ void VornEnlistment::addContactsError(const QString& a_rsError, const QString& a
         return;
     }
     m_nPendingGroup = -1;
-    widget<QLineEdit>(ContactEdit)->clear();
+    // What the user typed stays, selected, for a later try.
     enableComponents(true);
+    widget<QLineEdit>(ContactEdit)->selectAll();
 }
 
 // --- Removing and the bulk controls -----------------------------------------
@@ -851,12 +862,16 @@ void VornEnlistment::clearMailNote()
 {
     // Erased as an edit of the field, so that Ctrl+Z there brings the message
     // back (QPlainTextEdit::clear() empties the undo history too). The field
-    // takes the keys: the button goes with the text.
+    // takes the keys first: the button goes with the text, and would hand
+    // the focus on to the next button on the way.
     auto* pNote = widget<QPlainTextEdit>(MailNote);
+    pNote->setFocus(Qt::OtherFocusReason);
     QTextCursor oCursor = pNote->textCursor();
     oCursor.select(QTextCursor::Document);
     oCursor.removeSelectedText();
-    pNote->setFocus(Qt::OtherFocusReason);
+    // The field is empty where the message was: a reader is told what went
+    // and how it comes back.
+    KSAnnouncer::announce(this, tr("Message effacé. Ctrl+Z dans le message le rétablit."));
 }
 
 void VornEnlistment::mailNoteChanged()

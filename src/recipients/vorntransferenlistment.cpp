@@ -2,6 +2,7 @@
 #include "ui_vorntransferenlistment.h"
 
 #include "transfer/vorntransfercontroller.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksstepbar.h"
 #include "widgets/ksutilities.h"
 
@@ -56,11 +57,22 @@ QString VornTransferEnlistment::mailNote() const
 
 void VornTransferEnlistment::validate()
 {
+    if (!isEnabled())
+        return;
+    // The recipients' keys are fetched first, then the transfer is built and
+    // sent: the focus waits on the window's holder, heard waiting for the
+    // keys, not handed on through the screen's controls as they are disabled
+    // nor left on a screen that goes; a question asked first gives it back
+    // there.
+    KSBusyFocus::setEnabled({this}, false, VornController::recipientKeysWait());
     if (!confirmSubmission(tr("Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir "
                               "continuer avec l'envoi ?"),
                            tr("Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir "
-                              "continuer ?")))
+                              "continuer ?"))) {
+        setEnabled(true);
+        focusAddressField();
         return;
+    }
     if (!takeSubmission())
         return;
     emit validateEnlistment(m_lRecipients, mailNote());

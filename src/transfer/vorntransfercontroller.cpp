@@ -123,9 +123,11 @@ void VornTransferController::updateWindowTitle()
 
 // --- Screen sequence ---------------------------------------------------------
 
-void VornTransferController::showSelectFile()
+void VornTransferController::showSelectFile(bool a_bFromContents)
 {
     m_pSelectFileScreen = new VornTransferSelectFile(*this, m_pWindow);
+    if (a_bFromContents)
+        m_pSelectFileScreen->focusContentsButton();
     m_pWindow->setScreen(m_pSelectFileScreen);
 }
 
@@ -144,8 +146,7 @@ void VornTransferController::showTransferDetails()
 
 void VornTransferController::closeTransferDetails()
 {
-    showSelectFile();
-    m_pSelectFileScreen->focusContentsButton();
+    showSelectFile(true);
     releaseScreen(m_pDetailsScreen);
 }
 

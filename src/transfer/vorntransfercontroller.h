@@ -304,7 +304,8 @@ private:
     std::atomic<bool> m_bBuilding{false};
     QRecursiveMutex m_oRunMutex;
 
-    void showSelectFile();
+    // The file step; back from the contents, its focus on their button.
+    void showSelectFile(bool a_bFromContents = false);
     void showEnlistment();
     void startTransfer();
     void updateWindowTitle();

@@ -33,7 +33,6 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     KSKeyboard::install(this, m_pUi->validate)->keepReturn(m_pUi->contentName);
 
     m_pUi->contentName->setText(m_oController.m_sTitle);
-    m_pUi->contentName->setFocus();
     enableButton(QString());
     m_pUi->compressFiles->setChecked(m_oController.m_bCompress);
 
@@ -86,7 +85,10 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
             [this](bool a_bOn) { m_oController.m_bSendMail = a_bOn; });
 
     changeBandParent(m_pUi->screenContainer);
-    m_pUi->contentName->setFocus();
+    // The focus is given as the step shows, straight to its control: given
+    // here it would be taken back as the window takes the step in, and a
+    // reader would hear the name each time.
+    m_pFocusOnShow = m_pUi->contentName;
 }
 
 VornTransferSelectFile::~VornTransferSelectFile() = default;
@@ -98,7 +100,9 @@ void VornTransferSelectFile::setDocumentTitle(const QString& a_sTitle)
 
 void VornTransferSelectFile::focusContentsButton()
 {
-    m_pUi->transfertDetail->setFocus(Qt::OtherFocusReason);
+    m_pFocusOnShow = m_pUi->transfertDetail;
+    if (isVisible())
+        m_pFocusOnShow->setFocus(Qt::OtherFocusReason);
 }
 
 void VornTransferSelectFile::localOptionChanged(int a_nState)
@@ -133,7 +137,7 @@ void VornTransferSelectFile::showEvent(QShowEvent* a_pEvent)
 {
     VornBaseScreen::showEvent(a_pEvent);
     m_pProfiles->screenShown();
-    m_pUi->contentName->setFocus();
+    m_pFocusOnShow->setFocus(Qt::OtherFocusReason);
 }
 
 void VornTransferSelectFile::setBusy(bool a_bBusy)

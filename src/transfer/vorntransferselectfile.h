@@ -27,7 +27,8 @@ public:
 
     void setDocumentTitle(const QString& a_sTitle);
     // Back from the contents screen, the keys go on from the button that
-    // opened it.
+    // opened it: called before the step shows, it takes the focus there
+    // instead of the name.
     void focusContentsButton();
 
     void preShowBandError() override {}
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<Ui::transferFile> m_pUi;
     VornTransferController& m_oController;
     VornProfileList* m_pProfiles = nullptr;
+    // The control that takes the focus as the step shows.
+    QWidget* m_pFocusOnShow = nullptr;
 };
 
 } // namespace kestrane

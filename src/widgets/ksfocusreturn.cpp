@@ -64,10 +64,16 @@ bool KSFocusReturn::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     QWidget* pWindow = oBefore.window;
     if (!pWindow || !pWindow->isVisible() || pWindow == pDialog)
         return false;
-    // Another dialog of the program took over meanwhile: it keeps the keyboard.
+    // Another dialog of the program took over meanwhile: it keeps the
+    // keyboard. One of this dialog's own (a question whose answer closes
+    // it) then gives the keyboard back where this one would have.
     QWidget* pActive = QApplication::activeWindow();
-    if (pActive && pActive != pDialog && pActive != pWindow && pActive->isVisible())
+    if (pActive && pActive != pDialog && pActive != pWindow && pActive->isVisible()) {
+        const auto itOver = m_hBefore.find(pActive);
+        if (itOver != m_hBefore.end() && itOver->window == pDialog)
+            *itOver = oBefore;
         return false;
+    }
     pWindow->activateWindow();
     QApplication::setActiveWindow(pWindow);
     // The control the window has kept, unless it went (hidden or disabled):

@@ -22,9 +22,10 @@ bool usable(const QAbstractButton* a_pButton)
 } // namespace
 
 KSKeyboard::KSKeyboard(QWidget* a_pScreen, QAbstractButton* a_pMain, QAbstractButton* a_pCancel)
-    : QObject(a_pScreen), m_pScreen(a_pScreen), m_pCancel(a_pCancel)
+    : QObject(a_pScreen), m_pScreen(a_pScreen)
 {
     addMainButton(a_pMain);
+    addCancelButton(a_pCancel);
     setObjectName(QStringLiteral("keyboard"));
     a_pScreen->installEventFilter(this);
 }
@@ -44,6 +45,12 @@ void KSKeyboard::addMainButton(QAbstractButton* a_pMain)
 {
     if (a_pMain)
         m_lMain.append(a_pMain);
+}
+
+void KSKeyboard::addCancelButton(QAbstractButton* a_pCancel)
+{
+    if (a_pCancel)
+        m_lCancel.append(a_pCancel);
 }
 
 void KSKeyboard::askBeforeEscape(std::function<bool()> a_fChanged)
@@ -76,6 +83,15 @@ QAbstractButton* KSKeyboard::returnTarget() const
     for (const QPointer<QAbstractButton>& pMain : m_lMain) {
         if (usable(pMain))
             return pMain;
+    }
+    return nullptr;
+}
+
+QAbstractButton* KSKeyboard::cancelTarget() const
+{
+    for (const QPointer<QAbstractButton>& pCancel : m_lCancel) {
+        if (usable(pCancel))
+            return pCancel;
     }
     return nullptr;
 }
@@ -119,8 +135,8 @@ bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         pTarget = returnTarget();
     else if (nKey == Qt::Key_Escape && closeHelp())
         return true;
-    else if (nKey == Qt::Key_Escape && usable(m_pCancel))
-        pTarget = m_pCancel;
+    else if (nKey == Qt::Key_Escape)
+        pTarget = cancelTarget();
     if (!pTarget)
         return false;
     m_nTakenKey = nKey;
@@ -128,9 +144,11 @@ bool KSKeyboard::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         // The question runs an event loop: the screen may go meanwhile.
         QPointer<KSKeyboard> pAlive(this);
         const bool bDrop = mayDropChanges();
-        if (!pAlive || !bDrop || !usable(m_pCancel))
+        if (!pAlive || !bDrop)
             return true;
-        pTarget = m_pCancel;
+        pTarget = cancelTarget();
+        if (!pTarget)
+            return true;
     }
     // Last: the click may close the screen and this filter with it.
     pTarget->click();

@@ -32,6 +32,9 @@ public:
     // Another main button, for a screen whose pages each have their own: the
     // first one shown and enabled is pressed.
     void addMainButton(QAbstractButton* a_pMain);
+    // Another cancel button, for such a screen: Escape presses the first one
+    // shown and enabled.
+    void addCancelButton(QAbstractButton* a_pCancel);
     // For a screen whose cancel button drops what the user changed: while
     // a_fChanged says there is a change, Escape asks whether to drop it
     // (the safe answer, kept by Return and Escape, stays on the screen)
@@ -45,6 +48,7 @@ protected:
 private:
     KSKeyboard(QWidget* a_pScreen, QAbstractButton* a_pMain, QAbstractButton* a_pCancel);
     QAbstractButton* returnTarget() const;
+    QAbstractButton* cancelTarget() const;
     // Whether Escape may press the cancel button: no change to drop, or the
     // user said to drop it.
     bool mayDropChanges();
@@ -53,7 +57,7 @@ private:
 
     QWidget* m_pScreen;
     QList<QPointer<QAbstractButton>> m_lMain;
-    QPointer<QAbstractButton> m_pCancel;
+    QList<QPointer<QAbstractButton>> m_lCancel;
     QSet<QWidget*> m_lOwnReturn;
     std::function<bool()> m_fChanged;
     // The release of a key whose press was taken here is taken too, so that a

@@ -5,8 +5,9 @@
 // recipients typed by hand that a profile picked, or none, would replace)
 // start on no: a Return, a keypad Enter, an Escape or a Space struck by habit
 // keep what would be lost; only a deliberate Tab to the yes button goes on.
-// Escape in an option editor after a change, and in the directory with
-// contacts ticked and not added, asks the same way.
+// Escape in an option editor after a change, in the directory with
+// contacts ticked and not added, and in the profile dialog with a name
+// typed, asks the same way.
 // Those whose no quits (an error's "Quitter") start on the retry and take
 // no Escape. Every question marks the button that Return presses. Around
 // them: the keyboard comes back to the control that had it once a question
@@ -320,6 +321,20 @@ private:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             // Dropped: the editor is gone, its changes with it.
             return oFixture.current() != pEditor;
+        }
+        if (a_sQuestion == "drop the typed profile name") {
+            VornSaveProfile oDialog(*m_pSession, nullptr);
+            oDialog.show();
+            QApplication::setActiveWindow(&oDialog);
+            if (!QTest::qWaitForWindowActive(&oDialog))
+                return -2;
+            auto* pName = oDialog.findChild<QLineEdit*>("profileName");
+            pName->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(pName, "Brouillon");
+            auto pWatch = answerWithKeys(a_sKeys, a_rSeen);
+            QTest::keyClick(pName, Qt::Key_Escape);
+            // Dropped: the dialog is gone, the name with it.
+            return !oDialog.isVisible();
         }
         if (a_sQuestion == "drop ticked directory contacts") {
             // A session of its own: the rows before may have ended others.
@@ -800,6 +815,7 @@ private slots:
             {"drop the changes of the keywords", "no", "Vos modifications ne sont pas enregistrées."},
             {"drop the changes of the period", "no", "Vos modifications ne sont pas enregistrées."},
             {"drop the changes of the quality", "no", "Vos modifications ne sont pas enregistrées."},
+            {"drop the typed profile name", "no", "Vos modifications ne sont pas enregistrées."},
             {"look-up error", "yes", "Le service ne répond pas."},
             {"update", "yes", "Une mise à jour est disponible vers la version \u2068999.0.0\u2069."}};
         for (const Question& oQuestion : lQuestions) {

@@ -19,6 +19,7 @@
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_userconfiguration.h"
 #include "webservice/vornservices_useridentity.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "common/localservice.h"
 #include "common/servicefront.h"
@@ -608,6 +609,72 @@ private slots:
         QCOMPARE(oShow.count(), 1);
         QCOMPARE(storedProfiles().size(), nBefore);
         emit c.saveProfileVisible(false);
+    }
+
+    // Escape drops no name typed without the question of the option editors,
+    // whose safe answer keeps the dialog and the name where it was; on the
+    // question of replacing a profile it goes back to the name page, name
+    // kept. With nothing typed, it closes at once.
+    void escapeKeepsTheTypedName()
+    {
+        VornPrinterController& c = controller();
+        setCurrentOptions(true);
+        const QString sName = QString::fromUtf8("Brouillon été");
+        {
+            VornSaveProfile oDialog(c, nullptr);
+            typeAndSave(oDialog, sName, true);
+            QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
+            QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+        }
+        const auto deleteSaved = qScopeGuard([this, &c, sName] {
+            if (loadConfiguration())
+                VornServices_DeleteProfile::callService(&c, sName, c.m_oConfiguration.getProfiles().value(sName).first);
+        });
+
+        VornSaveProfile oDialog(c, nullptr);
+        oDialog.show();
+        QApplication::setActiveWindow(&oDialog);
+        QVERIFY(QTest::qWaitForWindowActive(&oDialog));
+        auto* pName = oDialog.findChild<QLineEdit*>("profileName");
+        pName->setFocus(Qt::TabFocusReason);
+        typeText(pName, sName);
+        QString sAsked;
+        {
+            auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+            });
+            QTest::keyClick(pName, Qt::Key_Escape);
+        }
+        QCOMPARE(sAsked, QString::fromUtf8("Vos modifications ne sont pas enregistrées. Quitter sans les enregistrer ?"));
+        QVERIFY(oDialog.isVisible());
+        QCOMPARE(pName->text(), sName);
+        QCOMPARE(QApplication::focusWidget(), pName);
+
+        // The name taken: Escape on the question is its ANNULER.
+        QTest::keyClick(pName, Qt::Key_Return);
+        auto* pOverwrite = oDialog.findChild<QWidget*>("overwriteContainer");
+        QTRY_VERIFY_WITH_TIMEOUT(pOverwrite->isVisible(), 15000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(oDialog.isVisible());
+        QVERIFY(!pOverwrite->isVisible());
+        QVERIFY(pName->isVisible());
+        QCOMPARE(pName->text(), sName);
+        QCOMPARE(QApplication::focusWidget(), pName);
+
+        // Nothing typed, nothing to lose.
+        pName->clear();
+        bool bAsked = false;
+        auto pNone = vorntest::whenShown<KSMessageBoxYN>(
+            [&bAsked](KSMessageBoxYN* a_pBox) {
+                bAsked = true;
+                a_pBox->done(QDialog::Rejected);
+            },
+            5000);
+        QTest::keyClick(pName, Qt::Key_Escape);
+        QVERIFY(!bAsked);
+        QVERIFY(!oDialog.isVisible());
+        QCOMPARE(oDialog.result(), int(QDialog::Rejected));
     }
 
     void signingOutDropsTheProfile()

@@ -15,6 +15,7 @@
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/ksmessageboxyn.h"
 
+#include "common/accessibleevents.h"
 #include "common/signedinsession.h"
 #include "common/unanswereddialogs.h"
 
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTranslator>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -309,6 +311,64 @@ private slots:
     }
 
     void cleanup() { waitForTasks(); }
+
+    // To the picker and back from the keys: no stop on the help mark beside
+    // the button on the way (straight to the picker's control; back, to the
+    // title), and the help mark is named after the button as it reads,
+    // before and after its text changes.
+    void pickerFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("helpBefore");
+        QTest::addColumn<QString>("helpAfter");
+        QTest::newRow("French") << "" << QString::fromUtf8("Aide : Mettre à jour un document existant")
+                                << "Aide : Modifier un document existant";
+        QTest::newRow("English") << "en" << "Help: Update an existing document" << "Help: Modify an existing document";
+    }
+
+    void pickerFromTheKeys()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, helpBefore);
+        QFETCH(QString, helpAfter);
+        QTranslator oTranslator;
+        QVERIFY(installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        PrintJob oJob;
+        auto pController = atActiveDocumentStep(oJob, kOwner);
+        QVERIFY(pController);
+        QWidget* pStep = screen(*pController);
+        auto* pModify = child<QPushButton>(pStep, "modifyDocument");
+        QWidget* pHelp = child<QWidget>(pStep, "infoBtn");
+        const auto helpName = [pHelp] { return QAccessible::queryAccessibleInterface(pHelp)->text(QAccessible::Name); };
+        AccessibleEvents oEvents;
+        QCOMPARE(helpName(), helpBefore);
+        const auto heard = [&oEvents] {
+            QStringList lFocused;
+            for (const AccessibleEvent& oEvent : oEvents.events())
+                if (oEvent.type == QAccessible::Focus)
+                    lFocused << oEvent.objectName;
+            oEvents.clear();
+            return lFocused;
+        };
+
+        pModify->setFocus(Qt::TabFocusReason);
+        oEvents.clear();
+        QTest::keyClick(pModify, Qt::Key_Space);
+        auto* pPicker = qobject_cast<VornPrinterModify*>(screen(*pController));
+        QVERIFY(pPicker);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QTableWidget>(pPicker, "fileTable")->isEnabled(), 20000);
+        QVERIFY(pPicker->isAncestorOf(QApplication::focusWidget()));
+        const QStringList lToPicker = heard();
+        QVERIFY2(!lToPicker.contains("infoBtn"), qPrintable(lToPicker.join(", ")));
+        QCOMPARE(lToPicker.last(), QApplication::focusWidget()->objectName());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(screen(*pController), pStep);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(pStep, "documentTitle"));
+        QCOMPARE(heard(), QStringList{"documentTitle"});
+        QCOMPARE(helpName(), helpAfter);
+    }
 
     void listFilterSortAndChoice()
     {

@@ -691,6 +691,127 @@ private slots:
             QVERIFY2(sAddress.contains("dupont"), qPrintable(sAddress));
     }
 
+    // The menus of sources and order from the keys, as a reader follows
+    // them: each opens with the focus on a choice (the order in force, the
+    // first source shown), the arrows reach every choice shown, round the
+    // end, each told as the menu shows it (an arrow by the order it gives)
+    // with its role and state, and Space or Return chooses the one with the
+    // focus and closes the menu; its page loads with the focus waiting on
+    // the holder, then back on the menu's button.
+    void menusFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("key");
+        // What each focus in the menu tells, from the opening on, one Down
+        // at a time; the last is chosen.
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("value");
+        const QStringList lSortFr{QString::fromUtf8("radio Nom, ordre croissant, checked"),
+                                  QString::fromUtf8("radio Nom, ordre décroissant"),
+                                  QString::fromUtf8("radio Prénom, ordre croissant"),
+                                  QString::fromUtf8("radio Prénom, ordre décroissant")};
+        QTest::newRow("sort, French, Return") << "" << "sortBtn" << int(Qt::Key_Return) << lSortFr << "Trier"
+                                              << "sort" << "firstname";
+        QTest::newRow("sort, English, Space")
+            << "en" << "sortBtn" << int(Qt::Key_Space)
+            << QStringList{"radio Last name, ascending order, checked", "radio Last name, descending order",
+                           "radio First name, ascending order", "radio First name, descending order",
+                           "radio E-mail address, ascending order", "radio E-mail address, descending order",
+                           "radio Last name, ascending order, checked", "radio Last name, descending order"}
+            << "Sort" << "direction" << "desc";
+        // The team's box is hidden: its directory is the user's team.
+        QTest::newRow("sources, French, Space")
+            << "" << "srcBtn" << int(Qt::Key_Space)
+            << QStringList{"check Mes contacts personnels, checked", QString::fromUtf8("check Utilisateurs de ma société, checked")}
+            << "Filtrer par annuaire" << "source" << "3";
+        QTest::newRow("sources, English, Return")
+            << "en" << "srcBtn" << int(Qt::Key_Return)
+            << QStringList{"check My personal contacts, checked", "check Users of my company, checked",
+                           "check My personal contacts, checked"}
+            << "Filter by directory" << "source" << "6";
+    }
+
+    void menusFromTheKeys()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, menu);
+        QFETCH(int, key);
+        QFETCH(QStringList, heard);
+        QFETCH(QString, button);
+        QFETCH(QString, param);
+        QFETCH(QString, value);
+        // In that language from the start to the end: what the wait is
+        // called too.
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        m_pDialog.reset(new VornDirectory(m_oController, m_mDirectories));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+        QWidget* pButton = tabTo(qPrintable(menu));
+        QVERIFY(pButton);
+        vorntest::AccessibleEvents oEvents;
+        bool bChosen = false;
+        QTimer::singleShot(0, this, [&] {
+            // Keys go where the focus is, else to the menu itself.
+            const auto target = [] {
+                return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activePopupWidget();
+            };
+            for (int i = 1; i < heard.size(); ++i)
+                QTest::keyClick(target(), Qt::Key_Down);
+            QTest::keyClick(target(), Qt::Key(key));
+            bChosen = true;
+            // A menu the keys could not close fails the test, not hang it.
+            if (QWidget* pOpen = QApplication::activePopupWidget())
+                pOpen->close();
+        });
+        // Space opens the menu, which runs until it closes.
+        QTest::keyClick(pButton, Qt::Key_Space);
+        QVERIFY(bChosen);
+        // The offscreen platform makes the menu itself the active window once
+        // it has closed, which no X server does (a menu only takes the keys
+        // while it shows): the dialog is active again, as there.
+        QTRY_VERIFY(!QApplication::activeWindow() || QApplication::activeWindow() == m_pDialog.get()
+                    || !QApplication::activeWindow()->isVisible());
+        QApplication::setActiveWindow(m_pDialog.get());
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value(param).toString(), value);
+
+        QStringList lHeard;
+        QStringList lAfter;
+        QString sChangedBeforeClose;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events()) {
+            auto* pChoice = qobject_cast<QAbstractButton*>(oEvent.object.data());
+            const bool bInMenu = pChoice && pChoice->window() != m_pDialog.get();
+            if (oEvent.type == QAccessible::Focus && bInMenu) {
+                QString sRole = oEvent.role == QAccessible::RadioButton ? "radio"
+                                : oEvent.role == QAccessible::CheckBox  ? "check"
+                                                                        : QString::number(oEvent.role);
+                lHeard << sRole + " " + oEvent.name + (oEvent.state.checked ? ", checked" : "");
+            } else if (oEvent.type == QAccessible::Focus) {
+                // A window active again tells the control it keeps once more.
+                const QString sFocus = oEvent.objectName + ": " + oEvent.name;
+                if (lAfter.isEmpty() || lAfter.last() != sFocus)
+                    lAfter << sFocus;
+            } else if (oEvent.type == QAccessible::StateChanged && bInMenu && oEvent.changed.checked
+                       && lAfter.isEmpty()) {
+                sChangedBeforeClose = oEvent.name + (oEvent.state.checked ? ", checked" : ", not checked");
+            }
+        }
+        QCOMPARE(lHeard, heard);
+        // The choice's new state is told while it has the focus: a box
+        // unticked, an order checked.
+        const QString sChosen = heard.last().section(' ', 1).remove(", checked");
+        QCOMPARE(sChangedBeforeClose, sChosen + (menu == "srcBtn" ? ", not checked" : ", checked"));
+        QCOMPARE(lAfter, (QStringList{QStringLiteral("ksBusyFocus: ") + (language.isEmpty() ? "Veuillez patienter" : "Please wait"),
+                                      menu + ": " + button}));
+        QCOMPARE(QApplication::focusWidget(), pButton);
+        QVERIFY(!static_cast<QPushButton*>(pButton)->menu()->isVisible());
+    }
+
     void sortAndSourcesStartAtTheFirstPage()
     {
         QTest::mouseClick(child<QPushButton>("nextPage"), Qt::LeftButton);

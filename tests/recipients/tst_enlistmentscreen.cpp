@@ -166,10 +166,13 @@ private:
         else
             QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
         // The screen takes the controls away as it asks, and gives them back
-        // once it has taken the answer in; a notice it shows on the way is
-        // read before the handling of the answer returns. The caller's
-        // checks tell what came if the wait ran out.
-        (void)QTest::qWaitFor([this] { return edit()->isEnabled() && edit()->text().isEmpty(); }, kLookUpMs);
+        // once it has taken the answer in, the text used and gone or kept
+        // selected; a notice it shows on the way is read before the handling
+        // of the answer returns. The caller's checks tell what came if the
+        // wait ran out.
+        (void)QTest::qWaitFor(
+            [this] { return edit()->isEnabled() && (edit()->text().isEmpty() || edit()->hasSelectedText()); },
+            kLookUpMs);
         return sNotice;
     }
 
@@ -283,7 +286,65 @@ private slots:
         QCOMPARE(add(text), notice);
         QCOMPARE(owner()->m_lChildren.size(), added);
         QVERIFY(edit()->isEnabled());
-        QVERIFY(edit()->text().isEmpty());
+        // Used, the text goes; what brought nobody stays to be corrected.
+        QCOMPARE(edit()->text(), added ? QString() : text);
+        QCOMPARE(edit()->selectedText(), edit()->text());
+    }
+
+    // Return on an address that is refused, or on a text that names nobody:
+    // after the notice the field has the keys back with what was typed, all
+    // of it selected, as a reader hears it there; one key replaces it, the
+    // arrows correct it.
+    void refusedTextStaysSelected_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("invalid address, French")
+            << "" << "jean.dupont@exemple"
+            << QString::fromUtf8("Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées");
+        QTest::newRow("invalid address, English")
+            << "en" << "jean.dupont@exemple" << "These are not valid e-mail addresses and were not added";
+        QTest::newRow("nobody, French") << "" << "jean dupont" << QString::fromUtf8("Aucun contact ne correspond à ce tag");
+        QTest::newRow("nobody, English") << "en" << "jean dupont" << "No contact matches this tag";
+    }
+
+    void refusedTextStaysSelected()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        edit()->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
+        const QString sShown = add(text, true);
+        QVERIFY2(sShown.startsWith(notice), qPrintable(sShown));
+        QCOMPARE(owner()->m_lChildren.size(), 0);
+        QCOMPARE(QApplication::focusWidget(), edit());
+        QCOMPARE(edit()->text(), text);
+        QCOMPARE(edit()->selectedText(), text);
+        // The field as a reader last met it, and its selection now.
+        const QList<vorntest::AccessibleEvent> lFocus = oEvents.of(edit(), QAccessible::Focus);
+        QVERIFY(!lFocus.isEmpty());
+        QCOMPARE(lFocus.last().value, text);
+        QAccessibleTextInterface* pText = QAccessible::queryAccessibleInterface(edit())->textInterface();
+        QVERIFY(pText);
+        QCOMPARE(pText->selectionCount(), 1);
+        int nStart = -1;
+        int nEnd = -1;
+        pText->selection(0, &nStart, &nEnd);
+        QCOMPARE(nStart, 0);
+        QCOMPARE(nEnd, text.size());
+        // Corrected from the keys where it stands.
+        QTest::keyClick(edit(), Qt::Key_End);
+        if (text.contains('@'))
+            QTest::keyClicks(edit(), ".fr");
+        QCOMPARE(edit()->text(), text.contains('@') ? text + ".fr" : text);
+        edit()->clear();
     }
 
     void duplicatesAreRefused_data()
@@ -741,26 +802,114 @@ private slots:
     }
 
     // "Effacer" under the message, from the keys: Tab from the message, then
-    // Return. The message goes, the field has the keys, and Ctrl+Z there
-    // brings it back whole.
+    // Return or Space. A reader hears the button by what it erases; the
+    // message goes, the field has the keys straight away, the reader is told
+    // what went and how it comes back, and Ctrl+Z there brings it back whole.
+    void erasedMessageComesBackWithUndo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("French, Space") << "" << int(Qt::Key_Space) << "Effacer le message"
+                                       << QString::fromUtf8("Message effacé. Ctrl+Z dans le message le rétablit.");
+        QTest::newRow("French, Return") << "" << int(Qt::Key_Return) << "Effacer le message"
+                                        << QString::fromUtf8("Message effacé. Ctrl+Z dans le message le rétablit.");
+        QTest::newRow("English, Space") << "en" << int(Qt::Key_Space) << "Clear the message"
+                                        << "Message cleared. Ctrl+Z in the message brings it back.";
+    }
+
     void erasedMessageComesBackWithUndo()
     {
+        QFETCH(QString, language);
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        // The screen in that language.
+        cleanup();
+        init();
         QApplication::setActiveWindow(m_pScreen);
         QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
         auto* pNote = child<QPlainTextEdit>(m_pScreen, "mailNote");
         auto* pClear = child<QPushButton>(m_pScreen, "clearMailNote");
         pNote->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(pNote, "Bonjour, voici le rapport.");
+        vorntest::AccessibleEvents oEvents;
         QTest::keyClick(pNote, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), pClear);
-        QTest::keyClick(pClear, Qt::Key_Return);
+        const QList<vorntest::AccessibleEvent> lOnButton = oEvents.of(pClear, QAccessible::Focus);
+        QCOMPARE(lOnButton.size(), 1);
+        QCOMPARE(lOnButton.first().name, name);
+        oEvents.clear();
+        QTest::keyClick(pClear, Qt::Key(key));
         QCOMPARE(pNote->toPlainText(), QString());
+        QCOMPARE(oEvents.announcements(), QStringList{said});
+        // Straight back to the message, not through the button after the
+        // one that hides.
+        QStringList lFocused;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus)
+                lFocused << oEvent.objectName;
+        QCOMPARE(lFocused, QStringList{"mailNote"});
         QVERIFY(!pClear->isVisible());
         QCOMPARE(QApplication::focusWidget(), pNote);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(pNote->toPlainText(), QString("Bonjour, voici le rapport."));
         QVERIFY(pClear->isVisible());
         QCOMPARE(child<QLabel>(m_pScreen, "mailNoteLength")->text(), QString::number(1000 - 26));
+    }
+
+    // The directory closed from the keys with a contact ticked and not
+    // added: once "Fermer sans ajouter" answers its question, the focus goes
+    // straight to the directory button of the screen under it, through no
+    // control of the directory that goes.
+    void closedDirectoryGivesTheFocusStraightBack()
+    {
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        auto* pButton = child<QPushButton>(m_pScreen, "dirBtn");
+        pButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pButton, Qt::Key_Space);
+        VornDirectory* pDirectory = m_pScreen->findChild<VornDirectory*>();
+        QVERIFY(pDirectory);
+        QTRY_VERIFY_WITH_TIMEOUT(!pDirectory->isLoading() && pDirectory->directoryModel()->rowCount() > 0, kLookUpMs);
+        QVERIFY(QTest::qWaitForWindowActive(pDirectory));
+        auto* pList = child<QWidget>(pDirectory, "contactList");
+        QTRY_VERIFY(pList->isEnabled());
+        pList->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pList, Qt::Key_Space);
+        QCOMPARE(pDirectory->directoryModel()->countSelected(), 1);
+        QPointer<VornDirectory> pGone(pDirectory);
+
+        vorntest::AccessibleEvents oEvents;
+        QStringList lAfter;
+        {
+            // Tab to the yes button, which Return presses.
+            auto pWatch = whenShown<KSMessageBoxYN>([&oEvents](KSMessageBoxYN* a_pBox) {
+                if (!QTest::qWaitForWindowActive(a_pBox) || !a_pBox->focusWidget()) {
+                    a_pBox->done(QDialog::Rejected);
+                    return;
+                }
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Tab);
+                oEvents.clear();
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+            }, 20000);
+            QTest::keyClick(pList, Qt::Key_Escape);
+            QVERIFY(*pWatch);
+        }
+        QTRY_VERIFY(!pGone || !pGone->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), pButton);
+        // The question's own buttons aside, as it closes; a window active
+        // again (the offscreen platform activates it once more, late) tells
+        // the control it keeps once more.
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn"
+                && (lAfter.isEmpty() || lAfter.last() != oEvent.objectName))
+                lAfter << oEvent.objectName;
+        QVERIFY2(lAfter == QStringList{"dirBtn"}, qPrintable(lAfter.join(", ")));
     }
 
     void noteIsCutAtItsLimit()

@@ -21,6 +21,7 @@
 #include "widgets/ksmessagebox.h"
 #include "options/vornsaveprofile.h"
 #include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_deleteprofile.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_useridentity.h"
@@ -47,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -442,6 +444,148 @@ private slots:
                                              .value("document").toObject().value("declarations").toArray();
         QCOMPARE(oDeclarations.size(), 1);
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
+    }
+
+    // ENVOYER from the keyboard, as a reader follows it: the focus waits on
+    // the window's holder from the key to the success page, heard waiting
+    // for the recipients' keys while the screen says so and for the sending
+    // after, never handed to a screen without a name; it ends on QUITTER.
+    void readerFollowsTheSending_data()
+    {
+        QTest::addColumn<QString>("language");
+        // Whether the question before sending to nobody shows, answered
+        // from the keys (else its answer is given beforehand).
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<QString>("quit");
+        const QString sKeysFr = QString::fromUtf8("Récupération des clés de chiffrement des destinataires…");
+        QTest::newRow("French") << "" << false << sKeysFr << "Veuillez patienter" << "QUITTER";
+        QTest::newRow("French, asked") << "" << true << sKeysFr << "Veuillez patienter" << "QUITTER";
+        QTest::newRow("English") << "en" << false << QString::fromUtf8("Fetching the recipients' encryption keys…")
+                                 << "Please wait" << "QUIT";
+    }
+
+    void readerFollowsTheSending()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, asked);
+        QFETCH(QString, keys);
+        QFETCH(QString, wait);
+        QFETCH(QString, quit);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-subject", "Envoi", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        click(screen(), "validate");
+        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
+        QVERIFY(pRecipients);
+        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+
+        vorntest::AccessibleEvents oEvents;
+        auto* pSend = child<QPushButton>(pRecipients, "validateButton");
+        pSend->setFocus(Qt::TabFocusReason);
+        oEvents.clear();
+        // Nobody but the sender: the question is answered yes.
+        std::unique_ptr<vorntest::DialogWatch> pWatch;
+        if (asked)
+            pWatch = whenShown<KSMessageBoxYN>([](KSMessageBoxYN* a_pBox) {
+                if (!QTest::qWaitForWindowActive(a_pBox) || !a_pBox->focusWidget()) {
+                    a_pBox->done(QDialog::Rejected);
+                    return;
+                }
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(a_pBox->focusWidget(), Qt::Key_Return);
+            }, 20000);
+        else
+            KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
+        QTest::keyClick(pSend, Qt::Key_Space);
+        auto* pOutput = qobject_cast<VornTransferOutput*>(screen());
+        QVERIFY(pOutput);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(pOutput, "doneScreen")->isVisible(), 60000);
+
+        QStringList lFocused;
+        // What the holder is called while it has the focus.
+        QStringList lHolderNames;
+        // The question's own buttons aside: from it, the focus is back on
+        // the holder (said again, as it comes back).
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events()) {
+            const QString sFocus = (oEvent.state.disabled ? "disabled " : "") + oEvent.objectName + ": " + oEvent.name;
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn"
+                && (lFocused.isEmpty() || lFocused.last() != sFocus))
+                lFocused << sFocus;
+            else if (oEvent.type == QAccessible::NameChanged && oEvent.objectName == "ksBusyFocus"
+                     && lFocused.size() == 1)
+                lHolderNames << oEvent.name;
+        }
+        QCOMPARE(lFocused, (QStringList{"ksBusyFocus: " + keys, "quitButton: " + quit}));
+        // Once the keys are in, the holder no longer says it waits for them.
+        QCOMPARE(lHolderNames, QStringList{wait});
+        QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
+    }
+
+    // A profile saved from the recipients step by the keys: the dialog opens
+    // on its name field; Return saves, the focus waiting on the dialog's
+    // holder meanwhile (not handed to its help mark), then back on the
+    // window's button.
+    void profileSavedFromTheKeys()
+    {
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-subject", "Envoi", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        click(screen(), "validate");
+        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
+        QVERIFY(pRecipients);
+        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        auto* pButton = child<QPushButton>(pWindow, "saveProfile");
+        QVERIFY(pButton->isVisible());
+        pButton->setFocus(Qt::TabFocusReason);
+
+        vorntest::AccessibleEvents oEvents;
+        const auto heard = [&oEvents] {
+            QStringList lFocused;
+            for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+                if (oEvent.type == QAccessible::Focus)
+                    lFocused << oEvent.objectName;
+            oEvents.clear();
+            return lFocused;
+        };
+        const QString sName = QStringLiteral("Clavier");
+        QStringList lOpening;
+        {
+            auto pWatch = whenShown<VornSaveProfile>([&](VornSaveProfile* a_pDialog) {
+                if (!QTest::qWaitForWindowActive(a_pDialog) || !a_pDialog->focusWidget()) {
+                    a_pDialog->reject();
+                    return;
+                }
+                lOpening = heard();
+                QTest::keyClicks(a_pDialog->focusWidget(), sName);
+                QTest::keyClick(a_pDialog->focusWidget(), Qt::Key_Return);
+            });
+            QTest::keyClick(pButton, Qt::Key_Space);
+            QVERIFY(*pWatch);
+        }
+        QCOMPARE(lOpening, QStringList{"profileName"});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
+        QCOMPARE(heard(), (QStringList{"ksBusyFocus", "saveProfile"}));
+        const QJsonObject oProfiles = m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject();
+        QVERIFY(oProfiles.contains(sName));
+        QCOMPARE(VornServices_DeleteProfile::callService(m_pController.get(), sName,
+                                                         oProfiles.value(sName).toObject().value("id").toInt()),
+                 0);
+        quitByTheWindow();
     }
 
     // The boxes of the file step are the transfer's once clicked: back from

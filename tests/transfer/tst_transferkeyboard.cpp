@@ -9,6 +9,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
 
+#include "common/accessibleevents.h"
 #include "common/testsupport.h"
 #include "signin/dialogdriver.h"
 #include "transferfixture.h"
@@ -224,6 +225,66 @@ private slots:
             QCOMPARE(focusName(pWindow), focus);
         for (auto it = mPresses.cbegin(); it != mPresses.cend(); ++it)
             QVERIFY2(it.value()->count() == (pressed.contains(it.key()) ? 1 : 0), qPrintable(it.key()));
+    }
+
+    // A reader hears the control that ends up with the focus, once, and none
+    // on the way: the name as the file step first shows, the list of the
+    // contents as their screen opens, and the button that opened it when
+    // RETOUR or Escape closes it.
+    void focusGoesStraightToItsControl()
+    {
+        VornTransferController oController({path("rapport.pdf")});
+        oController.m_sTitle = QStringLiteral("rapport");
+        oController.launch();
+        QWidget* pWindow = oController.m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        vorntest::AccessibleEvents oEvents;
+        // Each control that took the focus since the last look.
+        const auto heard = [&oEvents] {
+            QStringList lFocused;
+            for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+                if (oEvent.type == QAccessible::Focus)
+                    lFocused << oEvent.objectName;
+            oEvents.clear();
+            return lFocused;
+        };
+        // The button of that name on the page shown pressed with a_eKey.
+        const auto press = [&](const char* a_sButton, Qt::Key a_eKey) {
+            QWidget* pButton = nullptr;
+            for (QWidget* pCandidate : pWindow->findChildren<QWidget*>(a_sButton))
+                if (pCandidate->isVisible())
+                    pButton = pCandidate;
+            if (!pButton)
+                return false;
+            pButton->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            oEvents.clear();
+            QTest::keyClick(pButton, a_eKey);
+            QCoreApplication::processEvents();
+            return true;
+        };
+
+        // The file step, as the presentation's button opens it.
+        oController.closeTransferRes();
+        QCoreApplication::processEvents();
+        const QStringList lFirst = heard();
+        QVERIFY2(lFirst == QStringList{"contentName"}, qPrintable(lFirst.join(", ")));
+
+        for (const QString& sLeave : {"RETOUR", "Escape"}) {
+            QVERIFY(press("transfertDetail", Qt::Key_Space));
+            QVERIFY(pWindow->findChild<VornTransferDetails*>());
+            const QStringList lOpened = heard();
+            QVERIFY2(lOpened == QStringList{"transferTreeView"}, qPrintable(lOpened.join(", ")));
+            if (sLeave == "Escape") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            } else {
+                QVERIFY(press("cancelBtn", Qt::Key_Space));
+            }
+            const QStringList lBack = heard();
+            QVERIFY2(lBack == QStringList{"transfertDetail"}, qPrintable(sLeave + ": " + lBack.join(", ")));
+        }
     }
 
     // Leaving the contents screen, with Escape or its button, the keys go on
