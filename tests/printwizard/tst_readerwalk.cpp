@@ -18,6 +18,7 @@
 #include "wizardfixture.h"
 #include "common/accessibleevents.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextDocumentFragment>
