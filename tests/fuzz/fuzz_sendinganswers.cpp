@@ -1,6 +1,7 @@
 // The answers of a sending: the reservation of a document or a transfer, a
 // chunk's upload and the declaration of a document or a transfer. The first
-// byte chooses the answer; the rest is its text, read as after the transport.
+// byte chooses the answer; the rest is its text, read as after the transport
+// (a chunk's refusal through the signature check of the seeds' key).
 #include "app/vorncontroller.h"
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/vornprinterfileuploader.h"
@@ -8,6 +9,8 @@
 #include "webservice/vornservices_reservetransfertid.h"
 #include "webservice/vornservices_updatedocument.h"
 #include "webservice/vornservices_updatetransfert.h"
+
+#include "servicekey.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
         break;
     case 2: {
         QString sError;
-        VornPrinterFileUploader::chunkAccepted(sAnswer, sError);
+        VornPrinterFileUploader::chunkAccepted(sAnswer, fuzzServiceKey(), sError);
         break;
     }
     case 3: {

@@ -4,36 +4,12 @@
 #include "webservice/ksrequestsignature.h"
 #include "webservice/vornservices_base.h"
 
-#include <QFile>
-
-#include <cryptopp/base64.h>
-#include <cryptopp/queue.h>
-#include <cryptopp/rsa.h>
+#include "servicekey.h"
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace kestrane;
-
-namespace {
-
-// The public half of the key that signed the seeds (make_seeds.py).
-const CryptoPP::RSAFunction& serviceKey()
-{
-    static const CryptoPP::RSAFunction s_oKey = [] {
-        QFile oFile(QStringLiteral(VORN_FUZZ_SERVICE_KEY));
-        oFile.open(QIODevice::ReadOnly);
-        const QByteArray oDer = QByteArray::fromBase64(oFile.readAll().trimmed());
-        CryptoPP::ByteQueue oQueue;
-        oQueue.Put(reinterpret_cast<const CryptoPP::byte*>(oDer.constData()), oDer.size());
-        CryptoPP::RSAFunction oKey;
-        oKey.BERDecode(oQueue);
-        return oKey;
-    }();
-    return s_oKey;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
@@ -41,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
     rapidjson::Document oAnswer;
     if (!KSJsonAnswer::parse(sRaw, oAnswer))
         return 0;
-    KSRequestSignature::checkAnswer(oAnswer, sRaw, serviceKey());
+    KSRequestSignature::checkAnswer(oAnswer, sRaw, fuzzServiceKey());
     if (!oAnswer.IsObject())
         return 0;
     const int nStatus = KSJsonAnswer::integer(oAnswer, "status", -1);
