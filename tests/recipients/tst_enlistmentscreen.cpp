@@ -849,11 +849,7 @@ private slots:
         QCOMPARE(oEvents.announcements(), QStringList{said});
         // Straight back to the message, not through the button after the
         // one that hides.
-        QStringList lFocused;
-        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
-            if (oEvent.type == QAccessible::Focus)
-                lFocused << oEvent.objectName;
-        QCOMPARE(lFocused, QStringList{"mailNote"});
+        QCOMPARE(oEvents.focusedSinceLastLook(), QStringList{"mailNote"});
         QVERIFY(!pClear->isVisible());
         QCOMPARE(QApplication::focusWidget(), pNote);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);

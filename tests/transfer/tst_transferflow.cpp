@@ -554,14 +554,6 @@ private slots:
         pButton->setFocus(Qt::TabFocusReason);
 
         vorntest::AccessibleEvents oEvents;
-        const auto heard = [&oEvents] {
-            QStringList lFocused;
-            for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
-                if (oEvent.type == QAccessible::Focus)
-                    lFocused << oEvent.objectName;
-            oEvents.clear();
-            return lFocused;
-        };
         const QString sName = QStringLiteral("Clavier");
         QStringList lOpening;
         {
@@ -570,7 +562,7 @@ private slots:
                     a_pDialog->reject();
                     return;
                 }
-                lOpening = heard();
+                lOpening = oEvents.focusedSinceLastLook();
                 QTest::keyClicks(a_pDialog->focusWidget(), sName);
                 QTest::keyClick(a_pDialog->focusWidget(), Qt::Key_Return);
             });
@@ -579,7 +571,7 @@ private slots:
         }
         QCOMPARE(lOpening, QStringList{"profileName"});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
-        QCOMPARE(heard(), (QStringList{"ksBusyFocus", "saveProfile"}));
+        QCOMPARE(oEvents.focusedSinceLastLook(), (QStringList{"ksBusyFocus", "saveProfile"}));
         const QJsonObject oProfiles = m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject();
         QVERIFY(oProfiles.contains(sName));
         QCOMPARE(VornServices_DeleteProfile::callService(m_pController.get(), sName,
