@@ -199,6 +199,25 @@ private:
         QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }));
     }
 
+    // The transfer of DIR started and signed in, its file step passed: the
+    // recipients step, once it takes input, in the window made active for
+    // the keys.
+    void toTheRecipientsFromTheKeys()
+    {
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-subject", "Envoi", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        click(screen(), "validate");
+        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
+        QVERIFY(pRecipients);
+        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -476,18 +495,10 @@ private slots:
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
-        setLimits(30, kHeadroom);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
-        startProgram({"-subject", "Envoi", "--", at("DIR")});
-        signIn();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
-        click(screen(), "validate");
-        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
-        QVERIFY(pRecipients);
-        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
-        QWidget* pWindow = m_pController->m_pWindow;
-        QApplication::setActiveWindow(pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        toTheRecipientsFromTheKeys();
+        if (QTest::currentTestFailed())
+            return;
+        QWidget* pRecipients = screen();
 
         vorntest::AccessibleEvents oEvents;
         auto* pSend = child<QPushButton>(pRecipients, "validateButton");
@@ -537,18 +548,10 @@ private slots:
     // window's button.
     void profileSavedFromTheKeys()
     {
-        setLimits(30, kHeadroom);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
-        startProgram({"-subject", "Envoi", "--", at("DIR")});
-        signIn();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
-        click(screen(), "validate");
-        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
-        QVERIFY(pRecipients);
-        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
+        toTheRecipientsFromTheKeys();
+        if (QTest::currentTestFailed())
+            return;
         QWidget* pWindow = m_pController->m_pWindow;
-        QApplication::setActiveWindow(pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(pWindow));
         auto* pButton = child<QPushButton>(pWindow, "saveProfile");
         QVERIFY(pButton->isVisible());
         pButton->setFocus(Qt::TabFocusReason);
