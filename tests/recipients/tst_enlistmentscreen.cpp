@@ -1037,15 +1037,11 @@ private slots:
 
         // The sender alone: nothing to lose, nothing asked (a queued answer
         // would be left over).
-        bool bAsked = false;
-        auto pWatch = whenShown<KSMessageBoxYN>([&bAsked](KSMessageBoxYN* a_pBox) {
-            bAsked = true;
-            a_pBox->done(QDialog::Rejected);
-        }, 500);
+        auto pWatch = vorntest::refuseWhenShown<KSMessageBoxYN>(500);
         QTest::mouseClick(pRemoveAll, Qt::LeftButton);
         // A question is asked within the click, whose handling is over here.
         QVERIFY(!vorntest::visibleTopLevel<KSMessageBoxYN>());
-        QVERIFY(!bAsked);
+        QVERIFY(!*pWatch);
         QCOMPARE(rowCount(), 1);
     }
 
