@@ -16,6 +16,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
 
+#include "common/confinedchild.h"
 #include "common/testsupport.h"
 
 #include <QApplication>
@@ -40,17 +41,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <pwd.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
@@ -264,40 +262,21 @@ int childScenario(const QString& a_sName, const QString& a_sArgument);
 // them refuses it. False when the kernel takes no such filter here.
 bool filterClaim(bool a_bEndAtLink)
 {
-#if defined(__x86_64__)
-    const __u32 nArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    const __u32 nArchitecture = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
+    if (a_bEndAtLink)
+        return vorntest::filterSystemCalls({
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        });
     // openat's flags, its third argument, whose low half comes first.
     const __u32 nFlags = offsetof(struct seccomp_data, args) + 2 * sizeof(__u64);
-    struct sock_filter aEndAtLink[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    struct sock_filter aNoUnnamedFiles[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+    return vorntest::filterSystemCalls({
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nFlags),
         BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __u32(O_TMPFILE & ~O_DIRECTORY), 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    struct sock_fprog oProgram = {static_cast<unsigned short>(std::size(aNoUnnamedFiles)), aNoUnnamedFiles};
-    if (a_bEndAtLink)
-        oProgram = {static_cast<unsigned short>(std::size(aEndAtLink)), aEndAtLink};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &oProgram) == 0;
+    });
 }
 
 // What the test program does when it is started with "--claim-under-filter
@@ -408,16 +387,6 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
 // unmapped.
 constexpr uid_t kSandboxUser = 54321;
 
-// Writes a_oText into the file a_pPath that is there already (one of /proc).
-bool writeInto(const char* a_pPath, const QByteArray& a_oText)
-{
-    const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
-    const bool bWritten = nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
-    if (nFile >= 0)
-        ::close(nFile);
-    return bWritten;
-}
-
 // One scenario in a sandbox that maps its user alone (as bwrap
 // --unshare-user, or unshare -U as a user, makes one): a process of
 // kSandboxUser in a user namespace of its own that maps that id alone, where
@@ -428,14 +397,9 @@ bool writeInto(const char* a_pPath, const QByteArray& a_oText)
 [[noreturn]] void runInSandbox(int a_nArgc, char** a_pArgv, const QByteArray& a_oName,
                                const QByteArray& a_oArgument, const QByteArray& a_oHome)
 {
-    const QByteArray oMap = QByteArray::number(kSandboxUser) + ' ' + QByteArray::number(kSandboxUser) + " 1\n";
-    // A process that changed its ids may not write its own maps until it
-    // says it may be dumped again.
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kSandboxUser, kSandboxUser, kSandboxUser) != 0
-        || ::setresuid(kSandboxUser, kSandboxUser, kSandboxUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0)
+    if (!vorntest::becomeAccount(kSandboxUser))
         ::_exit(120);
-    if (::unshare(CLONE_NEWUSER) != 0 || !writeInto("/proc/self/uid_map", oMap)
-        || !writeInto("/proc/self/setgroups", "deny") || !writeInto("/proc/self/gid_map", oMap))
+    if (!vorntest::mapOwnIdAlone(kSandboxUser))
         ::_exit(123);
     ::setenv("HOME", a_oHome.constData(), 1);
     ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
