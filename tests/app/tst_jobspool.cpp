@@ -96,6 +96,21 @@ QByteArray ownLock()
     return lockBytes(QCoreApplication::applicationPid());
 }
 
+// What a start of the program on a spool folder ends with, and the notices
+// it showed (answered as a user would).
+struct LaunchSeen
+{
+    int code = -1;
+    QStringList shown;
+};
+
+LaunchSeen launchReadingNotices(const QString& a_sSpool)
+{
+    NoticeReader oUser;
+    const int nExit = VornPrintJobLaunch::run(a_sSpool);
+    return {nExit, oUser.m_lShown};
+}
+
 // A process that waits until it is stopped, of the account a_nUid: another
 // account's when it is not the user's (the superuser's child drops to it
 // before it says it is ready).
@@ -351,6 +366,22 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
     return receiveAll(a_nFd, a_rText.data(), nSize);
 }
 
+// Runs the scenario a_oName with its argument in this process, a child of
+// the launcher's whose ids are set, with a_oHome as its home and an
+// application object of its own; its exit code.
+int runScenarioAtHome(int a_nArgc, char** a_pArgv, const QByteArray& a_oName, const QByteArray& a_oArgument,
+                      const QByteArray& a_oHome)
+{
+    ::setenv("HOME", a_oHome.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
+    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
+    QApplication oApplication(a_nArgc, a_pArgv);
+    vorntest::setProgramIdentity();
+    return childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
+}
+
 // One scenario in a process of the other user's, with a home of that user's.
 [[noreturn]] void runAsOtherUser(int a_nArgc, char** a_pArgv, const QByteArray& a_oName,
                                  const QByteArray& a_oArgument, const QByteArray& a_oHome)
@@ -364,18 +395,7 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
     if (::setgroups(0, nullptr) != 0 || ::setresgid(nOther, nOther, 0) != 0 || ::setresuid(nOther, nOther, 0) != 0
         || ::prctl(PR_SET_DUMPABLE, 1) != 0)
         ::_exit(120);
-    ::setenv("HOME", a_oHome.constData(), 1);
-    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
-    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
-    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
-    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
-    int nCode = 121;
-    {
-        QApplication oApplication(a_nArgc, a_pArgv);
-        vorntest::setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        nCode = childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
-    }
+    const int nCode = runScenarioAtHome(a_nArgc, a_pArgv, a_oName, a_oArgument, a_oHome);
     if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
         ::_exit(122);
     // Ends as a program does, the leak check included.
@@ -401,18 +421,7 @@ constexpr uid_t kSandboxUser = 54321;
         ::_exit(120);
     if (!vorntest::mapOwnIdAlone(kSandboxUser))
         ::_exit(123);
-    ::setenv("HOME", a_oHome.constData(), 1);
-    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
-    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
-    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
-    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
-    int nCode = 121;
-    {
-        QApplication oApplication(a_nArgc, a_pArgv);
-        vorntest::setProgramIdentity();
-        nCode = childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
-    }
-    ::_exit(nCode);
+    ::_exit(runScenarioAtHome(a_nArgc, a_pArgv, a_oName, a_oArgument, a_oHome));
 }
 
 // The launcher's loop: a scenario asked (its name, argument and home), the
@@ -683,13 +692,7 @@ private slots:
         QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), "kept"), "closed\n"));
         const QStringList lBefore = snapshot(oSpool.path());
 
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         QCOMPARE(nExit, 0);
         QCOMPARE(lShown.size(), 1);
         QCOMPARE(lShown.first(), VornPrintJobLaunch::heldJobText("Rapport annuel", oHolder.pid()));
@@ -762,13 +765,7 @@ private slots:
         }
         const QStringList lLocks = snapshot(sWorking);
 
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         // The other job's close asked the application to quit, outside any
         // event loop: a loop of its own takes that request, which would end
         // every later dialog at once.
@@ -839,13 +836,7 @@ private slots:
         const QStringList lBefore = snapshot(oSpool.path());
 
         QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString());
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         QCOMPARE(nExit, 1);
         const qint64 nOwner = kind == "theirs" ? qint64(kOtherUser) : -1;
         QCOMPARE(lShown, QStringList{VornPrintJobLaunch::unreadableDeclarationText("Rapport", sRecord, found, nOwner)});
@@ -1029,13 +1020,7 @@ private slots:
                                                                     VornJobLock::Unreadable::Empty);
         }
         lExpected << VornPrintJobLaunch::moreUnclaimableJobsText(7, oSpool.path());
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         QCOMPARE(nExit, 1);
         QCOMPARE(lShown, QStringList{lExpected.join("\n\n")});
     }
@@ -1255,13 +1240,7 @@ private slots:
             QVERIFY(QDir().mkdir(sWorking) && QFile::setPermissions(sWorking, QFile::ReadOwner | QFile::ExeOwner));
         const QStringList oBefore = filesOf(oSpool.path());
 
-        QStringList oShown;
-        int nExit = -1;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            oShown = oUser.m_lShown;
-        }
+        const auto [nExit, oShown] = launchReadingNotices(oSpool.path());
         QFile::setPermissions(sWorking, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(nExit, 1);
@@ -1360,13 +1339,7 @@ private slots:
         QCOMPARE(snapshot(oRoot.path()), lRoot);
         QCOMPARE(snapshot(oMine.path()), lMine);
 
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(sSpool);
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(sSpool);
         QCOMPARE(nExit, 1);
         const QString sNotice = VornPrintJobLaunch::unusableFolderText(sFolder, fault);
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
@@ -1499,13 +1472,7 @@ private slots:
         QCOMPARE(VornStartup::claimPrintJob(sSpool), QString());
         QCOMPARE(filesOf(sSpool + "/working"), QStringList());
 
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(sSpool);
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(sSpool);
         QCOMPARE(nExit, 1);
         QCOMPARE(lShown, QStringList{VornPrintJobLaunch::otherAccountsFileText(sSpool + "/job." + theirs,
                                                                                VornSafeFolder::accountName(kOtherUser))});
@@ -1702,13 +1669,7 @@ private slots:
         oStop.setSingleShot(true);
         connect(&oStop, &QTimer::timeout, qApp, &QCoreApplication::quit);
         oStop.start(20000);
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         oStop.stop();
         QCOMPARE(lShown, QStringList{VornPrintJobLaunch::missingDocumentText("Titre", oSpool.filePath("job.ps"))});
         QCOMPARE(nExit, 1);
@@ -1735,13 +1696,7 @@ int refusedFolder(VornSafeFolder::Fault a_eFault, const QString& a_sSpool)
         qWarning("refused %s (%d)", qPrintable(sUnusable), int(eFault));
         return 3;
     }
-    int nExit = -1;
-    QStringList lShown;
-    {
-        NoticeReader oUser;
-        nExit = VornPrintJobLaunch::run(a_sSpool);
-        lShown = oUser.m_lShown;
-    }
+    const auto [nExit, lShown] = launchReadingNotices(a_sSpool);
     if (nExit != 1)
         return 4;
     if (!lShown.contains(VornPrintJobLaunch::unusableFolderText(a_sSpool, a_eFault))) {
@@ -1787,7 +1742,10 @@ int jobNotRemoved(const QString& a_sSpool)
     return 0;
 }
 
-int jobOwners(const QString& a_sSpool)
+// Root's job and the user's are claimed. With a_bThirdAccount, a third
+// account's is not, and is listed with its owner; without, nothing is named
+// as another account's (in a sandbox that maps the user alone).
+int jobOwners(const QString& a_sSpool, bool a_bThirdAccount)
 {
     VornSpoolFolder oSpool(a_sSpool);
     const QStringList lClaims{VornStartup::claimPrintJob(oSpool), VornStartup::claimPrintJob(oSpool),
@@ -1797,6 +1755,13 @@ int jobOwners(const QString& a_sSpool)
         return 2;
     }
     const QList<VornStartup::UnclaimableJob> lRefused = VornStartup::unclaimablePrintJobs(oSpool);
+    if (!a_bThirdAccount) {
+        if (!lRefused.isEmpty()) {
+            qWarning("refused: %s of %lld", qPrintable(lRefused.first().file), lRefused.first().owner);
+            return 3;
+        }
+        return 0;
+    }
     if (lRefused.size() != 1 || lRefused.first().info != QLatin1String("c-third.info")
         || lRefused.first().file != QLatin1String("c-third.info") || lRefused.first().owner != qint64(kOtherUser - 1)) {
         qWarning("refused: %d", int(lRefused.size()));
@@ -1805,35 +1770,16 @@ int jobOwners(const QString& a_sSpool)
     return 0;
 }
 
-// In a sandbox that maps the user alone: root's job and the user's are
-// claimed, and nothing is named as another account's.
-int sandboxJobOwners(const QString& a_sSpool)
-{
-    VornSpoolFolder oSpool(a_sSpool);
-    const QStringList lClaims{VornStartup::claimPrintJob(oSpool), VornStartup::claimPrintJob(oSpool),
-                              VornStartup::claimPrintJob(oSpool)};
-    if (lClaims != QStringList{"a-root", "b-user", QString()}) {
-        qWarning("claimed: %s", qPrintable(lClaims.join(',')));
-        return 2;
-    }
-    const QList<VornStartup::UnclaimableJob> lRefused = VornStartup::unclaimablePrintJobs(oSpool);
-    if (!lRefused.isEmpty()) {
-        qWarning("refused: %s of %lld", qPrintable(lRefused.first().file), lRefused.first().owner);
-        return 3;
-    }
-    return 0;
-}
-
 int childScenario(const QString& a_sName, const QString& a_sArgument)
 {
     if (a_sName == QLatin1String("sandbox:owners"))
-        return sandboxJobOwners(a_sArgument);
+        return jobOwners(a_sArgument, false);
     if (a_sName.startsWith(QLatin1String("refused:")))
         return refusedFolder(VornSafeFolder::Fault(a_sName.section(':', 1).toInt()), a_sArgument);
     if (a_sName == QLatin1String("notRemoved"))
         return jobNotRemoved(a_sArgument);
     if (a_sName == QLatin1String("owners"))
-        return jobOwners(a_sArgument);
+        return jobOwners(a_sArgument, true);
     return 99;
 }
 
