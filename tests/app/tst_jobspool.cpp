@@ -744,25 +744,12 @@ private slots:
             QVERIFY(QFile::remove(oSpool.filePath("next.ps")));
         }
         const QString sLock = VornStartup::lockPathOf(oSpool.path(), "job");
-        const QByteArray oLock = QFile::encodeName(sLock);
         const QByteArray oDead = lockBytes(endedPid());
-        if (kind == "empty") {
-            QVERIFY(vorntest::writeFile(sLock, QByteArray()));
-        } else if (kind == "short") {
-            QVERIFY(vorntest::writeFile(sLock, oDead.left(5)));
-        } else if (kind == "long") {
-            QVERIFY(vorntest::writeFile(sLock, oDead + "pid"));
-        } else if (kind == "fifo") {
-            QCOMPARE(::mkfifo(oLock.constData(), 0600), 0);
-        } else if (kind == "folder") {
-            QCOMPARE(::mkdir(oLock.constData(), 0700), 0);
-        } else if (kind == "link") {
-            QVERIFY(vorntest::writeFile(oElsewhere.filePath("job.lock"), oDead));
-            QVERIFY(QFile::link(oElsewhere.filePath("job.lock"), sLock));
-        } else {
-            QVERIFY(vorntest::writeFile(sLock, oDead));
-            QCOMPARE(::chown(oLock.constData(), kOtherUser, kOtherUser), 0);
-        }
+        const QByteArray oBytes = kind == "empty"   ? QByteArray()
+                                  : kind == "short" ? oDead.left(5)
+                                  : kind == "long"  ? oDead + "pid"
+                                                    : oDead;
+        QVERIFY(vorntest::plantInPlaceOfAFile(sLock, kind, oBytes, oElsewhere.path()));
         const QStringList lLocks = snapshot(sWorking);
 
         const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
@@ -818,21 +805,11 @@ private slots:
         QCOMPARE(::mkdir(QFile::encodeName(sWorking).constData(), 0700), 0);
         makeJob(oSpool.path(), "job", "Rapport");
         const QString sRecord = sWorking + "/job.declaring";
-        const QByteArray oRecord = QFile::encodeName(sRecord);
         const QByteArray oWritten = "0123456789abcdef0123456789abcdef\nQUJDRA==\nsender@vornfiles.test\n";
-        if (kind == "fifo") {
-            QCOMPARE(::mkfifo(oRecord.constData(), 0600), 0);
-        } else if (kind == "link") {
-            QVERIFY(vorntest::writeFile(oElsewhere.filePath("job.declaring"), oWritten));
-            QVERIFY(QFile::link(oElsewhere.filePath("job.declaring"), sRecord));
-        } else if (kind == "long") {
-            QVERIFY(vorntest::writeFile(sRecord, oWritten + QByteArray(5000, '\n')));
-        } else if (kind == "malformed") {
-            QVERIFY(vorntest::writeFile(sRecord, "envoi en cours\n"));
-        } else {
-            QVERIFY(vorntest::writeFile(sRecord, oWritten));
-            QCOMPARE(::chown(oRecord.constData(), kOtherUser, kOtherUser), 0);
-        }
+        const QByteArray oBytes = kind == "long"        ? oWritten + QByteArray(5000, '\n')
+                                  : kind == "malformed" ? QByteArray("envoi en cours\n")
+                                                        : oWritten;
+        QVERIFY(vorntest::plantInPlaceOfAFile(sRecord, kind, oBytes, oElsewhere.path()));
         const QStringList lBefore = snapshot(oSpool.path());
 
         QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString());

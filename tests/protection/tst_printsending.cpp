@@ -987,15 +987,9 @@ private slots:
         vorntest::PrintJob oJob("job1", kPostScript);
         QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
         const QString sRecord = oJob.folder.filePath("working/job1.declaring");
-        const QByteArray oRecord = QFile::encodeName(sRecord);
-        if (kind == "fifo") {
-            QCOMPARE(::mkfifo(oRecord.constData(), 0600), 0);
-        } else {
-            QVERIFY(vorntest::writeFile(sRecord, kind == "malformed" ? QByteArray("envoi en cours\n")
-                                                                      : QByteArray("0123456789abcdef\nQUJDRA==\n")));
-            if (kind == "theirs")
-                QCOMPARE(::chown(oRecord.constData(), vorntest::kOtherUser, vorntest::kOtherUser), 0);
-        }
+        QVERIFY(vorntest::plantInPlaceOfAFile(sRecord, kind,
+                                              kind == "malformed" ? QByteArray("envoi en cours\n")
+                                                                  : QByteArray("0123456789abcdef\nQUJDRA==\n")));
         const int nReservations = requestsTo("/printer/reservedocument");
         const int nChecks = requestsTo("/printer/documentsecurity");
         auto pController = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);

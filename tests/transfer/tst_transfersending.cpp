@@ -960,19 +960,13 @@ private slots:
         const QByteArray oPath = QFile::encodeName(sRecord);
         QTemporaryDir oElsewhere;
         const QByteArray oWritten = "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + kSender.toUtf8() + '\n';
-        if (kind == "fifo") {
-            QCOMPARE(::mkfifo(oPath.constData(), 0600), 0);
-        } else if (kind == "link") {
-            QVERIFY(vorntest::writeFile(oElsewhere.filePath("record"), oWritten));
-            QVERIFY(QFile::link(oElsewhere.filePath("record"), sRecord));
-        } else {
-            QVERIFY(vorntest::writeFile(sRecord, kind == "long" ? oWritten + QByteArray(5000, '\n')
-                                                 : kind == "malformed" ? QByteArray("envoi en cours\n")
-                                                                       : oWritten));
+        QVERIFY(vorntest::plantInPlaceOfAFile(sRecord, kind,
+                                              kind == "long"        ? oWritten + QByteArray(5000, '\n')
+                                              : kind == "malformed" ? QByteArray("envoi en cours\n")
+                                                                    : oWritten,
+                                              oElsewhere.path()));
+        if (kind != "fifo" && kind != "link")
             QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
-            if (kind == "theirs")
-                QCOMPARE(::chown(oPath.constData(), vorntest::kOtherUser, vorntest::kOtherUser), 0);
-        }
         const auto oGone = qScopeGuard([&] { ::unlink(oPath.constData()); });
         struct stat oBefore;
         QCOMPARE(::lstat(oPath.constData(), &oBefore), 0);
