@@ -200,9 +200,8 @@ private:
     }
 
     // The transfer of DIR started and signed in, its file step passed: the
-    // recipients step, once it takes input, in the window made active for
-    // the keys.
-    void toTheRecipientsFromTheKeys()
+    // recipients step, once it takes input.
+    void toTheRecipients()
     {
         setLimits(30, kHeadroom);
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
@@ -210,9 +209,17 @@ private:
         signIn();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
         click(screen(), "validate");
-        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
-        QVERIFY(pRecipients);
-        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(screen()));
+        // The screen takes input once it knows the account's directories.
+        QTRY_VERIFY(child<QWidget>(screen(), "screenContainer")->isEnabled());
+    }
+
+    // The same, in the window made active for the keys.
+    void toTheRecipientsFromTheKeys()
+    {
+        toTheRecipients();
+        if (QTest::currentTestFailed())
+            return;
         QWidget* pWindow = m_pController->m_pWindow;
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
@@ -429,15 +436,9 @@ private slots:
     // and ends on its success page, whose button quits.
     void fromTheRecipientsToTheSuccessPage()
     {
-        setLimits(30, kHeadroom);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
-        startProgram({"-subject", "Envoi", "--", at("DIR")});
-        signIn();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
-        click(screen(), "validate");
-        QVERIFY(qobject_cast<VornTransferEnlistment*>(screen()));
-        // The screen takes input once it knows the account's directories.
-        QTRY_VERIFY(child<QWidget>(screen(), "screenContainer")->isEnabled());
+        toTheRecipients();
+        if (QTest::currentTestFailed())
+            return;
         // With no recipient but the sender, the screen asks before going on.
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         click(screen(), "validateButton");
