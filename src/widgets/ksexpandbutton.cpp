@@ -1,5 +1,7 @@
 #include "ksexpandbutton.h"
 
+#include "ksbuttonaccessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QActionEvent>
@@ -9,23 +11,16 @@ namespace kestrane {
 
 namespace {
 
-class ExpandButtonObject : public QAccessibleWidget
+class ExpandButtonObject : public KSButtonAccessible<>
 {
 public:
-    explicit ExpandButtonObject(KSExpandButton* a_pButton) : QAccessibleWidget(a_pButton, QAccessible::Button) {}
+    explicit ExpandButtonObject(KSExpandButton* a_pButton) : KSButtonAccessible(a_pButton, QAccessible::Button) {}
 
     // The menu is given before the button shows, so that a reader meets it
     // as a menu button from the start.
     QAccessible::Role role() const override
     {
         return button()->menu() ? QAccessible::ButtonMenu : QAccessible::Button;
-    }
-
-    QString text(QAccessible::Text a_eText) const override
-    {
-        if (a_eText == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return button()->text().remove(QLatin1Char('&'));
-        return QAccessibleWidget::text(a_eText);
     }
 
     QAccessible::State state() const override

@@ -1,6 +1,7 @@
 #include "kspagetabs.h"
 
 #include "ksaccessibility.h"
+#include "ksbuttonaccessible.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -16,17 +17,10 @@ const char* const kPageTabList = "ksPageTabList";
 // QPushButton[ksSelected="true"].
 const char* const kSelected = "ksSelected";
 
-class PageTabObject : public QAccessibleWidget
+class PageTabObject : public KSButtonAccessible<>
 {
 public:
-    explicit PageTabObject(QAbstractButton* a_pButton) : QAccessibleWidget(a_pButton, QAccessible::PageTab) {}
-
-    QString text(QAccessible::Text a_eText) const override
-    {
-        if (a_eText == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return button()->text().remove(QLatin1Char('&'));
-        return QAccessibleWidget::text(a_eText);
-    }
+    explicit PageTabObject(QAbstractButton* a_pButton) : KSButtonAccessible(a_pButton, QAccessible::PageTab) {}
 
     QAccessible::State state() const override
     {

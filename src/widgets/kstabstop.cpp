@@ -1,6 +1,7 @@
 #include "kstabstop.h"
 
 #include "widgets/ksaccessibility.h"
+#include "widgets/ksbuttonaccessible.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kstoggleaccessible.h"
 #include "widgets/vornclickablelabel.h"
@@ -145,17 +146,10 @@ const char* const kGridCell = "ksGridCell";
 // A cell of a grid for a screen reader: one choice of several, as a radio
 // button is. Its toggle and press choose it, as Space does; choosing the
 // chosen cell again leaves it chosen.
-class GridCellObject : public KSToggleAccessible
+class GridCellObject : public KSButtonAccessible<KSToggleAccessible>
 {
 public:
-    explicit GridCellObject(QAbstractButton* a_pCell) : KSToggleAccessible(a_pCell, QAccessible::RadioButton) {}
-
-    QString text(QAccessible::Text a_eText) const override
-    {
-        if (a_eText == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return cell()->text().remove(QLatin1Char('&'));
-        return QAccessibleWidget::text(a_eText);
-    }
+    explicit GridCellObject(QAbstractButton* a_pCell) : KSButtonAccessible(a_pCell, QAccessible::RadioButton) {}
 
     QAccessible::State state() const override
     {

@@ -16,6 +16,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
 
+#include "common/confinedchild.h"
 #include "common/testsupport.h"
 
 #include <QApplication>
@@ -40,17 +41,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <pwd.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
@@ -96,6 +94,21 @@ QByteArray lockBytes(qint64 a_nPid)
 QByteArray ownLock()
 {
     return lockBytes(QCoreApplication::applicationPid());
+}
+
+// What a start of the program on a spool folder ends with, and the notices
+// it showed (answered as a user would).
+struct LaunchSeen
+{
+    int code = -1;
+    QStringList shown;
+};
+
+LaunchSeen launchReadingNotices(const QString& a_sSpool)
+{
+    NoticeReader oUser;
+    const int nExit = VornPrintJobLaunch::run(a_sSpool);
+    return {nExit, oUser.m_lShown};
 }
 
 // A process that waits until it is stopped, of the account a_nUid: another
@@ -264,40 +277,21 @@ int childScenario(const QString& a_sName, const QString& a_sArgument);
 // them refuses it. False when the kernel takes no such filter here.
 bool filterClaim(bool a_bEndAtLink)
 {
-#if defined(__x86_64__)
-    const __u32 nArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    const __u32 nArchitecture = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
+    if (a_bEndAtLink)
+        return vorntest::filterSystemCalls({
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        });
     // openat's flags, its third argument, whose low half comes first.
     const __u32 nFlags = offsetof(struct seccomp_data, args) + 2 * sizeof(__u64);
-    struct sock_filter aEndAtLink[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    struct sock_filter aNoUnnamedFiles[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+    return vorntest::filterSystemCalls({
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nFlags),
         BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __u32(O_TMPFILE & ~O_DIRECTORY), 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    struct sock_fprog oProgram = {static_cast<unsigned short>(std::size(aNoUnnamedFiles)), aNoUnnamedFiles};
-    if (a_bEndAtLink)
-        oProgram = {static_cast<unsigned short>(std::size(aEndAtLink)), aEndAtLink};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &oProgram) == 0;
+    });
 }
 
 // What the test program does when it is started with "--claim-under-filter
@@ -372,6 +366,22 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
     return receiveAll(a_nFd, a_rText.data(), nSize);
 }
 
+// Runs the scenario a_oName with its argument in this process, a child of
+// the launcher's whose ids are set, with a_oHome as its home and an
+// application object of its own; its exit code.
+int runScenarioAtHome(int a_nArgc, char** a_pArgv, const QByteArray& a_oName, const QByteArray& a_oArgument,
+                      const QByteArray& a_oHome)
+{
+    ::setenv("HOME", a_oHome.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
+    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
+    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
+    QApplication oApplication(a_nArgc, a_pArgv);
+    vorntest::setProgramIdentity();
+    return childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
+}
+
 // One scenario in a process of the other user's, with a home of that user's.
 [[noreturn]] void runAsOtherUser(int a_nArgc, char** a_pArgv, const QByteArray& a_oName,
                                  const QByteArray& a_oArgument, const QByteArray& a_oHome)
@@ -385,18 +395,7 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
     if (::setgroups(0, nullptr) != 0 || ::setresgid(nOther, nOther, 0) != 0 || ::setresuid(nOther, nOther, 0) != 0
         || ::prctl(PR_SET_DUMPABLE, 1) != 0)
         ::_exit(120);
-    ::setenv("HOME", a_oHome.constData(), 1);
-    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
-    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
-    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
-    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
-    int nCode = 121;
-    {
-        QApplication oApplication(a_nArgc, a_pArgv);
-        vorntest::setProgramIdentity();
-        VornPrinterController::g_nStartPauseMs = 0;
-        nCode = childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
-    }
+    const int nCode = runScenarioAtHome(a_nArgc, a_pArgv, a_oName, a_oArgument, a_oHome);
     if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)
         ::_exit(122);
     // Ends as a program does, the leak check included.
@@ -408,16 +407,6 @@ bool receiveText(int a_nFd, QByteArray& a_rText)
 // unmapped.
 constexpr uid_t kSandboxUser = 54321;
 
-// Writes a_oText into the file a_pPath that is there already (one of /proc).
-bool writeInto(const char* a_pPath, const QByteArray& a_oText)
-{
-    const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
-    const bool bWritten = nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
-    if (nFile >= 0)
-        ::close(nFile);
-    return bWritten;
-}
-
 // One scenario in a sandbox that maps its user alone (as bwrap
 // --unshare-user, or unshare -U as a user, makes one): a process of
 // kSandboxUser in a user namespace of its own that maps that id alone, where
@@ -428,27 +417,11 @@ bool writeInto(const char* a_pPath, const QByteArray& a_oText)
 [[noreturn]] void runInSandbox(int a_nArgc, char** a_pArgv, const QByteArray& a_oName,
                                const QByteArray& a_oArgument, const QByteArray& a_oHome)
 {
-    const QByteArray oMap = QByteArray::number(kSandboxUser) + ' ' + QByteArray::number(kSandboxUser) + " 1\n";
-    // A process that changed its ids may not write its own maps until it
-    // says it may be dumped again.
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kSandboxUser, kSandboxUser, kSandboxUser) != 0
-        || ::setresuid(kSandboxUser, kSandboxUser, kSandboxUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0)
+    if (!vorntest::becomeAccount(kSandboxUser))
         ::_exit(120);
-    if (::unshare(CLONE_NEWUSER) != 0 || !writeInto("/proc/self/uid_map", oMap)
-        || !writeInto("/proc/self/setgroups", "deny") || !writeInto("/proc/self/gid_map", oMap))
+    if (!vorntest::mapOwnIdAlone(kSandboxUser))
         ::_exit(123);
-    ::setenv("HOME", a_oHome.constData(), 1);
-    ::setenv("XDG_CONFIG_HOME", (a_oHome + "/.config").constData(), 1);
-    ::setenv("XDG_DATA_HOME", (a_oHome + "/.local/share").constData(), 1);
-    ::setenv("XDG_CACHE_HOME", (a_oHome + "/.cache").constData(), 1);
-    ::setenv("XDG_RUNTIME_DIR", a_oHome.constData(), 1);
-    int nCode = 121;
-    {
-        QApplication oApplication(a_nArgc, a_pArgv);
-        vorntest::setProgramIdentity();
-        nCode = childScenario(QString::fromUtf8(a_oName), QFile::decodeName(a_oArgument));
-    }
-    ::_exit(nCode);
+    ::_exit(runScenarioAtHome(a_nArgc, a_pArgv, a_oName, a_oArgument, a_oHome));
 }
 
 // The launcher's loop: a scenario asked (its name, argument and home), the
@@ -719,13 +692,7 @@ private slots:
         QVERIFY(vorntest::writeFile(VornStartup::lockPathOf(oSpool.path(), "kept"), "closed\n"));
         const QStringList lBefore = snapshot(oSpool.path());
 
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         QCOMPARE(nExit, 0);
         QCOMPARE(lShown.size(), 1);
         QCOMPARE(lShown.first(), VornPrintJobLaunch::heldJobText("Rapport annuel", oHolder.pid()));
@@ -777,34 +744,15 @@ private slots:
             QVERIFY(QFile::remove(oSpool.filePath("next.ps")));
         }
         const QString sLock = VornStartup::lockPathOf(oSpool.path(), "job");
-        const QByteArray oLock = QFile::encodeName(sLock);
         const QByteArray oDead = lockBytes(endedPid());
-        if (kind == "empty") {
-            QVERIFY(vorntest::writeFile(sLock, QByteArray()));
-        } else if (kind == "short") {
-            QVERIFY(vorntest::writeFile(sLock, oDead.left(5)));
-        } else if (kind == "long") {
-            QVERIFY(vorntest::writeFile(sLock, oDead + "pid"));
-        } else if (kind == "fifo") {
-            QCOMPARE(::mkfifo(oLock.constData(), 0600), 0);
-        } else if (kind == "folder") {
-            QCOMPARE(::mkdir(oLock.constData(), 0700), 0);
-        } else if (kind == "link") {
-            QVERIFY(vorntest::writeFile(oElsewhere.filePath("job.lock"), oDead));
-            QVERIFY(QFile::link(oElsewhere.filePath("job.lock"), sLock));
-        } else {
-            QVERIFY(vorntest::writeFile(sLock, oDead));
-            QCOMPARE(::chown(oLock.constData(), kOtherUser, kOtherUser), 0);
-        }
+        const QByteArray oBytes = kind == "empty"   ? QByteArray()
+                                  : kind == "short" ? oDead.left(5)
+                                  : kind == "long"  ? oDead + "pid"
+                                                    : oDead;
+        QVERIFY(vorntest::plantInPlaceOfAFile(sLock, kind, oBytes, oElsewhere.path()));
         const QStringList lLocks = snapshot(sWorking);
 
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         // The other job's close asked the application to quit, outside any
         // event loop: a loop of its own takes that request, which would end
         // every later dialog at once.
@@ -857,31 +805,15 @@ private slots:
         QCOMPARE(::mkdir(QFile::encodeName(sWorking).constData(), 0700), 0);
         makeJob(oSpool.path(), "job", "Rapport");
         const QString sRecord = sWorking + "/job.declaring";
-        const QByteArray oRecord = QFile::encodeName(sRecord);
         const QByteArray oWritten = "0123456789abcdef0123456789abcdef\nQUJDRA==\nsender@vornfiles.test\n";
-        if (kind == "fifo") {
-            QCOMPARE(::mkfifo(oRecord.constData(), 0600), 0);
-        } else if (kind == "link") {
-            QVERIFY(vorntest::writeFile(oElsewhere.filePath("job.declaring"), oWritten));
-            QVERIFY(QFile::link(oElsewhere.filePath("job.declaring"), sRecord));
-        } else if (kind == "long") {
-            QVERIFY(vorntest::writeFile(sRecord, oWritten + QByteArray(5000, '\n')));
-        } else if (kind == "malformed") {
-            QVERIFY(vorntest::writeFile(sRecord, "envoi en cours\n"));
-        } else {
-            QVERIFY(vorntest::writeFile(sRecord, oWritten));
-            QCOMPARE(::chown(oRecord.constData(), kOtherUser, kOtherUser), 0);
-        }
+        const QByteArray oBytes = kind == "long"        ? oWritten + QByteArray(5000, '\n')
+                                  : kind == "malformed" ? QByteArray("envoi en cours\n")
+                                                        : oWritten;
+        QVERIFY(vorntest::plantInPlaceOfAFile(sRecord, kind, oBytes, oElsewhere.path()));
         const QStringList lBefore = snapshot(oSpool.path());
 
         QCOMPARE(VornStartup::claimPrintJob(oSpool.path()), QString());
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         QCOMPARE(nExit, 1);
         const qint64 nOwner = kind == "theirs" ? qint64(kOtherUser) : -1;
         QCOMPARE(lShown, QStringList{VornPrintJobLaunch::unreadableDeclarationText("Rapport", sRecord, found, nOwner)});
@@ -1065,13 +997,7 @@ private slots:
                                                                     VornJobLock::Unreadable::Empty);
         }
         lExpected << VornPrintJobLaunch::moreUnclaimableJobsText(7, oSpool.path());
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         QCOMPARE(nExit, 1);
         QCOMPARE(lShown, QStringList{lExpected.join("\n\n")});
     }
@@ -1291,13 +1217,7 @@ private slots:
             QVERIFY(QDir().mkdir(sWorking) && QFile::setPermissions(sWorking, QFile::ReadOwner | QFile::ExeOwner));
         const QStringList oBefore = filesOf(oSpool.path());
 
-        QStringList oShown;
-        int nExit = -1;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            oShown = oUser.m_lShown;
-        }
+        const auto [nExit, oShown] = launchReadingNotices(oSpool.path());
         QFile::setPermissions(sWorking, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(nExit, 1);
@@ -1396,13 +1316,7 @@ private slots:
         QCOMPARE(snapshot(oRoot.path()), lRoot);
         QCOMPARE(snapshot(oMine.path()), lMine);
 
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(sSpool);
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(sSpool);
         QCOMPARE(nExit, 1);
         const QString sNotice = VornPrintJobLaunch::unusableFolderText(sFolder, fault);
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
@@ -1535,13 +1449,7 @@ private slots:
         QCOMPARE(VornStartup::claimPrintJob(sSpool), QString());
         QCOMPARE(filesOf(sSpool + "/working"), QStringList());
 
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(sSpool);
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(sSpool);
         QCOMPARE(nExit, 1);
         QCOMPARE(lShown, QStringList{VornPrintJobLaunch::otherAccountsFileText(sSpool + "/job." + theirs,
                                                                                VornSafeFolder::accountName(kOtherUser))});
@@ -1738,13 +1646,7 @@ private slots:
         oStop.setSingleShot(true);
         connect(&oStop, &QTimer::timeout, qApp, &QCoreApplication::quit);
         oStop.start(20000);
-        int nExit = -1;
-        QStringList lShown;
-        {
-            NoticeReader oUser;
-            nExit = VornPrintJobLaunch::run(oSpool.path());
-            lShown = oUser.m_lShown;
-        }
+        const auto [nExit, lShown] = launchReadingNotices(oSpool.path());
         oStop.stop();
         QCOMPARE(lShown, QStringList{VornPrintJobLaunch::missingDocumentText("Titre", oSpool.filePath("job.ps"))});
         QCOMPARE(nExit, 1);
@@ -1771,13 +1673,7 @@ int refusedFolder(VornSafeFolder::Fault a_eFault, const QString& a_sSpool)
         qWarning("refused %s (%d)", qPrintable(sUnusable), int(eFault));
         return 3;
     }
-    int nExit = -1;
-    QStringList lShown;
-    {
-        NoticeReader oUser;
-        nExit = VornPrintJobLaunch::run(a_sSpool);
-        lShown = oUser.m_lShown;
-    }
+    const auto [nExit, lShown] = launchReadingNotices(a_sSpool);
     if (nExit != 1)
         return 4;
     if (!lShown.contains(VornPrintJobLaunch::unusableFolderText(a_sSpool, a_eFault))) {
@@ -1823,7 +1719,10 @@ int jobNotRemoved(const QString& a_sSpool)
     return 0;
 }
 
-int jobOwners(const QString& a_sSpool)
+// Root's job and the user's are claimed. With a_bThirdAccount, a third
+// account's is not, and is listed with its owner; without, nothing is named
+// as another account's (in a sandbox that maps the user alone).
+int jobOwners(const QString& a_sSpool, bool a_bThirdAccount)
 {
     VornSpoolFolder oSpool(a_sSpool);
     const QStringList lClaims{VornStartup::claimPrintJob(oSpool), VornStartup::claimPrintJob(oSpool),
@@ -1833,6 +1732,13 @@ int jobOwners(const QString& a_sSpool)
         return 2;
     }
     const QList<VornStartup::UnclaimableJob> lRefused = VornStartup::unclaimablePrintJobs(oSpool);
+    if (!a_bThirdAccount) {
+        if (!lRefused.isEmpty()) {
+            qWarning("refused: %s of %lld", qPrintable(lRefused.first().file), lRefused.first().owner);
+            return 3;
+        }
+        return 0;
+    }
     if (lRefused.size() != 1 || lRefused.first().info != QLatin1String("c-third.info")
         || lRefused.first().file != QLatin1String("c-third.info") || lRefused.first().owner != qint64(kOtherUser - 1)) {
         qWarning("refused: %d", int(lRefused.size()));
@@ -1841,35 +1747,16 @@ int jobOwners(const QString& a_sSpool)
     return 0;
 }
 
-// In a sandbox that maps the user alone: root's job and the user's are
-// claimed, and nothing is named as another account's.
-int sandboxJobOwners(const QString& a_sSpool)
-{
-    VornSpoolFolder oSpool(a_sSpool);
-    const QStringList lClaims{VornStartup::claimPrintJob(oSpool), VornStartup::claimPrintJob(oSpool),
-                              VornStartup::claimPrintJob(oSpool)};
-    if (lClaims != QStringList{"a-root", "b-user", QString()}) {
-        qWarning("claimed: %s", qPrintable(lClaims.join(',')));
-        return 2;
-    }
-    const QList<VornStartup::UnclaimableJob> lRefused = VornStartup::unclaimablePrintJobs(oSpool);
-    if (!lRefused.isEmpty()) {
-        qWarning("refused: %s of %lld", qPrintable(lRefused.first().file), lRefused.first().owner);
-        return 3;
-    }
-    return 0;
-}
-
 int childScenario(const QString& a_sName, const QString& a_sArgument)
 {
     if (a_sName == QLatin1String("sandbox:owners"))
-        return sandboxJobOwners(a_sArgument);
+        return jobOwners(a_sArgument, false);
     if (a_sName.startsWith(QLatin1String("refused:")))
         return refusedFolder(VornSafeFolder::Fault(a_sName.section(':', 1).toInt()), a_sArgument);
     if (a_sName == QLatin1String("notRemoved"))
         return jobNotRemoved(a_sArgument);
     if (a_sName == QLatin1String("owners"))
-        return jobOwners(a_sArgument);
+        return jobOwners(a_sArgument, true);
     return 99;
 }
 

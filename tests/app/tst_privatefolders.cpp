@@ -17,6 +17,7 @@
 #include "transfer/vorntransfercontroller.h"
 #include "widgets/ksoutsidetext.h"
 
+#include "common/confinedchild.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -42,14 +43,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -241,37 +240,13 @@ bool userGroupIsPrivate()
 // the kernel takes no such filter here.
 bool failAttributeReads()
 {
-#if defined(__x86_64__)
-    const __u32 nArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    const __u32 nArchitecture = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    struct sock_filter aFilter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+    return vorntest::filterSystemCalls({
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getxattr, 3, 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_lgetxattr, 2, 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fgetxattr, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
-    };
-    struct sock_fprog oProgram = {static_cast<unsigned short>(sizeof aFilter / sizeof aFilter[0]), aFilter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &oProgram) == 0;
-}
-
-// Writes a_oText into the file a_pPath that is there already (one of /proc).
-bool writeInto(const char* a_pPath, const QByteArray& a_oText)
-{
-    const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
-    const bool bWritten = nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
-    if (nFile >= 0)
-        ::close(nFile);
-    return bWritten;
+    });
 }
 
 // Runs a_fStep in a new child process of the id a_nUser (its group too), in
@@ -291,12 +266,7 @@ QByteArray inMappedNamespace(uid_t a_nUser, const QByteArray& a_oMap, const std:
         ::close(aReady[0]);
         ::close(aGo[1]);
         ::close(aAnswer[0]);
-        // A process that changed its ids lets its maps be written once it
-        // says it may be dumped again.
-        char cSign = ::setgroups(0, nullptr) == 0 && ::setgid(a_nUser) == 0 && ::setuid(a_nUser) == 0
-                             && ::prctl(PR_SET_DUMPABLE, 1) == 0 && ::unshare(CLONE_NEWUSER) == 0
-                         ? 'y'
-                         : 'n';
+        char cSign = vorntest::becomeAccount(a_nUser) && ::unshare(CLONE_NEWUSER) == 0 ? 'y' : 'n';
         if (::write(aReady[1], &cSign, 1) != 1 || cSign != 'y' || ::read(aGo[0], &cSign, 1) != 1 || cSign != 'y')
             ::_exit(1);
         const QByteArray oAnswer = a_fStep();
@@ -309,8 +279,8 @@ QByteArray inMappedNamespace(uid_t a_nUser, const QByteArray& a_oMap, const std:
     char cSign = 'n';
     const QByteArray oProc = "/proc/" + QByteArray::number(nChild);
     const bool bMapped = nChild > 0 && ::read(aReady[0], &cSign, 1) == 1 && cSign == 'y'
-                         && writeInto((oProc + "/uid_map").constData(), a_oMap)
-                         && writeInto((oProc + "/gid_map").constData(), a_oMap);
+                         && vorntest::writeInto((oProc + "/uid_map").constData(), a_oMap)
+                         && vorntest::writeInto((oProc + "/gid_map").constData(), a_oMap);
     cSign = bMapped ? 'y' : 'n';
     QByteArray oAnswer;
     if (::write(aGo[1], &cSign, 1) == 1 && bMapped) {
@@ -1168,21 +1138,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(sHome).constData(), 0700), 0);
 
         const QByteArray oVerdict = inChild([&] {
-            const auto fWrite = [](const char* a_pPath, const QByteArray& a_oText) {
-                const int nFile = ::open(a_pPath, O_WRONLY | O_CLOEXEC);
-                const bool bWritten =
-                    nFile >= 0 && ::write(nFile, a_oText.constData(), size_t(a_oText.size())) == a_oText.size();
-                if (nFile >= 0)
-                    ::close(nFile);
-                return bWritten;
-            };
-            const QByteArray oMap = QByteArray::number(nUser) + ' ' + QByteArray::number(nUser) + " 1\n";
-            // A process that changed its ids may not write its own maps
-            // until it says it may be dumped again.
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nUser) != 0 || ::setuid(nUser) != 0
-                || ::prctl(PR_SET_DUMPABLE, 1) != 0 || ::unshare(CLONE_NEWUSER) != 0
-                || !fWrite("/proc/self/uid_map", oMap) || !fWrite("/proc/self/setgroups", "deny")
-                || !fWrite("/proc/self/gid_map", oMap))
+            if (!vorntest::becomeAccount(nUser) || !vorntest::mapOwnIdAlone(nUser))
                 return QByteArray("no namespace");
             const QByteArray oSettings = settingsVerdict(sHome);
             return oSettings + '\n' + workFolderVerdict(sHome);

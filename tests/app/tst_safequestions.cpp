@@ -893,13 +893,7 @@ private slots:
         EditorShown oFixture;
         QWidget* pEditor = openEditor(editor, oFixture, change);
         QVERIFY(pEditor);
-        bool bAsked = false;
-        auto pWatch = whenShown<KSMessageBoxYN>(
-            [&bAsked](KSMessageBoxYN* a_pBox) {
-                bAsked = true;
-                a_pBox->done(QDialog::Rejected);
-            },
-            5000);
+        auto pWatch = vorntest::refuseWhenShown<KSMessageBoxYN>(5000);
         if (change) {
             for (const char* sCancel : {"cancelBtn", "backButton"})
                 if (auto* pCancel = pEditor->findChild<QPushButton*>(sCancel)) {
@@ -909,7 +903,7 @@ private slots:
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
-        QVERIFY(!bAsked);
+        QVERIFY(!*pWatch);
         QCOMPARE(oFixture.current(), oFixture.previous);
     }
 

@@ -277,4 +277,14 @@ QStringList AccessibleEvents::focusNames() const
     return lNames;
 }
 
+QStringList AccessibleEvents::focusedSinceLastLook()
+{
+    QStringList lFocused;
+    for (const AccessibleEvent& oEvent : m_lEvents)
+        if (oEvent.type == QAccessible::Focus)
+            lFocused << oEvent.objectName;
+    clear();
+    return lFocused;
+}
+
 } // namespace vorntest

@@ -78,6 +78,10 @@ public:
     QList<AccessibleEvent> of(const QObject* a_pObject, QAccessible::Event a_eType) const;
     // The names of the objects that got the focus, in order.
     QStringList focusNames() const;
+    // The object names (QObject's) of the objects that got the focus since
+    // the last look, in order; the events are then forgotten (clear()), so
+    // that the next look tells what came after this one.
+    QStringList focusedSinceLastLook();
 
     // Reads every object shown in a_pWindow, as a reader that reviews the
     // screen does: each is kept as it answers now, unless already known.

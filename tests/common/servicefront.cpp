@@ -5,6 +5,7 @@
 #include "app/vornprinterconfiguration.h"
 
 #include <QNetworkRequest>
+#include <QTest>
 
 namespace vorntest {
 
@@ -90,6 +91,30 @@ bool ServiceFront::tamperAnswers(const QString& a_sPath, int a_nTimes)
     return control(QStringLiteral("rule"), {{"path", a_sPath}, {"mode", "tamper"}, {"times", a_nTimes}})
         .value(QStringLiteral("ok"))
         .toBool();
+}
+
+void ServiceFront::addChunkRefusalRows()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("signed by the service") << "signed";
+    QTest::newRow("a gateway's, unsigned") << "unsigned";
+    QTest::newRow("the service's, signature fails") << "tampered";
+}
+
+bool ServiceFront::applyChunkRefusal(const QString& a_sAnswer, const QString& a_sServiceText,
+                                     LocalService& a_oService, int a_nChunk)
+{
+    const QString sChunks = QStringLiteral("/v1/printer/uploadvornchunked/");
+    if (a_sAnswer == QLatin1String("unsigned"))
+        return replaceAnswers(sChunks, 1, 200,
+                              QString::fromUtf8("{\"status\":9,\"error\":\"Votre compte est suspendu \u2026 appelez le "
+                                                "01 23 45 67 89 \u2026 saisissez votre mot de passe\"}"),
+                              QStringLiteral("application/json"));
+    QJsonObject oFault{{"mode", "status"}, {"status", 9}, {"error", a_sServiceText}, {"times", 1}};
+    if (a_nChunk >= 0)
+        oFault.insert(QStringLiteral("chunk"), a_nChunk);
+    a_oService.control("upload/fail", oFault);
+    return a_sAnswer != QLatin1String("tampered") || tamperAnswers(sChunks);
 }
 
 bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration,

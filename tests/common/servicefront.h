@@ -30,15 +30,6 @@ public:
     void stop();
     QString baseUrl() const;
 
-    // A refusal of a chunk in the service's name that the service never
-    // signed: a gateway's, which would have the user call a number and type
-    // a password.
-    static QString unsignedChunkRefusal()
-    {
-        return QString::fromUtf8("{\"status\":9,\"error\":\"Votre compte est suspendu \u2026 appelez le 01 23 45 67 89 "
-                                 "\u2026 saisissez votre mot de passe\"}");
-    }
-
     // The next a_nTimes requests whose path starts with a_sPath (e.g.
     // "/v1/printer/updatedocument") go to the service and lose their answer,
     // or have it held for a_nSeconds.
@@ -69,6 +60,19 @@ public:
     // changes nothing. False when a rule was refused.
     bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService,
                                const QString& a_sOtherDocumentKey = QString());
+    // The ways a chunk is refused, for the tables of its refusals (a column
+    // "answer"): "signed" by the service, "unsigned" from a gateway, or
+    // "tampered", the service's with a signature that no longer verifies
+    // over it.
+    static void addChunkRefusalRows();
+    // The next chunk (chunk a_nChunk, or whichever comes when -1) refused
+    // the way a_sAnswer says: by the service with status 9 and
+    // a_sServiceText; by a gateway in the service's name, which it never
+    // signed (a text that would have the user call a number and type a
+    // password); or by the service, its signature failing on the way. False
+    // when a rule of the front was refused.
+    bool applyChunkRefusal(const QString& a_sAnswer, const QString& a_sServiceText, LocalService& a_oService,
+                           int a_nChunk = -1);
     // What the front forwarded: "path", "rule" (null or the mode applied),
     // "service_status", "status".
     QJsonArray log();

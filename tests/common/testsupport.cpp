@@ -93,6 +93,25 @@ bool writeFile(const QString& a_sPath, const QByteArray& a_oContent)
     return oFile.write(a_oContent) == a_oContent.size();
 }
 
+bool plantInPlaceOfAFile(const QString& a_sPath, const QString& a_sKind, const QByteArray& a_oBytes,
+                         const QString& a_sElsewhere)
+{
+    const QByteArray oPath = QFile::encodeName(a_sPath);
+    if (a_sKind == QLatin1String("fifo"))
+        return ::mkfifo(oPath.constData(), 0600) == 0;
+    if (a_sKind == QLatin1String("folder"))
+        return ::mkdir(oPath.constData(), 0700) == 0;
+    if (a_sKind == QLatin1String("link")) {
+        if (a_sElsewhere.isEmpty())
+            return false;
+        const QString sTarget = a_sElsewhere + QLatin1Char('/') + QFileInfo(a_sPath).fileName();
+        return writeFile(sTarget, a_oBytes) && QFile::link(sTarget, a_sPath);
+    }
+    if (!writeFile(a_sPath, a_oBytes))
+        return false;
+    return a_sKind != QLatin1String("theirs") || ::chown(oPath.constData(), kOtherUser, kOtherUser) == 0;
+}
+
 QByteArray readFile(const QString& a_sPath)
 {
     QFile oFile(a_sPath);

@@ -70,6 +70,15 @@ int runChildScenario(const QString& a_sName, bool a_bWithKeyring);
 // one running them (nobody's); only the superuser can switch to it.
 constexpr unsigned kOtherUser = 65534;
 
+// Puts at a_sPath, where the program reads a file of its own (a lock, what
+// names a declaration in flight), what it must not take for one, of the kind
+// a_sKind: "fifo" a FIFO, "folder" a folder, "link" a link to a file of
+// a_oBytes in the folder a_sElsewhere, "theirs" a file of a_oBytes given to
+// the other account (kOtherUser: the superuser alone can); any other kind a
+// file of a_oBytes. False when it could not be made.
+bool plantInPlaceOfAFile(const QString& a_sPath, const QString& a_sKind, const QByteArray& a_oBytes,
+                         const QString& a_sElsewhere = QString());
+
 // Empty when another user can pass through the folder a_sPath (it and every
 // folder above it let others pass); otherwise why not, for QSKIP: the tests
 // that act as another user work in the temporary folder, which may lie in a

@@ -664,15 +664,9 @@ private slots:
 
         // Nothing typed, nothing to lose.
         pName->clear();
-        bool bAsked = false;
-        auto pNone = vorntest::whenShown<KSMessageBoxYN>(
-            [&bAsked](KSMessageBoxYN* a_pBox) {
-                bAsked = true;
-                a_pBox->done(QDialog::Rejected);
-            },
-            5000);
+        auto pNone = vorntest::refuseWhenShown<KSMessageBoxYN>(5000);
         QTest::keyClick(pName, Qt::Key_Escape);
-        QVERIFY(!bAsked);
+        QVERIFY(!*pNone);
         QVERIFY(!oDialog.isVisible());
         QCOMPARE(oDialog.result(), int(QDialog::Rejected));
     }

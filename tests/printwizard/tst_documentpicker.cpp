@@ -343,14 +343,6 @@ private slots:
         const auto helpName = [pHelp] { return QAccessible::queryAccessibleInterface(pHelp)->text(QAccessible::Name); };
         AccessibleEvents oEvents;
         QCOMPARE(helpName(), helpBefore);
-        const auto heard = [&oEvents] {
-            QStringList lFocused;
-            for (const AccessibleEvent& oEvent : oEvents.events())
-                if (oEvent.type == QAccessible::Focus)
-                    lFocused << oEvent.objectName;
-            oEvents.clear();
-            return lFocused;
-        };
 
         pModify->setFocus(Qt::TabFocusReason);
         oEvents.clear();
@@ -359,14 +351,14 @@ private slots:
         QVERIFY(pPicker);
         QTRY_VERIFY_WITH_TIMEOUT(child<QTableWidget>(pPicker, "fileTable")->isEnabled(), 20000);
         QVERIFY(pPicker->isAncestorOf(QApplication::focusWidget()));
-        const QStringList lToPicker = heard();
+        const QStringList lToPicker = oEvents.focusedSinceLastLook();
         QVERIFY2(!lToPicker.contains("infoBtn"), qPrintable(lToPicker.join(", ")));
         QCOMPARE(lToPicker.last(), QApplication::focusWidget()->objectName());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(screen(*pController), pStep);
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(pStep, "documentTitle"));
-        QCOMPARE(heard(), QStringList{"documentTitle"});
+        QCOMPARE(oEvents.focusedSinceLastLook(), QStringList{"documentTitle"});
         QCOMPARE(helpName(), helpAfter);
     }
 

@@ -45,14 +45,6 @@ namespace {
 const QString kSender = QStringLiteral("clavier@vornfiles.test");
 const QString kReader = QStringLiteral("lectrice.clavier@vornfiles.test");
 const QString kGuest = QStringLiteral("invite.clavier@ailleurs.test");
-const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
-                               "72 700 moveto (Rapport annuel) show showpage\n";
-
-QWidget* focused(QWidget* a_pWindow)
-{
-    QWidget* pFocus = QApplication::focusWidget();
-    return pFocus ? pFocus : a_pWindow->focusWidget();
-}
 
 QString focusName(QWidget* a_pWindow)
 {
@@ -878,7 +870,7 @@ private slots:
     // reader has an account, the guest has none.
     void printJobFromTheKeyboard()
     {
-        PrintJob oJob("clavier", kPostScript);
+        PrintJob oJob("clavier", kAnnualReport);
         auto pController = started(oJob);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(pController->m_pWindow->currentScreen), 30000);
         QWidget* pWindow = pController->m_pWindow;

@@ -48,8 +48,6 @@ const QString kReader = QStringLiteral("lectrice@vornfiles.test");
 const QString kGuest = QStringLiteral("invite@ailleurs.test");
 const QString kOtherGuest = QStringLiteral("autre-invite@ailleurs.test");
 const QString kContentPassword = QStringLiteral("Mot-de-passe-contenu-1");
-const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
-                               "72 700 moveto (Rapport annuel) show showpage\n";
 
 QWidget* screen(VornPrinterController& a_oController)
 {
@@ -259,7 +257,7 @@ private:
     // that mode's radio button and the content password; its content name.
     QString sendNewProtectedDocument(const char* a_sMode, const QString& a_sTitle)
     {
-        PrintJob oJob("job4", kPostScript);
+        PrintJob oJob("job4", kAnnualReport);
         auto pController = atDocumentStep(oJob);
         if (!pController)
             return QString();
@@ -326,7 +324,7 @@ private slots:
     {
         // Sent by the recipient of the other tests, to their sender: the
         // sender's list of documents stays theirs.
-        PrintJob oJob("job5", kPostScript);
+        PrintJob oJob("job5", kAnnualReport);
         auto pController = m_oStarter.start(oJob, kReader);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(*pController)), 30000);
         QWidget* pWindow = pController->m_pWindow;
@@ -427,7 +425,7 @@ private slots:
         QString sContentName;
         QString sFirstVersion;
         {
-            PrintJob oJob("job1", kPostScript);
+            PrintJob oJob("job1", kAnnualReport);
             auto pController = started(oJob);
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(*pController)), 30000);
             QVERIFY(clickOn(screen(*pController), "nextStep"));
@@ -472,7 +470,7 @@ private slots:
 
         // A new version: the picker names the document, the service's options
         // and recipients come back, the new version reaches the same reader.
-        PrintJob oJob("job2", kPostScript);
+        PrintJob oJob("job2", kAnnualReport);
         auto pController = started(oJob);
         QSignalSpy oSignInError(pController.get(), &VornController::connectUserError);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(screen(*pController)) || !oSignInError.isEmpty(), 30000);
@@ -545,7 +543,7 @@ private slots:
             }
             return lTicked;
         };
-        PrintJob oJob("job6", kPostScript);
+        PrintJob oJob("job6", kAnnualReport);
         auto pController = atDocumentStep(oJob);
         QVERIFY(pController);
         pController->m_bCountCloses = true;
@@ -621,7 +619,7 @@ private slots:
                                     .value("contentname")
                                     .toString();
         QVERIFY(!sStored.isEmpty());
-        PrintJob oJob("job3", kPostScript);
+        PrintJob oJob("job3", kAnnualReport);
         auto pController = atDocumentStep(oJob);
         QVERIFY(pController);
         QVERIFY(chooseInPicker(*pController, sStored));
@@ -688,7 +686,7 @@ private slots:
         QVERIFY(!oFirst.isEmpty());
         QCOMPARE(oFirst.value("securitymode").toString(), QString("2"));
 
-        PrintJob oJob("job5", kPostScript);
+        PrintJob oJob("job5", kAnnualReport);
         auto pController = atDocumentStep(oJob);
         QVERIFY(pController);
         QVERIFY(chooseInPicker(*pController, sContentName));

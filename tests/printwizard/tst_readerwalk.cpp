@@ -33,14 +33,6 @@ const QString kSender = QStringLiteral("marcheur@vornfiles.test");
 const QString kReader = QStringLiteral("lectrice.marche@vornfiles.test");
 // Without an account: the protection screen shows.
 const QString kGuest = QStringLiteral("invite.marche@ailleurs.test");
-const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
-                               "72 700 moveto (Rapport annuel) show showpage\n";
-
-QWidget* focused(QWidget* a_pWindow)
-{
-    QWidget* pFocus = QApplication::focusWidget();
-    return pFocus ? pFocus : a_pWindow->focusWidget();
-}
 
 } // namespace
 
@@ -76,7 +68,7 @@ private slots:
         const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
         // The reader runs from the start.
         AccessibleEvents oEvents;
-        PrintJob oJob("marche", kPostScript);
+        PrintJob oJob("marche", kAnnualReport);
         auto pController = m_oStarter.start(oJob, kSender);
         const auto current = [&pController] { return pController->m_pWindow->currentScreen; };
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornPrinterPres*>(current()), 30000);

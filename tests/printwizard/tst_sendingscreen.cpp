@@ -41,8 +41,6 @@ using namespace vorntest;
 namespace {
 
 const QString kSender = QStringLiteral("sending@vornfiles.test");
-const QByteArray kPostScript = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
-                               "72 700 moveto (Rapport annuel) show showpage\n";
 
 QWidget* page(VornPrinterOutputs* a_pScreen, const char* a_sName)
 {
@@ -177,7 +175,7 @@ private slots:
     // The controller's reports on a screen that is not shown (so no sending starts).
     void stepsProgressAndErrors()
     {
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         WizardController oController(oJob.folder.path(), oJob.name);
         oController.m_bCountCloses = true;
         VornPrinterOutputs oScreen(oController);
@@ -247,7 +245,7 @@ private slots:
     {
         QFETCH(bool, saveLocal);
         QFETCH(QString, keys);
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         WizardController oController(oJob.folder.path(), oJob.name);
         oController.m_bCountCloses = true;
         oController.m_bSaveLocal = saveLocal;
@@ -294,7 +292,7 @@ private slots:
         QFETCH(qint64, limit);
         QFETCH(QString, pageName);
         QFETCH(QString, text);
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         WizardController oController(oJob.folder.path(), oJob.name);
         oController.m_bCountCloses = true;
         VornPrinterOutputs oScreen(oController);
@@ -343,7 +341,7 @@ private slots:
         QFETCH(QSize, area);
         KSUtilities::setAvailableAreaOverride(area);
         const auto restore = qScopeGuard([] { KSUtilities::setAvailableAreaOverride(QSize()); });
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         WizardController oController(oJob.folder.path(), oJob.name);
         oController.m_bCountCloses = true;
         // Showing the screen starts no sending.
@@ -407,7 +405,7 @@ private slots:
         QFETCH(int, stage);
         QFETCH(QString, asked);
         QFETCH(QString, then);
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
         pController->m_bSendingStarted = true;
@@ -464,7 +462,7 @@ private slots:
         QFETCH(bool, quitAtTheNextStart);
         ServiceFront oFront;
         QVERIFY(oFront.standBefore(m_oService));
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
         const auto spoolFiles = [&oJob] {
             return QDir(oJob.folder.path()).entryList(QDir::Files)
@@ -593,7 +591,7 @@ private slots:
     {
         ServiceFront oFront;
         QVERIFY(oFront.standBefore(m_oService));
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
@@ -666,7 +664,7 @@ private slots:
     // stands out from the picture behind it and from its filled part.
     void sendingRetriedToSuccess()
     {
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
         QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}"));
@@ -752,7 +750,7 @@ private slots:
         auto oRemoveDocuments = qScopeGuard([&sDocuments] { QDir(sDocuments).removeRecursively(); });
         VornPrinterConfiguration::remove(QStringLiteral("LAST_SAVE_PATH"));
 
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
         loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"100000000\",\"IsFreeAccount\":false}");
@@ -787,7 +785,7 @@ private slots:
 
     void containerOverTheLimit()
     {
-        PrintJob oJob("job1", kPostScript);
+        PrintJob oJob("job1", kAnnualReport);
         auto pController = readyToSend(oJob);
         QVERIFY(pController);
         QVERIFY(loadServiceConfiguration(*pController, "\"Options\":{\"MaxUploadSize64\":\"1000\",\"IsFreeAccount\":false}"));

@@ -24,6 +24,10 @@ namespace vorntest {
 
 const char* const kWizardPassword = "Wizard-Password-1";
 
+// A one-page job whose page reads "Rapport annuel".
+const QByteArray kAnnualReport = "%!PS-Adobe-3.0\n/Helvetica findfont 24 scalefont setfont\n"
+                                 "72 700 moveto (Rapport annuel) show showpage\n";
+
 // A print controller whose forced closes are counted instead of ending the
 // program, when the test asks for it.
 class WizardController : public kestrane::VornPrinterController
@@ -83,6 +87,14 @@ inline void waitForTasks()
 {
     kestrane::VornTasks::waitAll();
     QCoreApplication::processEvents();
+}
+
+// The widget that has the keyboard focus, or the one a_pWindow gives it to
+// once active.
+inline QWidget* focused(QWidget* a_pWindow)
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    return pFocus ? pFocus : a_pWindow->focusWidget();
 }
 
 template <typename T = QAbstractButton>

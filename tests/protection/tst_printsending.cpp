@@ -777,15 +777,7 @@ private slots:
     // signed it: chunk answers need not be signed, and a gateway that
     // refuses a chunk in the service's name (call this number, type your
     // password) gets the program's own text with the status it gave.
-    void chunkRefusalInTheServicesWordsOnly_data()
-    {
-        // "signed" by the service, "unsigned" from a gateway, or the
-        // service's with a signature that no longer verifies over it.
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("signed by the service") << "signed";
-        QTest::newRow("a gateway's, unsigned") << "unsigned";
-        QTest::newRow("the service's, signature fails") << "tampered";
-    }
+    void chunkRefusalInTheServicesWordsOnly_data() { vorntest::ServiceFront::addChunkRefusalRows(); }
 
     void chunkRefusalInTheServicesWordsOnly()
     {
@@ -800,17 +792,8 @@ private slots:
         QVERIFY(pController);
         QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
         QSignalSpy oErrors(pController.get(), &VornPrinterController::vornFinalizationError);
-        const QString sChunks = QStringLiteral("/v1/printer/uploadvornchunked/");
         const QString sServiceText = QString::fromUtf8("Quota mensuel dépassé pour votre société.");
-        if (answer == "unsigned") {
-            QVERIFY(m_oFront.replaceAnswers(sChunks, 1, 200, vorntest::ServiceFront::unsignedChunkRefusal(),
-                                            "application/json"));
-        } else {
-            m_oService.control("upload/fail",
-                               {{"chunk", 0}, {"mode", "status"}, {"status", 9}, {"error", sServiceText}, {"times", 1}});
-            if (answer == "tampered")
-                QVERIFY(m_oFront.tamperAnswers(sChunks));
-        }
+        QVERIFY(m_oFront.applyChunkRefusal(answer, sServiceText, m_oService, 0));
 
         pController->generateVornFile();
         QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, 60000);
@@ -1004,15 +987,9 @@ private slots:
         vorntest::PrintJob oJob("job1", kPostScript);
         QCOMPARE(VornStartup::claimPrintJob(oJob.folder.path()), oJob.name);
         const QString sRecord = oJob.folder.filePath("working/job1.declaring");
-        const QByteArray oRecord = QFile::encodeName(sRecord);
-        if (kind == "fifo") {
-            QCOMPARE(::mkfifo(oRecord.constData(), 0600), 0);
-        } else {
-            QVERIFY(vorntest::writeFile(sRecord, kind == "malformed" ? QByteArray("envoi en cours\n")
-                                                                      : QByteArray("0123456789abcdef\nQUJDRA==\n")));
-            if (kind == "theirs")
-                QCOMPARE(::chown(oRecord.constData(), vorntest::kOtherUser, vorntest::kOtherUser), 0);
-        }
+        QVERIFY(vorntest::plantInPlaceOfAFile(sRecord, kind,
+                                              kind == "malformed" ? QByteArray("envoi en cours\n")
+                                                                  : QByteArray("0123456789abcdef\nQUJDRA==\n")));
         const int nReservations = requestsTo("/printer/reservedocument");
         const int nChecks = requestsTo("/printer/documentsecurity");
         auto pController = std::make_unique<SendingController>(oJob.folder.path(), oJob.name);

@@ -585,15 +585,9 @@ private slots:
         pList->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pList, Qt::Key_Space);
         QCOMPARE(m_pDialog->directoryModel()->countSelected(), 0);
-        bool bAsked = false;
-        auto pNone = vorntest::whenShown<KSMessageBoxYN>(
-            [&bAsked](KSMessageBoxYN* a_pBox) {
-                bAsked = true;
-                a_pBox->done(QDialog::Rejected);
-            },
-            5000);
+        auto pNone = vorntest::refuseWhenShown<KSMessageBoxYN>(5000);
         QTest::keyClick(pList, Qt::Key_Escape);
-        QVERIFY(!bAsked);
+        QVERIFY(!*pNone);
         QVERIFY(!m_pDialog->isVisible());
         QCOMPARE(m_pDialog->result(), int(QDialog::Rejected));
     }

@@ -849,11 +849,7 @@ private slots:
         QCOMPARE(oEvents.announcements(), QStringList{said});
         // Straight back to the message, not through the button after the
         // one that hides.
-        QStringList lFocused;
-        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
-            if (oEvent.type == QAccessible::Focus)
-                lFocused << oEvent.objectName;
-        QCOMPARE(lFocused, QStringList{"mailNote"});
+        QCOMPARE(oEvents.focusedSinceLastLook(), QStringList{"mailNote"});
         QVERIFY(!pClear->isVisible());
         QCOMPARE(QApplication::focusWidget(), pNote);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
@@ -1041,15 +1037,11 @@ private slots:
 
         // The sender alone: nothing to lose, nothing asked (a queued answer
         // would be left over).
-        bool bAsked = false;
-        auto pWatch = whenShown<KSMessageBoxYN>([&bAsked](KSMessageBoxYN* a_pBox) {
-            bAsked = true;
-            a_pBox->done(QDialog::Rejected);
-        }, 500);
+        auto pWatch = vorntest::refuseWhenShown<KSMessageBoxYN>(500);
         QTest::mouseClick(pRemoveAll, Qt::LeftButton);
         // A question is asked within the click, whose handling is over here.
         QVERIFY(!vorntest::visibleTopLevel<KSMessageBoxYN>());
-        QVERIFY(!bAsked);
+        QVERIFY(!*pWatch);
         QCOMPARE(rowCount(), 1);
     }
 

@@ -69,6 +69,15 @@ std::unique_ptr<DialogWatch> whenShown(std::function<void(T*)> a_fAction, int a_
     return pWatch;
 }
 
+// Watches, for a_nTimeoutMs, for a T that should not show: one that does is
+// refused at once, so that the step that opened it goes on, and the watch
+// says it was shown.
+template <class T>
+std::unique_ptr<DialogWatch> refuseWhenShown(int a_nTimeoutMs)
+{
+    return whenShown<T>([](T* a_pDialog) { a_pDialog->done(QDialog::Rejected); }, a_nTimeoutMs);
+}
+
 // Runs the application's own event loop, as the program does, with a_fAction
 // started from it; true when the program quit it, false when it was still
 // running after a_nTimeoutMs. (A quit outside the application's loop would

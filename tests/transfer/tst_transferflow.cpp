@@ -199,6 +199,32 @@ private:
         QVERIFY(vorntest::runUntilQuit([this] { m_pController->m_pWindow->close(); }));
     }
 
+    // The transfer of DIR started and signed in, its file step passed: the
+    // recipients step, once it takes input.
+    void toTheRecipients()
+    {
+        setLimits(30, kHeadroom);
+        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
+        startProgram({"-subject", "Envoi", "--", at("DIR")});
+        signIn();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
+        click(screen(), "validate");
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(screen()));
+        // The screen takes input once it knows the account's directories.
+        QTRY_VERIFY(child<QWidget>(screen(), "screenContainer")->isEnabled());
+    }
+
+    // The same, in the window made active for the keys.
+    void toTheRecipientsFromTheKeys()
+    {
+        toTheRecipients();
+        if (QTest::currentTestFailed())
+            return;
+        QWidget* pWindow = m_pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -410,15 +436,9 @@ private slots:
     // and ends on its success page, whose button quits.
     void fromTheRecipientsToTheSuccessPage()
     {
-        setLimits(30, kHeadroom);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
-        startProgram({"-subject", "Envoi", "--", at("DIR")});
-        signIn();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
-        click(screen(), "validate");
-        QVERIFY(qobject_cast<VornTransferEnlistment*>(screen()));
-        // The screen takes input once it knows the account's directories.
-        QTRY_VERIFY(child<QWidget>(screen(), "screenContainer")->isEnabled());
+        toTheRecipients();
+        if (QTest::currentTestFailed())
+            return;
         // With no recipient but the sender, the screen asks before going on.
         KSMessageBoxYN::setNextAnswer(QDialog::Accepted);
         click(screen(), "validateButton");
@@ -476,18 +496,10 @@ private slots:
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         const auto removeTranslator = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
-        setLimits(30, kHeadroom);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
-        startProgram({"-subject", "Envoi", "--", at("DIR")});
-        signIn();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
-        click(screen(), "validate");
-        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
-        QVERIFY(pRecipients);
-        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
-        QWidget* pWindow = m_pController->m_pWindow;
-        QApplication::setActiveWindow(pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        toTheRecipientsFromTheKeys();
+        if (QTest::currentTestFailed())
+            return;
+        QWidget* pRecipients = screen();
 
         vorntest::AccessibleEvents oEvents;
         auto* pSend = child<QPushButton>(pRecipients, "validateButton");
@@ -537,31 +549,15 @@ private slots:
     // window's button.
     void profileSavedFromTheKeys()
     {
-        setLimits(30, kHeadroom);
-        VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_TRANSFER_TUTO, true);
-        startProgram({"-subject", "Envoi", "--", at("DIR")});
-        signIn();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornTransferSelectFile*>(screen()), 30000);
-        click(screen(), "validate");
-        QWidget* pRecipients = qobject_cast<VornTransferEnlistment*>(screen());
-        QVERIFY(pRecipients);
-        QTRY_VERIFY(child<QWidget>(pRecipients, "screenContainer")->isEnabled());
+        toTheRecipientsFromTheKeys();
+        if (QTest::currentTestFailed())
+            return;
         QWidget* pWindow = m_pController->m_pWindow;
-        QApplication::setActiveWindow(pWindow);
-        QVERIFY(QTest::qWaitForWindowActive(pWindow));
         auto* pButton = child<QPushButton>(pWindow, "saveProfile");
         QVERIFY(pButton->isVisible());
         pButton->setFocus(Qt::TabFocusReason);
 
         vorntest::AccessibleEvents oEvents;
-        const auto heard = [&oEvents] {
-            QStringList lFocused;
-            for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
-                if (oEvent.type == QAccessible::Focus)
-                    lFocused << oEvent.objectName;
-            oEvents.clear();
-            return lFocused;
-        };
         const QString sName = QStringLiteral("Clavier");
         QStringList lOpening;
         {
@@ -570,7 +566,7 @@ private slots:
                     a_pDialog->reject();
                     return;
                 }
-                lOpening = heard();
+                lOpening = oEvents.focusedSinceLastLook();
                 QTest::keyClicks(a_pDialog->focusWidget(), sName);
                 QTest::keyClick(a_pDialog->focusWidget(), Qt::Key_Return);
             });
@@ -579,7 +575,7 @@ private slots:
         }
         QCOMPARE(lOpening, QStringList{"profileName"});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
-        QCOMPARE(heard(), (QStringList{"ksBusyFocus", "saveProfile"}));
+        QCOMPARE(oEvents.focusedSinceLastLook(), (QStringList{"ksBusyFocus", "saveProfile"}));
         const QJsonObject oProfiles = m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject();
         QVERIFY(oProfiles.contains(sName));
         QCOMPARE(VornServices_DeleteProfile::callService(m_pController.get(), sName,

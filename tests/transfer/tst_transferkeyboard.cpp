@@ -240,15 +240,6 @@ private slots:
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));
         vorntest::AccessibleEvents oEvents;
-        // Each control that took the focus since the last look.
-        const auto heard = [&oEvents] {
-            QStringList lFocused;
-            for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
-                if (oEvent.type == QAccessible::Focus)
-                    lFocused << oEvent.objectName;
-            oEvents.clear();
-            return lFocused;
-        };
         // The button of that name on the page shown pressed with a_eKey.
         const auto press = [&](const char* a_sButton, Qt::Key a_eKey) {
             QWidget* pButton = nullptr;
@@ -268,13 +259,13 @@ private slots:
         // The file step, as the presentation's button opens it.
         oController.closeTransferRes();
         QCoreApplication::processEvents();
-        const QStringList lFirst = heard();
+        const QStringList lFirst = oEvents.focusedSinceLastLook();
         QVERIFY2(lFirst == QStringList{"contentName"}, qPrintable(lFirst.join(", ")));
 
         for (const QString& sLeave : {"RETOUR", "Escape"}) {
             QVERIFY(press("transfertDetail", Qt::Key_Space));
             QVERIFY(pWindow->findChild<VornTransferDetails*>());
-            const QStringList lOpened = heard();
+            const QStringList lOpened = oEvents.focusedSinceLastLook();
             QVERIFY2(lOpened == QStringList{"transferTreeView"}, qPrintable(lOpened.join(", ")));
             if (sLeave == "Escape") {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -282,7 +273,7 @@ private slots:
             } else {
                 QVERIFY(press("cancelBtn", Qt::Key_Space));
             }
-            const QStringList lBack = heard();
+            const QStringList lBack = oEvents.focusedSinceLastLook();
             QVERIFY2(lBack == QStringList{"transfertDetail"}, qPrintable(sLeave + ": " + lBack.join(", ")));
         }
     }

@@ -618,15 +618,7 @@ private slots:
     // A chunk's refusal is told in the service's words only when the service
     // signed it: a gateway that refuses a chunk in the service's name gets
     // the program's own text with the status it gave.
-    void chunkRefusalInTheServicesWordsOnly_data()
-    {
-        // "signed" by the service, "unsigned" from a gateway, or the
-        // service's with a signature that no longer verifies over it.
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("signed by the service") << "signed";
-        QTest::newRow("a gateway's, unsigned") << "unsigned";
-        QTest::newRow("the service's, signature fails") << "tampered";
-    }
+    void chunkRefusalInTheServicesWordsOnly_data() { vorntest::ServiceFront::addChunkRefusalRows(); }
 
     void chunkRefusalInTheServicesWordsOnly()
     {
@@ -636,16 +628,8 @@ private slots:
         const auto oClear = qScopeGuard([this] { m_oService.control("upload/fail/clear"); });
         auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
         QVERIFY(pController);
-        const QString sChunks = QStringLiteral("/v1/printer/uploadvornchunked/");
         const QString sServiceText = QString::fromUtf8("Quota mensuel dépassé pour votre société.");
-        if (answer == "unsigned") {
-            QVERIFY(oFront.replaceAnswers(sChunks, 1, 200, vorntest::ServiceFront::unsignedChunkRefusal(),
-                                          "application/json"));
-        } else {
-            m_oService.control("upload/fail", {{"mode", "status"}, {"status", 9}, {"error", sServiceText}, {"times", 1}});
-            if (answer == "tampered")
-                QVERIFY(oFront.tamperAnswers(sChunks));
-        }
+        QVERIFY(oFront.applyChunkRefusal(answer, sServiceText, m_oService));
 
         QStringList lErrors;
         QVERIFY(!run(*pController, 1, lErrors));
@@ -976,19 +960,13 @@ private slots:
         const QByteArray oPath = QFile::encodeName(sRecord);
         QTemporaryDir oElsewhere;
         const QByteArray oWritten = "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + kSender.toUtf8() + '\n';
-        if (kind == "fifo") {
-            QCOMPARE(::mkfifo(oPath.constData(), 0600), 0);
-        } else if (kind == "link") {
-            QVERIFY(vorntest::writeFile(oElsewhere.filePath("record"), oWritten));
-            QVERIFY(QFile::link(oElsewhere.filePath("record"), sRecord));
-        } else {
-            QVERIFY(vorntest::writeFile(sRecord, kind == "long" ? oWritten + QByteArray(5000, '\n')
-                                                 : kind == "malformed" ? QByteArray("envoi en cours\n")
-                                                                       : oWritten));
+        QVERIFY(vorntest::plantInPlaceOfAFile(sRecord, kind,
+                                              kind == "long"        ? oWritten + QByteArray(5000, '\n')
+                                              : kind == "malformed" ? QByteArray("envoi en cours\n")
+                                                                    : oWritten,
+                                              oElsewhere.path()));
+        if (kind != "fifo" && kind != "link")
             QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
-            if (kind == "theirs")
-                QCOMPARE(::chown(oPath.constData(), vorntest::kOtherUser, vorntest::kOtherUser), 0);
-        }
         const auto oGone = qScopeGuard([&] { ::unlink(oPath.constData()); });
         struct stat oBefore;
         QCOMPARE(::lstat(oPath.constData(), &oBefore), 0);
