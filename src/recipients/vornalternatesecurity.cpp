@@ -549,8 +549,12 @@ void VornAlternateSecurity::confirm()
     if (m_bConfirmed)
         return;
     m_bConfirmed = true;
-    // The focus waits on the window's holder until the next screen shows.
-    KSBusyFocus::setEnabled({m_pUi->validate}, false);
+    // The focus waits on the window's holder until the next screen shows,
+    // from wherever it was on this screen (Return in the password field
+    // confirms too): the sending page that follows has nothing to take it,
+    // and the window would give it to that page itself, which says nothing.
+    KSBusyFocus::hold({this});
+    m_pUi->validate->setEnabled(false);
     int nMode = 3;
     if (m_pUi->protectVornPass->isChecked())
         nMode = 0;

@@ -15,10 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace kestrane {
 
@@ -421,6 +423,18 @@ public:
     }
 };
 
+// The widgets whose accessible object Qt may have made while they were
+// still being built: a widget made under a disabled parent takes its state
+// from the QWidget constructor, which tells a reader of the change, and the
+// object made then is a plain widget's (a "filler" without a role of its
+// own) for as long as it lives. Each is made again as it first shows.
+// Interface thread only.
+QSet<const QObject*>& madeUnbuilt()
+{
+    static QSet<const QObject*> s_lWidgets;
+    return s_lWidgets;
+}
+
 // Call before an object's id is freed. One placeholder at a time: the one
 // it replaces stands at an older id, which stays unused once freed.
 // Interface thread only.
@@ -564,8 +578,17 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     // reader, which would hear the next object made under that id as what
     // it had read there. Without a reader, nobody keeps ids.
     if (eType == QEvent::Destroy) {
+        madeUnbuilt().remove(a_pWatched);
         if (a_pWatched->isWidgetType() && QAccessible::isActive())
             takeLastId();
+        return false;
+    }
+    // Sent from the constructor of QWidget when the parent is disabled: the
+    // widget is only a QWidget yet (see madeUnbuilt).
+    if (eType == QEvent::EnabledChange && a_pWatched->isWidgetType() && QAccessible::isActive()
+        && typeid(*a_pWatched) == typeid(QWidget)
+        && !static_cast<QWidget*>(a_pWatched)->testAttribute(Qt::WA_WState_Polished)) {
+        madeUnbuilt().insert(a_pWatched);
         return false;
     }
     // A window is named by its title, which Qt changes without telling a
@@ -599,8 +622,11 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
             clearClosedEntry(pCombo);
         return false;
     }
-    if (eType == QEvent::Show)
+    if (eType == QEvent::Show) {
+        if (madeUnbuilt().remove(pWidget))
+            renewObject(pWidget);
         name(pWidget);
+    }
     return false;
 }
 

@@ -14,6 +14,8 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+// Whether a widget is being destroyed.
+#include <private/qwidget_p.h>
 
 namespace vorntest {
 
@@ -144,7 +146,9 @@ void AccessibleEvents::read(QAccessibleInterface* a_pObject, bool a_bName)
     const QAccessible::Id nId = QAccessible::uniqueId(a_pObject);
     auto it = m_hKept.find(nId);
     if (it == m_hKept.end()) {
-        m_hKept.insert(nId, {a_pObject->role(), a_pObject->text(QAccessible::Name)});
+        QObject* pObject = a_pObject->object();
+        m_hKept.insert(nId, {a_pObject->role(), a_pObject->text(QAccessible::Name),
+                             pObject ? &typeid(*pObject) : nullptr, pObject ? pObject->metaObject() : nullptr});
         return;
     }
     if (a_bName)
@@ -161,13 +165,28 @@ void AccessibleEvents::compare(QAccessibleInterface* a_pObject, QAccessible::Eve
     }
     const QAccessible::Role eRole = a_pObject->role();
     const QString sName = a_pObject->text(QAccessible::Name);
+    QObject* pObject = a_pObject->object();
+    // First read while the widget was still being built (only its QWidget
+    // base, say): its object was made from what the widget was then,
+    // whatever it became (a button, a field...), once it shows, where a
+    // reader meets it. Not one read first whole and now being destroyed,
+    // which goes back through its bases.
+    if (pObject && it->madeFor && pObject->isWidgetType() && !a_pObject->state().invisible
+        && typeid(*pObject) != *it->madeFor
+        && pObject->metaObject()->inherits(it->madeForClass)
+        && !QWidgetPrivate::get(static_cast<QWidget*>(pObject))->data.in_destructor) {
+        const QString sStale = QStringLiteral("%1 \"%2\" made for a %3 still being built, heard for %4/%5")
+                                   .arg(roleName(it->role), it->name, QString::fromLatin1(it->madeForClass->className()),
+                                        pObject->objectName(), QString::fromLatin1(pObject->metaObject()->className()));
+        if (!m_lStale.contains(sStale))
+            m_lStale << sStale;
+    }
     // Any event is read by the role kept; the name is what is said as the
     // object takes the focus, or as the screen is reviewed.
     const bool bSaysName =
         keepsName(it->role) && (a_eEvent == QAccessible::Focus || a_eEvent == QAccessible::InvalidEvent);
     if (it->role == eRole && (it->name == sName || !bSaysName))
         return;
-    QObject* pObject = a_pObject->object();
     const QString sStale =
         QStringLiteral("%1 \"%2\" heard for %3 \"%4\" (%5, on %6)")
             .arg(roleName(it->role), it->name, roleName(eRole), sName,

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <typeinfo>
+
 class QWidget;
 
 namespace vorntest {
@@ -51,7 +53,11 @@ struct AccessibleEvent
 // answers: the role at every event (the reader takes the event by the role
 // it kept), the name too at a focus and as the screen is reviewed, where a
 // reader says it (staleReads). List and tree items are not kept by name:
-// the bridge marks them transient.
+// the bridge marks them transient. An object first read while its widget
+// was still being built (an event sent from the constructor of QWidget,
+// before the widget was more than that) was made from that QWidget alone,
+// and a reader hears it so for as long as it lives: that is a stale read
+// too, however the object answers later.
 class AccessibleEvents
 {
 public:
@@ -103,6 +109,10 @@ private:
     {
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
+        // What the object's widget was when it was first read: a widget
+        // still being built is only the class whose constructor runs.
+        const std::type_info* madeFor = nullptr;
+        const QMetaObject* madeForClass = nullptr;
     };
 
     static void record(QAccessibleEvent* a_pEvent);

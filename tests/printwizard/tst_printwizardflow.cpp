@@ -156,9 +156,9 @@ private:
     std::unique_ptr<WizardController> started(PrintJob& a_oJob) { return m_oStarter.start(a_oJob, kSender); }
 
     // Signed in, on the document step (the presentation passed when shown).
-    std::unique_ptr<WizardController> atDocumentStep(PrintJob& a_oJob)
+    std::unique_ptr<WizardController> atDocumentStep(PrintJob& a_oJob, const QString& a_sLogin = kSender)
     {
-        auto pController = started(a_oJob);
+        auto pController = m_oStarter.start(a_oJob, a_sLogin);
         QSignalSpy oSignInError(pController.get(), &VornController::connectUserError);
         QElapsedTimer oClock;
         oClock.start();
@@ -416,6 +416,82 @@ private slots:
             nTop = qMax(nTop, nValue);
         }
         QVERIFY(nTop > 50);
+        pController->m_bCountCloses = true;
+        clickOn(screen(*pController), "quitBtn");
+    }
+
+    // CONFIRMER on the protection screen, from the keys, whichever way the
+    // sending was asked for: while the sending runs, the focus waits on the
+    // window's holder, heard busy under its name, as after ENVOYER without
+    // that screen; then QUITTER. Nothing else takes it, least of all the
+    // sending page itself, which has no name.
+    void protectionScreenKeepsTheFocusOnTheHolder_data()
+    {
+        QTest::addColumn<QString>("sendFrom"); // the button that asks for the sending
+        QTest::addColumn<bool>("returnInField"); // else Space on CONFIRMER
+        QTest::newRow("ENVOYER, Return in the password") << "options" << true;
+        QTest::newRow("ENVOYER MAINTENANT, Return in the password") << "recipients" << true;
+        QTest::newRow("ENVOYER, Space on CONFIRMER") << "options" << false;
+    }
+
+    void protectionScreenKeepsTheFocusOnTheHolder()
+    {
+        QFETCH(QString, sendFrom);
+        QFETCH(bool, returnInField);
+        // Sent by the recipient of the other tests: the sender's list of
+        // documents stays theirs.
+        PrintJob oJob("job6", kPostScript);
+        auto pController = atDocumentStep(oJob, kReader);
+        QVERIFY(pController);
+        QWidget* pWindow = pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+        QWidget* pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QVERIFY(addRecipient(pRecipients, kGuest));
+        // The sending asked for from the keys.
+        auto* pAsk = child<QWidget>(pRecipients, sendFrom == "options" ? "validateButton" : "sendNow");
+        pAsk->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pAsk, Qt::Key_Space);
+        if (sendFrom == "options") {
+            QTRY_VERIFY(qobject_cast<VornPrinterSecurity*>(screen(*pController)));
+            auto* pSend = child<QWidget>(screen(*pController), "validateButton");
+            pSend->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pSend, Qt::Key_Space);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VornAlternateSecurity*>(screen(*pController)), 60000);
+        QWidget* pProtection = screen(*pController);
+        // The password mode, by the arrows, and its password.
+        auto* pFirst = child<QRadioButton>(pProtection, "protectVornPass");
+        QTRY_COMPARE(QApplication::focusWidget(), pFirst);
+        QTest::keyClick(pFirst, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("protectPassword"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* pPassword = child<QLineEdit>(pProtection, "passEdit");
+        QCOMPARE(QApplication::focusWidget(), pPassword);
+        QTest::keyClicks(pPassword, kContentPassword);
+
+        AccessibleEvents oEvents;
+        QSignalSpy oDone(pController.get(), &VornPrinterController::vornFinalizationDone);
+        if (returnInField) {
+            QTest::keyClick(pPassword, Qt::Key_Return);
+        } else {
+            auto* pConfirm = child<QWidget>(pProtection, "validate");
+            pConfirm->setFocus(Qt::TabFocusReason);
+            oEvents.clear();
+            QTest::keyClick(pConfirm, Qt::Key_Space);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() == 1, 60000);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("quitBtn"));
+        QStringList lFocused;
+        for (const AccessibleEvent& oEvent : oEvents.events()) {
+            if (oEvent.type != QAccessible::Focus)
+                continue;
+            lFocused << oEvent.objectName + ": " + oEvent.name;
+            if (oEvent.objectName == "ksBusyFocus")
+                QVERIFY(oEvent.role == QAccessible::ProgressBar && oEvent.state.busy);
+        }
+        QCOMPARE(lFocused, (QStringList{"ksBusyFocus: Veuillez patienter", "quitBtn: QUITTER"}));
         pController->m_bCountCloses = true;
         clickOn(screen(*pController), "quitBtn");
     }

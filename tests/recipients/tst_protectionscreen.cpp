@@ -413,6 +413,50 @@ private slots:
         QCOMPARE(oEvents.announcements(), QStringList{"Force du mot de passe : Faible. CONFIRMER n'est plus disponible."});
     }
 
+    // The same with a reader listening as the screen is made: Qt tells it of
+    // each control as the control takes the window's disabled state, while
+    // the control is still being built. What the reader then hears of the
+    // screen, from the keys, is each control as it is: the link, the modes,
+    // the field and CONFIRMER, not plain objects without a role.
+    void madeWhileTheWindowWaitsHeardAsItIs()
+    {
+        vorntest::AccessibleEvents oEvents;
+        QWidget oWindow;
+        oWindow.setEnabled(false);
+        m_pController.reset(new Controller);
+        m_pController->m_sServerVersion = QStringLiteral("2.4.0");
+        m_pController->m_lContacts = recipients();
+        QVERIFY(vorntest::loadServiceConfiguration(*m_pController, "\"Options\":{\"AllowLinkProtection\":true}"));
+        m_pScreen.reset(new VornAlternateSecurity(m_pController.get(), &oWindow));
+        const auto oRelease = qScopeGuard([this] { m_pScreen->setParent(nullptr); });
+        m_pScreen->resize(900, 700);
+        oWindow.show();
+        QApplication::setActiveWindow(&oWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+        oWindow.setEnabled(true);
+        auto* pRadio = child<QRadioButton>(m_pScreen.get(), "protectVornPass");
+        pRadio->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pRadio, Qt::Key_Down);
+        QVERIFY(child<QRadioButton>(m_pScreen.get(), "protectPassword")->hasFocus());
+        QTest::keyClicks(pass(), QStringLiteral("Attente-2026-Fort!"));
+        QVERIFY(oEvents.walk(&oWindow));
+        const std::pair<const char*, QAccessible::Role> aControls[] = {
+            {"explanations", QAccessible::Button},        {"protectVPPass", QAccessible::RadioButton},
+            {"protectVornPass", QAccessible::RadioButton}, {"protectPassword", QAccessible::RadioButton},
+            {"protectLink", QAccessible::RadioButton},     {"passEdit", QAccessible::EditableText},
+            {"validate", QAccessible::Button}};
+        const QStringList lStale = oEvents.staleReads();
+        for (const QString& sStale : lStale)
+            qWarning("%s", qPrintable(sStale));
+        QCOMPARE(lStale.size(), 0);
+        for (const auto& oControl : aControls) {
+            QAccessibleInterface* pObject =
+                QAccessible::queryAccessibleInterface(child<QWidget>(m_pScreen.get(), oControl.first));
+            QVERIFY2(pObject && pObject->role() == oControl.second, oControl.first);
+            QVERIFY2(!pObject->state().disabled, oControl.first);
+        }
+    }
+
     // In the window, which paints its screens' widgets white unless they say
     // otherwise, the introduction stays white text on its blue band.
     void introductionIsReadableInTheWindow()
