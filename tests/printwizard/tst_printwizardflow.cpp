@@ -440,7 +440,7 @@ private slots:
         QFETCH(bool, returnInField);
         // Sent by the recipient of the other tests: the sender's list of
         // documents stays theirs.
-        PrintJob oJob("job6", kPostScript);
+        PrintJob oJob("job6", kAnnualReport);
         auto pController = atDocumentStep(oJob, kReader);
         QVERIFY(pController);
         QWidget* pWindow = pController->m_pWindow;
