@@ -16,6 +16,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QPushButton>
@@ -72,6 +73,13 @@ NoticeReader::NoticeReader()
         }
     });
     m_oTimer.start(50);
+}
+
+bool waitForKeyboard(QWidget* a_pWidget, int a_nTimeoutMs)
+{
+    QPointer<QWidget> pWindow = a_pWidget->window();
+    return QTest::qWaitFor([&pWindow] { return !pWindow || QApplication::activeWindow() == pWindow; }, a_nTimeoutMs)
+           && pWindow;
 }
 
 bool handlePostedEvents(int a_nTimeoutMs)

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QTranslator;
+class QWidget;
 
 namespace kestrane {
 class VornController;
@@ -49,6 +50,12 @@ void clearSettings();
 // would have done and did not will not come from them. False when that took
 // more than a_nTimeoutMs.
 bool handlePostedEvents(int a_nTimeoutMs = 120000);
+
+// Waits until a_pWidget's window is the one the keyboard goes to; false after
+// a_nTimeoutMs. QTest::qWaitForWindowActive says a dialog is active as soon
+// as the window it stands over is, before its own activation has come, while
+// that window still has the focus.
+bool waitForKeyboard(QWidget* a_pWidget, int a_nTimeoutMs = 5000);
 
 // Writes a file whole; false when it could not be written.
 bool writeFile(const QString& a_sPath, const QByteArray& a_oContent);

@@ -872,7 +872,7 @@ private slots:
         VornDirectory* pDirectory = m_pScreen->findChild<VornDirectory*>();
         QVERIFY(pDirectory);
         QTRY_VERIFY_WITH_TIMEOUT(!pDirectory->isLoading() && pDirectory->directoryModel()->rowCount() > 0, kLookUpMs);
-        QVERIFY(QTest::qWaitForWindowActive(pDirectory));
+        QVERIFY(vorntest::waitForKeyboard(pDirectory));
         auto* pList = child<QWidget>(pDirectory, "contactList");
         QTRY_VERIFY(pList->isEnabled());
         pList->setFocus(Qt::TabFocusReason);
@@ -885,7 +885,7 @@ private slots:
         {
             // Tab to the yes button, which Return presses.
             auto pWatch = whenShown<KSMessageBoxYN>([&oEvents](KSMessageBoxYN* a_pBox) {
-                if (!QTest::qWaitForWindowActive(a_pBox) || !a_pBox->focusWidget()) {
+                if (!vorntest::waitForKeyboard(a_pBox) || !a_pBox->focusWidget()) {
                     a_pBox->done(QDialog::Rejected);
                     return;
                 }

@@ -259,7 +259,7 @@ private slots:
             sAsked = a_pBox->findChild<QLabel*>("message")->text();
             QPointer<KSMessageBoxYN> pAlive(a_pBox);
             // The keys go to the box once it has the keyboard.
-            (void)QTest::qWaitForWindowActive(a_pBox);
+            (void)vorntest::waitForKeyboard(a_pBox);
             bNoFirst = pAlive && a_pBox->focusWidget() == a_pBox->findChild<QPushButton*>("noBtn");
             for (const QString& sKey : answer.split(' ')) {
                 if (pAlive)
@@ -315,7 +315,7 @@ private slots:
         QString sNotice;
         auto pWatch = whenShown<KSMessageBox>([&sNotice](KSMessageBox* a_pBox) {
             sNotice = a_pBox->findChild<QLabel*>("message")->text();
-            (void)QTest::qWaitForWindowActive(a_pBox);
+            (void)vorntest::waitForKeyboard(a_pBox);
             QTest::keyClick(a_pBox->focusWidget() ? a_pBox->focusWidget() : a_pBox, Qt::Key_Return);
         });
         press("Delete");

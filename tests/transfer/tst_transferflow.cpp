@@ -509,7 +509,7 @@ private slots:
         std::unique_ptr<vorntest::DialogWatch> pWatch;
         if (asked)
             pWatch = whenShown<KSMessageBoxYN>([](KSMessageBoxYN* a_pBox) {
-                if (!QTest::qWaitForWindowActive(a_pBox) || !a_pBox->focusWidget()) {
+                if (!vorntest::waitForKeyboard(a_pBox) || !a_pBox->focusWidget()) {
                     a_pBox->done(QDialog::Rejected);
                     return;
                 }
@@ -562,7 +562,7 @@ private slots:
         QStringList lOpening;
         {
             auto pWatch = whenShown<VornSaveProfile>([&](VornSaveProfile* a_pDialog) {
-                if (!QTest::qWaitForWindowActive(a_pDialog) || !a_pDialog->focusWidget()) {
+                if (!vorntest::waitForKeyboard(a_pDialog) || !a_pDialog->focusWidget()) {
                     a_pDialog->reject();
                     return;
                 }
