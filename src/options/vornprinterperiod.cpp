@@ -209,8 +209,7 @@ VornPrinterPeriod::VornPrinterPeriod(VornController& a_oController, QWidget* a_p
     m_pUi->deleteBtn->setAccessibleName(tr("Supprimer la période"));
     connect(m_pUi->startTime, &QDateTimeEdit::dateTimeChanged, this, &VornPrinterPeriod::periodChanged);
 
-    static const bool s_bObjects = (QAccessible::installFactory(periodFieldFactory), true);
-    Q_UNUSED(s_bObjects)
+    KSAccessibility::useFactory(periodFieldFactory);
     // The window paints every widget of its screens white unless told
     // otherwise; the calendars' header would be white text on white.
     const QString sCalendarStyle = QStringLiteral(

@@ -6,6 +6,7 @@
 #include "app/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornpasswordshare.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
 #include "widgets/kskeyboard.h"
@@ -62,20 +63,11 @@ public:
     }
 };
 
-QAccessibleInterface* passStrengthObject(const QString& a_sClass, QObject* a_pObject)
-{
-    if (a_sClass != QLatin1String(VornPassStrength::staticMetaObject.className()))
-        return nullptr;
-    auto* pGauge = qobject_cast<VornPassStrength*>(a_pObject);
-    return pGauge ? new PassStrengthObject(pGauge) : nullptr;
-}
-
 } // namespace
 
 VornPassStrength::VornPassStrength(QWidget* a_pParent) : QWidget(a_pParent)
 {
-    static const bool s_bObjects = (QAccessible::installFactory(passStrengthObject), true);
-    Q_UNUSED(s_bObjects)
+    KSAccessibility::useObjectFor<VornPassStrength, PassStrengthObject>();
     m_sShown = rating(score);
 }
 

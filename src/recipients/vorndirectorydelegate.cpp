@@ -388,20 +388,11 @@ private:
     mutable QHash<int, QAccessible::Id> m_hRows;
 };
 
-QAccessibleInterface* contactListFactory(const QString& a_sClass, QObject* a_pObject)
-{
-    if (a_sClass != QLatin1String(VornDirectoryListView::staticMetaObject.className()))
-        return nullptr;
-    auto* pView = qobject_cast<VornDirectoryListView*>(a_pObject);
-    return pView ? new ContactListObject(pView) : nullptr;
-}
-
 } // namespace
 
 VornDirectoryListView::VornDirectoryListView(QWidget* a_pParent) : QListView(a_pParent)
 {
-    static const bool s_bObjects = (QAccessible::installFactory(contactListFactory), true);
-    Q_UNUSED(s_bObjects)
+    kestrane::KSAccessibility::useObjectFor<VornDirectoryListView, ContactListObject>();
     setMouseTracking(true);
 }
 

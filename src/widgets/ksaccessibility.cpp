@@ -459,8 +459,18 @@ void KSAccessibility::install()
     s_pFilter = new KSAccessibility;
     s_pFilter->setParent(pApplication);
     pApplication->installEventFilter(s_pFilter);
-    QAccessible::installFactory(rowWidgetFactory);
-    QAccessible::installFactory(KSComboBoxAccessible::factory);
+    useFactory(rowWidgetFactory);
+    useFactory(KSComboBoxAccessible::factory);
+}
+
+void KSAccessibility::useFactory(QAccessible::InterfaceFactory a_pFactory)
+{
+    // Interface thread only.
+    static QList<QAccessible::InterfaceFactory> s_lInstalled;
+    if (s_lInstalled.contains(a_pFactory))
+        return;
+    s_lInstalled << a_pFactory;
+    QAccessible::installFactory(a_pFactory);
 }
 
 void KSAccessibility::exposeRows(QAbstractItemView* a_pView)

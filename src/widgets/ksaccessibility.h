@@ -51,6 +51,22 @@ public:
     // widget that was destroyed, had is ever given to another object: the
     // last id given stays taken by a placeholder that no reader reaches.
     static void dropObject(QAccessible::Id a_nId);
+    // Where the program's own accessible objects come from. A factory is
+    // installed at its first call, later calls with it do nothing; Qt asks
+    // the factory installed last first.
+    static void useFactory(QAccessible::InterfaceFactory a_pFactory);
+    // Object (made from a Widget*) is the accessible object of every widget
+    // of class Widget itself, not of the classes made from it.
+    template <class Widget, class Object>
+    static void useObjectFor()
+    {
+        useFactory([](const QString& a_sClass, QObject* a_pObject) -> QAccessibleInterface* {
+            if (a_sClass != QLatin1String(Widget::staticMetaObject.className()))
+                return nullptr;
+            auto* pWidget = qobject_cast<Widget*>(a_pObject);
+            return pWidget ? new Object(pWidget) : nullptr;
+        });
+    }
     // The name a_pControl takes from the text beside it; empty when it has
     // a text of its own or none is found.
     static QString nameBeside(const QWidget* a_pControl);

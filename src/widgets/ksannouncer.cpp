@@ -68,11 +68,7 @@ QAccessibleInterface* announcementFactory(const QString&, QObject* a_pObject)
 
 void KSAnnouncer::announce(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency)
 {
-    static const bool s_bInstalled = [] {
-        QAccessible::installFactory(announcementFactory);
-        return true;
-    }();
-    Q_UNUSED(s_bInstalled)
+    KSAccessibility::useFactory(announcementFactory);
 
     if (!a_pNear)
         return;

@@ -1,5 +1,7 @@
 #include "ksbusyfocus.h"
 
+#include "ksaccessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -95,11 +97,7 @@ bool usable(const QWidget* a_pWidget, const QWidget* a_pWindow)
 
 void KSBusyFocus::hold(const QList<QWidget*>& a_lDisabled, const QString& a_sWhat)
 {
-    static const bool s_bInstalled = [] {
-        QAccessible::installFactory(holderFactory);
-        return true;
-    }();
-    Q_UNUSED(s_bInstalled)
+    KSAccessibility::useFactory(holderFactory);
 
     QWidget* pWindow = nullptr;
     for (QWidget* pControl : a_lDisabled)

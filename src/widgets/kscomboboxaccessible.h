@@ -21,7 +21,7 @@ class KSComboBoxAccessible : public QAccessibleWidget
 public:
     explicit KSComboBoxAccessible(QWidget* a_pWidget);
 
-    // The factory to install with QAccessible::installFactory.
+    // The factory to give KSAccessibility::useFactory.
     static QAccessibleInterface* factory(const QString& a_sClassName, QObject* a_pObject);
 
     int childCount() const override;

@@ -1,5 +1,6 @@
 #include "ksexpandbutton.h"
 
+#include "ksaccessibility.h"
 #include "ksbuttonaccessible.h"
 
 #include <QAccessible>
@@ -63,20 +64,11 @@ private:
     KSExpandButton* button() const { return static_cast<KSExpandButton*>(widget()); }
 };
 
-QAccessibleInterface* expandButtonObject(const QString& a_sClass, QObject* a_pObject)
-{
-    if (a_sClass != QLatin1String(KSExpandButton::staticMetaObject.className()))
-        return nullptr;
-    auto* pButton = qobject_cast<KSExpandButton*>(a_pObject);
-    return pButton ? new ExpandButtonObject(pButton) : nullptr;
-}
-
 } // namespace
 
 KSExpandButton::KSExpandButton(QWidget* a_pParent) : QPushButton(a_pParent)
 {
-    static const bool s_bObjects = (QAccessible::installFactory(expandButtonObject), true);
-    Q_UNUSED(s_bObjects)
+    KSAccessibility::useObjectFor<KSExpandButton, ExpandButtonObject>();
 }
 
 bool KSExpandButton::isExpanded() const

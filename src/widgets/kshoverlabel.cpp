@@ -76,11 +76,7 @@ KSHoverLabel::KSHoverLabel(QWidget* a_poParent)
     : QLabel(a_poParent)
     , m_nPopupWidth(int(KSUtilities::adjustSizeForCurrentDPI(256.0f)))
 {
-    static const bool s_bInstalled = [] {
-        QAccessible::installFactory(helpMarkFactory);
-        return true;
-    }();
-    Q_UNUSED(s_bInstalled)
+    KSAccessibility::useFactory(helpMarkFactory);
 }
 
 void KSHoverLabel::markUnavailable(const QString& a_sWhy)

@@ -67,11 +67,7 @@ QAccessibleInterface* pageTabFactory(const QString&, QObject* a_pObject)
 
 void KSPageTabs::mark(QWidget* a_pList, const QList<QAbstractButton*>& a_lTabs)
 {
-    static bool s_bInstalled = false;
-    if (!s_bInstalled) {
-        QAccessible::installFactory(pageTabFactory);
-        s_bInstalled = true;
-    }
+    KSAccessibility::useFactory(pageTabFactory);
     // An object Qt made before a widget was marked is made again.
     a_pList->setProperty(kPageTabList, true);
     KSAccessibility::renewObject(a_pList);

@@ -105,11 +105,7 @@ QAccessibleInterface* stepFactory(const QString&, QObject* a_pObject)
 
 void KSStepBar::mark(QWidget* a_pBar, int a_nCurrent)
 {
-    static bool s_bInstalled = false;
-    if (!s_bInstalled) {
-        QAccessible::installFactory(stepFactory);
-        s_bInstalled = true;
-    }
+    KSAccessibility::useFactory(stepFactory);
     QLayout* pLayout = a_pBar->layout();
     int nPlace = 0;
     for (int i = 0; pLayout && i < pLayout->count(); ++i) {

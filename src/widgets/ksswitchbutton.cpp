@@ -1,5 +1,6 @@
 #include "ksswitchbutton.h"
 
+#include "ksaccessibility.h"
 #include "kstoggleaccessible.h"
 #include "ksutilities.h"
 
@@ -45,14 +46,6 @@ private:
     KSSwitchButton* switchButton() const { return static_cast<KSSwitchButton*>(widget()); }
 };
 
-QAccessibleInterface* switchObject(const QString& a_sClass, QObject* a_pObject)
-{
-    if (a_sClass != QLatin1String(KSSwitchButton::staticMetaObject.className()))
-        return nullptr;
-    auto* pSwitch = qobject_cast<KSSwitchButton*>(a_pObject);
-    return pSwitch ? new SwitchObject(pSwitch) : nullptr;
-}
-
 } // namespace
 
 QImage KSSwitchButton::g_oBackOnGray;
@@ -65,8 +58,7 @@ QImage KSSwitchButton::g_oCircle;
 KSSwitchButton::KSSwitchButton(QWidget* a_poParent)
     : QPushButton(a_poParent)
 {
-    static const bool s_bObjects = (QAccessible::installFactory(switchObject), true);
-    Q_UNUSED(s_bObjects)
+    KSAccessibility::useObjectFor<KSSwitchButton, SwitchObject>();
     setCheckable(true);
 }
 

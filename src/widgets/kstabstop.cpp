@@ -230,8 +230,7 @@ void KSTabStop::grid(const QList<QAbstractButton*>& a_lCells)
 {
     if (a_lCells.isEmpty() || !a_lCells.first())
         return;
-    static const bool s_bObjects = (QAccessible::installFactory(gridCellFactory), true);
-    Q_UNUSED(s_bObjects)
+    KSAccessibility::useFactory(gridCellFactory);
     for (QAbstractButton* pCell : a_lCells) {
         if (!pCell)
             continue;

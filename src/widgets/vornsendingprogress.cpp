@@ -77,11 +77,7 @@ QAccessibleInterface* sendingBarFactory(const QString&, QObject* a_pObject)
 VornSendingProgress::VornSendingProgress(QLabel* a_pStage, QProgressBar* a_pBar, QLabel* a_pStages)
     : m_pStage(a_pStage), m_pBar(a_pBar), m_pStages(a_pStages)
 {
-    static const bool s_bInstalled = [] {
-        QAccessible::installFactory(sendingBarFactory);
-        return true;
-    }();
-    Q_UNUSED(s_bInstalled)
+    KSAccessibility::useFactory(sendingBarFactory);
     m_pBar->setProperty(kSendingBar, true);
     KSAccessibility::renewObject(m_pBar);
     // Not clear(), which tells a reader nothing: it would go on reading the
