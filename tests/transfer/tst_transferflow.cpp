@@ -575,6 +575,11 @@ private slots:
         }
         QCOMPARE(lOpening, QStringList{"profileName"});
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
+        // The holder is heard as what it is, busy, from its first focus on.
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.objectName == "ksBusyFocus")
+                QVERIFY(oEvent.role == QAccessible::ProgressBar && oEvent.state.busy);
+        QCOMPARE(oEvents.staleReads(), QStringList());
         QCOMPARE(oEvents.focusedSinceLastLook(), (QStringList{"ksBusyFocus", "saveProfile"}));
         const QJsonObject oProfiles = m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject();
         QVERIFY(oProfiles.contains(sName));
