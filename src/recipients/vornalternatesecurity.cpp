@@ -282,8 +282,7 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         showExplanations();
         showPasswordContainer();
     }
-    m_sToldRating = m_pUi->passContainer->isVisibleTo(this) ? VornPassStrength::rating(m_pUi->passGauge->score)
-                                                             : QString();
+    m_sToldRating = shownRating();
     // The button's own state: the window may wait with its controls off.
     m_bToldConfirm = m_pUi->validate->isEnabledTo(this);
 }
@@ -403,14 +402,17 @@ void VornAlternateSecurity::chooseMode()
     tellPasswordState();
 }
 
+QString VornAlternateSecurity::shownRating() const
+{
+    return m_pUi->passContainer->isVisibleTo(this) ? VornPassStrength::rating(m_pUi->passGauge->score) : QString();
+}
+
 void VornAlternateSecurity::tellPasswordState(const QString& a_sLead)
 {
     QStringList lTold;
     if (!a_sLead.isEmpty())
         lTold << a_sLead;
-    // The gauge shows only with the field.
-    const QString sRating =
-        m_pUi->passContainer->isVisibleTo(this) ? VornPassStrength::rating(m_pUi->passGauge->score) : QString();
+    const QString sRating = shownRating();
     if (!sRating.isEmpty() && sRating != m_sToldRating)
         lTold << tr("Force du mot de passe : %1.").arg(sRating);
     m_sToldRating = sRating;

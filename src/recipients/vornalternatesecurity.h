@@ -79,6 +79,8 @@ private:
     // Says what changed beside the field and the modes, after a_sLead: the
     // password's rating, CONFIRMER available or not any more.
     void tellPasswordState(const QString& a_sLead = QString());
+    // The rating the gauge shows; empty while the field, and so the gauge, is hidden.
+    QString shownRating() const;
 
     std::unique_ptr<Ui::AlternateSecurity> m_pUi;
     VornController* m_pController;
