@@ -3,6 +3,7 @@
 (see vornlocal/front.py).
 
     vornfront.py --service http://127.0.0.1:PORT [--host H] [--port N]
+                [--starter PID]
 
 Prints "PORT <n>" once it listens; SIGTERM, SIGINT or the end of the
 process that started it stop it.
@@ -14,8 +15,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from vornlocal import running  # noqa: E402
+
+# Before the slower imports: the starter and the stops are watched from here.
+if __name__ == "__main__":
+    running.begin()
+
 from vornlocal.front import Front  # noqa: E402
-from vornlocal.running import serve_until_stopped  # noqa: E402
 
 
 def main(argv=None):
@@ -23,12 +29,12 @@ def main(argv=None):
     p.add_argument("--service", required=True, metavar="URL")
     p.add_argument("--host", default="127.0.0.1")
     p.add_argument("--port", type=int, default=0)
-    args = p.parse_args(argv)
+    args = running.parse_args(p, argv)
     try:
         front = Front((args.host, args.port), args.service)
     except ValueError as e:
         p.error(str(e))
-    serve_until_stopped(front)
+    running.serve_until_stopped(front)
     return 0
 
 

@@ -5,7 +5,7 @@
                  [--user U --password P] [--log FILE]
                  [--nonce-uses N [--stale]] [--rechallenge-puts [--stale]]
                  [--refuse-expect] [--close-after MS]
-                 [--receive-buffer BYTES]
+                 [--receive-buffer BYTES] [--starter PID]
 
 Prints "PORT <n>" once it listens; SIGTERM, SIGINT or the end of the
 process that started it stop it.
@@ -17,8 +17,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from vornlocal import running  # noqa: E402
+
+# Before the slower imports: the starter and the stops are watched from here.
+if __name__ == "__main__":
+    running.begin()
+
 from vornlocal.proxy import SCHEMES, Proxy  # noqa: E402
-from vornlocal.running import serve_until_stopped  # noqa: E402
 
 
 def main(argv=None):
@@ -44,7 +49,7 @@ def main(argv=None):
     p.add_argument("--receive-buffer", type=int, metavar="BYTES",
                    help="socket receive buffer of every client connection "
                    "(SO_RCVBUF)")
-    args = p.parse_args(argv)
+    args = running.parse_args(p, argv)
     if args.nonce_uses < 0:
         p.error("--nonce-uses must be 0 or more")
     if args.close_after is not None and args.close_after < 0:
@@ -58,7 +63,7 @@ def main(argv=None):
                   refuse_expect=args.refuse_expect,
                   close_after=args.close_after,
                   receive_buffer=args.receive_buffer)
-    serve_until_stopped(proxy)
+    running.serve_until_stopped(proxy)
     return 0
 
 

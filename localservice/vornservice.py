@@ -3,6 +3,7 @@
 
     vornservice.py --make-keys KEYDIR
     vornservice.py --keys KEYDIR --data DATADIR [--host H] [--port N] [--demo]
+                   [--starter PID]
 
 See README.md in this folder.
 """
@@ -13,8 +14,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from vornlocal import running  # noqa: E402
+
+# Before the slower imports: the starter and the stops are watched from here.
+if __name__ == "__main__":
+    running.begin()
+
 from vornlocal import crypto  # noqa: E402
-from vornlocal.running import serve_until_stopped  # noqa: E402
 from vornlocal.server import LocalService  # noqa: E402
 from vornlocal.store import Store  # noqa: E402
 
@@ -68,7 +74,7 @@ def main(argv=None):
     p.add_argument("--tls-key", metavar="PEM")
     p.add_argument("--receive-buffer", type=int, metavar="BYTES",
                    help="socket receive buffer of every connection (SO_RCVBUF)")
-    args = p.parse_args(argv)
+    args = running.parse_args(p, argv)
 
     if args.make_keys:
         make_keys(args.make_keys)
@@ -90,7 +96,7 @@ def main(argv=None):
     # protection screen.
     server.service.recipient_keys.colleagues_have_accounts = args.demo
 
-    serve_until_stopped(server, before_close=server.stopping.set)
+    running.serve_until_stopped(server, before_close=server.stopping.set)
     return 0
 
 

@@ -80,8 +80,10 @@ data="$top/.localservice-data"
 out="$build/localservice.out"
 # Emptied first: the line of an earlier run must not pass for this one's.
 : > "$out"
+# The service is named this shell as its starter: it ends with it, even when
+# the shell is killed before the service has begun to watch it.
 "$python" "$top/localservice/vornservice.py" --keys "$build/localservice-keys" --data "$data" \
-        --host 127.0.0.1 --port "$port" --demo > "$out" &
+        --host 127.0.0.1 --port "$port" --demo --starter $$ > "$out" &
 service=$!
 # The program starts only against this service, once it listens on the port;
 # a service that ended instead (the port taken since the check above) stops

@@ -1,5 +1,6 @@
 #include "localservice.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -40,7 +41,11 @@ bool LocalService::start(const QStringList& a_oExtraArguments)
 int startStandIn(QProcess& a_oProcess, const QStringList& a_lArguments)
 {
     a_oProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    a_oProcess.start(QStringLiteral(VORN_PYTHON), a_lArguments);
+    // Named as its starter, the test ends the stand-in even when it crashes
+    // before the stand-in has begun to watch it.
+    a_oProcess.start(QStringLiteral(VORN_PYTHON),
+                     a_lArguments + QStringList{QStringLiteral("--starter"),
+                                                QString::number(QCoreApplication::applicationPid())});
     if (!a_oProcess.waitForStarted(10000))
         return 0;
     QByteArray oLine;

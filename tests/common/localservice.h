@@ -9,8 +9,8 @@
 namespace vorntest {
 
 // Starts a stand-in of localservice/ (a_lArguments: the script and its
-// options) and reads the "PORT <n>" line it prints once it listens; 0 when
-// it did not.
+// options), which ends with this process, and reads the "PORT <n>" line it
+// prints once it listens; 0 when it did not.
 int startStandIn(QProcess& a_oProcess, const QStringList& a_lArguments);
 // Ends it (SIGTERM, then SIGKILL).
 void stopStandIn(QProcess& a_oProcess);
