@@ -16,7 +16,15 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_TEST_BUILD:-$top/build-test}"
 fuzz="${VORN_FUZZ_BUILD:-$top/build-fuzz}"
 release="${VORN_RELEASE_BUILD:-$top/build-release}"
-jobs=$(nproc 2>/dev/null || echo 2)
+# As many jobs as the machine has cores, or VORN_TEST_JOBS of them: the compile
+# jobs of each build and the tests CTest runs at once.
+jobs="${VORN_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+case "$jobs" in
+'' | *[!0-9]* | 0*)
+    echo "VORN_TEST_JOBS must be a whole number of jobs, 1 or more (it is \"$jobs\")" >&2
+    exit 2
+    ;;
+esac
 
 summary=""
 failures=0
