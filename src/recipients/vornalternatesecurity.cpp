@@ -131,7 +131,26 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     : QWidget(a_pParent), m_pUi(new Ui::AlternateSecurity), m_pController(a_pController)
 {
     m_pUi->setupUi(this);
+    writeTexts();
+    nameForAssistiveTechnology();
 
+    KSUtilities::adjust(this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    connectControls();
+    setUpKeyboard();
+    offerModes();
+    setUpPasswordHelp();
+    startOnControllerMode();
+    showStartingState();
+    m_sToldRating = shownRating();
+    // The button's own state: the window may wait with its controls off.
+    m_bToldConfirm = m_pUi->validate->isEnabledTo(this);
+}
+
+void VornAlternateSecurity::writeTexts()
+{
     m_pUi->descLabel->setText(
         paragraph(tr("Certains des destinataires que vous avez autorisés sur ce contenu ne possèdent pas encore de "
                      "compte VornPass.")
@@ -178,12 +197,10 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     m_pUi->hidePassword->setText(tr("Masquer"));
     // What a press does next, and to what: the text alone says "Masquer".
     m_pUi->hidePassword->setAccessibleName(tr("Masquer le mot de passe"));
-    nameForAssistiveTechnology();
+}
 
-    KSUtilities::adjust(this);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-
+void VornAlternateSecurity::connectControls()
+{
     const std::pair<QRadioButton*, std::pair<VornClickableLabel*, VornClickableLabel*>> aModes[] = {
         {m_pUi->protectVornPass, {m_pUi->protectVornPassLabel, m_pUi->protectVornPassLabelLight}},
         {m_pUi->protectVPPass, {m_pUi->protectVPPassLabel, m_pUi->protectVPPassLabelLight}},
@@ -220,6 +237,10 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         oList.exec();
     });
     connect(m_pUi->explanations, &QPushButton::clicked, this, &VornAlternateSecurity::toggleExplanations);
+}
+
+void VornAlternateSecurity::setUpKeyboard()
+{
     KSKeyboard::install(this, m_pUi->validate);
     // Every link of the screen is reached with Tab, top to bottom.
     KSTabStop::add({m_pUi->explanations, m_pUi->generatePass, m_pUi->passInfo, m_pUi->copyPassword,
@@ -229,6 +250,12 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
                                            m_pUi->passInfo, m_pUi->copyPassword, m_pUi->mailPassword,
                                            m_pUi->hidePassword, m_pUi->showRecipients, m_pUi->validate});
 
+}
+
+void VornAlternateSecurity::offerModes()
+{
+    // The short labels show only while the explanations are hidden; the
+    // modes the service does not offer are not shown at all.
     m_pUi->protectVPPassLabelLight->hide();
     m_pUi->protectVornPassLabelLight->hide();
     m_pUi->protectPasswordLabelLight->hide();
@@ -249,6 +276,10 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         m_pUi->protectLinkLabelLight->hide();
     }
 
+}
+
+void VornAlternateSecurity::setUpPasswordHelp()
+{
     m_pUi->passInfo->m_sText =
         tr("Pour obtenir un mot de passe suffisamment robuste, il convient d'en spécifier un d'au moins 8 caractères, "
            "composé de différents types de caractères (majuscule, minuscule, nombres, symboles), plus les types de "
@@ -262,8 +293,12 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
     m_pUi->passInfo->m_nOffsetY = int(KSUtilities::adjustSizeForCurrentDPI(4));
     m_pUi->passInfo->m_nPopupWidth = int(KSUtilities::adjustSizeForCurrentDPI(320));
 
-    startOnControllerMode();
+}
 
+void VornAlternateSecurity::showStartingState()
+{
+    // A service that asks for an account and a password hides the choice:
+    // only the password is left to give.
     if (m_pController->m_oConfiguration.valueB(VornPrinterConfiguration::KEY_FORCE_VORN_PASSWORD, false,
                                                VornPrinterConfiguration::Service)) {
         for (QWidget* pWidget : m_pUi->container->findChildren<QWidget*>()) {
@@ -282,9 +317,6 @@ VornAlternateSecurity::VornAlternateSecurity(VornController* a_pController, QWid
         showExplanations();
         showPasswordContainer();
     }
-    m_sToldRating = shownRating();
-    // The button's own state: the window may wait with its controls off.
-    m_bToldConfirm = m_pUi->validate->isEnabledTo(this);
 }
 
 void VornAlternateSecurity::startOnControllerMode()

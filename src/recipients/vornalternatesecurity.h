@@ -67,8 +67,15 @@ protected:
     void showEvent(QShowEvent* a_pEvent) override;
 
 private:
+    // The steps of the screen's making, in their order.
+    void writeTexts();
     void nameForAssistiveTechnology();
+    void connectControls();
+    void setUpKeyboard();
+    void offerModes();
+    void setUpPasswordHelp();
     void startOnControllerMode();
+    void showStartingState();
     bool passwordAccepted() const;
     bool passModesOffered() const;
     bool linkModeOffered() const;

@@ -178,11 +178,18 @@ int VornChunkRequest::resultCodeOfStatus(int a_nStatus)
     return KSWebServiceUtilities::resultCodeOf(errorOfStatus(a_nStatus));
 }
 
+void VornChunkRequest::HeaderList::reset(curl_slist* a_pList)
+{
+    for (curl_slist* pItem = m_pList; pItem; pItem = pItem->next)
+        VornCryptoUtil::wipe(pItem->data, std::strlen(pItem->data));
+    curl_slist_free_all(m_pList);
+    m_pList = a_pList;
+}
+
 int VornChunkRequest::send()
 {
     const QUrl oUrl(m_sUrl, QUrl::TolerantMode);
     CURL* pEasy = m_bCancel ? nullptr : m_oConnection.handle(m_oConfiguration, oUrl);
-    CURLM* pMulti = m_oConnection.driver();
     if (m_bCancel || !pEasy) {
         m_nResultCode = m_bCancel ? 5 : 22;
         return m_nResultCode;
@@ -195,94 +202,14 @@ int VornChunkRequest::send()
     // that refuses the header itself (417) is not asked again.
     m_bExpect = m_oConnection.learnsProxyScheme() && m_oConnection.takesExpect();
     bool bSafe = true;
-    curl_slist* pHeaders = headerList(m_bExpect, bSafe);
-    auto fFreeHeaders = [&pHeaders] {
-        for (curl_slist* pItem = pHeaders; pItem; pItem = pItem->next)
-            VornCryptoUtil::wipe(pItem->data, std::strlen(pItem->data));
-        curl_slist_free_all(pHeaders);
-        pHeaders = nullptr;
-    };
+    HeaderList oHeaders(headerList(m_bExpect, bSafe));
     if (!bSafe) {
-        fFreeHeaders();
         m_nResultCode = 20;
         return m_nResultCode;
     }
 
-    curl_easy_setopt(pEasy, CURLOPT_URL, oUrl.toEncoded().constData());
-    curl_easy_setopt(pEasy, CURLOPT_HTTPHEADER, pHeaders);
-    curl_easy_setopt(pEasy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(pEasy, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_nLength));
-    curl_easy_setopt(pEasy, CURLOPT_READFUNCTION, &VornChunkRequest::readBody);
-    curl_easy_setopt(pEasy, CURLOPT_READDATA, this);
-    curl_easy_setopt(pEasy, CURLOPT_SEEKFUNCTION, &VornChunkRequest::seekBody);
-    curl_easy_setopt(pEasy, CURLOPT_SEEKDATA, this);
-    curl_easy_setopt(pEasy, CURLOPT_PREREQFUNCTION, &VornChunkRequest::beforeRequest);
-    curl_easy_setopt(pEasy, CURLOPT_PREREQDATA, this);
-    curl_easy_setopt(pEasy, CURLOPT_HEADERFUNCTION, &VornChunkRequest::readHead);
-    curl_easy_setopt(pEasy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(pEasy, CURLOPT_WRITEFUNCTION, &VornChunkRequest::writeAnswer);
-    curl_easy_setopt(pEasy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(pEasy, CURLOPT_XFERINFOFUNCTION, &VornChunkRequest::progress);
-    curl_easy_setopt(pEasy, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(pEasy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(pEasy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
-
-    m_pEasy = pEasy;
-    m_nExchangeLimitMs = KSExchangeLimit::ms();
-    m_nWindowMs = KSExchangeLimit::ms(kBodyWindowMs);
-    m_bResendRefused = false;
-    m_oClock.start();
-    CURLcode nCode = CURLE_OK;
-    for (;;) {
-        nCode = perform(pEasy, pMulti);
-        curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 0L);
-        if (m_nStop != 0 || m_bReadFailed || m_bRefusalsSpent)
-            break;
-        // A kept connection that turns out closed before any byte of answer,
-        // before its far end had taken the whole request, costs one more
-        // sending, on a fresh connection, the body read again from its
-        // start; a failure on a fresh connection is final. libcurl does the
-        // same by itself (seekBody, beforeRequest), except for a close met
-        // while the body goes out.
-        long nConnects = 0;
-        curl_easy_getinfo(pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
-        if ((nCode == CURLE_SEND_ERROR || nCode == CURLE_RECV_ERROR || nCode == CURLE_GOT_NOTHING) && nConnects == 0
-            && m_nHeadBytes == 0 && !m_bResendRefused && !farEndMayHoldRequest() && takeFreshConnection()) {
-            if (!m_fRewind || !m_fRewind())
-                break;
-            KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
-            curl_easy_setopt(pEasy, CURLOPT_FRESH_CONNECT, 1L);
-            continue;
-        }
-        // A proxy that refuses "Expect" (417; libcurl would send the header
-        // again, as it is the program's): the request goes again without
-        // it, and so do the sending's later ones. The body then goes before
-        // the proxy's refusal, which it reads and drops.
-        if (m_bExpectRefused && m_bExpect) {
-            m_oConnection.expectRefused();
-            m_bExpect = false;
-            fFreeHeaders();
-            pHeaders = headerList(false, bSafe);
-            curl_easy_setopt(pEasy, CURLOPT_HTTPHEADER, pHeaders);
-            if (!m_fRewind || !m_fRewind())
-                break;
-            KSLogger::instance().log(QStringLiteral("Chunk sent again without Expect"));
-            continue;
-        }
-        // A proxy's refusal that libcurl leaves unanswered: a new nonce
-        // without "stale", which libcurl takes for a wrong password, where
-        // Qt's network layer answers it for the other exchanges. The request
-        // goes again with it, within the bound of refusals.
-        if (nCode == CURLE_OK && m_nAnswerStatus == 407 && m_oConnection.throughProxy()) {
-            if (refusalsSpent())
-                break;
-            if (!m_fRewind || !m_fRewind())
-                break;
-            KSLogger::instance().log(QStringLiteral("Chunk sent again with the proxy's new challenge"));
-            continue;
-        }
-        break;
-    }
+    attach(pEasy, oUrl, oHeaders.get());
+    const CURLcode nCode = performWithResends(pEasy, oHeaders);
 
     long nStatus = 0;
     curl_easy_getinfo(pEasy, CURLINFO_RESPONSE_CODE, &nStatus);
@@ -291,23 +218,122 @@ int VornChunkRequest::send()
     // that the proxy's password scheme is known.
     if (m_nAnswerStatus != 0 && m_nAnswerStatus != 407)
         m_oConnection.proxySchemeLearnt();
-    // The handle keeps pointers to nothing of this request.
-    curl_easy_setopt(pEasy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    curl_easy_setopt(pEasy, CURLOPT_READDATA, static_cast<void*>(nullptr));
-    curl_easy_setopt(pEasy, CURLOPT_SEEKDATA, static_cast<void*>(nullptr));
-    curl_easy_setopt(pEasy, CURLOPT_PREREQFUNCTION, static_cast<curl_prereq_callback>(nullptr));
-    curl_easy_setopt(pEasy, CURLOPT_PREREQDATA, static_cast<void*>(nullptr));
-    curl_easy_setopt(pEasy, CURLOPT_HEADERFUNCTION, static_cast<curl_write_callback>(nullptr));
-    curl_easy_setopt(pEasy, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
-    curl_easy_setopt(pEasy, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
-    curl_easy_setopt(pEasy, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
-    m_pEasy = nullptr;
-    fFreeHeaders();
+    detach(pEasy);
 
     if (m_nResultCode != 2)
         KSLogger::instance().log(QStringLiteral("Replied code : %1").arg(m_nResultCode));
     VornCryptoUtil::wipe(m_oReceived);
     return m_nResultCode;
+}
+
+void VornChunkRequest::attach(CURL* a_pEasy, const QUrl& a_oUrl, curl_slist* a_pHeaders)
+{
+    curl_easy_setopt(a_pEasy, CURLOPT_URL, a_oUrl.toEncoded().constData());
+    curl_easy_setopt(a_pEasy, CURLOPT_HTTPHEADER, a_pHeaders);
+    curl_easy_setopt(a_pEasy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(a_pEasy, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_nLength));
+    curl_easy_setopt(a_pEasy, CURLOPT_READFUNCTION, &VornChunkRequest::readBody);
+    curl_easy_setopt(a_pEasy, CURLOPT_READDATA, this);
+    curl_easy_setopt(a_pEasy, CURLOPT_SEEKFUNCTION, &VornChunkRequest::seekBody);
+    curl_easy_setopt(a_pEasy, CURLOPT_SEEKDATA, this);
+    curl_easy_setopt(a_pEasy, CURLOPT_PREREQFUNCTION, &VornChunkRequest::beforeRequest);
+    curl_easy_setopt(a_pEasy, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(a_pEasy, CURLOPT_HEADERFUNCTION, &VornChunkRequest::readHead);
+    curl_easy_setopt(a_pEasy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(a_pEasy, CURLOPT_WRITEFUNCTION, &VornChunkRequest::writeAnswer);
+    curl_easy_setopt(a_pEasy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(a_pEasy, CURLOPT_XFERINFOFUNCTION, &VornChunkRequest::progress);
+    curl_easy_setopt(a_pEasy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(a_pEasy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(a_pEasy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
+
+    m_pEasy = a_pEasy;
+    m_nExchangeLimitMs = KSExchangeLimit::ms();
+    m_nWindowMs = KSExchangeLimit::ms(kBodyWindowMs);
+    m_bResendRefused = false;
+    m_oClock.start();
+}
+
+void VornChunkRequest::detach(CURL* a_pEasy)
+{
+    // The handle keeps pointers to nothing of this request.
+    curl_easy_setopt(a_pEasy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(a_pEasy, CURLOPT_READDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(a_pEasy, CURLOPT_SEEKDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(a_pEasy, CURLOPT_PREREQFUNCTION, static_cast<curl_prereq_callback>(nullptr));
+    curl_easy_setopt(a_pEasy, CURLOPT_PREREQDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(a_pEasy, CURLOPT_HEADERFUNCTION, static_cast<curl_write_callback>(nullptr));
+    curl_easy_setopt(a_pEasy, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(a_pEasy, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(a_pEasy, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
+    m_pEasy = nullptr;
+}
+
+CURLcode VornChunkRequest::performWithResends(CURL* a_pEasy, HeaderList& a_rHeaders)
+{
+    CURLM* pMulti = m_oConnection.driver();
+    for (;;) {
+        const CURLcode nCode = perform(a_pEasy, pMulti);
+        curl_easy_setopt(a_pEasy, CURLOPT_FRESH_CONNECT, 0L);
+        const Resend eResend = resendAfter(a_pEasy, nCode);
+        if (eResend == Resend::No)
+            return nCode;
+        if (eResend == Resend::WithoutExpect) {
+            // The body then goes before the proxy's refusal, which it reads
+            // and drops.
+            m_oConnection.expectRefused();
+            m_bExpect = false;
+            bool bSafe = true;
+            a_rHeaders.reset(headerList(false, bSafe));
+            curl_easy_setopt(a_pEasy, CURLOPT_HTTPHEADER, a_rHeaders.get());
+        }
+        if (!m_fRewind || !m_fRewind())
+            return nCode;
+        switch (eResend) {
+        case Resend::OnFreshConnection:
+            KSLogger::instance().log(QStringLiteral("Chunk sent again on a fresh connection"));
+            curl_easy_setopt(a_pEasy, CURLOPT_FRESH_CONNECT, 1L);
+            break;
+        case Resend::WithoutExpect:
+            KSLogger::instance().log(QStringLiteral("Chunk sent again without Expect"));
+            break;
+        case Resend::WithProxyChallenge:
+            KSLogger::instance().log(QStringLiteral("Chunk sent again with the proxy's new challenge"));
+            break;
+        case Resend::No:
+            break;
+        }
+    }
+}
+
+VornChunkRequest::Resend VornChunkRequest::resendAfter(CURL* a_pEasy, CURLcode a_nCode)
+{
+    if (m_nStop != 0 || m_bReadFailed || m_bRefusalsSpent)
+        return Resend::No;
+    // A kept connection that turns out closed before any byte of answer,
+    // before its far end had taken the whole request, costs one more
+    // sending, on a fresh connection, the body read again from its start;
+    // a failure on a fresh connection is final. libcurl does the same by
+    // itself (seekBody, beforeRequest), except for a close met while the
+    // body goes out.
+    long nConnects = 0;
+    curl_easy_getinfo(a_pEasy, CURLINFO_NUM_CONNECTS, &nConnects);
+    if ((a_nCode == CURLE_SEND_ERROR || a_nCode == CURLE_RECV_ERROR || a_nCode == CURLE_GOT_NOTHING)
+        && nConnects == 0 && m_nHeadBytes == 0 && !m_bResendRefused && !farEndMayHoldRequest()
+        && takeFreshConnection())
+        return Resend::OnFreshConnection;
+    // A proxy that refuses "Expect" (417; libcurl would send the header
+    // again, as it is the program's): the request goes again without it,
+    // and so do the sending's later ones.
+    if (m_bExpectRefused && m_bExpect)
+        return Resend::WithoutExpect;
+    // A proxy's refusal that libcurl leaves unanswered: a new nonce without
+    // "stale", which libcurl takes for a wrong password, where Qt's network
+    // layer answers it for the other exchanges. The request goes again with
+    // it, within the bound of refusals.
+    if (a_nCode == CURLE_OK && m_nAnswerStatus == 407 && m_oConnection.throughProxy() && !refusalsSpent())
+        return Resend::WithProxyChallenge;
+    return Resend::No;
 }
 
 CURLcode VornChunkRequest::perform(CURL* a_pEasy, CURLM* a_pMulti)

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QIODevice;
+class QUrl;
 
 namespace kestrane {
 
@@ -154,6 +155,23 @@ public:
     static int resultCodeOfStatus(int a_nStatus);
 
 private:
+    // The request's header list, wiped and freed with it.
+    class HeaderList
+    {
+    public:
+        explicit HeaderList(curl_slist* a_pList) : m_pList(a_pList) {}
+        ~HeaderList() { reset(nullptr); }
+        HeaderList(const HeaderList&) = delete;
+        HeaderList& operator=(const HeaderList&) = delete;
+        curl_slist* get() const { return m_pList; }
+        void reset(curl_slist* a_pList);
+
+    private:
+        curl_slist* m_pList;
+    };
+    // Why the request goes once more after a sending ended.
+    enum class Resend { No, OnFreshConnection, WithoutExpect, WithProxyChallenge };
+
     static size_t readBody(char* a_pBuffer, size_t a_nSize, size_t a_nCount, void* a_pThis);
     static int seekBody(void* a_pThis, curl_off_t a_nOffset, int a_nOrigin);
     static int beforeRequest(void* a_pThis, char* a_pServerIp, char* a_pLocalIp, int a_nServerPort, int a_nLocalPort);
@@ -161,6 +179,17 @@ private:
     static size_t writeAnswer(char* a_pData, size_t a_nSize, size_t a_nCount, void* a_pThis);
     static int progress(void* a_pThis, curl_off_t a_nDownTotal, curl_off_t a_nDown, curl_off_t a_nUpTotal,
                         curl_off_t a_nUp);
+    // Gives the handle the request: its address, headers, body and
+    // callbacks; the limits start.
+    void attach(CURL* a_pEasy, const QUrl& a_oUrl, curl_slist* a_pHeaders);
+    // Leaves the handle with no pointer to this request.
+    void detach(CURL* a_pEasy);
+    // The transfers of the request, one after the other as long as a
+    // sending ended in a way that sends it once more.
+    CURLcode performWithResends(CURL* a_pEasy, HeaderList& a_rHeaders);
+    // Whether, and why, the request goes once more after a transfer that
+    // ended with a_nCode.
+    Resend resendAfter(CURL* a_pEasy, CURLcode a_nCode);
     // One transfer of the request (libcurl may make several sendings of it),
     // to its end.
     CURLcode perform(CURL* a_pEasy, CURLM* a_pMulti);
