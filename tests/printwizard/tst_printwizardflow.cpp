@@ -4,6 +4,7 @@
 // is opened the way the recipient opens it: with the recipient's own key,
 // checked against the declared integrity value, read through the declared
 // index. Recipients without an account open it with the content password.
+#include "options/vornsaveprofile.h"
 #include "printwizard/vornprintermodify.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
@@ -12,6 +13,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprinterenlistment.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "wizardfixture.h"
 #include "common/accessibleevents.h"
@@ -19,6 +21,7 @@
 #include "protection/declaredkeys.h"
 
 #include <QDesktopServices>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -806,6 +809,67 @@ private slots:
         QVERIFY(oParams.value("content_password_salt") != oFirst.value("content_password_salt"));
         pController->m_bCountCloses = true;
         QVERIFY(clickOn(screen(*pController), "quitBtn"));
+    }
+
+    // A profile saved on the recipients step is offered on the document step
+    // as soon as PRECEDENT shows it again, not only after the next sign-in;
+    // deleted there, it is offered no more on the way forth and back.
+    void savedProfileOfferedAtOnce()
+    {
+        PrintJob oJob("job8", kAnnualReport);
+        auto pController = atDocumentStep(oJob);
+        QVERIFY(pController);
+        pController->m_bCountCloses = true;
+        const QString sName = QStringLiteral("Pour la lectrice");
+        QVERIFY(child<QComboBox>(screen(*pController), "profiles")->isHidden());
+        QWidget* pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QVERIFY(addRecipient(pRecipients, kReader));
+        {
+            DialogAction<VornSaveProfile> oSave([&sName](VornSaveProfile* a_pDialog) {
+                QTest::keyClicks(a_pDialog->findChild<QLineEdit*>("profileName"), sName);
+                QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+            });
+            QVERIFY(clickOn(pController->m_pWindow, "saveProfile"));
+            QCOMPARE(oSave.m_nSeen, 1);
+        }
+        QVERIFY(m_oService.control("profiles", {{"login", kSender}}).value("profiles").toObject().contains(sName));
+
+        QVERIFY(clickOn(pRecipients, "backButton"));
+        QWidget* pDocument = screen(*pController);
+        QVERIFY(qobject_cast<VornPrinterSelectFile*>(pDocument));
+        auto* pProfiles = child<QComboBox>(pDocument, "profiles");
+        QVERIFY(pProfiles->isVisible());
+        QCOMPARE(pProfiles->count(), 1);
+        QCOMPARE(pProfiles->itemText(0), sName);
+
+        // Applied from the keys (its recipients replace the ones in hand,
+        // once agreed), then deleted.
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
+        pProfiles->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pProfiles, Qt::Key_Down);
+        {
+            DialogAction<KSMessageBoxYN> oAgree(
+                [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(child(a_pBox, "yesBtn"), Qt::LeftButton); });
+            QTest::keyClick(pProfiles, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(pController->profileID() > 0, 20000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
+        {
+            DialogAction<VornSaveProfile> oConfirm(
+                [](VornSaveProfile* a_pDialog) { QTest::mouseClick(child(a_pDialog, "yesDelete"), Qt::LeftButton); });
+            QVERIFY(clickOn(pDocument, "deleteProfile"));
+            QCOMPARE(oConfirm.m_nSeen, 1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->findText(sName) < 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
+        pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QVERIFY(clickOn(pRecipients, "backButton"));
+        pDocument = screen(*pController);
+        QVERIFY(qobject_cast<VornPrinterSelectFile*>(pDocument));
+        QVERIFY(child<QComboBox>(pDocument, "profiles")->isHidden());
+        QVERIFY(m_oService.control("profiles", {{"login", kSender}}).value("profiles").toObject().isEmpty());
     }
 
 private:
