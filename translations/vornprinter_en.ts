@@ -2654,6 +2654,14 @@ Please correct the address.</translation>
             <source>Personnaliser : %1</source>
             <translation>Customise: %1</translation>
         </message>
+        <message>
+            <source>Les images du document sont ramenées à cette résolution avant l'envoi : plus elle est élevée, plus elles sont nettes et plus le document est lourd</source>
+            <translation>The document's images are brought down to this resolution before sending: the higher it is, the sharper they are and the heavier the document</translation>
+        </message>
+        <message>
+            <source>Personnaliser : %1 (%2)</source>
+            <translation>Customise: %1 (%2)</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
@@ -4011,6 +4019,10 @@ SETTINGS</translation>
         <message>
             <source>Période de consultation</source>
             <translation>Consultation period</translation>
+        </message>
+        <message>
+            <source>Qualité d'image</source>
+            <translation>Image quality</translation>
         </message>
     </context>
     <context>

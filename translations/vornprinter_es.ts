@@ -2654,6 +2654,14 @@ Corrija la dirección.</translation>
             <source>Personnaliser : %1</source>
             <translation>Personalizar: %1</translation>
         </message>
+        <message>
+            <source>Les images du document sont ramenées à cette résolution avant l'envoi : plus elle est élevée, plus elles sont nettes et plus le document est lourd</source>
+            <translation>Las imágenes del documento se reducen a esta resolución antes del envío: cuanto más alta, más nítidas son y más pesa el documento</translation>
+        </message>
+        <message>
+            <source>Personnaliser : %1 (%2)</source>
+            <translation>Personalizar: %1 (%2)</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
@@ -4011,6 +4019,10 @@ PREDETERMINADA</translation>
         <message>
             <source>Période de consultation</source>
             <translation>Período de consulta</translation>
+        </message>
+        <message>
+            <source>Qualité d'image</source>
+            <translation>Calidad de imagen</translation>
         </message>
     </context>
     <context>

@@ -2647,6 +2647,14 @@ Veuillez corriger l'adresse.</translation>
             <source>Personnaliser : %1</source>
             <translation>Personnaliser : %1</translation>
         </message>
+        <message>
+            <source>Les images du document sont ramenées à cette résolution avant l'envoi : plus elle est élevée, plus elles sont nettes et plus le document est lourd</source>
+            <translation>Les images du document sont ramenées à cette résolution avant l'envoi : plus elle est élevée, plus elles sont nettes et plus le document est lourd</translation>
+        </message>
+        <message>
+            <source>Personnaliser : %1 (%2)</source>
+            <translation>Personnaliser : %1 (%2)</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterSelectFile</name>
@@ -3995,6 +4003,10 @@ PAR DÉFAUT</translation>
         <message>
             <source>Période de consultation</source>
             <translation>Période de consultation</translation>
+        </message>
+        <message>
+            <source>Qualité d'image</source>
+            <translation>Qualité d'image</translation>
         </message>
     </context>
     <context>

@@ -152,7 +152,12 @@ public:
     bool loadServerConfiguration(rapidjson::Document& a_oAnswer);
     void loadServerConfigurationNode(rapidjson::Value& a_oGroup, const QString& a_sGroupName);
     bool hasConfigurationGroup(const char* a_sGroupName) const;
+    // The sending profiles of a "Profiles" array, name to (id, description);
+    // elements without an integer id and a name are left out.
+    static QMap<QString, QPair<int, QString>> readProfiles(const rapidjson::Value& a_oProfiles);
     const QMap<QString, QPair<int, QString>>& getProfiles() const;
+    // The list as the service now holds it, read again after a save.
+    void setProfiles(const QMap<QString, QPair<int, QString>>& a_mProfiles);
     int removeProfile(const QString& a_sName);
     void setServerConfiguration(const QString& a_sKey, bool a_bValue);
     void setServerConfiguration(const QString& a_sKey, int a_nValue);

@@ -48,22 +48,10 @@ bool VornPrinterConfiguration::loadServerConfiguration(rapidjson::Document& a_oA
     }
 
     auto oProfiles = oRoot.FindMember("Profiles");
-    if (oProfiles != oRoot.MemberEnd() && oProfiles->value.IsArray()) {
-        for (const rapidjson::Value& oProfile : oProfiles->value.GetArray()) {
-            if (!oProfile.IsObject())
-                continue;
-            auto oId = oProfile.FindMember("ProfileID");
-            auto oName = oProfile.FindMember("ProfileName");
-            if (oId == oProfile.MemberEnd() || !oId->value.IsInt() || oName == oProfile.MemberEnd() ||
-                !oName->value.IsString())
-                continue;
-            QString sDescription;
-            auto oDescription = oProfile.FindMember("ProfileDescription");
-            if (oDescription != oProfile.MemberEnd() && oDescription->value.IsString())
-                sDescription = utf8UpToNul(oDescription->value.GetString(), oDescription->value.GetStringLength());
-            m_mProfiles.insert(utf8UpToNul(oName->value.GetString(), oName->value.GetStringLength()),
-                               qMakePair(oId->value.GetInt(), sDescription));
-        }
+    if (oProfiles != oRoot.MemberEnd()) {
+        const QMap<QString, QPair<int, QString>> mProfiles = readProfiles(oProfiles->value);
+        for (auto it = mProfiles.cbegin(); it != mProfiles.cend(); ++it)
+            m_mProfiles.insert(it.key(), it.value());
     }
 
     deriveSize64(KEY_MAX_FILE_SIZE, KEY_MAX_FILE_SIZE32);
@@ -103,9 +91,37 @@ bool VornPrinterConfiguration::hasConfigurationGroup(const char* a_sGroupName) c
     return a_sGroupName && m_lGroups.contains(QString::fromUtf8(a_sGroupName));
 }
 
+QMap<QString, QPair<int, QString>> VornPrinterConfiguration::readProfiles(const rapidjson::Value& a_oProfiles)
+{
+    QMap<QString, QPair<int, QString>> mProfiles;
+    if (!a_oProfiles.IsArray())
+        return mProfiles;
+    for (const rapidjson::Value& oProfile : a_oProfiles.GetArray()) {
+        if (!oProfile.IsObject())
+            continue;
+        auto oId = oProfile.FindMember("ProfileID");
+        auto oName = oProfile.FindMember("ProfileName");
+        if (oId == oProfile.MemberEnd() || !oId->value.IsInt() || oName == oProfile.MemberEnd() ||
+            !oName->value.IsString())
+            continue;
+        QString sDescription;
+        auto oDescription = oProfile.FindMember("ProfileDescription");
+        if (oDescription != oProfile.MemberEnd() && oDescription->value.IsString())
+            sDescription = utf8UpToNul(oDescription->value.GetString(), oDescription->value.GetStringLength());
+        mProfiles.insert(utf8UpToNul(oName->value.GetString(), oName->value.GetStringLength()),
+                         qMakePair(oId->value.GetInt(), sDescription));
+    }
+    return mProfiles;
+}
+
 const QMap<QString, QPair<int, QString>>& VornPrinterConfiguration::getProfiles() const
 {
     return m_mProfiles;
+}
+
+void VornPrinterConfiguration::setProfiles(const QMap<QString, QPair<int, QString>>& a_mProfiles)
+{
+    m_mProfiles = a_mProfiles;
 }
 
 int VornPrinterConfiguration::removeProfile(const QString& a_sName)

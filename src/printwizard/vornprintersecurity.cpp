@@ -2,6 +2,8 @@
 #include "ui_vornprintersecurity.h"
 
 #include "app/vorncontroller.h"
+#include "protection/vornprintercontroller.h"
+#include "widgets/ksaccessibility.h"
 #include "widgets/ksbusyfocus.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
@@ -45,6 +47,14 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
         connect(m_pUi->printTextBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openTextPrint()));
         connect(m_pUi->infoFilterBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openInfoFilter()));
     }
+    // The resolution of the images is chosen before they are made: in the
+    // print wizard, not on the MANAGE screen.
+    if (!a_bManage)
+        m_pPrinter = qobject_cast<VornPrinterController*>(&a_oController);
+    if (m_pPrinter)
+        connect(m_pUi->imageQualityBtn, &QPushButton::clicked, m_pPrinter, &VornPrinterController::openQuality);
+    else
+        m_pUi->imageQualityLine->hide();
     connect(m_pUi->periodBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openPeriod()));
     connect(m_pUi->descTagsBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openTags()));
     connect(m_pUi->validateButton, SIGNAL(clicked(bool)), this, SLOT(validate()));
@@ -53,9 +63,9 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     // The editors open from links that the form leaves to the mouse; a user
     // without one reaches them with Tab, tile after tile.
     KSTabStop::add({m_pUi->periodBtn, m_pUi->watermarkBtn, m_pUi->printTextBtn, m_pUi->infoFilterBtn,
-                    m_pUi->descTagsBtn});
+                    m_pUi->descTagsBtn, m_pUi->imageQualityBtn});
     for (QPushButton* pLink : {m_pUi->periodBtn, m_pUi->watermarkBtn, m_pUi->printTextBtn, m_pUi->infoFilterBtn,
-                               m_pUi->descTagsBtn})
+                               m_pUi->descTagsBtn, m_pUi->imageQualityBtn})
         connect(pLink, &QPushButton::clicked, this, [this, pLink] { m_pEditorLink = pLink; });
     // The links all read "Personnaliser": each says which tile it opens.
     for (const auto& oLink : {qMakePair(m_pUi->periodBtn, m_pUi->periodThumbTitle),
@@ -67,7 +77,8 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     // Their help icons too, which Space or Return open and close. The send
     // mail box's icon has no help to show.
     KSTabStop::add({m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
-                    m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover, m_pUi->saveLocalInfo});
+                    m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover, m_pUi->imageQualityHover,
+                    m_pUi->saveLocalInfo});
     // Each icon holds its help, which a screen reader gives as its
     // description.
     m_pUi->periodHover->m_sText =
@@ -84,8 +95,14 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
            "consultation du document afin de gêner d'éventuelles captures d'écran");
     m_pUi->tagsHover->m_sText = tr("L'ajout de mots-clés vous permettra de retrouver plus aisément vos documents "
                                    "dans le back-office depuis le moteur de recherche dédié");
+    m_pUi->imageQualityHover->m_sText =
+        tr("Les images du document sont ramenées à cette résolution avant l'envoi : plus elle est élevée, plus "
+           "elles sont nettes et plus le document est lourd");
+    // Named after its option, not after the value beside it.
+    m_pUi->imageQualityHover->setAccessibleName(KSAccessibility::helpName(m_pUi->imageQualityTitle->text()));
     for (KSHoverLabel* pInfo : {m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
-                                m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover}) {
+                                m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover,
+                                m_pUi->imageQualityHover}) {
         connect(pInfo, SIGNAL(enterSignal()), this, SLOT(showInfo()));
         connect(pInfo, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
     }
@@ -113,11 +130,24 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     });
     if (!a_bManage)
         holdChoices();
+    showImageQuality();
 
     changeBandParent(m_pUi->securityContainer);
 }
 
 VornPrinterSecurity::~VornPrinterSecurity() = default;
+
+void VornPrinterSecurity::showImageQuality()
+{
+    if (!m_pPrinter)
+        return;
+    const QString sValue = QStringLiteral("%1 dpi").arg(m_pPrinter->m_nImageResolution);
+    m_pUi->imageQualityValue->setText(sValue);
+    // Its link reads "Personnaliser" as the others do: it says which option
+    // it opens, and the value in hand.
+    m_pUi->imageQualityBtn->setAccessibleName(
+        tr("Personnaliser : %1 (%2)").arg(m_pUi->imageQualityTitle->text(), sValue));
+}
 
 void VornPrinterSecurity::holdChoices()
 {
@@ -235,6 +265,8 @@ QWidget* VornPrinterSecurity::lockedTile(int a_nLock) const
 void VornPrinterSecurity::showEvent(QShowEvent* a_pEvent)
 {
     VornBaseScreen::showEvent(a_pEvent);
+    // Back from its editor, the resolution chosen there.
+    showImageQuality();
     buildLocks();
     // Back from an editor, on the link that opened it.
     QWidget* pLink = m_pEditorLink;
@@ -328,8 +360,8 @@ void VornPrinterSecurity::orderTabStops()
                       m_aLocks[LockDownload], ui.downloadCheck, ui.downloadHover, m_aLocks[LockWatermark],
                       ui.watermarkHover, ui.watermarkBtn, m_aLocks[LockPrintText], ui.printTextHover, ui.printTextBtn,
                       m_aLocks[LockScreenshot], ui.screenshotHover, ui.infoFilterBtn, ui.descTagsBtn, ui.tagsHover,
-                      m_aLocks[LockLocal], ui.saveLocal, ui.saveLocalInfo, ui.sendMailIfLocal, ui.backButton,
-                      ui.validateButton});
+                      ui.imageQualityBtn, ui.imageQualityHover, m_aLocks[LockLocal], ui.saveLocal, ui.saveLocalInfo,
+                      ui.sendMailIfLocal, ui.backButton, ui.validateButton});
 }
 
 QString VornPrinterSecurity::unavailableText(int a_nLock) const
@@ -370,7 +402,10 @@ void VornPrinterSecurity::showInfo()
     if (!pIcon || !m_pUi->validateButton->isEnabled() || m_bSubmitted || m_mPopups.contains(pSender))
         return;
     const QString sText = pIcon->m_sText;
-    const bool bTags = pIcon == m_pUi->tagsHover;
+    // The bottom row's bubbles open beside their icon, over the tiles: the
+    // lower one's ends with its icon, above the buttons.
+    const bool bQuality = pIcon == m_pUi->imageQualityHover;
+    const bool bTags = pIcon == m_pUi->tagsHover || bQuality;
 
     auto* pPopup = new QLabel(sText, this);
     m_mPopups.insert(pSender, pPopup);
@@ -383,7 +418,10 @@ void VornPrinterSecurity::showInfo()
     pPopup->setMinimumWidth(scaled(bTags ? 256 : 216));
     pPopup->adjustSize();
     const QPoint oIcon = pIcon->mapTo(this, QPoint(0, 0));
-    if (bTags)
+    if (bQuality)
+        pPopup->move(oIcon.x() - scaled(8) - pPopup->width(),
+                     oIcon.y() + pIcon->height() + scaled(4) - pPopup->height());
+    else if (bTags)
         pPopup->move(oIcon.x() - scaled(8) - pPopup->width(), oIcon.y() - scaled(4));
     else
         pPopup->move(oIcon.x() + pIcon->width() - pPopup->width(), oIcon.y() + pIcon->height() + scaled(8));

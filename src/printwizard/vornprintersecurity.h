@@ -17,11 +17,14 @@ namespace kestrane {
 
 class KSHoverLabel;
 class VornController;
+class VornPrinterController;
 
 // Step 3 of the print wizard, and the options page of the MANAGE screen: the
 // document's options as tiles. The two rights are boxes on the screen; the
 // other options open their editors. A tile the organisation locks is
-// disabled and covered by an overlay whose hover says why.
+// disabled and covered by an overlay whose hover says why. The print wizard
+// also offers the resolution of the document's images, beside the keywords:
+// the value shown, and its editor.
 class VornPrinterSecurity : public VornBaseScreen
 {
     Q_OBJECT
@@ -71,9 +74,14 @@ private:
     QWidget* firstTabStop() const;
     QWidget* lockedTile(int a_nLock) const;
     QString unavailableText(int a_nLock) const;
+    // The image resolution in hand, shown and told by its link.
+    void showImageQuality();
 
     std::unique_ptr<Ui::securityScreen> m_pUi;
     VornController& m_oController;
+    // The print wizard's controller, which holds the image resolution; null
+    // on the MANAGE screen, whose document's images are already made.
+    VornPrinterController* m_pPrinter = nullptr;
     QMap<QObject*, QLabel*> m_mPopups;
     KSHoverLabel* m_aLocks[LockCount] = {};
     bool m_bManagement = false;

@@ -53,20 +53,24 @@ bool sameJson(const rapidjson::Value& a_oSent, const rapidjson::Value& a_oHeld, 
     return a_oSent == a_oHeld;
 }
 
-// "/printer/configuration/<login hex>" read for the id of the user's profile
-// of a name (-1 when there is none).
-class ProfileIdLookup : public VornServices_Base
+// "/printer/configuration/<login hex>" read for the user's profiles as the
+// service now holds them.
+class ProfileListLookup : public VornServices_Base
 {
 public:
-    ProfileIdLookup(VornController* a_pController, QString a_sName)
+    explicit ProfileListLookup(VornController* a_pController)
         : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->m_sLogin))
-        , m_sName(std::move(a_sName))
     {
         m_sSignString = hexText(a_pController->m_sLogin);
     }
 
-    int m_nId = -1;
+    // The answer held a list of profiles.
+    bool m_bListed = false;
+    QMap<QString, QPair<int, QString>> m_mProfiles;
     QString m_sError;
+
+    // The id of the profile of that name (-1 when there is none).
+    int idOf(const QString& a_sName) const { return m_mProfiles.value(a_sName, qMakePair(-1, QString())).first; }
 
 protected:
     int setPostParams(KSWebServiceUtilities&) override { return 0; }
@@ -75,19 +79,26 @@ protected:
     {
         const rapidjson::Value* pConfiguration = KSJsonAnswer::member(a_oAnswer, "configuration");
         const rapidjson::Value* pProfiles = pConfiguration ? KSJsonAnswer::member(*pConfiguration, "Profiles") : nullptr;
-        if (!pProfiles || !pProfiles->IsArray())
-            return 0;
-        for (const rapidjson::Value& oProfile : pProfiles->GetArray()) {
-            if (KSJsonAnswer::hasInt(oProfile, "ProfileID") && KSJsonAnswer::hasString(oProfile, "ProfileName")
-                && KSJsonAnswer::string(oProfile, "ProfileName") == m_sName)
-                m_nId = KSJsonAnswer::integer(oProfile, "ProfileID", -1);
-        }
+        m_bListed = pProfiles && pProfiles->IsArray();
+        if (m_bListed)
+            m_mProfiles = VornPrinterConfiguration::readProfiles(*pProfiles);
         return 0;
     }
-
-private:
-    QString m_sName;
 };
+
+// Once a save is done, the profile lists of this run offer it (the one of
+// the sign-in lacks it): the list is read again, and handed to the
+// controller on its own thread before the save is said to be done. A list
+// that cannot be read leaves the one in hand; the save is done all the same.
+void takeProfileList(VornController* a_pController)
+{
+    ProfileListLookup oLookup(a_pController);
+    if (oLookup.callServiceImpl() != 0 || !oLookup.m_bListed)
+        return;
+    QMetaObject::invokeMethod(a_pController, [a_pController, mProfiles = oLookup.m_mProfiles] {
+        a_pController->m_oConfiguration.setProfiles(mProfiles);
+    });
+}
 
 // "/printer/profile" read to compare the profile held with what a save sent.
 class HeldProfile : public VornServices_Base
@@ -150,11 +161,15 @@ int VornServices_SaveProfile::callService(VornController* a_pController, QString
             return 1;
         }
         rUnsure = VornController::UnsureProfileSave();
-        if (eHeld == Held::Yes)
-            emit a_pController->saveProfileDone();
-        else
+        if (eHeld == Held::No) {
             emit a_pController->saveProfileDouble();
-        return 0;
+            return 0;
+        }
+        oCall.m_bSaved = true;
+    }
+    if (oCall.m_bSaved) {
+        takeProfileList(a_pController);
+        emit a_pController->saveProfileDone();
     }
     return nResult;
 }
@@ -217,14 +232,15 @@ bool VornServices_SaveProfile::holdsWhatWasSent(const rapidjson::Value& a_oAnswe
 
 VornServices_SaveProfile::Held VornServices_SaveProfile::heldAsSent(QString& a_rsError)
 {
-    ProfileIdLookup oLookup(m_pController, m_sProfileName);
+    ProfileListLookup oLookup(m_pController);
     if (oLookup.callServiceImpl() != 0) {
         a_rsError = oLookup.m_sError;
         return Held::Unknown;
     }
-    if (oLookup.m_nId < 0)
+    const int nId = oLookup.idOf(m_sProfileName);
+    if (nId < 0)
         return Held::No;
-    HeldProfile oHeld(m_pController, m_sProfileName, oLookup.m_nId, m_mSent);
+    HeldProfile oHeld(m_pController, m_sProfileName, nId, m_mSent);
     if (oHeld.callServiceImpl() != 0) {
         a_rsError = oHeld.m_sError;
         return Held::Unknown;
@@ -255,7 +271,7 @@ int VornServices_SaveProfile::treatResponse(rapidjson::Document&)
     VornController::UnsureProfileSave& rUnsure = m_pController->m_oUnsureProfileSave;
     if (rUnsure.bUnsure && rUnsure.sName == m_sProfileName)
         rUnsure = VornController::UnsureProfileSave();
-    emit m_pController->saveProfileDone();
+    m_bSaved = true;
     return 0;
 }
 

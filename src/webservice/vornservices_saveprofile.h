@@ -19,6 +19,9 @@ namespace kestrane {
 // for its id, "/printer/profile" for its options): exactly what was sent is
 // the save that was lost, taken as done (saveProfileDone); anything else is a
 // profile to ask about (saveProfileDouble); no answer leaves it unknown.
+// Before a save is said to be done, the user's list of profiles is read again
+// ("/printer/configuration") into the settings store, so that the profile
+// lists of this run offer it.
 class VornServices_SaveProfile : public VornServices_Base
 {
 public:
@@ -59,6 +62,8 @@ private:
     QMap<QString, QString> m_mSent;
     // The name was taken and the save is the one whose answer was lost.
     bool m_bAskWhatIsHeld = false;
+    // The service holds what was sent under that name.
+    bool m_bSaved = false;
 };
 
 } // namespace kestrane

@@ -273,7 +273,8 @@ private slots:
         QTest::newRow("options: Space switches the print right")
             << "options" << "Tab Tab Space" << "printCheck" << QStringList{"printCheck"};
         QTest::newRow("options: tile after tile, each box, help and link, then BACK and SEND")
-            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab" << "validateButton"
+            << "options" << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab"
+            << "validateButton"
             << QStringList();
         QTest::newRow("options: the print right, then its help")
             << "options" << "Tab Tab Tab" << "printHover" << QStringList();
@@ -680,6 +681,7 @@ private slots:
         QTest::newRow("period") << "periodBtn" << "addBtn";
         QTest::newRow("watermark") << "watermarkBtn" << "";
         QTest::newRow("keywords") << "descTagsBtn" << "tagEnter";
+        QTest::newRow("image quality") << "imageQualityBtn" << "qualitySlider";
     }
 
     void focusBackOnTheEditorsLink()
@@ -734,7 +736,8 @@ private slots:
         const QStringList lTiles{"periodHover",   "periodBtn",     "printCheck",      "printHover",
                                  "downloadCheck", "downloadHover", "watermarkHover",  "watermarkBtn",
                                  "printTextHover", "printTextBtn", "screenshotHover", "infoFilterBtn",
-                                 "descTagsBtn",   "tagsHover",     "saveLocal",       "saveLocalInfo"};
+                                 "descTagsBtn",   "tagsHover",     "imageQualityBtn", "imageQualityHover",
+                                 "saveLocal",     "saveLocalInfo"};
         const QStringList lCycle =
             lTiles + QStringList{"backButton", "validateButton", "saveProfile", "disconnectButton", "periodHover"};
         QStringList lStops{focusName(&oWindow)};

@@ -203,6 +203,9 @@ private slots:
             oScreen.setForManagement();
         oScreen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        // The images' resolution is chosen before they are made: not on the
+        // MANAGE screen.
+        QCOMPARE(child<QWidget>(&oScreen, "imageQualityBtn")->isVisible(), !management);
         for (const char* sBox : {"printCheck", "downloadCheck", "saveLocal", "sendMailIfLocal"})
             QVERIFY(clickOn(&oScreen, sBox));
         QCOMPARE(oController.m_bSaveLocal, !management);

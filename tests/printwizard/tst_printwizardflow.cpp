@@ -4,6 +4,8 @@
 // is opened the way the recipient opens it: with the recipient's own key,
 // checked against the declared integrity value, read through the declared
 // index. Recipients without an account open it with the content password.
+#include "options/vornprinterquality.h"
+#include "options/vornsaveprofile.h"
 #include "printwizard/vornprintermodify.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
@@ -12,12 +14,15 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprinterenlistment.h"
+#include "widgets/ksmessageboxyn.h"
 
 #include "wizardfixture.h"
 #include "common/accessibleevents.h"
 #include "common/wrappedkeys.h"
 #include "protection/declaredkeys.h"
+#include "protection/photojob.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -85,7 +90,7 @@ private:
     // The latest declaration of the document, and the recipient opening what
     // the service holds for it (or the container of that file, a local copy).
     QJsonObject checkReaderOpens(const QString& a_sContentName, int a_nDeclarations,
-                                 const QString& a_sContainer = QString())
+                                 const QString& a_sContainer = QString(), QByteArray* a_pPdf = nullptr)
     {
         QJsonObject oDocument = declaredDocument(a_sContentName);
         if (!a_sContainer.isEmpty())
@@ -98,7 +103,7 @@ private:
             findUser(QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array(), kReader);
         const QByteArray oAes = unwrapKey(m_oReaderKey, 0, oReader.value("aeskey").toString());
         const QByteArray oHmac = unwrapKey(m_oReaderKey, 0, oReader.value("hmackey").toString());
-        return contentOpens(oDocument, oParams, oAes, oHmac) ? oParams : QJsonObject();
+        return contentOpens(oDocument, oParams, oAes, oHmac, a_pPdf) ? oParams : QJsonObject();
     }
 
     // A recipient without an account opens the latest declaration of the
@@ -135,7 +140,7 @@ private:
     // The keys open the container the service holds: its integrity value is
     // the declared one and the declared index leads to the PDF.
     static bool contentOpens(const QJsonObject& a_oDocument, const QJsonObject& a_oParams, const QByteArray& a_oAes,
-                             const QByteArray& a_oHmac)
+                             const QByteArray& a_oHmac, QByteArray* a_pPdf = nullptr)
     {
         const QByteArray oContainer = readFile(a_oDocument.value("container").toString());
         if (a_oAes.size() != 32 || a_oHmac.size() != 32 || oContainer.isEmpty())
@@ -148,8 +153,12 @@ private:
             return false;
         QByteArray oPdf;
         const IndexRecord& oContent = lRecords.first();
-        return decryptPart(oContainer.mid(int(oContent.offset), int(oContent.size)), a_oAes, oContent.iv, oPdf)
-               && oPdf.startsWith("%PDF");
+        if (!decryptPart(oContainer.mid(int(oContent.offset), int(oContent.size)), a_oAes, oContent.iv, oPdf)
+            || !oPdf.startsWith("%PDF"))
+            return false;
+        if (a_pPdf)
+            *a_pPdf = oPdf;
+        return true;
     }
 
     // Signs in as the login screen would, then the wizard goes on by itself.
@@ -806,6 +815,148 @@ private slots:
         QVERIFY(oParams.value("content_password_salt") != oFirst.value("content_password_salt"));
         pController->m_bCountCloses = true;
         QVERIFY(clickOn(screen(*pController), "quitBtn"));
+    }
+
+    // A profile saved on the recipients step is offered on the document step
+    // as soon as PRECEDENT shows it again, not only after the next sign-in;
+    // deleted there, it is offered no more on the way forth and back.
+    void savedProfileOfferedAtOnce()
+    {
+        PrintJob oJob("job8", kAnnualReport);
+        auto pController = atDocumentStep(oJob);
+        QVERIFY(pController);
+        pController->m_bCountCloses = true;
+        const QString sName = QStringLiteral("Pour la lectrice");
+        QVERIFY(child<QComboBox>(screen(*pController), "profiles")->isHidden());
+        QWidget* pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QVERIFY(addRecipient(pRecipients, kReader));
+        {
+            DialogAction<VornSaveProfile> oSave([&sName](VornSaveProfile* a_pDialog) {
+                QTest::keyClicks(a_pDialog->findChild<QLineEdit*>("profileName"), sName);
+                QTest::mouseClick(a_pDialog->findChild<QPushButton*>("yesBtn"), Qt::LeftButton);
+            });
+            QVERIFY(clickOn(pController->m_pWindow, "saveProfile"));
+            QCOMPARE(oSave.m_nSeen, 1);
+        }
+        QVERIFY(m_oService.control("profiles", {{"login", kSender}}).value("profiles").toObject().contains(sName));
+
+        QVERIFY(clickOn(pRecipients, "backButton"));
+        QWidget* pDocument = screen(*pController);
+        QVERIFY(qobject_cast<VornPrinterSelectFile*>(pDocument));
+        auto* pProfiles = child<QComboBox>(pDocument, "profiles");
+        QVERIFY(pProfiles->isVisible());
+        QCOMPARE(pProfiles->count(), 1);
+        QCOMPARE(pProfiles->itemText(0), sName);
+
+        // Applied from the keys (its recipients replace the ones in hand,
+        // once agreed), then deleted.
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
+        pProfiles->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pProfiles, Qt::Key_Down);
+        {
+            DialogAction<KSMessageBoxYN> oAgree(
+                [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(child(a_pBox, "yesBtn"), Qt::LeftButton); });
+            QTest::keyClick(pProfiles, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(pController->profileID() > 0, 20000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
+        {
+            DialogAction<VornSaveProfile> oConfirm(
+                [](VornSaveProfile* a_pDialog) { QTest::mouseClick(child(a_pDialog, "yesDelete"), Qt::LeftButton); });
+            QVERIFY(clickOn(pDocument, "deleteProfile"));
+            QCOMPARE(oConfirm.m_nSeen, 1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->findText(sName) < 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pProfiles->isEnabled(), 20000);
+        pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QVERIFY(clickOn(pRecipients, "backButton"));
+        pDocument = screen(*pController);
+        QVERIFY(qobject_cast<VornPrinterSelectFile*>(pDocument));
+        QVERIFY(child<QComboBox>(pDocument, "profiles")->isHidden());
+        QVERIFY(m_oService.control("profiles", {{"login", kSender}}).value("profiles").toObject().isEmpty());
+    }
+
+    // The resolution of the document's images, from the keys on the options
+    // step: its link tells the value in hand and its help what it changes;
+    // the editor opens on its slider, named and valued; ENREGISTRER brings
+    // the link back with the value chosen, which is what the document's
+    // images are brought down to in what the recipient opens. It stays this
+    // sending's: the settings do not keep it.
+    void imageQualityChosenFromTheKeys()
+    {
+        QTemporaryDir oFixtures;
+        const QByteArray oPostScript = makePhotoPrintJob(oFixtures.path());
+        QVERIFY(oPostScript.startsWith("%!PS"));
+        PrintJob oJob("job9", oPostScript);
+        auto pController = atDocumentStep(oJob);
+        QVERIFY(pController);
+        pController->m_bCountCloses = true;
+        QCOMPARE(pController->m_nImageResolution, 210);
+        QWidget* pRecipients = toRecipients(*pController);
+        QVERIFY(pRecipients);
+        QVERIFY(addRecipient(pRecipients, kReader));
+        QVERIFY(clickOn(pRecipients, "validateButton"));
+        QWidget* pOptions = screen(*pController);
+        QVERIFY(qobject_cast<VornPrinterSecurity*>(pOptions));
+        QWidget* pWindow = pController->m_pWindow;
+        QApplication::setActiveWindow(pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(pWindow));
+
+        AccessibleEvents oReader;
+        const auto tabTo = [pWindow](const QString& a_sName) {
+            for (int i = 0; i < 40 && focused(pWindow) && focused(pWindow)->objectName() != a_sName; ++i)
+                QTest::keyClick(focused(pWindow), Qt::Key_Tab);
+            return focused(pWindow) && focused(pWindow)->objectName() == a_sName;
+        };
+        const auto heard = [&oReader](const char* a_sName) {
+            for (int i = oReader.events().size() - 1; i >= 0; --i) {
+                const AccessibleEvent& oEvent = oReader.events().at(i);
+                if (oEvent.type == QAccessible::Focus && oEvent.objectName == QLatin1String(a_sName))
+                    return oEvent;
+            }
+            return AccessibleEvent();
+        };
+        QVERIFY(tabTo("imageQualityHover"));
+        QCOMPARE(heard("imageQualityHover").name, QString::fromUtf8("Aide : Qualité d'image"));
+        QCOMPARE(heard("imageQualityHover").description,
+                 QString::fromUtf8("Les images du document sont ramenées à cette résolution avant l'envoi : plus "
+                                   "elle est élevée, plus elles sont nettes et plus le document est lourd"));
+        QTest::keyClick(focused(pWindow), Qt::Key_Backtab);
+        QCOMPARE(heard("imageQualityBtn").name, QString::fromUtf8("Personnaliser : Qualité d'image (210 dpi)"));
+        QCOMPARE(heard("imageQualityBtn").role, QAccessible::Button);
+
+        QTest::keyClick(focused(pWindow), Qt::Key_Space);
+        QTRY_VERIFY(qobject_cast<VornPrinterQuality*>(screen(*pController)));
+        QTRY_COMPARE(focused(pWindow)->objectName(), QString("qualitySlider"));
+        QCOMPARE(heard("qualitySlider").name, QString::fromUtf8("Qualité d'image"));
+        QCOMPARE(heard("qualitySlider").value, QString("210"));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(focused(pWindow), Qt::Key_PageDown);
+        QCOMPARE(oReader.of(focused(pWindow), QAccessible::ValueChanged).last().value, QString("160"));
+        QTest::keyClick(focused(pWindow), Qt::Key_Return);
+
+        QTRY_COMPARE(screen(*pController), pOptions);
+        QTRY_COMPARE(focused(pWindow)->objectName(), QString("imageQualityBtn"));
+        QCOMPARE(heard("imageQualityBtn").name, QString::fromUtf8("Personnaliser : Qualité d'image (160 dpi)"));
+        QCOMPARE(child<QLabel>(pOptions, "imageQualityValue")->text(), QString("160 dpi"));
+        QCOMPARE(oReader.staleReads(), QStringList());
+        QCOMPARE(pController->m_nImageResolution, 160);
+        QVERIFY(!pController->m_oConfiguration.hasValue(VornPrinterConfiguration::KEY_DOCUMENT_QUALITY,
+                                                        VornPrinterConfiguration::Local));
+
+        QVERIFY(sendFromOptions(*pController));
+        QByteArray oPdf;
+        QVERIFY(!checkReaderOpens(pController->m_sContentName, 1, QString(), &oPdf).isEmpty());
+        const QString sPdf = oFixtures.filePath("received.pdf");
+        writeFile(sPdf, oPdf);
+        const QList<ImageInfo> lImages = pdfImages(sPdf);
+        QCOMPARE(lImages.size(), 1);
+        // Brought down to the resolution chosen (pdfimages rounds), not to
+        // the one the sending started with.
+        QVERIFY2(lImages.first().xPpi <= 160 && lImages.first().xPpi >= 158,
+                 qPrintable(QString::number(lImages.first().xPpi)));
     }
 
 private:

@@ -546,7 +546,7 @@ private slots:
     // A profile saved from the recipients step by the keys: the dialog opens
     // on its name field; Return saves, the focus waiting on the dialog's
     // holder meanwhile (not handed to its help mark), then back on the
-    // window's button.
+    // window's button. Back on the file step, the profile is offered.
     void profileSavedFromTheKeys()
     {
         toTheRecipientsFromTheKeys();
@@ -583,6 +583,11 @@ private slots:
         QCOMPARE(oEvents.focusedSinceLastLook(), (QStringList{"ksBusyFocus", "saveProfile"}));
         const QJsonObject oProfiles = m_oService.control("profiles", {{"login", kLogin}}).value("profiles").toObject();
         QVERIFY(oProfiles.contains(sName));
+        click(screen(), "backButton");
+        QVERIFY(qobject_cast<VornTransferSelectFile*>(screen()));
+        auto* pProfiles = child<QComboBox>(screen(), "profiles");
+        QVERIFY(pProfiles->isVisible());
+        QCOMPARE(pProfiles->findText(sName), 0);
         QCOMPARE(VornServices_DeleteProfile::callService(m_pController.get(), sName,
                                                          oProfiles.value(sName).toObject().value("id").toInt()),
                  0);
