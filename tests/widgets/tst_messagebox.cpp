@@ -266,6 +266,9 @@ private slots:
             // Escape does not answer.
             QTest::keyClick(a_poDialog, Qt::Key_Escape);
             QVERIFY(a_poDialog->isVisible());
+            // Keys go where the keyboard is: on a loaded machine the dialog
+            // may show a moment before it takes it.
+            QTRY_VERIFY(a_poDialog->isAncestorOf(QApplication::focusWidget()));
             if (press == "Return") {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             } else if (press == "Tab Space") {
