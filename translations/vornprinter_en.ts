@@ -2459,6 +2459,10 @@ Please check this file or contact your support.</translation>
             <source>RÉESSAYER</source>
             <translation>RETRY</translation>
         </message>
+        <message>
+            <source>Fermer le message</source>
+            <translation>Close the message</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>

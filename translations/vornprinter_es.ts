@@ -2459,6 +2459,10 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>RÉESSAYER</source>
             <translation>REINTENTAR</translation>
         </message>
+        <message>
+            <source>Fermer le message</source>
+            <translation>Cerrar el mensaje</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>

@@ -2452,6 +2452,10 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>RÉESSAYER</source>
             <translation>RÉESSAYER</translation>
         </message>
+        <message>
+            <source>Fermer le message</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
