@@ -1658,6 +1658,10 @@ If you add it, it will be marked as a private contact by default.
             <source>Informations : %1</source>
             <translation>Information: %1</translation>
         </message>
+        <message>
+            <source>Afficher ou masquer les informations</source>
+            <translation>Show or hide the information</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>

@@ -1658,6 +1658,10 @@ Si lo añade, se marcará como contacto privado por defecto.
             <source>Informations : %1</source>
             <translation>Información: %1</translation>
         </message>
+        <message>
+            <source>Afficher ou masquer les informations</source>
+            <translation>Mostrar u ocultar la información</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>

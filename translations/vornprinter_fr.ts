@@ -1656,6 +1656,10 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
             <source>Informations : %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Afficher ou masquer les informations</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>

@@ -35,6 +35,10 @@ public:
     // Tab chain. A screen reader finds each cell as a radio button, whose
     // action chooses it as Space does (never leaving none chosen).
     static void grid(const QList<QAbstractButton*>& a_lCells);
+    // Shows a_pControl's tooltip under it, or hides it where it shows: what
+    // Space and Return do on a label whose text is its tooltip. False for a
+    // control without a tooltip.
+    static bool toggleToolTip(QWidget* a_pControl);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
