@@ -1873,6 +1873,10 @@ Please choose the group you want in the drop-down list, or use the directory but
             <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
             <translation>Message cleared. Ctrl+Z in the message brings it back.</translation>
         </message>
+        <message>
+            <source>Liste des destinataires</source>
+            <translation>Recipient list</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1995,6 +1999,10 @@ Please try again or contact your support.</translation>
         <message>
             <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
             <translation>OPTION(S) UPDATED SUCCESSFULLY</translation>
+        </message>
+        <message>
+            <source>Gestion du document</source>
+            <translation>Document management</translation>
         </message>
     </context>
     <context>

@@ -1873,6 +1873,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
             <translation>Mensaje borrado. Ctrl+Z en el mensaje lo recupera.</translation>
         </message>
+        <message>
+            <source>Liste des destinataires</source>
+            <translation>Lista de destinatarios</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1995,6 +1999,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
             <translation>OPCIÓN(ES) ACTUALIZADA(S) CON ÉXITO</translation>
+        </message>
+        <message>
+            <source>Gestion du document</source>
+            <translation>Gestión del documento</translation>
         </message>
     </context>
     <context>

@@ -1866,6 +1866,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
             <translation>Message effacé. Ctrl+Z dans le message le rétablit.</translation>
         </message>
+        <message>
+            <source>Liste des destinataires</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1988,6 +1992,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
             <translation>OPTION(S) MISE(S) A JOUR AVEC SUCCES</translation>
+        </message>
+        <message>
+            <source>Gestion du document</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>

@@ -485,25 +485,33 @@ private slots:
         QTest::addColumn<QStringList>("heard");
         QTest::addColumn<bool>("acknowledged");
         QTest::addColumn<QString>("announced");
+        QTest::addColumn<QString>("menu");
+        const QString sFrenchMenu = QString::fromUtf8("Accusé de réception des destinataires");
+        const QString sEnglishMenu = QStringLiteral("Recipients' acknowledgement of receipt");
         const QStringList lFrench{"Activer pour tous", QString::fromUtf8("Activer pour tous sauf membres de ma société"),
                                   QString::fromUtf8("Activer pour tous sauf membres de mon équipe"),
                                   QString::fromUtf8("Désactiver pour tous")};
         const QStringList lEnglish{"Enable for everyone", "Enable for everyone but members of my company",
                                    "Enable for everyone but members of my team", "Disable for everyone"};
         QTest::newRow("first, Return") << "" << "Return" << lFrench << QStringList(lFrench.mid(0, 1)) << true
-                                       << QString::fromUtf8("Accusé de réception activé pour tous vos destinataires.");
+                                       << QString::fromUtf8("Accusé de réception activé pour tous vos destinataires.")
+                                       << sFrenchMenu;
         QTest::newRow("second, Space")
             << "" << "Down Space" << lFrench << QStringList(lFrench.mid(0, 2)) << true
             << QString::fromUtf8(
-                   "Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.");
+                   "Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.")
+            << sFrenchMenu;
         QTest::newRow("last, Return") << "" << "Down Down Down Return" << lFrench << lFrench << false
-                                      << QString::fromUtf8("Accusé de réception désactivé pour tous vos destinataires.");
+                                      << QString::fromUtf8("Accusé de réception désactivé pour tous vos destinataires.")
+                                      << sFrenchMenu;
         QTest::newRow("third, English") << "en" << "Down Down Space" << lEnglish << QStringList(lEnglish.mid(0, 3))
                                         << true
                                         << "Acknowledgement of receipt turned on for your recipients outside your team, the others "
-                                           "unchanged.";
+                                           "unchanged."
+                                        << sEnglishMenu;
         QTest::newRow("last, English") << "en" << "Down Down Down Space" << lEnglish << lEnglish << false
-                                       << "Acknowledgement of receipt turned off for all your recipients.";
+                                       << "Acknowledgement of receipt turned off for all your recipients."
+                                       << sEnglishMenu;
     }
 
     void acknowledgementMenuFromTheKeys()
@@ -514,6 +522,7 @@ private slots:
         QFETCH(QStringList, heard);
         QFETCH(bool, acknowledged);
         QFETCH(QString, announced);
+        QFETCH(QString, menu);
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         if (!language.isEmpty()) {
@@ -534,6 +543,7 @@ private slots:
         QAccessible::State oOpen;
         QStringList lItems;
         QStringList lHeard;
+        QString sMenu;
         bool bClosed = false;
         oEvents.clear();
         // The menu runs its own loop from the key that opens it.
@@ -542,6 +552,7 @@ private slots:
             QVERIFY(pMenu);
             oOpen = pButtonObject->state();
             QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pMenu);
+            sMenu = pObject->text(QAccessible::Name);
             for (int i = 0; i < pObject->childCount(); ++i)
                 lItems << pObject->child(i)->text(QAccessible::Name);
             lHeard = oEvents.focusNames();
@@ -567,6 +578,7 @@ private slots:
         QCOMPARE(lStates.size(), 2);
         QVERIFY(lStates.at(0).changed.expanded && lStates.at(0).state.expanded);
         QVERIFY(lStates.at(1).changed.expanded && !lStates.at(1).state.expanded);
+        QCOMPARE(sMenu, menu);
         QCOMPARE(lItems, items);
         QCOMPARE(lHeard, heard);
         QCOMPARE(pAna->m_bAcknowledge, acknowledged);
