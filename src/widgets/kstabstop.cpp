@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -190,6 +191,28 @@ bool isOwnToolTip(const QWidget* a_pControl)
 }
 
 } // namespace
+
+void KSTabStop::radioGroup(QButtonGroup* a_pGroup)
+{
+    if (!a_pGroup)
+        return;
+    const auto refresh = [a_pGroup] {
+        QAbstractButton* pChecked = a_pGroup->checkedButton();
+        if (!pChecked)
+            return;
+        for (QAbstractButton* pButton : a_pGroup->buttons()) {
+            const Qt::FocusPolicy ePolicy = pButton->focusPolicy();
+            pButton->setFocusPolicy(pButton == pChecked ? Qt::FocusPolicy(ePolicy | Qt::TabFocus)
+                                                        : Qt::FocusPolicy(ePolicy & ~Qt::TabFocus));
+        }
+    };
+    refresh();
+    QObject::connect(a_pGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), a_pGroup,
+                     [refresh](QAbstractButton*, bool a_bChecked) {
+                         if (a_bChecked)
+                             refresh();
+                     });
+}
 
 bool KSTabStop::toggleToolTip(QWidget* a_pControl)
 {
