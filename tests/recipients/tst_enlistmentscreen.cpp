@@ -1059,10 +1059,19 @@ private slots:
 
     // The directory opened from the keys: the button waits while the dialog
     // stands, and the screen under it hands its focus to no control a reader
-    // would hear (REMOVE ALL, after the button); closed, the button has it
-    // back.
+    // would hear (REMOVE ALL, after the button); closed without ticks, at
+    // once or after contacts were added from it (which the screen under it
+    // takes in), the button has it back, told once.
+    void directoryTakesTheFocusStraight_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("closed at once") << false;
+        QTest::newRow("closed after an addition") << true;
+    }
+
     void directoryTakesTheFocusStraight()
     {
+        QFETCH(bool, adding);
         QApplication::setActiveWindow(m_pScreen);
         QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
         auto* pButton = child<QPushButton>(m_pScreen, "dirBtn");
@@ -1080,9 +1089,21 @@ private slots:
                 lOutside << oEvent.objectName + ": " + oEvent.name;
         QCOMPARE(lOutside, QStringList());
         QVERIFY(QTest::qWaitFor([pDialog] { return !pDialog->isLoading(); }, 20000));
+        if (adding) {
+            auto* pList = child<QWidget>(pDialog, "contactList");
+            QTRY_VERIFY(pList->isEnabled());
+            pList->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pList, Qt::Key_Space);
+            auto* pAdd = child<QWidget>(pDialog, "addBtn");
+            pAdd->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pAdd, Qt::Key_Space);
+            QTRY_COMPARE(owner()->m_lChildren.size(), 1);
+            QCOMPARE(pDialog->directoryModel()->countSelected(), 0);
+        }
         oEvents.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oEvents.focusNames(), QStringList{"ANNUAIRE"});
     }
 
