@@ -2892,6 +2892,14 @@ Please correct the address.</translation>
             <source>Supprimer le profil « %1 »</source>
             <translation>Delete the profile “%1”</translation>
         </message>
+        <message>
+            <source>Profil « %1 » appliqué à cet envoi.</source>
+            <translation>Profile “%1” applied to this sending.</translation>
+        </message>
+        <message>
+            <source>Plus aucun profil n'est appliqué à cet envoi.</source>
+            <translation>No profile is applied to this sending any more.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>

@@ -2892,6 +2892,14 @@ Corrija la dirección.</translation>
             <source>Supprimer le profil « %1 »</source>
             <translation>Eliminar el perfil «%1»</translation>
         </message>
+        <message>
+            <source>Profil « %1 » appliqué à cet envoi.</source>
+            <translation>Perfil «%1» aplicado a este envío.</translation>
+        </message>
+        <message>
+            <source>Plus aucun profil n'est appliqué à cet envoi.</source>
+            <translation>Ya no se aplica ningún perfil a este envío.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>

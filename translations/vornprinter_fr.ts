@@ -2885,6 +2885,14 @@ Veuillez corriger l'adresse.</translation>
             <source>Supprimer le profil « %1 »</source>
             <translation>Supprimer le profil « %1 »</translation>
         </message>
+        <message>
+            <source>Profil « %1 » appliqué à cet envoi.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Plus aucun profil n'est appliqué à cet envoi.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornSaveProfile</name>
