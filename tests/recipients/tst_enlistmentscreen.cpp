@@ -205,6 +205,7 @@ private slots:
         m_pScreen = nullptr;
         qDeleteAll(lRecords);
         m_oService.control("fail/clear");
+        m_oService.control("forge/clear");
     }
 
     void addsByAddressTagAndGroup()
@@ -405,6 +406,42 @@ private slots:
         QCOMPARE(nTagRequests, 0);
         QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromgroup").value("groupid").toString(),
                  QString("202"));
+    }
+
+    // A look-up that the service refuses (its error for an address, a tag
+    // or a group), not tried again: what was typed stays in the field, all
+    // of it selected, to be tried again or corrected.
+    void refusedLookUpKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("address") << "ana@exemple.fr" << "/v1/printer/userfromtag";
+        QTest::newRow("tag") << "collegues" << "/v1/printer/userfromtag";
+        QTest::newRow("group") << "Projet Alpha" << "/v1/printer/userfromgroup";
+    }
+
+    void refusedLookUpKeepsTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, path);
+        const QString sError = QString::fromUtf8("Service momentanément indisponible.");
+        m_oService.control("forge", {{"path", path},
+                                     {"times", 1},
+                                     {"answer", QJsonObject{{"status", 7}, {"error", sError}}}});
+        QString sAsked;
+        auto pCancel = whenShown<KSMessageBoxYN>(
+            [&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            },
+            kLookUpMs);
+        QCOMPARE(add(text, true), QString());
+        QVERIFY(*pCancel);
+        QCOMPARE(sAsked, sError);
+        QCOMPARE(owner()->m_lChildren.size(), 0);
+        QVERIFY(edit()->isEnabled());
+        QCOMPARE(edit()->text(), text);
+        QCOMPARE(edit()->selectedText(), text);
     }
 
     void rowsSetRightsPrivateAndAcknowledgement()
