@@ -1222,6 +1222,40 @@ private slots:
         m_pDialog.reset();
     }
 
+    // An account with one directory: the directories it lacks are unticked
+    // as the dialog opens, which leaves its own the only source ticked, so
+    // its box cannot be unticked (a reader hears it unavailable): the list
+    // never turns into an empty one that looks like an empty directory.
+    void loneDirectoryStaysTicked()
+    {
+        m_pDialog.reset();
+        m_oService.control("directory", {{"visible", QJsonArray{4}}});
+        VornDirectories mDirectories;
+        QString sError;
+        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 0);
+        m_oService.control("directory", {{"reset", true}});
+        const auto release = qScopeGuard([&] {
+            m_pDialog.reset();
+            deleteDirectoryGroups(mDirectories);
+        });
+        QCOMPARE(mDirectories.keys(), QList<int>{4});
+        m_pDialog.reset(new VornDirectory(m_oController, mDirectories));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("source").toString(), QString("4"));
+        auto* pCompany = child<QPushButton>("srcBtn")->menu()->findChild<QCheckBox*>("company");
+        QVERIFY(pCompany && pCompany->isChecked());
+        QVERIFY(!pCompany->isEnabled());
+        QVERIFY(QAccessible::queryAccessibleInterface(pCompany)->state().disabled);
+        const int nPages = m_oService.control("log").value("requests").toArray().size();
+        clickInMenu("srcBtn", "company");
+        QVERIFY(waitLoaded());
+        QVERIFY(pCompany->isChecked());
+        QCOMPARE(lastPage().value("source").toString(), QString("4"));
+        QCOMPARE(m_oService.control("log").value("requests").toArray().size(), nPages);
+        QVERIFY(m_pDialog->directoryModel()->rowCount() > 0);
+    }
+
     void pagingFollowsTheTotal_data()
     {
         QTest::addColumn<int>("total");
