@@ -1389,7 +1389,8 @@ private slots:
         const QList<vorntest::AccessibleEvent> lFocus = oEvents.of(pInfo, QAccessible::Focus);
         QCOMPARE(lFocus.size(), 1);
         QCOMPARE(lFocus.first().role, QAccessible::Button);
-        QCOMPARE(lFocus.first().name, QString::fromUtf8("Informations : ") + (sNames.isEmpty() ? pEntry->identifier : sNames));
+        QCOMPARE(lFocus.first().name,
+                 QString::fromUtf8("Informations : ") + (sNames.isEmpty() ? pEntry->identifier : sNames));
         auto* pDelegate = qobject_cast<VornDirectoryDelegate*>(pList->itemDelegate());
         QVERIFY(pDelegate);
         QCOMPARE(lFocus.first().description, pDelegate->toolTipText(*pEntry));

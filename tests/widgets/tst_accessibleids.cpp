@@ -156,8 +156,8 @@ private slots:
         } else if (way == "suggestions") {
             auto* pEdit = new QLineEdit;
             pLayout->addWidget(pEdit);
-            auto* pCompleter = new QCompleter(QStringList{QStringLiteral("ana@exemple.fr"), QStringLiteral("anne@exemple.fr")},
-                                              pEdit);
+            auto* pCompleter =
+                new QCompleter(QStringList{QStringLiteral("ana@exemple.fr"), QStringLiteral("anne@exemple.fr")}, pEdit);
             pEdit->setCompleter(pCompleter);
             QApplication::setActiveWindow(&oWindow);
             QVERIFY(QTest::qWaitForWindowActive(&oWindow));
