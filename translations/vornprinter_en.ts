@@ -1658,6 +1658,10 @@ If you add it, it will be marked as a private contact by default.
             <source>Informations : %1</source>
             <translation>Information: %1</translation>
         </message>
+        <message>
+            <source>Afficher ou masquer les informations</source>
+            <translation>Show or hide the information</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -1869,6 +1873,10 @@ Please choose the group you want in the drop-down list, or use the directory but
             <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
             <translation>Message cleared. Ctrl+Z in the message brings it back.</translation>
         </message>
+        <message>
+            <source>Liste des destinataires</source>
+            <translation>Recipient list</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1991,6 +1999,10 @@ Please try again or contact your support.</translation>
         <message>
             <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
             <translation>OPTION(S) UPDATED SUCCESSFULLY</translation>
+        </message>
+        <message>
+            <source>Gestion du document</source>
+            <translation>Document management</translation>
         </message>
     </context>
     <context>
@@ -2459,6 +2471,10 @@ Please check this file or contact your support.</translation>
             <source>RÉESSAYER</source>
             <translation>RETRY</translation>
         </message>
+        <message>
+            <source>Fermer le message</source>
+            <translation>Close the message</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
@@ -2883,6 +2899,14 @@ Please correct the address.</translation>
         <message>
             <source>Supprimer le profil « %1 »</source>
             <translation>Delete the profile “%1”</translation>
+        </message>
+        <message>
+            <source>Profil « %1 » appliqué à cet envoi.</source>
+            <translation>Profile “%1” applied to this sending.</translation>
+        </message>
+        <message>
+            <source>Plus aucun profil n'est appliqué à cet envoi.</source>
+            <translation>No profile is applied to this sending any more.</translation>
         </message>
     </context>
     <context>

@@ -1658,6 +1658,10 @@ Si lo añade, se marcará como contacto privado por defecto.
             <source>Informations : %1</source>
             <translation>Información: %1</translation>
         </message>
+        <message>
+            <source>Afficher ou masquer les informations</source>
+            <translation>Mostrar u ocultar la información</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -1869,6 +1873,10 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
             <translation>Mensaje borrado. Ctrl+Z en el mensaje lo recupera.</translation>
         </message>
+        <message>
+            <source>Liste des destinataires</source>
+            <translation>Lista de destinatarios</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1991,6 +1999,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
             <translation>OPCIÓN(ES) ACTUALIZADA(S) CON ÉXITO</translation>
+        </message>
+        <message>
+            <source>Gestion du document</source>
+            <translation>Gestión del documento</translation>
         </message>
     </context>
     <context>
@@ -2459,6 +2471,10 @@ Compruebe este archivo o póngase en contacto con su soporte.</translation>
             <source>RÉESSAYER</source>
             <translation>REINTENTAR</translation>
         </message>
+        <message>
+            <source>Fermer le message</source>
+            <translation>Cerrar el mensaje</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
@@ -2883,6 +2899,14 @@ Corrija la dirección.</translation>
         <message>
             <source>Supprimer le profil « %1 »</source>
             <translation>Eliminar el perfil «%1»</translation>
+        </message>
+        <message>
+            <source>Profil « %1 » appliqué à cet envoi.</source>
+            <translation>Perfil «%1» aplicado a este envío.</translation>
+        </message>
+        <message>
+            <source>Plus aucun profil n'est appliqué à cet envoi.</source>
+            <translation>Ya no se aplica ningún perfil a este envío.</translation>
         </message>
     </context>
     <context>

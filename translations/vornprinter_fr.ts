@@ -1656,6 +1656,10 @@ Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.
             <source>Informations : %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Afficher ou masquer les informations</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectoryGroupsModel</name>
@@ -1862,6 +1866,10 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <source>Message effacé. Ctrl+Z dans le message le rétablit.</source>
             <translation>Message effacé. Ctrl+Z dans le message le rétablit.</translation>
         </message>
+        <message>
+            <source>Liste des destinataires</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornLostPassword</name>
@@ -1984,6 +1992,10 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>OPTION(S) MISE(S) A JOUR AVEC SUCCES</source>
             <translation>OPTION(S) MISE(S) A JOUR AVEC SUCCES</translation>
+        </message>
+        <message>
+            <source>Gestion du document</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2452,6 +2464,10 @@ Vérifiez ce fichier ou contactez votre support.</translation>
             <source>RÉESSAYER</source>
             <translation>RÉESSAYER</translation>
         </message>
+        <message>
+            <source>Fermer le message</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>kestrane::VornPrinterModify</name>
@@ -2876,6 +2892,14 @@ Veuillez corriger l'adresse.</translation>
         <message>
             <source>Supprimer le profil « %1 »</source>
             <translation>Supprimer le profil « %1 »</translation>
+        </message>
+        <message>
+            <source>Profil « %1 » appliqué à cet envoi.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Plus aucun profil n'est appliqué à cet envoi.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>

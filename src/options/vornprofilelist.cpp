@@ -3,6 +3,7 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
 #include "options/vornsaveprofile.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
@@ -245,7 +246,17 @@ void VornProfileList::setBusy(bool a_bBusy)
 void VornProfileList::profileLoaded()
 {
     m_nPreviousId = m_nAppliedId;
+    // A load this list asked for (another screen's list hears it too).
+    const bool bPicked = m_bBusy;
     setBusy(false);
+    if (!bPicked || !m_oScreen.isVisible())
+        return;
+    // The box back under the focus shows only the name: what that did to
+    // the sending is said.
+    const int nIndex = m_nAppliedId >= 0 ? m_pProfiles->findData(m_nAppliedId) : -1;
+    KSAnnouncer::announce(&m_oScreen, nIndex >= 0 ? tr("Profil « %1 » appliqué à cet envoi.")
+                                                        .arg(KSOutsideText::isolated(m_pProfiles->itemText(nIndex)))
+                                                  : tr("Plus aucun profil n'est appliqué à cet envoi."));
 }
 
 void VornProfileList::profileLoadError(const QString& a_sErrorMsg)

@@ -26,7 +26,8 @@ class VornController;
 // only: the sending keeps its recipients and options. While a load or a
 // deletion runs, the screen is told to keep its controls waiting and the
 // focus waits on the window's holder (KSBusyFocus); when it ends, the focus
-// goes back to the control that had it, else to the screen's first field.
+// goes back to the control that had it, else to the screen's first field,
+// and a reader is told the profile applied (or that none is any more).
 class VornProfileList : public QObject
 {
     Q_OBJECT

@@ -73,6 +73,8 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     m_pUi->optionsContainer->layout()->addWidget(m_pOptions);
     m_pUi->optionsContainer->hide();
     KSPageTabs::mark(m_pUi->tabContainer, {m_pUi->contacts, m_pUi->options});
+    // The list of tabs, named for what its tabs show.
+    m_pUi->tabContainer->setAccessibleName(tr("Gestion du document"));
     KSPageTabs::select(m_pUi->contacts);
 
     m_pOptions->loadOptions(m_oController.m_bPrintable, m_oController.m_bDownloadable, m_oController.m_bTrackData,

@@ -28,6 +28,9 @@ int s(float a_fLength)
 
 } // namespace
 
+// Set on a row's information spot: the row it tells of.
+const char* const VornDirectoryDelegate::kInfoRow = "ksContactRow";
+
 VornDirectoryDelegate::VornDirectoryDelegate(VornDirectoryModel& a_oModel, const VornDirectories& a_mDirectories,
                                              QWidget* a_pParent)
     : QStyledItemDelegate(a_pParent),
@@ -223,6 +226,9 @@ QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOpt
     });
 
     auto* pInfo = new QLabel(pOverlay);
+    // Before anything makes its accessible object: a reader finds it as a
+    // button under its row's contact (VornDirectoryListView).
+    pInfo->setProperty(kInfoRow, QVariant::fromValue(QPersistentModelIndex(a_oIndex)));
     pInfo->setObjectName(QStringLiteral("contactInfo"));
     // Reached with Tab from the list; Space or Return show its tooltip.
     kestrane::KSTabStop::add(pInfo);
@@ -247,9 +253,81 @@ QWidget* VornDirectoryDelegate::createEditor(QWidget* a_pParent, const QStyleOpt
 
 namespace {
 
+// The information spot open on a row, if any.
+QLabel* infoOf(const VornDirectoryListView* a_pView, const QModelIndex& a_oIndex)
+{
+    QWidget* pOverlay = a_pView && a_oIndex.isValid() ? a_pView->indexWidget(a_oIndex) : nullptr;
+    auto* pInfo = pOverlay ? pOverlay->findChild<QLabel*>(QStringLiteral("contactInfo")) : nullptr;
+    return pInfo && !pInfo->isHidden() ? pInfo : nullptr;
+}
+
+// A row's information spot for a screen reader: as the help marks are, a
+// button whose description is what it tells (its tooltip) and whose press
+// shows or hides that, as Space and Return do. It stands under its row's
+// contact, whose one child it is: the overlay that holds it on the screen
+// is no part of the list a reader walks.
+class ContactInfoObject : public QAccessibleWidget
+{
+public:
+    explicit ContactInfoObject(QLabel* a_pInfo) : QAccessibleWidget(a_pInfo, QAccessible::Button) {}
+
+    QAccessibleInterface* parent() const override
+    {
+        const QPersistentModelIndex oRow = widget()->property(kestrane::VornDirectoryDelegate::kInfoRow)
+                                               .value<QPersistentModelIndex>();
+        for (QWidget* pUp = widget()->parentWidget(); pUp; pUp = pUp->parentWidget()) {
+            if (auto* pView = qobject_cast<VornDirectoryListView*>(pUp)) {
+                QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(pView);
+                if (pList && oRow.isValid() && oRow.model() == pView->model())
+                    return pList->child(oRow.row());
+                return pList;
+            }
+        }
+        return QAccessibleWidget::parent();
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList lNames = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled() && !widget()->toolTip().isEmpty())
+            lNames.prepend(pressAction());
+        return lNames;
+    }
+
+    QString localizedActionDescription(const QString& a_sAction) const override
+    {
+        return a_sAction == pressAction() ? kestrane::VornDirectoryDelegate::tr("Afficher ou masquer les informations")
+                                          : QAccessibleWidget::localizedActionDescription(a_sAction);
+    }
+
+    QStringList keyBindingsForAction(const QString& a_sAction) const override
+    {
+        return a_sAction == pressAction() ? QStringList{QStringLiteral("Space")}
+                                          : QAccessibleWidget::keyBindingsForAction(a_sAction);
+    }
+
+    void doAction(const QString& a_sAction) override
+    {
+        if (a_sAction != pressAction()) {
+            QAccessibleWidget::doAction(a_sAction);
+            return;
+        }
+        if (widget()->isEnabled())
+            kestrane::KSTabStop::toggleToolTip(widget());
+    }
+};
+
+QAccessibleInterface* contactInfoFactory(const QString&, QObject* a_pObject)
+{
+    auto* pInfo = qobject_cast<QLabel*>(a_pObject);
+    return pInfo && pInfo->property(kestrane::VornDirectoryDelegate::kInfoRow).isValid() ? new ContactInfoObject(pInfo)
+                                                                                         : nullptr;
+}
+
 // A contact of the list for a screen reader: a check box named after the
 // names and address its row shows, ticked as its box is. Its toggle ticks
-// or unticks it, as Space does.
+// or unticks it, as Space does. The information spot open on its row is
+// its child.
 class ContactRowObject : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
@@ -260,11 +338,22 @@ public:
     bool isValid() const override { return m_pView && m_oIndex.isValid() && m_pView->model() == m_oIndex.model(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_pView ? m_pView->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int a_nX, int a_nY) const override
+    {
+        QAccessibleInterface* pInfo = child(0);
+        return pInfo && pInfo->rect().contains(a_nX, a_nY) ? pInfo : nullptr;
+    }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_pView); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* child(int a_nIndex) const override
+    {
+        QLabel* pInfo = a_nIndex == 0 && isValid() ? infoOf(m_pView, m_oIndex) : nullptr;
+        return pInfo ? QAccessible::queryAccessibleInterface(pInfo) : nullptr;
+    }
+    int childCount() const override { return child(0) ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* a_pChild) const override
+    {
+        return a_pChild && a_pChild == child(0) ? 0 : -1;
+    }
     int row() const { return isValid() ? m_oIndex.row() : -1; }
 
     QString text(QAccessible::Text a_eText) const override
@@ -393,6 +482,7 @@ private:
 VornDirectoryListView::VornDirectoryListView(QWidget* a_pParent) : QListView(a_pParent)
 {
     kestrane::KSAccessibility::useObjectFor<VornDirectoryListView, ContactListObject>();
+    kestrane::KSAccessibility::useFactory(contactInfoFactory);
     setMouseTracking(true);
 }
 

@@ -30,6 +30,9 @@ public:
 
     // The information spot's tooltip, as plain text.
     QString toolTipText(const VornDirectoryEntry& a_oEntry) const;
+    // The property of an information spot that holds its row (a
+    // QPersistentModelIndex).
+    static const char* const kInfoRow;
     // The width a row needs to show a_oEntry's lines whole, with its margins
     // and icon; a narrower row ends them with an ellipsis.
     int rowWidth(const VornDirectoryEntry& a_oEntry) const;
@@ -51,9 +54,11 @@ private:
 // the keys, the current row's overlay opens while the list has the focus:
 // its information spot is the Tab stop after the list. A screen reader finds
 // each row as a check box named after the contact, told ticked or not, whose
-// toggle ticks it as Space does; each tick is told as it happens. As the
-// focus comes to the list, the contact the keys are on is told after the
-// list.
+// toggle ticks it as Space does; each tick is told as it happens. The
+// information spot open on a row is that contact's child, a button whose
+// description is what its tooltip tells and whose press shows or hides it,
+// as Space and Return do. As the focus comes to the list, the contact the
+// keys are on is told after the list.
 class VornDirectoryListView : public QListView
 {
     Q_OBJECT

@@ -236,6 +236,11 @@ void VornEnlistment::setupUIComponents()
     // help marks beside them after them. The rows are shown to the reader
     // with their controls.
     widget(AckMenuButton)->setAccessibleName(tr("Accusé de réception des destinataires"));
+    // Its menu, which a reader hears as it opens, by the same name.
+    if (QMenu* pAckMenu = widget<QPushButton>(AckMenuButton)->menu())
+        pAckMenu->setAccessibleName(widget(AckMenuButton)->accessibleName());
+    // The list a reader enters, named for what it holds.
+    pList->setAccessibleName(tr("Liste des destinataires"));
     // The menu's choices hang under the button, which makes it no plain
     // caption for the help beside it: named here after it (its help is its
     // description, as for every help mark).

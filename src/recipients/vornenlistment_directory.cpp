@@ -155,10 +155,14 @@ void VornEnlistment::openDirectory()
     });
     connect(pDialog, &VornDirectory::addGroup, this, &VornEnlistment::addGroup);
     // Closing, the button is back before the window under the dialog takes
-    // the keyboard again: it takes it there, not on the holder.
+    // the keyboard again: it takes it there, not on the holder, nor on the
+    // address field that an addition from the dialog gave the window's
+    // focus to meanwhile (a reader would hear the field, then the button).
     new BeforeHide(pDialog, [this, pButton] {
         pButton->setEnabled(true);
         KSBusyFocus::release(this, pButton);
+        if (isVisible())
+            pButton->setFocus(Qt::OtherFocusReason);
     });
     // The button waits while the dialog stands. From an active window it
     // goes off once the dialog has the keyboard: the window under it then

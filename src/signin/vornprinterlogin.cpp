@@ -73,6 +73,8 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     // The banner shows texts of the service: never as markup.
     m_pUi->errorMessage->setTextFormat(Qt::PlainText);
     m_pUi->errorContainer->hide();
+    // The cross is an icon: a reader hears what it does.
+    m_pUi->closeError->setAccessibleName(tr("Fermer le message"));
     m_pUi->username->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_pUi->password->setAttribute(Qt::WA_MacShowFocusRect, false);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -4,6 +4,7 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterconfiguration.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
 #include <QEvent>
@@ -88,6 +89,9 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
     default:
         break;
     }
+
+    // Tab enters the modes on the one in force.
+    KSTabStop::radioGroup(m_pUi->buttonGroup);
 
     m_pUi->proxyType->addItem(tr("HTTP"));
     m_pUi->proxyType->addItem(tr("SOCKS"));

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QActionEvent>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
@@ -581,6 +583,28 @@ void clearClosedEntry(QComboBox* a_pCombo)
 
 } // namespace
 
+void KSAccessibility::idsGo()
+{
+    if (QAccessible::isActive())
+        takeLastId();
+}
+
+void KSAccessibility::watchCells(QAbstractItemView* a_pView)
+{
+    // Qt lets the cells' objects go as the view hears of the change, after
+    // these signals: the guard comes first.
+    QAbstractItemModel* pModel = a_pView->model();
+    if (!pModel)
+        return;
+    connect(pModel, &QAbstractItemModel::modelAboutToBeReset, this, &KSAccessibility::idsGo, Qt::UniqueConnection);
+    connect(pModel, &QAbstractItemModel::layoutAboutToBeChanged, this, &KSAccessibility::idsGo, Qt::UniqueConnection);
+    connect(pModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, &KSAccessibility::idsGo, Qt::UniqueConnection);
+    connect(pModel, &QAbstractItemModel::rowsAboutToBeInserted, this, &KSAccessibility::idsGo, Qt::UniqueConnection);
+    connect(pModel, &QAbstractItemModel::columnsAboutToBeRemoved, this, &KSAccessibility::idsGo, Qt::UniqueConnection);
+    connect(pModel, &QAbstractItemModel::columnsAboutToBeInserted, this, &KSAccessibility::idsGo,
+            Qt::UniqueConnection);
+}
+
 bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
 {
     const QEvent::Type eType = a_pEvent->type();
@@ -591,6 +615,13 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         madeUnbuilt().remove(a_pWatched);
         if (a_pWatched->isWidgetType() && QAccessible::isActive())
             takeLastId();
+        return false;
+    }
+    // A menu's choice is an object of its own, freed as its action goes:
+    // watched from the moment it joins a widget, before Qt makes its object.
+    if (eType == QEvent::ActionAdded) {
+        if (QAction* pAction = static_cast<QActionEvent*>(a_pEvent)->action())
+            connect(pAction, &QObject::destroyed, this, &KSAccessibility::idsGo, Qt::UniqueConnection);
         return false;
     }
     // Sent from the constructor of QWidget when the parent is disabled: the
@@ -622,6 +653,11 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     if ((eType != QEvent::Show && eType != QEvent::Hide) || !a_pWatched->isWidgetType())
         return false;
     auto* pWidget = static_cast<QWidget*>(a_pWatched);
+    // A list or a table shown (a suggestion list is a window of its own):
+    // its cells' objects go with each change of its model.
+    if (eType == QEvent::Show)
+        if (auto* pView = qobject_cast<QAbstractItemView*>(pWidget))
+            watchCells(pView);
     if (pWidget->isWindow()) {
         // A combo box's list that closes: its current entry would go on
         // saying it has the focus. The box reads that entry as its pick once

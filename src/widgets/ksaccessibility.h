@@ -50,6 +50,8 @@ public:
     // out again once it is free. So no id that an object dropped here, or a
     // widget that was destroyed, had is ever given to another object: the
     // last id given stays taken by a placeholder that no reader reaches.
+    // Widgets that go, menus' actions that go and the cells of item views
+    // whose models change are kept so too.
     static void dropObject(QAccessible::Id a_nId);
     // Where the program's own accessible objects come from. A factory is
     // installed at its first call, later calls with it do nothing; Qt asks
@@ -83,9 +85,18 @@ public:
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
 
+private Q_SLOTS:
+    // An object that is not a widget is about to free the id of its
+    // accessible object: a menu's action going, or the cells of an item view
+    // whose model changes (the view lets their objects go). The same guard
+    // as for a widget that goes (see dropObject).
+    void idsGo();
+
 private:
     KSAccessibility() = default;
     static void name(QWidget* a_pWidget);
+    // The cells of a_pView free their ids as its model changes.
+    void watchCells(QAbstractItemView* a_pView);
 };
 
 } // namespace kestrane

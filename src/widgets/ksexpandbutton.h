@@ -8,8 +8,11 @@ namespace kestrane {
 // part of its screen that it shows and hides (setExpanded). A screen reader
 // hears that it opens something and whether that is open: Qt's Linux bridge
 // carries no "has a pop-up" state, but it carries "expandable" with
-// "expanded" or "collapsed", each change told as it happens. A button with a
-// menu is a menu button, whose press opens the menu as Space does.
+// "expanded" or "collapsed" in the states a reader reads. Each change is
+// sent as Qt's change of state as it happens, which Qt 5's Linux bridge does
+// not pass on: a reader hears a menu as it opens, and a screen whose part
+// shows or hides says so in words. A button with a menu is a menu button,
+// whose press opens the menu as Space does.
 class KSExpandButton : public QPushButton
 {
     Q_OBJECT

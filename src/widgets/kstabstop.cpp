@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -191,6 +192,40 @@ bool isOwnToolTip(const QWidget* a_pControl)
 
 } // namespace
 
+void KSTabStop::radioGroup(QButtonGroup* a_pGroup)
+{
+    if (!a_pGroup)
+        return;
+    const auto refresh = [a_pGroup] {
+        QAbstractButton* pChecked = a_pGroup->checkedButton();
+        if (!pChecked)
+            return;
+        for (QAbstractButton* pButton : a_pGroup->buttons()) {
+            const Qt::FocusPolicy ePolicy = pButton->focusPolicy();
+            pButton->setFocusPolicy(pButton == pChecked ? Qt::FocusPolicy(ePolicy | Qt::TabFocus)
+                                                        : Qt::FocusPolicy(ePolicy & ~Qt::TabFocus));
+        }
+    };
+    refresh();
+    QObject::connect(a_pGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), a_pGroup,
+                     [refresh](QAbstractButton*, bool a_bChecked) {
+                         if (a_bChecked)
+                             refresh();
+                     });
+}
+
+bool KSTabStop::toggleToolTip(QWidget* a_pControl)
+{
+    if (!a_pControl || a_pControl->toolTip().isEmpty())
+        return false;
+    if (isOwnToolTip(a_pControl))
+        QToolTip::hideText();
+    else
+        QToolTip::showText(a_pControl->mapToGlobal(QPoint(0, a_pControl->height())), a_pControl->toolTip(), a_pControl,
+                           QRect(), a_pControl->toolTipDuration());
+    return true;
+}
+
 KSTabStop* KSTabStop::instance()
 {
     // Interface thread only; lives as long as the program.
@@ -296,15 +331,7 @@ bool KSTabStop::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
             return true;
         }
         // An information spot whose text is its tooltip: shown or hidden.
-        if (qobject_cast<QLabel*>(pControl) && !pControl->toolTip().isEmpty()) {
-            if (isOwnToolTip(pControl))
-                QToolTip::hideText();
-            else
-                QToolTip::showText(pControl->mapToGlobal(QPoint(0, pControl->height())), pControl->toolTip(), pControl,
-                                   QRect(), pControl->toolTipDuration());
-            return true;
-        }
-        return false;
+        return qobject_cast<QLabel*>(pControl) && toggleToolTip(pControl);
     }
     default:
         return false;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QButtonGroup;
 class QWidget;
 
 namespace kestrane {
@@ -35,6 +36,15 @@ public:
     // Tab chain. A screen reader finds each cell as a radio button, whose
     // action chooses it as Space does (never leaving none chosen).
     static void grid(const QList<QAbstractButton*>& a_lCells);
+    // A group of radio buttons whose choice the program made (a setting
+    // read back): Tab enters it on the checked button, from either side,
+    // and leaves it at once, as Qt's own groups do only once the focus has
+    // been in them. The arrows still move the choice.
+    static void radioGroup(QButtonGroup* a_pGroup);
+    // Shows a_pControl's tooltip under it, or hides it where it shows: what
+    // Space and Return do on a label whose text is its tooltip. False for a
+    // control without a tooltip.
+    static bool toggleToolTip(QWidget* a_pControl);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;

@@ -78,10 +78,10 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
         oEvent.objectName = pObject->objectName();
         oEvent.className = QString::fromLatin1(pObject->metaObject()->className());
     }
+    // The object the event is about: its child's, for an event of a child
+    // (a row of a list), as the bridge reads it.
     QAccessibleInterface* pInterface = a_pEvent->accessibleInterface();
     if (pInterface) {
-        if (a_pEvent->child() >= 0 && pInterface->child(a_pEvent->child()))
-            pInterface = pInterface->child(a_pEvent->child());
         oEvent.id = QAccessible::uniqueId(pInterface);
         oEvent.role = pInterface->role();
         oEvent.name = pInterface->text(QAccessible::Name);

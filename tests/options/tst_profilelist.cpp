@@ -792,6 +792,54 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), m_pCombo.data());
     }
 
+    // A profile applied, or none any more, is said once it is, in the
+    // screen's language: the box alone only shows its name again.
+    void applyingIsSaid_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("none"); // Aucun profil picked after "Equipe"
+        QTest::addColumn<QString>("said");
+        const QString sEquipe = QStringLiteral("\u2068Equipe\u2069");
+        QTest::newRow("print, French") << "print" << "" << false
+                                       << QString::fromUtf8("Profil « %1 » appliqué à cet envoi.").arg(sEquipe);
+        QTest::newRow("transfer, French, none")
+            << "transfer" << "" << true << QString::fromUtf8("Plus aucun profil n'est appliqué à cet envoi.");
+        QTest::newRow("print, English") << "print" << "en" << false
+                                        << QString::fromUtf8("Profile “%1” applied to this sending.").arg(sEquipe);
+        QTest::newRow("print, English, none")
+            << "print" << "en" << true << "No profile is applied to this sending any more.";
+        QTest::newRow("transfer, Spanish")
+            << "transfer" << "es" << false << QString::fromUtf8("Perfil «%1» aplicado a este envío.").arg(sEquipe);
+        QTest::newRow("print, Spanish, none")
+            << "print" << "es" << true << QString::fromUtf8("Ya no se aplica ningún perfil a este envío.");
+    }
+
+    void applyingIsSaid()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(bool, none);
+        QFETCH(QString, said);
+        QVERIFY(saveProfile("Equipe", {"ann@vornfiles.test", "bob@vornfiles.test"}));
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        const auto untranslate = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        QVERIFY(showStep(screen));
+        vorntest::AccessibleEvents oEvents;
+        QVERIFY(applyByKeys("Equipe"));
+        if (none) {
+            oEvents.clear();
+            QTest::keyClick(m_pCombo, Qt::Key_Up);
+            QTest::keyClick(m_pCombo, Qt::Key_Return);
+            QVERIFY(settled());
+            QCOMPARE(m_pController->profileID(), -1);
+        }
+        QVERIFY(vorntest::handlePostedEvents());
+        QCOMPARE(oEvents.announcements(), QStringList{said});
+        QCOMPARE(oEvents.announcementsReadLate(), QStringList{said});
+    }
+
     void boxAndDeleteButtonNamed_data()
     {
         QTest::addColumn<QString>("screen");

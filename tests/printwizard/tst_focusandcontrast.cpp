@@ -704,6 +704,15 @@ private slots:
             row(sScreen, "mailNote", "Message aux destinataires");
         }
         row("recipients", "mailNote", "Message to the recipients", "en");
+        // The lists, named for what they hold: the recipients, and MANAGE's
+        // tabs.
+        for (const char* sScreen : {"recipients", "manage recipients", "transfer recipients"})
+            row(sScreen, "contactList", "Liste des destinataires");
+        row("recipients", "contactList", "Recipient list", "en");
+        row("recipients", "contactList", "Lista de destinatarios", "es");
+        row("manage recipients", "tabContainer", "Gestion du document");
+        row("manage recipients", "tabContainer", "Document management", "en");
+        row("manage options", "tabContainer", QString::fromUtf8("Gestión del documento"), "es");
         for (const char* sScreen : {"options", "manage options"}) {
             row(sScreen, "periodBtn", "Personnaliser : Période de consultation");
             row(sScreen, "watermarkBtn", "Personnaliser : Filigrane");

@@ -523,13 +523,14 @@ private slots:
         // (The window's own header comes first.)
         row("steps' bar", "recipients", "", "header", 1, "", QAccessible::List, "Étapes", "", "");
         row("steps' bar, English", "recipients", "en", "header", 1, "", QAccessible::List, "Steps", "", "");
-        // The directory's information spot: who, and the help as text.
-        row("directory's information", "directory", "", "contactInfo", 0, "", QAccessible::StaticText,
+        // The directory's information spot, a button as the help marks are:
+        // who, and the help as text.
+        row("directory's information", "directory", "", "contactInfo", 0, "", QAccessible::Button,
             "Informations : Ève Martin", "",
             "Ève Martin <eve.martin@vornfiles.test>\n\nCe contact n'est présent que dans votre annuaire personnel.\n"
             "Si vous l'ajoutez, il sera indiqué comme étant un contact privé par défaut.\n\nCe contact fait partie "
             "des groupes suivants :\n● Direction (Annuaire société)");
-        row("directory's information, English", "directory", "en", "contactInfo", 0, "", QAccessible::StaticText,
+        row("directory's information, English", "directory", "en", "contactInfo", 0, "", QAccessible::Button,
             "Information: Ève Martin", "", "");
         // The password's button says what a press does next.
         row("password hidden", "protection", "", "hidePassword", 0, "hidePassword", QAccessible::Button,

@@ -1222,6 +1222,40 @@ private slots:
         m_pDialog.reset();
     }
 
+    // An account with one directory: the directories it lacks are unticked
+    // as the dialog opens, which leaves its own the only source ticked, so
+    // its box cannot be unticked (a reader hears it unavailable): the list
+    // never turns into an empty one that looks like an empty directory.
+    void loneDirectoryStaysTicked()
+    {
+        m_pDialog.reset();
+        m_oService.control("directory", {{"visible", QJsonArray{4}}});
+        VornDirectories mDirectories;
+        QString sError;
+        QCOMPARE(VornServices_Directories::callService(&m_oController, mDirectories, sError), 0);
+        m_oService.control("directory", {{"reset", true}});
+        const auto release = qScopeGuard([&] {
+            m_pDialog.reset();
+            deleteDirectoryGroups(mDirectories);
+        });
+        QCOMPARE(mDirectories.keys(), QList<int>{4});
+        m_pDialog.reset(new VornDirectory(m_oController, mDirectories));
+        m_pDialog->show();
+        QVERIFY(waitLoaded());
+        QCOMPARE(lastPage().value("source").toString(), QString("4"));
+        auto* pCompany = child<QPushButton>("srcBtn")->menu()->findChild<QCheckBox*>("company");
+        QVERIFY(pCompany && pCompany->isChecked());
+        QVERIFY(!pCompany->isEnabled());
+        QVERIFY(QAccessible::queryAccessibleInterface(pCompany)->state().disabled);
+        const int nPages = m_oService.control("log").value("requests").toArray().size();
+        clickInMenu("srcBtn", "company");
+        QVERIFY(waitLoaded());
+        QVERIFY(pCompany->isChecked());
+        QCOMPARE(lastPage().value("source").toString(), QString("4"));
+        QCOMPARE(m_oService.control("log").value("requests").toArray().size(), nPages);
+        QVERIFY(m_pDialog->directoryModel()->rowCount() > 0);
+    }
+
     void pagingFollowsTheTotal_data()
     {
         QTest::addColumn<int>("total");
@@ -1332,6 +1366,77 @@ private slots:
         QTest::keyClick(pInfo, Qt::Key_Escape);
         QTRY_VERIFY(!m_pDialog->isVisible());
         QCOMPARE(m_pDialog->result(), int(QDialog::Rejected));
+    }
+
+    // The spot as a reader meets it from the keys: a button named after the
+    // contact, the details its tooltip shows as its description, which its
+    // press shows and hides as Space and Return do; and a place in the
+    // window's tree, under the contact of its row, each object up to the
+    // window listed by the one that holds it, so that "where am I" and a
+    // review find it.
+    void informationHeardByAReader()
+    {
+        VornDirectoryListView* pList = tabToList();
+        QVERIFY(pList);
+        QTest::keyClick(pList, Qt::Key_Down);
+        const int nRow = pList->currentIndex().row();
+        const VornDirectoryEntry* pEntry = m_pDialog->directoryModel()->getEntry(pList->currentIndex());
+        const QString sNames = (pEntry->firstname + ' ' + pEntry->lastname).trimmed();
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(pList, Qt::Key_Tab);
+        QWidget* pInfo = QApplication::focusWidget();
+        QVERIFY(pInfo && pInfo->objectName() == "contactInfo");
+        const QList<vorntest::AccessibleEvent> lFocus = oEvents.of(pInfo, QAccessible::Focus);
+        QCOMPARE(lFocus.size(), 1);
+        QCOMPARE(lFocus.first().role, QAccessible::Button);
+        QCOMPARE(lFocus.first().name,
+                 QString::fromUtf8("Informations : ") + (sNames.isEmpty() ? pEntry->identifier : sNames));
+        auto* pDelegate = qobject_cast<VornDirectoryDelegate*>(pList->itemDelegate());
+        QVERIFY(pDelegate);
+        QCOMPARE(lFocus.first().description, pDelegate->toolTipText(*pEntry));
+
+        // Its place: under its row's contact, which the list holds.
+        QAccessibleInterface* pMark = QAccessible::queryAccessibleInterface(pInfo);
+        QAccessibleInterface* pRow = pMark->parent();
+        QVERIFY(pRow);
+        QCOMPARE(pRow->role(), QAccessible::CheckBox);
+        QCOMPARE(pRow->parent(), QAccessible::queryAccessibleInterface(pList));
+        QCOMPARE(pRow->parent()->indexOfChild(pRow), nRow);
+        QAccessibleInterface* pWindow = QAccessible::queryAccessibleInterface(m_pDialog.get());
+        QStringList lMisplaced;
+        QAccessibleInterface* pChild = pMark;
+        for (QAccessibleInterface* pUp = pMark->parent(); pUp && pChild != pWindow; pChild = pUp, pUp = pUp->parent()) {
+            const int nIndex = pUp->indexOfChild(pChild);
+            if (nIndex < 0 || pUp->child(nIndex) != pChild)
+                lMisplaced << vorntest::describe(pChild) + " in " + vorntest::describe(pUp);
+        }
+        QCOMPARE(lMisplaced, QStringList());
+        QCOMPARE(pChild, pWindow);
+        QVERIFY(vorntest::reachable(m_pDialog.get(), pInfo));
+
+        // The reader's press shows the details and hides them, as Space
+        // and Return do.
+        QAccessibleActionInterface* pActions = pMark->actionInterface();
+        QVERIFY(pActions);
+        QVERIFY(pActions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        pActions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), pInfo->toolTip());
+        QTest::keyClick(pInfo, Qt::Key_Return);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::keyClick(pInfo, Qt::Key_Space);
+        QTRY_VERIFY(QToolTip::isVisible());
+        pActions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        oEvents.readAll(m_pDialog.get());
+        QTest::keyClick(pInfo, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(pList, Qt::Key_Down);
+        QTest::keyClick(pList, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("contactInfo"));
+        oEvents.readAll(m_pDialog.get());
+        const QStringList lStale = oEvents.staleReads();
+        QVERIFY2(lStale.isEmpty(), qPrintable(lStale.join('\n')));
     }
 
     // The row that Space ticks stands out from the rows beside it as the

@@ -205,6 +205,7 @@ private slots:
         m_pScreen = nullptr;
         qDeleteAll(lRecords);
         m_oService.control("fail/clear");
+        m_oService.control("forge/clear");
     }
 
     void addsByAddressTagAndGroup()
@@ -407,6 +408,42 @@ private slots:
                  QString("202"));
     }
 
+    // A look-up that the service refuses (its error for an address, a tag
+    // or a group), not tried again: what was typed stays in the field, all
+    // of it selected, to be tried again or corrected.
+    void refusedLookUpKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("address") << "ana@exemple.fr" << "/v1/printer/userfromtag";
+        QTest::newRow("tag") << "collegues" << "/v1/printer/userfromtag";
+        QTest::newRow("group") << "Projet Alpha" << "/v1/printer/userfromgroup";
+    }
+
+    void refusedLookUpKeepsTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, path);
+        const QString sError = QString::fromUtf8("Service momentanément indisponible.");
+        m_oService.control("forge", {{"path", path},
+                                     {"times", 1},
+                                     {"answer", QJsonObject{{"status", 7}, {"error", sError}}}});
+        QString sAsked;
+        auto pCancel = whenShown<KSMessageBoxYN>(
+            [&sAsked](KSMessageBoxYN* a_pBox) {
+                sAsked = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton);
+            },
+            kLookUpMs);
+        QCOMPARE(add(text, true), QString());
+        QVERIFY(*pCancel);
+        QCOMPARE(sAsked, sError);
+        QCOMPARE(owner()->m_lChildren.size(), 0);
+        QVERIFY(edit()->isEnabled());
+        QCOMPARE(edit()->text(), text);
+        QCOMPARE(edit()->selectedText(), text);
+    }
+
     void rowsSetRightsPrivateAndAcknowledgement()
     {
         // One recipient that may be private (as a record of the directory
@@ -485,25 +522,33 @@ private slots:
         QTest::addColumn<QStringList>("heard");
         QTest::addColumn<bool>("acknowledged");
         QTest::addColumn<QString>("announced");
+        QTest::addColumn<QString>("menu");
+        const QString sFrenchMenu = QString::fromUtf8("Accusé de réception des destinataires");
+        const QString sEnglishMenu = QStringLiteral("Recipients' acknowledgement of receipt");
         const QStringList lFrench{"Activer pour tous", QString::fromUtf8("Activer pour tous sauf membres de ma société"),
                                   QString::fromUtf8("Activer pour tous sauf membres de mon équipe"),
                                   QString::fromUtf8("Désactiver pour tous")};
         const QStringList lEnglish{"Enable for everyone", "Enable for everyone but members of my company",
                                    "Enable for everyone but members of my team", "Disable for everyone"};
         QTest::newRow("first, Return") << "" << "Return" << lFrench << QStringList(lFrench.mid(0, 1)) << true
-                                       << QString::fromUtf8("Accusé de réception activé pour tous vos destinataires.");
+                                       << QString::fromUtf8("Accusé de réception activé pour tous vos destinataires.")
+                                       << sFrenchMenu;
         QTest::newRow("second, Space")
             << "" << "Down Space" << lFrench << QStringList(lFrench.mid(0, 2)) << true
             << QString::fromUtf8(
-                   "Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.");
+                   "Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.")
+            << sFrenchMenu;
         QTest::newRow("last, Return") << "" << "Down Down Down Return" << lFrench << lFrench << false
-                                      << QString::fromUtf8("Accusé de réception désactivé pour tous vos destinataires.");
+                                      << QString::fromUtf8("Accusé de réception désactivé pour tous vos destinataires.")
+                                      << sFrenchMenu;
         QTest::newRow("third, English") << "en" << "Down Down Space" << lEnglish << QStringList(lEnglish.mid(0, 3))
                                         << true
                                         << "Acknowledgement of receipt turned on for your recipients outside your team, the others "
-                                           "unchanged.";
+                                           "unchanged."
+                                        << sEnglishMenu;
         QTest::newRow("last, English") << "en" << "Down Down Down Space" << lEnglish << lEnglish << false
-                                       << "Acknowledgement of receipt turned off for all your recipients.";
+                                       << "Acknowledgement of receipt turned off for all your recipients."
+                                       << sEnglishMenu;
     }
 
     void acknowledgementMenuFromTheKeys()
@@ -514,6 +559,7 @@ private slots:
         QFETCH(QStringList, heard);
         QFETCH(bool, acknowledged);
         QFETCH(QString, announced);
+        QFETCH(QString, menu);
         QTranslator oTranslator;
         QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
         if (!language.isEmpty()) {
@@ -534,6 +580,7 @@ private slots:
         QAccessible::State oOpen;
         QStringList lItems;
         QStringList lHeard;
+        QString sMenu;
         bool bClosed = false;
         oEvents.clear();
         // The menu runs its own loop from the key that opens it.
@@ -542,6 +589,7 @@ private slots:
             QVERIFY(pMenu);
             oOpen = pButtonObject->state();
             QAccessibleInterface* pObject = QAccessible::queryAccessibleInterface(pMenu);
+            sMenu = pObject->text(QAccessible::Name);
             for (int i = 0; i < pObject->childCount(); ++i)
                 lItems << pObject->child(i)->text(QAccessible::Name);
             lHeard = oEvents.focusNames();
@@ -567,6 +615,7 @@ private slots:
         QCOMPARE(lStates.size(), 2);
         QVERIFY(lStates.at(0).changed.expanded && lStates.at(0).state.expanded);
         QVERIFY(lStates.at(1).changed.expanded && !lStates.at(1).state.expanded);
+        QCOMPARE(sMenu, menu);
         QCOMPARE(lItems, items);
         QCOMPARE(lHeard, heard);
         QCOMPARE(pAna->m_bAcknowledge, acknowledged);
@@ -1047,10 +1096,19 @@ private slots:
 
     // The directory opened from the keys: the button waits while the dialog
     // stands, and the screen under it hands its focus to no control a reader
-    // would hear (REMOVE ALL, after the button); closed, the button has it
-    // back.
+    // would hear (REMOVE ALL, after the button); closed without ticks, at
+    // once or after contacts were added from it (which the screen under it
+    // takes in), the button has it back, told once.
+    void directoryTakesTheFocusStraight_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("closed at once") << false;
+        QTest::newRow("closed after an addition") << true;
+    }
+
     void directoryTakesTheFocusStraight()
     {
+        QFETCH(bool, adding);
         QApplication::setActiveWindow(m_pScreen);
         QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
         auto* pButton = child<QPushButton>(m_pScreen, "dirBtn");
@@ -1068,9 +1126,21 @@ private slots:
                 lOutside << oEvent.objectName + ": " + oEvent.name;
         QCOMPARE(lOutside, QStringList());
         QVERIFY(QTest::qWaitFor([pDialog] { return !pDialog->isLoading(); }, 20000));
+        if (adding) {
+            auto* pList = child<QWidget>(pDialog, "contactList");
+            QTRY_VERIFY(pList->isEnabled());
+            pList->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pList, Qt::Key_Space);
+            auto* pAdd = child<QWidget>(pDialog, "addBtn");
+            pAdd->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pAdd, Qt::Key_Space);
+            QTRY_COMPARE(owner()->m_lChildren.size(), 1);
+            QCOMPARE(pDialog->directoryModel()->countSelected(), 0);
+        }
         oEvents.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pButton));
+        QVERIFY(vorntest::handlePostedEvents());
         QCOMPARE(oEvents.focusNames(), QStringList{"ANNUAIRE"});
     }
 

@@ -12,6 +12,7 @@
 #include "widgets/vornprinterconnectloader.h"
 
 #include "common/accessibleevents.h"
+#include "common/accessibletree.h"
 #include "common/testsupport.h"
 
 #include <QCheckBox>
@@ -273,6 +274,52 @@ private slots:
         // Still there while it fades.
         QVERIFY(banner()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!banner()->isVisible(), 3000);
+    }
+
+    // The banner's cross from the keys: after a refused sign-in, Tab from
+    // the password reaches it, a reader hears a button named for what it
+    // does, in the screen's language, and Space closes the banner.
+    void closeCrossFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("French") << "" << "Fermer le message";
+        QTest::newRow("English") << "en" << "Close the message";
+        QTest::newRow("Spanish") << "es" << "Cerrar el mensaje";
+    }
+
+    void closeCrossFromTheKeys()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        delete m_pScreen;
+        m_pScreen = new VornPrinterLogin(*m_pController);
+        m_pScreen->setConnexionMode(0, false);
+        QCoreApplication::removeTranslator(&oTranslator);
+        m_pScreen->show();
+        QApplication::setActiveWindow(m_pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(m_pScreen));
+        vorntest::AccessibleEvents oEvents;
+        emit m_pController->connectUserError(QStringLiteral("Identifiant ou mot de passe incorrect."));
+        QTRY_VERIFY(banner()->isVisible());
+        QTRY_VERIFY(!m_pScreen->findChild<QPropertyAnimation*>());
+        QCOMPARE(QApplication::focusWidget(), password());
+        auto* pCross = child<QWidget>(m_pScreen, "closeError");
+        for (int i = 0; i < 12 && QApplication::focusWidget() != pCross; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), pCross);
+        const QList<vorntest::AccessibleEvent> lFocus = oEvents.of(pCross, QAccessible::Focus);
+        QCOMPARE(lFocus.size(), 1);
+        QCOMPARE(lFocus.first().role, QAccessible::Button);
+        QCOMPARE(lFocus.first().name, name);
+        oEvents.readAll(m_pScreen);
+        QCOMPARE(vorntest::unnamedControls(m_pScreen), QStringList());
+        QTest::keyClick(pCross, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!banner()->isVisible(), 3000);
+        const QStringList lStale = oEvents.staleReads();
+        QVERIFY2(lStale.isEmpty(), qPrintable(lStale.join('\n')));
     }
 
     void errorsInQuickSuccessionChangeOnlyTheText()

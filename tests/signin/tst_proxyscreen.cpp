@@ -5,6 +5,7 @@
 #include "webservice/kswebserviceutilities.h"
 #include "widgets/ksmessagebox.h"
 
+#include "common/accessibleevents.h"
 #include "common/localservice.h"
 #include "common/testsupport.h"
 
@@ -324,6 +325,60 @@ private slots:
             QCOMPARE(child<QCheckBox>(screen(), "needAuth")->isChecked(), auth);
         if (auth)
             QCOMPARE(child<QLineEdit>(screen(), "userEdit")->text(), QString("carol"));
+    }
+
+    // The modes are one choice: Tab, forwards or backwards, enters the group
+    // on the mode in force and leaves it at once, as Qt's own groups of
+    // radio buttons do once the focus has been in them; the arrows move
+    // the choice. A reader hears the mode in force as the group is entered.
+    void tabEntersTheModesOnTheChosenOne_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("radio");
+        QTest::newRow("no proxy") << 0 << "noProxy";
+        QTest::newRow("automatic") << 1 << "autoProxy";
+        QTest::newRow("manual") << 2 << "manualProxy";
+        QTest::newRow("script") << 3 << "scriptProxy";
+    }
+
+    void tabEntersTheModesOnTheChosenOne()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, radio);
+        Conf::setValue(Conf::KEY_PROXY_CONF, mode);
+        open();
+        QApplication::setActiveWindow(screen());
+        QVERIFY(QTest::qWaitForWindowActive(screen()));
+        auto* pChosen = child<QRadioButton>(screen(), qPrintable(radio));
+        QVERIFY(pChosen->isChecked());
+        vorntest::AccessibleEvents oEvents;
+        for (const Qt::Key eKey : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            // Round the screen: the first mode reached, and how many.
+            QWidget* pStart = QApplication::focusWidget();
+            QVERIFY(pStart);
+            QStringList lModes;
+            for (int i = 0; i < 40; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), eKey,
+                                eKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                if (qobject_cast<QRadioButton*>(QApplication::focusWidget()))
+                    lModes << QApplication::focusWidget()->objectName();
+                if (QApplication::focusWidget() == pStart)
+                    break;
+            }
+            QCOMPARE(QApplication::focusWidget(), pStart);
+            QCOMPARE(lModes, QStringList{radio});
+        }
+        QStringList lHeard;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus && oEvent.role == QAccessible::RadioButton)
+                lHeard << oEvent.objectName + (oEvent.state.checked ? " checked" : "");
+        QCOMPARE(lHeard, (QStringList{radio + " checked", radio + " checked"}));
+        // An arrow chooses the next mode, which the focus follows.
+        pChosen->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pChosen, mode == 2 ? Qt::Key_Up : Qt::Key_Down);
+        auto* pNext = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        QVERIFY(pNext && pNext != pChosen);
+        QVERIFY(pNext->isChecked() && !pChosen->isChecked());
     }
 
     void updateLabelFollowsChanges()

@@ -8,6 +8,7 @@
 // last one made.
 #include "recipients/vorndirectorydelegate.h"
 #include "widgets/ksaccessibility.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/kspagetabs.h"
 #include "widgets/ksstepbar.h"
@@ -15,10 +16,15 @@
 
 #include "common/accessibleevents.h"
 
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -41,6 +47,9 @@ private slots:
         QTest::newRow("a table of choices") << "grid";
         QTest::newRow("a list of widget rows") << "widget rows";
         QTest::newRow("the directory's contacts, a new page") << "directory page";
+        QTest::newRow("a menu's choice deleted") << "menu action";
+        QTest::newRow("a list's cells, its model reset") << "list cells";
+        QTest::newRow("suggestions, filtered by a letter more, then a notice") << "suggestions";
     }
 
     void noIdTakenOver()
@@ -120,6 +129,51 @@ private slots:
             pLayout->addWidget(pTree);
             oEvents.readObject(pLast = pTree);
             KSAccessibility::exposeRows(pTree);
+        } else if (way == "menu action") {
+            auto* pMenu = new QMenu(&oWindow);
+            QAction* pChoice = pMenu->addAction(QStringLiteral("Activer pour tous"));
+            // The reader reads the menu's choice, which Qt makes then, last.
+            QAccessibleInterface* pMenuObject = QAccessible::queryAccessibleInterface(pMenu);
+            QVERIFY(pMenuObject && pMenuObject->child(0));
+            oEvents.readObject(pChoice);
+            delete pChoice;
+            pLayout->addWidget(new QLabel(QStringLiteral("Aucun destinataire")));
+        } else if (way == "list cells") {
+            auto* pList = new QListView;
+            QStringListModel oModel(QStringList{QStringLiteral("ana@exemple.fr")});
+            pList->setModel(&oModel);
+            pLayout->addWidget(pList);
+            pList->show();
+            // The list, then its one cell, last.
+            oEvents.readAll(&oWindow);
+            oModel.setStringList({});
+            pLayout->addWidget(new QLabel(QStringLiteral("Aucun destinataire")));
+            oEvents.readAll(&oWindow);
+            const QStringList lStale = oEvents.staleReads();
+            QVERIFY2(lStale.isEmpty(), qPrintable(lStale.join('\n')));
+            delete pList;
+            return;
+        } else if (way == "suggestions") {
+            auto* pEdit = new QLineEdit;
+            pLayout->addWidget(pEdit);
+            auto* pCompleter =
+                new QCompleter(QStringList{QStringLiteral("ana@exemple.fr"), QStringLiteral("anne@exemple.fr")}, pEdit);
+            pEdit->setCompleter(pCompleter);
+            QApplication::setActiveWindow(&oWindow);
+            QVERIFY(QTest::qWaitForWindowActive(&oWindow));
+            pEdit->setFocus();
+            QTest::keyClicks(pEdit, QStringLiteral("an"));
+            QTRY_VERIFY(pCompleter->popup()->isVisible());
+            // The suggestions as a reader reads them, the last one last.
+            oEvents.readAll(pCompleter->popup());
+            QTest::keyClick(pEdit, Qt::Key_A);
+            QTRY_COMPARE(pCompleter->completionCount(), 1);
+            // Said beside the field, as the screens do.
+            KSAnnouncer::announce(pEdit, QStringLiteral("1 suggestion sous le champ"));
+            oEvents.readAll(&oWindow);
+            const QStringList lStale = oEvents.staleReads();
+            QVERIFY2(lStale.isEmpty(), qPrintable(lStale.join('\n')));
+            return;
         } else if (way == "directory page") {
             auto* pList = new VornDirectoryListView;
             QStandardItemModel oModel;
