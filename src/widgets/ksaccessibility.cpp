@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -588,6 +589,38 @@ void clearClosedEntry(QComboBox* a_pCombo)
         Qt::QueuedConnection);
 }
 
+// Whether the key types a letter, a digit or a mark that a closed combo box
+// looks its entries up by (Space opens its list).
+bool looksUp(const QKeyEvent* a_pKey)
+{
+    const QString sText = a_pKey->text();
+    return !sText.isEmpty() && sText.at(0).isPrint() && !sText.at(0).isSpace()
+           && !(a_pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Set while a key goes to a closed combo box through quietLookUp.
+bool g_bLookingUp = false;
+
+// A letter struck on a closed combo box, as the box handles it: it looks the
+// entry up through its list, which sets the list's current entry first (the
+// entry shown) and then the one found, and the list tells a reader of each
+// as an entry taking the focus, one per letter, though the box keeps its
+// entry. The list keeps quiet meanwhile: a new entry is told by the box's
+// own value change, once. Its current entry is taken away after.
+void quietLookUp(QComboBox* a_pCombo, QKeyEvent* a_pKey)
+{
+    QItemSelectionModel* pSelection = a_pCombo->view()->selectionModel();
+    const QSignalBlocker oQuiet(pSelection);
+    QKeyEvent oKey(a_pKey->type(), a_pKey->key(), a_pKey->modifiers(), a_pKey->nativeScanCode(),
+                   a_pKey->nativeVirtualKey(), a_pKey->nativeModifiers(), a_pKey->text(), a_pKey->isAutoRepeat(),
+                   ushort(a_pKey->count()));
+    g_bLookingUp = true;
+    QCoreApplication::sendEvent(a_pCombo, &oKey);
+    g_bLookingUp = false;
+    if (pSelection && !a_pCombo->view()->isVisible())
+        pSelection->clearCurrentIndex();
+}
+
 } // namespace
 
 bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
@@ -620,12 +653,22 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         return false;
     }
     // A letter struck on a closed combo box picks the entry that starts with
-    // it through the list's search, which leaves that entry current in the
-    // closed list, claiming the focus.
+    // it through the list's search (quietLookUp). Any key that leaves an
+    // entry current in the closed list, claiming the focus, sees it taken
+    // away.
     if (eType == QEvent::KeyPress) {
         auto* pCombo = qobject_cast<QComboBox*>(a_pWatched);
-        if (pCombo && pCombo->view() && !pCombo->view()->isVisible())
-            clearClosedEntry(pCombo);
+        if (!pCombo || !pCombo->view() || pCombo->view()->isVisible() || g_bLookingUp)
+            return false;
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        if (!pCombo->isEditable() && pCombo->view()->selectionModel() && looksUp(pKey)) {
+            // The key went to the box and its filters, and on to its
+            // parents if the box left it.
+            quietLookUp(pCombo, pKey);
+            a_pEvent->accept();
+            return true;
+        }
+        clearClosedEntry(pCombo);
         return false;
     }
     if ((eType != QEvent::Show && eType != QEvent::Hide) || !a_pWatched->isWidgetType())
