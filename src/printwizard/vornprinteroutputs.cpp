@@ -78,7 +78,8 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
         m_pUi->saveInfo->hide();
     }
 
-    m_pProgress = std::make_unique<VornSendingProgress>(m_pUi->stepMessage, m_pUi->progressBar, m_pUi->stepDetail);
+    m_pProgress =
+        std::make_unique<VornSendingProgress>(this, m_pUi->stepMessage, m_pUi->progressBar, m_pUi->stepDetail);
     m_pUi->doneScreen->hide();
     m_pUi->tooBigScreen->hide();
     m_pUi->tooBigScreenFree->hide();
@@ -160,8 +161,8 @@ void VornPrinterOutputs::vornConversionDone()
     // the window's holder, where no ring shows it: it goes to QUITTER, the
     // button Return presses.
     KSBusyFocus::handTo(this, m_pUi->quitBtn);
-    // A reader hears the outcome the page shows.
-    KSAnnouncer::announce(this, m_pUi->label_10->text());
+    // A reader hears the outcome the page shows, after the stages.
+    KSAnnouncer::announceInTurn(this, m_pUi->label_10->text());
 }
 
 void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)
@@ -196,7 +197,8 @@ void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)
     KSBusyFocus::handTo(this, a_bBuyAccount ? m_pUi->quitFreeBtn : m_pUi->quitTooBig);
     const QLabel* pTitle = a_bBuyAccount ? m_pUi->label_14 : m_pUi->label_11;
     const QLabel* pLimit = a_bBuyAccount ? m_pUi->freeMaxSize : m_pUi->nonfreeMaxSize;
-    KSAnnouncer::announce(this, pTitle->text() + QStringLiteral(". ") + pLimit->text(), KSAnnouncer::Urgency::Assertive);
+    KSAnnouncer::announceInTurn(this, pTitle->text() + QStringLiteral(". ") + pLimit->text(),
+                                KSAnnouncer::Urgency::Assertive);
 }
 
 void VornPrinterOutputs::opacityChanged(const QVariant& a_oValue)

@@ -6,6 +6,7 @@
 #include "widgets/ksaccessibility.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
+#include "widgets/ksfocusreturn.h"
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
@@ -931,6 +932,8 @@ bool VornEnlistment::confirmSubmission(const QString& a_sTypedQuestion, const QS
         KSMessageBoxYN oQuestion(a_sEmptyQuestion, tr("Confirmer"), tr("Annuler"), this);
         // Yes sends to nobody: a Return pressed to go on must not.
         oQuestion.setSafeAnswerNo();
+        // The keyboard goes where the answer sends it, straight.
+        KSFocusReturn::returnAfterAnswer(&oQuestion);
         if (oQuestion.exec() != QDialog::Accepted) {
             focusAddressField();
             return false;
@@ -947,6 +950,9 @@ bool VornEnlistment::confirmTypedAddress(const QString& a_sQuestion)
     // Yes goes on without the address the user typed: a Return pressed to
     // add it must not.
     oQuestion.setSafeAnswerNo();
+    // The keyboard goes where the answer sends it, straight: back to the
+    // address, or on to what yes starts, not to the button first.
+    KSFocusReturn::returnAfterAnswer(&oQuestion);
     if (oQuestion.exec() == QDialog::Accepted)
         return true;
     focusAddressField();

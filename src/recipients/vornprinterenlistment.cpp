@@ -150,16 +150,16 @@ void VornPrinterEnlistment::sendNow()
 {
     if (!isEnabled())
         return;
-    // The focus waits on the window's holder, not handed on through the
-    // screen's controls as they are disabled.
-    KSBusyFocus::setEnabled({this}, false);
+    // A question answered no gives the focus back to the address field,
+    // with nothing sent nor waited for.
     if (!confirmSubmission(typedAddressQuestion(),
                            tr("Vous n'avez spécifié aucun contact à qui partager le document. Êtes-vous sûr de vouloir "
-                              "continuer ?"))) {
-        setEnabled(true);
-        focusAddressField();
+                              "continuer ?")))
         return;
-    }
+    // The focus waits on the window's holder, not handed on through the
+    // screen's controls as they are disabled; a question answered yes sends
+    // it there straight.
+    KSBusyFocus::setEnabled({this}, false);
     submit(true);
 }
 

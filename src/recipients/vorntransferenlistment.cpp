@@ -59,22 +59,21 @@ void VornTransferEnlistment::validate()
 {
     if (!isEnabled())
         return;
-    // The recipients' keys are fetched first, then the transfer is built and
-    // sent: the focus waits on the window's holder, heard waiting for the
-    // keys, not handed on through the screen's controls as they are disabled
-    // nor left on a screen that goes; a question asked first gives it back
-    // there.
-    KSBusyFocus::setEnabled({this}, false, VornController::recipientKeysWait());
+    // A question answered no gives the focus back to the address field,
+    // with nothing sent nor waited for.
     if (!confirmSubmission(tr("Vous avez saisi un contact sans confirmer son ajout à la liste. Êtes-vous sûr de vouloir "
                               "continuer avec l'envoi ?"),
                            tr("Vous n'avez spécifié aucun contact à qui partager ce transfert. Êtes-vous sûr de vouloir "
-                              "continuer ?"))) {
-        setEnabled(true);
-        focusAddressField();
+                              "continuer ?")))
         return;
-    }
     if (!takeSubmission())
         return;
+    // The recipients' keys are fetched first, then the transfer is built and
+    // sent: the focus waits on the window's holder, heard waiting for the
+    // keys, not handed on through the screen's controls as they are disabled
+    // nor left on a screen that goes; a question answered yes sends it there
+    // straight.
+    KSBusyFocus::setEnabled({this}, false, VornController::recipientKeysWait());
     emit validateEnlistment(m_lRecipients, mailNote());
 }
 

@@ -293,12 +293,19 @@ void VornPrinterLogin::hideError()
 
 void VornPrinterLogin::showError()
 {
-    // A reader hears what the banner says, also when it shows already.
-    KSAnnouncer::announce(this, m_pUi->errorMessage->text(), KSAnnouncer::Urgency::Assertive);
-    if (m_pUi->errorContainer->isVisible() || m_bErrorAnimation)
+    // A reader hears what the banner says, also when it shows already; the
+    // alert is the banner's, and goes with it (the user tries again, closes
+    // it, or the screen goes).
+    const auto alert = [this] {
+        KSAnnouncer::announce(m_pUi->errorContainer, m_pUi->errorMessage->text(), KSAnnouncer::Urgency::Assertive);
+    };
+    if (m_pUi->errorContainer->isVisible() || m_bErrorAnimation) {
+        alert();
         return;
+    }
     fadeBanner(0.01, 1.0)->start(QAbstractAnimation::DeleteWhenStopped);
     m_pUi->errorContainer->show();
+    alert();
     m_pLoader->hide();
 }
 

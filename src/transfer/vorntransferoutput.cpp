@@ -47,7 +47,8 @@ VornTransferOutput::VornTransferOutput(VornTransferController& a_oController, QW
     pKeys->addMainButton(m_pUi->quitTooBig);
     pKeys->addMainButton(m_pUi->quitFreeBtn);
 
-    m_pProgress = std::make_unique<VornSendingProgress>(m_pUi->stepMessage, m_pUi->progressBar, m_pUi->stepDetail);
+    m_pProgress =
+        std::make_unique<VornSendingProgress>(this, m_pUi->stepMessage, m_pUi->progressBar, m_pUi->stepDetail);
     m_pUi->doneScreen->hide();
     m_pUi->tooBigScreen->hide();
     m_pUi->tooBigScreenFree->hide();
@@ -144,8 +145,8 @@ void VornTransferOutput::transferDone()
     // the window's holder, where no ring shows it: it goes to QUITTER, the
     // button Return presses.
     KSBusyFocus::handTo(this, m_pUi->quitButton);
-    // A reader hears the outcome the page shows.
-    KSAnnouncer::announce(this, m_pUi->doneText->text());
+    // A reader hears the outcome the page shows, after the stages.
+    KSAnnouncer::announceInTurn(this, m_pUi->doneText->text());
 }
 
 void VornTransferOutput::vornFileTooBig(bool a_bBuyAccount, qint64 a_nMaxSize)
@@ -176,7 +177,8 @@ void VornTransferOutput::vornFileTooBig(bool a_bBuyAccount, qint64 a_nMaxSize)
     KSBusyFocus::handTo(this, a_bBuyAccount ? m_pUi->quitFreeBtn : m_pUi->quitTooBig);
     const QLabel* pTitle = a_bBuyAccount ? m_pUi->freeTitle : m_pUi->bigTitle;
     const QLabel* pLimit = a_bBuyAccount ? m_pUi->freeMaxSize : m_pUi->nonfreeMaxSize;
-    KSAnnouncer::announce(this, pTitle->text() + QStringLiteral(". ") + pLimit->text(), KSAnnouncer::Urgency::Assertive);
+    KSAnnouncer::announceInTurn(this, pTitle->text() + QStringLiteral(". ") + pLimit->text(),
+                                KSAnnouncer::Urgency::Assertive);
 }
 
 void VornTransferOutput::opacityChanged(const QVariant& a_oValue)

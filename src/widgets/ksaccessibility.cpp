@@ -9,11 +9,11 @@
 #include <QActionEvent>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -214,23 +214,6 @@ QString itemText(QLayoutItem* a_pItem, const QWidget* a_pControl, bool a_bHelp, 
     return lLabels.isEmpty() && lControls.size() == 1 ? lControls.first() : QString();
 }
 
-// Whether the item after a_nIndex in a column of a_pLayout is a control
-// without a text of its own: a label above it is its caption.
-bool captionsNext(QLayout* a_pLayout, int a_nIndex)
-{
-    auto* pBox = qobject_cast<QBoxLayout*>(a_pLayout);
-    if (!pBox || (pBox->direction() != QBoxLayout::TopToBottom && pBox->direction() != QBoxLayout::BottomToTop))
-        return false;
-    for (int i = a_nIndex + 1; i < pBox->count(); ++i) {
-        QLayoutItem* pItem = pBox->itemAt(i);
-        if (!shows(pItem))
-            continue;
-        QWidget* pWidget = pItem->widget();
-        return pWidget && isControl(pWidget) && !hasOwnText(pWidget);
-    }
-    return false;
-}
-
 // The items beside the one at a_oPlace, nearest first, in groups: before it
 // (each item to its left in its row or box, then in a grid the row above
 // over its columns), or after it (to its right, then the row below). A
@@ -283,9 +266,34 @@ QList<QList<QLayoutItem*>> neighbours(const Place& a_oPlace, bool a_bBefore)
 // that holds them; else the label after it or below it. Nothing rather than
 // a text that may be another's: a row above or below that holds several
 // things (a title with its help, a count) is no caption, nor a label past
-// another control without a text, nor a label below that stands over a
-// control of its own.
-QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp, QLabel** a_ppLabel = nullptr)
+// another control without a text, nor a label after it that stands before a
+// control of its own (captionsAnother). a_bAfterToo false: the label before
+// it alone.
+QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp, QLabel** a_ppLabel = nullptr,
+                   bool a_bAfterToo = true);
+
+// Whether a_pLabel, found after a_pControl, is the caption of another
+// control: one without a text of its own that has it as the label before
+// it, as the field below a title has, in whatever panels the layouts hold
+// them. A label names the control it stands before, never the one it
+// follows.
+bool captionsAnother(const QLabel* a_pLabel, const QWidget* a_pControl)
+{
+    const QWidget* pWindow = a_pControl->window();
+    for (QWidget* pOther : pWindow->findChildren<QWidget*>()) {
+        if (pOther == a_pControl || !isControl(pOther) || hasOwnText(pOther) || qobject_cast<KSHoverLabel*>(pOther)
+            || pOther->window() != pWindow || !pOther->isVisibleTo(pWindow) || pOther->isAncestorOf(a_pControl)
+            || a_pControl->isAncestorOf(pOther))
+            continue;
+        QLabel* pCaption = nullptr;
+        textBeside(pOther, false, kPanelsUp, &pCaption, false);
+        if (pCaption == a_pLabel)
+            return true;
+    }
+    return false;
+}
+
+QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp, QLabel** a_ppLabel, bool a_bAfterToo)
 {
     // A help mark laid on a button explains that button.
     QWidget* pHolder = a_pControl->parentWidget();
@@ -304,6 +312,8 @@ QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp, QLa
         }
     }
     for (const bool bBefore : {true, false}) {
+        if (!bBefore && !a_bAfterToo)
+            break;
         const QWidget* pWidget = a_pControl;
         const QLayout* pLayout = nullptr;
         // A control alone in a small panel (the box of a tile) is named
@@ -337,7 +347,7 @@ QString textBeside(const QWidget* a_pControl, bool a_bHelp, int a_nPanelsUp, QLa
                 const QString sText = itemText(lShown.first(), a_pControl, a_bHelp, &pLabel);
                 if (sText.isEmpty())
                     continue;
-                if (!bBefore && !a_bHelp && captionsNext(oPlace.layout, oPlace.layout->indexOf(lShown.first()))) {
+                if (!bBefore && !a_bHelp && pLabel && captionsAnother(pLabel, a_pControl)) {
                     bStop = true;
                     break;
                 }
@@ -581,6 +591,38 @@ void clearClosedEntry(QComboBox* a_pCombo)
         Qt::QueuedConnection);
 }
 
+// Whether the key types a letter, a digit or a mark that a closed combo box
+// looks its entries up by (Space opens its list).
+bool looksUp(const QKeyEvent* a_pKey)
+{
+    const QString sText = a_pKey->text();
+    return !sText.isEmpty() && sText.at(0).isPrint() && !sText.at(0).isSpace()
+           && !(a_pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Set while a key goes to a closed combo box through quietLookUp.
+bool g_bLookingUp = false;
+
+// A letter struck on a closed combo box, as the box handles it: it looks the
+// entry up through its list, which sets the list's current entry first (the
+// entry shown) and then the one found, and the list tells a reader of each
+// as an entry taking the focus, one per letter, though the box keeps its
+// entry. The list keeps quiet meanwhile: a new entry is told by the box's
+// own value change, once. Its current entry is taken away after.
+void quietLookUp(QComboBox* a_pCombo, QKeyEvent* a_pKey)
+{
+    QItemSelectionModel* pSelection = a_pCombo->view()->selectionModel();
+    const QSignalBlocker oQuiet(pSelection);
+    QKeyEvent oKey(a_pKey->type(), a_pKey->key(), a_pKey->modifiers(), a_pKey->nativeScanCode(),
+                   a_pKey->nativeVirtualKey(), a_pKey->nativeModifiers(), a_pKey->text(), a_pKey->isAutoRepeat(),
+                   ushort(a_pKey->count()));
+    g_bLookingUp = true;
+    QCoreApplication::sendEvent(a_pCombo, &oKey);
+    g_bLookingUp = false;
+    if (pSelection && !a_pCombo->view()->isVisible())
+        pSelection->clearCurrentIndex();
+}
+
 } // namespace
 
 void KSAccessibility::idsGo()
@@ -642,12 +684,22 @@ bool KSAccessibility::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         return false;
     }
     // A letter struck on a closed combo box picks the entry that starts with
-    // it through the list's search, which leaves that entry current in the
-    // closed list, claiming the focus.
+    // it through the list's search (quietLookUp). Any key that leaves an
+    // entry current in the closed list, claiming the focus, sees it taken
+    // away.
     if (eType == QEvent::KeyPress) {
         auto* pCombo = qobject_cast<QComboBox*>(a_pWatched);
-        if (pCombo && pCombo->view() && !pCombo->view()->isVisible())
-            clearClosedEntry(pCombo);
+        if (!pCombo || !pCombo->view() || pCombo->view()->isVisible() || g_bLookingUp)
+            return false;
+        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
+        if (!pCombo->isEditable() && pCombo->view()->selectionModel() && looksUp(pKey)) {
+            // The key went to the box and its filters, and on to its
+            // parents if the box left it.
+            quietLookUp(pCombo, pKey);
+            a_pEvent->accept();
+            return true;
+        }
+        clearClosedEntry(pCombo);
         return false;
     }
     if ((eType != QEvent::Show && eType != QEvent::Hide) || !a_pWatched->isWidgetType())

@@ -19,10 +19,12 @@ namespace kestrane {
 // A combo box is named by the entry it shows, as Qt does on Linux, and points
 // to the text beside it as its caption (captionLabel), which readers say
 // before the entry. Where the text beside may be
-// another's (a title with its help and a count, the next field's caption, a
-// status, a separator), the control is left without a name rather than given
-// a wrong one. A combo box's closed list keeps no entry that claims the focus, which
-// readers otherwise announce after Tab has left the box.
+// another's (a title with its help and a count, a label after it that stands
+// before a control of its own, in whatever panels, a status, a separator),
+// the control is left without a name rather than given a wrong one. A combo
+// box's closed list keeps no entry that claims the focus, which readers
+// otherwise announce after Tab has left the box; a letter struck on the
+// closed box is told by the box's new entry alone, once.
 class KSAccessibility : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace kestrane {
@@ -16,22 +19,45 @@ namespace {
 // a reader that asks late for what it was told to say, the program having
 // been busy meanwhile, still finds each one's own text.
 const int kKept = 20;
+// How long a text said in turn stays the window's last: a reader has come
+// to it and started saying it.
+const int kTurnMs = 1500;
+// The moment tests pin, or -1. Interface thread only.
+int g_nTurnMs = -1;
+
+const char* const kTurnsName = "ksAnnouncementTurns";
 
 // One announcement: a widget that draws nothing and takes neither the
 // pointer nor the keys, whose text and urgency are set as it is made and
-// never change. Only its accessible object matters.
+// never change. Only its accessible object matters. It leaves the tree as
+// any of the widgets it speaks for hides or goes.
 class Announcement : public QWidget
 {
 public:
-    Announcement(const QString& a_sText, bool a_bUrgent) : m_sText(a_sText), m_bUrgent(a_bUrgent)
+    Announcement(const QString& a_sText, bool a_bUrgent, const QList<QWidget*>& a_lFrom)
+        : m_sText(a_sText), m_bUrgent(a_bUrgent)
     {
         setObjectName(QLatin1String(KSAnnouncer::kObjectName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
+        for (QWidget* pFrom : a_lFrom) {
+            pFrom->installEventFilter(this);
+            connect(pFrom, &QObject::destroyed, this, &QWidget::hide);
+        }
     }
 
     const QString m_sText;
     const bool m_bUrgent;
+
+protected:
+    bool eventFilter(QObject*, QEvent* a_pEvent) override
+    {
+        // Hidden by the program (a window minimised is hidden by the system,
+        // and shows the same again).
+        if (a_pEvent->type() == QEvent::Hide && !a_pEvent->spontaneous() && !isHidden())
+            hide();
+        return false;
+    }
 };
 
 class AnnouncementObject : public QAccessibleWidget
@@ -64,20 +90,11 @@ QAccessibleInterface* announcementFactory(const QString&, QObject* a_pObject)
     return pAnnouncement ? new AnnouncementObject(pAnnouncement) : nullptr;
 }
 
-} // namespace
-
-void KSAnnouncer::announce(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency)
+// Says a_sText from the window now: the new last text of the window.
+void say(QWidget* a_pWindow, const QList<QWidget*>& a_lFrom, const QString& a_sText, bool a_bUrgent)
 {
-    KSAccessibility::useFactory(announcementFactory);
-
-    if (!a_pNear)
-        return;
-    QWidget* pWindow = a_pNear->window();
-    const QString sText = KSAccessibility::plainText(a_sText);
-    if (sText.isEmpty() || !pWindow->isVisible())
-        return;
     QList<Announcement*> lBefore;
-    for (QObject* pChild : pWindow->children())
+    for (QObject* pChild : a_pWindow->children())
         if (Announcement* pAnnouncement = announcementOf(pChild))
             lBefore << pAnnouncement;
     // The tree holds what was said last; each earlier one keeps its text,
@@ -92,11 +109,121 @@ void KSAnnouncer::announce(QWidget* a_pNear, const QString& a_sText, Urgency a_e
     // that its accessible object is made from what it is: a reader that
     // asks for its name, however late, is told this text, and its role
     // never changes. Shown, it is what readers speak.
-    auto* pAnnouncement = new Announcement(sText, a_eUrgency == Urgency::Assertive);
-    pAnnouncement->setParent(pWindow);
+    auto* pAnnouncement = new Announcement(a_sText, a_bUrgent, a_lFrom);
+    pAnnouncement->setParent(a_pWindow);
     pAnnouncement->setGeometry(0, 0, 1, 1);
     pAnnouncement->lower();
     pAnnouncement->show();
+}
+
+// A window's turn: while its timer runs, the text said last in turn has
+// its moment, and the texts that come in turn wait for it to end.
+class Turns : public QObject
+{
+public:
+    explicit Turns(QWidget* a_pWindow) : QObject(a_pWindow), m_pWindow(a_pWindow)
+    {
+        setObjectName(QLatin1String(kTurnsName));
+        m_oTimer.setSingleShot(true);
+        connect(&m_oTimer, &QTimer::timeout, this, &Turns::next);
+    }
+
+    struct Waiting
+    {
+        QPointer<QWidget> from;
+        QString text;
+        bool urgent = false;
+    };
+
+    QWidget* const m_pWindow;
+    QTimer m_oTimer;
+    QList<Waiting> m_lWaiting;
+
+    void start() { m_oTimer.start(KSAnnouncer::turnInterval()); }
+
+private:
+    // The turn is over: the texts that waited, whose part of the screen
+    // still shows, said together as one, in order, which has its turn too.
+    void next()
+    {
+        QList<QWidget*> lFrom;
+        QStringList lTexts;
+        bool bUrgent = false;
+        for (const Waiting& oWaiting : qAsConst(m_lWaiting)) {
+            if (!oWaiting.from || !oWaiting.from->isVisible())
+                continue;
+            if (!lFrom.contains(oWaiting.from))
+                lFrom << oWaiting.from;
+            lTexts << oWaiting.text;
+            bUrgent = bUrgent || oWaiting.urgent;
+        }
+        m_lWaiting.clear();
+        if (lTexts.isEmpty())
+            return;
+        // Each text a sentence of its own.
+        for (int i = 0; i + 1 < lTexts.size(); ++i) {
+            const QChar cLast = lTexts.at(i).at(lTexts.at(i).size() - 1);
+            if (!QStringLiteral(".!?\u2026").contains(cLast))
+                lTexts[i] += QLatin1Char('.');
+        }
+        say(m_pWindow, lFrom, lTexts.join(QLatin1Char(' ')), bUrgent);
+        start();
+    }
+};
+
+Turns* turnsOf(QWidget* a_pWindow)
+{
+    for (QObject* pChild : a_pWindow->children())
+        if (pChild->objectName() == QLatin1String(kTurnsName))
+            if (auto* pTurns = dynamic_cast<Turns*>(pChild))
+                return pTurns;
+    return new Turns(a_pWindow);
+}
+
+void announceFrom(QWidget* a_pNear, const QString& a_sText, KSAnnouncer::Urgency a_eUrgency, bool a_bInTurn)
+{
+    KSAccessibility::useFactory(announcementFactory);
+
+    if (!a_pNear)
+        return;
+    QWidget* pWindow = a_pNear->window();
+    const QString sText = KSAccessibility::plainText(a_sText);
+    if (sText.isEmpty() || !a_pNear->isVisible())
+        return;
+    const bool bUrgent = a_eUrgency == KSAnnouncer::Urgency::Assertive;
+    if (!a_bInTurn) {
+        say(pWindow, {a_pNear}, sText, bUrgent);
+        return;
+    }
+    Turns* pTurns = turnsOf(pWindow);
+    if (pTurns->m_oTimer.isActive()) {
+        pTurns->m_lWaiting.append({a_pNear, sText, bUrgent});
+        return;
+    }
+    say(pWindow, {a_pNear}, sText, bUrgent);
+    pTurns->start();
+}
+
+} // namespace
+
+void KSAnnouncer::announce(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency)
+{
+    announceFrom(a_pNear, a_sText, a_eUrgency, false);
+}
+
+void KSAnnouncer::announceInTurn(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency)
+{
+    announceFrom(a_pNear, a_sText, a_eUrgency, true);
+}
+
+int KSAnnouncer::turnInterval()
+{
+    return g_nTurnMs >= 0 ? g_nTurnMs : kTurnMs;
+}
+
+void KSAnnouncer::setTurnInterval(int a_nMsecs)
+{
+    g_nTurnMs = a_nMsecs;
 }
 
 } // namespace kestrane

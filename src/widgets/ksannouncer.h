@@ -14,8 +14,9 @@ namespace kestrane {
 // only that the object appeared, and the reader asks for its name when it
 // comes to it, later when the program was busy: so each text has an object
 // of its own, whose name is that text and whose role is the one it was made
-// with. The last one stays in the tree, so a reader who looks for it finds
-// what was said; the ones before stay hidden a while, still answering.
+// with. The last one stays in the tree while what it speaks for shows, so a
+// reader who looks for it finds what was said; the ones before stay hidden
+// a while, still answering.
 class KSAnnouncer
 {
 public:
@@ -25,9 +26,29 @@ public:
         Assertive, // what went wrong: an alert
     };
 
-    // Says a_sText (plain text) to a reader, from the window of a_pNear; does
-    // nothing while that window is hidden. Interface thread only.
+    // Says a_sText (plain text) to a reader, from a_pNear: the text is of the
+    // part of the screen that a_pNear is (the screen that says it, the banner
+    // of an error), and stays in the tree only while a_pNear shows. It goes
+    // as a_pNear hides or goes (the screen changes, the error's banner
+    // closes as the user tries again), as the next text is said, and with
+    // its window. Nothing is said from a hidden a_pNear. Interface thread
+    // only.
     static void announce(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency = Urgency::Polite);
+
+    // The same for texts that follow one another faster than a reader can
+    // take them (the stages of a sending, then its outcome): each stays the
+    // window's last text said in turn for a moment (turnInterval) before
+    // the next is said; the texts said in turn meanwhile wait, and are said
+    // together, in order, once it is over. A text that waits is dropped if
+    // a_pNear hides or goes first. A text said with announce() (what the
+    // user's own action brought) is said at once, as ever.
+    static void announceInTurn(QWidget* a_pNear, const QString& a_sText, Urgency a_eUrgency = Urgency::Polite);
+
+    // How long a text said in turn stays the last before the next is said, in
+    // milliseconds.
+    static int turnInterval();
+    // Tests pin the moment; a negative value brings back the usual one.
+    static void setTurnInterval(int a_nMsecs);
 
     // The object name of the announcing children of each window.
     static const char* const kObjectName;

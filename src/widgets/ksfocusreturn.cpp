@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QTimer>
 
 namespace kestrane {
 
 namespace {
+
+// Set on a question whose asker gives the keyboard its place once answered.
+const char* const kAfterAnswer = "ksReturnAfterAnswer";
 
 QDialog* watchedDialog(QObject* a_pWatched)
 {
@@ -31,6 +35,12 @@ void KSFocusReturn::install()
     pApplication->installEventFilter(s_pFilter);
 }
 
+void KSFocusReturn::returnAfterAnswer(QDialog* a_pDialog)
+{
+    install();
+    a_pDialog->setProperty(kAfterAnswer, true);
+}
+
 void KSFocusReturn::forget(QObject* a_pDialog)
 {
     m_hBefore.remove(a_pDialog);
@@ -48,7 +58,9 @@ bool KSFocusReturn::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         // A second show (a dialog moved between screens) keeps the first record.
         if (!m_hBefore.contains(pDialog)) {
             QWidget* pActive = QApplication::activeWindow();
-            if (pActive == pDialog)
+            // A question that follows one just answered, whose window has
+            // not taken the keyboard back yet.
+            if (pActive == pDialog || (pActive && !pActive->isVisible()))
                 pActive = nullptr;
             QWidget* pFocus = pActive ? pActive->focusWidget() : nullptr;
             if (!pActive && pDialog->parentWidget())
@@ -74,6 +86,25 @@ bool KSFocusReturn::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
             *itOver = oBefore;
         return false;
     }
+    if (pDialog->property(kAfterAnswer).toBool()) {
+        // Once the asker is done with the answer; a question it asks next
+        // takes the keyboard meanwhile, and gives it back in its turn.
+        QTimer::singleShot(0, pWindow, [oBefore] {
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (!pModal || !pModal->isVisible())
+                giveBack(oBefore);
+        });
+        return false;
+    }
+    giveBack(oBefore);
+    return false;
+}
+
+void KSFocusReturn::giveBack(const Before& a_oBefore)
+{
+    QWidget* pWindow = a_oBefore.window;
+    if (!pWindow || !pWindow->isVisible())
+        return;
     pWindow->activateWindow();
     QApplication::setActiveWindow(pWindow);
     // The control the window has kept, unless it went (hidden or disabled):
@@ -84,10 +115,9 @@ bool KSFocusReturn::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
     };
     QWidget* pFocus = pWindow->focusWidget();
     if (!usable(pFocus))
-        pFocus = oBefore.focus;
+        pFocus = a_oBefore.focus;
     if (usable(pFocus))
         pFocus->setFocus(Qt::ActiveWindowFocusReason);
-    return false;
 }
 
 } // namespace kestrane

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QDialog;
 class QWidget;
 
 namespace kestrane {
@@ -21,6 +22,13 @@ class KSFocusReturn : public QObject
 
 public:
     static void install();
+    // For a question whose answer decides where the keyboard goes (back to
+    // a field on no, to the wait of what yes starts): the window under it
+    // takes the keyboard back once the code that asked has read the answer
+    // and put the window's focus where it goes (QWidget::setFocus, which a
+    // window without the keyboard only keeps), not as the dialog hides; a
+    // reader hears only where the focus lands. Call before the dialog shows.
+    static void returnAfterAnswer(QDialog* a_pDialog);
 
 protected:
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
@@ -34,6 +42,8 @@ private:
         QPointer<QWidget> window;
         QPointer<QWidget> focus;
     };
+    // Activates a_oBefore's window, the control it kept taking the focus.
+    static void giveBack(const Before& a_oBefore);
     QHash<QObject*, Before> m_hBefore;
 };
 

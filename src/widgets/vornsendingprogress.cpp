@@ -74,8 +74,9 @@ QAccessibleInterface* sendingBarFactory(const QString&, QObject* a_pObject)
 
 } // namespace
 
-VornSendingProgress::VornSendingProgress(QLabel* a_pStage, QProgressBar* a_pBar, QLabel* a_pStages)
-    : m_pStage(a_pStage), m_pBar(a_pBar), m_pStages(a_pStages)
+VornSendingProgress::VornSendingProgress(QWidget* a_pScreen, QLabel* a_pStage, QProgressBar* a_pBar,
+                                         QLabel* a_pStages)
+    : m_pScreen(a_pScreen), m_pStage(a_pStage), m_pBar(a_pBar), m_pStages(a_pStages)
 {
     KSAccessibility::useFactory(sendingBarFactory);
     m_pBar->setProperty(kSendingBar, true);
@@ -98,9 +99,10 @@ void VornSendingProgress::step(const QString& a_sStep)
     if (m_pBar->maximum() > 0)
         m_pBar->setValue(0);
     // The bar is named after the stage it measures, which a reader hears
-    // as it starts.
+    // as it starts, each stage for a moment at least: the bar's part of the
+    // screen goes as the outcome shows, and the stages are the screen's.
     m_pBar->setAccessibleName(a_sStep);
-    KSAnnouncer::announce(m_pBar, a_sStep);
+    KSAnnouncer::announceInTurn(m_pScreen, a_sStep);
 }
 
 void VornSendingProgress::progress(float a_fShare)

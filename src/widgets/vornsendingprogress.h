@@ -3,6 +3,7 @@
 class QLabel;
 class QProgressBar;
 class QString;
+class QWidget;
 
 namespace kestrane {
 
@@ -14,11 +15,12 @@ namespace kestrane {
 // or restart, such as the finalisation's first steps after the encryption or
 // a chunk sent again, leave it where it is). A screen reader finds the bar
 // named after its stage, its value in percent, and hears each stage as it
-// starts.
+// starts, said from the screen (a_pScreen) in turn with the sending's
+// outcome: stages that come in a burst are said together.
 class VornSendingProgress
 {
 public:
-    VornSendingProgress(QLabel* a_pStage, QProgressBar* a_pBar, QLabel* a_pStages);
+    VornSendingProgress(QWidget* a_pScreen, QLabel* a_pStage, QProgressBar* a_pBar, QLabel* a_pStages);
 
     // A new stage: named over the bar and added to the list.
     void step(const QString& a_sStep);
@@ -27,6 +29,7 @@ public:
     void progress(float a_fShare);
 
 private:
+    QWidget* m_pScreen;
     QLabel* m_pStage;
     QProgressBar* m_pBar;
     QLabel* m_pStages;

@@ -22,6 +22,9 @@ namespace vorntest {
 namespace {
 
 AccessibleEvents* g_pCurrent = nullptr;
+// Counts the recorders made, so that a question posted for one is not
+// answered by the next.
+int g_nGeneration = 0;
 
 QPlatformAccessibility* platformAccessibility()
 {
@@ -50,10 +53,29 @@ bool keepsName(QAccessible::Role a_eRole)
 
 } // namespace
 
+QString saidOnceInOrder(const QStringList& a_lSaid, const QStringList& a_lTexts)
+{
+    const QString sSaid = a_lSaid.join(QLatin1Char(' '));
+    const QString sWhat = QStringLiteral(" in: ") + a_lSaid.join(QStringLiteral(" | "));
+    int nAt = 0;
+    for (const QString& sText : a_lTexts) {
+        const int nFound = sSaid.indexOf(sText, nAt);
+        if (nFound < 0)
+            return QStringLiteral("not said, or not in order: ") + sText + sWhat;
+        if (sSaid.count(sText) != 1)
+            return QStringLiteral("said more than once: ") + sText + sWhat;
+        nAt = nFound + sText.size();
+    }
+    if (!a_lTexts.isEmpty() && !sSaid.endsWith(a_lTexts.last()))
+        return QStringLiteral("not said last: ") + a_lTexts.last() + sWhat;
+    return QString();
+}
+
 AccessibleEvents::AccessibleEvents()
 {
     Q_ASSERT(!g_pCurrent);
     g_pCurrent = this;
+    ++g_nGeneration;
     QAccessible::installUpdateHandler(&AccessibleEvents::record);
     if (QPlatformAccessibility* pAccessibility = platformAccessibility())
         pAccessibility->setActive(true);
@@ -100,6 +122,16 @@ void AccessibleEvents::record(QAccessibleEvent* a_pEvent)
         // question about what it said before.
         g_pCurrent->readLate();
         g_pCurrent->m_lUnread << qMakePair(oEvent.serial, oEvent.id);
+        // The reader's question, answered once the program is back in its
+        // event loop, behind what was queued before it.
+        const int nGeneration = g_nGeneration;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [nGeneration] {
+                if (g_pCurrent && g_nGeneration == nGeneration)
+                    g_pCurrent->readLate();
+            },
+            Qt::QueuedConnection);
     }
     g_pCurrent->m_lEvents << oEvent;
 
@@ -232,11 +264,14 @@ void AccessibleEvents::readLate()
 {
     for (const auto& oUnread : qAsConst(m_lUnread)) {
         QAccessibleInterface* pObject = QAccessible::accessibleInterface(oUnread.second);
-        const QString sName =
-            pObject && pObject->isValid() ? pObject->text(QAccessible::Name) : QStringLiteral("(gone)");
-        for (AccessibleEvent& oEvent : m_lEvents)
-            if (oEvent.serial == oUnread.first)
+        const bool bThere = pObject && pObject->isValid();
+        const QString sName = bThere ? pObject->text(QAccessible::Name) : QStringLiteral("(gone)");
+        for (AccessibleEvent& oEvent : m_lEvents) {
+            if (oEvent.serial == oUnread.first) {
                 oEvent.nameReadLate = sName;
+                oEvent.shownWhenReadLate = bThere && !pObject->state().invisible;
+            }
+        }
     }
     m_lUnread.clear();
 }
@@ -262,6 +297,16 @@ QStringList AccessibleEvents::announcementsReadLate()
     QStringList lTexts;
     for (const AccessibleEvent& oEvent : m_lEvents)
         if (isAnnouncement(oEvent))
+            lTexts << oEvent.nameReadLate;
+    return lTexts;
+}
+
+QStringList AccessibleEvents::announcementsHeard()
+{
+    readLate();
+    QStringList lTexts;
+    for (const AccessibleEvent& oEvent : m_lEvents)
+        if (isAnnouncement(oEvent) && oEvent.shownWhenReadLate)
             lTexts << oEvent.nameReadLate;
     return lTexts;
 }

@@ -35,10 +35,16 @@ struct AccessibleEvent
     QAccessible::State changed; // for StateChanged: what changed
     QAccessible::Id id = 0; // the object's id, as the bridge names it
     // For a notification or alert shown: its name as the reader got it
-    // late (see announcementsReadLate).
+    // late (see announcementsReadLate), and whether it still showed then.
     QString nameReadLate;
+    bool shownWhenReadLate = false;
     int serial = 0;
 };
+
+// What is wrong with a_lSaid, the texts a reader got (texts said in turn
+// may come together, as one), if it does not hold each of a_lTexts once and
+// in order, the last of them at the very end; empty when it does.
+QString saidOnceInOrder(const QStringList& a_lSaid, const QStringList& a_lTexts);
 
 // While one lives, accessibility is on (as when a reader runs) and every
 // event is recorded. One at a time.
@@ -74,12 +80,17 @@ public:
     QStringList announcements() const;
     // The same texts as a reader gets them: it is told that an object
     // appeared and asks for its name when it comes to it, which the program
-    // answers only when it is back in its event loop. Read late: the program
-    // kept busy after saying each text, the reader's question about it is
-    // answered only once the program has said the next one (the last one's,
-    // when asked here); read now: as each answers now.
+    // answers only when it is back in its event loop. Read late: the
+    // reader's question about each text is answered once the program is back
+    // in its event loop, after the events already queued, or, where the
+    // program kept busy after saying it, only once it has said the next one
+    // (the last one's, when asked here); read now: as each answers now.
     QStringList announcementsReadLate();
     QStringList announcementsReadNow() const;
+    // What a reader that reads late says, where it drops a text that no
+    // longer shows when it comes to it: the texts read late that still
+    // showed then.
+    QStringList announcementsHeard();
     // The events of a_pObject of a_eType.
     QList<AccessibleEvent> of(const QObject* a_pObject, QAccessible::Event a_eType) const;
     // The names of the objects that got the focus, in order.

@@ -402,6 +402,31 @@ private slots:
         QCOMPARE(m_pCombo->currentText(), profile);
     }
 
+    // The list is captioned by its own words only: not by the label of the
+    // name's field below it, which names that field.
+    void captionedByItsOwnWords_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("print") << "print" << "documentTitle" << "NOM DU DOCUMENT";
+        QTest::newRow("transfer") << "transfer" << "contentName" << "NOM DU TRANSFERT";
+    }
+
+    void captionedByItsOwnWords()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        QVERIFY(showStep(screen));
+        QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(m_pCombo);
+        QCOMPARE(vorntest::labelledBy(pList), QString());
+        QCOMPARE(vorntest::captionOf(pList), QString::fromUtf8("Profil d'envoi"));
+        auto* pField = m_pStep->findChild<QWidget*>(field);
+        QVERIFY(pField);
+        QCOMPARE(QAccessible::queryAccessibleInterface(pField)->text(QAccessible::Name), caption);
+    }
+
     // Once Tab has left the list, a screen reader finds the focus on the
     // control that has it, and on no entry of the list, whether the list was
     // only browsed (with the arrows or by a letter), opened and closed, or

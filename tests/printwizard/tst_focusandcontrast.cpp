@@ -857,6 +857,47 @@ private slots:
         VornSettings().remove(QStringLiteral("AlternateSecurityWarning"));
     }
 
+    // Letters typed on a closed combo box pick the entry they spell, as Qt
+    // does: a reader is told a new entry once, by the box's value change, and
+    // nothing where the entry stays; no entry of the closed list claims the
+    // focus on the way.
+    void lettersOnAClosedBox_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("the entry shown, spelled") << "CONFID" << QStringList();
+        QTest::newRow("another entry's first letter") << "B" << QStringList{"BROUILLON"};
+        QTest::newRow("another entry, spelled") << "PROJ" << QStringList{"PROJET"};
+        QTest::newRow("a letter no entry starts with") << "X" << QStringList();
+    }
+
+    void lettersOnAClosedBox()
+    {
+        QFETCH(QString, letters);
+        QFETCH(QStringList, told);
+        Shown oShown;
+        QVERIFY(show("watermark", oShown));
+        auto* pCombo = oShown.top()->findChild<QComboBox*>("filigranePredefinedText");
+        QVERIFY(pCombo && pCombo->isVisible() && pCombo->isEnabled());
+        QCOMPARE(pCombo->currentText(), QString("CONFIDENTIEL"));
+        pCombo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), pCombo);
+        vorntest::AccessibleEvents oEvents;
+        for (const QChar cLetter : letters) {
+            QTest::keyClick(pCombo, cLetter.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!pCombo->view()->isVisible());
+        QCOMPARE(oEvents.focusNames(), QStringList());
+        QStringList lTold;
+        for (const AccessibleEvent& oEvent : oEvents.of(pCombo, QAccessible::ValueChanged))
+            lTold << oEvent.name;
+        QCOMPARE(lTold, told);
+        QCOMPARE(pCombo->currentText(), told.isEmpty() ? QString("CONFIDENTIEL") : told.last());
+        QCOMPARE(vorntest::focusedObjects(oShown.top()),
+                 QStringList{vorntest::describe(QAccessible::queryAccessibleInterface(pCombo))});
+    }
+
     // A dialog is named after the title or the question it shows, never
     // left nameless or with the forms' editor's placeholder.
     void dialogsNamed_data()

@@ -394,23 +394,30 @@ private slots:
         QVERIFY(pSending);
         auto* pBar = child<QProgressBar>(pSending, "progressBar");
         QTRY_VERIFY_WITH_TIMEOUT(oDone.count() == 1, 60000);
+        // The outcome is said after the stages, once they have been heard.
+        const QString sDone = child<QLabel>(pSending, "label_10")->text();
+        QTRY_VERIFY(!oEvents.announcements().isEmpty() && oEvents.announcements().last().endsWith(sDone));
         const QList<AccessibleEvent> lBar = oEvents.of(pBar, QAccessible::ValueChanged);
         const QStringList lSaid = oEvents.announcements();
         // As a reader gets them: it asks for each text as it appears, and is
-        // answered once the program, busy right after saying it, has said
-        // the next one; or it asks only once the sending is over.
+        // answered once the program is back in its event loop, or, busy
+        // right after saying it, once it has said the next one; or it asks
+        // only once the sending is over. Each still shows as it is read.
         const QStringList lReadLate = oEvents.announcementsReadLate();
+        const QStringList lHeard = oEvents.announcementsHeard();
         const QStringList lReadAtTheEnd = oEvents.announcementsReadNow();
         QCOMPARE(focused(), (QStringList{sWait, "quitBtn: QUITTER"}));
 
-        // Each stage the page lists is said as it starts, then the outcome
-        // the page shows.
+        // Each stage the page lists is said as it starts (those that came
+        // in a burst together), then the outcome the page shows.
         QStringList lStages = QTextDocumentFragment::fromHtml(child<QLabel>(pSending, "stepDetail")->text())
                                   .toPlainText()
                                   .split('\n', Qt::SkipEmptyParts);
         QVERIFY(lStages.size() >= 3);
-        QCOMPARE(lSaid, lStages + QStringList{child<QLabel>(pSending, "label_10")->text()});
+        const QString sWrong = saidOnceInOrder(lSaid, lStages + QStringList{sDone});
+        QVERIFY2(sWrong.isEmpty(), qPrintable(sWrong));
         QCOMPARE(lReadLate, lSaid);
+        QCOMPARE(lHeard, lSaid);
         QCOMPARE(lReadAtTheEnd, lSaid);
         // The bar as a reader reads it while it moves: named after the stage
         // over it, its value in percent.

@@ -188,20 +188,29 @@ private slots:
         QApplication::setActiveWindow(pWindow);
         QTRY_COMPARE(focused(pWindow)->objectName(), QString("quitBtn"));
         // The sending's stages, then its outcome, each heard once and in
-        // order, also when the program, busy, answered the reader late.
+        // order (those that came in a burst together), also when the
+        // program, busy, answered the reader late, and while each still
+        // showed.
         const QStringList lHeard =
             QTextDocumentFragment::fromHtml(child<QLabel>(pSending, "stepDetail")->text())
                 .toPlainText()
                 .split('\n', Qt::SkipEmptyParts)
             + QStringList{child<QLabel>(pSending, "label_10")->text()};
         QVERIFY(lHeard.size() >= 4);
+        QTRY_VERIFY(!oEvents.announcements().isEmpty() && oEvents.announcements().last().endsWith(lHeard.last()));
         const QStringList lSaid = oEvents.announcements();
-        QCOMPARE(lSaid.mid(lSaid.size() - lHeard.size()), lHeard);
-        const QStringList lReadLate = oEvents.announcementsReadLate();
-        QCOMPARE(lReadLate.mid(lReadLate.size() - lHeard.size()), lHeard);
+        int nFrom = lSaid.size();
+        while (nFrom > 0 && !lSaid.at(nFrom - 1).contains(lHeard.first()))
+            --nFrom;
+        QVERIFY(nFrom > 0);
+        const QStringList lSending = lSaid.mid(nFrom - 1);
+        QString sWrong = saidOnceInOrder(lSending, lHeard);
+        QVERIFY2(sWrong.isEmpty(), qPrintable(sWrong));
+        QCOMPARE(oEvents.announcementsReadLate().mid(nFrom - 1), lSending);
+        sWrong = saidOnceInOrder(oEvents.announcementsHeard(), lHeard);
+        QVERIFY2(sWrong.isEmpty(), qPrintable(sWrong));
         QVERIFY(walk(pWindow));
-        const QStringList lReadNow = oEvents.announcementsReadNow();
-        QCOMPARE(lReadNow.mid(lReadNow.size() - lHeard.size()), lHeard);
+        QCOMPARE(oEvents.announcementsReadNow().mid(nFrom - 1), lSending);
 
         const QStringList lStale = oEvents.staleReads();
         for (const QString& sStale : lStale)

@@ -10,6 +10,7 @@
 #include "recipients/vornenlistmentcontact.h"
 #include "transfer/vorntransferurl.h"
 #include "webservice/vornservices_reservedocumentid.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
@@ -270,6 +271,36 @@ private slots:
         QCOMPARE(oController.m_nCloses, 1);
     }
 
+    // A short sending: its stages and its success come in a burst, faster
+    // than a reader asks about each. A reader that reads late, and drops a
+    // text that no longer shows when it comes to it, still hears each stage
+    // once, in order, and the success last.
+    void stagesHeardUnderABurst()
+    {
+        PrintJob oJob("job1", kAnnualReport);
+        WizardController oController(oJob.folder.path(), oJob.name);
+        oController.m_bCountCloses = true;
+        // Showing the screen starts no sending.
+        oController.m_bSendingStarted = true;
+        VornPrinterOutputs oScreen(oController);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        // Each stage's moment, pinned short: what matters is the order.
+        KSAnnouncer::setTurnInterval(50);
+        const auto restore = qScopeGuard([] { KSAnnouncer::setTurnInterval(-1); });
+        const QStringList lStages{"Conversion du document", "Chiffrement local de votre document",
+                                  "Envoi du document chiffré sur la plateforme VornFiles"};
+        AccessibleEvents oEvents;
+        for (const QString& sStage : lStages)
+            emit oController.vornConversionStep(sStage);
+        emit oController.vornFinalizationDone();
+        const QString sDone = child<QLabel>(&oScreen, "label_10")->text();
+        QTRY_VERIFY(!oEvents.announcements().isEmpty() && oEvents.announcements().last().endsWith(sDone));
+        const QString sWrong = vorntest::saidOnceInOrder(oEvents.announcementsHeard(), lStages + QStringList{sDone});
+        QVERIFY2(sWrong.isEmpty(), qPrintable(sWrong));
+        QCOMPARE(oEvents.staleReads(), QStringList());
+    }
+
     void limitPages_data()
     {
         QTest::addColumn<bool>("free");
@@ -295,6 +326,9 @@ private slots:
         PrintJob oJob("job1", kAnnualReport);
         WizardController oController(oJob.folder.path(), oJob.name);
         oController.m_bCountCloses = true;
+        // Showing the screen starts no sending, whose stages would be said
+        // before the page.
+        oController.m_bSendingStarted = true;
         VornPrinterOutputs oScreen(oController);
         oScreen.show();
         QApplication::setActiveWindow(&oScreen);

@@ -9,6 +9,7 @@
 #include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
 #include "widgets/ksmessagebox.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksswitchbutton.h"
 
@@ -800,8 +801,10 @@ private slots:
 
     // Answered no from the keys, the question about an address typed but
     // not added gives the focus back to that address, which keeps its text:
-    // from NEXT, from SEND NOW (which disables the screen while it asks) and
-    // from PRECEDENT. Answered yes, the screen goes on without it.
+    // from NEXT, from SEND NOW and from PRECEDENT. A reader hears the focus
+    // come straight to the address: not the button first, nor a wait for a
+    // sending that does not start. Answered yes, the screen goes on without
+    // it.
     void typedAddressGetsTheFocusBack_data()
     {
         QTest::addColumn<QString>("button");
@@ -833,8 +836,16 @@ private slots:
                                                                           : Qt::Key_Return);
         });
         const vorntest::UnansweredDialogs oUnanswered(5000);
+        vorntest::AccessibleEvents oEvents;
         QTest::keyClick(pButton, Qt::Key_Return);
         QVERIFY2(oUnanswered.unanswered().isEmpty(), qPrintable(oUnanswered.unanswered().join('\n')));
+        QVERIFY(vorntest::handlePostedEvents());
+        QStringList lFocused;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if ((oEvent.type == QAccessible::Focus
+                 || (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == KSBusyFocus::kObjectName))
+                && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
+                lFocused << oEvent.objectName;
         QCOMPARE(lAsked.size(), 1);
         QVERIFY2(lAsked.first().startsWith(QString::fromUtf8("Vous avez saisi un contact")),
                  qPrintable(lAsked.first()));
@@ -848,6 +859,8 @@ private slots:
         QCOMPARE(edit()->text(), QString("oubli@exemple.fr"));
         QVERIFY(m_pScreen->isEnabled());
         QCOMPARE(m_pScreen->focusWidget(), edit());
+        QCOMPARE(QApplication::focusWidget(), edit());
+        QCOMPARE(lFocused.join(" | "), QString("contactEdit"));
     }
 
     // "Effacer" under the message, from the keys: Tab from the message, then

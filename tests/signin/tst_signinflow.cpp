@@ -15,6 +15,7 @@
 #include "webservice/kswebserviceutilities.h"
 #include "widgets/vornlinepassword.h"
 
+#include "common/accessibletree.h"
 #include "common/localservice.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
@@ -158,6 +159,37 @@ private slots:
         QCOMPARE(child<VornLinePassword>(m_pLogin, "password")->getPwdLength(), 0u);
         QVERIFY(child<QLineEdit>(m_pLogin, "password")->text().isEmpty());
         QCOMPARE(m_pDone->count(), 0);
+    }
+
+    // An error said as an alert goes as what it said stops being true: a
+    // reader that reviews the window after a wrong password, then the right
+    // one, finds no alert left there, while the sign-in goes on, once it has
+    // succeeded, nor on the screen that follows.
+    void alertGoesWithTheError()
+    {
+        QWidget* pWindow = m_pController->m_pWindow;
+        const auto shownAlerts = [pWindow] {
+            QStringList lAlerts;
+            vorntest::walkAccessible(QAccessible::queryAccessibleInterface(pWindow),
+                                     [&lAlerts](QAccessibleInterface* a_pObject) {
+                                         if (a_pObject->role() == QAccessible::AlertMessage)
+                                             lAlerts << a_pObject->text(QAccessible::Name);
+                                     });
+            return lAlerts;
+        };
+        signIn(DEMO_LOGIN, "Wrong-Password-1");
+        QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && !bannerText().isEmpty(), 20000);
+        QCOMPARE(shownAlerts(), QStringList{bannerText()});
+
+        QTest::keyClicks(child<QLineEdit>(m_pLogin, "password"), DEMO_PASSWORD);
+        click(m_pLogin, "connectButton");
+        QCOMPARE(shownAlerts(), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(signedIn(), vorntest::kSignInMs);
+        QCOMPARE(shownAlerts(), QStringList());
+        auto* pNext = new QLabel(QStringLiteral("Document"));
+        m_pController->m_pWindow->setScreen(pNext);
+        QVERIFY(pNext->isVisible());
+        QCOMPARE(shownAlerts(), QStringList());
     }
 
     // The answer of the authentication or of the configuration call lost on

@@ -18,6 +18,7 @@
 #include "transfer/vorntransferselectfile.h"
 #include "transfer/vorntransferurl.h"
 #include "transfer/vorntransferwalk.h"
+#include "widgets/ksbusyfocus.h"
 #include "widgets/ksmessagebox.h"
 #include "options/vornsaveprofile.h"
 #include "webservice/vornservices_authenticateuser.h"
@@ -541,6 +542,58 @@ private slots:
         // Once the keys are in, the holder no longer says it waits for them.
         QCOMPARE(lHolderNames, QStringList{wait});
         QVERIFY(vorntest::runUntilQuit([pOutput] { click(pOutput, "quitButton"); }));
+    }
+
+    // ENVOYER with an address typed and not added, the question answered no
+    // (Escape, or Return on "Annuler"): nothing is sent, and a reader hears
+    // the focus come back to the address, not a wait for the recipients'
+    // keys first.
+    void cancelledSendingIsNotHeardAsOne_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Annuler") << int(Qt::Key_Return);
+    }
+
+    void cancelledSendingIsNotHeardAsOne()
+    {
+        QFETCH(int, answer);
+        toTheRecipientsFromTheKeys();
+        if (QTest::currentTestFailed())
+            return;
+        QWidget* pRecipients = screen();
+        auto* pEdit = child<QLineEdit>(pRecipients, "contactEdit");
+        pEdit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(pEdit, "oubli@exemple.fr");
+        auto* pSend = child<QPushButton>(pRecipients, "validateButton");
+        pSend->setFocus(Qt::TabFocusReason);
+        QString sAsked;
+        auto pWatch = whenShown<KSMessageBoxYN>([&sAsked, answer](KSMessageBoxYN* a_pBox) {
+            sAsked = a_pBox->findChild<QLabel*>("message")->text();
+            if (!vorntest::waitForKeyboard(a_pBox) || !a_pBox->focusWidget()) {
+                a_pBox->done(QDialog::Rejected);
+                return;
+            }
+            QTest::keyClick(a_pBox->focusWidget(), Qt::Key(answer));
+        }, 20000);
+        vorntest::AccessibleEvents oEvents;
+        QTest::keyClick(pSend, Qt::Key_Space);
+        QVERIFY(*pWatch);
+        QVERIFY(vorntest::handlePostedEvents());
+        QVERIFY2(sAsked.contains("sans confirmer"), qPrintable(sAsked));
+        QCOMPARE(screen(), pRecipients);
+        QVERIFY(pRecipients->isEnabled());
+        QCOMPARE(pEdit->text(), QString("oubli@exemple.fr"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEdit));
+        QStringList lHeard;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if ((oEvent.type == QAccessible::Focus
+                 || (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == KSBusyFocus::kObjectName))
+                && oEvent.objectName != "yesBtn" && oEvent.objectName != "noBtn")
+                lHeard << oEvent.objectName + ": " + oEvent.name;
+        QCOMPARE(lHeard.join(" | "),
+                 "contactEdit: " + QAccessible::queryAccessibleInterface(pEdit)->text(QAccessible::Name));
+        quitByTheWindow();
     }
 
     // A profile saved from the recipients step by the keys: the dialog opens

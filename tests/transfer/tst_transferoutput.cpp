@@ -7,6 +7,7 @@
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferoutput.h"
+#include "widgets/ksannouncer.h"
 #include "widgets/ksmessageboxyn.h"
 
 #include "common/accessibleevents.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -164,6 +166,34 @@ private slots:
         QVERIFY(!oScreen.findChild<QWidget*>("uploadScreen")->isVisible());
         click(&oScreen, "quitButton");
         QCOMPARE(oController.m_nCloses, 1);
+    }
+
+    // A short transfer: its stages and its success come in a burst, faster
+    // than a reader asks about each. A reader that reads late, and drops a
+    // text that no longer shows when it comes to it, still hears each stage
+    // once, in order, and the success last.
+    void stagesHeardUnderABurst()
+    {
+        ScreenController oController{QStringList()};
+        oController.m_bDone = true; // nothing to build
+        VornTransferOutput oScreen(oController);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        // Each stage's moment, pinned short: what matters is the order.
+        KSAnnouncer::setTurnInterval(50);
+        const auto restore = qScopeGuard([] { KSAnnouncer::setTurnInterval(-1); });
+        const QStringList lStages{"Chiffrement local de votre fichier",
+                                  "Envoi du fichier chiffré sur la plateforme VornFiles",
+                                  "Envoi d'un e-mail à vos destinataires"};
+        vorntest::AccessibleEvents oEvents;
+        for (const QString& sStage : lStages)
+            emit oController.transferStep(sStage);
+        emit oController.vornTransferDone();
+        const QString sDone = oScreen.findChild<QLabel*>("doneText")->text();
+        QTRY_VERIFY(!oEvents.announcements().isEmpty() && oEvents.announcements().last().endsWith(sDone));
+        const QString sWrong = vorntest::saidOnceInOrder(oEvents.announcementsHeard(), lStages + QStringList{sDone});
+        QVERIFY2(sWrong.isEmpty(), qPrintable(sWrong));
+        QCOMPARE(oEvents.staleReads(), QStringList());
     }
 
     void limits_data()

@@ -143,6 +143,36 @@ QWidget* form(const QString& a_sForm)
         pColumn->addWidget(control(new QComboBox));
         pColumn->addWidget(label("NOM DU TRANSFERT"));
         pColumn->addWidget(new QLineEdit);
+    } else if (a_sForm == "box in a panel over the caption of the next panel's field") {
+        // Each in a panel of its own: the box, the caption, then the field.
+        auto* pColumn = new QGridLayout(pForm);
+        auto* pBoxPanel = new QWidget;
+        auto* pBoxRow = new QHBoxLayout(pBoxPanel);
+        pBoxRow->addStretch();
+        pBoxRow->addWidget(control(new QComboBox));
+        auto* pCaptionPanel = new QWidget;
+        (new QHBoxLayout(pCaptionPanel))->addWidget(label("NOM DU DOCUMENT"));
+        auto* pFieldPanel = new QWidget;
+        auto* pFieldGrid = new QGridLayout(pFieldPanel);
+        pFieldGrid->addWidget(new QLineEdit, 0, 0);
+        pFieldGrid->addWidget(new QPushButton("Mettre à jour un document existant"), 1, 0);
+        pColumn->addWidget(pBoxPanel, 0, 0);
+        pColumn->addWidget(pCaptionPanel, 1, 0);
+        pColumn->addWidget(pFieldPanel, 2, 0);
+    } else if (a_sForm == "field in a panel under the caption of its own") {
+        // The same form, read from the field: the caption above is its own.
+        auto* pColumn = new QGridLayout(pForm);
+        auto* pBoxPanel = new QWidget;
+        (new QHBoxLayout(pBoxPanel))->addWidget(new QComboBox);
+        auto* pCaptionPanel = new QWidget;
+        (new QHBoxLayout(pCaptionPanel))->addWidget(label("NOM DU DOCUMENT"));
+        auto* pFieldPanel = new QWidget;
+        auto* pFieldGrid = new QGridLayout(pFieldPanel);
+        pFieldGrid->addWidget(control(new QLineEdit), 0, 0);
+        pFieldGrid->addWidget(new QPushButton("Mettre à jour un document existant"), 1, 0);
+        pColumn->addWidget(pBoxPanel, 0, 0);
+        pColumn->addWidget(pCaptionPanel, 1, 0);
+        pColumn->addWidget(pFieldPanel, 2, 0);
     } else if (a_sForm == "caption that the form gave to another") {
         auto* pColumn = new QVBoxLayout(pForm);
         auto* pCaption = label("Nom du document");
@@ -219,6 +249,10 @@ private slots:
         // No name rather than a wrong one.
         QTest::newRow("not a help's title over a field") << "field under a title with its help and a count" << "";
         QTest::newRow("not the caption of the field below") << "box over the caption of the next field" << "";
+        QTest::newRow("not the caption of the next panel's field")
+            << "box in a panel over the caption of the next panel's field" << "";
+        QTest::newRow("a field's caption in the panel above")
+            << "field in a panel under the caption of its own" << "NOM DU DOCUMENT";
         QTest::newRow("not a label the form gave to another") << "caption that the form gave to another" << "";
         QTest::newRow("a help mark explains a field's caption") << "help mark beside a field's caption"
                                                                 << "Aide : Nom du document";

@@ -4,7 +4,9 @@
 #include "common/accessibletree.h"
 #include "widgets/ksannouncer.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -22,6 +24,9 @@ private slots:
     void heardWhenReadLate();
     void hiddenWindowSaysNothing();
     void lastTextStaysInTheTree();
+    void goesWithWhatItSpeaksFor_data();
+    void goesWithWhatItSpeaksFor();
+    void saidInTurn();
 };
 
 void TestAnnouncer::saidAsItAppears_data()
@@ -152,6 +157,107 @@ void TestAnnouncer::lastTextStaysInTheTree()
     const QList<QWidget*> lKept = oWindow.findChildren<QWidget*>(KSAnnouncer::kObjectName);
     QVERIFY2(lKept.size() <= 20, qPrintable(QString::number(lKept.size())));
     QCOMPARE(oEvents.announcementsReadNow().last(), QString("99"));
+}
+
+namespace {
+
+// The texts of the window's tree that a reader reviewing it finds.
+QStringList shownTexts(QWidget* a_pWindow)
+{
+    QStringList lTexts;
+    vorntest::walkAccessible(QAccessible::queryAccessibleInterface(a_pWindow), [&](QAccessibleInterface* a_pObject) {
+        if (a_pObject->role() == QAccessible::Notification || a_pObject->role() == QAccessible::AlertMessage)
+            lTexts << a_pObject->text(QAccessible::Name);
+    });
+    return lTexts;
+}
+
+} // namespace
+
+// A text is of the part of the screen it was said from: once that part
+// hides or goes, a reader reviewing the window no longer finds it; one that
+// read late still gets its text. Hidden from the start, nothing is said.
+void TestAnnouncer::goesWithWhatItSpeaksFor_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("its part hidden") << "hidden";
+    QTest::newRow("its part's holder hidden") << "holder hidden";
+    QTest::newRow("its part gone") << "gone";
+    QTest::newRow("its part hidden already") << "hidden before";
+}
+
+void TestAnnouncer::goesWithWhatItSpeaksFor()
+{
+    QFETCH(QString, how);
+    QWidget oWindow;
+    auto* pLayout = new QVBoxLayout(&oWindow);
+    auto* pHolder = new QWidget;
+    pLayout->addWidget(pHolder);
+    auto* pBanner = new QLabel(QStringLiteral("Identifiant ou mot de passe incorrect."), pHolder);
+    (new QVBoxLayout(pHolder))->addWidget(pBanner);
+    pLayout->addWidget(new QPushButton(QStringLiteral("SE CONNECTER")));
+    oWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+    vorntest::AccessibleEvents oEvents;
+    if (how == "hidden before")
+        pBanner->hide();
+    KSAnnouncer::announce(pBanner, pBanner->text(), KSAnnouncer::Urgency::Assertive);
+    if (how == "hidden before") {
+        QCOMPARE(oEvents.announcements(), QStringList());
+        return;
+    }
+    QCOMPARE(shownTexts(&oWindow), QStringList{pBanner->text()});
+    if (how == "hidden")
+        pBanner->hide();
+    else if (how == "holder hidden")
+        pHolder->hide();
+    else
+        delete pBanner;
+    QCOMPARE(shownTexts(&oWindow), QStringList());
+    QCOMPARE(oEvents.announcementsReadLate(), QStringList{"Identifiant ou mot de passe incorrect."});
+    // Shown again, the part says it again if it has to: what went stays gone.
+    if (how != "gone") {
+        pHolder->show();
+        pBanner->show();
+        QCOMPARE(shownTexts(&oWindow), QStringList());
+    }
+}
+
+// Texts said in turn, in a burst: the first stays the window's last while
+// the program, busy, says the others; they wait, and are said together in
+// order once its moment is over, an alert if one of them is. A text whose
+// part hides while it waits is dropped.
+void TestAnnouncer::saidInTurn()
+{
+    KSAnnouncer::setTurnInterval(50);
+    const auto restore = qScopeGuard([] { KSAnnouncer::setTurnInterval(-1); });
+    QWidget oWindow;
+    auto* pLayout = new QVBoxLayout(&oWindow);
+    auto* pScreen = new QWidget;
+    auto* pOther = new QWidget;
+    pLayout->addWidget(pScreen);
+    pLayout->addWidget(pOther);
+    oWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&oWindow));
+    vorntest::AccessibleEvents oEvents;
+    KSAnnouncer::announceInTurn(pScreen, QStringLiteral("Conversion du document"));
+    KSAnnouncer::announceInTurn(pScreen, QStringLiteral("Chiffrement local de votre document"));
+    KSAnnouncer::announceInTurn(pOther, QStringLiteral("Un autre texte"));
+    pOther->hide();
+    KSAnnouncer::announceInTurn(pScreen, QStringLiteral("Le serveur est injoignable."),
+                                KSAnnouncer::Urgency::Assertive);
+    KSAnnouncer::announceInTurn(pScreen, QStringLiteral("Envoi repris"));
+    QCOMPARE(shownTexts(&oWindow), QStringList{"Conversion du document"});
+    const QStringList lSaid{"Conversion du document",
+                            "Chiffrement local de votre document. Le serveur est injoignable. Envoi repris"};
+    QTRY_COMPARE(oEvents.announcements(), lSaid);
+    QCOMPARE(oEvents.announcementsHeard(), lSaid);
+    QList<QAccessible::Role> lRoles;
+    for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+        if (oEvent.type == QAccessible::ObjectShow && oEvent.objectName == KSAnnouncer::kObjectName)
+            lRoles << oEvent.role;
+    QCOMPARE(lRoles, (QList<QAccessible::Role>{QAccessible::Notification, QAccessible::AlertMessage}));
+    QCOMPARE(oEvents.staleReads(), QStringList());
 }
 
 QTEST_MAIN(TestAnnouncer)
