@@ -431,7 +431,85 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
-        <name>VornSafeFolder</name>
+        <name>VornServices_DocumentOptions</name>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error al descifrar algunos datos</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_EnlistmentUserKeys</name>
+        <message>
+            <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>No se han podido obtener las claves públicas.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El servidor asignó al documento un nombre de contenido no válido.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_SaveProfile</name>
+        <message>
+            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
+            <translation>Puede que el perfil se haya guardado: la respuesta del servidor VornFiles no ha llegado. Al guardar de nuevo el mismo perfil, primero se comprueba si se guardó.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_UpdateDocument</name>
+        <message>
+            <source>Erreur lors du chiffrement de certaines données</source>
+            <translation>Se produjo un error al cifrar algunos datos</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornSettingsFile</name>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: la carpeta «%1» no se puede utilizar (%2).
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: el archivo «%1» no se puede utilizar (%2).
+Compruebe este archivo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: el programa necesita el sistema de archivos «/proc», que no está montado aquí (no se encuentra «/proc/self/fd»).
+Monte «/proc» o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
+Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</source>
+            <translation>No se ha podido guardar su elección: el archivo de ajustes «%1» ha seguido bloqueado por otro programa.
+Seguirá vigente hasta que se cierre el programa; vuelva a hacerla más tarde para conservarla.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>No se ha podido guardar su elección: el archivo de ajustes «%1» no se puede utilizar (%2).
+Seguirá vigente hasta que se cierre el programa. Compruebe este archivo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
+            <translation>No se ha podido guardar su elección: no se ha podido escribir el archivo de ajustes «%1».
+Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el espacio libre en el disco, o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornStorageNotices</name>
         <message>
             <source>il n'existe pas</source>
             <translation>no existe</translation>
@@ -514,83 +592,11 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>La carpeta «%1» no protege los archivos del programa (%2).
 %3</translation>
         </message>
-    </context>
-    <context>
-        <name>VornServices_DocumentOptions</name>
         <message>
-            <source>Erreur lors du déchiffrement de certaines données</source>
-            <translation>Error al descifrar algunos datos</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_EnlistmentUserKeys</name>
-        <message>
-            <source>La récupération des clés publiques a échoué.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>No se han podido obtener las claves públicas.
-Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_ReserveDocumentID</name>
-        <message>
-            <source>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>El servidor asignó al documento un nombre de contenido no válido.
-Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_SaveProfile</name>
-        <message>
-            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
-            <translation>Puede que el perfil se haya guardado: la respuesta del servidor VornFiles no ha llegado. Al guardar de nuevo el mismo perfil, primero se comprueba si se guardó.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_UpdateDocument</name>
-        <message>
-            <source>Erreur lors du chiffrement de certaines données</source>
-            <translation>Se produjo un error al cifrar algunos datos</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornSettingsFile</name>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+            <source>Le dossier de travail « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>No se pueden leer los ajustes: la carpeta «%1» no se puede utilizar (%2).
+            <translation>La carpeta de trabajo «%1» no se puede utilizar (%2).
 Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
-Vérifiez ce fichier ou contactez votre support.</source>
-            <translation>No se pueden leer los ajustes: el archivo «%1» no se puede utilizar (%2).
-Compruebe este archivo o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
-Montez « /proc » ou contactez votre support.</source>
-            <translation>No se pueden leer los ajustes: el programa necesita el sistema de archivos «/proc», que no está montado aquí (no se encuentra «/proc/self/fd»).
-Monte «/proc» o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
-Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</source>
-            <translation>No se ha podido guardar su elección: el archivo de ajustes «%1» ha seguido bloqueado por otro programa.
-Seguirá vigente hasta que se cierre el programa; vuelva a hacerla más tarde para conservarla.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</source>
-            <translation>No se ha podido guardar su elección: el archivo de ajustes «%1» no se puede utilizar (%2).
-Seguirá vigente hasta que se cierre el programa. Compruebe este archivo o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
-            <translation>No se ha podido guardar su elección: no se ha podido escribir el archivo de ajustes «%1».
-Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el espacio libre en el disco, o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
@@ -598,15 +604,6 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el es
         <message>
             <source>https://%1/fr/offers</source>
             <translation>https://%1/en/offers</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornWorkFiles</name>
-        <message>
-            <source>Le dossier de travail « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>La carpeta de trabajo «%1» no se puede utilizar (%2).
-Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>

@@ -15,6 +15,7 @@
 #include "widgets/ksfocusring.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
+#include "widgets/vornstoragenotices.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -38,9 +39,9 @@ int runTransfer(const VornLaunchRequest& a_oRequest)
         return 1;
     // The work folder is checked before the sign-in: one that cannot be used
     // would only stop the transfer once everything is chosen.
-    QString sUnusable;
-    if (!VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &sUnusable)) {
-        KSMessageBox oNotice(sUnusable);
+    VornSafeFolder::Finding oUnusable;
+    if (!VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &oUnusable)) {
+        KSMessageBox oNotice(VornStorageNotices::workFolderText(oUnusable));
         oNotice.exec();
         return 1;
     }

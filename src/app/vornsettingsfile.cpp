@@ -3,6 +3,7 @@
 #include "vornsafefolder.h"
 
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -238,22 +239,19 @@ bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
     };
     const auto refuse = [&](const QString& a_sAt, bool a_bFolder, Fault a_eFault) {
         return refuseWith(
-            VornSettingsFile::refusalText(a_sAt, a_bFolder, VornSafeFolder::reasonText(a_eFault, a_bFolder)));
+            VornSettingsFile::refusalText(a_sAt, a_bFolder, VornStorageNotices::reasonText(a_eFault, a_bFolder)));
     };
     if (lNames.size() < 2)
         return refuse(sPath, false, Fault::Unusable);
 
     // Down to the maker's folder: the levels above it are the user's (a link
     // there is the user's choice), the maker's folder is the program's own.
-    QString sReached;
-    Fault eFault = Fault::None;
-    bool bAbove = false;
-    int nFolder = VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, eFault,
-                                           sReached, &bAbove);
-    if (nFolder < 0 && bAbove)
-        return refuseWith(VornSafeFolder::unsafeLevelText(sReached, eFault));
+    VornSafeFolder::Finding oRefused;
+    int nFolder = VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, oRefused);
+    if (nFolder < 0 && oRefused.place == VornSafeFolder::Place::LevelAbove)
+        return refuseWith(VornStorageNotices::unsafeLevelText(oRefused));
     if (nFolder < 0)
-        return refuse(sReached, true, eFault);
+        return refuse(oRefused.path, true, oRefused.fault);
     if (!reachable(nFolder)) {
         ::close(nFolder);
         // The folder is reached through /proc: without it, that is what
@@ -263,7 +261,7 @@ bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
         return refuse(QFileInfo(sPath).absolutePath(), true, Fault::Unusable);
     }
     const QByteArray oName = QFile::encodeName(lNames.last());
-    eFault = keepFile(nFolder, oName);
+    Fault eFault = keepFile(nFolder, oName);
     if (eFault != Fault::None) {
         ::close(nFolder);
         return refuse(sPath, false, eFault);
@@ -327,7 +325,7 @@ QString unsavedText(Unsaved a_eWhy, Fault a_eFault)
                                            "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » "
                                            "est inutilisable (%2).\nIl reste valable jusqu'à la fermeture du programme. "
                                            "Vérifiez ce fichier ou contactez votre support.")
-            .arg(sFile, VornSafeFolder::reasonText(a_eFault, false));
+            .arg(sFile, VornStorageNotices::reasonText(a_eFault, false));
     case Unsaved::NotWritten:
         break;
     }

@@ -16,6 +16,7 @@
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include "common/confinedchild.h"
 #include "common/lenttotasks.h"
@@ -214,10 +215,18 @@ QByteArray settingsVerdict(const QString& a_sHome)
 QByteArray workFolderVerdict(const QString& a_sHome)
 {
     useHome(a_sHome);
-    QString sError;
-    if (VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sError))
+    VornSafeFolder::Finding oRefused;
+    if (VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &oRefused))
         return QByteArray("made");
-    return "refused: " + sError.toUtf8();
+    return "refused: " + VornStorageNotices::workFolderText(oRefused).toUtf8();
+}
+
+// The notice for a level above the program's own folders that a check
+// refused for a_eFault (an access list's entries that let others write,
+// a_lWriters).
+QString levelNotice(const QString& a_sLevel, VornSafeFolder::Fault a_eFault, const QStringList& a_lWriters = {})
+{
+    return VornStorageNotices::unsafeLevelText({a_eFault, a_sLevel, VornSafeFolder::Place::LevelAbove, a_lWriters});
 }
 
 // Whether the user's group is his alone as the system shows it: his primary
@@ -541,13 +550,15 @@ private slots:
                 ::unsetenv(sName);
             QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, sHome + "/.config");
             QString sSettings;
-            QString sPrint;
-            QString sTransfer;
+            VornSafeFolder::Finding oPrint;
+            VornSafeFolder::Finding oTransfer;
             const bool bSettings = VornSettingsFile::keepPrivate(&sSettings);
-            const bool bPrint = VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sPrint);
-            const bool bTransfer = VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &sTransfer);
-            return QStringList{QString::number(bSettings) + sSettings, QString::number(bPrint) + sPrint,
-                               QString::number(bTransfer) + sTransfer}
+            const bool bPrint = VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &oPrint);
+            const bool bTransfer = VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &oTransfer);
+            return QStringList{
+                QString::number(bSettings) + sSettings,
+                QString::number(bPrint) + (bPrint ? QString() : VornStorageNotices::workFolderText(oPrint)),
+                QString::number(bTransfer) + (bTransfer ? QString() : VornStorageNotices::workFolderText(oTransfer))}
                 .join('\n')
                 .toUtf8();
         };
@@ -696,11 +707,11 @@ private slots:
         QString sNotice;
         if (refused == "config" || refused == "home" || refused == "linked") {
             const QString sLevel = refused == "config" ? sConfig : refused == "home" ? sHome : sOpen;
-            sNotice = VornSafeFolder::unsafeLevelText(sLevel, fault);
+            sNotice = levelNotice(sLevel, fault);
         } else {
             const bool bFolder = refused == "folder";
             const QString sAt = bFolder ? sMaker : refused == "lock" ? sFile + ".lock" : sFile;
-            sNotice = VornSettingsFile::refusalText(sAt, bFolder, VornSafeFolder::reasonText(fault, bFolder));
+            sNotice = VornSettingsFile::refusalText(sAt, bFolder, VornStorageNotices::reasonText(fault, bFolder));
         }
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
         QCOMPARE(requestsSeen(), nRequestsBefore);
@@ -836,7 +847,7 @@ private slots:
             QCOMPARE(oVerdict, QByteArray("kept"));
             return;
         }
-        const QString sNotice = VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenByAcl);
+        const QString sNotice = levelNotice(sConfig, VornSafeFolder::Fault::OpenByAcl, {sNamed});
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
         QVERIFY2(sNotice.contains("setfacl -x " + KSOutsideText::isolated(sNamed) + " "), qPrintable(sNotice));
         QCOMPARE(vorntest::readFile(sFile), oPlanted);
@@ -906,7 +917,7 @@ private slots:
             QCOMPARE(QString::fromUtf8(oVerdict),
                      "refused: "
                          + VornSettingsFile::refusalText(
-                             sFile, false, VornSafeFolder::reasonText(VornSafeFolder::Fault::OpenByAcl, false)));
+                             sFile, false, VornStorageNotices::reasonText(VornSafeFolder::Fault::OpenByAcl, false)));
             QCOMPARE(vorntest::readFile(sFile), oBefore);
             QVERIFY(aclOf(sFile).contains(QStringLiteral("user:%1:rw-").arg(::getpwuid(kOtherUser)->pw_name)));
             return;
@@ -989,8 +1000,8 @@ private slots:
         }
         const QString sNotice =
             at == "file" ? VornSettingsFile::refusalText(
-                               sFile, false, VornSafeFolder::reasonText(VornSafeFolder::Fault::OpenToGroup, false))
-                         : VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenToGroup);
+                               sFile, false, VornStorageNotices::reasonText(VornSafeFolder::Fault::OpenToGroup, false))
+                         : levelNotice(sConfig, VornSafeFolder::Fault::OpenToGroup);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
         QCOMPARE(modeOf(sAt), at == "file" ? 0660 : 0770);
     }
@@ -1151,7 +1162,7 @@ private slots:
             QCOMPARE(modeOf(sHome + "/.local/share/Kestrane/VornFilesPrinter/cache"), 0700);
             return;
         }
-        const QString sNotice = VornSafeFolder::unsafeLevelText(sAbove, VornSafeFolder::Fault::OpenToOthers);
+        const QString sNotice = levelNotice(sAbove, VornSafeFolder::Fault::OpenToOthers);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\nrefused: " + sNotice);
     }
 
@@ -1183,7 +1194,7 @@ private slots:
         });
         if (oVerdict == "no namespace")
             QSKIP("no user namespace here");
-        const QString sNotice = VornSafeFolder::unsafeLevelText("/", VornSafeFolder::Fault::OutsideMap);
+        const QString sNotice = levelNotice("/", VornSafeFolder::Fault::OutsideMap);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\nrefused: " + sNotice);
         QVERIFY(!QFileInfo::exists(sHome + "/.config"));
     }
@@ -1248,7 +1259,7 @@ private slots:
             QCOMPARE(oVerdict, at == "local" ? QByteArray("made\n700") : QByteArray("kept\n600"));
             return;
         }
-        const QString sNotice = VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenToGroup);
+        const QString sNotice = levelNotice(sConfig, VornSafeFolder::Fault::OpenToGroup);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\n600");
     }
 
@@ -1273,7 +1284,7 @@ private slots:
         if (oVerdict == "no filter")
             QSKIP("no system call filter here");
         QCOMPARE(QString::fromUtf8(oVerdict),
-                 "refused: " + VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::AclUnreadable));
+                 "refused: " + levelNotice(sConfig, VornSafeFolder::Fault::AclUnreadable));
     }
 
     // A link that the system would not follow is not followed here either:
@@ -1315,7 +1326,7 @@ private slots:
             return;
         }
         QCOMPARE(QString::fromUtf8(oVerdict),
-                 "refused: " + VornSafeFolder::unsafeLevelText(sLink, VornSafeFolder::Fault::OtherOwner));
+                 "refused: " + levelNotice(sLink, VornSafeFolder::Fault::OtherOwner));
         QVERIFY(!QFileInfo::exists(sReal + "/Kestrane/VornFilesPrinter.conf"));
     }
 
@@ -1591,8 +1602,8 @@ private slots:
             lShown = oUser.m_lShown;
         }
         QCOMPARE(nExit, 1);
-        QString sNotice = kind == "open" ? VornSafeFolder::unsafeLevelText(lLevels.at(level), fault)
-                                         : VornWorkFiles::unusableFolderText(lLevels.at(level), fault);
+        QString sNotice = kind == "open" ? levelNotice(lLevels.at(level), fault)
+                                         : VornStorageNotices::workFolderText({fault, lLevels.at(level)});
         if (!transfer)
             sNotice += '\n' + VornPrintJobLaunch::jobKeptText();
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
@@ -1615,16 +1626,14 @@ private slots:
         const QString sPath = QString::fromUtf8("/home/exemple/\u202Etxt.exe/ici");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("path");
-        QTest::newRow("a level open to others")
-            << VornSafeFolder::unsafeLevelText(sPath, Fault::OpenToOthers) << sPath;
-        QTest::newRow("a level open to its group")
-            << VornSafeFolder::unsafeLevelText(sPath, Fault::OpenToGroup) << sPath;
-        QTest::newRow("another user's level") << VornSafeFolder::unsafeLevelText(sPath, Fault::OtherOwner) << sPath;
-        QTest::newRow("a work folder") << VornWorkFiles::unusableFolderText(sPath, Fault::Link) << sPath;
+        QTest::newRow("a level open to others") << levelNotice(sPath, Fault::OpenToOthers) << sPath;
+        QTest::newRow("a level open to its group") << levelNotice(sPath, Fault::OpenToGroup) << sPath;
+        QTest::newRow("another user's level") << levelNotice(sPath, Fault::OtherOwner) << sPath;
+        QTest::newRow("a work folder") << VornStorageNotices::workFolderText({Fault::Link, sPath}) << sPath;
         QTest::newRow("the spool folder") << VornPrintJobLaunch::unusableFolderText(sPath, Fault::OtherOwner)
                                           << sPath;
         QTest::newRow("the settings' folder")
-            << VornSettingsFile::refusalText(sPath, true, VornSafeFolder::reasonText(Fault::OpenToOthers)) << sPath;
+            << VornSettingsFile::refusalText(sPath, true, VornStorageNotices::reasonText(Fault::OpenToOthers)) << sPath;
     }
 
     void folderNoticesSetThePathApart()
