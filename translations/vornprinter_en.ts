@@ -470,45 +470,6 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
-        <name>VornSettingsFile</name>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>The settings cannot be read: the folder “%1” cannot be used (%2).
-Check this folder or contact your support.</translation>
-        </message>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
-Vérifiez ce fichier ou contactez votre support.</source>
-            <translation>The settings cannot be read: the file “%1” cannot be used (%2).
-Check this file or contact your support.</translation>
-        </message>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
-Montez « /proc » ou contactez votre support.</source>
-            <translation>The settings cannot be read: the program needs the “/proc” file system, which is not mounted here (“/proc/self/fd” cannot be found).
-Mount “/proc” or contact your support.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
-Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</source>
-            <translation>Your choice could not be saved: the settings file “%1” stayed locked by another program.
-It stays in effect until the program is closed; make it again later to keep it.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</source>
-            <translation>Your choice could not be saved: the settings file “%1” cannot be used (%2).
-It stays in effect until the program is closed. Check this file or contact your support.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
-            <translation>Your choice could not be saved: the settings file “%1” could not be written.
-It stays in effect until the program is closed. Check this file and the free space on the disk, or contact your support.</translation>
-        </message>
-    </context>
-    <context>
         <name>VornStorageNotices</name>
         <message>
             <source>il n'existe pas</source>
@@ -597,6 +558,42 @@ It stays in effect until the program is closed. Check this file and the free spa
 Vérifiez ce dossier ou contactez votre support.</source>
             <translation>The work folder “%1” cannot be used (%2).
 Please check this folder or contact your support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>The settings cannot be read: the folder “%1” cannot be used (%2).
+Check this folder or contact your support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>The settings cannot be read: the file “%1” cannot be used (%2).
+Check this file or contact your support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</source>
+            <translation>The settings cannot be read: the program needs the “/proc” file system, which is not mounted here (“/proc/self/fd” cannot be found).
+Mount “/proc” or contact your support.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
+Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</source>
+            <translation>Your choice could not be saved: the settings file “%1” stayed locked by another program.
+It stays in effect until the program is closed; make it again later to keep it.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>Your choice could not be saved: the settings file “%1” cannot be used (%2).
+It stays in effect until the program is closed. Check this file or contact your support.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
+            <translation>Your choice could not be saved: the settings file “%1” could not be written.
+It stays in effect until the program is closed. Check this file and the free space on the disk, or contact your support.</translation>
         </message>
     </context>
     <context>

@@ -470,45 +470,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
-        <name>VornSettingsFile</name>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>No se pueden leer los ajustes: la carpeta «%1» no se puede utilizar (%2).
-Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
-Vérifiez ce fichier ou contactez votre support.</source>
-            <translation>No se pueden leer los ajustes: el archivo «%1» no se puede utilizar (%2).
-Compruebe este archivo o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
-Montez « /proc » ou contactez votre support.</source>
-            <translation>No se pueden leer los ajustes: el programa necesita el sistema de archivos «/proc», que no está montado aquí (no se encuentra «/proc/self/fd»).
-Monte «/proc» o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
-Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</source>
-            <translation>No se ha podido guardar su elección: el archivo de ajustes «%1» ha seguido bloqueado por otro programa.
-Seguirá vigente hasta que se cierre el programa; vuelva a hacerla más tarde para conservarla.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</source>
-            <translation>No se ha podido guardar su elección: el archivo de ajustes «%1» no se puede utilizar (%2).
-Seguirá vigente hasta que se cierre el programa. Compruebe este archivo o póngase en contacto con su soporte.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
-            <translation>No se ha podido guardar su elección: no se ha podido escribir el archivo de ajustes «%1».
-Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el espacio libre en el disco, o póngase en contacto con su soporte.</translation>
-        </message>
-    </context>
-    <context>
         <name>VornStorageNotices</name>
         <message>
             <source>il n'existe pas</source>
@@ -597,6 +558,42 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el es
 Vérifiez ce dossier ou contactez votre support.</source>
             <translation>La carpeta de trabajo «%1» no se puede utilizar (%2).
 Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: la carpeta «%1» no se puede utilizar (%2).
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: el archivo «%1» no se puede utilizar (%2).
+Compruebe este archivo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</source>
+            <translation>No se pueden leer los ajustes: el programa necesita el sistema de archivos «/proc», que no está montado aquí (no se encuentra «/proc/self/fd»).
+Monte «/proc» o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
+Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</source>
+            <translation>No se ha podido guardar su elección: el archivo de ajustes «%1» ha seguido bloqueado por otro programa.
+Seguirá vigente hasta que se cierre el programa; vuelva a hacerla más tarde para conservarla.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>No se ha podido guardar su elección: el archivo de ajustes «%1» no se puede utilizar (%2).
+Seguirá vigente hasta que se cierre el programa. Compruebe este archivo o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
+            <translation>No se ha podido guardar su elección: no se ha podido escribir el archivo de ajustes «%1».
+Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el espacio libre en el disco, o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>

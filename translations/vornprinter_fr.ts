@@ -470,45 +470,6 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
-        <name>VornSettingsFile</name>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</translation>
-        </message>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
-Vérifiez ce fichier ou contactez votre support.</source>
-            <translation>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
-Vérifiez ce fichier ou contactez votre support.</translation>
-        </message>
-        <message>
-            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
-Montez « /proc » ou contactez votre support.</source>
-            <translation>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
-Montez « /proc » ou contactez votre support.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
-Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</source>
-            <translation>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
-Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</source>
-            <translation>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</translation>
-        </message>
-        <message>
-            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
-            <translation>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
-Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</translation>
-        </message>
-    </context>
-    <context>
         <name>VornStorageNotices</name>
         <message>
             <source>il n'existe pas</source>
@@ -597,6 +558,42 @@ Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la 
 Vérifiez ce dossier ou contactez votre support.</source>
             <translation>Le dossier de travail « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>Les paramètres ne peuvent pas être lus : le fichier « %1 » est inutilisable (%2).
+Vérifiez ce fichier ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</source>
+            <translation>Les paramètres ne peuvent pas être lus : le programme a besoin du système de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est introuvable).
+Montez « /proc » ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
+Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</source>
+            <translation>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est resté verrouillé par un autre programme.
+Il reste valable jusqu'à la fermeture du programme ; refaites-le plus tard pour le garder.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</source>
+            <translation>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » est inutilisable (%2).
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
+            <translation>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
+Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</translation>
         </message>
     </context>
     <context>

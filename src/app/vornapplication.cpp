@@ -138,8 +138,9 @@ int runVornApplication(int argc, char** argv)
 
 VornUnsavedNotice::VornUnsavedNotice()
 {
-    VornSettingsFile::whenUnsaved([this](const QString& a_sNotice) {
-        QMetaObject::invokeMethod(this, [this, a_sNotice] { show(a_sNotice); }, Qt::QueuedConnection);
+    VornSettingsFile::whenUnsaved([this](const VornSettingsFile::UnsavedFinding& a_oMissed) {
+        QMetaObject::invokeMethod(
+            this, [this, a_oMissed] { show(VornStorageNotices::unsavedText(a_oMissed)); }, Qt::QueuedConnection);
     });
 }
 
@@ -169,9 +170,9 @@ int runVornMode(const QStringList& a_oArguments)
 {
     // Nothing is read from a settings file that another user could have
     // written, the service's address least of all.
-    QString sRefusal;
-    if (!VornSettingsFile::keepPrivate(&sRefusal)) {
-        KSMessageBox oNotice(sRefusal);
+    VornSafeFolder::Finding oRefused;
+    if (!VornSettingsFile::keepPrivate(&oRefused)) {
+        KSMessageBox oNotice(VornStorageNotices::settingsText(oRefused));
         oNotice.exec();
         return 1;
     }

@@ -31,7 +31,8 @@ enum class Fault {
     NotWritable,   // the user cannot create what the program needs in it
     Unusable,      // cannot be opened
     OutsideMap,    // its owner shows as the id that a user namespace gives owners it does not map
-    AclUnreadable  // its access list cannot be read
+    AclUnreadable, // its access list cannot be read
+    NoProc         // /proc, through which a folder held open is reached, is not mounted
 };
 
 // Where a check refused: a folder, a file, or a level above the program's

@@ -43,6 +43,8 @@ QString reasonText(Fault a_eFault, bool a_bFolder)
                                            "d'identifiants");
     case Fault::AclUnreadable:
         return QCoreApplication::translate("VornStorageNotices", "sa liste de contrôle d'accès ne peut pas être lue");
+    case Fault::NoProc:
+        break;
     case Fault::Unusable:
         return QCoreApplication::translate("VornStorageNotices", "il ne peut pas être ouvert");
     }
@@ -111,6 +113,53 @@ QString workFolderText(const Finding& a_oFound)
                                        "Le dossier de travail « %1 » est inutilisable (%2).\nVérifiez ce dossier ou "
                                        "contactez votre support.")
         .arg(KSOutsideText::isolatedPath(a_oFound.path), reasonText(a_oFound.fault));
+}
+
+QString settingsText(const Finding& a_oFound)
+{
+    if (a_oFound.place == Place::LevelAbove)
+        return unsafeLevelText(a_oFound);
+    if (a_oFound.fault == Fault::NoProc)
+        return QCoreApplication::translate("VornStorageNotices",
+                                           "Les paramètres ne peuvent pas être lus : le programme a besoin du système "
+                                           "de fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est "
+                                           "introuvable).\nMontez « /proc » ou contactez votre support.");
+    const bool bFolder = a_oFound.place == Place::Folder;
+    const QString sText =
+        bFolder ? QCoreApplication::translate("VornStorageNotices",
+                                              "Les paramètres ne peuvent pas être lus : le dossier « %1 » est "
+                                              "inutilisable (%2).\nVérifiez ce dossier ou contactez votre support.")
+                : QCoreApplication::translate("VornStorageNotices",
+                                              "Les paramètres ne peuvent pas être lus : le fichier « %1 » est "
+                                              "inutilisable (%2).\nVérifiez ce fichier ou contactez votre support.");
+    return sText.arg(KSOutsideText::isolatedPath(a_oFound.path), reasonText(a_oFound.fault, bFolder));
+}
+
+QString unsavedText(const VornSettingsFile::UnsavedFinding& a_oMissed)
+{
+    using VornSettingsFile::Unsaved;
+    const QString sFile = KSOutsideText::isolatedPath(a_oMissed.file);
+    switch (a_oMissed.why) {
+    case Unsaved::Busy:
+        return QCoreApplication::translate("VornStorageNotices",
+                                           "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » "
+                                           "est resté verrouillé par un autre programme.\nIl reste valable jusqu'à la "
+                                           "fermeture du programme ; refaites-le plus tard pour le garder.")
+            .arg(sFile);
+    case Unsaved::Unsafe:
+        return QCoreApplication::translate("VornStorageNotices",
+                                           "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » "
+                                           "est inutilisable (%2).\nIl reste valable jusqu'à la fermeture du programme. "
+                                           "Vérifiez ce fichier ou contactez votre support.")
+            .arg(sFile, reasonText(a_oMissed.fault, false));
+    case Unsaved::NotWritten:
+        break;
+    }
+    return QCoreApplication::translate("VornStorageNotices",
+                                       "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a "
+                                       "pas pu être écrit.\nIl reste valable jusqu'à la fermeture du programme. "
+                                       "Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.")
+        .arg(sFile);
 }
 
 } // namespace VornStorageNotices

@@ -202,12 +202,14 @@ void useHome(const QString& a_sHome)
 }
 
 // The start's check of the settings in the home a_sHome, run in this process
-// (a child's): "kept", or "refused: " and the notice.
+// (a child's): "kept", or "refused: " and the notice the start shows.
 QByteArray settingsVerdict(const QString& a_sHome)
 {
     useHome(a_sHome);
-    QString sRefusal;
-    return VornSettingsFile::keepPrivate(&sRefusal) ? QByteArray("kept") : "refused: " + sRefusal.toUtf8();
+    VornSafeFolder::Finding oRefused;
+    if (VornSettingsFile::keepPrivate(&oRefused))
+        return QByteArray("kept");
+    return "refused: " + VornStorageNotices::settingsText(oRefused).toUtf8();
 }
 
 // The check of a print job's work folder in the home a_sHome, as
@@ -549,14 +551,14 @@ private slots:
             for (const char* sName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
                 ::unsetenv(sName);
             QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, sHome + "/.config");
-            QString sSettings;
+            VornSafeFolder::Finding oSettings;
             VornSafeFolder::Finding oPrint;
             VornSafeFolder::Finding oTransfer;
-            const bool bSettings = VornSettingsFile::keepPrivate(&sSettings);
+            const bool bSettings = VornSettingsFile::keepPrivate(&oSettings);
             const bool bPrint = VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &oPrint);
             const bool bTransfer = VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &oTransfer);
             return QStringList{
-                QString::number(bSettings) + sSettings,
+                QString::number(bSettings) + (bSettings ? QString() : VornStorageNotices::settingsText(oSettings)),
                 QString::number(bPrint) + (bPrint ? QString() : VornStorageNotices::workFolderText(oPrint)),
                 QString::number(bTransfer) + (bTransfer ? QString() : VornStorageNotices::workFolderText(oTransfer))}
                 .join('\n')
@@ -711,7 +713,8 @@ private slots:
         } else {
             const bool bFolder = refused == "folder";
             const QString sAt = bFolder ? sMaker : refused == "lock" ? sFile + ".lock" : sFile;
-            sNotice = VornSettingsFile::refusalText(sAt, bFolder, VornStorageNotices::reasonText(fault, bFolder));
+            sNotice = VornStorageNotices::settingsText(
+                {fault, sAt, bFolder ? VornSafeFolder::Place::Folder : VornSafeFolder::Place::File});
         }
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
         QCOMPARE(requestsSeen(), nRequestsBefore);
@@ -769,8 +772,8 @@ private slots:
         auto fRestore = qScopeGuard([&] { ::chmod(QFile::encodeName(sAt).constData(), mode_t(nModeBefore)); });
         QCOMPARE(::chown(QFile::encodeName(sAt).constData(), ::geteuid(), ::getegid()), 0);
         QCOMPARE(::chmod(QFile::encodeName(sAt).constData(), mode_t(mode)), 0);
-        QString sRefusal;
-        QVERIFY2(VornSettingsFile::keepPrivate(&sRefusal), qPrintable(sRefusal));
+        VornSafeFolder::Finding oRefused;
+        QVERIFY2(VornSettingsFile::keepPrivate(&oRefused), qPrintable(VornStorageNotices::settingsText(oRefused)));
         QCOMPARE(modeOf(sFile), 0600);
         QCOMPARE(Config().valueI(Config::KEY_PROXY_CONF, 0, Config::Local), 2);
     }
@@ -916,8 +919,8 @@ private slots:
         if (bWrites && !bFolder) {
             QCOMPARE(QString::fromUtf8(oVerdict),
                      "refused: "
-                         + VornSettingsFile::refusalText(
-                             sFile, false, VornStorageNotices::reasonText(VornSafeFolder::Fault::OpenByAcl, false)));
+                         + VornStorageNotices::settingsText(
+                             {VornSafeFolder::Fault::OpenByAcl, sFile, VornSafeFolder::Place::File}));
             QCOMPARE(vorntest::readFile(sFile), oBefore);
             QVERIFY(aclOf(sFile).contains(QStringLiteral("user:%1:rw-").arg(::getpwuid(kOtherUser)->pw_name)));
             return;
@@ -999,8 +1002,8 @@ private slots:
             return;
         }
         const QString sNotice =
-            at == "file" ? VornSettingsFile::refusalText(
-                               sFile, false, VornStorageNotices::reasonText(VornSafeFolder::Fault::OpenToGroup, false))
+            at == "file" ? VornStorageNotices::settingsText(
+                               {VornSafeFolder::Fault::OpenToGroup, sFile, VornSafeFolder::Place::File})
                          : levelNotice(sConfig, VornSafeFolder::Fault::OpenToGroup);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
         QCOMPARE(modeOf(sAt), at == "file" ? 0660 : 0770);
@@ -1504,14 +1507,15 @@ private slots:
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
                 || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
                 return QByteArray("no namespace");
-            QString sRefusal;
+            VornSafeFolder::Finding oRefused;
             // The refusal is read once the check has written it.
-            const bool bKept = VornSettingsFile::keepPrivate(&sRefusal);
-            return QByteArray(bKept ? "kept" : "refused: ") + sRefusal.toUtf8();
+            const bool bKept = VornSettingsFile::keepPrivate(&oRefused);
+            return bKept ? QByteArray("kept") : "refused: " + VornStorageNotices::settingsText(oRefused).toUtf8();
         });
         if (oAnswer == "no namespace")
             QSKIP("no mount namespace here");
-        QCOMPARE(QString::fromUtf8(oAnswer), "refused: " + VornSettingsFile::noProcText());
+        QCOMPARE(QString::fromUtf8(oAnswer),
+                 "refused: " + VornStorageNotices::settingsText({VornSafeFolder::Fault::NoProc, "/proc/self/fd"}));
     }
 
     // A path through a held folder names that folder in a process whose
@@ -1633,7 +1637,7 @@ private slots:
         QTest::newRow("the spool folder") << VornPrintJobLaunch::unusableFolderText(sPath, Fault::OtherOwner)
                                           << sPath;
         QTest::newRow("the settings' folder")
-            << VornSettingsFile::refusalText(sPath, true, VornStorageNotices::reasonText(Fault::OpenToOthers)) << sPath;
+            << VornStorageNotices::settingsText({Fault::OpenToOthers, sPath, VornSafeFolder::Place::Folder}) << sPath;
     }
 
     void folderNoticesSetThePathApart()
