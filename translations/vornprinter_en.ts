@@ -431,7 +431,46 @@ Please try again or contact your support.</translation>
         </message>
     </context>
     <context>
-        <name>VornSafeFolder</name>
+        <name>VornServices_DocumentOptions</name>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error while decrypting some data</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_EnlistmentUserKeys</name>
+        <message>
+            <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Retrieving the public keys failed.
+Please try again or contact your support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The server gave the document an invalid content name.
+Please try again or contact your support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_SaveProfile</name>
+        <message>
+            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
+            <translation>The profile may have been saved: the VornFiles server's answer did not arrive. Saving the same profile again first checks whether it was.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_UpdateDocument</name>
+        <message>
+            <source>Erreur lors du chiffrement de certaines données</source>
+            <translation>An error occurred while encrypting some data</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornStorageNotices</name>
         <message>
             <source>il n'existe pas</source>
             <translation>it does not exist</translation>
@@ -514,48 +553,12 @@ Please try again or contact your support.</translation>
             <translation>The folder “%1” does not protect the program's files (%2).
 %3</translation>
         </message>
-    </context>
-    <context>
-        <name>VornServices_DocumentOptions</name>
         <message>
-            <source>Erreur lors du déchiffrement de certaines données</source>
-            <translation>Error while decrypting some data</translation>
+            <source>Le dossier de travail « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>The work folder “%1” cannot be used (%2).
+Please check this folder or contact your support.</translation>
         </message>
-    </context>
-    <context>
-        <name>VornServices_EnlistmentUserKeys</name>
-        <message>
-            <source>La récupération des clés publiques a échoué.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>Retrieving the public keys failed.
-Please try again or contact your support.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_ReserveDocumentID</name>
-        <message>
-            <source>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>The server gave the document an invalid content name.
-Please try again or contact your support.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_SaveProfile</name>
-        <message>
-            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
-            <translation>The profile may have been saved: the VornFiles server's answer did not arrive. Saving the same profile again first checks whether it was.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_UpdateDocument</name>
-        <message>
-            <source>Erreur lors du chiffrement de certaines données</source>
-            <translation>An error occurred while encrypting some data</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornSettingsFile</name>
         <message>
             <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
@@ -598,15 +601,6 @@ It stays in effect until the program is closed. Check this file and the free spa
         <message>
             <source>https://%1/fr/offers</source>
             <translation>https://%1/en/offers</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornWorkFiles</name>
-        <message>
-            <source>Le dossier de travail « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>The work folder “%1” cannot be used (%2).
-Please check this folder or contact your support.</translation>
         </message>
     </context>
     <context>

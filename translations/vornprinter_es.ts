@@ -431,7 +431,46 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>
-        <name>VornSafeFolder</name>
+        <name>VornServices_DocumentOptions</name>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Error al descifrar algunos datos</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_EnlistmentUserKeys</name>
+        <message>
+            <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>No se han podido obtener las claves públicas.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El servidor asignó al documento un nombre de contenido no válido.
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_SaveProfile</name>
+        <message>
+            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
+            <translation>Puede que el perfil se haya guardado: la respuesta del servidor VornFiles no ha llegado. Al guardar de nuevo el mismo perfil, primero se comprueba si se guardó.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_UpdateDocument</name>
+        <message>
+            <source>Erreur lors du chiffrement de certaines données</source>
+            <translation>Se produjo un error al cifrar algunos datos</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornStorageNotices</name>
         <message>
             <source>il n'existe pas</source>
             <translation>no existe</translation>
@@ -514,48 +553,12 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>La carpeta «%1» no protege los archivos del programa (%2).
 %3</translation>
         </message>
-    </context>
-    <context>
-        <name>VornServices_DocumentOptions</name>
         <message>
-            <source>Erreur lors du déchiffrement de certaines données</source>
-            <translation>Error al descifrar algunos datos</translation>
+            <source>Le dossier de travail « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>La carpeta de trabajo «%1» no se puede utilizar (%2).
+Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
-    </context>
-    <context>
-        <name>VornServices_EnlistmentUserKeys</name>
-        <message>
-            <source>La récupération des clés publiques a échoué.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>No se han podido obtener las claves públicas.
-Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_ReserveDocumentID</name>
-        <message>
-            <source>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>El servidor asignó al documento un nombre de contenido no válido.
-Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_SaveProfile</name>
-        <message>
-            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
-            <translation>Puede que el perfil se haya guardado: la respuesta del servidor VornFiles no ha llegado. Al guardar de nuevo el mismo perfil, primero se comprueba si se guardó.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_UpdateDocument</name>
-        <message>
-            <source>Erreur lors du chiffrement de certaines données</source>
-            <translation>Se produjo un error al cifrar algunos datos</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornSettingsFile</name>
         <message>
             <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
@@ -598,15 +601,6 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el es
         <message>
             <source>https://%1/fr/offers</source>
             <translation>https://%1/en/offers</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornWorkFiles</name>
-        <message>
-            <source>Le dossier de travail « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>La carpeta de trabajo «%1» no se puede utilizar (%2).
-Compruebe esta carpeta o póngase en contacto con su soporte.</translation>
         </message>
     </context>
     <context>

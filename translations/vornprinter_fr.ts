@@ -431,7 +431,46 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
-        <name>VornSafeFolder</name>
+        <name>VornServices_DocumentOptions</name>
+        <message>
+            <source>Erreur lors du déchiffrement de certaines données</source>
+            <translation>Erreur lors du déchiffrement de certaines données</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_EnlistmentUserKeys</name>
+        <message>
+            <source>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>La récupération des clés publiques a échoué.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_ReserveDocumentID</name>
+        <message>
+            <source>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Le serveur a attribué au document un nom de contenu invalide.
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_SaveProfile</name>
+        <message>
+            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
+            <translation>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VornServices_UpdateDocument</name>
+        <message>
+            <source>Erreur lors du chiffrement de certaines données</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>VornStorageNotices</name>
         <message>
             <source>il n'existe pas</source>
             <translation>il n'existe pas</translation>
@@ -514,48 +553,12 @@ Veuillez réessayer ou contacter votre support.</translation>
             <translation>Le dossier « %1 » ne protège pas les fichiers du programme (%2).
 %3</translation>
         </message>
-    </context>
-    <context>
-        <name>VornServices_DocumentOptions</name>
         <message>
-            <source>Erreur lors du déchiffrement de certaines données</source>
-            <translation>Erreur lors du déchiffrement de certaines données</translation>
+            <source>Le dossier de travail « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</source>
+            <translation>Le dossier de travail « %1 » est inutilisable (%2).
+Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
-    </context>
-    <context>
-        <name>VornServices_EnlistmentUserKeys</name>
-        <message>
-            <source>La récupération des clés publiques a échoué.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>La récupération des clés publiques a échoué.
-Veuillez réessayer ou contacter votre support.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_ReserveDocumentID</name>
-        <message>
-            <source>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</source>
-            <translation>Le serveur a attribué au document un nom de contenu invalide.
-Veuillez réessayer ou contacter votre support.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_SaveProfile</name>
-        <message>
-            <source>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</source>
-            <translation>Le profil a peut-être été enregistré : la réponse du serveur VornFiles n'est pas parvenue. Un nouvel enregistrement du même profil vérifie d'abord s'il l'a été.</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornServices_UpdateDocument</name>
-        <message>
-            <source>Erreur lors du chiffrement de certaines données</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>VornSettingsFile</name>
         <message>
             <source>Les paramètres ne peuvent pas être lus : le dossier « %1 » est inutilisable (%2).
 Vérifiez ce dossier ou contactez votre support.</source>
@@ -598,15 +601,6 @@ Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la 
         <message>
             <source>https://%1/fr/offers</source>
             <translation>https://%1/fr/offers</translation>
-        </message>
-    </context>
-    <context>
-        <name>VornWorkFiles</name>
-        <message>
-            <source>Le dossier de travail « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</source>
-            <translation>Le dossier de travail « %1 » est inutilisable (%2).
-Vérifiez ce dossier ou contactez votre support.</translation>
         </message>
     </context>
     <context>

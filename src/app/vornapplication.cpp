@@ -15,6 +15,7 @@
 #include "widgets/ksfocusring.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
+#include "widgets/vornstoragenotices.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -38,9 +39,9 @@ int runTransfer(const VornLaunchRequest& a_oRequest)
         return 1;
     // The work folder is checked before the sign-in: one that cannot be used
     // would only stop the transfer once everything is chosen.
-    QString sUnusable;
-    if (!VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &sUnusable)) {
-        KSMessageBox oNotice(sUnusable);
+    VornSafeFolder::Finding oUnusable;
+    if (!VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &oUnusable)) {
+        KSMessageBox oNotice(VornStorageNotices::workFolderText(oUnusable));
         oNotice.exec();
         return 1;
     }
@@ -137,8 +138,9 @@ int runVornApplication(int argc, char** argv)
 
 VornUnsavedNotice::VornUnsavedNotice()
 {
-    VornSettingsFile::whenUnsaved([this](const QString& a_sNotice) {
-        QMetaObject::invokeMethod(this, [this, a_sNotice] { show(a_sNotice); }, Qt::QueuedConnection);
+    VornSettingsFile::whenUnsaved([this](const VornSettingsFile::UnsavedFinding& a_oMissed) {
+        QMetaObject::invokeMethod(
+            this, [this, a_oMissed] { show(VornStorageNotices::unsavedText(a_oMissed)); }, Qt::QueuedConnection);
     });
 }
 
@@ -168,9 +170,9 @@ int runVornMode(const QStringList& a_oArguments)
 {
     // Nothing is read from a settings file that another user could have
     // written, the service's address least of all.
-    QString sRefusal;
-    if (!VornSettingsFile::keepPrivate(&sRefusal)) {
-        KSMessageBox oNotice(sRefusal);
+    VornSafeFolder::Finding oRefused;
+    if (!VornSettingsFile::keepPrivate(&oRefused)) {
+        KSMessageBox oNotice(VornStorageNotices::settingsText(oRefused));
         oNotice.exec();
         return 1;
     }

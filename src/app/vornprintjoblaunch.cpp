@@ -9,6 +9,7 @@
 #include "protection/vornprintjobinfo.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +41,7 @@ QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFa
                   "VornPrintJobLaunch",
                   "Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).\n"
                   "Vérifiez ce dossier ou contactez votre support.");
-    return sText.arg(KSOutsideText::isolatedPath(a_sFolder), VornSafeFolder::reasonText(a_eFault));
+    return sText.arg(KSOutsideText::isolatedPath(a_sFolder), VornStorageNotices::reasonText(a_eFault));
 }
 
 QString missingDocumentText(const QString& a_sTitle, const QString& a_sFile)
@@ -241,10 +242,10 @@ int run(const QString& a_sSpoolFolder)
     // narrowed where it is the user's) before the sign-in. One that cannot be
     // used gives the job back as an ending by a signal does: it stays in the
     // spool for a later run.
-    QString sWorkFolder;
-    if (!VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sWorkFolder)) {
+    VornSafeFolder::Finding oWorkFolder;
+    if (!VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &oWorkFolder)) {
         pSpool->removeLock(VornStartup::lockNameOf(sJob));
-        KSMessageBox oNotice(sWorkFolder + QLatin1Char('\n') + jobKeptText());
+        KSMessageBox oNotice(VornStorageNotices::workFolderText(oWorkFolder) + QLatin1Char('\n') + jobKeptText());
         oNotice.exec();
         return 1;
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -18,18 +20,47 @@ namespace VornSafeFolder {
 // Why a folder (or a job's file) cannot be used.
 enum class Fault {
     None,
-    Missing,      // nothing of that name
-    Link,         // a symbolic link
-    NotFolder,    // neither a folder (for a folder) nor a regular file (for a file)
-    OtherOwner,   // another user's
-    OpenToOthers, // other users may write into it
-    OpenToGroup,  // other members of its group may write into it
-    OpenByAcl,    // its access list lets other users or groups write into it
-    NotCreated,   // missing and could not be made
-    NotWritable,  // the user cannot create what the program needs in it
-    Unusable,     // cannot be opened
-    OutsideMap,   // its owner shows as the id that a user namespace gives owners it does not map
-    AclUnreadable // its access list cannot be read
+    Missing,       // nothing of that name
+    Link,          // a symbolic link
+    NotFolder,     // neither a folder (for a folder) nor a regular file (for a file)
+    OtherOwner,    // another user's
+    OpenToOthers,  // other users may write into it
+    OpenToGroup,   // other members of its group may write into it
+    OpenByAcl,     // its access list lets other users or groups write into it
+    NotCreated,    // missing and could not be made
+    NotWritable,   // the user cannot create what the program needs in it
+    Unusable,      // cannot be opened
+    OutsideMap,    // its owner shows as the id that a user namespace gives owners it does not map
+    AclUnreadable, // its access list cannot be read
+    NoProc         // /proc, through which a folder held open is reached, is not mounted
+};
+
+// Where a check refused: a folder, a file, or a level above the program's
+// own folders (the user's home, the settings or data location), which the
+// user or the system's administrator mends.
+enum class Place { Folder, File, LevelAbove };
+
+// What a check found that keeps a folder or a file from being used: what is
+// wrong, where, and whose entries let others write. The checks return it;
+// the controller or screen that tells the user words it
+// (widgets/vornstoragenotices.h).
+struct Finding
+{
+    Finding() = default;
+    Finding(Fault a_eFault, QString a_sPath, Place a_ePlace = Place::Folder, QStringList a_lWriters = {})
+        : fault(a_eFault), path(std::move(a_sPath)), place(a_ePlace), writers(std::move(a_lWriters))
+    {
+    }
+
+    Fault fault = Fault::None;
+    // The folder or file refused, the links above the program's own folders
+    // followed.
+    QString path;
+    Place place = Place::Folder;
+    // For OpenByAcl at a level above: the entries of its access list that let
+    // others write, as setfacl names them ("u:name", "g:name"), read as it is
+    // refused; empty when they cannot be read.
+    QStringList writers;
 };
 
 // Opens a_oName inside the folder a_nParent (AT_FDCWD: a path) as a folder,
@@ -149,12 +180,12 @@ int openLevel(int a_nParent, const QByteArray& a_oName, Level a_eLevel, bool a_b
 // too (a link among the program's own levels is refused). A link that the
 // system would not follow is refused as it would be (OtherOwner): one in a
 // sticky folder open to all (as /tmp) that is neither the user's nor the
-// folder owner's. Returns the folder's descriptor, or -1 with a_eFault set, a_rReached the
-// path down to the level refused ("/" for the root itself) and *a_pAbove (if
-// given) whether that level lies above the program's own. a_rReached is the
-// real path, the links above followed.
-int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault& a_eFault, QString& a_rReached,
-             bool* a_pAbove = nullptr);
+// folder owner's. Returns the folder's descriptor, or -1 with a_rRefused set:
+// its fault, its path the real path down to the level refused (the links
+// above followed; "/" for the root itself), its place LevelAbove for a level
+// above the program's own (with the entries of its access list that let
+// others write, for OpenByAcl), Folder for one of the program's own.
+int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Finding& a_rRefused);
 
 // Why an entry that could not be opened as wanted cannot be used, from what
 // it is (not following a link): Missing, Link, NotFolder or Unusable.
@@ -162,14 +193,6 @@ Fault faultOfEntry(int a_nParent, const QByteArray& a_oName, bool a_bWantFolder)
 
 // The account's name, or its number when it has none.
 QString accountName(uid_t a_nUser);
-
-// The reason for a notice, translated: "it is a symbolic link", ...
-QString reasonText(Fault a_eFault, bool a_bFolder = true);
-
-// The notice for a folder above the program's own that another user could
-// change (openPath refused it): names the folder, why, and what puts it
-// right.
-QString unsafeLevelText(const QString& a_sFolder, Fault a_eFault);
 
 } // namespace VornSafeFolder
 } // namespace kestrane

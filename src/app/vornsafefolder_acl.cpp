@@ -4,6 +4,8 @@
 #include "vornsafefolder.h"
 #include "vornsafefolder_p.h"
 
+#include <QFile>
+
 #include <cerrno>
 
 #include <acl/libacl.h>
@@ -72,6 +74,16 @@ ListWriters writersOfList(acl_t a_pList)
     if (bMaskWrites)
         oWriters.named = lNamed;
     return oWriters;
+}
+
+QStringList namedWritersAt(const QString& a_sPath)
+{
+    const acl_t pList = ::acl_get_file(QFile::encodeName(a_sPath).constData(), ACL_TYPE_ACCESS);
+    if (!pList)
+        return {};
+    const QStringList lNamed = writersOfList(pList).named;
+    ::acl_free(pList);
+    return lNamed;
 }
 
 namespace {

@@ -37,5 +37,9 @@ struct ListWriters
 // write within the mask.
 ListWriters writersOfList(acl_t a_pList);
 
+// The named entries that let others write, of the access list of a_sPath
+// (a level refused a moment ago for them); empty when it cannot be read.
+QStringList namedWritersAt(const QString& a_sPath);
+
 } // namespace VornSafeFolder
 } // namespace kestrane

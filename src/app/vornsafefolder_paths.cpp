@@ -134,14 +134,14 @@ bool followedBySystem(int a_nFolder, const QByteArray& a_oName)
     return oLink.st_uid == oFolder.st_uid && !isUnmappedOwner(oLink.st_uid);
 }
 
-} // namespace
-
-int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault& a_eFault, QString& a_rReached,
-             bool* a_pAbove)
+// The walk of openPath: the descriptor, or -1 with the fault, the real path
+// down to the level refused and whether that level lies above the program's
+// own.
+int walkPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault& a_eFault, QString& a_rReached,
+             bool& a_rAbove)
 {
     a_rReached = QStringLiteral("/");
-    if (a_pAbove)
-        *a_pAbove = true;
+    a_rAbove = true;
     int nFolder = openRoot(a_eFault);
     if (nFolder < 0)
         return -1;
@@ -156,8 +156,7 @@ int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault&
     while (!lPending.isEmpty()) {
         const QString sName = lPending.takeFirst();
         const Level eLevel = lPending.size() < nOwn ? Level::Own : Level::Above;
-        if (a_pAbove)
-            *a_pAbove = eLevel == Level::Above;
+        a_rAbove = eLevel == Level::Above;
         if (eLevel == Level::Above && sName == QLatin1String("."))
             continue;
         const bool bUp = eLevel == Level::Above && sName == QLatin1String("..");
@@ -198,6 +197,22 @@ int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Fault&
             return -1;
     }
     return nFolder;
+}
+
+} // namespace
+
+int openPath(const QStringList& a_lNames, int a_nOwnFrom, bool a_bCreate, Finding& a_rRefused)
+{
+    Finding oFound;
+    bool bAbove = true;
+    const int nFolder = walkPath(a_lNames, a_nOwnFrom, a_bCreate, oFound.fault, oFound.path, bAbove);
+    if (nFolder >= 0)
+        return nFolder;
+    oFound.place = bAbove ? Place::LevelAbove : Place::Folder;
+    if (bAbove && oFound.fault == Fault::OpenByAcl)
+        oFound.writers = namedWritersAt(oFound.path);
+    a_rRefused = oFound;
+    return -1;
 }
 
 Fault faultOfEntry(int a_nParent, const QByteArray& a_oName, bool a_bWantFolder)

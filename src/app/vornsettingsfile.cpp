@@ -2,8 +2,6 @@
 
 #include "vornsafefolder.h"
 
-#include "widgets/ksoutsidetext.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -30,6 +28,8 @@ namespace kestrane {
 namespace {
 
 using VornSafeFolder::Fault;
+using VornSafeFolder::Finding;
+using VornSafeFolder::Place;
 
 // The folder of the settings as the start-up's check found it, for the run.
 // Its descriptor's number, once taken, names that folder or nothing (the null
@@ -63,7 +63,7 @@ struct UnsavedChoices
     QHash<QString, Choice> choices;
     // Who tells the user, and whether he was told since the last write that
     // landed: once, whatever the number of writes missed meanwhile.
-    std::function<void(const QString&)> tell;
+    std::function<void(const VornSettingsFile::UnsavedFinding&)> tell;
     bool told = false;
 };
 
@@ -226,58 +226,53 @@ void forget(Kept& a_rKept)
 
 // The check itself, under the lock. A folder checked again takes the number
 // of the one kept before, so that a QSettings made earlier still names it.
-bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
+bool checkAndKeep(Kept& a_rKept, Finding* a_pRefused)
 {
     const QString sPath = settingsPath();
     const QStringList lNames = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const auto refuseWith = [&](const QString& a_sNotice) {
+    const auto refuseWith = [&](const Finding& a_oFound) {
         forget(a_rKept);
-        if (a_pRefusal)
-            *a_pRefusal = a_sNotice;
+        if (a_pRefused)
+            *a_pRefused = a_oFound;
         return false;
     };
-    const auto refuse = [&](const QString& a_sAt, bool a_bFolder, Fault a_eFault) {
-        return refuseWith(
-            VornSettingsFile::refusalText(a_sAt, a_bFolder, VornSafeFolder::reasonText(a_eFault, a_bFolder)));
+    const auto refuse = [&](const QString& a_sAt, Place a_ePlace, Fault a_eFault) {
+        return refuseWith(Finding(a_eFault, a_sAt, a_ePlace));
     };
     if (lNames.size() < 2)
-        return refuse(sPath, false, Fault::Unusable);
+        return refuse(sPath, Place::File, Fault::Unusable);
 
     // Down to the maker's folder: the levels above it are the user's (a link
     // there is the user's choice), the maker's folder is the program's own.
-    QString sReached;
-    Fault eFault = Fault::None;
-    bool bAbove = false;
-    int nFolder = VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, eFault,
-                                           sReached, &bAbove);
-    if (nFolder < 0 && bAbove)
-        return refuseWith(VornSafeFolder::unsafeLevelText(sReached, eFault));
+    Finding oRefused;
+    int nFolder = VornSafeFolder::openPath(lNames.mid(0, lNames.size() - 1), lNames.size() - 2, true, oRefused);
     if (nFolder < 0)
-        return refuse(sReached, true, eFault);
+        return refuseWith(oRefused);
     if (!reachable(nFolder)) {
         ::close(nFolder);
         // The folder is reached through /proc: without it, that is what
         // to name.
         if (::access("/proc/self/fd", F_OK) != 0)
-            return refuseWith(VornSettingsFile::noProcText());
-        return refuse(QFileInfo(sPath).absolutePath(), true, Fault::Unusable);
+            return refuse(QStringLiteral("/proc/self/fd"), Place::Folder, Fault::NoProc);
+        return refuse(QFileInfo(sPath).absolutePath(), Place::Folder, Fault::Unusable);
     }
     const QByteArray oName = QFile::encodeName(lNames.last());
-    eFault = keepFile(nFolder, oName);
+    Fault eFault = keepFile(nFolder, oName);
     if (eFault != Fault::None) {
         ::close(nFolder);
-        return refuse(sPath, false, eFault);
+        return refuse(sPath, Place::File, eFault);
     }
     QByteArray oLock;
     eFault = keepLocks(nFolder, oName, &oLock);
     if (eFault != Fault::None) {
         ::close(nFolder);
-        return refuse(QFileInfo(sPath).absolutePath() + QLatin1Char('/') + QFile::decodeName(oLock), false, eFault);
+        return refuse(QFileInfo(sPath).absolutePath() + QLatin1Char('/') + QFile::decodeName(oLock), Place::File,
+                      eFault);
     }
     if (a_rKept.folder >= 0 && a_rKept.folder != nFolder) {
         if (::dup3(nFolder, a_rKept.folder, O_CLOEXEC) < 0) {
             ::close(nFolder);
-            return refuse(QFileInfo(sPath).absolutePath(), true, Fault::Unusable);
+            return refuse(QFileInfo(sPath).absolutePath(), Place::Folder, Fault::Unusable);
         }
         ::close(nFolder);
         nFolder = a_rKept.folder;
@@ -292,53 +287,7 @@ bool checkAndKeep(Kept& a_rKept, QString* a_pRefusal)
 
 namespace VornSettingsFile {
 
-QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sReason)
-{
-    const QString sText =
-        a_bFolder ? QCoreApplication::translate("VornSettingsFile",
-                                                "Les paramètres ne peuvent pas être lus : le dossier « %1 » est "
-                                                "inutilisable (%2).\nVérifiez ce dossier ou contactez votre support.")
-                  : QCoreApplication::translate("VornSettingsFile",
-                                                "Les paramètres ne peuvent pas être lus : le fichier « %1 » est "
-                                                "inutilisable (%2).\nVérifiez ce fichier ou contactez votre support.");
-    return sText.arg(KSOutsideText::isolatedPath(a_sPath), a_sReason);
-}
-
-QString noProcText()
-{
-    return QCoreApplication::translate("VornSettingsFile",
-                                       "Les paramètres ne peuvent pas être lus : le programme a besoin du système de "
-                                       "fichiers « /proc », qui n'est pas monté ici (« /proc/self/fd » est "
-                                       "introuvable).\nMontez « /proc » ou contactez votre support.");
-}
-
-QString unsavedText(Unsaved a_eWhy, Fault a_eFault)
-{
-    const QString sFile = KSOutsideText::isolatedPath(settingsPath());
-    switch (a_eWhy) {
-    case Unsaved::Busy:
-        return QCoreApplication::translate("VornSettingsFile",
-                                           "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » "
-                                           "est resté verrouillé par un autre programme.\nIl reste valable jusqu'à la "
-                                           "fermeture du programme ; refaites-le plus tard pour le garder.")
-            .arg(sFile);
-    case Unsaved::Unsafe:
-        return QCoreApplication::translate("VornSettingsFile",
-                                           "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » "
-                                           "est inutilisable (%2).\nIl reste valable jusqu'à la fermeture du programme. "
-                                           "Vérifiez ce fichier ou contactez votre support.")
-            .arg(sFile, VornSafeFolder::reasonText(a_eFault, false));
-    case Unsaved::NotWritten:
-        break;
-    }
-    return QCoreApplication::translate("VornSettingsFile",
-                                       "Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a "
-                                       "pas pu être écrit.\nIl reste valable jusqu'à la fermeture du programme. "
-                                       "Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.")
-        .arg(sFile);
-}
-
-void whenUnsaved(const std::function<void(const QString&)>& a_fTell)
+void whenUnsaved(const std::function<void(const UnsavedFinding&)>& a_fTell)
 {
     UnsavedChoices& rUnsaved = unsaved();
     const QMutexLocker oLock(&rUnsaved.mutex);
@@ -346,11 +295,11 @@ void whenUnsaved(const std::function<void(const QString&)>& a_fTell)
     rUnsaved.told = false;
 }
 
-bool keepPrivate(QString* a_pRefusal)
+bool keepPrivate(Finding* a_pRefused)
 {
     Kept& rKept = kept();
     const QMutexLocker oLock(&rKept.mutex);
-    return checkAndKeep(rKept, a_pRefusal);
+    return checkAndKeep(rKept, a_pRefused);
 }
 
 } // namespace VornSettingsFile
@@ -452,7 +401,7 @@ void note(const QString& a_sKey, const QVariant* a_pValue, const Missed& a_oMiss
     if (rUnsaved.told || !rUnsaved.tell)
         return;
     rUnsaved.told = true;
-    rUnsaved.tell(VornSettingsFile::unsavedText(a_oMissed.why, a_oMissed.fault));
+    rUnsaved.tell(VornSettingsFile::UnsavedFinding{a_oMissed.why, a_oMissed.fault, settingsPath()});
 }
 
 // The choice this run kept of a key that the file did not take, if any.

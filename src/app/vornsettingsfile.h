@@ -23,36 +23,37 @@ namespace VornSettingsFile {
 // enter it; then creates the file with mode 600 when it does not exist yet, or
 // narrows an existing one to that mode. The folder's descriptor is kept for
 // the run: every later read and write of the settings reaches the file
-// through it, whatever becomes of the path above. False, with *a_pRefusal (if
-// given) set to a notice that names the file or folder and why, when the
-// settings must not be read or written: the file is another user's, others
-// may write into it by its mode or its access list (its own group may: it is
-// the user's, and narrowed, when the user alone belongs to that group; the
-// entries of its access list that let others read it are removed as it is
-// narrowed), it is not a regular file or is a
-// link, QSettings' lock beside it is not a regular file of the user's, the
-// program's folder is another user's or a link, a folder above it is one that
-// another user could change (VornSafeFolder::openPath), or /proc, through
-// which the folder is reached, is missing; nothing is kept then. The start-up
-// calls it once, before anything reads the settings.
-bool keepPrivate(QString* a_pRefusal = nullptr);
-
-// The notice for a settings file or folder that cannot be used.
-QString refusalText(const QString& a_sPath, bool a_bFolder, const QString& a_sReason);
-// The notice when the held folder cannot be reached for want of /proc.
-QString noProcText();
+// through it, whatever becomes of the path above. False, with *a_pRefused (if
+// given) naming the file or folder and why, when the settings must not be
+// read or written: the file is another user's, others may write into it by
+// its mode or its access list (its own group may: it is the user's, and
+// narrowed, when the user alone belongs to that group; the entries of its
+// access list that let others read it are removed as it is narrowed), it is
+// not a regular file or is a link, QSettings' lock beside it is not a
+// regular file of the user's, the program's folder is another user's or a
+// link, a folder above it is one that another user could change
+// (VornSafeFolder::openPath), or /proc, through which the folder is reached,
+// is missing (Fault::NoProc); nothing is kept then. The start-up calls it
+// once, before anything reads the settings.
+bool keepPrivate(VornSafeFolder::Finding* a_pRefused = nullptr);
 
 // Why a choice was not saved: the settings stayed locked by another process
 // for the few seconds a write may wait, the file (or its lock) is no longer
-// one to trust (a_eFault), or it could not be written.
+// one to trust, or it could not be written.
 enum class Unsaved { Busy, Unsafe, NotWritten };
-// The notice that tells the user his choice was not saved, and why.
-QString unsavedText(Unsaved a_eWhy, VornSafeFolder::Fault a_eFault = VornSafeFolder::Fault::None);
-// Who tells the user, with that notice, that a choice was not saved: called
-// on the thread of the write that missed, once until a later write lands
-// (the calls are made under a lock: it must only hand the notice on). An
-// empty function tells nobody.
-void whenUnsaved(const std::function<void(const QString&)>& a_fTell);
+// What kept a choice from being saved: why, the fault of the file (or of its
+// lock) for Unsafe, and the settings file.
+struct UnsavedFinding
+{
+    Unsaved why = Unsaved::NotWritten;
+    VornSafeFolder::Fault fault = VornSafeFolder::Fault::None;
+    QString file;
+};
+// Who tells the user that a choice was not saved, and why: called on the
+// thread of the write that missed, once until a later write lands (the calls
+// are made under a lock: it must only hand what was found on). An empty
+// function tells nobody.
+void whenUnsaved(const std::function<void(const UnsavedFinding&)>& a_fTell);
 
 } // namespace VornSettingsFile
 

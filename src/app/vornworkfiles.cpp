@@ -1,8 +1,5 @@
 #include "vornworkfiles.h"
 
-#include "widgets/ksoutsidetext.h"
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -122,9 +119,8 @@ void endBySignal(int a_nSignal)
 // Opens a_sPath level by level from the root (VornSafeFolder::openPath); the
 // program's own levels start below the data home. Returns the descriptor of
 // the folder itself, or -1.
-int openCheckedFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
+int openCheckedFolder(const QString& a_sPath, bool a_bCreate, VornSafeFolder::Finding* a_pRefused)
 {
-    using VornSafeFolder::Fault;
     const QString sPath = QDir::cleanPath(QDir(a_sPath).absolutePath());
     const QStringList lNames = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QString sDataHome =
@@ -132,20 +128,16 @@ int openCheckedFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
     const int nOwnFrom = sPath.startsWith(sDataHome + QLatin1Char('/'))
                              ? sDataHome.split(QLatin1Char('/'), Qt::SkipEmptyParts).size()
                              : qMax(0, lNames.size() - 2);
-    QString sReached;
-    Fault eFault = Fault::None;
-    bool bAbove = false;
-    const int nFolder = VornSafeFolder::openPath(lNames, nOwnFrom, a_bCreate, eFault, sReached, &bAbove);
-    if (nFolder >= 0)
-        return nFolder;
-    if (a_pError)
-        *a_pError = bAbove ? VornSafeFolder::unsafeLevelText(sReached, eFault) : unusableFolderText(sReached, eFault);
-    return -1;
+    VornSafeFolder::Finding oRefused;
+    const int nFolder = VornSafeFolder::openPath(lNames, nOwnFrom, a_bCreate, oRefused);
+    if (nFolder < 0 && a_pRefused)
+        *a_pRefused = oRefused;
+    return nFolder;
 }
 
-bool checkPrivateFolder(const QString& a_sPath, bool a_bCreate, QString* a_pError)
+bool checkPrivateFolder(const QString& a_sPath, bool a_bCreate, VornSafeFolder::Finding* a_pRefused)
 {
-    const int nFd = openCheckedFolder(a_sPath, a_bCreate, a_pError);
+    const int nFd = openCheckedFolder(a_sPath, a_bCreate, a_pRefused);
     if (nFd < 0)
         return false;
     ::close(nFd);
@@ -204,16 +196,9 @@ void removeOnTermination()
         ::sigaction(nSignal, &oAction, nullptr);
 }
 
-QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault)
+bool makePrivateFolder(const QString& a_sPath, VornSafeFolder::Finding* a_pRefused)
 {
-    return QCoreApplication::translate("VornWorkFiles", "Le dossier de travail « %1 » est inutilisable (%2).\n"
-                                                        "Vérifiez ce dossier ou contactez votre support.")
-        .arg(KSOutsideText::isolatedPath(a_sFolder), VornSafeFolder::reasonText(a_eFault));
-}
-
-bool makePrivateFolder(const QString& a_sPath, QString* a_pError)
-{
-    return checkPrivateFolder(a_sPath, true, a_pError);
+    return checkPrivateFolder(a_sPath, true, a_pRefused);
 }
 
 bool isPrivateFolder(const QString& a_sPath)
@@ -221,9 +206,9 @@ bool isPrivateFolder(const QString& a_sPath)
     return checkPrivateFolder(a_sPath, false, nullptr);
 }
 
-int openPrivateFolder(const QString& a_sPath, QString* a_pError)
+int openPrivateFolder(const QString& a_sPath, VornSafeFolder::Finding* a_pRefused)
 {
-    return openCheckedFolder(a_sPath, true, a_pError);
+    return openCheckedFolder(a_sPath, true, a_pRefused);
 }
 
 int openExistingPrivateFolder(const QString& a_sPath)

@@ -42,23 +42,22 @@ void removeOnTermination();
 // where the program writes a document in clear. Such a level that others may
 // enter (one that an earlier run made under a mask open to the group) is
 // narrowed to the user alone. False when the folder cannot be so, with
-// *a_pError (if given) set to a notice that names the folder at fault and why.
-bool makePrivateFolder(const QString& a_sPath, QString* a_pError = nullptr);
+// *a_pRefused (if given) naming the folder at fault and why (a level above
+// the program's own, one of its own).
+bool makePrivateFolder(const QString& a_sPath, VornSafeFolder::Finding* a_pRefused = nullptr);
 // The same checks and narrowing, making nothing: true when the folder exists
 // and passes them.
 bool isPrivateFolder(const QString& a_sPath);
 // As makePrivateFolder and isPrivateFolder, but the folder is kept open:
 // its descriptor (close-on-exec), reached through the levels that were
 // checked, or -1.
-int openPrivateFolder(const QString& a_sPath, QString* a_pError = nullptr);
+int openPrivateFolder(const QString& a_sPath, VornSafeFolder::Finding* a_pRefused = nullptr);
 int openExistingPrivateFolder(const QString& a_sPath);
 // A path that leads through the folder a_nFolder, a descriptor of this
 // process, and not through the names of the levels above it: what is made
 // or read below it lands in that very folder, also for a program that this
 // process starts, for as long as the descriptor is open.
 QString pathThrough(int a_nFolder);
-// The notice for a folder that cannot be used.
-QString unusableFolderText(const QString& a_sFolder, VornSafeFolder::Fault a_eFault);
 
 // Creates a work file for the user alone (0600), exclusively and without
 // following a link: whatever had its name in the folder is removed first.

@@ -9,6 +9,7 @@
 #include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -96,8 +97,8 @@ int takeWorkFolder(int a_nCache, const QString& a_sName, int& a_nFolder, QString
         VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
         a_nFolder = VornSafeFolder::openLevel(a_nCache, oName, VornSafeFolder::Level::Own, true, eFault);
         if (a_nFolder < 0) {
-            a_sError = VornWorkFiles::unusableFolderText(
-                VornPrinterConverter::cacheFolder() + QLatin1Char('/') + a_sName, eFault);
+            a_sError = VornStorageNotices::workFolderText(
+                {eFault, VornPrinterConverter::cacheFolder() + QLatin1Char('/') + a_sName});
             return -1;
         }
         const int nFd =
@@ -168,7 +169,7 @@ QString jobFileText(const QString& a_sPath, VornSafeFolder::Fault a_eFault)
                "kestrane::VornPrinterConverter",
                "Le document à imprimer ne peut pas être converti : le fichier « %1 » est inutilisable (%2).\n"
                "Vérifiez ce fichier ou contactez votre support.")
-        .arg(KSOutsideText::isolatedPath(a_sPath), VornSafeFolder::reasonText(a_eFault, false));
+        .arg(KSOutsideText::isolatedPath(a_sPath), VornStorageNotices::reasonText(a_eFault, false));
 }
 
 QStringList commonArguments()
@@ -222,8 +223,10 @@ VornPrinterConverter::VornPrinterConverter(VornPrinterController& a_oController,
     // its fault is named when the conversion fails. The cache and the work
     // folder are kept open: everything below them is reached through the
     // folders that were checked, not through their names again.
-    m_nCache = VornWorkFiles::openPrivateFolder(cacheFolder(), &m_sFailure);
+    VornSafeFolder::Finding oCache;
+    m_nCache = VornWorkFiles::openPrivateFolder(cacheFolder(), &oCache);
     if (m_nCache < 0) {
+        m_sFailure = VornStorageNotices::workFolderText(oCache);
         m_bWorkFolderUnusable = true;
         return;
     }

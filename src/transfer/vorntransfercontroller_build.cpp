@@ -28,6 +28,7 @@
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_reservetransfertid.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,13 +161,21 @@ void VornTransferController::restoreChosenEntries()
 
 int VornTransferController::holdWorkFolder(QString& a_rsUnusable)
 {
-    if (m_nWorkFolder < 0)
-        m_nWorkFolder = VornWorkFiles::openPrivateFolder(cacheFolder(), &a_rsUnusable);
-    // So is the folder that keeps what names a declaration in flight.
-    if (m_nWorkFolder >= 0 && m_nPendingFolder < 0) {
-        m_nPendingFolder = VornWorkFiles::openPrivateFolder(pendingFolder(), &a_rsUnusable);
-        if (m_nPendingFolder < 0)
+    VornSafeFolder::Finding oUnusable;
+    if (m_nWorkFolder < 0) {
+        m_nWorkFolder = VornWorkFiles::openPrivateFolder(cacheFolder(), &oUnusable);
+        if (m_nWorkFolder < 0) {
+            a_rsUnusable = VornStorageNotices::workFolderText(oUnusable);
             return -1;
+        }
+    }
+    // So is the folder that keeps what names a declaration in flight.
+    if (m_nPendingFolder < 0) {
+        m_nPendingFolder = VornWorkFiles::openPrivateFolder(pendingFolder(), &oUnusable);
+        if (m_nPendingFolder < 0) {
+            a_rsUnusable = VornStorageNotices::workFolderText(oUnusable);
+            return -1;
+        }
     }
     return m_nWorkFolder;
 }
@@ -747,7 +756,7 @@ int VornTransferController::compressFile()
     m_nArchiveFolder =
         VornSafeFolder::openLevel(m_nWorkFolder, oFolderName, VornSafeFolder::Level::Own, true, eFault);
     if (m_nArchiveFolder < 0) {
-        fail(VornWorkFiles::unusableFolderText(cacheFolder() + QLatin1Char('/') + m_sContentName, eFault));
+        fail(VornStorageNotices::workFolderText({eFault, cacheFolder() + QLatin1Char('/') + m_sContentName}));
         return 1;
     }
     m_oArchiveFolderName = oFolderName;

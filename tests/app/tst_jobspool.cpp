@@ -15,6 +15,7 @@
 #include "protection/vornprintjobinfo.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include "common/confinedchild.h"
 #include "common/testsupport.h"
@@ -1320,7 +1321,7 @@ private slots:
         QCOMPARE(nExit, 1);
         const QString sNotice = VornPrintJobLaunch::unusableFolderText(sFolder, fault);
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
-        QVERIFY(sNotice.contains(VornSafeFolder::reasonText(fault)));
+        QVERIFY(sNotice.contains(VornStorageNotices::reasonText(fault)));
         QCOMPARE(snapshot(oRoot.path()), lRoot);
         QCOMPARE(snapshot(oMine.path()), lMine);
         QVERIFY(!QFile::exists(sRan));
@@ -1358,7 +1359,7 @@ private slots:
         const QStringList lLines = VornPrintJobLaunch::unusableFolderText("/var/spool/vorn/alice", fault).split('\n');
         QCOMPARE(lLines.size(), 2);
         QVERIFY2(lLines.first().contains("/var/spool/vorn/alice")
-                     && lLines.first().contains(VornSafeFolder::reasonText(fault)),
+                     && lLines.first().contains(VornStorageNotices::reasonText(fault)),
                  qPrintable(lLines.first()));
         QCOMPARE(lLines.last(), advice);
     }

@@ -16,6 +16,7 @@
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include "common/confinedchild.h"
 #include "common/lenttotasks.h"
@@ -201,12 +202,14 @@ void useHome(const QString& a_sHome)
 }
 
 // The start's check of the settings in the home a_sHome, run in this process
-// (a child's): "kept", or "refused: " and the notice.
+// (a child's): "kept", or "refused: " and the notice the start shows.
 QByteArray settingsVerdict(const QString& a_sHome)
 {
     useHome(a_sHome);
-    QString sRefusal;
-    return VornSettingsFile::keepPrivate(&sRefusal) ? QByteArray("kept") : "refused: " + sRefusal.toUtf8();
+    VornSafeFolder::Finding oRefused;
+    if (VornSettingsFile::keepPrivate(&oRefused))
+        return QByteArray("kept");
+    return "refused: " + VornStorageNotices::settingsText(oRefused).toUtf8();
 }
 
 // The check of a print job's work folder in the home a_sHome, as
@@ -214,10 +217,18 @@ QByteArray settingsVerdict(const QString& a_sHome)
 QByteArray workFolderVerdict(const QString& a_sHome)
 {
     useHome(a_sHome);
-    QString sError;
-    if (VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sError))
+    VornSafeFolder::Finding oRefused;
+    if (VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &oRefused))
         return QByteArray("made");
-    return "refused: " + sError.toUtf8();
+    return "refused: " + VornStorageNotices::workFolderText(oRefused).toUtf8();
+}
+
+// The notice for a level above the program's own folders that a check
+// refused for a_eFault (an access list's entries that let others write,
+// a_lWriters).
+QString levelNotice(const QString& a_sLevel, VornSafeFolder::Fault a_eFault, const QStringList& a_lWriters = {})
+{
+    return VornStorageNotices::unsafeLevelText({a_eFault, a_sLevel, VornSafeFolder::Place::LevelAbove, a_lWriters});
 }
 
 // Whether the user's group is his alone as the system shows it: his primary
@@ -540,14 +551,16 @@ private slots:
             for (const char* sName : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
                 ::unsetenv(sName);
             QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, sHome + "/.config");
-            QString sSettings;
-            QString sPrint;
-            QString sTransfer;
-            const bool bSettings = VornSettingsFile::keepPrivate(&sSettings);
-            const bool bPrint = VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &sPrint);
-            const bool bTransfer = VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &sTransfer);
-            return QStringList{QString::number(bSettings) + sSettings, QString::number(bPrint) + sPrint,
-                               QString::number(bTransfer) + sTransfer}
+            VornSafeFolder::Finding oSettings;
+            VornSafeFolder::Finding oPrint;
+            VornSafeFolder::Finding oTransfer;
+            const bool bSettings = VornSettingsFile::keepPrivate(&oSettings);
+            const bool bPrint = VornWorkFiles::makePrivateFolder(VornPrinterConverter::cacheFolder(), &oPrint);
+            const bool bTransfer = VornWorkFiles::makePrivateFolder(VornTransferController::cacheFolder(), &oTransfer);
+            return QStringList{
+                QString::number(bSettings) + (bSettings ? QString() : VornStorageNotices::settingsText(oSettings)),
+                QString::number(bPrint) + (bPrint ? QString() : VornStorageNotices::workFolderText(oPrint)),
+                QString::number(bTransfer) + (bTransfer ? QString() : VornStorageNotices::workFolderText(oTransfer))}
                 .join('\n')
                 .toUtf8();
         };
@@ -696,11 +709,12 @@ private slots:
         QString sNotice;
         if (refused == "config" || refused == "home" || refused == "linked") {
             const QString sLevel = refused == "config" ? sConfig : refused == "home" ? sHome : sOpen;
-            sNotice = VornSafeFolder::unsafeLevelText(sLevel, fault);
+            sNotice = levelNotice(sLevel, fault);
         } else {
             const bool bFolder = refused == "folder";
             const QString sAt = bFolder ? sMaker : refused == "lock" ? sFile + ".lock" : sFile;
-            sNotice = VornSettingsFile::refusalText(sAt, bFolder, VornSafeFolder::reasonText(fault, bFolder));
+            sNotice = VornStorageNotices::settingsText(
+                {fault, sAt, bFolder ? VornSafeFolder::Place::Folder : VornSafeFolder::Place::File});
         }
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
         QCOMPARE(requestsSeen(), nRequestsBefore);
@@ -758,8 +772,8 @@ private slots:
         auto fRestore = qScopeGuard([&] { ::chmod(QFile::encodeName(sAt).constData(), mode_t(nModeBefore)); });
         QCOMPARE(::chown(QFile::encodeName(sAt).constData(), ::geteuid(), ::getegid()), 0);
         QCOMPARE(::chmod(QFile::encodeName(sAt).constData(), mode_t(mode)), 0);
-        QString sRefusal;
-        QVERIFY2(VornSettingsFile::keepPrivate(&sRefusal), qPrintable(sRefusal));
+        VornSafeFolder::Finding oRefused;
+        QVERIFY2(VornSettingsFile::keepPrivate(&oRefused), qPrintable(VornStorageNotices::settingsText(oRefused)));
         QCOMPARE(modeOf(sFile), 0600);
         QCOMPARE(Config().valueI(Config::KEY_PROXY_CONF, 0, Config::Local), 2);
     }
@@ -836,7 +850,7 @@ private slots:
             QCOMPARE(oVerdict, QByteArray("kept"));
             return;
         }
-        const QString sNotice = VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenByAcl);
+        const QString sNotice = levelNotice(sConfig, VornSafeFolder::Fault::OpenByAcl, {sNamed});
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
         QVERIFY2(sNotice.contains("setfacl -x " + KSOutsideText::isolated(sNamed) + " "), qPrintable(sNotice));
         QCOMPARE(vorntest::readFile(sFile), oPlanted);
@@ -905,8 +919,8 @@ private slots:
         if (bWrites && !bFolder) {
             QCOMPARE(QString::fromUtf8(oVerdict),
                      "refused: "
-                         + VornSettingsFile::refusalText(
-                             sFile, false, VornSafeFolder::reasonText(VornSafeFolder::Fault::OpenByAcl, false)));
+                         + VornStorageNotices::settingsText(
+                             {VornSafeFolder::Fault::OpenByAcl, sFile, VornSafeFolder::Place::File}));
             QCOMPARE(vorntest::readFile(sFile), oBefore);
             QVERIFY(aclOf(sFile).contains(QStringLiteral("user:%1:rw-").arg(::getpwuid(kOtherUser)->pw_name)));
             return;
@@ -988,9 +1002,9 @@ private slots:
             return;
         }
         const QString sNotice =
-            at == "file" ? VornSettingsFile::refusalText(
-                               sFile, false, VornSafeFolder::reasonText(VornSafeFolder::Fault::OpenToGroup, false))
-                         : VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenToGroup);
+            at == "file" ? VornStorageNotices::settingsText(
+                               {VornSafeFolder::Fault::OpenToGroup, sFile, VornSafeFolder::Place::File})
+                         : levelNotice(sConfig, VornSafeFolder::Fault::OpenToGroup);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice);
         QCOMPARE(modeOf(sAt), at == "file" ? 0660 : 0770);
     }
@@ -1151,7 +1165,7 @@ private slots:
             QCOMPARE(modeOf(sHome + "/.local/share/Kestrane/VornFilesPrinter/cache"), 0700);
             return;
         }
-        const QString sNotice = VornSafeFolder::unsafeLevelText(sAbove, VornSafeFolder::Fault::OpenToOthers);
+        const QString sNotice = levelNotice(sAbove, VornSafeFolder::Fault::OpenToOthers);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\nrefused: " + sNotice);
     }
 
@@ -1183,7 +1197,7 @@ private slots:
         });
         if (oVerdict == "no namespace")
             QSKIP("no user namespace here");
-        const QString sNotice = VornSafeFolder::unsafeLevelText("/", VornSafeFolder::Fault::OutsideMap);
+        const QString sNotice = levelNotice("/", VornSafeFolder::Fault::OutsideMap);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\nrefused: " + sNotice);
         QVERIFY(!QFileInfo::exists(sHome + "/.config"));
     }
@@ -1248,7 +1262,7 @@ private slots:
             QCOMPARE(oVerdict, at == "local" ? QByteArray("made\n700") : QByteArray("kept\n600"));
             return;
         }
-        const QString sNotice = VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::OpenToGroup);
+        const QString sNotice = levelNotice(sConfig, VornSafeFolder::Fault::OpenToGroup);
         QCOMPARE(QString::fromUtf8(oVerdict), "refused: " + sNotice + "\n600");
     }
 
@@ -1273,7 +1287,7 @@ private slots:
         if (oVerdict == "no filter")
             QSKIP("no system call filter here");
         QCOMPARE(QString::fromUtf8(oVerdict),
-                 "refused: " + VornSafeFolder::unsafeLevelText(sConfig, VornSafeFolder::Fault::AclUnreadable));
+                 "refused: " + levelNotice(sConfig, VornSafeFolder::Fault::AclUnreadable));
     }
 
     // A link that the system would not follow is not followed here either:
@@ -1315,7 +1329,7 @@ private slots:
             return;
         }
         QCOMPARE(QString::fromUtf8(oVerdict),
-                 "refused: " + VornSafeFolder::unsafeLevelText(sLink, VornSafeFolder::Fault::OtherOwner));
+                 "refused: " + levelNotice(sLink, VornSafeFolder::Fault::OtherOwner));
         QVERIFY(!QFileInfo::exists(sReal + "/Kestrane/VornFilesPrinter.conf"));
     }
 
@@ -1493,14 +1507,15 @@ private slots:
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
                 || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
                 return QByteArray("no namespace");
-            QString sRefusal;
+            VornSafeFolder::Finding oRefused;
             // The refusal is read once the check has written it.
-            const bool bKept = VornSettingsFile::keepPrivate(&sRefusal);
-            return QByteArray(bKept ? "kept" : "refused: ") + sRefusal.toUtf8();
+            const bool bKept = VornSettingsFile::keepPrivate(&oRefused);
+            return bKept ? QByteArray("kept") : "refused: " + VornStorageNotices::settingsText(oRefused).toUtf8();
         });
         if (oAnswer == "no namespace")
             QSKIP("no mount namespace here");
-        QCOMPARE(QString::fromUtf8(oAnswer), "refused: " + VornSettingsFile::noProcText());
+        QCOMPARE(QString::fromUtf8(oAnswer),
+                 "refused: " + VornStorageNotices::settingsText({VornSafeFolder::Fault::NoProc, "/proc/self/fd"}));
     }
 
     // A path through a held folder names that folder in a process whose
@@ -1591,8 +1606,8 @@ private slots:
             lShown = oUser.m_lShown;
         }
         QCOMPARE(nExit, 1);
-        QString sNotice = kind == "open" ? VornSafeFolder::unsafeLevelText(lLevels.at(level), fault)
-                                         : VornWorkFiles::unusableFolderText(lLevels.at(level), fault);
+        QString sNotice = kind == "open" ? levelNotice(lLevels.at(level), fault)
+                                         : VornStorageNotices::workFolderText({fault, lLevels.at(level)});
         if (!transfer)
             sNotice += '\n' + VornPrintJobLaunch::jobKeptText();
         QVERIFY2(lShown.contains(sNotice), qPrintable(lShown.join("\n")));
@@ -1615,16 +1630,14 @@ private slots:
         const QString sPath = QString::fromUtf8("/home/exemple/\u202Etxt.exe/ici");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("path");
-        QTest::newRow("a level open to others")
-            << VornSafeFolder::unsafeLevelText(sPath, Fault::OpenToOthers) << sPath;
-        QTest::newRow("a level open to its group")
-            << VornSafeFolder::unsafeLevelText(sPath, Fault::OpenToGroup) << sPath;
-        QTest::newRow("another user's level") << VornSafeFolder::unsafeLevelText(sPath, Fault::OtherOwner) << sPath;
-        QTest::newRow("a work folder") << VornWorkFiles::unusableFolderText(sPath, Fault::Link) << sPath;
+        QTest::newRow("a level open to others") << levelNotice(sPath, Fault::OpenToOthers) << sPath;
+        QTest::newRow("a level open to its group") << levelNotice(sPath, Fault::OpenToGroup) << sPath;
+        QTest::newRow("another user's level") << levelNotice(sPath, Fault::OtherOwner) << sPath;
+        QTest::newRow("a work folder") << VornStorageNotices::workFolderText({Fault::Link, sPath}) << sPath;
         QTest::newRow("the spool folder") << VornPrintJobLaunch::unusableFolderText(sPath, Fault::OtherOwner)
                                           << sPath;
         QTest::newRow("the settings' folder")
-            << VornSettingsFile::refusalText(sPath, true, VornSafeFolder::reasonText(Fault::OpenToOthers)) << sPath;
+            << VornStorageNotices::settingsText({Fault::OpenToOthers, sPath, VornSafeFolder::Place::Folder}) << sPath;
     }
 
     void folderNoticesSetThePathApart()

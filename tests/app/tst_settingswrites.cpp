@@ -9,6 +9,7 @@
 #include "app/vornsettingsfile.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/vornstoragenotices.h"
 
 #include "common/testsupport.h"
 
@@ -77,13 +78,15 @@ QMap<QString, QString> readIni(const QString& a_sPath)
     return mValues;
 }
 
-// Every notice handed on, until it goes.
+// Every notice handed on, until it goes, as the program words it.
 struct Told
 {
     QStringList notices;
     Told()
     {
-        VornSettingsFile::whenUnsaved([this](const QString& a_sNotice) { notices << a_sNotice; });
+        VornSettingsFile::whenUnsaved([this](const VornSettingsFile::UnsavedFinding& a_oMissed) {
+            notices << VornStorageNotices::unsavedText(a_oMissed);
+        });
     }
     ~Told() { VornSettingsFile::whenUnsaved({}); }
 };
@@ -152,7 +155,7 @@ int runWriter(int a_nWriter, int a_nCount)
     if (!VornSettingsFile::keepPrivate())
         return 2;
     bool bToldNow = false;
-    VornSettingsFile::whenUnsaved([&bToldNow](const QString&) { bToldNow = true; });
+    VornSettingsFile::whenUnsaved([&bToldNow](const VornSettingsFile::UnsavedFinding&) { bToldNow = true; });
     bool bTold = false;
     for (int nIndex = 0; nIndex < a_nCount; ++nIndex) {
         const QString sKey = QStringLiteral("w%1/k%2").arg(a_nWriter).arg(nIndex);
@@ -252,7 +255,7 @@ private slots:
         QVERIFY(!VornSettings().setValue(sKey, true));
         QVERIFY2(oClock.elapsed() < kWriteBoundMs, qPrintable(QString::number(oClock.elapsed())));
         QVERIFY(!VornSettings().remove(sGone));
-        QCOMPARE(oTold.notices, QStringList{VornSettingsFile::unsavedText(why, fault)});
+        QCOMPARE(oTold.notices, QStringList{VornStorageNotices::unsavedText({why, fault, sFile})});
         QVERIFY(oTold.notices.first().contains(sFile));
         // Nothing reached the file; the run goes by the choices made.
         QCOMPARE(vorntest::readFile(sFile), oBefore);
@@ -316,7 +319,7 @@ private slots:
             if (nTime == 0) {
                 QTRY_COMPARE_WITH_TIMEOUT(shownNotices().size(), 1, 30000);
                 KSMessageBox* pShown = shownNotices().first();
-                QCOMPARE(textOf(pShown), VornSettingsFile::unsavedText(Unsaved::Busy));
+                QCOMPARE(textOf(pShown), VornStorageNotices::unsavedText({Unsaved::Busy, Fault::None, settingsFile()}));
                 QCOMPARE(pShown->parentWidget(), &oWindow);
                 QTest::mouseClick(pShown->findChild<QPushButton*>(), Qt::LeftButton);
                 QTRY_VERIFY(shownNotices().isEmpty());

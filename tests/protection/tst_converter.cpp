@@ -3,6 +3,7 @@
 #include "app/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
+#include "widgets/vornstoragenotices.h"
 
 #include "containerreader.h"
 #include "photojob.h"
@@ -309,7 +310,7 @@ private slots:
         oConverter.convert();
         QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 20000);
         const QString sError = oError.first().first().toString();
-        QVERIFY2(sError.contains(oJob.path(".ps")) && sError.contains(VornSafeFolder::reasonText(fault, false)),
+        QVERIFY2(sError.contains(oJob.path(".ps")) && sError.contains(VornStorageNotices::reasonText(fault, false)),
                  qPrintable(sError));
         QVERIFY(!QFile::exists(sRan));
         QVERIFY(QFileInfo(oJob.path(".ps")).isSymLink() == (kind == "link"));
@@ -435,7 +436,7 @@ private slots:
             QVERIFY(oConverter.workFolderUnusable());
             oConverter.convert();
             QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 1, 20000);
-            QCOMPARE(oError.first().first().toString(), VornWorkFiles::unusableFolderText(lLevels.at(level), fault));
+            QCOMPARE(oError.first().first().toString(), VornStorageNotices::workFolderText({fault, lLevels.at(level)}));
         }
         QVERIFY(!QFile::exists(sRan));
         QVERIFY(QFile::exists(oJob.path(".ps")));

@@ -21,6 +21,7 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include "common/localservice.h"
 #include "common/servicefront.h"
@@ -1649,7 +1650,7 @@ private slots:
         QCOMPARE(::chown(QFile::encodeName(sApplication).constData(), 0, 0), 0);
         QVERIFY(!bRefusedSent);
         QCOMPARE(lErrors,
-                 QStringList{VornWorkFiles::unusableFolderText(sApplication, VornSafeFolder::Fault::OtherOwner)});
+                 QStringList{VornStorageNotices::workFolderText({VornSafeFolder::Fault::OtherOwner, sApplication})});
         QCOMPARE(pController->m_nStep, 0);
         QVERIFY(pController->m_sWorkFile.isEmpty());
         waitForTasks();
