@@ -516,6 +516,15 @@ Veuillez réessayer ou contacter votre support.</translation>
         </message>
     </context>
     <context>
+        <name>VornServices_Base</name>
+        <message>
+            <source>Le serveur a refusé la demande (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Le serveur a refusé la demande (statut %1).
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
         <name>VornServices_DocumentOptions</name>
         <message>
             <source>Erreur lors du déchiffrement de certaines données</source>
