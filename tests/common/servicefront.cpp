@@ -149,6 +149,11 @@ bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString&
     // The check, were it asked, could not answer at once.
     if (a_sFault.endsWith(QLatin1String("unasked")) || bRefused)
         a_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+    // The check's own signed answer under that HTTP status.
+    if (a_sFault.contains(QLatin1String(", check under ")))
+        bTaken = bTaken
+                 && restatusAnswers(QStringLiteral("/v1/printer/documentsecurity"),
+                                    a_sFault.section(QLatin1String(", check under "), 1).toInt());
     if (a_sFault.endsWith(QLatin1String("stale check")))
         bTaken = bTaken && !a_sOtherDocumentKey.isEmpty()
                  && a_oService

@@ -59,10 +59,11 @@ public:
     // under that HTTP status, "not taken" the service holds the request
     // without acting, "refused" the service refuses it in its own signed
     // words (refusedText()) with HTTP 403 ("refused 429": that status), and
-    // the check fails once; "…, stale check": the check's answer is the
-    // service's signed answer about another document, whose sender's key is
-    // a_sOtherDocumentKey (a stale answer of another call); any other fault
-    // changes nothing. False when a rule was refused.
+    // the check fails once; "…, check under 429": the check's answer is the
+    // service's own under that HTTP status; "…, stale check": the check's
+    // answer is the service's signed answer about another document, whose
+    // sender's key is a_sOtherDocumentKey (a stale answer of another call);
+    // any other fault changes nothing. False when a rule was refused.
     bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService,
                                const QString& a_sOtherDocumentKey = QString());
     // The words of the service's refusal of a declaration ("refused").

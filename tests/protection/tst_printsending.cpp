@@ -711,6 +711,8 @@ private slots:
             QTest::addRow("a gateway's %d page, service holds it", nStatus)
                 << QStringLiteral("page %1").arg(nStatus) << "" << 1 << false << 1;
         QTest::newRow("a stale check answer, service holds it") << "lost, stale check" << "unknown" << 1 << false << 2;
+        QTest::newRow("the check's own answer under 429, service holds it")
+            << "lost, check under 429" << "" << 1 << false << 1;
         for (const int nStatus : {400, 403, 404, 409, 429})
             QTest::addRow("its own answer under %d", nStatus)
                 << QStringLiteral("under %1").arg(nStatus) << "" << 1 << false << 0;
