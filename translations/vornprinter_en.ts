@@ -4524,4 +4524,13 @@ SETTINGS</translation>
             <translation>Remove from the transfer</translation>
         </message>
     </context>
+    <context>
+        <name>VornServices_Base</name>
+        <message>
+            <source>Le serveur a refusé la demande (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>The server refused the request (status %1).
+Please try again or contact your support.</translation>
+        </message>
+    </context>
 </TS>

@@ -4524,4 +4524,13 @@ PREDETERMINADA</translation>
             <translation>Quitar de la transferencia</translation>
         </message>
     </context>
+    <context>
+        <name>VornServices_Base</name>
+        <message>
+            <source>Le serveur a refusé la demande (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>El servidor ha rechazado la solicitud (estado %1).
+Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
 </TS>

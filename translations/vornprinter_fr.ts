@@ -4508,4 +4508,13 @@ PAR DÉFAUT</translation>
             <translation type="unfinished" />
         </message>
     </context>
+    <context>
+        <name>VornServices_Base</name>
+        <message>
+            <source>Le serveur a refusé la demande (statut %1).
+Veuillez réessayer ou contacter votre support.</source>
+            <translation>Le serveur a refusé la demande (statut %1).
+Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+    </context>
 </TS>

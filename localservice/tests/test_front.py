@@ -3,6 +3,7 @@ whole and answered as the service answers them; "drop" lets the service act
 and closes the client's connection without a byte of answer; "hold" keeps
 the answer back; "replace" answers in the service's place once it acted;
 "tamper" passes on the same JSON with a signature that no longer verifies;
+"restatus" passes on the service's own answer under another HTTP status;
 the log names what was forwarded and the rule applied."""
 
 import base64
@@ -178,6 +179,17 @@ class Front(unittest.TestCase):
         strip = lambda doc: {k: v for k, v in doc.items() if k != "signature"}
         self.assertEqual(strip(json.loads(tampered)), strip(json.loads(own)))
         self.assertEqual(log, [("tamper", 200)])
+
+    def test_restatus(self):
+        # The service's own signed answer, byte for byte, under the status the
+        # rule gives: the log keeps the status the service gave.
+        self.control("rule", path="/v1/nonce", mode="restatus", times=1, status=429)
+        answer, log = self.served("/v1/nonce")
+        status, headers, body = self.split(answer)
+        self.assertTrue(status.startswith("HTTP/1.1 429"))
+        self.assertEqual(int(headers["content-length"]), len(body))
+        self.assertTrue(answer_verifies(self.service_key, body.decode("utf-8")))
+        self.assertEqual(log, [("restatus", 200)])
 
     def test_rules_refused(self):
         for rule in ({"path": "/v1/nonce", "mode": "rewrite"},

@@ -18,12 +18,15 @@ request's path:
   "content_type" (default text/html);
 - "tamper": the service's answer is passed back with its text changed (a
   space after its opening brace): the same JSON, but the service's signature
-  no longer verifies over it.
+  no longer verifies over it;
+- "restatus": the service's answer is passed back whole under HTTP
+  "status", as a rate limiter, a firewall or a gateway's error mapping
+  does: the service's own signed words under a status it never gave.
 
 A rule hits "times" requests (0: every one). Rules are set while the front
 runs, through its own control interface (loopback clients only):
 
-    POST /_front/rule   {"path", "mode": "drop" | "hold" | "replace" | "tamper",
+    POST /_front/rule   {"path", "mode": "drop" | "hold" | "replace" | "tamper" | "restatus",
                          "times"?, "seconds"?, "status"?, "body"?, "content_type"?}
     POST /_front/release {"path"}                 (answers held for paths that start
                                                   so go back; later ones too, until clear)
@@ -42,7 +45,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
-MODES = ("drop", "hold", "replace", "tamper")
+MODES = ("drop", "hold", "replace", "tamper", "restatus")
 
 # What a captive portal answers in the service's place.
 PORTAL_PAGE = ("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
@@ -162,6 +165,9 @@ class FrontHandler(BaseHTTPRequestHandler):
         if rule and rule["mode"] == "tamper":
             self._answer(service_status, tampered(payload), answer_headers)
             return
+        if rule and rule["mode"] == "restatus":
+            self._answer(rule["status"], payload, answer_headers)
+            return
         if rule and rule["mode"] == "hold":
             deadline = time.monotonic() + rule["seconds"]
             while time.monotonic() < deadline:
@@ -190,7 +196,7 @@ class FrontHandler(BaseHTTPRequestHandler):
             rule = make_rule(args)
             if rule is None:
                 self._answer(400, b'{"ok": false, "error": "path, and mode: '
-                                  b'drop, hold, replace or tamper"}')
+                                  b'drop, hold, replace, tamper or restatus"}')
                 return
             with self.server.lock:
                 self.server.rules.append(rule)

@@ -2,6 +2,7 @@
 
 #include "app/vornprinterconfiguration.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "webservice/vorncalloutcome.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -171,12 +172,13 @@ public:
 
     // A declaration whose answer may be lost on its way back
     // (vorncontroller_declaration.cpp). a_fDeclare makes one declaration and
-    // returns 0 when the service took it, 1 after reporting its refusal, or
-    // VornServices_Base::kAnswerLost with the transport's text in its
-    // argument (no answer, or one that is not the service's own). After a
-    // lost answer the service is asked whether it holds that declaration: it
-    // does (Declared); it does not (Refused, the transport's text reported
-    // through a_fReport); it cannot tell (Unknown, a_sMayHaveText reported).
+    // gives its outcome: taken (Declared), refused (Refused, told by the
+    // declaration in the service's words), or unknown, no answer of the
+    // service's own (none, or one that is not the service's, whatever its
+    // HTTP status). After an unknown outcome the service is asked whether it
+    // holds that declaration: it does (Declared); it does not (Refused, the
+    // transport's text reported through a_fReport); it cannot tell (Unknown,
+    // a_sMayHaveText reported).
     // A declaration stopped by quitting once its body had left is Unknown,
     // reported to nobody. While the outcome is unknown, the next call asks
     // the service again before it declares anything: a declaration is never
@@ -187,7 +189,7 @@ public:
         Refused,
         Unknown
     };
-    DeclarationOutcome declareOnce(const std::function<int(QString&)>& a_fDeclare,
+    DeclarationOutcome declareOnce(const std::function<VornCallOutcome()>& a_fDeclare,
                                    const std::function<void(const QString&)>& a_fReport,
                                    const QString& a_sMayHaveText);
     // The sender's wrapped content key in the declaration being made, which

@@ -7,12 +7,13 @@
 // needs to ask.
 //
 //   [outcome unknown] --check--> held: Declared | not held: declare | no answer: Unknown
-//   declare --taken--> Declared
-//           --refused (the service's own answer, whatever its HTTP status,
-//             or before the body left)--> Refused
-//           --stopped by quitting once the body had left--> Unknown
-//           --answer lost or not the service's (a gateway's page, whatever
-//             its HTTP status)--> check --held--> Declared
+//   declare (VornCallOutcome, the service's own answer read by its own
+//   status whatever the HTTP status that carried it)
+//           --taken--> Declared
+//           --refused (in the service's words, or before the body left)--> Refused
+//           --unknown, stopped by quitting--> Unknown
+//           --unknown: answer lost or not the service's (a gateway's page,
+//             whatever its HTTP status)--> check --held--> Declared
 //                                  --not held--> Refused (the transport's text)
 //                                  --no answer--> Unknown (outcome unknown)
 #include "vorncontroller.h"
@@ -35,7 +36,7 @@ void VornController::setDeclarationUncertain(bool a_bUncertain)
         emit declarationUncertaintyChanged();
 }
 
-VornController::DeclarationOutcome VornController::declareOnce(const std::function<int(QString&)>& a_fDeclare,
+VornController::DeclarationOutcome VornController::declareOnce(const std::function<VornCallOutcome()>& a_fDeclare,
                                                                const std::function<void(const QString&)>& a_fReport,
                                                                const QString& a_sMayHaveText)
 {
@@ -69,24 +70,28 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
 
     const QString sOwnerKey = ownerWrappedKey();
     m_sUncertainOwnerKey = sOwnerKey;
-    QString sLostText;
     // The declaration's body leaving makes the outcome unknown
     // (declarationBodyLeft) until the service's own answer says otherwise.
-    const int nResult = a_fDeclare(sLostText);
-    if (nResult == 0)
+    const VornCallOutcome oOutcome = a_fDeclare();
+    switch (oOutcome.kind()) {
+    case VornCallOutcome::Kind::Taken:
         return known(DeclarationOutcome::Declared);
-    if (nResult != VornServices_Base::kAnswerLost) {
-        // Stopped by quitting once its body had left: the service may hold it.
-        if (m_bDeclarationUncertain && VornServices_Base::closing())
-            return unknown();
+    case VornCallOutcome::Kind::Refused:
+        // Told by the declaration, in the service's words.
         return known(DeclarationOutcome::Refused);
+    case VornCallOutcome::Kind::Unknown:
+        // Stopped by quitting once its body had left: the service may hold
+        // it, and nobody is left to ask.
+        if (VornServices_Base::closing())
+            return unknown();
+        break;
     }
 
     switch (ask(sOwnerKey)) {
     case Check::Result::Declared:
         return known(DeclarationOutcome::Declared);
     case Check::Result::NotDeclared:
-        a_fReport(sLostText);
+        a_fReport(oOutcome.text());
         return known(DeclarationOutcome::Refused);
     case Check::Result::Unknown:
         break;

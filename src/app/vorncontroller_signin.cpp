@@ -9,9 +9,12 @@
 //        |  7: second-factor dialog (asks itself) --accepted--> 0
 //   authenticate -> [shared-account dialog] -> [content-password dialog]
 //        -> configuration -> stored credentials -> update check (ends it)
-//   authenticate or configuration answer lost -> the password is kept and
+//   no answer of the service's own at any step (the service's key, identity,
+//        authenticate, configuration: none, a gateway's page, whatever its
+//        HTTP status) -> the password, typed or stored, is kept and
 //        connectUserAnswerLost says so; the login screen takes it back for a
-//        retry, which signs in from the start
+//        retry, which signs in from the start. Only the service's own
+//        refusal (a wrong password) clears it.
 //
 // Every wait also ends when the cancel flag is set, so quitting never waits
 // for a dialog or a validation mail.
@@ -47,7 +50,7 @@ const QString kErrorMethod = QStringLiteral("connectUserError");
 
 // Step results of the sign-in besides those of the identity call.
 constexpr int kRefused = 6;
-constexpr int kAnswerLost = 8;
+constexpr int kAnswerLost = VornServices_UserIdentity::Unanswered;
 
 // Wipes and releases a password buffer of the sign-in's.
 void release(char* a_pPassword)
@@ -122,12 +125,14 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
     m_sLogin = a_sUsername;
     const QString sServerUrl = KSWebServiceUtilities::serverUrl(m_oConfiguration);
 
-    int nResult = VornServices_UserIdentity::Failed;
-    if (m_bServerKeyKnown || !VornServices_ServerPublicKey::callService(this, sServerUrl, kErrorMethod)) {
-        QString sUnused;
-        nResult = VornServices_UserIdentity::callService(this, sServerUrl, kErrorMethod, sPassword, true, sUnused,
-                                                         QString());
-    }
+    // What the service's key or the identity step got instead of the
+    // service's own answer: nothing refused the password, which is kept.
+    QString sLostAnswerText;
+    int nResult = VornServices_UserIdentity::Unanswered;
+    if (m_bServerKeyKnown
+        || !VornServices_ServerPublicKey::callService(this, sServerUrl, kErrorMethod, &sLostAnswerText))
+        nResult = VornServices_UserIdentity::callService(this, sServerUrl, kErrorMethod, sPassword, true,
+                                                         sLostAnswerText, QString());
 
     // The waiting screen this sign-in put up, to take down if it fails.
     bool bAccountScreen = false;
@@ -151,7 +156,8 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
         }
     }
 
-    QString sLostAnswerText;
+    if (nResult == VornServices_UserIdentity::Unanswered)
+        nResult = kAnswerLost;
     if (nResult == VornServices_UserIdentity::Confirmed && !m_bCancel)
         nResult = finishSignIn(sServerUrl, sPassword, a_bAutoConnect, a_bManualConnexion, sLostAnswerText);
     else if (nResult == VornServices_UserIdentity::Confirmed)
@@ -210,11 +216,13 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
     m_bSharedLoginAccepted = false;
     m_bSharedLoginPending = false;
     m_vSharedUsers.clear();
-    const int nAuthenticated = VornServices_AuthenticateUser::callService(this, m_bSharedAccount, m_vSharedUsers,
-                                                                          a_sPassword, &a_rsLostAnswerText);
-    if (nAuthenticated == VornServices_Base::kAnswerLost)
+    const VornCallOutcome oAuthenticated =
+        VornServices_AuthenticateUser::authenticate(this, m_bSharedAccount, m_vSharedUsers, a_sPassword);
+    if (oAuthenticated.isUnknown()) {
+        a_rsLostAnswerText = oAuthenticated.text();
         return kAnswerLost;
-    if (nAuthenticated != 0)
+    }
+    if (!oAuthenticated.isTaken())
         return VornServices_UserIdentity::Failed;
 
     if (m_bSharedAccount) {
@@ -233,8 +241,13 @@ int VornController::finishSignIn(const QString& a_sServerUrl, const char* a_sPas
             return kRefused;
     }
 
-    if (VornServices_UserConfiguration::callService(this, a_sServerUrl, kErrorMethod, &a_rsLostAnswerText))
-        return a_rsLostAnswerText.isNull() ? VornServices_UserIdentity::Failed : kAnswerLost;
+    const VornCallOutcome oConfiguration = VornServices_UserConfiguration::load(this, a_sServerUrl, kErrorMethod);
+    if (oConfiguration.isUnknown()) {
+        a_rsLostAnswerText = oConfiguration.text();
+        return kAnswerLost;
+    }
+    if (!oConfiguration.isTaken())
+        return VornServices_UserIdentity::Failed;
 
     if (a_bManualConnexion) {
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_AUTO_CONNECT, a_bAutoConnect);

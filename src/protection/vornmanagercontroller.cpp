@@ -135,8 +135,8 @@ void VornManagerController::connectUserDone()
 void VornManagerController::fetchDocumentOptions()
 {
     // Only read: fetched again, it changes nothing on the service.
-    QString sLostAnswerText;
-    if (VornServices_DocumentOptions::callService(this, true, &sLostAnswerText) != VornServices_Base::kAnswerLost)
+    const VornCallOutcome oOutcome = VornServices_DocumentOptions::read(this, true);
+    if (!oOutcome.isUnknown())
         return;
     // Nobody is left to read it once the session closes.
     if (VornServices_Base::closing())
@@ -144,7 +144,7 @@ void VornManagerController::fetchDocumentOptions()
     emit documentOptionsLost(VornServices_Base::lostAnswerReport(
         tr("Le document n'a pas pu être ouvert : la réponse du serveur VornFiles n'est pas parvenue. Rien n'a été "
            "modifié."),
-        sLostAnswerText));
+        oOutcome.text()));
 }
 
 void VornManagerController::documentOptionsLostSlot(const QString& a_sText)
@@ -250,9 +250,8 @@ void VornManagerController::finalizeUpdate()
     if (m_bDeclarationUncertain && sChoice != m_sUncertainChoice)
         setDeclarationUncertain(false);
     m_sUncertainChoice = sChoice;
-    const auto declare = [this](QString& a_rsLostAnswerText) {
-        return VornServices_UpdateDocument::callService(this, QStringLiteral("updateError"), nullptr,
-                                                        &a_rsLostAnswerText);
+    const auto declare = [this] {
+        return VornServices_UpdateDocument::declare(this, QStringLiteral("updateError"), nullptr);
     };
     const auto report = [this](const QString& a_sText) { emit updateError(a_sText); };
     const QString sMayHave = tr("Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas "

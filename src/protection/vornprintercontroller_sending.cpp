@@ -140,14 +140,13 @@ void VornPrinterController::updateDocumentStep()
                                           "pas été envoyé."));
             return;
         }
-        const auto declare = [this](QString& a_rsLostAnswerText) {
+        const auto declare = [this] {
             VornServices_UpdateDocument::sContent oContent;
             const CryptoPP::SecByteBlock oIndex = m_pConverter->getIndexData(false, oContent.mPositions);
             oContent.oIndex =
                 QByteArray(reinterpret_cast<const char*>(oIndex.data()), static_cast<int>(oIndex.size()));
             oContent.sHmac = m_pConverter->integrity();
-            return VornServices_UpdateDocument::callService(this, QStringLiteral("vornFinalizationError"), &oContent,
-                                                            &a_rsLostAnswerText);
+            return VornServices_UpdateDocument::declare(this, QStringLiteral("vornFinalizationError"), &oContent);
         };
         const auto report = [this](const QString& a_sText) { emit vornFinalizationError(a_sText); };
         if (declareOnce(declare, report, mayHaveReceivedText()) != DeclarationOutcome::Declared)

@@ -181,9 +181,7 @@ void VornTransferController::updateDocumentStep()
         // outcome is known leaves it for a later transfer of the same files.
         if (!m_bDeclarationUncertain && !keepPendingDeclaration())
             return;
-        const auto declare = [this](QString& a_rsLostAnswerText) {
-            return VornServices_UpdateTransfert::callService(this, a_rsLostAnswerText);
-        };
+        const auto declare = [this] { return VornServices_UpdateTransfert::declare(this); };
         const auto report = [this](const QString& a_sText) { emit generateTransferError(a_sText); };
         switch (declareOnce(declare, report, mayHaveReceivedText())) {
         case DeclarationOutcome::Declared:

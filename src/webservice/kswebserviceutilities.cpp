@@ -443,10 +443,10 @@ void KSWebServiceUtilities::finished(QNetworkReply* a_poReply)
             m_nResultCode = 3;
         else if (m_nResultCode == 1 || m_nResultCode == 2 || m_nResultCode == -1)
             m_nResultCode = resultCodeOf(a_poReply->error());
-        // A refusal's body says whose it is: the service signs its own, a
-        // gateway's page is no word of the service's (refusal).
-        if (nStatus >= 400 && nStatus < 500)
-            keepRefusal(a_poReply);
+        // The body says whose answer it is: the service signs its own, a
+        // gateway's page is no word of the service's (errorBody).
+        if (nStatus > 0)
+            keepErrorBody(a_poReply);
     } else {
         QByteArray oBody = m_oReceived + a_poReply->readAll();
         m_oReceived.fill('\0');
@@ -469,14 +469,14 @@ void KSWebServiceUtilities::takeAnswer(QByteArray& a_oBody)
     m_nResultCode = 2;
 }
 
-void KSWebServiceUtilities::keepRefusal(QNetworkReply* a_poReply)
+void KSWebServiceUtilities::keepErrorBody(QNetworkReply* a_poReply)
 {
     QByteArray oBody = m_oReceived + a_poReply->readAll();
     m_oReceived.fill('\0');
     m_oReceived.clear();
     if (m_nMaxAnswerBytes <= 0 || oBody.size() <= m_nMaxAnswerBytes) {
         const int nZero = oBody.indexOf('\0');
-        m_sRefusal = QString::fromUtf8(oBody.constData(), nZero < 0 ? oBody.size() : nZero);
+        m_sErrorBody = QString::fromUtf8(oBody.constData(), nZero < 0 ? oBody.size() : nZero);
     }
     oBody.fill('\0');
 }
@@ -520,20 +520,6 @@ int KSWebServiceUtilities::resultCodeOf(QNetworkReply::NetworkError a_nError)
     case QNetworkReply::InternalServerError: return 21;
     default: return 22;
     }
-}
-
-bool KSWebServiceUtilities::answerLost() const
-{
-    // A refusal of the request (4xx) says it was not taken; a gateway's 5xx,
-    // a close, a reset or a limit say nothing of what the service did.
-    return m_pSendOnceBody && m_pSendOnceBody->readWhole() && m_nResultCode != 2 && !m_bCancelled
-           && !(m_nHttpStatus >= 400 && m_nHttpStatus < 500);
-}
-
-bool KSWebServiceUtilities::refusedOnceBodyLeft() const
-{
-    return m_pSendOnceBody && m_pSendOnceBody->readWhole() && m_nResultCode != 2 && !m_bCancelled
-           && m_nHttpStatus >= 400 && m_nHttpStatus < 500;
 }
 
 bool KSWebServiceUtilities::bodyLeft() const

@@ -105,19 +105,13 @@ public:
     static bool exchangeAbandoned();
 
     int getResultCode() const { return m_nResultCode; }
-    // True when a signed request may have reached the service and no answer
-    // came back: its body left whole, and the exchange then failed without
-    // a refusal of the request itself (an HTTP 4xx). The service may or may
-    // not have acted on it: only the service can tell.
-    bool answerLost() const;
-    // True when a signed request's body left whole and an HTTP 4xx came
-    // back. Its body (refusal) tells whose refusal it is: the service's own
-    // signed answer, or a gateway's page given after the service may have
-    // acted.
-    bool refusedOnceBodyLeft() const;
-    // The body that came with an HTTP 4xx (getAnswer stays empty: the
-    // exchange failed).
-    const QString& refusal() const { return m_sRefusal; }
+    // The HTTP status of the answer, 0 when none came.
+    int httpStatus() const { return m_nHttpStatus; }
+    // The body that came with an HTTP error status (getAnswer stays empty:
+    // the exchange failed). The status line is not signed, the body is:
+    // whose answer it is, the service's own or a gateway's page, only its
+    // reading tells (VornServices_Base).
+    const QString& errorBody() const { return m_sErrorBody; }
     // True once the network layer has taken the whole body of a signed
     // request: from then on the service may hold it, whatever comes back.
     bool bodyLeft() const;
@@ -206,8 +200,8 @@ private:
     // Takes a whole answer body (wiped here) as the exchange's answer.
     void takeAnswer(QByteArray& a_oBody);
     void refuseOversizedAnswer();
-    // Keeps the body of a 4xx as the refusal (wiped here), within the bound.
-    void keepRefusal(QNetworkReply* a_poReply);
+    // Keeps the body of an HTTP error (wiped here), within the bound.
+    void keepErrorBody(QNetworkReply* a_poReply);
 
     VornPrinterConfiguration& m_oConfiguration;
     QString m_sUrl;
@@ -216,7 +210,7 @@ private:
     bool m_bSynchronous = false;
     int m_nResultCode = -1;
     QString m_sAnswer;
-    QString m_sRefusal;
+    QString m_sErrorBody;
     QMap<QString, QString> m_mGetParams;
     QMap<QString, QString> m_mPostParams;
     QMap<QString, QString> m_mHeaders;

@@ -15,8 +15,19 @@ constexpr int kDefaultContentScryptCost = 1024;
 } // namespace
 
 int VornServices_AuthenticateUser::callService(VornController* a_pController, bool& a_bSharedAccount,
-                                               std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword,
-                                               QString* a_pLostAnswerText)
+                                               std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword)
+{
+    const VornCallOutcome oOutcome = authenticate(a_pController, a_bSharedAccount, a_vSharedUsers, a_sPassword);
+    if (oOutcome.isTaken())
+        return 0;
+    if (oOutcome.isUnknown() && !oOutcome.text().isEmpty())
+        emit a_pController->connectUserError(oOutcome.text());
+    return 1;
+}
+
+VornCallOutcome VornServices_AuthenticateUser::authenticate(VornController* a_pController, bool& a_bSharedAccount,
+                                                            std::vector<sSharedUser>& a_vSharedUsers,
+                                                            const char* a_sPassword)
 {
     const QString sLoginHex = hexText(a_pController->m_sLogin);
     const QString sDevice = sLoginHex + '/' + a_pController->getHardwareId();
@@ -24,7 +35,7 @@ int VornServices_AuthenticateUser::callService(VornController* a_pController, bo
                                         a_bSharedAccount, a_vSharedUsers,
                                         a_pController->generatePasswordScrypt(sLoginHex.toLatin1(), a_sPassword),
                                         sDevice);
-    return oCall.callServiceImpl(a_pLostAnswerText);
+    return oCall.callTellingRefusal();
 }
 
 VornServices_AuthenticateUser::VornServices_AuthenticateUser(VornController* a_pController, QString a_sPath,

@@ -17,11 +17,11 @@ class VornServices_AuthenticateUser : public VornServices_Base
 {
 public:
     // 0 on success, 1 after a report through the controller's connectUserError.
-    // With a_pLostAnswerText, a request whose answer was lost returns
-    // kAnswerLost unreported, the transport's text in a_pLostAnswerText.
     static int callService(VornController* a_pController, bool& a_bSharedAccount,
-                           std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword,
-                           QString* a_pLostAnswerText = nullptr);
+                           std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword);
+    // The same call, a refusal told, an unknown outcome left to the caller.
+    static VornCallOutcome authenticate(VornController* a_pController, bool& a_bSharedAccount,
+                                        std::vector<sSharedUser>& a_vSharedUsers, const char* a_sPassword);
 
     VornServices_AuthenticateUser(VornController* a_pController, QString a_sPath, bool& a_bSharedAccount,
                                   std::vector<sSharedUser>& a_vSharedUsers, QString a_sPasswordDigest,

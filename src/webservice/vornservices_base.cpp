@@ -4,7 +4,9 @@
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/kswebserviceutilities.h"
+#include "webservice/vornservices_serverpublickey.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -76,47 +78,89 @@ QString VornServices_Base::statusError(const rapidjson::Value& a_oAnswer, int a_
     return KSWebServiceUtilities::ERROR_WITH_CODE.arg(a_nStatus);
 }
 
-int VornServices_Base::callServiceImpl(QString* a_pLostAnswerText)
+QString VornServices_Base::unsignedRefusalText(int a_nStatus)
 {
-    m_bReportLostAnswer = a_pLostAnswerText == nullptr;
-    const int nResult = callServiceImpl();
-    if (nResult == kAnswerLost && a_pLostAnswerText)
-        *a_pLostAnswerText = m_sLostAnswerText;
-    return nResult;
+    return QCoreApplication::translate("VornServices_Base",
+                                       "Le serveur a refusé la demande (statut %1).\nVeuillez réessayer ou contacter "
+                                       "votre support.")
+        .arg(a_nStatus);
+}
+
+QString VornServices_Base::signedStatusError(const rapidjson::Document& a_oAnswer, const QString& a_sAnswer,
+                                             int a_nStatus, const CryptoPP::RSAFunction& a_oServerKey)
+{
+    bool bHasError = false;
+    const QString sError = statusError(a_oAnswer, a_nStatus, &bHasError);
+    if (!bHasError || KSWebServiceUtilities::checkSignature(a_oAnswer, a_sAnswer, a_oServerKey))
+        return sError;
+    return unsignedRefusalText(a_nStatus);
+}
+
+void VornServices_Base::report(const VornCallOutcome& a_oOutcome)
+{
+    if (!a_oOutcome.isTaken() && !a_oOutcome.text().isEmpty())
+        emitError(a_oOutcome.text());
+}
+
+VornCallOutcome VornServices_Base::callTellingRefusal()
+{
+    const VornCallOutcome oOutcome = call();
+    if (oOutcome.isTaken() && m_nTreated != 0)
+        return VornCallOutcome::refused(QString(), oOutcome.status());
+    if (oOutcome.isRefused())
+        report(oOutcome);
+    return oOutcome;
+}
+
+void VornServices_Base::needServiceKey(VornController* a_pController)
+{
+    if (!a_pController->m_bServerKeyKnown)
+        VornServices_ServerPublicKey::callService(
+            a_pController, KSWebServiceUtilities::serverUrl(a_pController->m_oConfiguration), QString());
 }
 
 int VornServices_Base::callServiceImpl()
 {
+    const VornCallOutcome oOutcome = call();
+    if (oOutcome.isTaken())
+        return m_nTreated;
+    if (m_bHandled)
+        return 0;
+    if (m_nStopped != 0)
+        return m_nStopped;
+    report(oOutcome);
+    return 1;
+}
+
+VornCallOutcome VornServices_Base::call()
+{
+    m_nStopped = 0;
+    m_nTreated = 0;
+    m_bHandled = false;
     KSWebServiceUtilities oRequest(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + m_sPath,
                                    m_pController->m_oConfiguration);
     if (!m_pController->m_sSession.isEmpty())
         oRequest.addHeader(QStringLiteral("session"), m_pController->m_sSession);
 
-    const int nParams = setPostParams(oRequest);
-    if (nParams != 0)
-        return nParams;
+    m_nStopped = setPostParams(oRequest);
+    if (m_nStopped != 0)
+        return VornCallOutcome::refused(QString());
 
     {
         // Held from the nonce to the answer: no other signed request of the
         // process may take the service's one outstanding nonce meanwhile.
         QMutexLocker oLock(&KSWebServiceUtilities::g_oMutex);
         if (closing())
-            return 1;
+            return VornCallOutcome::refused(QString());
         if (m_bNonce
             && oRequest.nonce(m_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
                               m_pController->m_oServerKey)
-                   != 2) {
-            oLock.unlock();
-            emitError(oRequest.getErrorMessage());
-            return 1;
-        }
-        if (m_bSign && oRequest.sign(m_pController->m_oUserKey, m_sSignString) != 0) {
-            oLock.unlock();
-            emitError(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
-            return 1;
-        }
+                   != 2)
+            return VornCallOutcome::refused(oRequest.getErrorMessage());
+        if (m_bSign && oRequest.sign(m_pController->m_oUserKey, m_sSignString) != 0)
+            return VornCallOutcome::refused(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
         if (closing())
-            return 1;
+            return VornCallOutcome::refused(QString());
         if (m_bDeclaration) {
             VornController* pController = m_pController;
             oRequest.setBodyLeftHandler([pController] { pController->declarationBodyLeft(); });
@@ -124,72 +168,60 @@ int VornServices_Base::callServiceImpl()
         runRequest(oRequest);
     }
 
-    if (oRequest.getResultCode() != 2) {
-        // A refusal once the body had left is the service's only in its own
-        // signed words: a gateway or a proxy may refuse in its place after
-        // forwarding the request, and the service may have acted on it.
-        if (!m_bReportLostAnswer
-            && (oRequest.answerLost()
-                || (oRequest.refusedOnceBodyLeft() && !foreignAnswerError(oRequest.refusal()).isEmpty()))) {
-            m_sLostAnswerText = oRequest.getErrorMessage();
-            return kAnswerLost;
-        }
+    const bool bLeft = oRequest.bodyLeft();
+    if (oRequest.getResultCode() == 2)
+        return readAnswer(oRequest.getAnswer(), 200, bLeft);
+    if (closing()) {
         // A declaration stopped by quitting is no failure to offer a retry
-        // for: the close keeps what a later run needs (declareOnce).
-        if (m_bDeclaration && closing())
-            return 1;
-        emitError(oRequest.getErrorMessage());
-        return 1;
+        // for: the close keeps what a later run needs (declareOnce), which
+        // learns from an unknown outcome that the service may hold it.
+        if (m_bDeclaration)
+            return bLeft ? VornCallOutcome::unknown(QString()) : VornCallOutcome::refused(QString());
+        // Another call tells its end to the caller, still whole: the close
+        // waits for its task.
+        return VornCallOutcome::refused(oRequest.getErrorMessage());
     }
-    // Once the body has left, only the service's own answer says what it
-    // did: a gateway, a proxy or a captive portal may answer in its place
-    // after the service acted.
-    if (!m_bReportLostAnswer && oRequest.bodyLeft()) {
-        const QString sForeign = foreignAnswerError(oRequest.getAnswer());
-        if (!sForeign.isEmpty()) {
-            m_sLostAnswerText = sForeign;
-            return kAnswerLost;
-        }
-    }
-    return readAnswer(oRequest.getAnswer());
+    return readAnswer(oRequest.errorBody(), oRequest.httpStatus(), bLeft, oRequest.getErrorMessage());
 }
 
-QString VornServices_Base::foreignAnswerError(const QString& a_sAnswer) const
+VornCallOutcome VornServices_Base::readAnswer(const QString& a_sAnswer, int a_nHttpStatus, bool a_bLeft,
+                                              const QString& a_sTransportText)
 {
+    const bool bHttpError = a_nHttpStatus != 200;
+    // No answer of the service's own: what the transport says (or why the
+    // answer is not the service's), and the service may have acted on a
+    // request that left whole.
+    const auto notTheServices = [&](const QString& a_sWhy) {
+        const QString sText = bHttpError ? a_sTransportText : a_sWhy;
+        return a_bLeft ? VornCallOutcome::unknown(sText) : VornCallOutcome::refused(sText);
+    };
+    // An answer that no signature vouches for is the service's only under
+    // the status of an ordinary answer.
+    if (!m_bCheck && bHttpError)
+        return notTheServices(QString());
     rapidjson::Document oAnswer;
     if (!KSJsonAnswer::parse(a_sAnswer, oAnswer))
-        return KSWebServiceUtilities::ERROR_JSON_FORMAT;
+        return notTheServices(KSWebServiceUtilities::ERROR_JSON_FORMAT);
     if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey))
-        return KSWebServiceUtilities::ERROR_INVALID_SIGNATURE;
-    return QString();
-}
-
-int VornServices_Base::readAnswer(const QString& a_sAnswer)
-{
-    rapidjson::Document oAnswer;
-    if (!KSJsonAnswer::parse(a_sAnswer, oAnswer)) {
-        emitError(KSWebServiceUtilities::ERROR_JSON_FORMAT);
-        return 1;
-    }
-    if (m_bCheck && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey)) {
-        emitError(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
-        return 1;
-    }
-    if (!KSJsonAnswer::hasInt(oAnswer, "status")) {
-        emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
-        return 1;
-    }
+        return notTheServices(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
+    if (!KSJsonAnswer::hasInt(oAnswer, "status"))
+        return notTheServices(KSWebServiceUtilities::ERROR_MISSING_DATA);
+    // The service's own answer, whatever HTTP status carried it.
     const int nStatus = KSJsonAnswer::integer(oAnswer, "status", 0);
-    if (nStatus == 0)
-        return treatResponse(oAnswer);
-    if (statusIsAnswer(nStatus))
-        return 0;
+    if (nStatus == 0) {
+        m_nTreated = treatResponse(oAnswer);
+        return VornCallOutcome::taken();
+    }
     bool bHasError = false;
-    const QString sError = statusError(oAnswer, nStatus, &bHasError);
-    if (!bHasError && specialReturnCode(nStatus) == 0)
-        return 0;
-    emitError(sError);
-    return 1;
+    statusError(oAnswer, nStatus, &bHasError);
+    if (!bHasError && specialReturnCode(nStatus) == 0) {
+        m_bHandled = true;
+        return VornCallOutcome::refused(QString(), nStatus);
+    }
+    return VornCallOutcome::refused(m_bCheck ? statusError(oAnswer, nStatus)
+                                             : signedStatusError(oAnswer, a_sAnswer, nStatus,
+                                                                 m_pController->m_oServerKey),
+                                    nStatus);
 }
 
 } // namespace kestrane

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "webservice/vorncalloutcome.h"
+
 #include <QString>
+
+#include <cryptopp/rsa.h>
 
 #include <rapidjson/document.h>
 
@@ -9,38 +13,47 @@ namespace kestrane {
 class KSWebServiceUtilities;
 class VornController;
 
-// Base of the service calls. callServiceImpl runs the whole protocol of one
-// call; a derived class adds its form parameters, reports errors its own way
-// and uses the answer:
+// Base of the service calls. call() runs the whole protocol of one call and
+// gives its outcome (VornCallOutcome); a derived class adds its form
+// parameters, reports errors its own way and uses the answer:
 //
 //   URL, "session" header -> setPostParams (non-zero: stop, nothing sent)
 //   -> lock g_oMutex -> closing? -> [nonce] -> [sign] -> closing? -> send -> unlock
-//   -> parse (UTF-8) -> [check the answer's signature] -> "status":
-//        0: treatResponse | with "error": that text | else specialReturnCode
+//   -> the answer's body, whatever its HTTP status -> parse (UTF-8)
+//   -> [check its signature] -> "status":
+//        0: treatResponse, Taken | other: Refused in the service's words
+//        (with no "error": specialReturnCode may handle it)
+//   no answer of the service's own (none, not JSON, a signature that fails,
+//   no "status"; or any body under an HTTP error for a call whose answers
+//   are not signed): Unknown once the request left whole, else Refused
 //
-// A call returns 0 on success, 1 after one report through emitError, or the
-// value of setPostParams or treatResponse. A call that asks for it
-// (callServiceImpl with a text for it) returns kAnswerLost, without a report, when its
-// request left whole and no answer of the service's own came back (none, a
-// gateway's 5xx, or an answer that is not the service's, whatever its HTTP
-// status: not JSON, such as a captive portal's or a gateway's page, or one
-// whose signature fails): the service may have acted on it, and the caller
-// finds out from the service what it did. A 4xx whose body is the service's
-// signed answer is a refusal of the request. Once the session is closing a call
-// sends nothing more and returns 1 without a report: nobody is left to read it.
+// call() reports nothing. A call whose caller handles an unknown outcome (a
+// declaration, an update, a profile save, the sign-in's steps, a document's
+// options) runs callTellingRefusal(): a refusal is told through emitError, in
+// the service's words, and an unknown outcome is left to the caller, which
+// tells the user what it means for the step and asks the service when it
+// must know. callServiceImpl() is the same call for the others, its refusal
+// or unknown outcome told alike. Once the session is closing a call sends
+// nothing more and reports nothing: nobody is left to read it; one stopped
+// by the close is told as a refusal, a declaration's as an unknown outcome
+// told to nobody.
 class VornServices_Base
 {
 public:
     VornServices_Base(VornController* a_pController, QString a_sPath);
     virtual ~VornServices_Base();
 
-    static constexpr int kAnswerLost = 2;
-
+    VornCallOutcome call();
+    // call(), its refusal told through emitError (what stopped it before it
+    // was sent is told by setPostParams). A taken answer that treatResponse
+    // could not use comes back as a refusal it has told.
+    VornCallOutcome callTellingRefusal();
+    // Tells an outcome's text through emitError, unless there is none.
+    void report(const VornCallOutcome& a_oOutcome);
+    // call(), its refusal or unknown outcome reported through emitError.
+    // Returns 0 (or treatResponse's value) when taken, the value of
+    // setPostParams when it stopped the call, else 1.
     int callServiceImpl();
-    // The same call, with a_pLostAnswerText: a request whose answer was lost
-    // returns kAnswerLost unreported, the transport's text in
-    // *a_pLostAnswerText; without it, a lost answer is reported.
-    int callServiceImpl(QString* a_pLostAnswerText);
     // What the user reads of a request whose answer was lost: what that
     // means for the step (a_sWhat), then the transport's text when it tells
     // more than that something failed (a limit, a proxy, a secure channel).
@@ -48,13 +61,11 @@ public:
     // That part of the report: the transport's text, or empty when it tells
     // no more than that something failed.
     static QString transportDetail(const QString& a_sTransportText);
-    // The part of the protocol after the transport: the answer's text, from
-    // its parsing to treatResponse or the report of its error.
-    int readAnswer(const QString& a_sAnswer);
-    // Why an answer is not the service's own (not JSON, or, when the call
-    // checks signatures, a signature that fails): the text the user would
-    // read of it; empty when it is the service's.
-    QString foreignAnswerError(const QString& a_sAnswer) const;
+    // The part of the protocol after the transport: the outcome of an answer
+    // of a_nHttpStatus whose body is a_sAnswer, a_bLeft when the request had
+    // left whole, a_sTransportText the transport's text of an HTTP error.
+    VornCallOutcome readAnswer(const QString& a_sAnswer, int a_nHttpStatus = 200, bool a_bLeft = false,
+                               const QString& a_sTransportText = QString());
 
     // Shared with the calls that run the protocol inline.
     // The upper-case hexadecimal form of the text's UTF-8 bytes.
@@ -71,17 +82,29 @@ public:
     // The report of a non-zero status: its "error" text, or the text with the
     // status number. a_bHasError tells which one it was.
     static QString statusError(const rapidjson::Value& a_oAnswer, int a_nStatus, bool* a_bHasError = nullptr);
+    // The same for an answer that no signature vouches for: its "error" text
+    // only when its signature verifies with the service's key (a_oServerKey),
+    // else the program's own words with the status: a party on the path
+    // would otherwise speak in the service's name.
+    static QString signedStatusError(const rapidjson::Document& a_oAnswer, const QString& a_sAnswer, int a_nStatus,
+                                     const CryptoPP::RSAFunction& a_oServerKey);
+    // Those words.
+    static QString unsignedRefusalText(int a_nStatus);
+    // Fetches the service's key when the session has none yet, for a call
+    // whose refusal is shown in its own words only under its signature; a
+    // failure leaves the program's own words.
+    static void needServiceKey(VornController* a_pController);
 
 protected:
     virtual int setPostParams(KSWebServiceUtilities& a_oRequest) = 0;
     virtual void emitError(QString a_sMessage) = 0;
     virtual int treatResponse(rapidjson::Document& a_oAnswer) = 0;
-    // Given a non-zero status without "error": 0 when the class handled it
-    // (the call then returns 0 silently), else the base reports it.
+    // Given a non-zero status of the service's own answer without "error": 0
+    // when the class handled it (a refusal with nothing left to tell, which
+    // callServiceImpl returns as 0), else the status is told.
     virtual int specialReturnCode(int a_nStatus);
-    // Given any non-zero status: true when that status is itself what the
-    // call asked (the call then returns 0 without a report).
-    virtual bool statusIsAnswer(int) { return false; }
+    // True when the last call's refusal was handled by specialReturnCode.
+    bool handled() const { return m_bHandled; }
 
     VornController* m_pController;
     QString m_sServerUrl;
@@ -95,8 +118,11 @@ protected:
     bool m_bDeclaration = false;
 
 private:
-    bool m_bReportLostAnswer = true;
-    QString m_sLostAnswerText;
+    // What stopped a call before it was sent, for callServiceImpl.
+    int m_nStopped = 0;
+    // What treatResponse returned, for callServiceImpl.
+    int m_nTreated = 0;
+    bool m_bHandled = false;
 };
 
 } // namespace kestrane

@@ -15,9 +15,14 @@ VornServices_DeclarationCheck::Result VornServices_DeclarationCheck::callService
     if (a_sContentName.isEmpty() || a_sOwnerKey.isEmpty())
         return Result::Unknown;
     VornServices_DeclarationCheck oCall(a_pController, a_sContentName, a_sOwnerKey);
-    if (oCall.callServiceImpl() != 0)
-        return Result::Unknown;
-    return oCall.m_eResult;
+    const VornCallOutcome oOutcome = oCall.call();
+    if (oOutcome.isTaken())
+        return oCall.m_eResult;
+    // The service's own word that it knows no such document; any other
+    // refusal, or no answer of its own, tells nothing.
+    if (oOutcome.isRefused() && oOutcome.status() == kUnknownDocument)
+        return Result::NotDeclared;
+    return Result::Unknown;
 }
 
 VornServices_DeclarationCheck::VornServices_DeclarationCheck(VornController* a_pController, QString a_sContentName,
@@ -38,7 +43,6 @@ int VornServices_DeclarationCheck::setPostParams(KSWebServiceUtilities& a_oReque
 
 void VornServices_DeclarationCheck::emitError(QString)
 {
-    m_eResult = Result::Unknown;
 }
 
 int VornServices_DeclarationCheck::treatResponse(rapidjson::Document& a_oAnswer)
@@ -62,14 +66,6 @@ int VornServices_DeclarationCheck::treatResponse(rapidjson::Document& a_oAnswer)
     }
     m_eResult = Result::NotDeclared;
     return 0;
-}
-
-bool VornServices_DeclarationCheck::statusIsAnswer(int a_nStatus)
-{
-    if (a_nStatus != kUnknownDocument)
-        return false;
-    m_eResult = Result::NotDeclared;
-    return true;
 }
 
 } // namespace kestrane

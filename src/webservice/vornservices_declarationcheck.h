@@ -39,7 +39,6 @@ protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override;
     void emitError(QString a_sMessage) override;
     int treatResponse(rapidjson::Document& a_oAnswer) override;
-    bool statusIsAnswer(int a_nStatus) override;
 
 private:
     QString m_sContentName;

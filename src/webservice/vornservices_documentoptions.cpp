@@ -83,11 +83,16 @@ bool usersWellFormed(const rapidjson::Value& a_oUsers)
 
 } // namespace
 
-int VornServices_DocumentOptions::callService(VornController* a_pController, bool a_bRetrieveKey,
-                                              QString* a_pLostAnswerText)
+int VornServices_DocumentOptions::callService(VornController* a_pController, bool a_bRetrieveKey)
 {
     VornServices_DocumentOptions oCall(a_pController, QStringLiteral("/printer/documentsecurity"), a_bRetrieveKey);
-    return oCall.callServiceImpl(a_pLostAnswerText);
+    return oCall.callServiceImpl();
+}
+
+VornCallOutcome VornServices_DocumentOptions::read(VornController* a_pController, bool a_bRetrieveKey)
+{
+    VornServices_DocumentOptions oCall(a_pController, QStringLiteral("/printer/documentsecurity"), a_bRetrieveKey);
+    return oCall.callTellingRefusal();
 }
 
 VornServices_DocumentOptions::VornServices_DocumentOptions(VornController* a_pController, QString a_sPath,

@@ -16,10 +16,10 @@ class VornController;
 class VornServices_DocumentOptions : public VornServices_Base
 {
 public:
-    // 0 on success, 1 after the report. With a_pLostAnswerText, a request
-    // whose answer was lost returns kAnswerLost unreported, the transport's
-    // text in a_pLostAnswerText.
-    static int callService(VornController* a_pController, bool a_bRetrieveKey, QString* a_pLostAnswerText = nullptr);
+    // 0 on success, 1 after the report.
+    static int callService(VornController* a_pController, bool a_bRetrieveKey);
+    // The same read, a refusal told, an unknown outcome left to the caller.
+    static VornCallOutcome read(VornController* a_pController, bool a_bRetrieveKey);
 
     VornServices_DocumentOptions(VornController* a_pController, QString a_sPath, bool a_bRetrieveKey);
 

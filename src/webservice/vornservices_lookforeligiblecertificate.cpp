@@ -8,6 +8,7 @@ namespace kestrane {
 
 int VornServices_LookForEligibleCertificate::callService(VornController* a_pController, QStringList& a_lAuthorities)
 {
+    needServiceKey(a_pController);
     VornServices_LookForEligibleCertificate oCall(a_pController, QStringLiteral("/account/vornpass/authorizedCA"),
                                                   a_lAuthorities);
     return oCall.callServiceImpl();

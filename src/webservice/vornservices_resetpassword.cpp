@@ -5,6 +5,7 @@ namespace kestrane {
 int VornServices_ResetPassword::callService(VornController* a_pController, const QString& a_sAccountName,
                                             QString& a_sError)
 {
+    needServiceKey(a_pController);
     VornServices_ResetPassword oCall(
         a_pController, QStringLiteral("/account/vornpass/forgotten-password-request/") + hexText(a_sAccountName),
         a_sError);

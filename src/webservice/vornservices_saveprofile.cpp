@@ -141,14 +141,15 @@ int VornServices_SaveProfile::callService(VornController* a_pController, QString
 {
     VornServices_SaveProfile oCall(a_pController, QStringLiteral("/printer/saveprofile"), std::move(a_sProfileName),
                                    a_bOverwrite);
-    QString sLostAnswerText;
-    const int nResult = oCall.callServiceImpl(&sLostAnswerText);
+    const VornCallOutcome oOutcome = oCall.call();
     VornController::UnsureProfileSave& rUnsure = a_pController->m_oUnsureProfileSave;
-    if (nResult == kAnswerLost) {
+    if (oOutcome.isUnknown()) {
         rUnsure.bUnsure = true;
         rUnsure.sName = oCall.m_sProfileName;
         rUnsure.mSent = oCall.m_mSent;
-        emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), sLostAnswerText));
+        // Nobody is left to read it once the session closes.
+        if (!closing())
+            emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), oOutcome.text()));
         return 1;
     }
     if (oCall.m_bAskWhatIsHeld) {
@@ -171,7 +172,10 @@ int VornServices_SaveProfile::callService(VornController* a_pController, QString
         takeProfileList(a_pController);
         emit a_pController->saveProfileDone();
     }
-    return nResult;
+    if (oOutcome.isTaken() || oCall.handled())
+        return 0;
+    oCall.report(oOutcome);
+    return 1;
 }
 
 VornServices_SaveProfile::VornServices_SaveProfile(VornController* a_pController, QString a_sPath,

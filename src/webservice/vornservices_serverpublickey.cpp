@@ -33,10 +33,13 @@ CryptoPP::RSAFunction loadSpki(const QString& a_sBase64)
 } // namespace
 
 bool VornServices_ServerPublicKey::callService(VornController* a_pController, const QString& a_sServerUrl,
-                                               const QString& a_sErrorMethod)
+                                               const QString& a_sErrorMethod, QString* a_pError)
 {
     const auto fail = [&](const QString& a_sText) {
-        VornServices_Base::reportByName(a_pController, a_sErrorMethod, a_sText);
+        if (a_pError)
+            *a_pError = a_sText;
+        else
+            VornServices_Base::reportByName(a_pController, a_sErrorMethod, a_sText);
         return true;
     };
 

@@ -15,9 +15,10 @@ class VornServices_ServerPublicKey
 public:
     // False when the key was verified and stored in the controller (with the
     // service version when the answer gives one); true on a failure, reported
-    // through the controller method a_sErrorMethod (nothing when it is empty).
+    // through the controller method a_sErrorMethod (nothing when it is empty),
+    // or with a_pError, its text put there unreported.
     static bool callService(VornController* a_pController, const QString& a_sServerUrl,
-                            const QString& a_sErrorMethod);
+                            const QString& a_sErrorMethod, QString* a_pError = nullptr);
 
     enum KeyCheck { KeyAccepted, KeyRefused, KeyUnreadable };
     // Checks the master key's RSASSA-PSS signature over the UTF-8 bytes of the

@@ -43,11 +43,18 @@ QString VornServices_UpdateDocument::contentPasswordError()
 }
 
 int VornServices_UpdateDocument::callService(VornController* a_pController, const QString& a_sErrorMethod,
-                                             const sContent* a_pContent, QString* a_pLostAnswerText)
+                                             const sContent* a_pContent)
 {
     VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
-    oCall.m_bDeclaration = a_pLostAnswerText != nullptr;
-    return oCall.callServiceImpl(a_pLostAnswerText);
+    return oCall.callServiceImpl();
+}
+
+VornCallOutcome VornServices_UpdateDocument::declare(VornController* a_pController, const QString& a_sErrorMethod,
+                                                     const sContent* a_pContent)
+{
+    VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
+    oCall.m_bDeclaration = true;
+    return oCall.callTellingRefusal();
 }
 
 VornServices_UpdateDocument::VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod,

@@ -33,12 +33,13 @@ public:
 
     // 0 on success, 1 after the report. With a_pContent the version declared
     // is the next one; without, the stored document's version and integrity
-    // value are declared unchanged. With a_pLostAnswerText, a declaration
-    // whose answer was lost, or was not the service's own, returns
-    // kAnswerLost unreported, the transport's text in a_pLostAnswerText, and
-    // the controller learns when its body leaves (declareOnce).
-    static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent,
-                           QString* a_pLostAnswerText = nullptr);
+    // value are declared unchanged.
+    static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent);
+    // The same declaration for VornController::declareOnce, which learns when
+    // its body leaves: a refusal is told here, an unknown outcome is the
+    // caller's.
+    static VornCallOutcome declare(VornController* a_pController, const QString& a_sErrorMethod,
+                                   const sContent* a_pContent);
 
     VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod, const sContent* a_pContent);
 

@@ -9,11 +9,11 @@
 
 namespace kestrane {
 
-int VornServices_UpdateTransfert::callService(VornTransferController* a_pController, QString& a_rsLostAnswerText)
+VornCallOutcome VornServices_UpdateTransfert::declare(VornTransferController* a_pController)
 {
     VornServices_UpdateTransfert oCall(a_pController);
     oCall.m_bDeclaration = true;
-    return oCall.callServiceImpl(&a_rsLostAnswerText);
+    return oCall.callTellingRefusal();
 }
 
 VornServices_UpdateTransfert::VornServices_UpdateTransfert(VornTransferController* a_pController)

@@ -21,9 +21,9 @@ struct s_index;
 class VornServices_UpdateTransfert : public VornServices_Base
 {
 public:
-    // 0 on success, 1 after the report, or kAnswerLost unreported with the
-    // transport's text in a_rsLostAnswerText.
-    static int callService(VornTransferController* a_pController, QString& a_rsLostAnswerText);
+    // The declaration for VornController::declareOnce, which learns when its
+    // body leaves: a refusal is told here, an unknown outcome is the caller's.
+    static VornCallOutcome declare(VornTransferController* a_pController);
 
     explicit VornServices_UpdateTransfert(VornTransferController* a_pController);
 

@@ -6,7 +6,6 @@
 #include "webservice/vornservices_base.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 
 namespace kestrane {
 
@@ -16,61 +15,47 @@ const char* const kLoadError = QT_TRANSLATE_NOOP(
     "QObject",
     "Erreur de chargement de la configuration de l'utilisateur.\nVeuilez réessayer ou contacter votre support.");
 
+// The call itself: a signed call of the common protocol.
+class ConfigurationCall : public VornServices_Base
+{
+public:
+    ConfigurationCall(VornController* a_pController, const QString& a_sServerUrl, QString a_sErrorMethod)
+        : VornServices_Base(a_pController, QStringLiteral("/printer/configuration/") + hexText(a_pController->m_sLogin)),
+          m_sErrorMethod(std::move(a_sErrorMethod))
+    {
+        m_sServerUrl = a_sServerUrl;
+        m_sSignString = hexText(a_pController->m_sLogin);
+    }
+
+protected:
+    int setPostParams(KSWebServiceUtilities&) override { return 0; }
+    void emitError(QString a_sMessage) override { reportByName(m_pController, m_sErrorMethod, a_sMessage); }
+    int treatResponse(rapidjson::Document& a_oAnswer) override
+    {
+        if (m_pController->m_oConfiguration.loadServerConfiguration(a_oAnswer))
+            return 0;
+        emitError(QCoreApplication::translate("QObject", kLoadError));
+        return 1;
+    }
+
+private:
+    QString m_sErrorMethod;
+};
+
 } // namespace
 
 bool VornServices_UserConfiguration::callService(VornController* a_pController, const QString& a_sServerUrl,
-                                                 const QString& a_sErrorMethod, QString* a_pLostAnswerText)
+                                                 const QString& a_sErrorMethod)
 {
-    const auto fail = [&](const QString& a_sText) {
-        VornServices_Base::reportByName(a_pController, a_sErrorMethod, a_sText);
-        return true;
-    };
-    const QString sLoginHex = VornServices_Base::hexText(a_pController->m_sLogin);
-    KSWebServiceUtilities oRequest(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION
-                                       + QStringLiteral("/printer/configuration/") + sLoginHex,
-                                   a_pController->m_oConfiguration);
-    oRequest.addHeader(QStringLiteral("session"), a_pController->m_sSession);
-    {
-        QMutexLocker oLock(&KSWebServiceUtilities::g_oMutex);
-        if (VornServices_Base::closing())
-            return true;
-        if (oRequest.nonce(a_sServerUrl + KSWebServiceUtilities::SERVICES_VERSION + QStringLiteral("/nonce"),
-                           a_pController->m_oServerKey)
-            != 2) {
-            oLock.unlock();
-            return fail(oRequest.getErrorMessage());
-        }
-        if (oRequest.sign(a_pController->m_oUserKey, sLoginHex) != 0) {
-            oLock.unlock();
-            return fail(KSWebServiceUtilities::ERROR_MAKING_SIGNATURE);
-        }
-        if (VornServices_Base::closing())
-            return true;
-        VornServices_Base::runRequest(oRequest);
-    }
-    if (oRequest.getResultCode() != 2 && a_pLostAnswerText && oRequest.answerLost()) {
-        // Never null: a null text says the failure was reported.
-        *a_pLostAnswerText = oRequest.getErrorMessage();
-        if (a_pLostAnswerText->isNull())
-            *a_pLostAnswerText = QLatin1String("");
-        return true;
-    }
-    if (oRequest.getResultCode() != 2)
-        return fail(oRequest.getErrorMessage());
-    const QString& sAnswer = oRequest.getAnswer();
-    rapidjson::Document oAnswer;
-    if (!KSJsonAnswer::parse(sAnswer, oAnswer))
-        return fail(KSWebServiceUtilities::ERROR_JSON_FORMAT);
-    if (!KSWebServiceUtilities::checkSignature(oAnswer, sAnswer, a_pController->m_oServerKey))
-        return fail(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
-    if (!KSJsonAnswer::hasInt(oAnswer, "status"))
-        return fail(KSWebServiceUtilities::ERROR_MISSING_DATA);
-    const int nStatus = KSJsonAnswer::integer(oAnswer, "status", 0);
-    if (nStatus != 0)
-        return fail(VornServices_Base::statusError(oAnswer, nStatus));
-    if (!a_pController->m_oConfiguration.loadServerConfiguration(oAnswer))
-        return fail(QCoreApplication::translate("QObject", kLoadError));
-    return false;
+    ConfigurationCall oCall(a_pController, a_sServerUrl, a_sErrorMethod);
+    return oCall.callServiceImpl() != 0;
+}
+
+VornCallOutcome VornServices_UserConfiguration::load(VornController* a_pController, const QString& a_sServerUrl,
+                                                     const QString& a_sErrorMethod)
+{
+    ConfigurationCall oCall(a_pController, a_sServerUrl, a_sErrorMethod);
+    return oCall.callTellingRefusal();
 }
 
 } // namespace kestrane

@@ -80,13 +80,20 @@ int VornServices_UserIdentity::askIdentity(VornController* a_pController, KSWebS
         report(a_pController, a_sErrorMethod, a_sError, a_sText);
         return int(Failed);
     };
-    if (VornServices_Base::runRequest(a_oRequest) != 2)
-        return fail(a_oRequest.getErrorMessage());
-    const QString& sAnswer = a_oRequest.getAnswer();
+    // Only the service's own answer, whatever HTTP status carried it, may
+    // refuse the sign-in: anything else says nothing of the password.
+    const auto unanswered = [&](const QString& a_sText) {
+        a_sError = a_sText;
+        return int(Unanswered);
+    };
+    const bool bAnswered = VornServices_Base::runRequest(a_oRequest) == 2;
+    if (!bAnswered && a_oRequest.errorBody().isEmpty())
+        return unanswered(a_oRequest.getErrorMessage());
+    const QString& sAnswer = bAnswered ? a_oRequest.getAnswer() : a_oRequest.errorBody();
     if (!KSJsonAnswer::parse(sAnswer, a_oAnswer))
-        return fail(KSWebServiceUtilities::ERROR_JSON_FORMAT);
+        return unanswered(bAnswered ? KSWebServiceUtilities::ERROR_JSON_FORMAT : a_oRequest.getErrorMessage());
     if (!KSWebServiceUtilities::checkSignature(a_oAnswer, sAnswer, a_pController->m_oServerKey))
-        return fail(KSWebServiceUtilities::ERROR_INVALID_SIGNATURE);
+        return unanswered(bAnswered ? KSWebServiceUtilities::ERROR_INVALID_SIGNATURE : a_oRequest.getErrorMessage());
 
     const int nStatus = KSJsonAnswer::integer(a_oAnswer, "status", -1);
     bool bComplete = KSJsonAnswer::hasInt(a_oAnswer, "status");

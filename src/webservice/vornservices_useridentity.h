@@ -26,6 +26,10 @@ public:
         AccountNotFinalised = 4,    // 2002
         DeviceTotp = 5,             // 1010
         SecondFactorTotp = 7,       // 1012
+        // No answer of the service's own (none, a gateway's page, not JSON,
+        // a signature that fails): nothing was refused, its text is in the
+        // caller's error text, unreported.
+        Unanswered = 8,
     };
 
     // a_sPassword: the password's UTF-8 bytes up to a NUL. a_bMail asks the
@@ -38,8 +42,8 @@ public:
 
     // Runs an identity request (password or certificate form) and returns the
     // parsed, checked answer's step: Confirmed when "status" is 0 and every
-    // member of a_lRequired is a string; a validation result; or Failed after
-    // one report.
+    // member of a_lRequired is a string; a validation result; Failed after
+    // one report; or Unanswered, its text in a_sError.
     static int askIdentity(VornController* a_pController, KSWebServiceUtilities& a_oRequest,
                            const QString& a_sErrorMethod, QString& a_sError, const char* const* a_lRequired,
                            rapidjson::Document& a_oAnswer);

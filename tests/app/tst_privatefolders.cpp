@@ -1386,10 +1386,13 @@ private slots:
         auto pController = std::make_unique<SignInController>();
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        // The default address answers nothing here: the sign-in ends as a
+        // service out of reach does, keeping the password for a retry.
+        QSignalSpy oLost(pController.get(), &VornController::connectUserAnswerLost);
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(*pController);
         pController->connectUser(kLogin, oPassword.data(), false, true);
-        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() > 0, vorntest::kSignInMs);
+        QTRY_VERIFY_WITH_TIMEOUT(oDone.count() + oErrors.count() + oLost.count() > 0, vorntest::kSignInMs);
         QCOMPARE(requestsSeen(), nRequestsBefore);
         QCOMPARE(Config().valueS(Config::KEY_BASE_URL, Config::API_BASE_URL, Config::Local), Config::API_BASE_URL);
         if (kind == "exchanged") {

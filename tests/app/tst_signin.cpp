@@ -270,13 +270,19 @@ private slots:
         m_oService.control("fail/clear");
     }
 
+    // The service's own refusal is an error, and the password goes; a
+    // service that cannot be reached refused nothing: the sign-in says so
+    // and keeps the password for a retry.
     void failures_data()
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("reachable");
         QTest::addColumn<QString>("error");
         QTest::newRow("wrong password") << "wrong" << true << "Identifiant ou mot de passe incorrect.";
-        QTest::newRow("service unreachable") << kPassword << false << KSWebServiceUtilities::errorMessage(6);
+        QTest::newRow("service unreachable")
+            << kPassword << false
+            << QString::fromUtf8("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas parvenue.\n")
+                   + KSWebServiceUtilities::errorMessage(6).section(QLatin1Char('\n'), 0, 0);
     }
 
     void failures()
@@ -293,15 +299,19 @@ private slots:
         auto pController = newController();
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QSignalSpy oErrors(pController.get(), &VornController::connectUserError);
+        QSignalSpy oLost(pController.get(), &VornController::connectUserAnswerLost);
         QSignalSpy oCancelled(pController.get(), &VornController::authCancelled);
         sPasswordBuffer oPassword(password);
         const auto oWait = vorntest::waitForTasksOnExit(*pController);
         pController->connectUser(sLogin, oPassword.data(), true, true);
-        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count(), 1, kSignInMs);
+        QTRY_COMPARE_WITH_TIMEOUT(oErrors.count() + oLost.count(), 1, kSignInMs);
         VornTasks::waitAll();
         VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_BASE_URL, m_oService.baseUrl());
         QFETCH(QString, error);
-        QCOMPARE(oErrors.at(0).at(0).toString(), error);
+        QCOMPARE((reachable ? oErrors : oLost).at(0).at(0).toString(), error);
+        // Kept for the retry, back in the field, only when nothing refused it.
+        QCOMPARE(QByteArray(vorntest::child<VornLinePassword>(pController->m_pLoginScreen, "password")->getPwd()),
+                 reachable ? QByteArray() : kPassword.toUtf8());
         QCOMPARE(oDone.count(), 0);
         QCOMPARE(oCancelled.count(), 0);
         QVERIFY(oPassword.wiped());

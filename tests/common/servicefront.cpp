@@ -93,6 +93,19 @@ bool ServiceFront::tamperAnswers(const QString& a_sPath, int a_nTimes)
         .toBool();
 }
 
+bool ServiceFront::restatusAnswers(const QString& a_sPath, int a_nStatus, int a_nTimes)
+{
+    return control(QStringLiteral("rule"),
+                   {{"path", a_sPath}, {"mode", "restatus"}, {"times", a_nTimes}, {"status", a_nStatus}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+QString ServiceFront::refusedText()
+{
+    return QString::fromUtf8("Déclaration refusée.");
+}
+
 void ServiceFront::addChunkRefusalRows()
 {
     QTest::addColumn<QString>("answer");
@@ -130,9 +143,17 @@ bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString&
     }
     if (a_sFault == QLatin1String("tamper"))
         bTaken = tamperAnswers(a_sDeclaration);
+    if (a_sFault.startsWith(QLatin1String("under ")))
+        bTaken = restatusAnswers(a_sDeclaration, a_sFault.mid(6).toInt());
+    const bool bRefused = a_sFault.startsWith(QLatin1String("refused"));
     // The check, were it asked, could not answer at once.
-    if (a_sFault.endsWith(QLatin1String("unasked")) || a_sFault == QLatin1String("refused"))
+    if (a_sFault.endsWith(QLatin1String("unasked")) || bRefused)
         a_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+    // The check's own signed answer under that HTTP status.
+    if (a_sFault.contains(QLatin1String(", check under ")))
+        bTaken = bTaken
+                 && restatusAnswers(QStringLiteral("/v1/printer/documentsecurity"),
+                                    a_sFault.section(QLatin1String(", check under "), 1).toInt());
     if (a_sFault.endsWith(QLatin1String("stale check")))
         bTaken = bTaken && !a_sOtherDocumentKey.isEmpty()
                  && a_oService
@@ -143,11 +164,13 @@ bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString&
                         .toBool();
     if (a_sFault == QLatin1String("not taken"))
         a_oService.control("fail", {{"path", a_sDeclaration}, {"hang", 1}, {"times", 1}});
-    if (a_sFault == QLatin1String("refused"))
+    if (bRefused) {
+        const int nStatus = a_sFault.mid(8).toInt();
         a_oService.control("fail", {{"path", a_sDeclaration},
-                                    {"status", 403},
-                                    {"answer", QJsonObject{{"status", 40}, {"error", "Déclaration refusée."}}},
+                                    {"status", nStatus > 0 ? nStatus : 403},
+                                    {"answer", QJsonObject{{"status", 40}, {"error", refusedText()}}},
                                     {"times", 1}});
+    }
     return bTaken;
 }
 

@@ -14,8 +14,9 @@ class LocalService;
 // forwards every request whole and passes the answer back, unless a rule
 // makes it lose the answer once the service has acted ("drop"), hold it
 // unanswered ("hold", until the test releases it or the hold ends), answer
-// in its place ("replace": a gateway's or a captive portal's page) or pass
-// it on changed so that its signature fails ("tamper").
+// in its place ("replace": a gateway's or a captive portal's page), pass
+// it on changed so that its signature fails ("tamper"), or pass it on whole
+// under another HTTP status ("restatus": a rate limiter, a firewall).
 class ServiceFront
 {
 public:
@@ -47,19 +48,26 @@ public:
     bool replaceAnswers(const QString& a_sPath, int a_nTimes, int a_nStatus, const QString& a_sBody,
                         const QString& a_sContentType);
     bool tamperAnswers(const QString& a_sPath, int a_nTimes = 1);
+    // The service's own answer, whole, under HTTP a_nStatus.
+    bool restatusAnswers(const QString& a_sPath, int a_nStatus, int a_nTimes = 1);
     bool clearRules();
     // What becomes of an update's declaration (a_sDeclaration), for the
     // tables of its faults: "lost…" its answer dropped once the service acted
     // ("lost, unasked": and the check fails once), "page" or "tamper" its
     // answer replaced ("page 403": a gateway's page with that HTTP status),
-    // "not taken" the service holds the request without acting, "refused"
-    // the service refuses it in its own signed words with HTTP 403 (and the
-    // check fails once); "…, stale check": the check's answer is the
-    // service's signed answer about another document, whose sender's key is
-    // a_sOtherDocumentKey (a stale answer of another call); any other fault
-    // changes nothing. False when a rule was refused.
+    // "under 409" the service takes it and its signed answer comes back
+    // under that HTTP status, "not taken" the service holds the request
+    // without acting, "refused" the service refuses it in its own signed
+    // words (refusedText()) with HTTP 403 ("refused 429": that status), and
+    // the check fails once; "…, check under 429": the check's answer is the
+    // service's own under that HTTP status; "…, stale check": the check's
+    // answer is the service's signed answer about another document, whose
+    // sender's key is a_sOtherDocumentKey (a stale answer of another call);
+    // any other fault changes nothing. False when a rule was refused.
     bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService,
                                const QString& a_sOtherDocumentKey = QString());
+    // The words of the service's refusal of a declaration ("refused").
+    static QString refusedText();
     // The ways a chunk is refused, for the tables of its refusals (a column
     // "answer"): "signed" by the service, "unsigned" from a gateway, or
     // "tampered", the service's with a signature that no longer verifies

@@ -33,6 +33,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
@@ -423,6 +424,57 @@ private slots:
         QCOMPARE(oParams.value("canprint").toString(), QString("true"));
         QCOMPARE(QJsonDocument::fromJson(oParams.value("printtext").toString().toUtf8()).object().value("Align"),
                  QJsonValue(2));
+    }
+
+    // The service's own signed answer to a save, whatever HTTP status a
+    // gateway put on it (a rate limiter's 429, a firewall's 403): taken, the
+    // dialog says saved and closes, the profile stored once; refused, the
+    // service's words, never the transport's, and nothing stored.
+    void saveAnsweredUnderAnHttpError_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("httpStatus");
+        for (const int nStatus : {400, 403, 409, 429})
+            QTest::addRow("its own answer under %d", nStatus) << "taken" << nStatus;
+        for (const int nStatus : {403, 429})
+            QTest::addRow("refused in its own words under %d", nStatus) << "refused" << nStatus;
+    }
+
+    void saveAnsweredUnderAnHttpError()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, httpStatus);
+        VornPrinterController& c = controller();
+        const QString sName = QStringLiteral("Sous %1 %2").arg(httpStatus).arg(fault);
+        const QString sRefusal = QString::fromUtf8("Nombre de profils maximal atteint pour votre société.");
+        setCurrentOptions(true);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        if (fault == "taken")
+            QVERIFY(oFront.restatusAnswers("/v1/printer/saveprofile", httpStatus));
+        else
+            m_oService.control("fail", {{"path", "/v1/printer/saveprofile"},
+                                        {"status", httpStatus},
+                                        {"answer", QJsonObject{{"status", 2}, {"error", sRefusal}}},
+                                        {"times", 1}});
+
+        VornSaveProfile oDialog(c, nullptr);
+        QSignalSpy oError(&oDialog, &VornSaveProfile::showBandError);
+        QSignalSpy oSuccess(&oDialog, &VornSaveProfile::showBandSuccess);
+        typeAndSave(oDialog, sName, false);
+        QTRY_COMPARE_WITH_TIMEOUT(oError.count() + oSuccess.count(), 1, 15000);
+        QCOMPARE(oFront.forwarded("/v1/printer/saveprofile"), 1);
+        if (fault == "taken") {
+            QCOMPARE(oSuccess.count(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
+            QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+            QVERIFY(storedProfiles().contains(sName));
+            return;
+        }
+        QCOMPARE(oError.at(0).at(0).toString(), sRefusal);
+        QVERIFY(!storedProfiles().contains(sName));
+        QTest::mouseClick(oDialog.findChild<QPushButton*>("noBtn"), Qt::LeftButton);
     }
 
     void profileAnswers_data()

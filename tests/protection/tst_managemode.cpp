@@ -602,9 +602,11 @@ private slots:
     // first; other changes are a new update; so too when the check's answer
     // speaks of another document (a stale answer of another call). Not held:
     // the network's text, and the next update declares. A gateway's 4xx page
-    // once the body had left is no word of the service's: it is asked. A 4xx
-    // in the service's own signed words is its refusal, told as such. Each
-    // ends with the service holding the changes once.
+    // once the body had left is no word of the service's: it is asked. The
+    // service's own signed answer is read by its own status whatever HTTP
+    // status carries it: taken, the update went through; refused, told in
+    // the service's words. Each ends with the service holding the changes
+    // once.
     void updateWhoseAnswerIsNotTheServices_data()
     {
         QTest::addColumn<QString>("fault");
@@ -628,7 +630,12 @@ private slots:
                 << QStringLiteral("page %1").arg(nStatus) << "success" << "" << 1 << 1;
         QTest::newRow("a stale check answer, the same changes again")
             << "lost, stale check" << "unknown" << "again" << 1 << 2;
-        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << "again" << 1 << 0;
+        for (const int nStatus : {400, 403, 404, 409, 429})
+            QTest::addRow("its own answer under %d", nStatus)
+                << QStringLiteral("under %1").arg(nStatus) << "success" << "" << 1 << 0;
+        for (const int nStatus : {403, 409, 429})
+            QTest::addRow("refused in its own words under %d once its body left", nStatus)
+                << QStringLiteral("refused %1").arg(nStatus) << "refused" << "again" << 1 << 0;
     }
 
     void updateWhoseAnswerIsNotTheServices()
@@ -667,7 +674,7 @@ private slots:
                                                                           "d'abord s'il les a reçues, sans les "
                                                                           "envoyer une seconde fois.")},
                                             {"network", KSWebServiceUtilities::errorMessage(7)},
-                                            {"refused", KSWebServiceUtilities::errorMessage(4)}};
+                                            {"refused", vorntest::ServiceFront::refusedText()}};
         QCOMPARE(bandText(pScreen), mBands.value(firstBand));
         waitForTasks();
 

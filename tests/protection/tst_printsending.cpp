@@ -683,9 +683,11 @@ private slots:
     // it holds the declaration, and declares again only once the service has
     // said it does not. An answer of the check that speaks of another
     // document (a stale answer of another call) says nothing: the outcome
-    // stays unknown. A 4xx in the service's own signed words once the body
-    // had left is its refusal: no question, its text, and a retry declares.
-    // Exactly one declaration in the end.
+    // stays unknown. The service's own signed answer is read by its own
+    // status whatever HTTP status carries it (a rate limiter's 429, a
+    // firewall's 403): taken, the job is sent, nothing asked; refused, no
+    // question, the service's words (never the transport's), and a retry
+    // declares. Exactly one declaration in the end.
     void declarationAnswerLost_data()
     {
         QTest::addColumn<QString>("fault");
@@ -709,7 +711,14 @@ private slots:
             QTest::addRow("a gateway's %d page, service holds it", nStatus)
                 << QStringLiteral("page %1").arg(nStatus) << "" << 1 << false << 1;
         QTest::newRow("a stale check answer, service holds it") << "lost, stale check" << "unknown" << 1 << false << 2;
-        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << 2 << false << 0;
+        QTest::newRow("the check's own answer under 429, service holds it")
+            << "lost, check under 429" << "" << 1 << false << 1;
+        for (const int nStatus : {400, 403, 404, 409, 429})
+            QTest::addRow("its own answer under %d", nStatus)
+                << QStringLiteral("under %1").arg(nStatus) << "" << 1 << false << 0;
+        for (const int nStatus : {403, 409, 429})
+            QTest::addRow("refused in its own words under %d once its body left", nStatus)
+                << QStringLiteral("refused %1").arg(nStatus) << "refused" << 2 << false << 0;
     }
 
     void declarationAnswerLost()
@@ -744,7 +753,7 @@ private slots:
             if (firstText == "unknown")
                 QCOMPARE(sRead, VornPrinterController::mayHaveReceivedText());
             else if (firstText == "refused")
-                QCOMPARE(sRead, KSWebServiceUtilities::errorMessage(4));
+                QCOMPARE(sRead, vorntest::ServiceFront::refusedText());
             else
                 QCOMPARE(sRead, KSWebServiceUtilities::errorMessage(7));
             QCOMPARE(oDone.count(), 0);

@@ -193,29 +193,43 @@ private slots:
     }
 
     // The answer of the authentication or of the configuration call lost on
-    // its way back, once the service had acted: the banner says that the
-    // answer did not come back (not an unknown error), the password that was
-    // used, typed or stored, stays in its field, and the button, now
-    // "RÉESSAYER", signs in with it. The stored password stays stored.
+    // its way back, once the service had acted, or a gateway's page (a 502)
+    // in place of the service's key or of the identity step: the banner says
+    // that the answer did not come back (not an unknown error), the password
+    // that was used, typed or stored, stays in its field, and the button, now
+    // "RÉESSAYER", signs in with it. The stored password stays stored: only
+    // the service's own refusal clears the field (wrongPasswordInTheBanner).
     void lostAnswerKeepsThePassword_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("stored");
+        // "drop": the answer lost; "page": a gateway's 502 page in its place.
+        QTest::addColumn<QString>("fault");
         const QString sAuthenticate = "/v1/account/vornpass/authenticate/";
         const QString sConfiguration = "/v1/printer/configuration/";
-        QTest::newRow("authentication, typed") << sAuthenticate << false;
-        QTest::newRow("configuration, typed") << sConfiguration << false;
-        QTest::newRow("authentication, stored") << sAuthenticate << true;
-        QTest::newRow("configuration, stored") << sConfiguration << true;
+        const QString sServiceKey = "/v1/publickey";
+        const QString sIdentity = "/v1/account/vornpass/identity/";
+        QTest::newRow("authentication, typed") << sAuthenticate << false << "drop";
+        QTest::newRow("configuration, typed") << sConfiguration << false << "drop";
+        QTest::newRow("authentication, stored") << sAuthenticate << true << "drop";
+        QTest::newRow("configuration, stored") << sConfiguration << true << "drop";
+        QTest::newRow("a gateway's page for the service's key, stored") << sServiceKey << true << "page";
+        QTest::newRow("a gateway's page for the identity, stored") << sIdentity << true << "page";
+        QTest::newRow("a gateway's page for the identity, typed") << sIdentity << false << "page";
     }
 
     void lostAnswerKeepsThePassword()
     {
         QFETCH(QString, path);
         QFETCH(bool, stored);
+        QFETCH(QString, fault);
         vorntest::ServiceFront oFront;
         QVERIFY(oFront.standBefore(*m_pService));
-        QVERIFY(oFront.dropAnswers(path));
+        if (fault == "drop")
+            QVERIFY(oFront.dropAnswers(path));
+        else
+            QVERIFY(oFront.replaceAnswers(path, 1, 502, "<html><body><h1>502 Bad Gateway</h1></body></html>",
+                                          "text/html"));
         auto* pPassword = child<VornLinePassword>(m_pLogin, "password");
         auto* pConnect = child<QPushButton>(m_pLogin, "connectButton");
         if (stored) {
@@ -230,17 +244,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(banner()->isVisible() && pConnect->isEnabled(), vorntest::kSignInMs);
         waitForTheSignIn();
         QCOMPARE(m_pDone->count(), 0);
-        // The service took the request and answered it; the answer was lost.
-        int nDropped = 0;
+        // The service answered the request; its answer was lost, or a
+        // gateway's page came in its place.
+        int nFaults = 0;
         for (const QJsonValue& oEntry : oFront.log()) {
             const QJsonObject oRequest = oEntry.toObject();
-            if (oRequest.value("rule").toString() == "drop") {
-                ++nDropped;
+            if (oRequest.value("rule").toString() == (fault == "drop" ? "drop" : "replace")) {
+                ++nFaults;
                 QVERIFY(oRequest.value("path").toString().startsWith(path));
-                QCOMPARE(oRequest.value("status").toInt(-1), 0);
+                QCOMPARE(oRequest.value("service_status").toInt(), 200);
+                if (fault == "drop")
+                    QCOMPARE(oRequest.value("status").toInt(-1), 0);
             }
         }
-        QCOMPARE(nDropped, 1);
+        QCOMPARE(nFaults, 1);
         QCOMPARE(QByteArray(pPassword->getPwd()), DEMO_PASSWORD.toUtf8());
         QCOMPARE(pPassword->text(), QString(DEMO_PASSWORD.size(), '0'));
         QCOMPARE(bannerText(), QString("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas "

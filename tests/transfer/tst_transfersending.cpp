@@ -652,8 +652,9 @@ private slots:
     // answer of another call); not held, the network's text and the retry
     // declares. A gateway's 4xx page once the body had left is no word of the
     // service's: it is asked, and the record of the transfer stays until it
-    // has said. A 4xx in the service's own signed words is its refusal, told
-    // as such. One transfer declared in the end.
+    // has said. The service's own signed answer is read by its own status
+    // whatever HTTP status carries it: taken, the transfer is done; refused,
+    // told in the service's words. One transfer declared in the end.
     void declarationAnswerNotTheServices_data()
     {
         QTest::addColumn<QString>("fault");
@@ -673,7 +674,11 @@ private slots:
         QTest::newRow("a gateway's 403 page, cannot be asked at once, held")
             << "page 403, unasked" << "unknown" << 1 << 2;
         QTest::newRow("a stale check answer, held") << "lost, stale check" << "unknown" << 1 << 2;
-        QTest::newRow("refused in its own words once its body left") << "refused" << "refused" << 2 << 0;
+        for (const int nStatus : {400, 403, 404, 409, 429})
+            QTest::addRow("its own answer under %d", nStatus) << QStringLiteral("under %1").arg(nStatus) << "" << 1 << 0;
+        for (const int nStatus : {403, 409, 429})
+            QTest::addRow("refused in its own words under %d once its body left", nStatus)
+                << QStringLiteral("refused %1").arg(nStatus) << "refused" << 2 << 0;
     }
 
     void declarationAnswerNotTheServices()
@@ -707,8 +712,10 @@ private slots:
                 QVERIFY2(lErrors.first().startsWith(QString::fromUtf8("Le serveur VornFiles a peut-être reçu votre "
                                                                       "transfert")),
                          qPrintable(lErrors.first()));
+            else if (firstText == "refused")
+                QCOMPARE(lErrors.first(), vorntest::ServiceFront::refusedText());
             else
-                QCOMPARE(lErrors.first(), KSWebServiceUtilities::errorMessage(firstText == "refused" ? 4 : 7));
+                QCOMPARE(lErrors.first(), KSWebServiceUtilities::errorMessage(7));
             // While the service may hold it, what names the transfer stays.
             QVERIFY(!pController->m_sFilesIdentity.isEmpty());
             QCOMPARE(QFile::exists(VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity

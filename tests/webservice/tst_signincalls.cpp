@@ -6,6 +6,7 @@
 #include "webservice/kswebserviceutilities.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_authenticateuser.h"
+#include "webservice/vornservices_base.h"
 #include "webservice/vornservices_checkappupdate.h"
 #include "webservice/vornservices_checkcontentpassword.h"
 #include "webservice/vornservices_isfromsamecompany.h"
@@ -19,6 +20,7 @@
 #include "webservice/vornservices_verifytotp.h"
 
 #include "common/localservice.h"
+#include "common/servicefront.h"
 #include "common/testsupport.h"
 
 #include <QJsonArray>
@@ -411,6 +413,70 @@ private slots:
         QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), sCode, true, bInvalid, sError), 1);
         QVERIFY(!bInvalid);
         QCOMPARE(sError, QString::fromUtf8("La connexion par certificat n'est pas disponible."));
+    }
+
+    // The device code check, the password reset and the certificate
+    // look-up take answers that nothing obliges to be signed: a refusal's
+    // own text is shown only when its signature verifies with the service's
+    // key (fetched first by a call made before any sign-in). A party on the
+    // path that answers in the service's name (call this number, type your
+    // password) gets the program's own words with the status it gave.
+    void refusalTextOnlyUnderTheServicesSignature_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("signedByTheService");
+        for (const char* sCall : {"device code", "password reset", "certificate look-up"}) {
+            QTest::addRow("%s, a gateway's unsigned answer", sCall) << sCall << false;
+            QTest::addRow("%s, the service's signed refusal", sCall) << sCall << true;
+        }
+    }
+
+    void refusalTextOnlyUnderTheServicesSignature()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, signedByTheService);
+        const QString sLogin = newAccount({{"device_totp", true}});
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        // The code is checked in the sign-in, once the service's key is
+        // known; the other two may come before it.
+        std::unique_ptr<TestController> pController = std::make_unique<TestController>();
+        pController->m_sLogin = sLogin;
+        if (call == "device code") {
+            pController = controllerFor(sLogin);
+            QVERIFY(pController);
+        }
+        const QMap<QString, QString> mPaths{{"device code", "/v1/account/vornpass/verify-totp"},
+                                            {"password reset", "/v1/account/vornpass/forgotten-password-request/"},
+                                            {"certificate look-up", "/v1/account/vornpass/authorizedCA"}};
+        const QString sServiceText = QString::fromUtf8("Trop de tentatives : réessayez dans une heure.");
+        if (signedByTheService)
+            m_oService.control("fail", {{"path", mPaths.value(call)},
+                                        {"status", 200},
+                                        {"answer", QJsonObject{{"status", 9}, {"error", sServiceText}}},
+                                        {"times", 1}});
+        else
+            QVERIFY(oFront.replaceAnswers(
+                mPaths.value(call), 1, 200,
+                QString::fromUtf8("{\"status\":9,\"error\":\"Votre compte est suspendu : appelez le 01 23 45 67 89 "
+                                  "et saisissez votre mot de passe.\"}"),
+                QStringLiteral("application/json")));
+
+        QString sError;
+        if (call == "device code") {
+            bool bInvalid = true;
+            QCOMPARE(VornServices_VerifyTOTP::callService(pController.get(), "000000", false, bInvalid, sError), 1);
+            QVERIFY(!bInvalid);
+        } else if (call == "password reset") {
+            QCOMPARE(VornServices_ResetPassword::callService(pController.get(), sLogin, sError), 1);
+        } else {
+            QSignalSpy oErrors(pController.get(), &VornController::getEligibleCertificateError);
+            QStringList lAuthorities;
+            QCOMPARE(VornServices_LookForEligibleCertificate::callService(pController.get(), lAuthorities), 1);
+            QCOMPARE(oErrors.count(), 1);
+            sError = oErrors.at(0).at(0).toString();
+        }
+        QCOMPARE(sError, signedByTheService ? sServiceText : VornServices_Base::unsignedRefusalText(9));
     }
 
     void secondFactor()

@@ -661,7 +661,7 @@ void TestProxies::signedRequestLeavesOnce()
     QCOMPARE(m_oServer.requestCount(), 1);
     QCOMPARE(nCode == 2, answered);
     // Unanswered after it left whole: its outcome is unknown.
-    QCOMPARE(oRequest.answerLost(), !answered);
+    QCOMPARE(oRequest.bodyLeft() && nCode != 2, !answered);
     if (proxyAsks)
         QVERIFY(lastWentThroughTinyproxy());
 }
