@@ -20,6 +20,16 @@ public:
     // whose answer was lost returns kAnswerLost unreported, the transport's
     // text in a_pLostAnswerText.
     static int callService(VornController* a_pController, bool a_bRetrieveKey, QString* a_pLostAnswerText = nullptr);
+    // The same call with the keys, which only reads: the answer, checked as
+    // callService checks it, is copied into a_oAnswer and nothing of it is
+    // kept. 0, kAnswerLost (the transport's text in a_rsLostAnswerText), or
+    // 1 with the text of the failure in a_rsError, reported to nobody (empty
+    // once the session closes).
+    static int read(VornController* a_pController, rapidjson::Document& a_oAnswer, QString& a_rsError,
+                    QString& a_rsLostAnswerText);
+    // Keeps what an answer that read() gave holds, as callService does with
+    // its own (documentOptionsRetrieved() follows); 0, or 1 after the report.
+    static int keep(VornController* a_pController, const rapidjson::Value& a_oAnswer);
 
     VornServices_DocumentOptions(VornController* a_pController, QString a_sPath, bool a_bRetrieveKey);
 
@@ -29,12 +39,17 @@ protected:
     int treatResponse(rapidjson::Document& a_oAnswer) override;
 
 private:
+    // Writes a checked answer into the controller; 0, or 1 after the report.
+    int keepAnswer(const rapidjson::Value& a_oAnswer);
     // The consultation period: two texts or two integers, seconds since 1970 UTC.
     void readPeriod(const rapidjson::Value& a_oAnswer);
     // The stored keys, integrity value and content password; 0 or 1 after the report.
     int readKeys(const rapidjson::Value& a_oAnswer);
 
     bool m_bRetrieveKey;
+    // Set by read(): where the answer goes, and the failure's text.
+    rapidjson::Document* m_pAnswer = nullptr;
+    QString m_sError;
 };
 
 } // namespace kestrane

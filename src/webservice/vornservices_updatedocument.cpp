@@ -43,10 +43,12 @@ QString VornServices_UpdateDocument::contentPasswordError()
 }
 
 int VornServices_UpdateDocument::callService(VornController* a_pController, const QString& a_sErrorMethod,
-                                             const sContent* a_pContent, QString* a_pLostAnswerText)
+                                             const sContent* a_pContent, QString* a_pLostAnswerText,
+                                             QMap<QString, QString>* a_pSent)
 {
     VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
     oCall.m_bDeclaration = a_pLostAnswerText != nullptr;
+    oCall.m_pSent = a_pSent;
     return oCall.callServiceImpl(a_pLostAnswerText);
 }
 
@@ -143,6 +145,8 @@ int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest
     if (!sPeriod.isEmpty())
         a_oRequest.addPostParam(QStringLiteral("period"), sPeriod);
     a_oRequest.addPostParam(QStringLiteral("hmac"), m_pContent ? m_pContent->sHmac : oController.m_sHmac);
+    if (m_pSent)
+        *m_pSent = a_oRequest.postParams();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QStringList>
 
 #include <map>
@@ -36,9 +37,10 @@ public:
     // value are declared unchanged. With a_pLostAnswerText, a declaration
     // whose answer was lost, or was not the service's own, returns
     // kAnswerLost unreported, the transport's text in a_pLostAnswerText, and
-    // the controller learns when its body leaves (declareOnce).
+    // the controller learns when its body leaves (declareOnce). With
+    // a_pSent, the parameters the declaration carried, once made.
     static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent,
-                           QString* a_pLostAnswerText = nullptr);
+                           QString* a_pLostAnswerText = nullptr, QMap<QString, QString>* a_pSent = nullptr);
 
     VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod, const sContent* a_pContent);
 
@@ -66,6 +68,7 @@ protected:
 private:
     QString m_sErrorMethod;
     const sContent* m_pContent;
+    QMap<QString, QString>* m_pSent = nullptr;
 };
 
 } // namespace kestrane

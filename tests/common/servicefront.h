@@ -57,9 +57,12 @@ public:
     // check fails once); "…, stale check": the check's answer is the
     // service's signed answer about another document, whose sender's key is
     // a_sOtherDocumentKey (a stale answer of another call); any other fault
-    // changes nothing. False when a rule was refused.
+    // changes nothing. The rules for the check leave alone the
+    // a_nReadsFirst reads of the document's options that come before the
+    // declaration (a MANAGE update reads them again first). False when a
+    // rule was refused.
     bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService,
-                               const QString& a_sOtherDocumentKey = QString());
+                               const QString& a_sOtherDocumentKey = QString(), int a_nReadsFirst = 0);
     // The ways a chunk is refused, for the tables of its refusals (a column
     // "answer"): "signed" by the service, "unsigned" from a gateway, or
     // "tampered", the service's with a signature that no longer verifies
