@@ -1983,6 +1983,22 @@ Please try again or contact your support.</translation>
             <source>Gérer « %1 »</source>
             <translation>Manage “%1”</translation>
         </message>
+        <message>
+            <source>Le document a été modifié depuis que cette fenêtre l'a lu, dans une autre fenêtre ou sur un autre ordinateur :</source>
+            <translation>The document was changed since this window read it, in another window or on another computer:</translation>
+        </message>
+        <message>
+            <source>Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et sa réponse n'est pas parvenue. Vous pouvez réessayer.</source>
+            <translation>Nothing was sent: the document is read again from the VornFiles server before each update, and its answer did not arrive. You can try again.</translation>
+        </message>
+        <message>
+            <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
+            <translation>Nothing was sent: the document could not be read again from the VornFiles server before the update. %1</translation>
+        </message>
+        <message>
+            <source>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</source>
+            <translation>Your changes were not sent. The window now shows the document as the VornFiles server holds it: make them again if you wish, then update.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -4531,6 +4547,86 @@ SETTINGS</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>The server refused the request (status %1).
 Please try again or contact your support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDocumentState</name>
+        <message>
+            <source>Destinataires ajoutés : %1</source>
+            <translation>Recipients added: %1</translation>
+        </message>
+        <message>
+            <source>Destinataires dont les droits ont changé : %1</source>
+            <translation>Recipients whose rights changed: %1</translation>
+        </message>
+        <message>
+            <source>Destinataires retirés : %1</source>
+            <translation>Recipients removed: %1</translation>
+        </message>
+        <message>
+            <source>L'impression est maintenant autorisée.</source>
+            <translation>Printing is now allowed.</translation>
+        </message>
+        <message>
+            <source>L'impression est maintenant interdite.</source>
+            <translation>Printing is now forbidden.</translation>
+        </message>
+        <message>
+            <source>La description a changé.</source>
+            <translation>The description changed.</translation>
+        </message>
+        <message>
+            <source>La lecture du document est de nouveau permise.</source>
+            <translation>Reading the document is allowed again.</translation>
+        </message>
+        <message>
+            <source>La lecture du document est maintenant interdite.</source>
+            <translation>Reading the document is now forbidden.</translation>
+        </message>
+        <message>
+            <source>La protection des destinataires sans compte a changé.</source>
+            <translation>The protection of recipients without an account changed.</translation>
+        </message>
+        <message>
+            <source>Le suivi des consultations est maintenant activé.</source>
+            <translation>Tracking of consultations is now on.</translation>
+        </message>
+        <message>
+            <source>Le suivi des consultations est maintenant désactivé.</source>
+            <translation>Tracking of consultations is now off.</translation>
+        </message>
+        <message>
+            <source>Le téléchargement est maintenant autorisé.</source>
+            <translation>Downloading is now allowed.</translation>
+        </message>
+        <message>
+            <source>Le téléchargement est maintenant interdit.</source>
+            <translation>Downloading is now forbidden.</translation>
+        </message>
+        <message>
+            <source>Mots-clés : %1</source>
+            <translation>Keywords: %1</translation>
+        </message>
+        <message>
+            <source>Mots-clés : aucun</source>
+            <translation>Keywords: none</translation>
+        </message>
+        <message>
+            <source>Période de consultation : du %1 au %2</source>
+            <translation>Consultation period: from %1 to %2</translation>
+        </message>
+        <message>
+            <source>Titre : %1</source>
+            <translation>Title: %1</translation>
+        </message>
+        <message>
+            <source>Une nouvelle version du document a été envoyée.</source>
+            <translation>A new version of the document was sent.</translation>
+        </message>
+        <message>
+            <source>dd/MM/yyyy HH'h'mm</source>
+            <comment>date and time format of a consultation period</comment>
+            <translation>dd/MM/yyyy HH:mm</translation>
         </message>
     </context>
 </TS>

@@ -1983,6 +1983,22 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Gérer « %1 »</source>
             <translation>Gestionar «%1»</translation>
         </message>
+        <message>
+            <source>Le document a été modifié depuis que cette fenêtre l'a lu, dans une autre fenêtre ou sur un autre ordinateur :</source>
+            <translation>El documento se ha modificado desde que esta ventana lo leyó, en otra ventana o en otro ordenador:</translation>
+        </message>
+        <message>
+            <source>Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et sa réponse n'est pas parvenue. Vous pouvez réessayer.</source>
+            <translation>No se ha enviado nada: el documento se vuelve a leer en el servidor VornFiles antes de cada actualización y su respuesta no llegó. Puede volver a intentarlo.</translation>
+        </message>
+        <message>
+            <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
+            <translation>No se ha enviado nada: no se pudo volver a leer el documento en el servidor VornFiles antes de la actualización. %1</translation>
+        </message>
+        <message>
+            <source>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</source>
+            <translation>Sus modificaciones no se han enviado. La ventana muestra ahora el documento tal como lo tiene el servidor VornFiles: vuelva a hacerlas si lo desea y, después, actualice.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -4531,6 +4547,86 @@ PREDETERMINADA</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>El servidor ha rechazado la solicitud (estado %1).
 Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDocumentState</name>
+        <message>
+            <source>Destinataires ajoutés : %1</source>
+            <translation>Destinatarios añadidos: %1</translation>
+        </message>
+        <message>
+            <source>Destinataires dont les droits ont changé : %1</source>
+            <translation>Destinatarios cuyos derechos han cambiado: %1</translation>
+        </message>
+        <message>
+            <source>Destinataires retirés : %1</source>
+            <translation>Destinatarios retirados: %1</translation>
+        </message>
+        <message>
+            <source>L'impression est maintenant autorisée.</source>
+            <translation>La impresión está ahora permitida.</translation>
+        </message>
+        <message>
+            <source>L'impression est maintenant interdite.</source>
+            <translation>La impresión está ahora prohibida.</translation>
+        </message>
+        <message>
+            <source>La description a changé.</source>
+            <translation>La descripción ha cambiado.</translation>
+        </message>
+        <message>
+            <source>La lecture du document est de nouveau permise.</source>
+            <translation>La lectura del documento vuelve a estar permitida.</translation>
+        </message>
+        <message>
+            <source>La lecture du document est maintenant interdite.</source>
+            <translation>La lectura del documento está ahora prohibida.</translation>
+        </message>
+        <message>
+            <source>La protection des destinataires sans compte a changé.</source>
+            <translation>La protección de los destinatarios sin cuenta ha cambiado.</translation>
+        </message>
+        <message>
+            <source>Le suivi des consultations est maintenant activé.</source>
+            <translation>El seguimiento de las consultas está ahora activado.</translation>
+        </message>
+        <message>
+            <source>Le suivi des consultations est maintenant désactivé.</source>
+            <translation>El seguimiento de las consultas está ahora desactivado.</translation>
+        </message>
+        <message>
+            <source>Le téléchargement est maintenant autorisé.</source>
+            <translation>La descarga está ahora permitida.</translation>
+        </message>
+        <message>
+            <source>Le téléchargement est maintenant interdit.</source>
+            <translation>La descarga está ahora prohibida.</translation>
+        </message>
+        <message>
+            <source>Mots-clés : %1</source>
+            <translation>Palabras clave: %1</translation>
+        </message>
+        <message>
+            <source>Mots-clés : aucun</source>
+            <translation>Palabras clave: ninguna</translation>
+        </message>
+        <message>
+            <source>Période de consultation : du %1 au %2</source>
+            <translation>Período de consulta: del %1 al %2</translation>
+        </message>
+        <message>
+            <source>Titre : %1</source>
+            <translation>Título: %1</translation>
+        </message>
+        <message>
+            <source>Une nouvelle version du document a été envoyée.</source>
+            <translation>Se ha enviado una nueva versión del documento.</translation>
+        </message>
+        <message>
+            <source>dd/MM/yyyy HH'h'mm</source>
+            <comment>date and time format of a consultation period</comment>
+            <translation>dd/MM/yyyy HH:mm</translation>
         </message>
     </context>
 </TS>

@@ -1976,6 +1976,22 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Gérer « %1 »</source>
             <translation type="unfinished"></translation>
         </message>
+        <message>
+            <source>Le document a été modifié depuis que cette fenêtre l'a lu, dans une autre fenêtre ou sur un autre ordinateur :</source>
+            <translation>Le document a été modifié depuis que cette fenêtre l'a lu, dans une autre fenêtre ou sur un autre ordinateur :</translation>
+        </message>
+        <message>
+            <source>Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et sa réponse n'est pas parvenue. Vous pouvez réessayer.</source>
+            <translation>Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et sa réponse n'est pas parvenue. Vous pouvez réessayer.</translation>
+        </message>
+        <message>
+            <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
+            <translation>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</translation>
+        </message>
+        <message>
+            <source>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</source>
+            <translation>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -4515,6 +4531,86 @@ PAR DÉFAUT</translation>
 Veuillez réessayer ou contacter votre support.</source>
             <translation>Le serveur a refusé la demande (statut %1).
 Veuillez réessayer ou contacter votre support.</translation>
+        </message>
+    </context>
+    <context>
+        <name>kestrane::VornDocumentState</name>
+        <message>
+            <source>Destinataires ajoutés : %1</source>
+            <translation>Destinataires ajoutés : %1</translation>
+        </message>
+        <message>
+            <source>Destinataires dont les droits ont changé : %1</source>
+            <translation>Destinataires dont les droits ont changé : %1</translation>
+        </message>
+        <message>
+            <source>Destinataires retirés : %1</source>
+            <translation>Destinataires retirés : %1</translation>
+        </message>
+        <message>
+            <source>L'impression est maintenant autorisée.</source>
+            <translation>L'impression est maintenant autorisée.</translation>
+        </message>
+        <message>
+            <source>L'impression est maintenant interdite.</source>
+            <translation>L'impression est maintenant interdite.</translation>
+        </message>
+        <message>
+            <source>La description a changé.</source>
+            <translation>La description a changé.</translation>
+        </message>
+        <message>
+            <source>La lecture du document est de nouveau permise.</source>
+            <translation>La lecture du document est de nouveau permise.</translation>
+        </message>
+        <message>
+            <source>La lecture du document est maintenant interdite.</source>
+            <translation>La lecture du document est maintenant interdite.</translation>
+        </message>
+        <message>
+            <source>La protection des destinataires sans compte a changé.</source>
+            <translation>La protection des destinataires sans compte a changé.</translation>
+        </message>
+        <message>
+            <source>Le suivi des consultations est maintenant activé.</source>
+            <translation>Le suivi des consultations est maintenant activé.</translation>
+        </message>
+        <message>
+            <source>Le suivi des consultations est maintenant désactivé.</source>
+            <translation>Le suivi des consultations est maintenant désactivé.</translation>
+        </message>
+        <message>
+            <source>Le téléchargement est maintenant autorisé.</source>
+            <translation>Le téléchargement est maintenant autorisé.</translation>
+        </message>
+        <message>
+            <source>Le téléchargement est maintenant interdit.</source>
+            <translation>Le téléchargement est maintenant interdit.</translation>
+        </message>
+        <message>
+            <source>Mots-clés : %1</source>
+            <translation>Mots-clés : %1</translation>
+        </message>
+        <message>
+            <source>Mots-clés : aucun</source>
+            <translation>Mots-clés : aucun</translation>
+        </message>
+        <message>
+            <source>Période de consultation : du %1 au %2</source>
+            <translation>Période de consultation : du %1 au %2</translation>
+        </message>
+        <message>
+            <source>Titre : %1</source>
+            <translation>Titre : %1</translation>
+        </message>
+        <message>
+            <source>Une nouvelle version du document a été envoyée.</source>
+            <translation>Une nouvelle version du document a été envoyée.</translation>
+        </message>
+        <message>
+            <source>dd/MM/yyyy HH'h'mm</source>
+            <comment>date and time format of a consultation period</comment>
+            <translation>dd/MM/yyyy HH'h'mm</translation>
         </message>
     </context>
 </TS>

@@ -118,6 +118,26 @@ class Documents(unittest.TestCase):
         self.assertRegex(contents[1]["creation"],
                          r"\A\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\Z")
 
+    def test_declaration_made_elsewhere(self):
+        login = "elsewhere@vornfiles.test"
+        c = self.client(login)
+        name = self.declared(c, login)
+        _server.control("declarations/add", contentname=name,
+                        params={"printable": "true", "title": "Autre"})
+        declarations = _server.control(
+            "declarations", contentname=name)["document"]["declarations"]
+        self.assertEqual(len(declarations), 2)
+        # The rest as the latest declaration had it, keys included.
+        answer = self.security(c, name, "true")
+        self.assertEqual((answer["printable"], answer["title"],
+                          answer["aeskey"], answer["version"]),
+                         (True, "Autre", "QUVT", "1.0"))
+        for params in ({"printable": True}, None):
+            with self.subTest(params=params):
+                with self.assertRaises(Exception):
+                    _server.control("declarations/add", contentname=name,
+                                    params=params)
+
     def test_answer_override_applies_once(self):
         c = self.client("dover@vornfiles.test")
         _server.control("documents/answer", call="documentlist",
@@ -126,6 +146,11 @@ class Documents(unittest.TestCase):
                          {"x": 1})
         self.assertEqual(c.signed_call("/printer/documentlist")["contents"],
                          [])
+        # Answers left alone before the change applies.
+        _server.control("documents/answer", call="documentlist",
+                        set={"contents": {"x": 2}}, skip=1)
+        self.assertEqual([c.signed_call("/printer/documentlist")["contents"]
+                          for _ in range(3)], [[], {"x": 2}, []])
 
 
 if __name__ == "__main__":

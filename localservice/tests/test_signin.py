@@ -479,6 +479,11 @@ class ControlInterface(ServiceTest):
                         times=1)
         self.assertEqual(c.raw("/printer/updatePrinter")[0], 503)
         self.assertEqual(c.raw("/printer/updatePrinter")[0], 200)
+        # Requests let through before the rule hits.
+        _server.control("fail", path="/v1/printer/updatePrinter", status=503,
+                        times=1, skip=2)
+        self.assertEqual([c.raw("/printer/updatePrinter")[0]
+                          for _ in range(4)], [200, 200, 503, 200])
 
         # A refusal in the service's own signed words, under a 4xx.
         c.get_server_key()

@@ -232,6 +232,30 @@ def _ctl_declarations(srv, args):
     return {"declarations": [load_document(store, n) for n in names]}
 
 
+def _ctl_declarations_add(srv, args):
+    """A declaration of a declared document as another client of its owner
+    (another window, another computer) would make it: the parameters of its
+    latest declaration with "params" (texts) set over them:
+    {"contentname", "params"}."""
+    name = args.get("contentname")
+    params = args.get("params")
+    if not isinstance(params, dict) or not all(
+            isinstance(v, str) for v in params.values()):
+        raise ControlError("params must be an object of texts")
+    with _lock:
+        try:
+            doc = load_document(srv.store, name)
+        except ServiceError as e:
+            raise ControlError(e.text)
+        if doc is None or not doc["declarations"]:
+            raise ControlError("no such declared document")
+        declared = dict(doc["declarations"][-1]["params"])
+        declared.update(params)
+        doc["declarations"].append({"time": time.time(), "params": declared})
+        _save_document(srv.store, name, doc)
+    return {}
+
+
 def _ctl_declarations_answer(srv, args):
     """Changes members of the next answer of "reservedocument" or
     "updatedocument": {"call", "set"?, "remove"?}."""
@@ -246,5 +270,6 @@ def _ctl_declarations_answer(srv, args):
 
 CONTROL = {
     "declarations": _ctl_declarations,
+    "declarations/add": _ctl_declarations_add,
     "declarations/answer": _ctl_declarations_answer,
 }

@@ -37,7 +37,13 @@ _overrides = {}
 
 def _overridden(name, answer):
     with _lock:
-        change = _overrides.pop(name, None)
+        change = _overrides.get(name)
+        if change and change.get("skip"):
+            # Answers let through before the change applies.
+            change["skip"] -= 1
+            change = None
+        else:
+            _overrides.pop(name, None)
     if change:
         for key in change.get("remove", []):
             answer.pop(key, None)
@@ -163,13 +169,18 @@ ROUTES = [
 
 def _ctl_documents_answer(srv, args):
     """Changes members of the next answer of "documentsecurity" or
-    "documentlist": {"call", "set"?, "remove"?}."""
+    "documentlist": {"call", "set"?, "remove"?, "skip"? (answers of that
+    call left as they are first)}."""
     name = args.get("call")
     if name not in ("documentsecurity", "documentlist"):
         raise ControlError("call must be documentsecurity or documentlist")
+    skip = args.get("skip", 0)
+    if not isinstance(skip, int) or skip < 0:
+        raise ControlError("skip must be an integer >= 0")
     with _lock:
         _overrides[name] = {"set": dict(args.get("set") or {}),
-                            "remove": list(args.get("remove") or [])}
+                            "remove": list(args.get("remove") or []),
+                            "skip": skip}
     return {}
 
 

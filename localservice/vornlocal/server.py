@@ -546,8 +546,12 @@ def _ctl_fail(srv, args):
     answer = args.get("answer")
     if answer is not None and not isinstance(answer, dict):
         raise ControlError("answer must be a JSON object")
+    skip = args.get("skip", 0)
+    if not isinstance(skip, int) or skip < 0:
+        raise ControlError("skip must be an integer >= 0")
     rule = {"path": path, "status": int(status or 0), "hang": float(hang or 0),
-            "delay": delay, "times": args.get("times"), "answer": answer}
+            "delay": delay, "times": args.get("times"), "answer": answer,
+            "skip": skip}
     srv.failures.add(rule)
     return {}
 

@@ -8,6 +8,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinterlogin.h"
+#include "webservice/ksjsonanswer.h"
 #include "webservice/vornservices_base.h"
 #include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
@@ -19,6 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtConcurrent>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace kestrane {
 
@@ -33,6 +37,8 @@ VornManagerController::VornManagerController(QString a_sPath, bool a_bInteractiv
             &VornManagerController::keyRetrievedForManagementSlot);
     connect(this, &VornManagerController::documentOptionsLost, this,
             &VornManagerController::documentOptionsLostSlot);
+    connect(this, &VornManagerController::documentChangedElsewhere, this,
+            &VornManagerController::documentChangedElsewhereSlot);
 }
 
 VornManagerController::~VornManagerController()
@@ -135,9 +141,20 @@ void VornManagerController::connectUserDone()
 void VornManagerController::fetchDocumentOptions()
 {
     // Only read: fetched again, it changes nothing on the service.
-    const VornCallOutcome oOutcome = VornServices_DocumentOptions::read(this, true);
-    if (!oOutcome.isUnknown())
+    rapidjson::Document oAnswer;
+    QString sError;
+    const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(this, oAnswer, sError);
+    if (oOutcome.isTaken()) {
+        // What the window shows is what it knows of the service from now on.
+        m_oKnownState = VornDocumentState::fromAnswer(oAnswer);
+        VornServices_DocumentOptions::keep(this, oAnswer);
         return;
+    }
+    if (oOutcome.isRefused()) {
+        if (!sError.isEmpty())
+            emit documentPreparationError(sError);
+        return;
+    }
     // Nobody is left to read it once the session closes.
     if (VornServices_Base::closing())
         return;
@@ -154,6 +171,42 @@ void VornManagerController::documentOptionsLostSlot(const QString& a_sText)
         runInPool(&VornManagerController::fetchDocumentOptions);
     else
         closeVornPrinter(true);
+}
+
+void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAnswer, const QString& a_sText)
+{
+    rapidjson::Document oAnswer;
+    KSJsonAnswer::parse(QString::fromUtf8(a_oAnswer), oAnswer);
+    // The screen is made anew from what the service holds, as at the start.
+    // The records the old one shows go once it has gone.
+    const VornEnlistmentContactList lShown = m_lContacts;
+    m_lContacts.clear();
+    if (VornManagerSecurity* pOld = m_pSecurityScreen) {
+        m_pSecurityScreen = nullptr;
+        connect(pOld, &QObject::destroyed, [lShown] { qDeleteAll(lShown); });
+        pOld->deleteLater();
+    } else {
+        qDeleteAll(lShown);
+    }
+    // Read again rather than kept: the service may have another title, or
+    // keys for new content.
+    m_sTitle.clear();
+    wipeContentKeys();
+    // A failure is told and ends the program, as at the start.
+    if (VornServices_DocumentOptions::keep(this, oAnswer) != 0 || !m_pSecurityScreen)
+        return;
+    tell(a_sText);
+}
+
+QString VornManagerController::changedElsewhereText(const QStringList& a_lChanges)
+{
+    QString sText = tr("Le document a été modifié depuis que cette fenêtre l'a lu, dans une autre fenêtre ou sur un "
+                       "autre ordinateur :");
+    for (const QString& sChange : a_lChanges)
+        sText += QStringLiteral("\n– ") + sChange;
+    return sText + QStringLiteral("\n\n")
+           + tr("Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le "
+                "serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.");
 }
 
 void VornManagerController::showSecurity()
@@ -234,8 +287,58 @@ void VornManagerController::protectionValidated()
     });
 }
 
+bool VornManagerController::serviceHoldsWhatWasShown()
+{
+    rapidjson::Document oAnswer;
+    QString sError;
+    const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(this, oAnswer, sError);
+    if (!oOutcome.isTaken()) {
+        // Nobody is left to read it once the session closes.
+        if (VornServices_Base::closing())
+            return false;
+        if (oOutcome.isUnknown())
+            emit updateError(VornServices_Base::lostAnswerReport(
+                tr("Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et "
+                   "sa réponse n'est pas parvenue. Vous pouvez réessayer."),
+                oOutcome.text()));
+        else
+            emit updateError(tr("Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles "
+                                "avant la mise à jour. %1")
+                                 .arg(sError));
+        return false;
+    }
+    const VornDocumentState oHeld = VornDocumentState::fromAnswer(oAnswer);
+    if (oHeld.sameAs(m_oKnownState))
+        return true;
+    // This window's own update, whose outcome was not known: held.
+    if (!m_oUnsureState.isEmpty() && oHeld.sameAs(m_oUnsureState)) {
+        m_oKnownState = m_oUnsureState;
+        m_oUnsureState = VornDocumentState();
+        return true;
+    }
+    // Another's change: shown, and known from now on. Whatever this
+    // window sent before lies under it or was never taken: what the service
+    // holds is what the window shows.
+    const QStringList lChanges = m_oKnownState.changesTo(oHeld);
+    m_oKnownState = oHeld;
+    m_oUnsureState = VornDocumentState();
+    m_sUncertainChoice.clear();
+    setDeclarationUncertain(false);
+    rapidjson::StringBuffer oBuffer;
+    rapidjson::Writer<rapidjson::StringBuffer> oWriter(oBuffer);
+    oAnswer.Accept(oWriter);
+    emit documentChangedElsewhere(QByteArray(oBuffer.GetString(), static_cast<int>(oBuffer.GetSize())),
+                                  changedElsewhereText(lChanges));
+    return false;
+}
+
 void VornManagerController::finalizeUpdate()
 {
+    // What the service holds is read first: a change made meanwhile, in
+    // another window or on another computer, is shown to the user, never
+    // declared over.
+    if (!serviceHoldsWhatWasShown())
+        return;
     if (m_oAesKey.empty() && !uncryptContentKey()) {
         emit updateError(tr("Une erreur est survenue lors du chiffrement des données."));
         return;
@@ -250,15 +353,35 @@ void VornManagerController::finalizeUpdate()
     if (m_bDeclarationUncertain && sChoice != m_sUncertainChoice)
         setDeclarationUncertain(false);
     m_sUncertainChoice = sChoice;
-    const auto declare = [this] {
-        return VornServices_UpdateDocument::declare(this, QStringLiteral("updateError"), nullptr);
+    QMap<QString, QString> mSent;
+    const auto declare = [this, &mSent] {
+        return VornServices_UpdateDocument::declare(this, QStringLiteral("updateError"), nullptr, &mSent);
     };
     const auto report = [this](const QString& a_sText) { emit updateError(a_sText); };
     const QString sMayHave = tr("Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas "
                                 "parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande "
                                 "d'abord s'il les a reçues, sans les envoyer une seconde fois.");
-    if (declareOnce(declare, report, sMayHave) == DeclarationOutcome::Declared)
+    const DeclarationOutcome eOutcome = declareOnce(declare, report, sMayHave);
+    // What the service holds once this window's update is in it: seen.
+    VornDocumentState oWithUpdate = m_oKnownState;
+    if (!mSent.isEmpty())
+        oWithUpdate.takeDeclared(VornDocumentState::fromDeclaration(mSent));
+    else
+        oWithUpdate = m_oUnsureState; // an earlier update, found held
+    switch (eOutcome) {
+    case DeclarationOutcome::Declared:
+        if (!oWithUpdate.isEmpty())
+            m_oKnownState = oWithUpdate;
+        m_oUnsureState = VornDocumentState();
         emit updateDone();
+        break;
+    case DeclarationOutcome::Unknown:
+        if (!mSent.isEmpty())
+            m_oUnsureState = oWithUpdate;
+        break;
+    case DeclarationOutcome::Refused:
+        break;
+    }
 }
 
 QString VornManagerController::updateChoice() const

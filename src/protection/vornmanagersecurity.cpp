@@ -83,6 +83,10 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     if (!m_oController.m_lContacts.isEmpty())
         m_pEnlistment->addContactMail(m_oController.m_lContacts);
     m_pEnlistment->unfoldFirstLevel();
+    // The note written for an update stays when the screen is made anew
+    // with what the service holds: it is the user's, not the document's.
+    if (!m_oController.m_sMailNote.isEmpty())
+        m_pEnlistment->setMailNote(m_oController.m_sMailNote);
 
     // Tab follows the screen: the tabs, the open tab's controls, then the
     // buttons under them (made first, the buttons stood before the editors).

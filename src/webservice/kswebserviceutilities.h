@@ -82,6 +82,8 @@ public:
     void addHeader(const QString& a_sKey, const QString& a_sValue);
     void removeHeader(const QString& a_sKey) { m_mHeaders.remove(a_sKey); }
     void addPostParam(const QString& a_sKey, const QString& a_sValue);
+    // The form parameters added so far, by name.
+    const QMap<QString, QString>& postParams() const { return m_mPostParams; }
     void addGetParam(const QString& a_sKey, const QString& a_sValue);
 
     // Every UTF-8 byte as "%XX", letters and digits included.

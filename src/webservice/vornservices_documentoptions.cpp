@@ -89,10 +89,20 @@ int VornServices_DocumentOptions::callService(VornController* a_pController, boo
     return oCall.callServiceImpl();
 }
 
-VornCallOutcome VornServices_DocumentOptions::read(VornController* a_pController, bool a_bRetrieveKey)
+VornCallOutcome VornServices_DocumentOptions::fetch(VornController* a_pController, rapidjson::Document& a_oAnswer,
+                                                    QString& a_rsError)
 {
-    VornServices_DocumentOptions oCall(a_pController, QStringLiteral("/printer/documentsecurity"), a_bRetrieveKey);
-    return oCall.callTellingRefusal();
+    VornServices_DocumentOptions oCall(a_pController, QStringLiteral("/printer/documentsecurity"), true);
+    oCall.m_pAnswer = &a_oAnswer;
+    const VornCallOutcome oOutcome = oCall.callTellingRefusal();
+    a_rsError = oCall.m_sError;
+    return oOutcome;
+}
+
+int VornServices_DocumentOptions::keep(VornController* a_pController, const rapidjson::Value& a_oAnswer)
+{
+    VornServices_DocumentOptions oCall(a_pController, QStringLiteral("/printer/documentsecurity"), true);
+    return oCall.keepAnswer(a_oAnswer);
 }
 
 VornServices_DocumentOptions::VornServices_DocumentOptions(VornController* a_pController, QString a_sPath,
@@ -112,12 +122,14 @@ int VornServices_DocumentOptions::setPostParams(KSWebServiceUtilities& a_oReques
 
 void VornServices_DocumentOptions::emitError(QString a_sMessage)
 {
-    emit m_pController->documentPreparationError(a_sMessage);
+    if (m_pAnswer)
+        m_sError = a_sMessage;
+    else
+        emit m_pController->documentPreparationError(a_sMessage);
 }
 
 int VornServices_DocumentOptions::treatResponse(rapidjson::Document& a_oAnswer)
 {
-    VornController& oController = *m_pController;
     bool bComplete = KSJsonAnswer::hasString(a_oAnswer, "company") && KSJsonAnswer::hasInt(a_oAnswer, "companyid");
     if (m_bRetrieveKey)
         bComplete = bComplete && KSJsonAnswer::hasString(a_oAnswer, "aeskey")
@@ -129,6 +141,28 @@ int VornServices_DocumentOptions::treatResponse(rapidjson::Document& a_oAnswer)
         emitError(KSWebServiceUtilities::ERROR_MISSING_DATA);
         return 1;
     }
+    if (!m_pAnswer)
+        return keepAnswer(a_oAnswer);
+
+    // Only read: refused as keeping it would refuse it.
+    if (pUsers) {
+        bool bTooDeep = false;
+        qDeleteAll(VornEnlistmentContact::fromJSON(*pUsers, m_pController->m_sLogin, bTooDeep));
+        if (bTooDeep) {
+            emitError(VornEnlistmentContact::tooDeepError());
+            return 1;
+        }
+    }
+    m_pAnswer->CopyFrom(a_oAnswer, m_pAnswer->GetAllocator());
+    return 0;
+}
+
+int VornServices_DocumentOptions::keepAnswer(const rapidjson::Value& a_oAnswer)
+{
+    VornController& oController = *m_pController;
+    const rapidjson::Value* pUsers = KSJsonAnswer::member(a_oAnswer, "users");
+    if (pUsers && pUsers->IsNull())
+        pUsers = nullptr;
 
     // A recipient list refused for its depth refuses the whole answer,
     // before anything of it is kept.

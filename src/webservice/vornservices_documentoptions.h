@@ -18,8 +18,14 @@ class VornServices_DocumentOptions : public VornServices_Base
 public:
     // 0 on success, 1 after the report.
     static int callService(VornController* a_pController, bool a_bRetrieveKey);
-    // The same read, a refusal told, an unknown outcome left to the caller.
-    static VornCallOutcome read(VornController* a_pController, bool a_bRetrieveKey);
+    // The same call with the keys, which only reads: the answer, checked as
+    // callService checks it, is copied into a_oAnswer and nothing of it is
+    // kept. A refusal's text goes to a_rsError, reported to nobody (empty
+    // once the session closes); an unknown outcome is the caller's.
+    static VornCallOutcome fetch(VornController* a_pController, rapidjson::Document& a_oAnswer, QString& a_rsError);
+    // Keeps what an answer that fetch() gave holds, as callService does with
+    // its own (documentOptionsRetrieved() follows); 0, or 1 after the report.
+    static int keep(VornController* a_pController, const rapidjson::Value& a_oAnswer);
 
     VornServices_DocumentOptions(VornController* a_pController, QString a_sPath, bool a_bRetrieveKey);
 
@@ -29,12 +35,17 @@ protected:
     int treatResponse(rapidjson::Document& a_oAnswer) override;
 
 private:
+    // Writes a checked answer into the controller; 0, or 1 after the report.
+    int keepAnswer(const rapidjson::Value& a_oAnswer);
     // The consultation period: two texts or two integers, seconds since 1970 UTC.
     void readPeriod(const rapidjson::Value& a_oAnswer);
     // The stored keys, integrity value and content password; 0 or 1 after the report.
     int readKeys(const rapidjson::Value& a_oAnswer);
 
     bool m_bRetrieveKey;
+    // Set by read(): where the answer goes, and the failure's text.
+    rapidjson::Document* m_pAnswer = nullptr;
+    QString m_sError;
 };
 
 } // namespace kestrane

@@ -50,10 +50,11 @@ int VornServices_UpdateDocument::callService(VornController* a_pController, cons
 }
 
 VornCallOutcome VornServices_UpdateDocument::declare(VornController* a_pController, const QString& a_sErrorMethod,
-                                                     const sContent* a_pContent)
+                                                     const sContent* a_pContent, QMap<QString, QString>* a_pSent)
 {
     VornServices_UpdateDocument oCall(a_pController, a_sErrorMethod, a_pContent);
     oCall.m_bDeclaration = true;
+    oCall.m_pSent = a_pSent;
     return oCall.callTellingRefusal();
 }
 
@@ -150,6 +151,8 @@ int VornServices_UpdateDocument::setPostParams(KSWebServiceUtilities& a_oRequest
     if (!sPeriod.isEmpty())
         a_oRequest.addPostParam(QStringLiteral("period"), sPeriod);
     a_oRequest.addPostParam(QStringLiteral("hmac"), m_pContent ? m_pContent->sHmac : oController.m_sHmac);
+    if (m_pSent)
+        *m_pSent = a_oRequest.postParams();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QStringList>
 
 #include <map>
@@ -37,9 +38,10 @@ public:
     static int callService(VornController* a_pController, const QString& a_sErrorMethod, const sContent* a_pContent);
     // The same declaration for VornController::declareOnce, which learns when
     // its body leaves: a refusal is told here, an unknown outcome is the
-    // caller's.
+    // caller's. With a_pSent, the parameters the declaration carried, once
+    // made.
     static VornCallOutcome declare(VornController* a_pController, const QString& a_sErrorMethod,
-                                   const sContent* a_pContent);
+                                   const sContent* a_pContent, QMap<QString, QString>* a_pSent = nullptr);
 
     VornServices_UpdateDocument(VornController* a_pController, QString a_sErrorMethod, const sContent* a_pContent);
 
@@ -67,6 +69,7 @@ protected:
 private:
     QString m_sErrorMethod;
     const sContent* m_pContent;
+    QMap<QString, QString>* m_pSent = nullptr;
 };
 
 } // namespace kestrane

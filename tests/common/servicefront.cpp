@@ -131,7 +131,8 @@ bool ServiceFront::applyChunkRefusal(const QString& a_sAnswer, const QString& a_
 }
 
 bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration,
-                                         LocalService& a_oService, const QString& a_sOtherDocumentKey)
+                                         LocalService& a_oService, const QString& a_sOtherDocumentKey,
+                                         int a_nReadsFirst)
 {
     bool bTaken = true;
     if (a_sFault.startsWith(QLatin1String("lost")))
@@ -148,7 +149,10 @@ bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString&
     const bool bRefused = a_sFault.startsWith(QLatin1String("refused"));
     // The check, were it asked, could not answer at once.
     if (a_sFault.endsWith(QLatin1String("unasked")) || bRefused)
-        a_oService.control("fail", {{"path", "/v1/printer/documentsecurity"}, {"status", 500}, {"times", 1}});
+        a_oService.control("fail", {{"path", "/v1/printer/documentsecurity"},
+                                    {"status", 500},
+                                    {"times", 1},
+                                    {"skip", a_nReadsFirst}});
     // The check's own signed answer under that HTTP status.
     if (a_sFault.contains(QLatin1String(", check under ")))
         bTaken = bTaken
@@ -159,7 +163,8 @@ bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString&
                  && a_oService
                         .control("documents/answer",
                                  {{"call", "documentsecurity"},
-                                  {"set", QJsonObject{{"aeskey", a_sOtherDocumentKey}, {"hmackey", a_sOtherDocumentKey}}}})
+                                  {"set", QJsonObject{{"aeskey", a_sOtherDocumentKey}, {"hmackey", a_sOtherDocumentKey}}},
+                                  {"skip", a_nReadsFirst}})
                         .value(QStringLiteral("ok"))
                         .toBool();
     if (a_sFault == QLatin1String("not taken"))

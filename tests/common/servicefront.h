@@ -60,12 +60,16 @@ public:
     // without acting, "refused" the service refuses it in its own signed
     // words (refusedText()) with HTTP 403 ("refused 429": that status), and
     // the check fails once; "…, check under 429": the check's answer is the
-    // service's own under that HTTP status; "…, stale check": the check's
+    // service's own under that HTTP status (every answer of that call, the
+    // reads of a MANAGE update included); "…, stale check": the check's
     // answer is the service's signed answer about another document, whose
     // sender's key is a_sOtherDocumentKey (a stale answer of another call);
-    // any other fault changes nothing. False when a rule was refused.
+    // any other fault changes nothing. The rules for the check leave alone
+    // the a_nReadsFirst reads of the document's options that come before the
+    // declaration (a MANAGE update reads them again first). False when a
+    // rule was refused.
     bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService,
-                               const QString& a_sOtherDocumentKey = QString());
+                               const QString& a_sOtherDocumentKey = QString(), int a_nReadsFirst = 0);
     // The words of the service's refusal of a declaration ("refused").
     static QString refusedText();
     // The ways a chunk is refused, for the tables of its refusals (a column

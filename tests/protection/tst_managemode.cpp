@@ -15,6 +15,7 @@
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vornprintercontactcell.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/ksrunningrequests.h"
@@ -35,6 +36,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QFileInfo>
@@ -43,6 +45,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -67,6 +70,8 @@ const QString kSender = QStringLiteral("owner@vornfiles.test");
 const QString kReader = QStringLiteral("first@vornfiles.test");
 // Added on the management screen; the service keeps its private key.
 const QString kNewcomer = QStringLiteral("newcomer@vornfiles.test");
+// Added and removed elsewhere (another window, another computer).
+const QString kColleague = QStringLiteral("collegue@vornfiles.test");
 // Recipients without an account.
 const QString kGuest = QStringLiteral("invite@ailleurs.test");
 const QString kOtherGuest = QStringLiteral("autre@ailleurs.test");
@@ -284,6 +289,97 @@ private:
         return pBand && pBand->isVisible() ? pBand->text() : QString();
     }
 
+    static void validate(QWidget* a_pScreen)
+    {
+        click(child<QWidget>(a_pScreen, "buttonContainer"), "validateButton");
+    }
+
+    static void toggle(QWidget* a_pScreen, const char* a_sCheck)
+    {
+        if (child<QWidget>(a_pScreen, "optionsContainer")->isHidden())
+            click(a_pScreen, "options");
+        auto* pCheck = child<QCheckBox>(a_pScreen, a_sCheck);
+        QTest::mouseClick(pCheck, Qt::LeftButton, {}, QPoint(4, pCheck->height() / 2));
+    }
+
+    // The recipients' tab, and the cross of a_sName's row, once the editor
+    // has the account's directories.
+    void removeRecipient(QWidget* a_pScreen, const QString& a_sName)
+    {
+        click(a_pScreen, "contacts");
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(a_pScreen, "contactEdit")->isEnabled(), 30000);
+        VornPrinterContactCell* pFound = nullptr;
+        for (auto* pRow : a_pScreen->findChildren<VornPrinterContactCell*>()) {
+            if (pRow->contact() && pRow->contact()->m_sUserName == a_sName)
+                pFound = pRow;
+        }
+        QVERIFY(pFound);
+        QTest::mouseClick(pFound->findChild<QPushButton*>("deleteContact"), Qt::LeftButton);
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, a_sName));
+    }
+
+    QJsonObject lastDeclared()
+    {
+        return declarations(m_sContentName).last().toObject().value("params").toObject();
+    }
+
+    static QJsonArray usersOf(const QJsonObject& a_oParams)
+    {
+        return QJsonDocument::fromJson(a_oParams.value("users").toString().toUtf8()).array();
+    }
+
+    // The latest declaration's recipients, a_sRemoved left out and
+    // a_sAdded under the owner, as another client would declare them.
+    QString usersChanged(const QString& a_sRemoved, const QString& a_sAdded)
+    {
+        QJsonArray oUsers = usersOf(lastDeclared());
+        QJsonObject oOwner = oUsers.at(0).toObject();
+        QJsonArray oChildren;
+        for (const QJsonValue& oChild : oOwner.value("children").toArray()) {
+            if (oChild.toObject().value("username").toString() != a_sRemoved)
+                oChildren.append(oChild);
+        }
+        if (!a_sAdded.isEmpty())
+            oChildren.append(QJsonObject{{"username", a_sAdded},
+                                         {"id", 4242},
+                                         {"canaddrights", false},
+                                         {"children", QJsonArray()},
+                                         {"inactive", 0},
+                                         {"aeskey", oOwner.value("aeskey")},
+                                         {"hmackey", oOwner.value("hmackey")},
+                                         {"private", false},
+                                         {"securitymode", 0},
+                                         {"acknowledge", false},
+                                         {"parentid", oOwner.value("id")}});
+        oOwner.insert("children", oChildren);
+        oUsers.replace(0, oOwner);
+        return QString::fromUtf8(QJsonDocument(oUsers).toJson(QJsonDocument::Compact));
+    }
+
+    // A change made elsewhere: a declaration of the document by another
+    // client of the same account, over its latest one.
+    bool declareElsewhere(const QJsonObject& a_oParams)
+    {
+        return m_oService.control("declarations/add", {{"contentname", m_sContentName}, {"params", a_oParams}})
+            .value("ok")
+            .toBool();
+    }
+
+    // Waits for the notice that a change was made elsewhere, and for the
+    // screen made anew that comes before it.
+    QString waitForChangeNotice(QWidget* a_pOldScreen)
+    {
+        QElapsedTimer oClock;
+        oClock.start();
+        while (m_pManager->m_lNotices.isEmpty() && oClock.elapsed() < 30000)
+            QTest::qWait(20);
+        if (m_pManager->m_lNotices.isEmpty() || screen() == a_pOldScreen)
+            return QString();
+        if (auto* pScreen = qobject_cast<VornManagerSecurity*>(screen()))
+            pScreen->setBandDuration(100000);
+        return m_pManager->m_lNotices.takeFirst();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -297,7 +393,8 @@ private slots:
                         .toBool());
         // The newcomer has an account of its own (no protection screen),
         // whose private key the test can read.
-        QVERIFY(m_oService.control("recipient", {{"username", kNewcomer}, {"account", true}}).value("ok").toBool());
+        for (const QString& sName : {kNewcomer, kColleague})
+            QVERIFY(m_oService.control("recipient", {{"username", sName}, {"account", true}}).value("ok").toBool());
         m_sCopy = m_oCopies.filePath(QString::fromUtf8("Budget été.vorn"));
         printWithLocalCopy();
     }
@@ -662,7 +759,8 @@ private slots:
         // Another document's key, wrapped for the sender as the service
         // gives it back.
         const QString sOtherKey = vorntest::wrapKey(m_pManager->m_oUserKey, QByteArray(32, 'k'));
-        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService, sOtherKey));
+        // Each update first reads the document's options again.
+        QVERIFY(oFront.applyDeclarationFault(fault, sDeclaration, m_oService, sOtherKey, 1));
         click(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
         QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
         const QString sSuccess = QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES");
@@ -681,6 +779,9 @@ private slots:
         bool bPrintable = oBefore.last().toObject().value("params").toObject().value("printable").toString() == "true";
         if (!then.isEmpty()) {
             QTRY_VERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+            // A failure kept for a check that was never asked would meet the
+            // next update's read of the options instead.
+            m_oService.control("fail/clear", {{"path", "/v1/printer/documentsecurity"}});
             if (then == "other") {
                 auto* pForbidPrint = child<QCheckBox>(pScreen, "printCheck");
                 QTest::mouseClick(pForbidPrint, Qt::LeftButton, {}, QPoint(4, pForbidPrint->height() / 2));
@@ -696,7 +797,8 @@ private slots:
         const QJsonObject oLast = oDeclarations.last().toObject().value("params").toObject();
         QCOMPARE(oLast.value("downloadable").toString(), sDownloadable);
         QCOMPARE(oLast.value("printable").toString(), QString(bPrintable ? "true" : "false"));
-        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity") - nChecks, checks);
+        const int nUpdates = then.isEmpty() ? 1 : 2;
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity") - nChecks - nUpdates, checks);
         quitFromTheScreen();
     }
 
@@ -738,6 +840,251 @@ private slots:
         QCOMPARE(oDeclarations.size(), nDeclarations + 1);
         QCOMPARE(oDeclarations.last().toObject().value("params").toObject().value("downloadable").toString(),
                  sDownloadable);
+    }
+
+    // A change made on the service while the window is open (another window,
+    // another computer) is found when the window reads the document again
+    // before its update: nothing is declared over it, the user reads what
+    // changed, and the window shows what the service holds, the user's own
+    // change gone. Made again over it, the update goes through and keeps the
+    // other's change.
+    void changeMadeElsewhereIsShownNotOverwritten_data()
+    {
+        QTest::addColumn<QJsonObject>("before");
+        QTest::addColumn<QJsonObject>("meanwhile");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a recipient removed")
+            << QJsonObject{{"users", "+"}} << QJsonObject{{"users", "-"}}
+            << QString::fromUtf8("Destinataires retirés : \u2068%1\u2069").arg(kColleague);
+        QTest::newRow("a recipient added")
+            << QJsonObject{{"users", "-"}} << QJsonObject{{"users", "+"}}
+            << QString::fromUtf8("Destinataires ajoutés : \u2068%1\u2069").arg(kColleague);
+        QTest::newRow("the print right") << QJsonObject{{"printable", "true"}} << QJsonObject{{"printable", "false"}}
+                                         << QString::fromUtf8("L'impression est maintenant interdite.");
+        const QString sDate = QStringLiteral("dd/MM/yyyy HH'h'mm");
+        QTest::newRow("the period") << QJsonObject{{"period", "[\"1700000000\", \"1893456000\"]"}}
+                                    << QJsonObject{{"period", "[\"1700000000\", \"1896134400\"]"}}
+                                    << QString::fromUtf8("Période de consultation : du %1 au %2")
+                                           .arg(QDateTime::fromSecsSinceEpoch(1700000000).toString(sDate),
+                                                QDateTime::fromSecsSinceEpoch(1896134400).toString(sDate));
+        QTest::newRow("the keywords") << QJsonObject{{"tags", "[]"}} << QJsonObject{{"tags", "[\"budget\",\"2027\"]"}}
+                                      << QString::fromUtf8("Mots-clés : \u2068budget\u2069, \u20682027\u2069");
+        QTest::newRow("a new version") << QJsonObject{{"version", "1.0"}} << QJsonObject{{"version", "2.0"}}
+                                       << QString::fromUtf8("Une nouvelle version du document a été envoyée.");
+    }
+
+    void changeMadeElsewhereIsShownNotOverwritten()
+    {
+        QFETCH(QJsonObject, before);
+        QFETCH(QJsonObject, meanwhile);
+        QFETCH(QString, told);
+        const auto withUsers = [this](QJsonObject a_oParams) {
+            if (a_oParams.contains("users"))
+                a_oParams.insert("users", a_oParams.value("users") == "+" ? usersChanged(QString(), kColleague)
+                                                                           : usersChanged(kColleague, QString()));
+            return a_oParams;
+        };
+        QVERIFY(declareElsewhere(withUsers(before)));
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QApplication::setActiveWindow(m_pManager->m_pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        const bool bDownloadable = lastDeclared().value("downloadable").toString() == "true";
+        // The user's own change, not yet validated, and a note for the
+        // recipients, which is the user's and stays.
+        toggle(pScreen, "downloadCheck");
+        const QString sNote = QString::fromUtf8("Merci de relire avant jeudi.");
+        click(pScreen, "contacts");
+        // The editor waits for the account's directories first.
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pScreen, "contactEdit")->isEnabled(), 30000);
+        QTest::keyClicks(child<QPlainTextEdit>(pScreen, "mailNote"), sNote);
+        QCOMPARE(child<QPlainTextEdit>(pScreen, "mailNote")->toPlainText(), sNote);
+        QVERIFY(declareElsewhere(withUsers(meanwhile)));
+        const QJsonObject oMeanwhile = lastDeclared();
+        const int nDeclarations = declarations(m_sContentName).size();
+
+        validate(pScreen);
+        const QString sNotice = waitForChangeNotice(pScreen);
+        QVERIFY2(sNotice.startsWith(QString::fromUtf8("Le document a été modifié depuis que cette fenêtre l'a lu, "
+                                                      "dans une autre fenêtre ou sur un autre ordinateur :\n– ")
+                                    + told + "\n\n"),
+                 qPrintable(sNotice));
+        QVERIFY2(sNotice.endsWith(QString::fromUtf8("Vos modifications n'ont pas été envoyées. La fenêtre montre "
+                                                    "maintenant le document tel que le serveur VornFiles le détient "
+                                                    ": refaites-les si vous le souhaitez, puis mettez à jour.")),
+                 qPrintable(sNotice));
+        waitForTasks();
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
+
+        // The window shows what the service holds, the user's change gone.
+        pScreen = qobject_cast<VornManagerSecurity*>(screen());
+        QVERIFY(pScreen);
+        QVERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+        QVERIFY(child<QWidget>(pScreen, "updateLoader")->isHidden());
+        // The keys are not lost with the screen: they go to the new one's
+        // address field, as when the window opened.
+        QWidget* pEdit = child<QLineEdit>(pScreen, "contactEdit");
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), pEdit, 30000);
+        QCOMPARE(child<QCheckBox>(pScreen, "downloadCheck")->isChecked(), !bDownloadable);
+        QCOMPARE(child<QCheckBox>(pScreen, "printCheck")->isChecked(),
+                 oMeanwhile.value("printable").toString() != "true");
+        QCOMPARE(bool(VornEnlistmentContact::findContact(m_pManager->m_lContacts, kColleague)),
+                 !findUser(usersOf(oMeanwhile), kColleague).isEmpty());
+        const QJsonDocument oTags = QJsonDocument::fromJson(oMeanwhile.value("tags").toString().toUtf8());
+        QCOMPARE(m_pManager->m_lTags, oTags.toVariant().toStringList());
+        QCOMPARE(m_pManager->m_sVersion, oMeanwhile.value("version").toString());
+        QCOMPARE(child<QPlainTextEdit>(pScreen, "mailNote")->toPlainText(), sNote);
+
+        // Made again over it: declared, with the other's change kept.
+        toggle(pScreen, "downloadCheck");
+        validate(pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        waitForTasks();
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 1);
+        const QJsonObject oLast = lastDeclared();
+        QCOMPARE(oLast.value("downloadable").toString(), QString(bDownloadable ? "false" : "true"));
+        QCOMPARE(oLast.value("mailnote").toString(), sNote);
+        for (const char* sName : {"printable", "period", "tags", "version"})
+            QCOMPARE(oLast.value(sName), oMeanwhile.value(sName));
+        QCOMPARE(findUser(usersOf(oLast), kColleague).isEmpty(), findUser(usersOf(oMeanwhile), kColleague).isEmpty());
+        QVERIFY(m_pManager->m_lNotices.isEmpty());
+        quitFromTheScreen();
+    }
+
+    // Two windows on one document, the second opened before the first's
+    // updates: the first removes a recipient and updates, then changes the
+    // print right and updates again (its own update counts as seen). The
+    // second, adding a recipient, is told both changes and shown the
+    // document without the removed one; made again, its addition goes
+    // through and the removed recipient does not come back.
+    void twoWindowsOnOneDocument()
+    {
+        QVERIFY(!findUser(usersOf(lastDeclared()), kReader).isEmpty());
+        // New to the document, with an account.
+        const QString sAdded = QStringLiteral("deuxieme.fenetre@vornfiles.test");
+        QVERIFY(m_oService.control("recipient", {{"username", sAdded}, {"account", true}}).value("ok").toBool());
+        const bool bPrintable = lastDeclared().value("printable").toString() == "true";
+        // The other window's copy, as another computer has its own.
+        QTemporaryDir oOtherComputer;
+        const QString sOtherCopy = oOtherComputer.filePath(QStringLiteral("Budget.vorn"));
+        QVERIFY(QFile::copy(m_sCopy, sOtherCopy));
+
+        startProgram(m_sCopy);
+        VornManagerSecurity* pSecond = signInToTheScreen();
+        QVERIFY(pSecond);
+        std::unique_ptr<ManageController> pSecondRun = std::move(m_pManager);
+
+        startProgram(sOtherCopy);
+        VornManagerSecurity* pFirst = signInToTheScreen();
+        QVERIFY(pFirst);
+        const int nDeclarations = declarations(m_sContentName).size();
+        removeRecipient(pFirst, kReader);
+        QVERIFY(!QTest::currentTestFailed());
+        validate(pFirst);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pFirst), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        waitForTasks();
+        toggle(pFirst, "printCheck");
+        const QPointer<QWidget> pFirstScreen(pFirst);
+        validate(pFirst);
+        QTRY_VERIFY_WITH_TIMEOUT(declarations(m_sContentName).size() == nDeclarations + 2
+                                     || !m_pManager->m_lNotices.isEmpty(),
+                                 30000);
+        waitForTasks();
+        QCOMPARE(m_pManager->m_lNotices, QStringList());
+        QCOMPARE(screen(), pFirstScreen.data());
+        QTRY_VERIFY(child<QWidget>(pFirst, "buttonContainer")->isEnabled());
+        QCOMPARE(bandText(pFirst), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"));
+        std::unique_ptr<ManageController> pFirstRun = std::move(m_pManager);
+
+        m_pManager = std::move(pSecondRun);
+        addRecipient(pSecond, sAdded);
+        validate(pSecond);
+        const QString sNotice = waitForChangeNotice(pSecond);
+        QVERIFY2(sNotice.contains(QString::fromUtf8("\n– Destinataires retirés : \u2068%1\u2069\n").arg(kReader)),
+                 qPrintable(sNotice));
+        QVERIFY2(sNotice.contains(bPrintable ? QString::fromUtf8("\n– L'impression est maintenant interdite.\n")
+                                             : QString::fromUtf8("\n– L'impression est maintenant autorisée.\n")),
+                 qPrintable(sNotice));
+        QCOMPARE(sNotice.count(QString::fromUtf8("\n– ")), 2);
+        waitForTasks();
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 2);
+        pSecond = qobject_cast<VornManagerSecurity*>(screen());
+        QVERIFY(pSecond);
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, kReader));
+        QVERIFY(!VornEnlistmentContact::findContact(m_pManager->m_lContacts, sAdded));
+
+        addRecipient(pSecond, sAdded);
+        validate(pSecond);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pSecond), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        waitForTasks();
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 3);
+        const QJsonObject oLast = lastDeclared();
+        QVERIFY(findUser(usersOf(oLast), kReader).isEmpty());
+        QVERIFY(!findUser(usersOf(oLast), sAdded).isEmpty());
+        QCOMPARE(oLast.value("printable").toString(), QString(bPrintable ? "false" : "true"));
+        QVERIFY(m_pManager->m_lNotices.isEmpty());
+        quitFromTheScreen();
+        pFirstRun.reset();
+
+        // The first recipient back, for the tests after this one.
+        QVERIFY(declareElsewhere({{"users", usersChanged(QString(), kReader)}}));
+    }
+
+    // The read before an update fails: its answer lost on the way back, or
+    // refused by the service in its own words. Nothing is declared, the user
+    // is told so, and the next update goes through.
+    void readBeforeTheUpdateFails_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("answer lost") << "lost"
+                                     << QString::fromUtf8("Rien n'a été envoyé : le document est relu sur le serveur "
+                                                          "VornFiles avant chaque mise à jour, et sa réponse n'est "
+                                                          "pas parvenue. Vous pouvez réessayer.");
+        QTest::newRow("refused") << "refused"
+                                 << QString::fromUtf8("Rien n'a été envoyé : le document n'a pas pu être relu sur le "
+                                                      "serveur VornFiles avant la mise à jour. Document supprimé.");
+    }
+
+    void readBeforeTheUpdateFails()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, told);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const auto oClear = qScopeGuard([this] { m_oService.control("fail/clear"); });
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        const int nDeclarations = declarations(m_sContentName).size();
+        toggle(pScreen, "downloadCheck");
+        const QString sRead = QStringLiteral("/v1/printer/documentsecurity");
+        if (fault == "lost")
+            QVERIFY(oFront.dropAnswers(sRead));
+        else
+            QVERIFY(m_oService
+                        .control("fail", {{"path", sRead},
+                                          {"status", 200},
+                                          {"answer", QJsonObject{{"status", 30}, {"error", "Document supprimé."}}},
+                                          {"times", 1}})
+                        .value("ok")
+                        .toBool());
+        validate(pScreen);
+        QTRY_VERIFY_WITH_TIMEOUT(!bandText(pScreen).isEmpty(), 30000);
+        QCOMPARE(bandText(pScreen), told);
+        QCOMPARE(screen(), static_cast<QWidget*>(pScreen));
+        QVERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+        waitForTasks();
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations);
+        QCOMPARE(oFront.forwarded("/v1/printer/updatedocument"), 0);
+
+        validate(pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        waitForTasks();
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 1);
+        QVERIFY(m_pManager->m_lNotices.isEmpty());
+        quitFromTheScreen();
     }
 
     // The document's options, fetched as the program opens, their answer

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <rapidjson/document.h>
+
+namespace kestrane {
+
+// What the service holds of a document's options, in one form whether it was
+// read from the service's answer ("/printer/documentsecurity") or taken from
+// the parameters of a declaration made to it: title, version, integrity
+// value, description, keywords, the four rights, the protection mode, the
+// consultation period and the recipients (who, under whom, with which
+// rights). The MANAGE window keeps what it last knew of the service in this
+// form, compares it with what the service holds before it declares anything
+// over it, and tells the user what changed.
+class VornDocumentState
+{
+    Q_DECLARE_TR_FUNCTIONS(kestrane::VornDocumentState)
+
+public:
+    // The options that an answer of the document's options holds; members
+    // missing or of another type are left unknown.
+    static VornDocumentState fromAnswer(const rapidjson::Value& a_oAnswer);
+    // The options that a declaration's parameters (as sent) set.
+    static VornDocumentState fromDeclaration(const QMap<QString, QString>& a_mParams);
+
+    bool isEmpty() const { return m_mMembers.isEmpty() && !m_bUsers; }
+    // This state, then a declaration over it: the service keeps, member by
+    // member, the latest value declared.
+    void takeDeclared(const VornDocumentState& a_oDeclared);
+    // No member that both states know differs.
+    bool sameAs(const VornDocumentState& a_oOther) const;
+    // What changed from this state to a_oNow, in the user's words, one
+    // sentence each; empty when nothing did.
+    QStringList changesTo(const VornDocumentState& a_oNow) const;
+
+private:
+    // A recipient as far as the options go: who added it, and its rights.
+    struct Recipient
+    {
+        QString sParent;
+        bool bCanAddRights = false;
+        bool bAcknowledge = false;
+        bool operator==(const Recipient& a_oOther) const
+        {
+            return sParent == a_oOther.sParent && bCanAddRights == a_oOther.bCanAddRights
+                   && bAcknowledge == a_oOther.bAcknowledge;
+        }
+        bool operator!=(const Recipient& a_oOther) const { return !(*this == a_oOther); }
+    };
+
+    void readUsers(const rapidjson::Value& a_oUsers);
+    QStringList recipientChanges(const VornDocumentState& a_oNow) const;
+    QString memberChange(const QString& a_sName, const QString& a_sNow) const;
+
+    // Each option by its member's name, as a text ("true"/"false" for a
+    // right, the keywords one a line, the period's bounds in seconds).
+    QMap<QString, QString> m_mMembers;
+    bool m_bUsers = false;
+    // By user name, in the order the tree gives them.
+    QMap<QString, Recipient> m_mRecipients;
+    QStringList m_lOrder;
+};
+
+} // namespace kestrane
