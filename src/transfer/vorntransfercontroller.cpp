@@ -58,7 +58,7 @@ VornTransferController::~VornTransferController()
         ::close(m_nWorkFolder);
     // Only once the declaration in flight has stopped (stopTasks): until
     // then the record is this run's.
-    VornPendingDeclaration::letGo(m_nPendingHold);
+    m_oPendingHold.release();
     if (m_nPendingFolder >= 0)
         ::close(m_nPendingFolder);
     m_mOffsets.clear();

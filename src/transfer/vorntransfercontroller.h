@@ -295,7 +295,7 @@ private:
     // The record of the files in that folder that this run holds
     // (VornPendingDeclaration): its own, from before its declaration leaves
     // until the outcome is known, or an earlier run's while it settles it.
-    int m_nPendingHold = -1;
+    VornHold m_oPendingHold;
     QByteArray m_oWorkFileName;
     int m_nArchiveFolder = -1;
     QByteArray m_oArchiveFolderName;

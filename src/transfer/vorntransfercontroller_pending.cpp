@@ -45,7 +45,7 @@ bool VornTransferController::keepPendingDeclaration()
     // In the folder the build checked and holds (holdWorkFolder).
     if (m_nPendingFolder < 0
         || !VornPendingDeclaration::write(m_nPendingFolder, m_sFilesIdentity, m_sContentName, ownerWrappedKey(),
-                                          m_sLogin, &m_nPendingHold)) {
+                                          m_sLogin, &m_oPendingHold)) {
         fail(tr("Erreur lors de l'écriture dans le dossier « %1 » : le transfert n'a pas été envoyé.")
                  .arg(KSOutsideText::isolatedPath(pendingFolder())));
         return false;
@@ -59,7 +59,7 @@ void VornTransferController::forgetPendingDeclaration()
         return;
     if (m_nPendingFolder < 0)
         m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
-    VornPendingDeclaration::forget(m_nPendingFolder, m_sFilesIdentity, m_nPendingHold);
+    VornPendingDeclaration::forget(m_nPendingFolder, m_sFilesIdentity, m_oPendingHold);
 }
 
 QString VornTransferController::mayHaveReceivedText()
@@ -124,19 +124,16 @@ int VornTransferController::choose(const QString& a_sText, const QStringList& a_
 void VornTransferController::settlePendingTransfer()
 {
     using Found = VornPendingDeclaration::Found;
-    QString sContentName;
-    QString sOwnerKey;
-    QString sAccount;
-    qint64 nOwner = -1;
     if (!m_sFilesIdentity.isEmpty() && m_nPendingFolder < 0)
         m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
     // Looked at afresh (asked again, or signed in again): what this run held
     // from its last look goes first.
-    VornPendingDeclaration::letGo(m_nPendingHold);
-    const Found eFound = m_sFilesIdentity.isEmpty()
-                             ? Found::None
-                             : VornPendingDeclaration::read(m_nPendingFolder, m_sFilesIdentity, sContentName,
-                                                            sOwnerKey, &sAccount, &nOwner, &m_nPendingHold);
+    m_oPendingHold.release();
+    VornPendingDeclaration::Finding oFinding;
+    if (!m_sFilesIdentity.isEmpty())
+        oFinding = VornPendingDeclaration::read(m_nPendingFolder, m_sFilesIdentity, VornPendingDeclaration::Take::Hold);
+    m_oPendingHold = std::move(oFinding.hold);
+    const Found eFound = oFinding.found;
     if (eFound == Found::None) {
         showFirstScreen();
         return;
@@ -151,7 +148,7 @@ void VornTransferController::settlePendingTransfer()
                 ? sentElsewhereText()
                 : unreadableRecordText(pendingFolder() + QLatin1Char('/')
                                            + VornPendingDeclaration::nameOf(m_sFilesIdentity),
-                                       eFound, nOwner);
+                                       eFound, oFinding.owner);
         if (choose(sText, {tr("Quitter"), tr("Envoyer quand même")}, 0) == 0)
             closeVornPrinter(true);
         else
@@ -159,15 +156,15 @@ void VornTransferController::settlePendingTransfer()
         return;
     }
     // Only the account that declared it can ask the service about it.
-    if (!sAccount.isEmpty() && sAccount != m_sLogin) {
-        if (choose(otherAccountText(sAccount), {tr("Quitter"), tr("Envoyer quand même")}, 0) == 0)
+    if (!oFinding.account.isEmpty() && oFinding.account != m_sLogin) {
+        if (choose(otherAccountText(oFinding.account), {tr("Quitter"), tr("Envoyer quand même")}, 0) == 0)
             closeVornPrinter(true);
         else
             // The record stays until this sending's own declaration replaces it.
             showFirstScreen();
         return;
     }
-    VornTasks::run([this, sContentName, sOwnerKey] {
+    VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
         const auto eResult = VornServices_DeclarationCheck::callService(this, sContentName, sOwnerKey);
         QMetaObject::invokeMethod(
             this, [this, eResult] { pendingTransferChecked(int(eResult)); }, Qt::QueuedConnection);

@@ -72,13 +72,11 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(path()).constData(), &oInfo), 0);
         QCOMPARE(oInfo.st_mode & 07777, mode_t(0600));
         QCOMPARE(QDir(m_oFolder.path()).entryList(QDir::Files), QStringList{"job1.declaring"});
-        QString sName;
-        QString sKey;
-        QString sAccount = QStringLiteral("left over");
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, &sAccount), Found::Record);
-        QCOMPARE(sName, kName);
-        QCOMPARE(sKey, kKey);
-        QCOMPARE(sAccount, account);
+        const VornPendingDeclaration::Finding oFinding = VornPendingDeclaration::read(m_nFolder, "job1");
+        QCOMPARE(oFinding.found, Found::Record);
+        QCOMPARE(oFinding.contentName, kName);
+        QCOMPARE(oFinding.ownerKey, kKey);
+        QCOMPARE(oFinding.account, account);
     }
 
     void notWritten_data()
@@ -151,16 +149,13 @@ private slots:
                 ::unlink(oPath.constData());
             ::unlinkat(m_nFolder, "elsewhere.declaring", 0);
         });
-        QString sName;
-        QString sKey;
-        QString sAccount;
-        qint64 nOwner = -1;
-        int nHold = -1;
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, &sAccount, &nOwner, &nHold), found);
+        const VornPendingDeclaration::Finding oFinding =
+            VornPendingDeclaration::read(m_nFolder, "job1", VornPendingDeclaration::Take::Hold);
+        QCOMPARE(oFinding.found, found);
         QVERIFY(VornPendingDeclaration::isUnreadable(found));
-        QCOMPARE(nHold, -1);
-        QCOMPARE(nOwner, kind == "theirs" ? qint64(vorntest::kOtherUser) : qint64(-1));
-        QVERIFY(sName.isEmpty() && sKey.isEmpty());
+        QVERIFY(!oFinding.hold.holds());
+        QCOMPARE(oFinding.owner, kind == "theirs" ? qint64(vorntest::kOtherUser) : qint64(-1));
+        QVERIFY(oFinding.contentName.isEmpty() && oFinding.ownerKey.isEmpty());
         // Nothing of it was changed, and a link still leads where it led.
         VornPendingDeclaration::remove(m_nFolder, "job1");
         if (kind == "link")
@@ -175,33 +170,35 @@ private slots:
     // next one reads it and holds it in turn.
     void heldByTheRunThatWroteIt()
     {
-        int nWriter = -1;
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &nWriter));
-        QVERIFY(nWriter >= 0);
-        QString sName;
-        QString sKey;
-        int nOther = -1;
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Held);
-        QCOMPARE(nOther, -1);
-        QVERIFY(sName.isEmpty());
+        using VornPendingDeclaration::Take;
+        VornHold oWriter;
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &oWriter));
+        QVERIFY(oWriter.holds());
+        VornPendingDeclaration::Finding oOther = VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold);
+        QCOMPARE(oOther.found, Found::Held);
+        QVERIFY(!oOther.hold.holds());
+        QVERIFY(oOther.contentName.isEmpty());
         // A look that takes nothing (a print job's, which its job lock keeps)
         // still reads it.
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey), Found::Record);
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1").found, Found::Record);
 
         // Written again (a new declaration of this run): still held.
-        sName.clear();
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &nWriter));
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Held);
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &oWriter));
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
 
-        VornPendingDeclaration::letGo(nWriter);
-        QCOMPARE(nWriter, -1);
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Record);
-        QCOMPARE(sKey, QString("S0VZ"));
-        QVERIFY(nOther >= 0);
-        int nThird = -1;
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nThird), Found::Held);
-        VornPendingDeclaration::forget(m_nFolder, "job1", nOther);
-        QCOMPARE(nOther, -1);
+        oWriter.release();
+        QVERIFY(!oWriter.holds());
+        oOther = VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold);
+        QCOMPARE(oOther.found, Found::Record);
+        QCOMPARE(oOther.ownerKey, QString("S0VZ"));
+        QVERIFY(oOther.hold.holds());
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
+        // The hold goes with whoever has it now.
+        VornHold oMoved = std::move(oOther.hold);
+        QVERIFY(!oOther.hold.holds());
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
+        VornPendingDeclaration::forget(m_nFolder, "job1", oMoved);
+        QVERIFY(!oMoved.holds());
         QVERIFY(!QFile::exists(path()));
     }
 
@@ -210,14 +207,14 @@ private slots:
     // stays.
     void forgetsOnlyItsOwn()
     {
-        int nFirst = -1;
-        int nSecond = -1;
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &nFirst));
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &nSecond));
-        VornPendingDeclaration::forget(m_nFolder, "job1", nFirst);
-        QCOMPARE(nFirst, -1);
+        VornHold oFirst;
+        VornHold oSecond;
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &oFirst));
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &oSecond));
+        VornPendingDeclaration::forget(m_nFolder, "job1", oFirst);
+        QVERIFY(!oFirst.holds());
         QCOMPARE(vorntest::readFile(path()), QByteArray(kName.toLatin1() + "\nS0VZ\nsender@vornfiles.test\n"));
-        VornPendingDeclaration::forget(m_nFolder, "job1", nSecond);
+        VornPendingDeclaration::forget(m_nFolder, "job1", oSecond);
         QVERIFY(!QFile::exists(path()));
     }
 };

@@ -1,0 +1,57 @@
+#include "vornhold.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrane {
+
+VornHold::VornHold(VornHold&& a_rOther) noexcept : m_nFd(std::exchange(a_rOther.m_nFd, -1)) {}
+
+VornHold& VornHold::operator=(VornHold&& a_rOther) noexcept
+{
+    if (this != &a_rOther) {
+        release();
+        m_nFd = std::exchange(a_rOther.m_nFd, -1);
+    }
+    return *this;
+}
+
+VornHold::~VornHold()
+{
+    release();
+}
+
+VornHold::Claim VornHold::claim(int a_nFd)
+{
+    int nResult = 0;
+    do
+        nResult = ::flock(a_nFd, LOCK_EX | LOCK_NB);
+    while (nResult != 0 && errno == EINTR);
+    return nResult == 0 || errno != EWOULDBLOCK ? Claim::Taken : Claim::Held;
+}
+
+void VornHold::release()
+{
+    if (m_nFd >= 0)
+        ::close(m_nFd);
+    m_nFd = -1;
+}
+
+void VornHold::forget(int a_nFolder, const QByteArray& a_oName)
+{
+    if (a_nFolder >= 0 && m_nFd >= 0) {
+        struct stat oHeld;
+        struct stat oNamed;
+        if (::fstat(m_nFd, &oHeld) == 0 && ::fstatat(a_nFolder, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
+            && oHeld.st_dev == oNamed.st_dev && oHeld.st_ino == oNamed.st_ino)
+            ::unlinkat(a_nFolder, a_oName.constData(), 0);
+    }
+    release();
+}
+
+} // namespace kestrane
