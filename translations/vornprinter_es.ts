@@ -3145,6 +3145,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Réessayer</source>
             <translation>Reintentar</translation>
         </message>
+        <message>
+            <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>El archivo «%1» indica que una transferencia de estos archivos comenzó, en otra ventana del programa o en un inicio anterior, y la carpeta donde se encuentra no permite saber si ese envío sigue en curso: el programa no puede saber, por tanto, si esa transferencia se recibió. «Salir» lo deja tal cual; «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

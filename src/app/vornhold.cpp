@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,11 +27,19 @@ VornHold::~VornHold()
 
 VornHold::Claim VornHold::claim(int a_nFd)
 {
+    struct flock oLock = {};
+    oLock.l_type = F_WRLCK;
+    oLock.l_whence = SEEK_SET;
+    // From the first byte to whatever the end is: the whole file.
+    oLock.l_start = 0;
+    oLock.l_len = 0;
     int nResult = 0;
     do
-        nResult = ::flock(a_nFd, LOCK_EX | LOCK_NB);
+        nResult = ::fcntl(a_nFd, F_OFD_SETLK, &oLock);
     while (nResult != 0 && errno == EINTR);
-    return nResult == 0 || errno != EWOULDBLOCK ? Claim::Taken : Claim::Held;
+    if (nResult == 0)
+        return Claim::Taken;
+    return errno == EAGAIN || errno == EACCES ? Claim::Held : Claim::Unsure;
 }
 
 void VornHold::release()

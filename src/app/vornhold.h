@@ -9,13 +9,23 @@ namespace kestrane {
 // holder hands it over, and a holder that goes lets the file go. So "this run
 // holds it" is a value, and no way out of a run can leave a descriptor open
 // or close one twice. The lock goes with the process too, whatever ends it.
+//
+// The lock is a write lock of the open file description (F_OFD_SETLK), on a
+// descriptor open for writing. It holds where a home lies on NFS, whose
+// client makes every lock a lock of the server's: there flock is emulated by
+// a whole-file lock of that kind, which refuses an exclusive lock on a
+// descriptor open only for reading. Unlike a process's own fcntl locks, it is
+// the descriptor's: two descriptors of one process exclude each other, and
+// closing another descriptor of the same file lets nothing go.
 class VornHold
 {
 public:
     // What a try at a file's lock found.
     enum class Claim {
-        Taken, // this run has the lock now
-        Held,  // another run holds it
+        Taken,  // this run has the lock now
+        Held,   // another run holds it
+        Unsure, // the lock was refused otherwise (no lock manager for a network file
+                // system, a file system without locks): who holds the file cannot be told
     };
 
     VornHold() = default;
@@ -27,8 +37,8 @@ public:
     VornHold& operator=(const VornHold&) = delete;
     ~VornHold();
 
-    // Tries the exclusive lock of the file open at a_nFd without waiting. A
-    // file system that takes no such lock holds nothing, and says so.
+    // Tries the exclusive lock of the file open at a_nFd (for writing)
+    // without waiting.
     static Claim claim(int a_nFd);
 
     bool holds() const { return m_nFd >= 0; }

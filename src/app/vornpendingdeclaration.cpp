@@ -60,6 +60,20 @@ Found kindOf(const struct stat& a_oInfo, qint64& a_rnOwner)
     return Found::Record;
 }
 
+// The record a_oName, that a_oInfo describes, opened again for writing, as
+// its lock needs: nothing when it cannot be, or when the name is another
+// file now.
+VornHold holdFor(int a_nWorking, const QByteArray& a_oName, const struct stat& a_oInfo)
+{
+    VornHold oHold(::openat(a_nWorking, a_oName.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat oOpened;
+    if (oHold.holds()
+        && (::fstat(oHold.descriptor(), &oOpened) != 0 || oOpened.st_dev != a_oInfo.st_dev
+            || oOpened.st_ino != a_oInfo.st_ino))
+        oHold.release();
+    return oHold;
+}
+
 } // namespace
 
 QString nameOf(const QString& a_sBaseName)
@@ -88,8 +102,9 @@ bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContent
     // this one's declaration may be on its way.
     VornHold oHold;
     if (a_pHold) {
-        oHold = VornHold(::openat(a_nWorking, oTemporary.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (!oHold.holds() || VornHold::claim(oHold.descriptor()) != VornHold::Claim::Taken) {
+        // Open for writing: an exclusive lock needs it on NFS.
+        oHold = VornHold(::openat(a_nWorking, oTemporary.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!oHold.holds() || VornHold::claim(oHold.descriptor()) == VornHold::Claim::Held) {
             oHold.release();
             ::unlinkat(a_nWorking, oTemporary.constData(), 0);
             return false;
@@ -112,7 +127,8 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
     if (a_nWorking < 0)
         return oFinding;
     const QByteArray oName = QFile::encodeName(nameOf(a_sBaseName));
-    // Without blocking: a FIFO there is named, never waited on.
+    // Without blocking: a FIFO there is named, never waited on. (Owned for
+    // this look alone: the lock, if any, is taken on a descriptor of its own.)
     VornHold oOpen(::openat(a_nWorking, oName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat oInfo;
     if (!oOpen.holds()) {
@@ -128,8 +144,14 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
     Found eFound = ::fstat(nFd, &oInfo) == 0 ? kindOf(oInfo, oFinding.owner) : Found::Damaged;
     if (eFound == Found::Record && oInfo.st_size > kMaxBytes)
         eFound = Found::Damaged;
-    if (eFound == Found::Record && a_eTake == Take::Hold && VornHold::claim(nFd) != VornHold::Claim::Taken)
-        eFound = Found::Held;
+    VornHold oHold;
+    if (eFound == Found::Record && a_eTake == Take::Hold) {
+        oHold = holdFor(a_nWorking, oName, oInfo);
+        if (!oHold.holds())
+            eFound = Found::Unsure;
+        else if (const VornHold::Claim eClaim = VornHold::claim(oHold.descriptor()); eClaim != VornHold::Claim::Taken)
+            eFound = eClaim == VornHold::Claim::Held ? Found::Held : Found::Unsure;
+    }
     QByteArray oText;
     if (eFound == Found::Record) {
         oText.resize(int(kMaxBytes) + 1);
@@ -150,7 +172,7 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
     // The descriptor that took the lock is the hold; any other look lets the
     // file go at once.
     if (eFound == Found::Record && a_eTake == Take::Hold)
-        oFinding.hold = std::move(oOpen);
+        oFinding.hold = std::move(oHold);
     return oFinding;
 }
 
@@ -175,6 +197,7 @@ QString unreadableReason(Found a_eFound, qint64 a_nOwner)
     case Found::None:
     case Found::Record:
     case Found::Held:
+    case Found::Unsure:
         break;
     }
     return QString();

@@ -35,6 +35,8 @@ enum class Found {
     None,        // nothing: no declaration of it was left in flight
     Record,      // a record as the program writes it, that no live run holds
     Held,        // a record that a live run holds (read with Take::Hold only)
+    Unsure,      // a record whose lock the file system refused otherwise: whether a live run
+                 // holds it cannot be told (read with Take::Hold only)
     NotAFile,    // a FIFO, a link, a folder, a device or a socket
     NotTheUsers, // a file of another account's
     Damaged,     // a file of the user's, too long or not of the expected form
@@ -65,13 +67,16 @@ QString nameOf(const QString& a_sBaseName);
 // could not be written.
 // An empty account writes the earlier form (no account line).
 // With a_pHold, the new file is held for this run before it takes the name;
-// its hold replaces *a_pHold (the earlier one let go) once it has.
+// its hold replaces *a_pHold (the earlier one let go) once it has. Where the
+// file system refuses the lock (VornHold::Claim::Unsure), the record is
+// still written and its descriptor kept: every other run then finds it
+// Unsure, and asks.
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
            const QString& a_sAccount = QString(), VornHold* a_pHold = nullptr);
 
 // What lies under the name. With Take::Hold, a Record is taken for this run
-// (the finding's hold); one that another run holds is Held and is not read.
-// Where the file system has no such lock, nothing is Held.
+// (the finding's hold); one that another run holds is Held, and one whose
+// lock the file system refuses otherwise is Unsure: neither is read.
 Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake = Take::Look);
 
 // Whether what read found says nothing of the declaration although

@@ -166,6 +166,9 @@ public:
     // (a_eFound), owned by a_nOwner for NotTheUsers.
     static QString unreadableRecordText(const QString& a_sFile, VornPendingDeclaration::Found a_eFound,
                                         qint64 a_nOwner = -1);
+    // What it tells of a record (a_sFile) whose lock its folder's file system
+    // refuses: whether another window is still sending cannot be told.
+    static QString unsureRecordText(const QString& a_sFile);
 
     // --- Upload and local copy (vorntransfercontroller_upload.cpp) ------------
     void uploadFile();

@@ -11,6 +11,7 @@
 //
 //   walk ended --no record--> first screen
 //              --held by a live run--> said; Quitter | send anyway (never asked, never removed)
+//              --whether held cannot be told--> said; Quitter | send anyway
 //              --there, unreadable--> said; Quitter | send anyway
 //              --record of another account--> Quitter | send anyway
 //              --check (pool)--> held: said, record gone; Quitter | send again
@@ -116,6 +117,16 @@ QString VornTransferController::unreadableRecordText(const QString& a_sFile, Vor
         .arg(KSOutsideText::isolatedPath(a_sFile), VornPendingDeclaration::unreadableReason(a_eFound, a_nOwner));
 }
 
+QString VornTransferController::unsureRecordText(const QString& a_sFile)
+{
+    return tr("Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du "
+              "programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si "
+              "cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. "
+              "« Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires "
+              "pourraient les recevoir deux fois.")
+        .arg(KSOutsideText::isolatedPath(a_sFile));
+}
+
 int VornTransferController::choose(const QString& a_sText, const QStringList& a_lAnswers, int a_nReturn)
 {
     return KSMessageBoxYN::choose(m_pWindow, a_sText, a_lAnswers, a_nReturn);
@@ -140,15 +151,14 @@ void VornTransferController::settlePendingTransfer()
     }
     // Held: a live run's declaration of these files is on its way; the
     // service may not have it yet, so asking would tell nothing, and the
-    // record is that run's. Unreadable: whether an earlier one went cannot
-    // be told. Neither is asked about nor removed.
+    // record is that run's. Unsure: whether it is so cannot be told.
+    // Unreadable: whether an earlier one went cannot be told. None is asked
+    // about nor removed.
     if (eFound != Found::Record) {
-        const QString sText =
-            eFound == Found::Held
-                ? sentElsewhereText()
-                : unreadableRecordText(pendingFolder() + QLatin1Char('/')
-                                           + VornPendingDeclaration::nameOf(m_sFilesIdentity),
-                                       eFound, oFinding.owner);
+        const QString sFile = pendingFolder() + QLatin1Char('/') + VornPendingDeclaration::nameOf(m_sFilesIdentity);
+        const QString sText = eFound == Found::Held     ? sentElsewhereText()
+                              : eFound == Found::Unsure ? unsureRecordText(sFile)
+                                                        : unreadableRecordText(sFile, eFound, oFinding.owner);
         if (choose(sText, {tr("Quitter"), tr("Envoyer quand même")}, 0) == 0)
             closeVornPrinter(true);
         else

@@ -5,6 +5,7 @@
 // found held by every other, and goes only with the file that run holds.
 #include "app/vornpendingdeclaration.h"
 
+#include "common/nfslocks.h"
 #include "common/testsupport.h"
 
 #include <QScopeGuard>
@@ -199,6 +200,40 @@ private slots:
         QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
         VornPendingDeclaration::forget(m_nFolder, "job1", oMoved);
         QVERIFY(!oMoved.holds());
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    // Where the home lies on NFS, the run that wrote a record still holds it
+    // against every other; where the file system refuses locks altogether
+    // (no lock manager), the record is still written, but no other run can
+    // tell whether a live run holds it: it is found Unsure, not taken and not
+    // read, never taken for free.
+    void heldWhereLocksAreTheServers_data()
+    {
+        QTest::addColumn<vorntest::LockMode>("mode");
+        QTest::addColumn<Found>("found");
+        QTest::newRow("NFS") << vorntest::LockMode::Nfs << Found::Held;
+        QTest::newRow("no lock manager") << vorntest::LockMode::NoLockManager << Found::Unsure;
+    }
+
+    void heldWhereLocksAreTheServers()
+    {
+        QFETCH(vorntest::LockMode, mode);
+        QFETCH(Found, found);
+        vorntest::setLockMode(mode);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
+        VornHold oWriter;
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &oWriter));
+        QVERIFY(oWriter.holds());
+        for (int nLook = 0; nLook < 2; ++nLook) {
+            const VornPendingDeclaration::Finding oOther =
+                VornPendingDeclaration::read(m_nFolder, "job1", VornPendingDeclaration::Take::Hold);
+            QCOMPARE(oOther.found, found);
+            QVERIFY(!oOther.hold.holds());
+            QVERIFY(oOther.contentName.isEmpty());
+        }
+        // Its outcome known, the run that wrote it still removes it.
+        VornPendingDeclaration::forget(m_nFolder, "job1", oWriter);
         QVERIFY(!QFile::exists(path()));
     }
 

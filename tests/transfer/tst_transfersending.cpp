@@ -23,6 +23,7 @@
 #include "widgets/ksoutsidetext.h"
 
 #include "common/localservice.h"
+#include "common/nfslocks.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
@@ -927,7 +928,9 @@ private slots:
 
     // A record of the same files that is there but cannot be read (a FIFO, a
     // link, too long, malformed, another account's) may stand for a
-    // transfer the service holds: it is not taken for none. Before the
+    // transfer the service holds: it is not taken for none. Nor is a record
+    // whose lock the file system refuses (a home on NFS without its lock
+    // manager): whether another window is sending cannot be told. Before the
     // first screen, the user reads what it means and what to do, and
     // chooses: "Quitter" (Return) leaves it as it is; "Envoyer quand même"
     // goes on to the first screen. Nothing is asked of the service or
@@ -938,12 +941,18 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("found");
         QTest::addColumn<bool>("sendAnyway");
-        QTest::newRow("a FIFO") << "fifo" << int(Found::NotAFile) << false;
-        QTest::newRow("a link to a record") << "link" << int(Found::NotAFile) << false;
-        QTest::newRow("too long") << "long" << int(Found::Damaged) << false;
-        QTest::newRow("malformed") << "malformed" << int(Found::Damaged) << false;
-        QTest::newRow("another account's") << "theirs" << int(Found::NotTheUsers) << false;
-        QTest::newRow("malformed, sent anyway") << "malformed" << int(Found::Damaged) << true;
+        QTest::addColumn<vorntest::LockMode>("locks");
+        const vorntest::LockMode eLocal = vorntest::LockMode::Local;
+        QTest::newRow("a FIFO") << "fifo" << int(Found::NotAFile) << false << eLocal;
+        QTest::newRow("a link to a record") << "link" << int(Found::NotAFile) << false << eLocal;
+        QTest::newRow("too long") << "long" << int(Found::Damaged) << false << eLocal;
+        QTest::newRow("malformed") << "malformed" << int(Found::Damaged) << false << eLocal;
+        QTest::newRow("another account's") << "theirs" << int(Found::NotTheUsers) << false << eLocal;
+        QTest::newRow("malformed, sent anyway") << "malformed" << int(Found::Damaged) << true << eLocal;
+        QTest::newRow("a record, no lock manager")
+            << "file" << int(Found::Unsure) << false << vorntest::LockMode::NoLockManager;
+        QTest::newRow("a record, no lock manager, sent anyway")
+            << "file" << int(Found::Unsure) << true << vorntest::LockMode::NoLockManager;
     }
 
     void unreadableRecordAtTheStart()
@@ -951,6 +960,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, found);
         QFETCH(bool, sendAnyway);
+        QFETCH(vorntest::LockMode, locks);
         if (kind == "theirs" && ::geteuid() != 0)
             QSKIP("only the superuser gives a file to another account");
         vorntest::ServiceFront oFront;
@@ -973,6 +983,8 @@ private slots:
         const QByteArray oBytes = S_ISREG(oBefore.st_mode) ? vorntest::readFile(sRecord) : QByteArray();
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
 
+        vorntest::setLockMode(locks);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
         VornTransferController oNext(m_lPaths);
         oNext.launch();
         QString sRead;
@@ -996,8 +1008,11 @@ private slots:
         }
         waitForTasks();
         const qint64 nOwner = kind == "theirs" ? qint64(vorntest::kOtherUser) : -1;
-        QCOMPARE(sRead, VornTransferController::unreadableRecordText(sRecord, VornPendingDeclaration::Found(found),
-                                                                     nOwner));
+        if (VornPendingDeclaration::Found(found) == VornPendingDeclaration::Found::Unsure)
+            QCOMPARE(sRead, VornTransferController::unsureRecordText(sRecord));
+        else
+            QCOMPARE(sRead, VornTransferController::unreadableRecordText(
+                                sRecord, VornPendingDeclaration::Found(found), nOwner));
         QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
         struct stat oAfter;
         QCOMPARE(::lstat(oPath.constData(), &oAfter), 0);
@@ -1018,9 +1033,20 @@ private slots:
     // anyway; it neither asks the service about the record nor touches it.
     // The user quits. Once the first run ends (a logout) its record is
     // still there for the next TRANSFER to ask about, and the service holds
-    // one declaration of these files.
+    // one declaration of these files. So too where the home lies on NFS, on
+    // which an exclusive flock fails on a descriptor open for reading.
+    void secondRunWhileTheFirstDeclares_data()
+    {
+        QTest::addColumn<vorntest::LockMode>("locks");
+        QTest::newRow("local file system") << vorntest::LockMode::Local;
+        QTest::newRow("home on NFS") << vorntest::LockMode::Nfs;
+    }
+
     void secondRunWhileTheFirstDeclares()
     {
+        QFETCH(vorntest::LockMode, locks);
+        vorntest::setLockMode(locks);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
         vorntest::ServiceFront oFront;
         QVERIFY(oFront.standBefore(m_oService));
         const QString sRecord = recordOfThePaths();
@@ -1031,6 +1057,7 @@ private slots:
         QVERIFY(oFront.holdAnswers(sDeclaration, 120));
         QProcess oFirst;
         oFirst.setProcessChannelMode(QProcess::ForwardedChannels);
+        oFirst.setEnvironment(QProcess::systemEnvironment() << vorntest::lockModeEnvironment(locks));
         oFirst.start(QCoreApplication::applicationFilePath(), QStringList{"--send-in-child"} + m_lPaths);
         QVERIFY(oFirst.waitForStarted());
         const auto oEnd = qScopeGuard([&oFirst] {
