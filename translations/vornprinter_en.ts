@@ -3149,6 +3149,10 @@ Please try again or contact your support.</translation>
             <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>The file “%1” tells that a transfer of these files began, in another window of the program or in an earlier start, and the folder it lies in does not let the program tell whether that sending is still under way, so it cannot tell whether that transfer was received. “Quit” leaves it as it is; “Send anyway” sends these files, and the recipients could receive them twice.</translation>
         </message>
+        <message>
+            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>These files were also sent from another window of the program, and it is not known yet whether the VornFiles server received that transfer. “Cancel” keeps you on this screen without sending anything; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

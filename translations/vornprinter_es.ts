@@ -3149,6 +3149,10 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>El archivo «%1» indica que una transferencia de estos archivos comenzó, en otra ventana del programa o en un inicio anterior, y la carpeta donde se encuentra no permite saber si ese envío sigue en curso: el programa no puede saber, por tanto, si esa transferencia se recibió. «Salir» lo deja tal cual; «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
+        <message>
+            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Estos archivos también se enviaron desde otra ventana del programa, y aún no se sabe si el servidor VornFiles recibió esa transferencia. «Cancelar» le deja en esta pantalla sin enviar nada; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

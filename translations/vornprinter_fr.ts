@@ -3134,6 +3134,10 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</translation>
         </message>
+        <message>
+            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornTransferDetails</name>

@@ -7,10 +7,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +82,39 @@ VornHold holdFor(int a_nWorking, const QByteArray& a_oName, const struct stat& a
 QString nameOf(const QString& a_sBaseName)
 {
     return a_sBaseName + QLatin1String(".declaring");
+}
+
+QString runBaseOf(const QString& a_sIdentity)
+{
+    quint32 aRun[2];
+    QRandomGenerator::system()->fillRange(aRun);
+    return a_sIdentity + QLatin1Char('.')
+           + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(aRun), sizeof aRun).toHex());
+}
+
+QStringList recordsOf(int a_nWorking, const QString& a_sIdentity)
+{
+    QStringList lBases;
+    if (a_nWorking < 0 || a_sIdentity.isEmpty())
+        return lBases;
+    // Listed through a descriptor of its own: the folder's keeps its place.
+    const int nList = ::openat(a_nWorking, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* pFolder = nList >= 0 ? ::fdopendir(nList) : nullptr;
+    if (!pFolder) {
+        if (nList >= 0)
+            ::close(nList);
+        return lBases;
+    }
+    const QRegularExpression oRecord(QLatin1Char('^') + QRegularExpression::escape(a_sIdentity)
+                                     + QStringLiteral("(\\.[0-9a-f]{16})?\\.declaring$"));
+    while (const struct dirent* pEntry = ::readdir(pFolder)) {
+        const QString sName = QFile::decodeName(pEntry->d_name);
+        if (oRecord.match(sName).hasMatch())
+            lBases << sName.chopped(int(std::strlen(".declaring")));
+    }
+    ::closedir(pFolder);
+    lBases.sort();
+    return lBases;
 }
 
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,

@@ -3,6 +3,7 @@
 #include "vornhold.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kestrane {
 
@@ -14,7 +15,10 @@ namespace kestrane {
 // quit while the outcome is unknown) is not followed by a second declaration:
 // the next run finds it and asks the service first. A print job's lies beside
 // its lock ("working/<job>.declaring") and goes with the job's files; a
-// transfer's lies in the program's data folder, named after the files sent.
+// transfer's lies in the program's data folder, named after the files sent
+// and the run that sends them ("<identity>.<run>.declaring", runBaseOf), so
+// that two runs of the same files never write over each other's; an
+// earlier version's is named after the files alone.
 //
 // Lines: content name, key, account. A file of an earlier version has no
 // account line: it is read with an empty account.
@@ -61,6 +65,12 @@ struct Finding
 };
 
 QString nameOf(const QString& a_sBaseName);
+
+// A base name of its own, for a run's record of the files a_sIdentity names.
+QString runBaseOf(const QString& a_sIdentity);
+// The base names of every record of those files in the folder, each run's
+// and the earlier version's, in order.
+QStringList recordsOf(int a_nWorking, const QString& a_sIdentity);
 
 // Replaces the file at once (a file of its own renamed over it): a SIGTERM
 // during the write leaves the earlier one or the new one whole. False when it

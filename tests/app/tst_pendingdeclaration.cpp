@@ -2,7 +2,8 @@
 // the account that made it (the user's alone, replaced whole), and a file of
 // the earlier form without an account still read; what was not written so
 // is not read, and says why. A record held by the run that wrote it is
-// found held by every other, and goes only with the file that run holds.
+// found held by every other, on NFS too, and goes only with the file that
+// run holds; where no lock can be taken, who holds it cannot be told.
 #include "app/vornpendingdeclaration.h"
 
 #include "common/nfslocks.h"
@@ -235,6 +236,31 @@ private slots:
         // Its outcome known, the run that wrote it still removes it.
         VornPendingDeclaration::forget(m_nFolder, "job1", oWriter);
         QVERIFY(!QFile::exists(path()));
+    }
+
+    // Each run's record of the same files has a name of its own, and every
+    // one of them is found, with one an earlier version named after the
+    // files alone; nothing else is taken for one (another files' record, a
+    // record being written, a name that only starts the same).
+    void recordsOfTheFiles()
+    {
+        const QString sFiles(64, QLatin1Char('a'));
+        const QString sFirst = VornPendingDeclaration::runBaseOf(sFiles);
+        const QString sSecond = VornPendingDeclaration::runBaseOf(sFiles);
+        QVERIFY(sFirst != sSecond);
+        for (const QString& sBase : {sFirst, sSecond, sFiles, QString(64, QLatin1Char('b')),
+                                     VornPendingDeclaration::runBaseOf(QString(64, QLatin1Char('b')))})
+            QVERIFY(VornPendingDeclaration::write(m_nFolder, sBase, kName, kKey, "sender@vornfiles.test"));
+        for (const char* pOther : {".declaring.new", "0.declaring", ".ABCDEF0123456789.declaring", ".lock"})
+            QVERIFY(vorntest::writeFile(m_oFolder.filePath(sFiles + pOther), "x"));
+        const auto oClean = qScopeGuard([&] {
+            for (const QString& sName : QDir(m_oFolder.path()).entryList(QDir::Files))
+                QFile::remove(m_oFolder.filePath(sName));
+        });
+        QStringList lExpected{sFiles, sFirst, sSecond};
+        lExpected.sort();
+        QCOMPARE(VornPendingDeclaration::recordsOf(m_nFolder, sFiles), lExpected);
+        QCOMPARE(VornPendingDeclaration::recordsOf(m_nFolder, QString(63, QLatin1Char('a'))), QStringList());
     }
 
     // A run that forgets its record removes only the file it holds: another
