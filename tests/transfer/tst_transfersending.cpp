@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -202,6 +204,33 @@ public:
             return 12;
         QCoreApplication::exec();
         return 13;
+    }
+
+    // A TRANSFER of a_lPaths, in a process of its own, signed in as the
+    // sender, up to its first screen or its first question, which it
+    // answers "Quitter": writes what that question said. 0 when one was
+    // asked.
+    int settleInChild(const QStringList& a_lPaths)
+    {
+        VornTransferController oRun(a_lPaths);
+        oRun.launch();
+        QString sRead;
+        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sRead](KSMessageBoxYN* a_pBox) {
+            sRead = a_pBox->findChild<QLabel*>("message")->text();
+            for (QPushButton* pButton : a_pBox->findChildren<QPushButton*>())
+                if (pButton->text() == "Quitter")
+                    QTest::mouseClick(pButton, Qt::LeftButton);
+        });
+        QByteArray oPassword(kPassword);
+        oRun.connectUser(kSender, oPassword.data(), false, true);
+        (void)QTest::qWaitFor(
+            [&] { return !sRead.isEmpty() || (!oRun.m_pLoginScreen && oRun.m_pWindow->currentScreen); },
+            vorntest::kSignInMs);
+        waitForTasks();
+        const QByteArray oRead = sRead.toUtf8();
+        std::fwrite(oRead.constData(), 1, size_t(oRead.size()), stdout);
+        std::fflush(stdout);
+        return sRead.isEmpty() ? 1 : 0;
     }
 
 private:
@@ -1322,6 +1351,72 @@ private slots:
         QCOMPARE(vorntest::readFile(lFirsts.first()), oRecord);
     }
 
+    // A run of the same files started while the first is closing, its
+    // declaration in flight: the close waits for every task of the run's to
+    // stop (a task of the test's holds that wait, as a declaration slow to
+    // stop would, and starts the second run in a process of its own
+    // meanwhile), and the record is the first's until then. The second
+    // finds it held, says so and quits, and the record stays for the next
+    // TRANSFER. So whether the window closes or the controller just goes.
+    void secondRunWhileTheFirstCloses_data()
+    {
+        QTest::addColumn<bool>("byTheWindow");
+        QTest::newRow("closed by the window") << true;
+        QTest::newRow("ended with the controller") << false;
+    }
+
+    void secondRunWhileTheFirstCloses()
+    {
+        QFETCH(bool, byTheWindow);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        auto pFirst = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pFirst);
+        const QString sIdentity = pFirst->m_sFilesIdentity;
+        const auto oGone = qScopeGuard([&] {
+            for (const QString& sRecord : recordsOf(sIdentity))
+                QFile::remove(sRecord);
+        });
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        const int nHeld = oFront.taken(sDeclaration, "hold");
+        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
+        QVERIFY(pFirst->startBuild());
+        QTRY_COMPARE_WITH_TIMEOUT(oFront.taken(sDeclaration, "hold"), nHeld + 1, 90000);
+        const QStringList lRecords = recordsOf(sIdentity);
+        QCOMPARE(lRecords.size(), 1);
+        const QByteArray oRecord = vorntest::readFile(lRecords.first());
+
+        QSemaphore oClosing;
+        QByteArray oRead;
+        const QStringList lArguments = QStringList{"--settle-in-child"} + m_lPaths;
+        auto oSecond = VornTasks::run([&oClosing, &oRead, lArguments] {
+            oClosing.acquire();
+            QProcess oChild;
+            oChild.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            oChild.start(QCoreApplication::applicationFilePath(), lArguments);
+            if (oChild.waitForFinished(vorntest::kSignInMs + 30000))
+                oRead = oChild.readAllStandardOutput();
+            else
+                oChild.kill();
+            oChild.waitForFinished();
+        });
+        const auto oWait = qScopeGuard([&] {
+            oClosing.release();
+            oSecond.waitForFinished();
+        });
+        oClosing.release();
+        if (byTheWindow) {
+            VornTransferController* pRaw = pFirst.get();
+            QVERIFY(vorntest::runUntilQuit([pRaw] { pRaw->closeVornPrinter(true); }, vorntest::kSignInMs + 60000));
+        }
+        pFirst.reset();
+        QVERIFY(oSecond.isFinished());
+        QCOMPARE(QString::fromUtf8(oRead), VornTransferController::sentElsewhereText());
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
+        QCOMPARE(recordsOf(sIdentity), lRecords);
+        QCOMPARE(vorntest::readFile(lRecords.first()), oRecord);
+    }
+
     // The archive lists the last top-level entry first and, inside a folder,
     // the last child first; an empty folder adds nothing; the message file is
     // packed but left out of the archive index.
@@ -2057,12 +2152,13 @@ int main(int argc, char** argv)
     QApplication oApplication(argc, argv);
     oApplication.setAttribute(Qt::AA_Use96Dpi, true);
     TestTransferSending oTest;
-    if (argc >= 3 && std::strcmp(argv[1], "--send-in-child") == 0) {
+    const bool bSend = argc >= 3 && std::strcmp(argv[1], "--send-in-child") == 0;
+    if (bSend || (argc >= 3 && std::strcmp(argv[1], "--settle-in-child") == 0)) {
         vorntest::setProgramIdentity();
         QStringList lPaths;
         for (int nArgument = 2; nArgument < argc; ++nArgument)
             lPaths << QString::fromLocal8Bit(argv[nArgument]);
-        return oTest.sendInChild(lPaths);
+        return bSend ? oTest.sendInChild(lPaths) : oTest.settleInChild(lPaths);
     }
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&oTest, argc, argv);
