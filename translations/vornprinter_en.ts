@@ -1981,6 +1981,18 @@ Please try again or contact your support.</translation>
             <source>Gérer « %1 »</source>
             <translation>Manage “%1”</translation>
         </message>
+        <message>
+            <source>Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. « Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>This document is already open in another window of the program: manage it from that one. “Quit” leaves it the only one to change it; “Open anyway” opens it in this one too, and the changes made from one could undo those of the other.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>The program cannot tell whether this document is already open in another window: the folder where it notes it does not let it. “Quit” leaves any other window the only one to change it; “Open anyway” opens it in this one, and the changes made from one could undo those of the other.</translation>
+        </message>
+        <message>
+            <source>Ouvrir quand même</source>
+            <translation>Open anyway</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>

@@ -1981,6 +1981,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Gérer « %1 »</source>
             <translation>Gestionar «%1»</translation>
         </message>
+        <message>
+            <source>Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. « Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>Este documento ya está abierto en otra ventana del programa: gestiónelo desde ella. «Salir» la deja como la única que lo modifica; «Abrir de todos modos» lo abre también en esta, y los cambios hechos desde una podrían deshacer los de la otra.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>El programa no puede saber si este documento ya está abierto en otra ventana: la carpeta donde lo anota no se lo permite. «Salir» deja a una posible otra ventana como la única que lo modifica; «Abrir de todos modos» lo abre en esta, y los cambios hechos desde una podrían deshacer los de la otra.</translation>
+        </message>
+        <message>
+            <source>Ouvrir quand même</source>
+            <translation>Abrir de todos modos</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>

@@ -1974,6 +1974,18 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Gérer « %1 »</source>
             <translation type="unfinished"></translation>
         </message>
+        <message>
+            <source>Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. « Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. « Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</translation>
+        </message>
+        <message>
+            <source>Ouvrir quand même</source>
+            <translation>Ouvrir quand même</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>

@@ -42,6 +42,32 @@ VornHold::Claim VornHold::claim(int a_nFd)
     return errno == EAGAIN || errno == EACCES ? Claim::Held : Claim::Unsure;
 }
 
+VornHold::Claim VornHold::holdNamed(int a_nFolder, const QByteArray& a_oName, VornHold& a_rHold)
+{
+    a_rHold.release();
+    for (int nTry = 0; nTry < 3; ++nTry) {
+        VornHold oHold(::openat(a_nFolder, a_oName.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR));
+        struct stat oHeld;
+        if (!oHold.holds() || ::fstat(oHold.descriptor(), &oHeld) != 0 || !S_ISREG(oHeld.st_mode)
+            || oHeld.st_uid != ::geteuid())
+            return Claim::Unsure;
+        const Claim eClaim = claim(oHold.descriptor());
+        if (eClaim != Claim::Taken)
+            return eClaim;
+        // Taken, unless the holder removed it in between: this run then
+        // holds a file that no other finds.
+        struct stat oNamed;
+        if (::fstat(oHold.descriptor(), &oHeld) == 0 && oHeld.st_nlink > 0
+            && ::fstatat(a_nFolder, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
+            && oNamed.st_dev == oHeld.st_dev && oNamed.st_ino == oHeld.st_ino) {
+            a_rHold = std::move(oHold);
+            return Claim::Taken;
+        }
+    }
+    return Claim::Unsure;
+}
+
 void VornHold::release()
 {
     if (m_nFd >= 0)

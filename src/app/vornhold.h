@@ -40,6 +40,11 @@ public:
     // Tries the exclusive lock of the file open at a_nFd (for writing)
     // without waiting.
     static Claim claim(int a_nFd);
+    // Holds the entry a_oName of the folder a_nFolder, an empty file made
+    // there for the user alone when there is none: Taken with a_rHold
+    // holding it, Held, or Unsure. A file that its holder removed as this run
+    // took it is made again: the hold is always of the file under the name.
+    static Claim holdNamed(int a_nFolder, const QByteArray& a_oName, VornHold& a_rHold);
 
     bool holds() const { return m_nFd >= 0; }
     int descriptor() const { return m_nFd; }
