@@ -30,8 +30,9 @@ namespace kestrane {
 // nothing but that run knows whether its declaration is still on its way. A
 // run that asks for it (the hold of write and read) holds the record's file
 // (VornHold) from before the record takes its name until it lets the record
-// go; the lock goes with the process, whatever ends it. A print job's record needs none: the job's own
-// lock keeps every other run away from the job while it is held.
+// go; the lock goes with the process, whatever ends it. A print job's record
+// needs none: the job's own lock keeps every other run away from the job
+// while it is held.
 namespace VornPendingDeclaration {
 
 // What lies under a record's name.

@@ -35,8 +35,9 @@ public:
     ~VornManagerController() override;
 
     // Reads the content name and company identifier from the container's
-    // header; false means the program ends, once the user was told why the
-    // file cannot be used.
+    // header, and holds the document (holdDocument); false means the program
+    // ends, once the user was told why the file cannot be used or chose to
+    // quit.
     bool init();
     // What the user is told of a container that cannot be used.
     static QString cannotOpenText(VornContainerHeader::Result a_eResult, const QString& a_sPath);
