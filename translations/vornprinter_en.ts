@@ -1999,6 +1999,18 @@ Please try again or contact your support.</translation>
             <source>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</source>
             <translation>Your changes were not sent. The window now shows the document as the VornFiles server holds it: make them again if you wish, then update.</translation>
         </message>
+        <message>
+            <source>Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. « Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>This document is already open in another window of the program: manage it from that one. “Quit” leaves it the only one to change it; “Open anyway” opens it in this one too, and the changes made from one could undo those of the other.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>The program cannot tell whether this document is already open in another window: the folder where it notes it does not let it. “Quit” leaves any other window the only one to change it; “Open anyway” opens it in this one, and the changes made from one could undo those of the other.</translation>
+        </message>
+        <message>
+            <source>Ouvrir quand même</source>
+            <translation>Open anyway</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -3186,6 +3198,14 @@ Please try again or contact your support.</translation>
         <message>
             <source>Réessayer</source>
             <translation>Retry</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>These files were also sent from another window of the program, and it is not known yet whether the VornFiles server received that transfer. “Cancel” keeps you on this screen without sending anything; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The file “%1” tells that a transfer of these files began, in another window of the program or in an earlier start, and the folder it lies in does not let the program tell whether that sending is still under way, so it cannot tell whether that transfer was received. “Quit” leaves it as it is; “Send anyway” sends these files, and the recipients could receive them twice.</translation>
         </message>
     </context>
     <context>

@@ -1999,6 +1999,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</source>
             <translation>Sus modificaciones no se han enviado. La ventana muestra ahora el documento tal como lo tiene el servidor VornFiles: vuelva a hacerlas si lo desea y, después, actualice.</translation>
         </message>
+        <message>
+            <source>Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. « Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>Este documento ya está abierto en otra ventana del programa: gestiónelo desde ella. «Salir» la deja como la única que lo modifica; «Abrir de todos modos» lo abre también en esta, y los cambios hechos desde una podrían deshacer los de la otra.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>El programa no puede saber si este documento ya está abierto en otra ventana: la carpeta donde lo anota no se lo permite. «Salir» deja a una posible otra ventana como la única que lo modifica; «Abrir de todos modos» lo abre en esta, y los cambios hechos desde una podrían deshacer los de la otra.</translation>
+        </message>
+        <message>
+            <source>Ouvrir quand même</source>
+            <translation>Abrir de todos modos</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -3186,6 +3198,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Réessayer</source>
             <translation>Reintentar</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Estos archivos también se enviaron desde otra ventana del programa, y aún no se sabe si el servidor VornFiles recibió esa transferencia. «Cancelar» le deja en esta pantalla sin enviar nada; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>El archivo «%1» indica que una transferencia de estos archivos comenzó, en otra ventana del programa o en un inicio anterior, y la carpeta donde se encuentra no permite saber si ese envío sigue en curso: el programa no puede saber, por tanto, si esa transferencia se recibió. «Salir» lo deja tal cual; «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
     </context>
     <context>

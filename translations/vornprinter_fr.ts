@@ -1992,6 +1992,18 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</source>
             <translation>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</translation>
         </message>
+        <message>
+            <source>Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. « Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. « Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</translation>
+        </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</translation>
+        </message>
+        <message>
+            <source>Ouvrir quand même</source>
+            <translation>Ouvrir quand même</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -3171,6 +3183,14 @@ Veuillez réessayer ou contacter votre support.</translation>
         <message>
             <source>Réessayer</source>
             <translation>Réessayer</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Ces fichiers ont aussi été envoyés depuis une autre fenêtre du programme, et l'on ne sait pas encore si le serveur VornFiles a reçu ce transfert. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</translation>
         </message>
     </context>
     <context>

@@ -7,12 +7,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QList>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <cerrno>
+#include <cstring>
+#include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,27 +52,29 @@ bool accountWellFormed(const QByteArray& a_oAccount)
 }
 
 // What an entry that is there is, by its kind and owner alone.
-Found kindOf(const struct stat& a_oInfo, qint64* a_pnOwner)
+Found kindOf(const struct stat& a_oInfo, qint64& a_rnOwner)
 {
     if (!S_ISREG(a_oInfo.st_mode))
         return Found::NotAFile;
     if (a_oInfo.st_uid != ::geteuid()) {
-        if (a_pnOwner)
-            *a_pnOwner = qint64(a_oInfo.st_uid);
+        a_rnOwner = qint64(a_oInfo.st_uid);
         return Found::NotTheUsers;
     }
     return Found::Record;
 }
 
-// Takes the file's lock for this run without waiting: false when another run
-// holds it. A file system without flock holds nothing, and tells so.
-bool take(int a_nFd)
+// The record a_oName, that a_oInfo describes, opened again for writing, as
+// its lock needs: nothing when it cannot be, or when the name is another
+// file now.
+VornHold holdFor(int a_nWorking, const QByteArray& a_oName, const struct stat& a_oInfo)
 {
-    int nResult = 0;
-    do
-        nResult = ::flock(a_nFd, LOCK_EX | LOCK_NB);
-    while (nResult != 0 && errno == EINTR);
-    return nResult == 0 || errno != EWOULDBLOCK;
+    VornHold oHold(::openat(a_nWorking, a_oName.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat oOpened;
+    if (oHold.holds()
+        && (::fstat(oHold.descriptor(), &oOpened) != 0 || oOpened.st_dev != a_oInfo.st_dev
+            || oOpened.st_ino != a_oInfo.st_ino))
+        oHold.release();
+    return oHold;
 }
 
 } // namespace
@@ -80,8 +84,41 @@ QString nameOf(const QString& a_sBaseName)
     return a_sBaseName + QLatin1String(".declaring");
 }
 
+QString runBaseOf(const QString& a_sIdentity)
+{
+    quint32 aRun[2];
+    QRandomGenerator::system()->fillRange(aRun);
+    return a_sIdentity + QLatin1Char('.')
+           + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(aRun), sizeof aRun).toHex());
+}
+
+QStringList recordsOf(int a_nWorking, const QString& a_sIdentity)
+{
+    QStringList lBases;
+    if (a_nWorking < 0 || a_sIdentity.isEmpty())
+        return lBases;
+    // Listed through a descriptor of its own: the folder's keeps its place.
+    const int nList = ::openat(a_nWorking, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* pFolder = nList >= 0 ? ::fdopendir(nList) : nullptr;
+    if (!pFolder) {
+        if (nList >= 0)
+            ::close(nList);
+        return lBases;
+    }
+    const QRegularExpression oRecord(QLatin1Char('^') + QRegularExpression::escape(a_sIdentity)
+                                     + QStringLiteral("(\\.[0-9a-f]{16})?\\.declaring$"));
+    while (const struct dirent* pEntry = ::readdir(pFolder)) {
+        const QString sName = QFile::decodeName(pEntry->d_name);
+        if (oRecord.match(sName).hasMatch())
+            lBases << sName.chopped(int(std::strlen(".declaring")));
+    }
+    ::closedir(pFolder);
+    lBases.sort();
+    return lBases;
+}
+
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
-           const QString& a_sAccount, int* a_pnHold)
+           const QString& a_sAccount, VornHold* a_pHold)
 {
     const QByteArray oContentName = a_sContentName.toLatin1();
     const QByteArray oOwnerKey = a_sOwnerKey.toLatin1();
@@ -99,53 +136,58 @@ bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContent
         return false;
     // Locked before it takes the name: no other run ever finds it free while
     // this one's declaration may be on its way.
-    int nHold = -1;
-    if (a_pnHold) {
-        nHold = ::openat(a_nWorking, oTemporary.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (nHold < 0 || !take(nHold)) {
-            if (nHold >= 0)
-                ::close(nHold);
+    VornHold oHold;
+    if (a_pHold) {
+        // Open for writing: an exclusive lock needs it on NFS.
+        oHold = VornHold(::openat(a_nWorking, oTemporary.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!oHold.holds() || VornHold::claim(oHold.descriptor()) == VornHold::Claim::Held) {
+            oHold.release();
             ::unlinkat(a_nWorking, oTemporary.constData(), 0);
             return false;
         }
     }
     if (::renameat(a_nWorking, oTemporary.constData(), a_nWorking, oName.constData()) != 0) {
         ::unlinkat(a_nWorking, oTemporary.constData(), 0);
-        if (nHold >= 0)
-            ::close(nHold);
         return false;
     }
     // The new name outlives a power cut too.
     ::fsync(a_nWorking);
-    if (a_pnHold) {
-        letGo(*a_pnHold);
-        *a_pnHold = nHold;
-    }
+    if (a_pHold)
+        *a_pHold = std::move(oHold);
     return true;
 }
 
-Found read(int a_nWorking, const QString& a_sBaseName, QString& a_rsContentName, QString& a_rsOwnerKey,
-           QString* a_psAccount, qint64* a_pnOwner, int* a_pnHold)
+Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
 {
+    Finding oFinding;
     if (a_nWorking < 0)
-        return Found::None;
+        return oFinding;
     const QByteArray oName = QFile::encodeName(nameOf(a_sBaseName));
-    // Without blocking: a FIFO there is named, never waited on.
-    const int nFd = ::openat(a_nWorking, oName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Without blocking: a FIFO there is named, never waited on. (Owned for
+    // this look alone: the lock, if any, is taken on a descriptor of its own.)
+    VornHold oOpen(::openat(a_nWorking, oName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat oInfo;
-    if (nFd < 0) {
+    if (!oOpen.holds()) {
         // Gone, or something that cannot be opened: a link (O_NOFOLLOW), or
         // a file that this user may not read.
         if (::fstatat(a_nWorking, oName.constData(), &oInfo, AT_SYMLINK_NOFOLLOW) != 0)
-            return Found::None;
-        const Found eKind = kindOf(oInfo, a_pnOwner);
-        return eKind == Found::Record ? Found::Damaged : eKind;
+            return oFinding;
+        const Found eKind = kindOf(oInfo, oFinding.owner);
+        oFinding.found = eKind == Found::Record ? Found::Damaged : eKind;
+        return oFinding;
     }
-    Found eFound = ::fstat(nFd, &oInfo) == 0 ? kindOf(oInfo, a_pnOwner) : Found::Damaged;
+    const int nFd = oOpen.descriptor();
+    Found eFound = ::fstat(nFd, &oInfo) == 0 ? kindOf(oInfo, oFinding.owner) : Found::Damaged;
     if (eFound == Found::Record && oInfo.st_size > kMaxBytes)
         eFound = Found::Damaged;
-    if (eFound == Found::Record && a_pnHold && !take(nFd))
-        eFound = Found::Held;
+    VornHold oHold;
+    if (eFound == Found::Record && a_eTake == Take::Hold) {
+        oHold = holdFor(a_nWorking, oName, oInfo);
+        if (!oHold.holds())
+            eFound = Found::Unsure;
+        else if (const VornHold::Claim eClaim = VornHold::claim(oHold.descriptor()); eClaim != VornHold::Claim::Taken)
+            eFound = eClaim == VornHold::Claim::Held ? Found::Held : Found::Unsure;
+    }
     QByteArray oText;
     if (eFound == Found::Record) {
         oText.resize(int(kMaxBytes) + 1);
@@ -157,19 +199,17 @@ Found read(int a_nWorking, const QString& a_sBaseName, QString& a_rsContentName,
             || !wellFormed(lLines.at(0), lLines.at(1)) || (lLines.size() == 4 && !accountWellFormed(lLines.at(2)))) {
             eFound = Found::Damaged;
         } else {
-            a_rsContentName = QString::fromLatin1(lLines.at(0));
-            a_rsOwnerKey = QString::fromLatin1(lLines.at(1));
-            if (a_psAccount)
-                *a_psAccount = lLines.size() == 4 ? QString::fromUtf8(lLines.at(2)) : QString();
+            oFinding.contentName = QString::fromLatin1(lLines.at(0));
+            oFinding.ownerKey = QString::fromLatin1(lLines.at(1));
+            oFinding.account = lLines.size() == 4 ? QString::fromUtf8(lLines.at(2)) : QString();
         }
     }
-    if (eFound == Found::Record && a_pnHold) {
-        letGo(*a_pnHold);
-        *a_pnHold = nFd;
-    } else {
-        ::close(nFd);
-    }
-    return eFound;
+    oFinding.found = eFound;
+    // The descriptor that took the lock is the hold; any other look lets the
+    // file go at once.
+    if (eFound == Found::Record && a_eTake == Take::Hold)
+        oFinding.hold = std::move(oHold);
+    return oFinding;
 }
 
 bool isUnreadable(Found a_eFound)
@@ -193,6 +233,7 @@ QString unreadableReason(Found a_eFound, qint64 a_nOwner)
     case Found::None:
     case Found::Record:
     case Found::Held:
+    case Found::Unsure:
         break;
     }
     return QString();
@@ -208,25 +249,9 @@ void remove(int a_nWorking, const QString& a_sBaseName)
         ::unlinkat(a_nWorking, oName.constData(), 0);
 }
 
-void forget(int a_nWorking, const QString& a_sBaseName, int& a_rnHold)
+void forget(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold)
 {
-    if (a_nWorking >= 0 && a_rnHold >= 0) {
-        const QByteArray oName = QFile::encodeName(nameOf(a_sBaseName));
-        struct stat oHeld;
-        struct stat oNamed;
-        if (::fstat(a_rnHold, &oHeld) == 0
-            && ::fstatat(a_nWorking, oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
-            && oHeld.st_dev == oNamed.st_dev && oHeld.st_ino == oNamed.st_ino)
-            ::unlinkat(a_nWorking, oName.constData(), 0);
-    }
-    letGo(a_rnHold);
-}
-
-void letGo(int& a_rnHold)
-{
-    if (a_rnHold >= 0)
-        ::close(a_rnHold);
-    a_rnHold = -1;
+    a_rHold.forget(a_nWorking, QFile::encodeName(nameOf(a_sBaseName)));
 }
 
 } // namespace VornPendingDeclaration

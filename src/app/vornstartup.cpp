@@ -149,13 +149,12 @@ QString otherAccountsFile(const VornSpoolFolder& a_oSpool, const QString& a_sEnt
 bool declarationUnreadable(int a_nWorking, const QString& a_sBase,
                            VornPendingDeclaration::Found* a_peFound = nullptr, qint64* a_pnOwner = nullptr)
 {
-    QString sContentName;
-    QString sOwnerKey;
-    const VornPendingDeclaration::Found eFound =
-        VornPendingDeclaration::read(a_nWorking, a_sBase, sContentName, sOwnerKey, nullptr, a_pnOwner);
+    const VornPendingDeclaration::Finding oFinding = VornPendingDeclaration::read(a_nWorking, a_sBase);
     if (a_peFound)
-        *a_peFound = eFound;
-    return VornPendingDeclaration::isUnreadable(eFound);
+        *a_peFound = oFinding.found;
+    if (a_pnOwner)
+        *a_pnOwner = oFinding.owner;
+    return VornPendingDeclaration::isUnreadable(oFinding.found);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/vornkeycrypto.h"
 #include "app/vornprinterwindow.h"
 #include "app/vorntasks.h"
+#include "app/vornworkfiles.h"
 #include "protection/vorncontainerheader.h"
 #include "protection/vornmanagersecurity.h"
 #include "recipients/vornalternatesecurity.h"
@@ -16,13 +17,18 @@
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QtConcurrent>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <unistd.h>
 
 namespace kestrane {
 
@@ -44,6 +50,11 @@ VornManagerController::VornManagerController(QString a_sPath, bool a_bInteractiv
 VornManagerController::~VornManagerController()
 {
     stopTasks();
+    // Only once no update can still leave: until then the document is this
+    // window's.
+    m_oDocumentHold.forget(m_nOpenDocuments, m_oOpenName);
+    if (m_nOpenDocuments >= 0)
+        ::close(m_nOpenDocuments);
 }
 
 // --- Start -------------------------------------------------------------------
@@ -55,7 +66,7 @@ bool VornManagerController::init()
     if (eResult == VornContainerHeader::Result::Ok) {
         m_nCompanyId = oHeader.companyId;
         m_sContentName = oHeader.contentName;
-        return true;
+        return holdDocument();
     }
     tell(cannotOpenText(eResult, m_sContainerPath));
     return false;
@@ -89,6 +100,51 @@ QString VornManagerController::cannotOpenText(VornContainerHeader::Result a_eRes
                      .arg(sName);
     }
     return QString();
+}
+
+QString VornManagerController::openDocumentsFolder()
+{
+    const QStringList lLocations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    return (lLocations.isEmpty() ? QDir::homePath() : lLocations.first()) + QStringLiteral("/documents");
+}
+
+QString VornManagerController::openElsewhereText()
+{
+    return tr("Ce document est déjà ouvert dans une autre fenêtre du programme : gérez-le depuis celle-ci. "
+              "« Quitter » la laisse seule à le modifier ; « Ouvrir quand même » l'ouvre aussi dans celle-ci, et les "
+              "modifications faites depuis l'une pourraient défaire celles de l'autre.");
+}
+
+QString VornManagerController::unsureOpenText()
+{
+    return tr("Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où "
+              "il le note ne le lui permet pas. « Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; "
+              "« Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient "
+              "défaire celles de l'autre.");
+}
+
+bool VornManagerController::holdDocument()
+{
+    VornSafeFolder::Finding oUnusable;
+    if (m_nOpenDocuments < 0)
+        m_nOpenDocuments = VornWorkFiles::openPrivateFolder(openDocumentsFolder(), &oUnusable);
+    if (m_nOpenDocuments < 0) {
+        tell(VornStorageNotices::workFolderText(oUnusable));
+        return false;
+    }
+    // Two copies of one document are one document on the service.
+    m_oOpenName = QCryptographicHash::hash(QByteArray::number(m_nCompanyId) + '\n' + m_sContentName.toUtf8(),
+                                           QCryptographicHash::Sha256)
+                      .toHex()
+                  + ".open";
+    const VornHold::Claim eClaim = VornHold::holdNamed(m_nOpenDocuments, m_oOpenName, m_oDocumentHold);
+    if (eClaim == VornHold::Claim::Taken)
+        return true;
+    // Quitting loses nothing yet: Return may press it.
+    return KSMessageBoxYN::choose(m_pWindow,
+                                  eClaim == VornHold::Claim::Held ? openElsewhereText() : unsureOpenText(),
+                                  {tr("Quitter"), tr("Ouvrir quand même")}, 0)
+           == 1;
 }
 
 void VornManagerController::launch()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/vorncontroller.h"
+#include "app/vornhold.h"
 #include "protection/vorncontainerheader.h"
 #include "protection/vorndocumentstate.h"
 
@@ -18,6 +19,8 @@ class VornManagerSecurity;
 //
 //   init: container header --missing, unreadable, not a container--> notice,
 //     the program ends with a failure status
+//     --the document open in another window, or whether it is cannot be told-->
+//     said; Quitter (the program ends with a failure status) | open it anyway
 //   launch --> login --connectUserDone--> options and keys fetched
 //     --fetch fails, or the stored keys do not open--> message, the program ends
 //     --the fetch's answer lost--> Réessayer: fetched again | Quitter: ends
@@ -39,11 +42,19 @@ public:
     ~VornManagerController() override;
 
     // Reads the content name and company identifier from the container's
-    // header; false means the program ends, once the user was told why the
-    // file cannot be used.
+    // header, and holds the document (holdDocument); false means the program
+    // ends, once the user was told why the file cannot be used or chose to
+    // quit.
     bool init();
     // What the user is told of a container that cannot be used.
     static QString cannotOpenText(VornContainerHeader::Result a_eResult, const QString& a_sPath);
+    // The folder, in the program's data folder, where a run keeps the file
+    // by which it holds the document it manages ("<identity>.open").
+    static QString openDocumentsFolder();
+    // What a second window of the document tells: it is open in another
+    // window, or whether it is cannot be told.
+    static QString openElsewhereText();
+    static QString unsureOpenText();
     void launch();
 
     // The management screen's update: the rights and recipients to declare.
@@ -115,6 +126,15 @@ private:
     VornDocumentState m_oKnownState;
     VornDocumentState m_oUnsureState;
     void runInPool(void (VornManagerController::*a_pStep)());
+
+    // The document is this window's while it is open in it: its run holds a
+    // file named after the document's identity (the company and the content
+    // name) in openDocumentsFolder(). False when the program ends: the user
+    // chose to quit, or the folder cannot be used (said).
+    bool holdDocument();
+    int m_nOpenDocuments = -1;
+    QByteArray m_oOpenName;
+    VornHold m_oDocumentHold;
 };
 
 } // namespace kestrane

@@ -187,12 +187,8 @@ void VornPrinterController::settleInterruptedSending()
 {
     VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
     const int nWorking = m_pSpool->workingFolder(eFault);
-    QString sContentName;
-    QString sOwnerKey;
-    QString sAccount;
-    qint64 nOwner = -1;
-    const VornPendingDeclaration::Found eFound =
-        VornPendingDeclaration::read(nWorking, m_sJobName, sContentName, sOwnerKey, &sAccount, &nOwner);
+    const VornPendingDeclaration::Finding oFinding = VornPendingDeclaration::read(nWorking, m_sJobName);
+    const VornPendingDeclaration::Found eFound = oFinding.found;
     if (eFound == VornPendingDeclaration::Found::None) {
         startWizard();
         return;
@@ -202,21 +198,21 @@ void VornPrinterController::settleInterruptedSending()
     if (eFound != VornPendingDeclaration::Found::Record) {
         const QString sFile = QDir(m_pSpool->path())
                                   .filePath(QLatin1String("working/") + VornPendingDeclaration::nameOf(m_sJobName));
-        tell(VornPrintJobLaunch::unreadableDeclarationText(jobTitle(), sFile, eFound, nOwner));
+        tell(VornPrintJobLaunch::unreadableDeclarationText(jobTitle(), sFile, eFound, oFinding.owner));
         passOverJob();
         return;
     }
     // The service tells only the account that declared a document about it:
     // to another, it knows no such document, whether it holds it or not. (A
     // file of an earlier version names no account: the one signed in asks.)
-    if (!sAccount.isEmpty() && sAccount != m_sLogin) {
-        settleOtherAccountsSending(sAccount);
+    if (!oFinding.account.isEmpty() && oFinding.account != m_sLogin) {
+        settleOtherAccountsSending(oFinding.account);
         return;
     }
     // Until the service has said, the last run's declaration may be held
     // there: quitting meanwhile keeps the job.
     setDeclarationUncertain(true);
-    VornTasks::run([this, sContentName, sOwnerKey] {
+    VornTasks::run([this, sContentName = oFinding.contentName, sOwnerKey = oFinding.ownerKey] {
         const auto eResult = VornServices_DeclarationCheck::callService(this, sContentName, sOwnerKey);
         QMetaObject::invokeMethod(
             this, [this, eResult] { interruptedSendingChecked(int(eResult)); }, Qt::QueuedConnection);

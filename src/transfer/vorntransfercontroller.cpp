@@ -58,7 +58,9 @@ VornTransferController::~VornTransferController()
         ::close(m_nWorkFolder);
     // Only once the declaration in flight has stopped (stopTasks): until
     // then the record is this run's.
-    VornPendingDeclaration::letGo(m_nPendingHold);
+    m_oPendingHold.release();
+    m_oSettlingHold.release();
+    m_lTakenOver.clear();
     if (m_nPendingFolder >= 0)
         ::close(m_nPendingFolder);
     m_mOffsets.clear();
@@ -186,6 +188,13 @@ void VornTransferController::validateEnlistment(const VornEnlistmentContactList&
 {
     m_lContacts = a_roEnlistment;
     m_sMailNote = a_rsMailNote;
+    // Another window may have sent the same files since this one looked.
+    if (!mayBeSentHere()) {
+        // The recipients screen again, as the user left it.
+        releaseScreen(m_pEnlistmentScreen);
+        showEnlistment();
+        return;
+    }
     emit saveProfileVisible(false);
     VornAlternateSecurity* pProtection = nullptr;
     if (!alternateSecurity(pProtection)) {

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 class QFile;
 
@@ -142,8 +143,8 @@ public:
     // --- A declaration whose outcome is unknown (vorntransfercontroller_pending.cpp)
     // The folder, in the program's data folder, where a transfer whose
     // declaration leaves keeps what names it until its outcome is known
-    // ("<identity of the files>.declaring", VornPendingDeclaration): a
-    // later TRANSFER of the same files asks the service about it first.
+    // ("<identity of the files>.<run>.declaring", VornPendingDeclaration):
+    // a later TRANSFER of the same files asks the service about it first.
     static QString pendingFolder();
     // Keeps what names the declaration about to leave; false, with the
     // error reported, when it could not be kept.
@@ -162,10 +163,16 @@ public:
     // What a TRANSFER of the same files tells while another run's
     // declaration of them is in flight (that run holds the record).
     static QString sentElsewhereText();
+    // What ENVOYER tells when another window sent the same files since this
+    // one looked for their records.
+    static QString sentFromAnotherWindowText();
     // What it tells of a record (a_sFile) that is there but cannot be read
     // (a_eFound), owned by a_nOwner for NotTheUsers.
     static QString unreadableRecordText(const QString& a_sFile, VornPendingDeclaration::Found a_eFound,
                                         qint64 a_nOwner = -1);
+    // What it tells of a record (a_sFile) whose lock its folder's file system
+    // refuses: whether another window is still sending cannot be told.
+    static QString unsureRecordText(const QString& a_sFile);
 
     // --- Upload and local copy (vorntransfercontroller_upload.cpp) ------------
     void uploadFile();
@@ -233,11 +240,19 @@ private:
     // outcome is unknown, or once it ended.
     QString quitQuestion() const;
 
-    // Once the walk is through: a record of an earlier transfer of the same
-    // files whose outcome was unknown is settled with the service (on the
-    // pool) before the first screen shows.
+    // Once the walk is through: each record of an earlier transfer of the
+    // same files whose outcome was unknown is settled with the service (on
+    // the pool) before the first screen shows.
     void settlePendingTransfer();
+    void settleNextRecord();
     void pendingTransferChecked(int a_nResult);
+    // At ENVOYER: false when a record of the same files that this window
+    // was not told of is there, and the user chose not to send.
+    bool mayBeSentHere();
+    // Whether this run wrote the record a_sBase, holds it, or told the user
+    // of it.
+    bool knowsRecord(const QString& a_sBase) const;
+    static QString recordFile(const QString& a_sBase);
     void showFirstScreen();
     // A question with two or three answers (a_lAnswers: yes, no, third);
     // the index of the one chosen. a_nReturn (0 or 1) is the one Return
@@ -292,10 +307,26 @@ private:
     int m_nWorkFolder = -1;
     // The folder of pendingFolder(), held as the work folder is.
     int m_nPendingFolder = -1;
-    // The record of the files in that folder that this run holds
-    // (VornPendingDeclaration): its own, from before its declaration leaves
-    // until the outcome is known, or an earlier run's while it settles it.
-    int m_nPendingHold = -1;
+    // This run's own record of the files in that folder
+    // (VornPendingDeclaration): its base name, made with the first
+    // declaration, and its hold from before the declaration leaves until the
+    // outcome is known.
+    QString m_sRecordBase;
+    VornHold m_oPendingHold;
+    // Earlier runs' records at the start: those left to settle, the one
+    // being asked about (held while it is), those the user chose to send
+    // over (held until this run's own is written, and then removed), and
+    // those the user was told of and left as they are.
+    QStringList m_lToSettle;
+    QString m_sSettling;
+    VornHold m_oSettlingHold;
+    struct TakenOver
+    {
+        QString base;
+        VornHold hold;
+    };
+    std::vector<TakenOver> m_lTakenOver;
+    QSet<QString> m_lToldRecords;
     QByteArray m_oWorkFileName;
     int m_nArchiveFolder = -1;
     QByteArray m_oArchiveFolderName;

@@ -2,9 +2,11 @@
 // the account that made it (the user's alone, replaced whole), and a file of
 // the earlier form without an account still read; what was not written so
 // is not read, and says why. A record held by the run that wrote it is
-// found held by every other, and goes only with the file that run holds.
+// found held by every other, on NFS too, and goes only with the file that
+// run holds; where no lock can be taken, who holds it cannot be told.
 #include "app/vornpendingdeclaration.h"
 
+#include "common/nfslocks.h"
 #include "common/testsupport.h"
 
 #include <QScopeGuard>
@@ -72,13 +74,11 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(path()).constData(), &oInfo), 0);
         QCOMPARE(oInfo.st_mode & 07777, mode_t(0600));
         QCOMPARE(QDir(m_oFolder.path()).entryList(QDir::Files), QStringList{"job1.declaring"});
-        QString sName;
-        QString sKey;
-        QString sAccount = QStringLiteral("left over");
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, &sAccount), Found::Record);
-        QCOMPARE(sName, kName);
-        QCOMPARE(sKey, kKey);
-        QCOMPARE(sAccount, account);
+        const VornPendingDeclaration::Finding oFinding = VornPendingDeclaration::read(m_nFolder, "job1");
+        QCOMPARE(oFinding.found, Found::Record);
+        QCOMPARE(oFinding.contentName, kName);
+        QCOMPARE(oFinding.ownerKey, kKey);
+        QCOMPARE(oFinding.account, account);
     }
 
     void notWritten_data()
@@ -151,16 +151,13 @@ private slots:
                 ::unlink(oPath.constData());
             ::unlinkat(m_nFolder, "elsewhere.declaring", 0);
         });
-        QString sName;
-        QString sKey;
-        QString sAccount;
-        qint64 nOwner = -1;
-        int nHold = -1;
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, &sAccount, &nOwner, &nHold), found);
+        const VornPendingDeclaration::Finding oFinding =
+            VornPendingDeclaration::read(m_nFolder, "job1", VornPendingDeclaration::Take::Hold);
+        QCOMPARE(oFinding.found, found);
         QVERIFY(VornPendingDeclaration::isUnreadable(found));
-        QCOMPARE(nHold, -1);
-        QCOMPARE(nOwner, kind == "theirs" ? qint64(vorntest::kOtherUser) : qint64(-1));
-        QVERIFY(sName.isEmpty() && sKey.isEmpty());
+        QVERIFY(!oFinding.hold.holds());
+        QCOMPARE(oFinding.owner, kind == "theirs" ? qint64(vorntest::kOtherUser) : qint64(-1));
+        QVERIFY(oFinding.contentName.isEmpty() && oFinding.ownerKey.isEmpty());
         // Nothing of it was changed, and a link still leads where it led.
         VornPendingDeclaration::remove(m_nFolder, "job1");
         if (kind == "link")
@@ -175,34 +172,95 @@ private slots:
     // next one reads it and holds it in turn.
     void heldByTheRunThatWroteIt()
     {
-        int nWriter = -1;
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &nWriter));
-        QVERIFY(nWriter >= 0);
-        QString sName;
-        QString sKey;
-        int nOther = -1;
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Held);
-        QCOMPARE(nOther, -1);
-        QVERIFY(sName.isEmpty());
+        using VornPendingDeclaration::Take;
+        VornHold oWriter;
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &oWriter));
+        QVERIFY(oWriter.holds());
+        VornPendingDeclaration::Finding oOther = VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold);
+        QCOMPARE(oOther.found, Found::Held);
+        QVERIFY(!oOther.hold.holds());
+        QVERIFY(oOther.contentName.isEmpty());
         // A look that takes nothing (a print job's, which its job lock keeps)
         // still reads it.
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey), Found::Record);
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1").found, Found::Record);
 
         // Written again (a new declaration of this run): still held.
-        sName.clear();
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &nWriter));
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Held);
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &oWriter));
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
 
-        VornPendingDeclaration::letGo(nWriter);
-        QCOMPARE(nWriter, -1);
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nOther), Found::Record);
-        QCOMPARE(sKey, QString("S0VZ"));
-        QVERIFY(nOther >= 0);
-        int nThird = -1;
-        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", sName, sKey, nullptr, nullptr, &nThird), Found::Held);
-        VornPendingDeclaration::forget(m_nFolder, "job1", nOther);
-        QCOMPARE(nOther, -1);
+        oWriter.release();
+        QVERIFY(!oWriter.holds());
+        oOther = VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold);
+        QCOMPARE(oOther.found, Found::Record);
+        QCOMPARE(oOther.ownerKey, QString("S0VZ"));
+        QVERIFY(oOther.hold.holds());
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
+        // The hold goes with whoever has it now.
+        VornHold oMoved = std::move(oOther.hold);
+        QVERIFY(!oOther.hold.holds());
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
+        VornPendingDeclaration::forget(m_nFolder, "job1", oMoved);
+        QVERIFY(!oMoved.holds());
         QVERIFY(!QFile::exists(path()));
+    }
+
+    // Where the home lies on NFS, the run that wrote a record still holds it
+    // against every other; where the file system refuses locks altogether
+    // (no lock manager), the record is still written, but no other run can
+    // tell whether a live run holds it: it is found Unsure, not taken and not
+    // read, never taken for free.
+    void heldWhereLocksAreTheServers_data()
+    {
+        QTest::addColumn<vorntest::LockMode>("mode");
+        QTest::addColumn<Found>("found");
+        QTest::newRow("NFS") << vorntest::LockMode::Nfs << Found::Held;
+        QTest::newRow("no lock manager") << vorntest::LockMode::NoLockManager << Found::Unsure;
+    }
+
+    void heldWhereLocksAreTheServers()
+    {
+        QFETCH(vorntest::LockMode, mode);
+        QFETCH(Found, found);
+        vorntest::setLockMode(mode);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
+        VornHold oWriter;
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &oWriter));
+        QVERIFY(oWriter.holds());
+        for (int nLook = 0; nLook < 2; ++nLook) {
+            const VornPendingDeclaration::Finding oOther =
+                VornPendingDeclaration::read(m_nFolder, "job1", VornPendingDeclaration::Take::Hold);
+            QCOMPARE(oOther.found, found);
+            QVERIFY(!oOther.hold.holds());
+            QVERIFY(oOther.contentName.isEmpty());
+        }
+        // Its outcome known, the run that wrote it still removes it.
+        VornPendingDeclaration::forget(m_nFolder, "job1", oWriter);
+        QVERIFY(!QFile::exists(path()));
+    }
+
+    // Each run's record of the same files has a name of its own, and every
+    // one of them is found, with one an earlier version named after the
+    // files alone; nothing else is taken for one (another files' record, a
+    // record being written, a name that only starts the same).
+    void recordsOfTheFiles()
+    {
+        const QString sFiles(64, QLatin1Char('a'));
+        const QString sFirst = VornPendingDeclaration::runBaseOf(sFiles);
+        const QString sSecond = VornPendingDeclaration::runBaseOf(sFiles);
+        QVERIFY(sFirst != sSecond);
+        for (const QString& sBase : {sFirst, sSecond, sFiles, QString(64, QLatin1Char('b')),
+                                     VornPendingDeclaration::runBaseOf(QString(64, QLatin1Char('b')))})
+            QVERIFY(VornPendingDeclaration::write(m_nFolder, sBase, kName, kKey, "sender@vornfiles.test"));
+        for (const char* pOther : {".declaring.new", "0.declaring", ".ABCDEF0123456789.declaring", ".lock"})
+            QVERIFY(vorntest::writeFile(m_oFolder.filePath(sFiles + pOther), "x"));
+        const auto oClean = qScopeGuard([&] {
+            for (const QString& sName : QDir(m_oFolder.path()).entryList(QDir::Files))
+                QFile::remove(m_oFolder.filePath(sName));
+        });
+        QStringList lExpected{sFiles, sFirst, sSecond};
+        lExpected.sort();
+        QCOMPARE(VornPendingDeclaration::recordsOf(m_nFolder, sFiles), lExpected);
+        QCOMPARE(VornPendingDeclaration::recordsOf(m_nFolder, QString(63, QLatin1Char('a'))), QStringList());
     }
 
     // A run that forgets its record removes only the file it holds: another
@@ -210,14 +268,14 @@ private slots:
     // stays.
     void forgetsOnlyItsOwn()
     {
-        int nFirst = -1;
-        int nSecond = -1;
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &nFirst));
-        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &nSecond));
-        VornPendingDeclaration::forget(m_nFolder, "job1", nFirst);
-        QCOMPARE(nFirst, -1);
+        VornHold oFirst;
+        VornHold oSecond;
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &oFirst));
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, "S0VZ", "sender@vornfiles.test", &oSecond));
+        VornPendingDeclaration::forget(m_nFolder, "job1", oFirst);
+        QVERIFY(!oFirst.holds());
         QCOMPARE(vorntest::readFile(path()), QByteArray(kName.toLatin1() + "\nS0VZ\nsender@vornfiles.test\n"));
-        VornPendingDeclaration::forget(m_nFolder, "job1", nSecond);
+        VornPendingDeclaration::forget(m_nFolder, "job1", oSecond);
         QVERIFY(!QFile::exists(path()));
     }
 };

@@ -27,6 +27,7 @@
 #include "common/accessibleevents.h"
 #include "common/lenttotasks.h"
 #include "common/localservice.h"
+#include "common/nfslocks.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
@@ -50,9 +51,11 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -397,6 +400,116 @@ private slots:
             QVERIFY(m_oService.control("recipient", {{"username", sName}, {"account", true}}).value("ok").toBool());
         m_sCopy = m_oCopies.filePath(QString::fromUtf8("Budget été.vorn"));
         printWithLocalCopy();
+    }
+
+    // Whether a run holds the file a_sPath: another description's write
+    // lock is there.
+    static bool lockedByAnother(const QString& a_sPath)
+    {
+        const int nFd = ::open(QFile::encodeName(a_sPath).constData(), O_RDWR | O_CLOEXEC);
+        if (nFd < 0)
+            return false;
+        struct flock oLock = {};
+        oLock.l_type = F_WRLCK;
+        oLock.l_whence = SEEK_SET;
+        const bool bLocked = ::fcntl(nFd, F_OFD_GETLK, &oLock) == 0 && oLock.l_type != F_UNLCK;
+        ::close(nFd);
+        return bLocked;
+    }
+
+    // A document open in a MANAGE window is that window's: a second MANAGE
+    // of it, by its path or a copy's, says so before the sign-in and offers
+    // to quit (Return) or to open it anyway, whether the first is the
+    // program in a process of its own or a window of this one, and on a home
+    // on NFS too. Where the file system refuses locks, whether it is open
+    // elsewhere cannot be told: every start asks the same way. Once the
+    // first window is gone, the document opens without a word.
+    void secondWindowOfTheSameDocument_data()
+    {
+        QTest::addColumn<bool>("program");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("openAnyway");
+        QTest::addColumn<vorntest::LockMode>("locks");
+        const vorntest::LockMode eLocal = vorntest::LockMode::Local;
+        QTest::newRow("the program, quit") << true << false << false << eLocal;
+        QTest::newRow("the program, a copy, quit") << true << true << false << eLocal;
+        QTest::newRow("a window, opened anyway") << false << false << true << eLocal;
+        QTest::newRow("home on NFS, quit") << false << false << false << vorntest::LockMode::Nfs;
+        QTest::newRow("no lock manager, opened anyway")
+            << false << false << true << vorntest::LockMode::NoLockManager;
+    }
+
+    void secondWindowOfTheSameDocument()
+    {
+        QFETCH(bool, program);
+        QFETCH(bool, copy);
+        QFETCH(bool, openAnyway);
+        QFETCH(vorntest::LockMode, locks);
+        const bool bUnsure = locks == vorntest::LockMode::NoLockManager;
+        QString sPath = m_sCopy;
+        if (copy) {
+            sPath = m_oCopies.filePath(QStringLiteral("autre copie.vorn"));
+            QFile::remove(sPath);
+            QVERIFY(QFile::copy(m_sCopy, sPath));
+        }
+        const QDir oHolds(VornManagerController::openDocumentsFolder());
+        QProcess oFirstProgram;
+        std::unique_ptr<ManageController> pFirst;
+        const auto oEnd = qScopeGuard([&oFirstProgram] {
+            if (oFirstProgram.state() != QProcess::NotRunning) {
+                ::kill(pid_t(oFirstProgram.processId()), SIGTERM);
+                oFirstProgram.waitForFinished(30000);
+            }
+        });
+        if (program) {
+            oFirstProgram.setProcessChannelMode(QProcess::ForwardedChannels);
+            oFirstProgram.start(QStringLiteral(VORN_PROGRAM), {"MANAGE", m_sCopy});
+            QVERIFY(oFirstProgram.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(oHolds.entryList(QDir::Files).size() == 1
+                                         && lockedByAnother(oHolds.filePath(oHolds.entryList(QDir::Files).first())),
+                                     60000);
+        }
+        vorntest::setLockMode(locks);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
+        if (!program) {
+            pFirst = std::make_unique<ManageController>(m_sCopy, true);
+            // Where nothing can be told, the first is asked too.
+            auto pWatch = whenShown<KSMessageBoxYN>(
+                [](KSMessageBoxYN* a_pBox) { QTest::mouseClick(a_pBox->findChild<QPushButton*>("noBtn"), Qt::LeftButton); });
+            QVERIFY(pFirst->init());
+            QCOMPARE(bool(*pWatch), bUnsure);
+        }
+
+        QString sRead;
+        QString sAnswers;
+        {
+            ManageController oSecond(sPath, true);
+            auto pWatch = whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+                sRead = a_pBox->findChild<QLabel*>("message")->text();
+                auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
+                auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+                sAnswers = pYes->text() + "|" + pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
+                QTest::mouseClick(openAnyway ? pNo : pYes, Qt::LeftButton);
+            });
+            QCOMPARE(oSecond.init(), openAnyway);
+            QCOMPARE(oSecond.m_lNotices, QStringList());
+        }
+        QCOMPARE(sRead, bUnsure ? VornManagerController::unsureOpenText() : VornManagerController::openElsewhereText());
+        QCOMPARE(sAnswers, QString::fromUtf8("Quitter|Ouvrir quand même, Return: Quitter"));
+
+        // The first window goes (the program on a SIGTERM): the next opens
+        // the document at once.
+        if (program) {
+            QCOMPARE(::kill(pid_t(oFirstProgram.processId()), SIGTERM), 0);
+            QVERIFY(oFirstProgram.waitForFinished(30000));
+        }
+        pFirst.reset();
+        if (bUnsure)
+            return;
+        ManageController oNext(sPath, true);
+        auto pRefused = vorntest::refuseWhenShown<KSMessageBoxYN>(2000);
+        QVERIFY(oNext.init());
+        QVERIFY(!*pRefused);
     }
 
     // The printed copy opened in MANAGE mode: one recipient and the print

@@ -15,6 +15,7 @@
 #include "protection/s_index.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
+#include "recipients/vorntransferenlistment.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornprinterfileuploader.h"
 #include "webservice/vornservices_userconfiguration.h"
@@ -24,6 +25,7 @@
 #include "widgets/vornstoragenotices.h"
 
 #include "common/localservice.h"
+#include "common/nfslocks.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
 #include "common/wrappedkeys.h"
@@ -40,6 +42,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -48,6 +51,7 @@
 #include <functional>
 #include <memory>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -201,6 +205,33 @@ public:
             return 12;
         QCoreApplication::exec();
         return 13;
+    }
+
+    // A TRANSFER of a_lPaths, in a process of its own, signed in as the
+    // sender, up to its first screen or its first question, which it
+    // answers "Quitter": writes what that question said. 0 when one was
+    // asked.
+    int settleInChild(const QStringList& a_lPaths)
+    {
+        VornTransferController oRun(a_lPaths);
+        oRun.launch();
+        QString sRead;
+        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&sRead](KSMessageBoxYN* a_pBox) {
+            sRead = a_pBox->findChild<QLabel*>("message")->text();
+            for (QPushButton* pButton : a_pBox->findChildren<QPushButton*>())
+                if (pButton->text() == "Quitter")
+                    QTest::mouseClick(pButton, Qt::LeftButton);
+        });
+        QByteArray oPassword(kPassword);
+        oRun.connectUser(kSender, oPassword.data(), false, true);
+        (void)QTest::qWaitFor(
+            [&] { return !sRead.isEmpty() || (!oRun.m_pLoginScreen && oRun.m_pWindow->currentScreen); },
+            vorntest::kSignInMs);
+        waitForTasks();
+        const QByteArray oRead = sRead.toUtf8();
+        std::fwrite(oRead.constData(), 1, size_t(oRead.size()), stdout);
+        std::fflush(stdout);
+        return sRead.isEmpty() ? 1 : 0;
     }
 
 private:
@@ -369,19 +400,81 @@ private:
             QVERIFY2(vorntest::readFile(oOut.filePath("x/" + it.key())) == it.value(), qPrintable(it.key()));
     }
 
-    // The identity of m_lPaths's files as a walk finds them, and the path of
-    // their record in the program's data folder (made there).
-    QString recordOfThePaths()
+    // The identity of m_lPaths's files as a walk finds them; the program's
+    // data folder where their records lie is made.
+    QString identityOfThePaths()
     {
         VornTransferController oWalker(m_lPaths);
         bool bTooLarge = false;
         QList<VornTransferEntry*> lEntries;
         const bool bWalked = oWalker.getTransferSize(m_lPaths, bTooLarge, lEntries) >= 0;
         qDeleteAll(lEntries);
-        const QString sFolder = VornTransferController::pendingFolder();
-        if (!bWalked || oWalker.m_sFilesIdentity.isEmpty() || !VornWorkFiles::makePrivateFolder(sFolder))
+        if (!bWalked || !VornWorkFiles::makePrivateFolder(VornTransferController::pendingFolder()))
             return QString();
-        return sFolder + "/" + oWalker.m_sFilesIdentity + ".declaring";
+        return oWalker.m_sFilesIdentity;
+    }
+
+    // The path of their record as an earlier version names it.
+    QString recordOfThePaths()
+    {
+        const QString sIdentity = identityOfThePaths();
+        return sIdentity.isEmpty() ? QString()
+                                   : VornTransferController::pendingFolder() + "/" + sIdentity + ".declaring";
+    }
+
+    // The paths of every record of the files a_sIdentity names, read from
+    // the folder: "<identity>.declaring" and "<identity>.<run>.declaring".
+    static QStringList recordsOf(const QString& a_sIdentity)
+    {
+        QStringList lRecords;
+        const QDir oFolder(VornTransferController::pendingFolder());
+        static const QRegularExpression oRun(QStringLiteral("^(\\.[0-9a-f]{16})?\\.declaring$"));
+        for (const QString& sName : oFolder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name))
+            if (sName.startsWith(a_sIdentity) && oRun.match(sName.mid(a_sIdentity.size())).hasMatch())
+                lRecords << oFolder.filePath(sName);
+        return lRecords;
+    }
+
+    // A TRANSFER of m_lPaths signed in as the sender, each question shown
+    // answered with the button a_pAnswer: what the first said, and the
+    // labels of its answers with the one Return presses (a_pAnswers). Runs
+    // until the program quits (a_bQuits) or the first screen shows;
+    // a_rbEnded tells whether it did.
+    QString settleAtTheStart(VornTransferController& a_oRun, const char* a_pAnswer, bool a_bQuits, bool& a_rbEnded,
+                             QString* a_pAnswers = nullptr)
+    {
+        a_oRun.launch();
+        QString sRead;
+        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            sRead = a_pBox->findChild<QLabel*>("message")->text();
+            auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
+            auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+            if (a_pAnswers)
+                *a_pAnswers = pYes->text() + "|" + pNo->text() + ", Return: "
+                              + (pYes->isDefault() ? pYes->text() : pNo->isDefault() ? pNo->text() : QString());
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>(a_pAnswer), Qt::LeftButton);
+        });
+        QByteArray oPassword(kPassword);
+        if (a_bQuits) {
+            a_rbEnded = vorntest::runUntilQuit([&] { a_oRun.connectUser(kSender, oPassword.data(), false, true); },
+                                               vorntest::kSignInMs);
+        } else {
+            a_oRun.connectUser(kSender, oPassword.data(), false, true);
+            a_rbEnded = QTest::qWaitFor([&] { return !a_oRun.m_pLoginScreen && a_oRun.m_pWindow->currentScreen; },
+                                        vorntest::kSignInMs);
+        }
+        waitForTasks();
+        return sRead;
+    }
+
+    // What the wizard gives the controller before ENVOYER: a title and the
+    // sender with the reader.
+    static void chooseRecipients(VornTransferController& a_oRun)
+    {
+        a_oRun.m_sTitle = QStringLiteral("Rapport 2024-03");
+        auto* pOwner = new VornEnlistmentContact(kSender, true);
+        pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
+        a_oRun.m_lContacts = {pOwner};
     }
 
 private slots:
@@ -718,9 +811,7 @@ private slots:
                 QCOMPARE(lErrors.first(), KSWebServiceUtilities::errorMessage(7));
             // While the service may hold it, what names the transfer stays.
             QVERIFY(!pController->m_sFilesIdentity.isEmpty());
-            QCOMPARE(QFile::exists(VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity
-                                   + ".declaring"),
-                     firstText == "unknown");
+            QCOMPARE(recordsOf(pController->m_sFilesIdentity).size(), firstText == "unknown" ? 1 : 0);
             // What the progress screen's "Réessayer" does.
             QVERIFY(run(*pController, 0, lErrors));
             QCOMPARE(lErrors.size(), 1);
@@ -768,9 +859,10 @@ private slots:
         QCOMPARE(lErrors, QStringList{VornTransferController::mayHaveReceivedText()});
         QVERIFY(pController->m_bDeclarationUncertain);
         const QString sContentName = pController->m_sContentName;
-        const QString sRecord =
-            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
         QCOMPARE(pController->m_sFilesIdentity.size(), 64);
+        const QStringList lRecords = recordsOf(pController->m_sFilesIdentity);
+        QCOMPARE(lRecords.size(), 1);
+        const QString sRecord = lRecords.first();
 
         // Quitting says that the outcome stays unknown.
         QString sQuestion;
@@ -935,23 +1027,33 @@ private slots:
 
     // A record of the same files that is there but cannot be read (a FIFO, a
     // link, too long, malformed, another account's) may stand for a
-    // transfer the service holds: it is not taken for none. Before the
+    // transfer the service holds: it is not taken for none. Nor is a record
+    // whose lock the file system refuses (a home on NFS without its lock
+    // manager): whether another window is sending cannot be told. Before the
     // first screen, the user reads what it means and what to do, and
     // chooses: "Quitter" (Return) leaves it as it is; "Envoyer quand même"
-    // goes on to the first screen. Nothing is asked of the service or
-    // declared, and what lies there is left alone.
+    // goes on to the first screen, and the files are sent, with a record of
+    // their own, once, whatever is in the way (a folder included). Nothing is
+    // asked of the service, and what lies there is left alone.
     void unreadableRecordAtTheStart_data()
     {
         using Found = VornPendingDeclaration::Found;
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("found");
         QTest::addColumn<bool>("sendAnyway");
-        QTest::newRow("a FIFO") << "fifo" << int(Found::NotAFile) << false;
-        QTest::newRow("a link to a record") << "link" << int(Found::NotAFile) << false;
-        QTest::newRow("too long") << "long" << int(Found::Damaged) << false;
-        QTest::newRow("malformed") << "malformed" << int(Found::Damaged) << false;
-        QTest::newRow("another account's") << "theirs" << int(Found::NotTheUsers) << false;
-        QTest::newRow("malformed, sent anyway") << "malformed" << int(Found::Damaged) << true;
+        QTest::addColumn<vorntest::LockMode>("locks");
+        const vorntest::LockMode eLocal = vorntest::LockMode::Local;
+        QTest::newRow("a FIFO") << "fifo" << int(Found::NotAFile) << false << eLocal;
+        QTest::newRow("a link to a record") << "link" << int(Found::NotAFile) << false << eLocal;
+        QTest::newRow("too long") << "long" << int(Found::Damaged) << false << eLocal;
+        QTest::newRow("malformed") << "malformed" << int(Found::Damaged) << false << eLocal;
+        QTest::newRow("another account's") << "theirs" << int(Found::NotTheUsers) << false << eLocal;
+        QTest::newRow("malformed, sent anyway") << "malformed" << int(Found::Damaged) << true << eLocal;
+        QTest::newRow("a folder, sent anyway") << "folder" << int(Found::NotAFile) << true << eLocal;
+        QTest::newRow("a record, no lock manager")
+            << "file" << int(Found::Unsure) << false << vorntest::LockMode::NoLockManager;
+        QTest::newRow("a record, no lock manager, sent anyway")
+            << "file" << int(Found::Unsure) << true << vorntest::LockMode::NoLockManager;
     }
 
     void unreadableRecordAtTheStart()
@@ -959,6 +1061,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, found);
         QFETCH(bool, sendAnyway);
+        QFETCH(vorntest::LockMode, locks);
         if (kind == "theirs" && ::geteuid() != 0)
             QSKIP("only the superuser gives a file to another account");
         vorntest::ServiceFront oFront;
@@ -973,14 +1076,21 @@ private slots:
                                               : kind == "malformed" ? QByteArray("envoi en cours\n")
                                                                     : oWritten,
                                               oElsewhere.path()));
-        if (kind != "fifo" && kind != "link")
+        if (kind != "fifo" && kind != "link" && kind != "folder")
             QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
-        const auto oGone = qScopeGuard([&] { ::unlink(oPath.constData()); });
+        const auto oGone = qScopeGuard([&] {
+            if (kind == "folder")
+                ::rmdir(oPath.constData());
+            else
+                ::unlink(oPath.constData());
+        });
         struct stat oBefore;
         QCOMPARE(::lstat(oPath.constData(), &oBefore), 0);
         const QByteArray oBytes = S_ISREG(oBefore.st_mode) ? vorntest::readFile(sRecord) : QByteArray();
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
 
+        vorntest::setLockMode(locks);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
         VornTransferController oNext(m_lPaths);
         oNext.launch();
         QString sRead;
@@ -1004,9 +1114,24 @@ private slots:
         }
         waitForTasks();
         const qint64 nOwner = kind == "theirs" ? qint64(vorntest::kOtherUser) : -1;
-        QCOMPARE(sRead, VornTransferController::unreadableRecordText(sRecord, VornPendingDeclaration::Found(found),
-                                                                     nOwner));
+        if (VornPendingDeclaration::Found(found) == VornPendingDeclaration::Found::Unsure)
+            QCOMPARE(sRead, VornTransferController::unsureRecordText(sRecord));
+        else
+            QCOMPARE(sRead, VornTransferController::unreadableRecordText(
+                                sRecord, VornPendingDeclaration::Found(found), nOwner));
         QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
+        if (sendAnyway) {
+            chooseRecipients(oNext);
+            VornAlternateSecurity* pScreen = nullptr;
+            QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
+            QStringList lErrors;
+            QVERIFY(run(oNext, 0, lErrors));
+            QCOMPARE(lErrors, QStringList());
+            waitForTasks();
+            QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
+            // Its own record went with its outcome; nothing else is left.
+            QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList{sRecord});
+        }
         struct stat oAfter;
         QCOMPARE(::lstat(oPath.constData(), &oAfter), 0);
         QCOMPARE(oAfter.st_ino, oBefore.st_ino);
@@ -1014,7 +1139,7 @@ private slots:
         if (S_ISREG(oBefore.st_mode))
             QCOMPARE(vorntest::readFile(sRecord), oBytes);
         QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
-        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations);
+        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + (sendAnyway ? 1 : 0));
         QVERIFY(bQuit);
     }
 
@@ -1024,16 +1149,154 @@ private slots:
     // meanwhile, finds the record held: it says that these files are being
     // sent from another window and offers to quit (Return) or to send them
     // anyway; it neither asks the service about the record nor touches it.
-    // The user quits. Once the first run ends (a logout) its record is
-    // still there for the next TRANSFER to ask about, and the service holds
-    // one declaration of these files.
+    // The user quits, or sends them anyway: the second run's declaration
+    // goes with a record of its own, which goes once its outcome is known,
+    // and the first's is left as it was. Once the first run ends (a logout)
+    // its record is still there, and the next TRANSFER asks the service
+    // about it. So too where the home lies on NFS, on which an exclusive
+    // flock fails on a descriptor open for reading.
+    void secondRunWhileTheFirstDeclares_data()
+    {
+        QTest::addColumn<vorntest::LockMode>("locks");
+        QTest::addColumn<bool>("sendAnyway");
+        QTest::newRow("local file system, quit") << vorntest::LockMode::Local << false;
+        QTest::newRow("home on NFS, quit") << vorntest::LockMode::Nfs << false;
+        QTest::newRow("local file system, sent anyway") << vorntest::LockMode::Local << true;
+        QTest::newRow("home on NFS, sent anyway") << vorntest::LockMode::Nfs << true;
+    }
+
     void secondRunWhileTheFirstDeclares()
+    {
+        QFETCH(vorntest::LockMode, locks);
+        QFETCH(bool, sendAnyway);
+        vorntest::setLockMode(locks);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const QString sIdentity = identityOfThePaths();
+        QVERIFY(!sIdentity.isEmpty());
+        QCOMPARE(recordsOf(sIdentity), QStringList());
+        const auto oGone = qScopeGuard([&] {
+            for (const QString& sRecord : recordsOf(sIdentity))
+                QFile::remove(sRecord);
+        });
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        const int nHeld = oFront.taken(sDeclaration, "hold");
+        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
+        QProcess oFirst;
+        oFirst.setProcessChannelMode(QProcess::ForwardedChannels);
+        oFirst.setEnvironment(QProcess::systemEnvironment() << vorntest::lockModeEnvironment(locks));
+        oFirst.start(QCoreApplication::applicationFilePath(), QStringList{"--send-in-child"} + m_lPaths);
+        QVERIFY(oFirst.waitForStarted());
+        const auto oEnd = qScopeGuard([&oFirst] {
+            if (oFirst.state() != QProcess::NotRunning) {
+                ::kill(pid_t(oFirst.processId()), SIGTERM);
+                oFirst.waitForFinished(30000);
+            }
+        });
+        // The service took it; its answer waits in the front.
+        QTRY_COMPARE_WITH_TIMEOUT(oFront.taken(sDeclaration, "hold"), nHeld + 1, 240000);
+        const QStringList lFirsts = recordsOf(sIdentity);
+        QCOMPARE(lFirsts.size(), 1);
+        const QString sRecord = lFirsts.first();
+        const QByteArray oRecord = vorntest::readFile(sRecord);
+        const QString sContentName = QString::fromLatin1(oRecord.split('\n').value(0));
+        QVERIFY(!sContentName.isEmpty());
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+
+        VornTransferController oSecond(m_lPaths);
+        QString sAnswers;
+        bool bEnded = false;
+        const QString sRead = settleAtTheStart(oSecond, sendAnyway ? "noBtn" : "yesBtn", !sendAnyway, bEnded, &sAnswers);
+        QVERIFY(bEnded);
+        QCOMPARE(sRead, VornTransferController::sentElsewhereText());
+        QCOMPARE(sAnswers, QString::fromUtf8("Quitter|Envoyer quand même, Return: Quitter"));
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        if (sendAnyway) {
+            chooseRecipients(oSecond);
+            VornAlternateSecurity* pScreen = nullptr;
+            QVERIFY(oSecond.alternateSecurity(pScreen) && !pScreen);
+            QStringList lErrors;
+            QVERIFY(run(oSecond, 0, lErrors));
+            QCOMPARE(lErrors, QStringList());
+            waitForTasks();
+            QCOMPARE(declared(oSecond.m_sContentName).value("declarations").toArray().size(), 1);
+            // Its own record went; the first's was neither written over nor
+            // removed.
+            QCOMPARE(recordsOf(sIdentity), QStringList{sRecord});
+            QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        }
+
+        QCOMPARE(::kill(pid_t(oFirst.processId()), SIGTERM), 0);
+        QVERIFY(oFirst.waitForFinished(30000));
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
+        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + (sendAnyway ? 1 : 0));
+        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), 1);
+
+        // The next TRANSFER asks the service about the first's, which holds
+        // it: said, and the record goes.
+        VornTransferController oNext(m_lPaths);
+        const QString sNext = settleAtTheStart(oNext, "noBtn", true, bEnded);
+        QVERIFY(bEnded);
+        QCOMPARE(sNext, VornTransferController::alreadyReceivedText());
+        QCOMPARE(recordsOf(sIdentity), QStringList());
+    }
+
+    // While the declaration's answer is awaited, what names it is already
+    // kept (what a SIGTERM then leaves); once the service, asked after the
+    // answer was lost, says it holds the transfer, the record goes.
+    void recordKeptWhileTheDeclarationIsInFlight()
     {
         vorntest::ServiceFront oFront;
         QVERIFY(oFront.standBefore(m_oService));
-        const QString sRecord = recordOfThePaths();
-        QVERIFY(!sRecord.isEmpty());
-        const auto oGone = qScopeGuard([&] { QFile::remove(sRecord); });
+        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pController);
+        QVERIFY(oFront.holdAnswers("/v1/printer/updatedocument", 5));
+        QSignalSpy oDone(pController.get(), &VornTransferController::vornTransferDone);
+        QVERIFY(pController->startBuild());
+        QTRY_COMPARE_WITH_TIMEOUT(oFront.forwarded("/v1/printer/updatedocument"), 1, 90000);
+        QVERIFY(!pController->m_bDone);
+        const QStringList lRecords = recordsOf(pController->m_sFilesIdentity);
+        QCOMPARE(lRecords.size(), 1);
+        const QString sRecord = lRecords.first();
+        QCOMPARE(vorntest::readFile(sRecord).split('\n').value(0), pController->m_sContentName.toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
+        waitForTasks();
+        QVERIFY(!QFile::exists(sRecord));
+        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+    }
+
+    // Two windows of the same files, both opened before either sent: the
+    // second found no record at its start. The first, a process of its own,
+    // sends; its declaration's answer waits in the front. ENVOYER in the
+    // second looks for the files' records again, finds the first's and
+    // asks: "Annuler" (Return) brings the recipients screen back with the
+    // recipients chosen, and nothing leaves; "Envoyer quand même" sends them
+    // with a record of the second's own, the first's left as it is.
+    void secondWindowOpenedBeforeTheFirstSent_data()
+    {
+        QTest::addColumn<bool>("sendAnyway");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("sent anyway") << true;
+    }
+
+    void secondWindowOpenedBeforeTheFirstSent()
+    {
+        QFETCH(bool, sendAnyway);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        const QString sIdentity = identityOfThePaths();
+        QVERIFY(!sIdentity.isEmpty());
+        const auto oGone = qScopeGuard([&] {
+            for (const QString& sRecord : recordsOf(sIdentity))
+                QFile::remove(sRecord);
+        });
+        VornTransferController oSecond(m_lPaths);
+        bool bEnded = false;
+        QCOMPARE(settleAtTheStart(oSecond, "yesBtn", false, bEnded), QString());
+        QVERIFY(bEnded);
+
         const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
         const int nHeld = oFront.taken(sDeclaration, "hold");
         QVERIFY(oFront.holdAnswers(sDeclaration, 120));
@@ -1047,62 +1310,119 @@ private slots:
                 oFirst.waitForFinished(30000);
             }
         });
-        // The service took it; its answer waits in the front.
         QTRY_COMPARE_WITH_TIMEOUT(oFront.taken(sDeclaration, "hold"), nHeld + 1, 240000);
-        const QByteArray oRecord = vorntest::readFile(sRecord);
-        const QString sContentName = QString::fromLatin1(oRecord.split('\n').value(0));
-        QVERIFY(!sContentName.isEmpty());
+        const QStringList lFirsts = recordsOf(sIdentity);
+        QCOMPARE(lFirsts.size(), 1);
+        const QByteArray oRecord = vorntest::readFile(lFirsts.first());
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
 
-        VornTransferController oSecond(m_lPaths);
-        oSecond.launch();
+        // The file step's choice, then ENVOYER on the recipients screen.
+        chooseRecipients(oSecond);
+        oSecond.setFilename(oSecond.m_sTitle);
+        QWidget* pRecipients = oSecond.m_pWindow->currentScreen;
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(pRecipients));
+        auto* pSend = pRecipients->findChild<QPushButton*>("validateButton");
+        QVERIFY(pSend);
+        QTRY_VERIFY_WITH_TIMEOUT(pSend->isEnabled() && pSend->isVisible(), 30000);
         QString sRead;
         QString sAnswers;
         auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
             sRead = a_pBox->findChild<QLabel*>("message")->text();
             auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
-            sAnswers = a_pBox->findChild<QPushButton*>("noBtn")->text() + ", Return: "
-                       + (pYes->isDefault() ? pYes->text() : QString());
-            QTest::mouseClick(pYes, Qt::LeftButton);
+            auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+            sAnswers = pYes->text() + "|" + pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
+            QTest::mouseClick(sendAnyway ? pNo : pYes, Qt::LeftButton);
         });
-        QByteArray oPassword(kPassword);
-        const bool bQuit = vorntest::runUntilQuit(
-            [&] { oSecond.connectUser(kSender, oPassword.data(), false, true); }, vorntest::kSignInMs);
-        waitForTasks();
-        QCOMPARE(sRead, VornTransferController::sentElsewhereText());
-        QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
-        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
-        QCOMPARE(vorntest::readFile(sRecord), oRecord);
-        QVERIFY(bQuit);
-
-        QCOMPARE(::kill(pid_t(oFirst.processId()), SIGTERM), 0);
-        QVERIFY(oFirst.waitForFinished(30000));
-        QCOMPARE(vorntest::readFile(sRecord), oRecord);
-        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations);
-        QCOMPARE(declared(sContentName).value("declarations").toArray().size(), 1);
+        QSignalSpy oDone(&oSecond, &VornTransferController::vornTransferDone);
+        QTest::mouseClick(pSend, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!sRead.isEmpty(), 30000);
+        QCOMPARE(sRead, VornTransferController::sentFromAnotherWindowText());
+        QCOMPARE(sAnswers, QString::fromUtf8("Annuler|Envoyer quand même, Return: Annuler"));
+        if (sendAnyway) {
+            QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 120000);
+            waitForTasks();
+            QCOMPARE(declared(oSecond.m_sContentName).value("declarations").toArray().size(), 1);
+        } else {
+            // The recipients screen again, with the recipients chosen.
+            QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(oSecond.m_pWindow->currentScreen)
+                        && oSecond.m_pWindow->currentScreen != pRecipients);
+            QCOMPARE(oSecond.m_pWindow->currentScreen, static_cast<QWidget*>(oSecond.m_pEnlistmentScreen));
+            QCOMPARE(oSecond.m_lContacts.size(), 1);
+            QCOMPARE(oSecond.m_lContacts.first()->m_lChildren.size(), 1);
+            QCOMPARE(oSecond.m_lContacts.first()->m_lChildren.first()->m_sUserName, kReader);
+            QVERIFY(!oSecond.m_pOutputScreen);
+        }
+        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + (sendAnyway ? 1 : 0));
+        // The first's record was neither written over nor removed, and the
+        // second's own went with its outcome.
+        QCOMPARE(recordsOf(sIdentity), lFirsts);
+        QCOMPARE(vorntest::readFile(lFirsts.first()), oRecord);
     }
 
-    // While the declaration's answer is awaited, what names it is already
-    // kept (what a SIGTERM then leaves); once the service, asked after the
-    // answer was lost, says it holds the transfer, the record goes.
-    void recordKeptWhileTheDeclarationIsInFlight()
+    // A run of the same files started while the first is closing, its
+    // declaration in flight: the close waits for every task of the run's to
+    // stop (a task of the test's holds that wait, as a declaration slow to
+    // stop would, and starts the second run in a process of its own
+    // meanwhile), and the record is the first's until then. The second
+    // finds it held, says so and quits, and the record stays for the next
+    // TRANSFER. So whether the window closes or the controller just goes.
+    void secondRunWhileTheFirstCloses_data()
     {
+        QTest::addColumn<bool>("byTheWindow");
+        QTest::newRow("closed by the window") << true;
+        QTest::newRow("ended with the controller") << false;
+    }
+
+    void secondRunWhileTheFirstCloses()
+    {
+        QFETCH(bool, byTheWindow);
         vorntest::ServiceFront oFront;
         QVERIFY(oFront.standBefore(m_oService));
-        auto pController = readyToSend(QStringLiteral("Rapport 2024-03"), false);
-        QVERIFY(pController);
-        QVERIFY(oFront.holdAnswers("/v1/printer/updatedocument", 5));
-        const QString sRecord =
-            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
-        QSignalSpy oDone(pController.get(), &VornTransferController::vornTransferDone);
-        QVERIFY(pController->startBuild());
-        QTRY_COMPARE_WITH_TIMEOUT(oFront.forwarded("/v1/printer/updatedocument"), 1, 90000);
-        QVERIFY(!pController->m_bDone);
-        QCOMPARE(vorntest::readFile(sRecord).split('\n').value(0), pController->m_sContentName.toLatin1());
-        QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 60000);
-        waitForTasks();
-        QVERIFY(!QFile::exists(sRecord));
-        QCOMPARE(declared(pController->m_sContentName).value("declarations").toArray().size(), 1);
+        auto pFirst = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pFirst);
+        const QString sIdentity = pFirst->m_sFilesIdentity;
+        const auto oGone = qScopeGuard([&] {
+            for (const QString& sRecord : recordsOf(sIdentity))
+                QFile::remove(sRecord);
+        });
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        const int nHeld = oFront.taken(sDeclaration, "hold");
+        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
+        QVERIFY(pFirst->startBuild());
+        QTRY_COMPARE_WITH_TIMEOUT(oFront.taken(sDeclaration, "hold"), nHeld + 1, 90000);
+        const QStringList lRecords = recordsOf(sIdentity);
+        QCOMPARE(lRecords.size(), 1);
+        const QByteArray oRecord = vorntest::readFile(lRecords.first());
+
+        QSemaphore oClosing;
+        QByteArray oRead;
+        const QStringList lArguments = QStringList{"--settle-in-child"} + m_lPaths;
+        auto oSecond = VornTasks::run([&oClosing, &oRead, lArguments] {
+            oClosing.acquire();
+            QProcess oChild;
+            oChild.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            oChild.start(QCoreApplication::applicationFilePath(), lArguments);
+            if (oChild.waitForFinished(vorntest::kSignInMs + 30000))
+                oRead = oChild.readAllStandardOutput();
+            else
+                oChild.kill();
+            oChild.waitForFinished();
+        });
+        const auto oWait = qScopeGuard([&] {
+            oClosing.release();
+            oSecond.waitForFinished();
+        });
+        oClosing.release();
+        if (byTheWindow) {
+            VornTransferController* pRaw = pFirst.get();
+            QVERIFY(vorntest::runUntilQuit([pRaw] { pRaw->closeVornPrinter(true); }, vorntest::kSignInMs + 60000));
+        }
+        pFirst.reset();
+        QVERIFY(oSecond.isFinished());
+        QCOMPARE(QString::fromUtf8(oRead), VornTransferController::sentElsewhereText());
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
+        QCOMPARE(recordsOf(sIdentity), lRecords);
+        QCOMPARE(vorntest::readFile(lRecords.first()), oRecord);
     }
 
     // The archive lists the last top-level entry first and, inside a folder,
@@ -1799,8 +2119,9 @@ private slots:
                                            "fichiers, avant tout nouvel envoi. Voulez-vous quitter ?"));
         QVERIFY(!pController->m_bDone);
         const QString sContentName = pController->m_sContentName;
-        const QString sRecord =
-            VornTransferController::pendingFolder() + "/" + pController->m_sFilesIdentity + ".declaring";
+        const QStringList lRecords = recordsOf(pController->m_sFilesIdentity);
+        QCOMPARE(lRecords.size(), 1);
+        const QString sRecord = lRecords.first();
         const auto oGone = qScopeGuard([&sRecord] { QFile::remove(sRecord); });
         // Stopped by the close: no failure offered for a retry.
         waitForTasks();
@@ -1839,12 +2160,13 @@ int main(int argc, char** argv)
     QApplication oApplication(argc, argv);
     oApplication.setAttribute(Qt::AA_Use96Dpi, true);
     TestTransferSending oTest;
-    if (argc >= 3 && std::strcmp(argv[1], "--send-in-child") == 0) {
+    const bool bSend = argc >= 3 && std::strcmp(argv[1], "--send-in-child") == 0;
+    if (bSend || (argc >= 3 && std::strcmp(argv[1], "--settle-in-child") == 0)) {
         vorntest::setProgramIdentity();
         QStringList lPaths;
         for (int nArgument = 2; nArgument < argc; ++nArgument)
             lPaths << QString::fromLocal8Bit(argv[nArgument]);
-        return oTest.sendInChild(lPaths);
+        return bSend ? oTest.sendInChild(lPaths) : oTest.settleInChild(lPaths);
     }
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&oTest, argc, argv);
