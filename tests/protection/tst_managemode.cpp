@@ -1078,7 +1078,7 @@ private slots:
         const QString sAdded = QStringLiteral("deuxieme.fenetre@vornfiles.test");
         QVERIFY(m_oService.control("recipient", {{"username", sAdded}, {"account", true}}).value("ok").toBool());
         const bool bPrintable = lastDeclared().value("printable").toString() == "true";
-        // The other window's copy, as another computer has its own.
+        // The other window's copy, in a folder of its own.
         QTemporaryDir oOtherComputer;
         const QString sOtherCopy = oOtherComputer.filePath(QStringLiteral("Budget.vorn"));
         QVERIFY(QFile::copy(m_sCopy, sOtherCopy));
@@ -1088,6 +1088,9 @@ private slots:
         QVERIFY(pSecond);
         std::unique_ptr<ManageController> pSecondRun = std::move(m_pManager);
 
+        // Open in the other window already: the user opens it anyway, as
+        // another computer would without being asked.
+        KSMessageBoxYN::setNextAnswer(QDialog::Rejected);
         startProgram(sOtherCopy);
         VornManagerSecurity* pFirst = signInToTheScreen();
         QVERIFY(pFirst);
