@@ -288,21 +288,6 @@ Please sign in again.</translation>
         </message>
     </context>
     <context>
-        <name>VornPendingDeclaration</name>
-        <message>
-            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
-            <translation>it is not an ordinary file: it is a folder, a link or a special file</translation>
-        </message>
-        <message>
-            <source>il appartient à un autre compte (%1)</source>
-            <translation>it belongs to another account (%1)</translation>
-        </message>
-        <message>
-            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
-            <translation>it is cut short, too long or was not written by this program</translation>
-        </message>
-    </context>
-    <context>
         <name>VornPrintJobLaunch</name>
         <message>
             <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
@@ -594,6 +579,18 @@ It stays in effect until the program is closed. Check this file or contact your 
 Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
             <translation>Your choice could not be saved: the settings file “%1” could not be written.
 It stays in effect until the program is closed. Check this file and the free space on the disk, or contact your support.</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
+            <translation>it is not an ordinary file: it is a folder, a link or a special file</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre compte (%1)</source>
+            <translation>it belongs to another account (%1)</translation>
+        </message>
+        <message>
+            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
+            <translation>it is cut short, too long or was not written by this program</translation>
         </message>
     </context>
     <context>

@@ -288,21 +288,6 @@ Vuelva a iniciar sesión.</translation>
         </message>
     </context>
     <context>
-        <name>VornPendingDeclaration</name>
-        <message>
-            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
-            <translation>no es un archivo normal: es una carpeta, un enlace o un archivo especial</translation>
-        </message>
-        <message>
-            <source>il appartient à un autre compte (%1)</source>
-            <translation>pertenece a otra cuenta (%1)</translation>
-        </message>
-        <message>
-            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
-            <translation>está cortado, es demasiado largo o no lo escribió este programa</translation>
-        </message>
-    </context>
-    <context>
         <name>VornPrintJobLaunch</name>
         <message>
             <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
@@ -594,6 +579,18 @@ Seguirá vigente hasta que se cierre el programa. Compruebe este archivo o póng
 Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
             <translation>No se ha podido guardar su elección: no se ha podido escribir el archivo de ajustes «%1».
 Seguirá vigente hasta que se cierre el programa. Compruebe este archivo y el espacio libre en el disco, o póngase en contacto con su soporte.</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
+            <translation>no es un archivo normal: es una carpeta, un enlace o un archivo especial</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre compte (%1)</source>
+            <translation>pertenece a otra cuenta (%1)</translation>
+        </message>
+        <message>
+            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
+            <translation>está cortado, es demasiado largo o no lo escribió este programa</translation>
         </message>
     </context>
     <context>

@@ -288,21 +288,6 @@ Veuillez vous reconnecter.</translation>
         </message>
     </context>
     <context>
-        <name>VornPendingDeclaration</name>
-        <message>
-            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
-            <translation>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</translation>
-        </message>
-        <message>
-            <source>il appartient à un autre compte (%1)</source>
-            <translation>il appartient à un autre compte (%1)</translation>
-        </message>
-        <message>
-            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
-            <translation>il est tronqué, trop long ou n'a pas été écrit par ce programme</translation>
-        </message>
-    </context>
-    <context>
         <name>VornPrintJobLaunch</name>
         <message>
             <source>Le document à imprimer ne peut pas être pris en charge : le dossier « %1 » est inutilisable (%2).
@@ -594,6 +579,18 @@ Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier ou con
 Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</source>
             <translation>Votre choix n'a pas pu être enregistré : le fichier des paramètres « %1 » n'a pas pu être écrit.
 Il reste valable jusqu'à la fermeture du programme. Vérifiez ce fichier et la place libre sur le disque, ou contactez votre support.</translation>
+        </message>
+        <message>
+            <source>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</source>
+            <translation>ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un fichier spécial</translation>
+        </message>
+        <message>
+            <source>il appartient à un autre compte (%1)</source>
+            <translation>il appartient à un autre compte (%1)</translation>
+        </message>
+        <message>
+            <source>il est tronqué, trop long ou n'a pas été écrit par ce programme</source>
+            <translation>il est tronqué, trop long ou n'a pas été écrit par ce programme</translation>
         </message>
     </context>
     <context>

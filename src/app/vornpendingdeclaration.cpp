@@ -1,10 +1,8 @@
 #include "vornpendingdeclaration.h"
 
 #include "vornsafefolder.h"
-#include "widgets/ksoutsidetext.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QRandomGenerator>
@@ -215,28 +213,6 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
 bool isUnreadable(Found a_eFound)
 {
     return a_eFound == Found::NotAFile || a_eFound == Found::NotTheUsers || a_eFound == Found::Damaged;
-}
-
-QString unreadableReason(Found a_eFound, qint64 a_nOwner)
-{
-    switch (a_eFound) {
-    case Found::NotAFile:
-        return QCoreApplication::translate("VornPendingDeclaration",
-                                           "ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un "
-                                           "fichier spécial");
-    case Found::NotTheUsers:
-        return QCoreApplication::translate("VornPendingDeclaration", "il appartient à un autre compte (%1)")
-            .arg(KSOutsideText::isolated(VornSafeFolder::accountName(uid_t(a_nOwner))));
-    case Found::Damaged:
-        return QCoreApplication::translate("VornPendingDeclaration",
-                                           "il est tronqué, trop long ou n'a pas été écrit par ce programme");
-    case Found::None:
-    case Found::Record:
-    case Found::Held:
-    case Found::Unsure:
-        break;
-    }
-    return QString();
 }
 
 void remove(int a_nWorking, const QString& a_sBaseName)

@@ -94,10 +94,6 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake = Take::Lo
 // something lies there.
 bool isUnreadable(Found a_eFound);
 
-// Why such a record cannot be read, for a notice: a_nOwner is the account
-// that owns it for NotTheUsers.
-QString unreadableReason(Found a_eFound, qint64 a_nOwner = -1);
-
 // Removes it when it is a regular file.
 void remove(int a_nWorking, const QString& a_sBaseName);
 

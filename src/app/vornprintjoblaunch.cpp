@@ -119,7 +119,7 @@ QString unreadableDeclarationText(const QString& a_sTitle, const QString& a_sFil
                "document sera envoyé au prochain lancement. S'il l'a été, supprimez les fichiers de sa tâche du "
                "dossier d'impression.")
         .arg(KSOutsideText::isolated(a_sTitle), KSOutsideText::isolatedPath(a_sFile),
-             VornPendingDeclaration::unreadableReason(a_eFound, a_nOwner));
+             VornStorageNotices::unreadableRecordReason(a_eFound, a_nOwner));
 }
 
 QString otherAccountsFileText(const QString& a_sFile, const QString& a_sAccount)

@@ -31,6 +31,7 @@
 #include "webservice/vornservices_declarationcheck.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
+#include "widgets/vornstoragenotices.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -127,7 +128,7 @@ QString VornTransferController::unreadableRecordText(const QString& a_sFile, Vor
               "a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et "
               "relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir "
               "deux fois.")
-        .arg(KSOutsideText::isolatedPath(a_sFile), VornPendingDeclaration::unreadableReason(a_eFound, a_nOwner));
+        .arg(KSOutsideText::isolatedPath(a_sFile), VornStorageNotices::unreadableRecordReason(a_eFound, a_nOwner));
 }
 
 QString VornTransferController::unsureRecordText(const QString& a_sFile)

@@ -162,5 +162,27 @@ QString unsavedText(const VornSettingsFile::UnsavedFinding& a_oMissed)
         .arg(sFile);
 }
 
+QString unreadableRecordReason(VornPendingDeclaration::Found a_eFound, qint64 a_nOwner)
+{
+    switch (a_eFound) {
+    case VornPendingDeclaration::Found::NotAFile:
+        return QCoreApplication::translate("VornStorageNotices",
+                                           "ce n'est pas un fichier ordinaire : c'est un dossier, un lien ou un "
+                                           "fichier spécial");
+    case VornPendingDeclaration::Found::NotTheUsers:
+        return QCoreApplication::translate("VornStorageNotices", "il appartient à un autre compte (%1)")
+            .arg(KSOutsideText::isolated(VornSafeFolder::accountName(uid_t(a_nOwner))));
+    case VornPendingDeclaration::Found::Damaged:
+        return QCoreApplication::translate("VornStorageNotices",
+                                           "il est tronqué, trop long ou n'a pas été écrit par ce programme");
+    case VornPendingDeclaration::Found::None:
+    case VornPendingDeclaration::Found::Record:
+    case VornPendingDeclaration::Found::Held:
+    case VornPendingDeclaration::Found::Unsure:
+        break;
+    }
+    return QString();
+}
+
 } // namespace VornStorageNotices
 } // namespace kestrane

@@ -818,7 +818,7 @@ private slots:
         QCOMPARE(nExit, 1);
         const qint64 nOwner = kind == "theirs" ? qint64(kOtherUser) : -1;
         QCOMPARE(lShown, QStringList{VornPrintJobLaunch::unreadableDeclarationText("Rapport", sRecord, found, nOwner)});
-        QVERIFY(lShown.first().contains(VornPendingDeclaration::unreadableReason(found, nOwner)));
+        QVERIFY(lShown.first().contains(VornStorageNotices::unreadableRecordReason(found, nOwner)));
         if (kind == "theirs")
             QVERIFY(lShown.first().contains(VornSafeFolder::accountName(kOtherUser)));
         QCOMPARE(snapshot(oSpool.path()), lBefore);
