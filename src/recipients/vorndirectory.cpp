@@ -21,7 +21,8 @@
 #include "webservice/vornservices_directorycalls.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
-#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksclosingquestion.h"
+#include "widgets/ksmenukeys.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 
@@ -31,123 +32,20 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMutex>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QWidgetAction>
 #include <QtConcurrent>
 
-#include <functional>
-
 namespace kestrane {
 
 namespace {
 
 const int kPageSize = VornServices_DirectoryContacts::PAGE_SIZE;
-
-// The choices of a menu made of a panel of buttons, reached as a menu's items
-// are: the menu opens on one of them (a_fFirst), the arrows move between those
-// shown and enabled, and Return, Enter or Space chooses the one with the
-// focus, then closes the menu (the choice reloads the list, which the menu
-// would wait for, disabled). Escape closes it, as for any menu.
-class MenuKeys : public QObject
-{
-public:
-    MenuKeys(QMenu* a_pMenu, QList<QAbstractButton*> a_lChoices, std::function<QAbstractButton*()> a_fFirst)
-        : QObject(a_pMenu), m_pMenu(a_pMenu), m_lChoices(std::move(a_lChoices)), m_fFirst(std::move(a_fFirst))
-    {
-        for (QAbstractButton* pChoice : qAsConst(m_lChoices)) {
-            pChoice->setFocusPolicy(Qt::StrongFocus);
-            pChoice->installEventFilter(this);
-        }
-        // Set before the menu shows, the focus is given as it opens.
-        connect(a_pMenu, &QMenu::aboutToShow, this, [this] {
-            QAbstractButton* pFirst = m_fFirst();
-            if (!reachable(pFirst))
-                pFirst = next(nullptr, 1);
-            if (pFirst)
-                pFirst->setFocus(Qt::PopupFocusReason);
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
-    {
-        auto* pChoice = qobject_cast<QAbstractButton*>(a_pWatched);
-        if (!pChoice || (a_pEvent->type() != QEvent::KeyPress && a_pEvent->type() != QEvent::KeyRelease))
-            return false;
-        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
-        if (pKey->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        const int nKey = pKey->key();
-        const bool bChoose = nKey == Qt::Key_Return || nKey == Qt::Key_Enter || nKey == Qt::Key_Space;
-        const bool bMove = nKey == Qt::Key_Up || nKey == Qt::Key_Down || nKey == Qt::Key_Left || nKey == Qt::Key_Right;
-        if (!bChoose && !bMove)
-            return false;
-        if (a_pEvent->type() == QEvent::KeyRelease)
-            return true;
-        if (bMove) {
-            if (QAbstractButton* pNext = next(pChoice, nKey == Qt::Key_Up || nKey == Qt::Key_Left ? -1 : 1))
-                pNext->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (pKey->isAutoRepeat())
-            return true;
-        // Chosen where its new state is heard, then the menu goes.
-        QPointer<QMenu> pMenu(m_pMenu);
-        pChoice->click();
-        if (pMenu)
-            pMenu->hide();
-        return true;
-    }
-
-private:
-    static bool reachable(const QAbstractButton* a_pChoice)
-    {
-        return a_pChoice && !a_pChoice->isHidden() && a_pChoice->isEnabled();
-    }
-
-    // The next choice that can take the focus after a_pFrom (from the first
-    // or last with none), a_nStep being 1 or -1, round the end.
-    QAbstractButton* next(QAbstractButton* a_pFrom, int a_nStep) const
-    {
-        const int nCount = m_lChoices.size();
-        int nAt = a_pFrom ? m_lChoices.indexOf(a_pFrom) : (a_nStep > 0 ? -1 : nCount);
-        for (int i = 0; i < nCount; ++i) {
-            nAt = (nAt + a_nStep + nCount) % nCount;
-            if (reachable(m_lChoices.at(nAt)))
-                return m_lChoices.at(nAt);
-        }
-        return nullptr;
-    }
-
-    QMenu* m_pMenu;
-    QList<QAbstractButton*> m_lChoices;
-    std::function<QAbstractButton*()> m_fFirst;
-};
-
-// A question whose yes closes the window under it: that window goes first,
-// while the question still stands, so that the keyboard goes from the
-// question straight to the window under both (neither Qt nor the window
-// manager hands it back to the window that goes for a moment, where a
-// reader would hear one of its controls).
-class ClosingQuestion : public KSMessageBoxYN
-{
-public:
-    using KSMessageBoxYN::KSMessageBoxYN;
-
-    void done(int a_nResult) override
-    {
-        if (a_nResult == QDialog::Accepted && parentWidget())
-            parentWidget()->window()->hide();
-        KSMessageBoxYN::done(a_nResult);
-    }
-};
 
 } // namespace
 
@@ -346,7 +244,7 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     pSrcMenu->addAction(pSrcAction);
     pSrcMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
     m_pUi->srcBtn->setMenu(pSrcMenu);
-    new MenuKeys(pSrcMenu, srcMenu->choices(), [this] { return srcMenu->choices().value(0); });
+    KSMenuKeys::panel(pSrcMenu, srcMenu->choices(), [this] { return srcMenu->choices().value(0); });
     for (int nKey : {int(DirectoryPersonal), int(DirectoryTeam), int(DirectoryCompany)}) {
         if (!directories.contains(nKey))
             srcMenu->disableSrc(nKey);
@@ -360,7 +258,7 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     pSortMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
     m_pUi->sortBtn->setMenu(pSortMenu);
     // The order in force first, as a group of radio buttons opens.
-    new MenuKeys(pSortMenu, sortMenu->choices(), [this] {
+    KSMenuKeys::panel(pSortMenu, sortMenu->choices(), [this] {
         for (QAbstractButton* pChoice : sortMenu->choices())
             if (pChoice->isChecked())
                 return pChoice;
@@ -474,10 +372,10 @@ void VornDirectory::reject()
     // not added yet would be dropped with the dialog.
     const int nTicked = model->countSelected();
     if (nTicked > 0 && isVisible()) {
-        ClosingQuestion oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
-                                     "l'annuaire sans les ajouter ?")
-                                      .arg(nTicked),
-                                  tr("Fermer sans ajouter"), tr("Annuler"), this);
+        KSClosingQuestion oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
+                                       "l'annuaire sans les ajouter ?")
+                                        .arg(nTicked),
+                                    tr("Fermer sans ajouter"), tr("Annuler"), this);
         // Yes drops the ticks: not on an Escape or a Return struck once more.
         oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted)

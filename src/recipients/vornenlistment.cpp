@@ -9,6 +9,7 @@
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksmenukeys.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksmessageboxyn.h"
@@ -66,29 +67,10 @@ VornAcknowledgeActionMenu::VornAcknowledgeActionMenu(QWidget* a_pParent) : QMenu
     QFont oFont(QStringLiteral("Open Sans"));
     oFont.setStyleStrategy(QFont::PreferAntialias);
     setFont(oFont);
+    KSMenuKeys::actions(this);
 }
 
 VornAcknowledgeActionMenu::~VornAcknowledgeActionMenu() = default;
-
-void VornAcknowledgeActionMenu::keyPressEvent(QKeyEvent* a_pEvent)
-{
-    if (a_pEvent->key() == Qt::Key_Space && (a_pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-        && activeAction()) {
-        QKeyEvent oReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QMenu::keyPressEvent(&oReturn);
-        return;
-    }
-    QMenu::keyPressEvent(a_pEvent);
-}
-
-void VornAcknowledgeActionMenu::showEvent(QShowEvent* a_pEvent)
-{
-    QMenu::showEvent(a_pEvent);
-    // Opened from its button, a menu has no item the keys are on: a reader
-    // would hear the menu and nothing in it until an arrow is struck.
-    if (!activeAction() && !actions().isEmpty())
-        setActiveAction(actions().first());
-}
 
 // --- Editor ------------------------------------------------------------------
 

@@ -26,9 +26,9 @@ class VornPrinterContactCell;
 
 // The acknowledgement menu: four choices, 0 on for all, 1 on but the
 // sender's company, 2 on but the sender's team, 3 off for all. They are the
-// menu's own items: the menu opens on the first, the arrows go from one to
-// the next, Return or Space chooses, and a screen reader hears each by its
-// text.
+// menu's own items, reached as those of any menu (KSMenuKeys: the menu opens
+// on the first, the arrows go from one to the next, Return or Space
+// chooses), and a screen reader hears each by its text.
 class VornAcknowledgeActionMenu : public QMenu
 {
     Q_OBJECT
@@ -39,11 +39,6 @@ public:
 
 Q_SIGNALS:
     void acknowledge(int);
-
-protected:
-    // Space chooses the item the arrows are on, as Return does.
-    void keyPressEvent(QKeyEvent* a_pEvent) override;
-    void showEvent(QShowEvent* a_pEvent) override;
 };
 
 // The screen on which the sender builds the recipients of a document or
