@@ -47,6 +47,21 @@ namespace {
 
 const int kPageSize = VornServices_DirectoryContacts::PAGE_SIZE;
 
+// A menu under a_pButton whose one item is a panel of Panel's kind, made in
+// it; the panel.
+template <class Panel>
+Panel* addPanelMenu(QPushButton* a_pButton)
+{
+    auto* pMenu = new QMenu(a_pButton);
+    auto* pItem = new QWidgetAction(pMenu);
+    auto* pPanel = new Panel(pMenu);
+    pItem->setDefaultWidget(pPanel);
+    pMenu->addAction(pItem);
+    pMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
+    a_pButton->setMenu(pMenu);
+    return pPanel;
+}
+
 } // namespace
 
 struct VornDirectoryPageLoad
@@ -225,6 +240,18 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
+    setUpContactsAndGroups();
+    setUpSourceAndSortMenus();
+    connectControls();
+    nameControls();
+    addAdditionLine();
+    showStartState();
+    if (a_pParent)
+        placeBeside(a_pParent->window());
+}
+
+void VornDirectory::setUpContactsAndGroups()
+{
     model = new VornDirectoryModel(this);
     m_pUi->contactList->setModel(model);
     m_pUi->contactList->setItemDelegate(new VornDirectoryDelegate(*model, directories, m_pUi->contactList));
@@ -236,35 +263,29 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
         m_pUi->addGrpContainer->hide();
     }
     m_pUi->groupCombo->setStyleSheet(QString());
+}
 
-    auto* pSrcMenu = new QMenu(m_pUi->srcBtn);
-    auto* pSrcAction = new QWidgetAction(pSrcMenu);
-    srcMenu = new VornDirectorySrcMenu(pSrcMenu);
-    pSrcAction->setDefaultWidget(srcMenu);
-    pSrcMenu->addAction(pSrcAction);
-    pSrcMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
-    m_pUi->srcBtn->setMenu(pSrcMenu);
-    KSMenuKeys::panel(pSrcMenu, srcMenu->choices(), [this] { return srcMenu->choices().value(0); });
+void VornDirectory::setUpSourceAndSortMenus()
+{
+    srcMenu = addPanelMenu<VornDirectorySrcMenu>(m_pUi->srcBtn);
+    KSMenuKeys::panel(m_pUi->srcBtn->menu(), srcMenu->choices(), [this] { return srcMenu->choices().value(0); });
     for (int nKey : {int(DirectoryPersonal), int(DirectoryTeam), int(DirectoryCompany)}) {
         if (!directories.contains(nKey))
             srcMenu->disableSrc(nKey);
     }
 
-    auto* pSortMenu = new QMenu(m_pUi->sortBtn);
-    auto* pSortAction = new QWidgetAction(pSortMenu);
-    sortMenu = new VornDirectorySortMenu(pSortMenu);
-    pSortAction->setDefaultWidget(sortMenu);
-    pSortMenu->addAction(pSortAction);
-    pSortMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
-    m_pUi->sortBtn->setMenu(pSortMenu);
+    sortMenu = addPanelMenu<VornDirectorySortMenu>(m_pUi->sortBtn);
     // The order in force first, as a group of radio buttons opens.
-    KSMenuKeys::panel(pSortMenu, sortMenu->choices(), [this] {
+    KSMenuKeys::panel(m_pUi->sortBtn->menu(), sortMenu->choices(), [this] {
         for (QAbstractButton* pChoice : sortMenu->choices())
             if (pChoice->isChecked())
                 return pChoice;
         return static_cast<QAbstractButton*>(nullptr);
     });
+}
 
+void VornDirectory::connectControls()
+{
     connect(model, &VornDirectoryModel::selectionChanged, this, &VornDirectory::selectionChanged);
     connect(srcMenu, &VornDirectorySrcMenu::updateData, this, &VornDirectory::sourceOrSortChanged);
     connect(sortMenu, &VornDirectorySortMenu::updateData, this, &VornDirectory::sourceOrSortChanged);
@@ -280,7 +301,10 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     connect(m_pUi->selectAll, &QCheckBox::clicked, this, &VornDirectory::updateSelectAll);
     connect(m_pUi->addBtn, &QPushButton::clicked, this, &VornDirectory::addSelectedContacts);
     connect(m_pUi->addGrp, &QPushButton::clicked, this, &VornDirectory::addSelectedGroup);
+}
 
+void VornDirectory::nameControls()
+{
     m_pUi->nextPage->setIcon(QIcon(QStringLiteral(":/images/Resources/suivant.png")));
     m_pUi->nextPage->setIcons(QIcon(QStringLiteral(":/images/Resources/suivant.png")),
                               QIcon(QStringLiteral(":/images/Resources/suivant blanc.png")));
@@ -293,11 +317,14 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pUi->sortBtn->setAccessibleName(tr("Trier"));
     // The panel of each menu is its one item: named after the menu, for a
     // pointer that passes over it.
-    pSrcAction->setText(m_pUi->srcBtn->accessibleName());
-    pSortAction->setText(m_pUi->sortBtn->accessibleName());
+    for (QPushButton* pButton : {m_pUi->srcBtn, m_pUi->sortBtn})
+        pButton->menu()->actions().constFirst()->setText(pButton->accessibleName());
     m_pUi->previousPage->setAccessibleName(tr("Page précédente"));
     m_pUi->nextPage->setAccessibleName(tr("Page suivante"));
+}
 
+void VornDirectory::addAdditionLine()
+{
     // The line that reports each addition, under the add button.
     m_pAdded = new QLabel(m_pUi->widget);
     m_pAdded->setObjectName(QStringLiteral("addedInfo"));
@@ -305,7 +332,10 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pAdded->setStyleSheet(QStringLiteral("color: rgb(0, 70, 110); font-size: 12px; background: transparent;"));
     m_pAdded->hide();
     m_pUi->widget->layout()->addWidget(m_pAdded);
+}
 
+void VornDirectory::showStartState()
+{
     m_pUi->addGrp->setEnabled(false);
     m_pUi->groupDesc->hide();
     m_pUi->pagingContainer->hide();
@@ -316,30 +346,30 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
         srcMenu->hideTeam();
 
     updateSrcSortText();
+}
 
+void VornDirectory::placeBeside(QWidget* a_pWindow)
+{
     // Beside the window when the screen has room, else against the screen's
     // right edge: placed with the size the dialog will have once shown (its
     // rows and texts make it wider than its form), so that none of it is
     // off the screen.
-    if (a_pParent) {
-        QWidget* pWindow = a_pParent->window();
-        setWindowIcon(pWindow->windowIcon());
-        adjustSize();
-        const QRect oWindow = pWindow->frameGeometry();
-        QScreen* pScreen = QGuiApplication::screenAt(oWindow.topLeft());
-        if (!pScreen)
-            pScreen = QGuiApplication::primaryScreen();
-        if (pScreen) {
-            const QRect oAvailable = pScreen->availableGeometry();
-            int x = oWindow.right() + 2;
-            if (x + width() + 8 > oAvailable.right())
-                x = oAvailable.right() - width() - 8;
-            int y = oWindow.top();
-            if (y + height() > oAvailable.bottom())
-                y = oAvailable.bottom() - height();
-            move(qMax(oAvailable.left(), x), qMax(oAvailable.top(), y));
-        }
-    }
+    setWindowIcon(a_pWindow->windowIcon());
+    adjustSize();
+    const QRect oWindow = a_pWindow->frameGeometry();
+    QScreen* pScreen = QGuiApplication::screenAt(oWindow.topLeft());
+    if (!pScreen)
+        pScreen = QGuiApplication::primaryScreen();
+    if (!pScreen)
+        return;
+    const QRect oAvailable = pScreen->availableGeometry();
+    int x = oWindow.right() + 2;
+    if (x + width() + 8 > oAvailable.right())
+        x = oAvailable.right() - width() - 8;
+    int y = oWindow.top();
+    if (y + height() > oAvailable.bottom())
+        y = oAvailable.bottom() - height();
+    move(qMax(oAvailable.left(), x), qMax(oAvailable.top(), y));
 }
 
 VornDirectory::~VornDirectory()
