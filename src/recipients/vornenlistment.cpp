@@ -108,47 +108,56 @@ VornEnlistment::~VornEnlistment()
 
 void VornEnlistment::setupUIComponents()
 {
-    auto* pEdit = widget<QLineEdit>(ContactEdit);
-    auto* pList = widget<QTreeWidget>(ContactList);
-    auto* pRightsAll = widget<KSSwitchButton>(RightsAll);
-    auto* pNote = widget<QPlainTextEdit>(MailNote);
+    connectControls();
+    setUpNote();
+    // Return in the address field adds the address; elsewhere it moves on.
+    KSKeyboard::install(this, widget<QPushButton>(ValidateButton))->keepReturn(widget(ContactEdit));
+    setUpCompleter();
+    setUpBar();
+    setUpList();
+    setUpHelpMarks();
+    nameControls();
+    placeInTabChain();
+    showStartState();
+}
 
+void VornEnlistment::connectControls()
+{
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
     if (!m_bFreeAccount)
         connect(widget<QPushButton>(DirectoryButton), &QPushButton::clicked, this, &VornEnlistment::openDirectory);
     connect(widget<QPushButton>(BackButton), SIGNAL(clicked(bool)), this, SLOT(backToFileSelection()));
     connect(widget<QPushButton>(ValidateButton), SIGNAL(clicked(bool)), this, SLOT(validate()));
 
     connect(widget<QCheckBox>(PrivateAll), &QCheckBox::toggled, this, &VornEnlistment::switchAllPrivate);
-    connect(pRightsAll, &QPushButton::clicked, this, &VornEnlistment::switchAllRights);
+    connect(widget<KSSwitchButton>(RightsAll), &QPushButton::clicked, this, &VornEnlistment::switchAllRights);
     connect(pEdit, &QLineEdit::returnPressed, this, &VornEnlistment::addContact);
     connect(widget<QPushButton>(DeleteAll), &QPushButton::clicked, this, &VornEnlistment::askClearContactList);
-    connect(pNote, &QPlainTextEdit::textChanged, this, &VornEnlistment::mailNoteChanged);
+    connect(widget<QPlainTextEdit>(MailNote), &QPlainTextEdit::textChanged, this, &VornEnlistment::mailNoteChanged);
     connect(widget<QPushButton>(AddContactButton), &QPushButton::clicked, this, &VornEnlistment::addContact);
     connect(pEdit, &QLineEdit::textEdited, this, &VornEnlistment::contactInputChanged);
+}
 
+void VornEnlistment::setUpNote()
+{
+    auto* pNote = widget<QPlainTextEdit>(MailNote);
     // The note is one field among others: Tab goes on to the buttons under it.
     pNote->setTabChangesFocus(true);
     // Named for what it holds: the title over it belongs to its help.
     pNote->setAccessibleName(tr("Message aux destinataires"));
-    // Return in the address field adds the address; elsewhere it moves on.
-    KSKeyboard::install(this, widget<QPushButton>(ValidateButton))->keepReturn(pEdit);
-
-    pRightsAll->setImages(QStringLiteral("://images/Resources/btn_tous_lecteurs.png"),
-                          QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_non.png"),
-                          QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_oui.png"));
-    pList->setIndentation(adj(32));
-
-    setUpCompleter();
-
-    pList->header()->setSectionResizeMode(QHeaderView::Stretch);
-    pList->setAlternatingRowColors(true);
 
     auto* pClear = widget<QPushButton>(ClearMailNote);
     pClear->hide();
     // "Effacer" alone says not what goes.
     pClear->setAccessibleName(tr("Effacer le message"));
     connect(pClear, &QPushButton::clicked, this, &VornEnlistment::clearMailNote);
+}
 
+void VornEnlistment::setUpBar()
+{
+    widget<KSSwitchButton>(RightsAll)->setImages(QStringLiteral("://images/Resources/btn_tous_lecteurs.png"),
+                                                 QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_non.png"),
+                                                 QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_oui.png"));
     if (m_bFreeAccount) {
         widget(AckTopContainer)->hide();
     } else {
@@ -157,14 +166,24 @@ void VornEnlistment::setupUIComponents()
         connect(pMenu, &VornAcknowledgeActionMenu::acknowledge, this, &VornEnlistment::acknowledge);
         pMenuButton->setMenu(pMenu);
     }
+}
 
+void VornEnlistment::setUpList()
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
+    pList->setIndentation(adj(32));
+    pList->header()->setSectionResizeMode(QHeaderView::Stretch);
+    pList->setAlternatingRowColors(true);
     pList->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { border: 2px solid transparent; background: rgb(144, 150, 154); width: 16px; margin: "
         "2px 4px 2px 4px;} QScrollBar::handle:vertical { background: rgb(59, 60, 61); min-height: 20px; } "
         "QScrollBar::add-line:vertical { background: transparent; } QScrollBar::sub-line:vertical { background: "
         "transparent; } QScrollBar::add-page:vertical { background: transparent; } QScrollBar::sub-page:vertical { "
         "background: transparent; } "));
+}
 
+void VornEnlistment::setUpHelpMarks()
+{
     QWidget* pContainer = widget(ScreenContainer);
     const auto hover = [&](Role a_nRole, const QString& a_sText, bool a_bRight, bool a_bBelow, int a_nMinWidth) {
         auto* pLabel = widget<KSHoverLabel>(a_nRole);
@@ -213,7 +232,11 @@ void VornEnlistment::setupUIComponents()
              "sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos "
              "destinataires."),
           false, false, 320);
+}
 
+void VornEnlistment::nameControls()
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
     // The bar's icons say nothing to a screen reader: named here, and the
     // help marks beside them after them. The rows are shown to the reader
     // with their controls.
@@ -229,9 +252,12 @@ void VornEnlistment::setupUIComponents()
     if (QWidget* pAckInfo = widget(AckInfo))
         pAckInfo->setAccessibleName(KSAccessibility::helpName(widget(AckMenuButton)->accessibleName()));
     widget(PrivateAll)->setAccessibleName(tr("Rendre tous les contacts privés"));
-    pRightsAll->setAccessibleName(tr("Autoriser tous les destinataires à partager le document"));
+    widget(RightsAll)->setAccessibleName(tr("Autoriser tous les destinataires à partager le document"));
     KSAccessibility::exposeRows(pList);
+}
 
+void VornEnlistment::placeInTabChain()
+{
     // The bar's switches and menus are reached with Tab, then the rows
     // (placeRowsInTabChain), then the note and the buttons.
     KSTabStop::add({widget(DeleteAll), widget(AckMenuButton), widget(RightsAll), widget(PrivateAll)});
@@ -240,12 +266,16 @@ void VornEnlistment::setupUIComponents()
                       widget(AckMenuButton), widget(AckInfo), widget(PrivateAll), widget(PrivateContacts),
                       widget(RightsAll), widget(AuthorizeRightsInfo)});
     placeRowsInTabChain();
+}
 
-    changeBandParent(pContainer);
+void VornEnlistment::showStartState()
+{
+    changeBandParent(widget(ScreenContainer));
     widget(DirectoryButton)->hide();
     widget(PrivateTopContainer)->hide();
     // A focus waiting for this step (SUIVANT pressed on the one before)
     // waits on until the step shows and its field is ready.
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
     if (!KSBusyFocus::holding(pEdit))
         pEdit->setFocus(Qt::OtherFocusReason);
 }

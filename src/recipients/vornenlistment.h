@@ -164,6 +164,24 @@ protected:
     VornDirectories m_mDirectories;
 
 private:
+    // The steps of setupUIComponents, in their order.
+    void connectControls();
+    // The note, its Tab and its clear button.
+    void setUpNote();
+    // The bar over the list: the switch for all rights, the
+    // acknowledgement menu.
+    void setUpBar();
+    void setUpList();
+    // The help marks' texts and where their bubbles open.
+    void setUpHelpMarks();
+    // What the icons and the list are called for a screen reader.
+    void nameControls();
+    // The bar, then the rows, then the note and the buttons.
+    void placeInTabChain();
+    // The directory's controls wait for the directories; the focus on the
+    // address field.
+    void showStartState();
+
     // The list's "remove all" button: asks before the recipients go.
     void askClearContactList();
     // The recipients the sender added (the owner's children).
