@@ -531,9 +531,13 @@ QStringList VornEnlistment::dropInvalidAddresses(VornEnlistmentContactList& a_lC
 
 void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts)
 {
+    // What the user asked for by typing (an address, a tag, a group) comes
+    // from the controller; a directory, a profile or an earlier document
+    // hands its records over itself.
+    const bool bTyped = sender() == &m_oController;
     // A look-up answered after the controller replaced this screen: its
     // records may be gone (a sign-out), and nobody waits for these.
-    if (m_bReplaced && sender() == &m_oController) {
+    if (m_bReplaced && bTyped) {
         qDeleteAll(a_oContacts);
         return;
     }
@@ -543,70 +547,20 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
     // becomes a recipient only with a valid address.
     const QStringList lRefused = dropInvalidAddresses(lIncoming);
 
-    int nDuplicates = 0;
-    bool bOwnerDuplicate = false;
-    VornEnlistmentContactList lKept;
-    if (a_oContacts.isEmpty()) {
+    Addition oAddition;
+    if (a_oContacts.isEmpty())
         KSMessageBox(tr("Aucun contact ne correspond à ce tag"), this).exec();
-    } else {
-        for (VornEnlistmentContact* pContact : qAsConst(lIncoming)) {
-            if (m_lRecipients.isEmpty()) {
-                m_lRecipients.append(pContact);
-                lKept.append(pContact);
-                continue;
-            }
-            VornEnlistmentContact* pHolder = nullptr;
-            for (VornEnlistmentContact* pTop : qAsConst(m_lRecipients)) {
-                if (pTop->contains(pContact)) {
-                    pHolder = pTop;
-                    break;
-                }
-            }
-            if (pHolder) {
-                ++nDuplicates;
-                if (pHolder->m_bOwner && pHolder->m_sUserName == pContact->m_sUserName)
-                    bOwnerDuplicate = true;
-                if (pHolder != pContact)
-                    delete pContact;
-                continue;
-            }
-            m_lRecipients.first()->m_lChildren.append(pContact);
-            lKept.append(pContact);
-        }
-        for (VornEnlistmentContact* pContact : qAsConst(lKept))
-            addRow(pContact, m_lRecipients.contains(pContact));
-    }
+    else
+        oAddition = addToList(lIncoming);
 
     auto* pPrivateAll = widget<QCheckBox>(PrivateAll);
     const bool bAllPrivate = pPrivateAll->isChecked();
     checkContactList();
-    auto* pEdit = widget<QLineEdit>(ContactEdit);
-    // What the user asked for by typing (an address, a tag, a group) shows,
-    // as the directory's additions do, however long the list already is.
-    const bool bTyped = sender() == &m_oController;
     // Typed text that brought nobody (an address refused, a name that
     // matches no one) stays, selected, to be corrected rather than typed
     // again; once used, it goes.
-    const bool bKeepTyped = bTyped && lKept.isEmpty() && nDuplicates == 0;
-    if (!bKeepTyped)
-        pEdit->clear();
-    enableComponents(true);
-    if (bKeepTyped)
-        pEdit->selectAll();
-
-    if (nDuplicates > 0) {
-        const int nCount = a_oContacts.size();
-        QString sMessage;
-        if (nCount == 1)
-            sMessage = bOwnerDuplicate
-                           ? tr("Le propriétaire du document est toujours autorisé pour la lecture du document.")
-                           : tr("Le contact est déjà présent parmi les lecteurs autorisés.");
-        else if (nDuplicates == nCount)
-            sMessage = tr("Les contacts sont déjà présents parmi les lecteurs autorisés.");
-        else
-            sMessage = tr("Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.");
-        KSMessageBox(sMessage, this).exec();
-    }
+    resetAddressField(bTyped && oAddition.kept.isEmpty() && oAddition.duplicates == 0);
+    tellDuplicates(oAddition, a_oContacts.size());
     if (!lRefused.isEmpty())
         KSMessageBox(tr("Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :\n%1")
                          .arg(KSOutsideText::isolatedList(lRefused, 10)),
@@ -614,31 +568,95 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
             .exec();
     widget<QTreeWidget>(ContactList)->expandAll();
     placeRowsInTabChain();
-    if (bTyped && !lKept.isEmpty())
+    // What the user asked for by typing shows, as the directory's additions
+    // do, however long the list already is.
+    if (bTyped && !oAddition.kept.isEmpty())
         showLastRow();
     // Not while a focus waits for the step to show (the records a screen
     // is built with).
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
     if (!KSBusyFocus::holding(pEdit))
         pEdit->setFocus(Qt::OtherFocusReason);
+    if (bTyped && !oAddition.kept.isEmpty())
+        announceAdded(oAddition.kept, bAllPrivate && !pPrivateAll->isChecked() && pPrivateAll->isVisibleTo(this));
+}
+
+VornEnlistment::Addition VornEnlistment::addToList(const VornEnlistmentContactList& a_lIncoming)
+{
+    Addition oAddition;
+    for (VornEnlistmentContact* pContact : a_lIncoming) {
+        if (m_lRecipients.isEmpty()) {
+            m_lRecipients.append(pContact);
+            oAddition.kept.append(pContact);
+            continue;
+        }
+        VornEnlistmentContact* pHolder = nullptr;
+        for (VornEnlistmentContact* pTop : qAsConst(m_lRecipients)) {
+            if (pTop->contains(pContact)) {
+                pHolder = pTop;
+                break;
+            }
+        }
+        if (pHolder) {
+            ++oAddition.duplicates;
+            if (pHolder->m_bOwner && pHolder->m_sUserName == pContact->m_sUserName)
+                oAddition.ownerAgain = true;
+            if (pHolder != pContact)
+                delete pContact;
+            continue;
+        }
+        m_lRecipients.first()->m_lChildren.append(pContact);
+        oAddition.kept.append(pContact);
+    }
+    for (VornEnlistmentContact* pContact : qAsConst(oAddition.kept))
+        addRow(pContact, m_lRecipients.contains(pContact));
+    return oAddition;
+}
+
+void VornEnlistment::resetAddressField(bool a_bKeepText)
+{
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    if (!a_bKeepText)
+        pEdit->clear();
+    enableComponents(true);
+    if (a_bKeepText)
+        pEdit->selectAll();
+}
+
+void VornEnlistment::tellDuplicates(const Addition& a_oAddition, int a_nAsked)
+{
+    if (a_oAddition.duplicates == 0)
+        return;
+    QString sMessage;
+    if (a_nAsked == 1)
+        sMessage = a_oAddition.ownerAgain
+                       ? tr("Le propriétaire du document est toujours autorisé pour la lecture du document.")
+                       : tr("Le contact est déjà présent parmi les lecteurs autorisés.");
+    else if (a_oAddition.duplicates == a_nAsked)
+        sMessage = tr("Les contacts sont déjà présents parmi les lecteurs autorisés.");
+    else
+        sMessage = tr("Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.");
+    KSMessageBox(sMessage, this).exec();
+}
+
+void VornEnlistment::announceAdded(const VornEnlistmentContactList& a_lAdded, bool a_bAllPrivateUnticked)
+{
     // The rows appear away from the field that keeps the focus: a reader is
     // told what came.
-    if (bTyped && !lKept.isEmpty()) {
-        QStringList lAdded;
-        for (const VornEnlistmentContact* pContact : qAsConst(lKept))
-            lAdded << pContact->m_sUserName;
-        QString sAdded = lAdded.size() == 1 ? tr("Ajouté à vos destinataires : %1").arg(lAdded.first())
-                                            : tr("%1 contacts ajoutés à vos destinataires : %2")
-                                                  .arg(lAdded.size())
-                                                  .arg(lAdded.join(QStringLiteral(", ")));
-        // The box for all unticks itself beside: said with what did it.
-        if (bAllPrivate && !pPrivateAll->isChecked() && pPrivateAll->isVisibleTo(this))
-            sAdded += QStringLiteral(". ")
-                      + (lAdded.size() == 1
-                             ? tr("« %1 » n'est plus coché : le contact ajouté n'est pas privé.")
-                             : tr("« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés."))
-                            .arg(pPrivateAll->accessibleName());
-        KSAnnouncer::announce(this, sAdded);
-    }
+    QStringList lAdded;
+    for (const VornEnlistmentContact* pContact : a_lAdded)
+        lAdded << pContact->m_sUserName;
+    QString sAdded = lAdded.size() == 1 ? tr("Ajouté à vos destinataires : %1").arg(lAdded.first())
+                                        : tr("%1 contacts ajoutés à vos destinataires : %2")
+                                              .arg(lAdded.size())
+                                              .arg(lAdded.join(QStringLiteral(", ")));
+    // The box for all unticks itself beside: said with what did it.
+    if (a_bAllPrivateUnticked)
+        sAdded += QStringLiteral(". ")
+                  + (lAdded.size() == 1 ? tr("« %1 » n'est plus coché : le contact ajouté n'est pas privé.")
+                                        : tr("« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés."))
+                        .arg(widget(PrivateAll)->accessibleName());
+    KSAnnouncer::announce(this, sAdded);
 }
 
 void VornEnlistment::showLastRow()
@@ -670,9 +688,11 @@ void VornEnlistment::placeRowsInTabChain()
 VornPrinterContactCell* VornEnlistment::addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel)
 {
     auto* pList = widget<QTreeWidget>(ContactList);
-    const bool bShowPrivate = m_bFreeAccount ? false : widget(PrivateAll)->isVisibleTo(this) &&
-                                                           widget(PrivateTopContainer)->isVisibleTo(this);
-    auto* pRow = new VornPrinterContactCell(a_pContact, true, bShowPrivate, m_bFreeAccount, pList->viewport());
+    VornPrinterContactCell::Controls oControls;
+    oControls.privateBox = m_bFreeAccount ? false : widget(PrivateAll)->isVisibleTo(this) &&
+                                                        widget(PrivateTopContainer)->isVisibleTo(this);
+    oControls.acknowledgement = !m_bFreeAccount;
+    auto* pRow = new VornPrinterContactCell(a_pContact, oControls, pList->viewport());
     connect(pRow, &VornPrinterContactCell::deleteContact, this, &VornEnlistment::deleteContact);
     connect(pRow, &VornPrinterContactCell::toggleRights, this, &VornEnlistment::toggleRights);
     connect(pRow, &VornPrinterContactCell::togglePrivate, this, &VornEnlistment::togglePrivate);

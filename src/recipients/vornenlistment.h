@@ -194,6 +194,29 @@ private:
     // The row of a tree item, or null.
     VornPrinterContactCell* rowOf(QTreeWidgetItem* a_pItem) const;
     VornPrinterContactCell* addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel);
+
+    // The steps of addContactMail.
+    struct Addition
+    {
+        // The records that joined the list, in their order.
+        VornEnlistmentContactList kept;
+        // How many were in the list already (and deleted, unless the very
+        // record held there).
+        int duplicates = 0;
+        // One of them was the sender.
+        bool ownerAgain = false;
+    };
+    // Puts each record under the sender (the first one as the list's top)
+    // with its row, unless the list holds it already.
+    Addition addToList(const VornEnlistmentContactList& a_lIncoming);
+    // Empties the address field, or keeps its text selected to be
+    // corrected; the controls back on.
+    void resetAddressField(bool a_bKeepText);
+    // Says that some of a_nAsked were there already.
+    void tellDuplicates(const Addition& a_oAddition, int a_nAsked);
+    // Tells a reader who joined, and that the box making every contact
+    // private unticked itself with them.
+    void announceAdded(const VornEnlistmentContactList& a_lAdded, bool a_bAllPrivateUnticked);
     void placeRowsInTabChain();
     // Scrolls the list to its last row, where added recipients go.
     void showLastRow();
