@@ -88,14 +88,11 @@ VornEnlistment::VornEnlistment(VornController& a_oController, QWidget* a_pParent
                                                             VornPrinterConfiguration::Service);
 
     connect(&m_oCompletionTimer, &QTimer::timeout, this, &VornEnlistment::autocompleteService);
-    connect(&m_oController, SIGNAL(updateCompleter(QStringList, bool)), this,
-            SLOT(updateCompleterSlot(QStringList, bool)));
-    connect(this, SIGNAL(addContactSig(QString)), &m_oController, SLOT(addContactTag(QString)));
-    connect(this, SIGNAL(addGroupSig(int)), &m_oController, SLOT(addGroup(int)));
-    connect(&m_oController, SIGNAL(addContacts(kestrane::VornEnlistmentContactList)), this,
-            SLOT(addContactMail(kestrane::VornEnlistmentContactList)));
-    connect(&m_oController, SIGNAL(addContactsError(QString, QString)), this,
-            SLOT(addContactsError(QString, QString)));
+    connect(&m_oController, &VornController::updateCompleter, this, &VornEnlistment::updateCompleterSlot);
+    connect(this, &VornEnlistment::addContactSig, &m_oController, &VornController::addContactTag);
+    connect(this, &VornEnlistment::addGroupSig, &m_oController, &VornController::addGroup);
+    connect(&m_oController, &VornController::addContacts, this, &VornEnlistment::addContactMail);
+    connect(&m_oController, &VornController::addContactsError, this, &VornEnlistment::addContactsError);
     connect(this, &VornEnlistment::directoryLoaded, this, &VornEnlistment::directoriesLoaded);
 }
 
@@ -121,13 +118,22 @@ void VornEnlistment::setupUIComponents()
     showStartState();
 }
 
+void VornEnlistment::followWizard()
+{
+    connect(&m_oController, &VornController::showSaveProfile, this, &VornEnlistment::showWhiteBackground);
+    connect(&m_oController, &VornController::hideSaveProfile, this, &VornEnlistment::hideWhiteBackground);
+    connect(&m_oController, &VornController::showBandSuccess, this, &VornEnlistment::showBandSuccess);
+    connect(&m_oController, &VornController::showBandError, this, &VornEnlistment::showBandError);
+}
+
 void VornEnlistment::connectControls()
 {
     auto* pEdit = widget<QLineEdit>(ContactEdit);
     if (!m_bFreeAccount)
         connect(widget<QPushButton>(DirectoryButton), &QPushButton::clicked, this, &VornEnlistment::openDirectory);
-    connect(widget<QPushButton>(BackButton), SIGNAL(clicked(bool)), this, SLOT(backToFileSelection()));
-    connect(widget<QPushButton>(ValidateButton), SIGNAL(clicked(bool)), this, SLOT(validate()));
+    connect(widget<QPushButton>(BackButton), &QPushButton::clicked, this,
+            QOverload<>::of(&VornEnlistment::backToFileSelection));
+    connect(widget<QPushButton>(ValidateButton), &QPushButton::clicked, this, &VornEnlistment::validate);
 
     connect(widget<QCheckBox>(PrivateAll), &QCheckBox::toggled, this, &VornEnlistment::switchAllPrivate);
     connect(widget<KSSwitchButton>(RightsAll), &QPushButton::clicked, this, &VornEnlistment::switchAllRights);
@@ -485,7 +491,7 @@ void VornEnlistment::addContactOrGroup(const QString& a_sText)
         enableComponents(true);
         pEdit->setFocus(Qt::OtherFocusReason);
         if (m_pCompleter)
-            QTimer::singleShot(50, m_pCompleter, SLOT(complete()));
+            QTimer::singleShot(50, m_pCompleter, [pCompleter = m_pCompleter] { pCompleter->complete(); });
     }
 }
 

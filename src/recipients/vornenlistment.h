@@ -46,8 +46,8 @@ Q_SIGNALS:
 // typed (with suggestions from the service) or taken from the directory;
 // rights, private and acknowledgement are set per row or for everyone; the
 // note mailed with the document is edited here. The concrete screens own the
-// form: they register its widgets under the roles below, then call
-// setupUIComponents.
+// form and hand it to setUpForm, which registers its widgets under the roles
+// below and sets the screen up.
 //
 // Look-ups go through the controller (addContactSig, addGroupSig) and come
 // back as its addContacts or addContactsError; the controls stay disabled
@@ -88,7 +88,6 @@ public:
     VornEnlistment(VornController& a_oController, QWidget* a_pParent = nullptr);
     ~VornEnlistment() override;
 
-    void setupUIComponents();
     void setMailNote(const QString& a_sText);
     void updateController();
     void acknowledge(int a_nChoice);
@@ -141,6 +140,44 @@ protected:
     // Return in the suggestions' pop-up.
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
 
+    // Registers the widgets of a recipients form under their roles (the
+    // print and transfer forms name them alike; "ENVOYER MAINTENANT",
+    // a_pSendNow, is the print form's alone), then sets the screen up.
+    template <class Form>
+    void setUpForm(Form& a_oForm, QWidget* a_pSendNow = nullptr)
+    {
+        const QPair<Role, QWidget*> aWidgets[] = {
+            {DirectoryButton, a_oForm.dirBtn},
+            {ScreenContainer, a_oForm.screenContainer},
+            {PrivateTopContainer, a_oForm.privateTopContainer},
+            {ContactEdit, a_oForm.contactEdit},
+            {ContactList, a_oForm.contactList},
+            {AddContactButton, a_oForm.addContactButton},
+            {ValidateButton, a_oForm.validateButton},
+            {BackButton, a_oForm.backButton},
+            {RightsAll, a_oForm.rightsAll},
+            {PrivateAll, a_oForm.privateAll},
+            {MailNote, a_oForm.mailNote},
+            {MailNoteLength, a_oForm.mailNoteLength},
+            {ClearMailNote, a_oForm.clearMailNote},
+            {AuthorizeRightsInfo, a_oForm.authorizeRightsInfo},
+            {TagsInfo, a_oForm.tagsInfo},
+            {PrivateContacts, a_oForm.privateContacts},
+            {NoteInfo, a_oForm.noteInfo},
+            {DeleteAll, a_oForm.deleteAll},
+            {AckTopContainer, a_oForm.ackTopContainer},
+            {AckMenuButton, a_oForm.ackMenuBtn},
+            {AckInfo, a_oForm.ackInfo}};
+        for (const auto& oWidget : aWidgets)
+            m_mWidgets.insert(oWidget.first, oWidget.second);
+        if (a_pSendNow)
+            m_mWidgets.insert(SendNow, a_pSendNow);
+        setupUIComponents();
+    }
+    // For a step of the wizard: the controller's save-profile dialog veils
+    // the screen in white, and the controller's bands show on it.
+    void followWizard();
+
     template <class Widget = QWidget>
     Widget* widget(Role a_nRole) const
     {
@@ -159,11 +196,11 @@ protected:
     bool m_bFreeAccount = true;
     VornEnlistmentContactList m_lRecipients;
     VornController& m_oController;
-    QMap<int, QWidget*> m_mWidgets;
     QPointer<QWidget> m_pDirectoryDialog; // a VornDirectory
     VornDirectories m_mDirectories;
 
 private:
+    void setupUIComponents();
     // The steps of setupUIComponents, in their order.
     void connectControls();
     // The note, its Tab and its clear button.
@@ -238,6 +275,7 @@ private:
     static int groupValue(const VornDirectoryGroup* a_pGroup);
     void releaseDirectories();
 
+    QMap<int, QWidget*> m_mWidgets;
     QTimer m_oCompletionTimer;
     QCompleter* m_pCompleter = nullptr;
     VornCompleterModel* m_pCompleterModel = nullptr;
