@@ -42,15 +42,14 @@ VornController::VornController(QObject* a_pParent) : QObject(a_pParent), m_oConf
     qRegisterMetaType<QListStringList>("QListStringList");
     qRegisterMetaType<const char*>("const char*");
 
-    connect(this, SIGNAL(showValidateAccessPoint()), this, SLOT(showValidateAccessPointSlot()));
-    connect(this, SIGNAL(hideValidateAccessPoint()), this, SLOT(hideValidateAccessPointSlot()));
-    connect(this, SIGNAL(showValidateAccessPointTOTP(bool)), this, SLOT(showValidateAccessPointTOTPSlot(bool)));
-    connect(this, SIGNAL(showValidateTwoFactorTOTP(const QString&, const char*)), this,
-            SLOT(showValidateTwoFactorTOTPSlot(const QString&, const char*)));
-    connect(this, SIGNAL(showValidateAccount(bool)), this, SLOT(showValidateAccountSlot(bool)));
-    connect(this, SIGNAL(hideValidateAccount()), this, SLOT(hideValidateAccountSlot()));
-    connect(this, SIGNAL(updateApplication(QString, QString, QString)), this,
-            SLOT(updateApplicationSlot(QString, QString, QString)));
+    connect(this, &VornController::showValidateAccessPoint, this, &VornController::showValidateAccessPointSlot);
+    connect(this, &VornController::hideValidateAccessPoint, this, &VornController::hideValidateAccessPointSlot);
+    connect(this, &VornController::showValidateAccessPointTOTP, this,
+            &VornController::showValidateAccessPointTOTPSlot);
+    connect(this, &VornController::showValidateTwoFactorTOTP, this, &VornController::showValidateTwoFactorTOTPSlot);
+    connect(this, &VornController::showValidateAccount, this, &VornController::showValidateAccountSlot);
+    connect(this, &VornController::hideValidateAccount, this, &VornController::hideValidateAccountSlot);
+    connect(this, &VornController::updateApplication, this, &VornController::updateApplicationSlot);
 
     // The sign-in worker emits these from a pool thread and waits for the
     // dialog's answer flag; the dialogs run here, on the interface thread.

@@ -73,6 +73,9 @@ public Q_SLOTS:
     virtual void saveProfile() = 0;
     virtual void closeVornPrinter(bool a_bForce);
     void closeVornPrinter() { closeVornPrinter(false); }
+    // The header's sign-out button: back to the login screen. A mode that
+    // never signs out (MANAGE) shows no such button.
+    virtual void disconnectUser() {}
 
 public:
     virtual void resetConfiguration();
@@ -375,6 +378,8 @@ Q_SIGNALS:
     void deleteProfileDone();
     void deleteProfileError(QString);
     void saveProfileVisible(bool a_bVisible);
+    // The header's sign-out button shows, or goes (a mode that signs out).
+    void disconnectVisible(bool a_bVisible);
     void showSaveProfile();
     void hideSaveProfile();
     void showBandSuccess(QString);

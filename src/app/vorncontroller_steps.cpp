@@ -72,8 +72,8 @@ void VornController::putOwnerFirst()
 void VornController::runSaveProfileDialog()
 {
     VornSaveProfile oDialog(*this, m_pWindow);
-    connect(&oDialog, SIGNAL(showBandError(QString)), this, SIGNAL(showBandError(QString)));
-    connect(&oDialog, SIGNAL(showBandSuccess(QString)), this, SIGNAL(showBandSuccess(QString)));
+    connect(&oDialog, &VornSaveProfile::showBandError, this, &VornController::showBandError);
+    connect(&oDialog, &VornSaveProfile::showBandSuccess, this, &VornController::showBandSuccess);
     if (m_pWindow && m_pWindow->currentScreen)
         oDialog.move(m_pWindow->currentScreen->mapToGlobal(QPoint(0, 0)));
     oDialog.exec();

@@ -59,11 +59,14 @@ void VornController::updateApplicationSlot(const QString& a_sVersion, const QStr
 void VornController::download(const QString& a_sUrl)
 {
     m_pDownloader = new KSFileDownloader(this);
-    connect(m_pDownloader, SIGNAL(downloadComplete()), this, SLOT(updateVornReaderDownloadComplete()));
-    connect(m_pDownloader, SIGNAL(error(QString)), this, SLOT(updateDownloadError(QString)));
+    connect(m_pDownloader, &KSFileDownloader::downloadComplete, this,
+            &VornController::updateVornReaderDownloadComplete);
+    connect(m_pDownloader, QOverload<QString>::of(&KSFileDownloader::error), this,
+            &VornController::updateDownloadError);
     if (m_pDownloadDialog) {
-        connect(m_pDownloader, SIGNAL(progress(int)), m_pDownloadDialog, SLOT(downloadProgress(int)));
-        connect(m_pDownloadDialog, SIGNAL(rejected()), this, SLOT(updateDownloadCancelled()));
+        connect(m_pDownloader, &KSFileDownloader::progress, m_pDownloadDialog,
+                &KSUpdateDownloadDialog::downloadProgress);
+        connect(m_pDownloadDialog, &QDialog::rejected, this, &VornController::updateDownloadCancelled);
     }
     m_pDownloader->download(m_oConfiguration, a_sUrl);
 }

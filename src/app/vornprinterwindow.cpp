@@ -33,16 +33,16 @@ VornPrinterWindow::VornPrinterWindow(VornController& a_oController, bool a_bWith
     m_pUi->disconnectContainer->hide();
     m_pUi->saveProfile->hide();
 
-    connect(&a_oController, SIGNAL(saveProfileVisible(bool)), m_pUi->saveProfile, SLOT(setVisible(bool)));
-    connect(&a_oController, SIGNAL(saveProfileVisible(bool)), m_pUi->saveProfilSep, SLOT(setVisible(bool)));
-    connect(m_pUi->saveProfile, SIGNAL(clicked(bool)), this, SIGNAL(saveProfile()));
+    connect(&a_oController, &VornController::saveProfileVisible, m_pUi->saveProfile, &QWidget::setVisible);
+    connect(&a_oController, &VornController::saveProfileVisible, m_pUi->saveProfilSep, &QWidget::setVisible);
+    connect(m_pUi->saveProfile, &QAbstractButton::clicked, this, &VornPrinterWindow::saveProfile);
     // Return and Enter press it as Space does.
     KSTabStop::add(m_pUi->saveProfile);
     KSFocusRing::markDarkGround(m_pUi->header);
     if (a_bWithDisconnect) {
         // MANAGE mode passes false: its header never shows these controls.
-        connect(&a_oController, SIGNAL(disconnectVisible(bool)), m_pUi->disconnectContainer, SLOT(setVisible(bool)));
-        connect(m_pUi->disconnectButton, SIGNAL(clicked()), &a_oController, SLOT(disconnectUser()));
+        connect(&a_oController, &VornController::disconnectVisible, m_pUi->disconnectContainer, &QWidget::setVisible);
+        connect(m_pUi->disconnectButton, &QAbstractButton::clicked, &a_oController, &VornController::disconnectUser);
         KSTabStop::add(m_pUi->disconnectButton);
         // An icon: named for screen readers.
         m_pUi->disconnectButton->setAccessibleName(tr("Se déconnecter"));

@@ -5,6 +5,7 @@
 #include "options/vornsaveprofile.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
+#include "widgets/ksmenukeys.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
@@ -116,8 +117,7 @@ bool VornProfileList::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)
         auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
         const Qt::KeyboardModifiers eModifiers = pKey->modifiers() & ~Qt::KeypadModifier;
         const int nKey = pKey->key();
-        if ((nKey == Qt::Key_Return || nKey == Qt::Key_Enter || nKey == Qt::Key_Space)
-            && eModifiers == Qt::NoModifier) {
+        if (KSMenuKeys::chooses(pKey)) {
             const int nShown = m_pProfiles->currentIndex();
             if ((nShown >= 0 ? m_pProfiles->itemData(nShown).toInt() : -1) == m_nAppliedId)
                 return false; // Return goes on to the screen's button, Space opens the list.

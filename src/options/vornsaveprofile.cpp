@@ -6,6 +6,7 @@
 #include "app/vorntasks.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/ksbusyfocus.h"
+#include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
@@ -30,25 +31,27 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
     // The answers of the save request come from a pool thread.
-    connect(&m_oController, SIGNAL(saveProfileError(QString)), this, SLOT(showServiceError(QString)),
+    connect(&m_oController, &VornController::saveProfileError, this, &VornSaveProfile::showServiceError,
             Qt::QueuedConnection);
-    connect(&m_oController, SIGNAL(saveProfileDone()), this, SLOT(showProfileDone()), Qt::QueuedConnection);
-    connect(&m_oController, SIGNAL(saveProfileDouble()), this, SLOT(overwriteProfileSlot()), Qt::QueuedConnection);
-    connect(m_pUi->profileName, SIGNAL(returnPressed()), this, SLOT(validate()));
+    connect(&m_oController, &VornController::saveProfileDone, this, &VornSaveProfile::showProfileDone,
+            Qt::QueuedConnection);
+    connect(&m_oController, &VornController::saveProfileDouble, this, &VornSaveProfile::overwriteProfileSlot,
+            Qt::QueuedConnection);
+    connect(m_pUi->profileName, &QLineEdit::returnPressed, this, &VornSaveProfile::validate);
     m_pUi->infoBulle->m_sText =
         tr("Un profil vous permet d'enregistrer une liste de correspondants et des options de document "
            "(téléchargement, impression, filigrane, mentions à l'impression, gêne à la capture). Vous pourrez "
            "ainsi sélectionner le profil lors de vos prochaines impressions ou transferts afin de réutiliser les "
            "paramètres définis.");
-    connect(m_pUi->infoBulle, SIGNAL(enterSignal()), this, SLOT(showInfo()));
-    connect(m_pUi->infoBulle, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
+    connect(m_pUi->infoBulle, &KSHoverLabel::enterSignal, this, &VornSaveProfile::showInfo);
+    connect(m_pUi->infoBulle, &KSHoverLabel::leaveSignal, this, &VornSaveProfile::hideInfo);
     KSTabStop::add(m_pUi->infoBulle);
-    connect(m_pUi->noOverwrite, SIGNAL(clicked(bool)), this, SLOT(dontOverwrite()));
-    connect(m_pUi->yesOverwrite, SIGNAL(clicked(bool)), this, SLOT(overwrite()));
-    connect(m_pUi->noBtn, SIGNAL(clicked(bool)), this, SLOT(reject()));
-    connect(m_pUi->yesBtn, SIGNAL(clicked(bool)), this, SLOT(validate()));
-    connect(m_pUi->noDelete, SIGNAL(clicked(bool)), this, SLOT(reject()));
-    connect(m_pUi->yesDelete, SIGNAL(clicked(bool)), this, SLOT(accept()));
+    connect(m_pUi->noOverwrite, &QAbstractButton::clicked, this, &VornSaveProfile::dontOverwrite);
+    connect(m_pUi->yesOverwrite, &QAbstractButton::clicked, this, &VornSaveProfile::overwrite);
+    connect(m_pUi->noBtn, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_pUi->yesBtn, &QAbstractButton::clicked, this, &VornSaveProfile::validate);
+    connect(m_pUi->noDelete, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_pUi->yesDelete, &QAbstractButton::clicked, this, &QDialog::accept);
 
     m_pUi->overwriteContainer->hide();
     m_pUi->deleteContainer->hide();
@@ -78,6 +81,7 @@ VornSaveProfile::VornSaveProfile(VornController& a_oController, QWidget* a_pPare
 
 VornSaveProfile::~VornSaveProfile()
 {
+    KSHoverLabel::disconnectHotZones(this);
     delete m_pUi;
 }
 

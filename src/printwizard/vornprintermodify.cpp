@@ -58,10 +58,11 @@ VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const
         "transparent; } QScrollBar::add-page:vertical { background: transparent; } QScrollBar::sub-page:vertical { "
         "background: transparent; } "));
 
-    connect(&m_oController, SIGNAL(documentSelectListDone(QListStringList)), this,
-            SLOT(documentSelectListDone(QListStringList)));
-    connect(&m_oController, SIGNAL(documentSelectListError(QString)), this, SLOT(documentSelectListError(QString)));
-    connect(pTable, SIGNAL(itemSelectionChanged()), this, SLOT(fileSelected()));
+    connect(&m_oController, &VornPrinterController::documentSelectListDone, this,
+            &VornPrinterModify::documentSelectListDone);
+    connect(&m_oController, &VornPrinterController::documentSelectListError, this,
+            &VornPrinterModify::documentSelectListError);
+    connect(pTable, &QTableWidget::itemSelectionChanged, this, &VornPrinterModify::fileSelected);
     // The list makes its first row current as it takes the focus from Tab,
     // and draws it as the row the keys are on: that row is the one chosen,
     // not one that waits for Space.
@@ -71,9 +72,9 @@ VornPrinterModify::VornPrinterModify(VornPrinterController& a_oController, const
                     && !pTable->selectionModel()->isRowSelected(a_oCurrent.row(), QModelIndex()))
                     pTable->selectRow(a_oCurrent.row());
             });
-    connect(m_pUi->filter, SIGNAL(textChanged(QString)), this, SLOT(filter(QString)));
-    connect(m_pUi->validateBtn, SIGNAL(clicked()), this, SLOT(validate()));
-    connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeModifyDocument()));
+    connect(m_pUi->filter, &QLineEdit::textChanged, this, &VornPrinterModify::filter);
+    connect(m_pUi->validateBtn, &QAbstractButton::clicked, this, &VornPrinterModify::validate);
+    connect(m_pUi->cancelBtn, &QAbstractButton::clicked, &m_oController, &VornPrinterController::closeModifyDocument);
     KSKeyboard::install(this, m_pUi->validateBtn, m_pUi->cancelBtn);
     // The title asks for the choice the table makes: it names the table
     // (the filter between them is named by its hint).
@@ -130,9 +131,9 @@ void VornPrinterModify::documentSelectListDone(QListStringList a_sDocumentList)
         pTable->sortItems(0, pTable->horizontalHeader()->sortIndicatorOrder());
         if (pCurrent) {
             // Shown as chosen already, which is no new choice to confirm.
-            disconnect(pTable, SIGNAL(itemSelectionChanged()), this, SLOT(fileSelected()));
+            disconnect(pTable, &QTableWidget::itemSelectionChanged, this, &VornPrinterModify::fileSelected);
             pTable->selectRow(pCurrent->row());
-            connect(pTable, SIGNAL(itemSelectionChanged()), this, SLOT(fileSelected()));
+            connect(pTable, &QTableWidget::itemSelectionChanged, this, &VornPrinterModify::fileSelected);
         }
     }
     filter(m_pUi->filter->text());

@@ -7,6 +7,7 @@
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
+#include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"
@@ -29,6 +30,7 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
     : QWidget(a_pParent), m_pUi(new Ui::outputScreen), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    connect(m_pUi->buyAccountBtn, &QAbstractButton::clicked, this, &VornPrinterOutputs::offer);
     KSStepBar::mark(m_pUi->widget, 4);
     // QUITTER is a live button beside the copy: drawn in the grey of a
     // disabled one it reads as out of use.
@@ -40,21 +42,24 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
 
     m_lImages = picturesFor(QLocale::system().name());
 
-    connect(&m_oController, SIGNAL(vornConversionStep(QString)), this, SLOT(vornConversionStep(QString)));
-    connect(&m_oController, SIGNAL(vornConversionProgress(float)), this, SLOT(vornConversionProgress(float)));
-    connect(&m_oController, SIGNAL(vornConversionError(QString)), this, SLOT(vornConversionError(QString)));
-    connect(&m_oController, SIGNAL(vornFinalizationError(QString)), this, SLOT(vornFinalizationError(QString)));
-    connect(&m_oController, SIGNAL(vornFileTooBig(bool, qint64)), this, SLOT(vornFileTooBig(bool, qint64)));
-    connect(&m_oController, SIGNAL(vornFinalizationDone()), this, SLOT(vornConversionDone()));
+    connect(&m_oController, &VornPrinterController::vornConversionStep, this, &VornPrinterOutputs::vornConversionStep);
+    connect(&m_oController, &VornPrinterController::vornConversionProgress, this,
+            &VornPrinterOutputs::vornConversionProgress);
+    connect(&m_oController, &VornPrinterController::vornConversionError, this,
+            &VornPrinterOutputs::vornConversionError);
+    connect(&m_oController, &VornPrinterController::vornFinalizationError, this,
+            &VornPrinterOutputs::vornFinalizationError);
+    connect(&m_oController, &VornPrinterController::vornFileTooBig, this, &VornPrinterOutputs::vornFileTooBig);
+    connect(&m_oController, &VornPrinterController::vornFinalizationDone, this,
+            &VornPrinterOutputs::vornConversionDone);
     m_pUi->saveInfo->m_sText = tr("Vous pouvez enregistrer la copie du fichier chiffré au format .vorn (VornFiles).\n\n"
                                   "Installer VornFiles Reader pour pouvoir le consulter sur votre poste.");
-    connect(m_pUi->saveInfo, SIGNAL(enterSignal()), this, SLOT(showSaveInfo()));
-    connect(m_pUi->saveInfo, SIGNAL(leaveSignal()), this, SLOT(hideSaveInfo()));
+    connect(m_pUi->saveInfo, &KSHoverLabel::enterSignal, this, &VornPrinterOutputs::showSaveInfo);
+    connect(m_pUi->saveInfo, &KSHoverLabel::leaveSignal, this, &VornPrinterOutputs::hideSaveInfo);
     KSTabStop::add(m_pUi->saveInfo);
-    connect(m_pUi->quitBtn, SIGNAL(clicked(bool)), this, SLOT(quit()));
-    connect(m_pUi->quitTooBig, SIGNAL(clicked(bool)), this, SLOT(quit()));
-    connect(m_pUi->quitFreeBtn, SIGNAL(clicked(bool)), this, SLOT(quit()));
-    connect(m_pUi->saveBtn, SIGNAL(clicked(bool)), this, SLOT(saveLocal()));
+    for (QAbstractButton* pQuit : {m_pUi->quitBtn, m_pUi->quitTooBig, m_pUi->quitFreeBtn})
+        connect(pQuit, &QAbstractButton::clicked, this, &VornPrinterOutputs::quit);
+    connect(m_pUi->saveBtn, &QAbstractButton::clicked, this, &VornPrinterOutputs::saveLocal);
     KSKeyboard* pKeys = KSKeyboard::install(this, m_pUi->quitBtn);
     pKeys->addMainButton(m_pUi->quitTooBig);
     pKeys->addMainButton(m_pUi->quitFreeBtn);
@@ -86,11 +91,14 @@ VornPrinterOutputs::VornPrinterOutputs(VornPrinterController& a_oController, QWi
 
     m_nCounter = 0;
     changeImg();
-    connect(&m_oTimer, SIGNAL(timeout()), this, SLOT(changeImg()));
+    connect(&m_oTimer, &QTimer::timeout, this, &VornPrinterOutputs::changeImg);
     m_oTimer.start(6000);
 }
 
-VornPrinterOutputs::~VornPrinterOutputs() = default;
+VornPrinterOutputs::~VornPrinterOutputs()
+{
+    KSHoverLabel::disconnectHotZones(this);
+}
 
 QStringList VornPrinterOutputs::picturesFor(const QString& a_sLocaleName)
 {
@@ -176,7 +184,7 @@ void VornPrinterOutputs::vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize)
     pAnimation->setDuration(500);
     pAnimation->setStartValue(0);
     pAnimation->setEndValue(212);
-    connect(pAnimation, SIGNAL(valueChanged(QVariant)), this, SLOT(opacityChanged(QVariant)));
+    connect(pAnimation, &QVariantAnimation::valueChanged, this, &VornPrinterOutputs::opacityChanged);
 
     const QString sTransparent = QStringLiteral("background: rgba(0, 0, 0, 0);");
     if (a_bBuyAccount) {

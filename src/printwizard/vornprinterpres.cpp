@@ -2,6 +2,7 @@
 #include "ui_vornprinterpres.h"
 
 #include "app/vorncontroller.h"
+#include "protection/vornprintercontroller.h"
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksbusyfocus.h"
 #include "widgets/ksfocusring.h"
@@ -26,14 +27,16 @@ VornPrinterPres::VornPrinterPres(VornController& a_oController, QWidget* a_pPare
     : QWidget(a_pParent), m_pUi(new Ui::printPresentation), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
-    connect(m_pUi->checkBox, SIGNAL(toggled(bool)), this, SLOT(checkScreen(bool)));
+    connect(m_pUi->checkBox, &QAbstractButton::toggled, this, &VornPrinterPres::checkScreen);
     // The step is left once: the button goes off before the controller moves
     // on, the focus waiting on the window's holder meanwhile.
     connect(m_pUi->nextStep, &QPushButton::clicked, m_pUi->nextStep,
             [this] { KSBusyFocus::setEnabled({m_pUi->nextStep}, false); });
-    connect(m_pUi->nextStep, SIGNAL(clicked()), &m_oController, SLOT(closePrinterRes()));
-    connect(m_pUi->morePrinter, SIGNAL(clicked()), this, SLOT(morePrinterSlot()));
-    connect(m_pUi->moreTransfer, SIGNAL(clicked()), this, SLOT(moreTransferSlot()));
+    // The print controller's step; another kind of controller has none.
+    if (auto* pPrinter = qobject_cast<VornPrinterController*>(&m_oController))
+        connect(m_pUi->nextStep, &QAbstractButton::clicked, pPrinter, &VornPrinterController::closePrinterRes);
+    connect(m_pUi->morePrinter, &QAbstractButton::clicked, this, &VornPrinterPres::morePrinterSlot);
+    connect(m_pUi->moreTransfer, &QAbstractButton::clicked, this, &VornPrinterPres::moreTransferSlot);
     KSKeyboard::install(this, m_pUi->nextStep);
     KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
     // Both links read "En savoir plus": each is named after its panel.

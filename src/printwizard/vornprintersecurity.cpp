@@ -36,29 +36,35 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     KSStepBar::mark(m_pUi->header, 3);
     KSUtilities::adjust(this);
 
-    if (!a_bManage) {
-        connect(&m_oController, SIGNAL(showSaveProfile()), this, SLOT(showWhiteBackground()));
-        connect(&m_oController, SIGNAL(hideSaveProfile()), this, SLOT(hideWhiteBackground()));
-        connect(&m_oController, SIGNAL(showBandSuccess(QString)), this, SLOT(showBandSuccess(QString)));
-        connect(&m_oController, SIGNAL(showBandError(QString)), this, SLOT(showBandError(QString)));
-        connect(this, SIGNAL(validateOptions(bool, bool)), &m_oController, SLOT(validateOptions(bool, bool)));
-        connect(this, SIGNAL(backToEnlistment(bool, bool)), &m_oController, SLOT(backToEnlistment(bool, bool)));
-        connect(m_pUi->watermarkBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openWatermark()));
-        connect(m_pUi->printTextBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openTextPrint()));
-        connect(m_pUi->infoFilterBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openInfoFilter()));
-    }
     // The resolution of the images is chosen before they are made: in the
     // print wizard, not on the MANAGE screen.
     if (!a_bManage)
         m_pPrinter = qobject_cast<VornPrinterController*>(&a_oController);
+    if (!a_bManage) {
+        connect(&m_oController, &VornController::showSaveProfile, this, &VornPrinterSecurity::showWhiteBackground);
+        connect(&m_oController, &VornController::hideSaveProfile, this, &VornPrinterSecurity::hideWhiteBackground);
+        connect(&m_oController, &VornController::showBandSuccess, this, &VornPrinterSecurity::showBandSuccess);
+        connect(&m_oController, &VornController::showBandError, this, &VornPrinterSecurity::showBandError);
+    }
+    // The wizard's steps and editors are the print controller's.
+    if (m_pPrinter) {
+        connect(this, &VornPrinterSecurity::validateOptions, m_pPrinter, &VornPrinterController::validateOptions);
+        connect(this, QOverload<bool, bool>::of(&VornPrinterSecurity::backToEnlistment), m_pPrinter,
+                &VornPrinterController::backToEnlistment);
+        connect(m_pUi->watermarkBtn, &QAbstractButton::clicked, m_pPrinter, &VornPrinterController::openWatermark);
+        connect(m_pUi->printTextBtn, &QAbstractButton::clicked, m_pPrinter, &VornPrinterController::openTextPrint);
+        connect(m_pUi->infoFilterBtn, &QAbstractButton::clicked, m_pPrinter,
+                &VornPrinterController::openInfoFilter);
+    }
     if (m_pPrinter)
         connect(m_pUi->imageQualityBtn, &QPushButton::clicked, m_pPrinter, &VornPrinterController::openQuality);
     else
         m_pUi->imageQualityLine->hide();
-    connect(m_pUi->periodBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openPeriod()));
-    connect(m_pUi->descTagsBtn, SIGNAL(clicked(bool)), &m_oController, SLOT(openTags()));
-    connect(m_pUi->validateButton, SIGNAL(clicked(bool)), this, SLOT(validate()));
-    connect(m_pUi->backButton, SIGNAL(clicked(bool)), this, SLOT(backToEnlistment()));
+    connect(m_pUi->periodBtn, &QAbstractButton::clicked, &m_oController, &VornController::openPeriod);
+    connect(m_pUi->descTagsBtn, &QAbstractButton::clicked, &m_oController, &VornController::openTags);
+    connect(m_pUi->validateButton, &QAbstractButton::clicked, this, &VornPrinterSecurity::validate);
+    connect(m_pUi->backButton, &QAbstractButton::clicked, this,
+            QOverload<>::of(&VornPrinterSecurity::backToEnlistment));
     KSKeyboard::install(this, m_pUi->validateButton);
     // The editors open from links that the form leaves to the mouse; a user
     // without one reaches them with Tab, tile after tile.
@@ -103,8 +109,8 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     for (KSHoverLabel* pInfo : {m_pUi->periodHover, m_pUi->printHover, m_pUi->downloadHover, m_pUi->watermarkHover,
                                 m_pUi->printTextHover, m_pUi->screenshotHover, m_pUi->tagsHover,
                                 m_pUi->imageQualityHover}) {
-        connect(pInfo, SIGNAL(enterSignal()), this, SLOT(showInfo()));
-        connect(pInfo, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
+        connect(pInfo, &KSHoverLabel::enterSignal, this, &VornPrinterSecurity::showInfo);
+        connect(pInfo, &KSHoverLabel::leaveSignal, this, &VornPrinterSecurity::hideInfo);
     }
 
     m_pUi->downloadCheck->setChecked(!m_oController.m_bDownloadable);
@@ -135,7 +141,10 @@ VornPrinterSecurity::VornPrinterSecurity(VornController& a_oController, bool a_b
     changeBandParent(m_pUi->securityContainer);
 }
 
-VornPrinterSecurity::~VornPrinterSecurity() = default;
+VornPrinterSecurity::~VornPrinterSecurity()
+{
+    KSHoverLabel::disconnectHotZones(this);
+}
 
 void VornPrinterSecurity::showImageQuality()
 {
@@ -332,8 +341,8 @@ void VornPrinterSecurity::buildLocks()
         pOverlay->move(pTile->pos());
         pOverlay->show();
         pOverlay->raise();
-        connect(pOverlay, SIGNAL(enterSignal()), this, SLOT(showUnavailable()));
-        connect(pOverlay, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
+        connect(pOverlay, &KSHoverLabel::enterSignal, this, &VornPrinterSecurity::showUnavailable);
+        connect(pOverlay, &KSHoverLabel::leaveSignal, this, &VornPrinterSecurity::hideInfo);
         // Why the option is locked is told to the keyboard too, and to a
         // screen reader: the tile's title, said to be unavailable, and why.
         KSTabStop::add(pOverlay);

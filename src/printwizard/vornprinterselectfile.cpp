@@ -5,6 +5,7 @@
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksaccessibility.h"
 #include "widgets/ksbusyfocus.h"
+#include "widgets/kshoverlabel.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/ksstepbar.h"
 #include "widgets/kstabstop.h"
@@ -31,16 +32,16 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     KSUtilities::adjust(this);
     m_pUi->documentTitle->setAttribute(Qt::WA_MacShowFocusRect, false);
 
-    connect(m_pUi->modifyDocument, SIGNAL(clicked(bool)), this, SLOT(modifyDocument()));
-    connect(m_pUi->validate, SIGNAL(clicked()), this, SLOT(validate()));
-    connect(m_pUi->documentTitle, SIGNAL(textChanged(QString)), this, SLOT(enableDocumentTitle(QString)));
+    connect(m_pUi->modifyDocument, &QAbstractButton::clicked, this, &VornPrinterSelectFile::modifyDocument);
+    connect(m_pUi->validate, &QAbstractButton::clicked, this, &VornPrinterSelectFile::validate);
+    connect(m_pUi->documentTitle, &QLineEdit::textChanged, this, &VornPrinterSelectFile::enableDocumentTitle);
     m_pUi->infoBtn->m_sText =
         tr("Vos correspondants sont notifiés par e-mail en cas de mise à jour d'un document et peuvent consulter "
            "directement la nouvelle version. Vous pouvez également mettre à jour le nom d'un document transmis.");
-    connect(m_pUi->infoBtn, SIGNAL(enterSignal()), this, SLOT(showInfo()));
-    connect(m_pUi->infoBtn, SIGNAL(leaveSignal()), this, SLOT(hideInfo()));
-    connect(m_pUi->cancelModification, SIGNAL(clicked(bool)), this, SLOT(cancelModification()));
-    connect(m_pUi->documentTitle, SIGNAL(returnPressed()), this, SLOT(validate()));
+    connect(m_pUi->infoBtn, &KSHoverLabel::enterSignal, this, &VornPrinterSelectFile::showInfo);
+    connect(m_pUi->infoBtn, &KSHoverLabel::leaveSignal, this, &VornPrinterSelectFile::hideInfo);
+    connect(m_pUi->cancelModification, &QAbstractButton::clicked, this, &VornPrinterSelectFile::cancelModification);
+    connect(m_pUi->documentTitle, &QLineEdit::returnPressed, this, &VornPrinterSelectFile::validate);
     KSKeyboard::install(this, m_pUi->validate)->keepReturn(m_pUi->documentTitle);
 
     m_pUi->validate->setEnabled(false);
@@ -65,7 +66,10 @@ VornPrinterSelectFile::VornPrinterSelectFile(VornPrinterController& a_oControlle
     changeBandParent(m_pUi->listContainer);
 }
 
-VornPrinterSelectFile::~VornPrinterSelectFile() = default;
+VornPrinterSelectFile::~VornPrinterSelectFile()
+{
+    KSHoverLabel::disconnectHotZones(this);
+}
 
 void VornPrinterSelectFile::setDocumentTitle(const QString& a_rsTitle)
 {

@@ -35,9 +35,10 @@ namespace kestrane {
 VornManagerController::VornManagerController(QString a_sPath, bool a_bInteractive, QObject* a_pParent)
     : VornController(a_pParent), m_sContainerPath(std::move(a_sPath)), m_bInteractive(a_bInteractive)
 {
-    connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
-    connect(this, SIGNAL(documentOptionsRetrieved()), this, SLOT(showSecurity()));
-    connect(this, SIGNAL(documentPreparationError(QString)), this, SLOT(documentPreparationErrorSlot(QString)));
+    connect(this, &VornController::connectUserDoneSig, this, &VornManagerController::connectUserDone);
+    connect(this, &VornController::documentOptionsRetrieved, this, &VornManagerController::showSecurity);
+    connect(this, &VornController::documentPreparationError, this,
+            &VornManagerController::documentPreparationErrorSlot);
     // Emitted on a pool thread; the slot runs here, on the interface thread.
     connect(this, &VornManagerController::keyRetrievedForManagement, this,
             &VornManagerController::keyRetrievedForManagementSlot);
@@ -156,7 +157,7 @@ void VornManagerController::launch()
     m_pWindow->setScreen(m_pLoginScreen);
     m_pWindow->setWindowTitle(m_sContainerPath);
     nameWindow(QFileInfo(m_sContainerPath).fileName());
-    connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
+    connect(m_pWindow, &VornPrinterWindow::closeVornPrinter, this, [this] { closeVornPrinter(false); });
 
     startStoredSignIn();
 

@@ -66,12 +66,13 @@ VornPrinterController::VornPrinterController(std::shared_ptr<VornSpoolFolder> a_
     init();
     readJob(a_sJobName);
 
-    connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
-    connect(this, SIGNAL(documentOptionsRetrieved()), this, SLOT(documentReadyToConfigure()));
-    connect(this, SIGNAL(documentPreparationError(QString)), this, SLOT(documentPreparationErrorSlot(QString)));
-    connect(this, SIGNAL(saveLocalDone()), this, SLOT(saveLocalDoneSlot()));
+    connect(this, &VornController::connectUserDoneSig, this, &VornPrinterController::connectUserDone);
+    connect(this, &VornController::documentOptionsRetrieved, this, &VornPrinterController::documentReadyToConfigure);
+    connect(this, &VornController::documentPreparationError, this,
+            &VornPrinterController::documentPreparationErrorSlot);
+    connect(this, &VornPrinterController::saveLocalDone, this, &VornPrinterController::saveLocalDoneSlot);
     // A failed local copy is offered for a retry like the other failures of the sending.
-    connect(this, SIGNAL(saveLocalError(QString)), this, SIGNAL(vornFinalizationError(QString)));
+    connect(this, &VornPrinterController::saveLocalError, this, &VornPrinterController::vornFinalizationError);
 }
 
 void VornPrinterController::readJob(const QString& a_sJobName)
@@ -146,9 +147,9 @@ void VornPrinterController::launch()
 {
     m_pWindow = new VornPrinterWindow(*this, true);
     m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
-    connect(m_pWindow, SIGNAL(saveProfile()), this, SIGNAL(showSaveProfile()));
-    connect(m_pWindow, SIGNAL(saveProfile()), this, SLOT(saveProfile()));
-    connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
+    connect(m_pWindow, &VornPrinterWindow::saveProfile, this, &VornController::showSaveProfile);
+    connect(m_pWindow, &VornPrinterWindow::saveProfile, this, &VornPrinterController::saveProfile);
+    connect(m_pWindow, &VornPrinterWindow::closeVornPrinter, this, [this] { closeVornPrinter(false); });
     m_pWindow->setScreen(m_pLoginScreen);
 
     startStoredSignIn();

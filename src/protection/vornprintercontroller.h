@@ -197,14 +197,13 @@ Q_SIGNALS:
     void vornConversionError(QString a_sErrorMsg);
     void vornFinalizationError(QString a_sErrorMsg);
     void vornFinalizationDone();
-    void disconnectVisible(bool a_bVisible);
     void saveLocalDone();
     void saveLocalError(QString);
 
 public Q_SLOTS:
     void saveProfile() override;
     void connectUserDone();
-    void disconnectUser();
+    void disconnectUser() override;
     void closeVornPrinter(bool a_bForce = false) override;
     void closePrinterRes();
     void validateDocumentFile(const QString& a_sDocumentId, QString a_sDocumentName);

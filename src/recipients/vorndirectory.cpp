@@ -21,7 +21,8 @@
 #include "webservice/vornservices_directorycalls.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
-#include "widgets/ksmessageboxyn.h"
+#include "widgets/ksclosingquestion.h"
+#include "widgets/ksmenukeys.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/ksutilities.h"
 
@@ -31,18 +32,14 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMutex>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QWidgetAction>
 #include <QtConcurrent>
-
-#include <functional>
 
 namespace kestrane {
 
@@ -50,104 +47,20 @@ namespace {
 
 const int kPageSize = VornServices_DirectoryContacts::PAGE_SIZE;
 
-// The choices of a menu made of a panel of buttons, reached as a menu's items
-// are: the menu opens on one of them (a_fFirst), the arrows move between those
-// shown and enabled, and Return, Enter or Space chooses the one with the
-// focus, then closes the menu (the choice reloads the list, which the menu
-// would wait for, disabled). Escape closes it, as for any menu.
-class MenuKeys : public QObject
+// A menu under a_pButton whose one item is a panel of Panel's kind, made in
+// it; the panel.
+template <class Panel>
+Panel* addPanelMenu(QPushButton* a_pButton)
 {
-public:
-    MenuKeys(QMenu* a_pMenu, QList<QAbstractButton*> a_lChoices, std::function<QAbstractButton*()> a_fFirst)
-        : QObject(a_pMenu), m_pMenu(a_pMenu), m_lChoices(std::move(a_lChoices)), m_fFirst(std::move(a_fFirst))
-    {
-        for (QAbstractButton* pChoice : qAsConst(m_lChoices)) {
-            pChoice->setFocusPolicy(Qt::StrongFocus);
-            pChoice->installEventFilter(this);
-        }
-        // Set before the menu shows, the focus is given as it opens.
-        connect(a_pMenu, &QMenu::aboutToShow, this, [this] {
-            QAbstractButton* pFirst = m_fFirst();
-            if (!reachable(pFirst))
-                pFirst = next(nullptr, 1);
-            if (pFirst)
-                pFirst->setFocus(Qt::PopupFocusReason);
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override
-    {
-        auto* pChoice = qobject_cast<QAbstractButton*>(a_pWatched);
-        if (!pChoice || (a_pEvent->type() != QEvent::KeyPress && a_pEvent->type() != QEvent::KeyRelease))
-            return false;
-        auto* pKey = static_cast<QKeyEvent*>(a_pEvent);
-        if (pKey->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        const int nKey = pKey->key();
-        const bool bChoose = nKey == Qt::Key_Return || nKey == Qt::Key_Enter || nKey == Qt::Key_Space;
-        const bool bMove = nKey == Qt::Key_Up || nKey == Qt::Key_Down || nKey == Qt::Key_Left || nKey == Qt::Key_Right;
-        if (!bChoose && !bMove)
-            return false;
-        if (a_pEvent->type() == QEvent::KeyRelease)
-            return true;
-        if (bMove) {
-            if (QAbstractButton* pNext = next(pChoice, nKey == Qt::Key_Up || nKey == Qt::Key_Left ? -1 : 1))
-                pNext->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (pKey->isAutoRepeat())
-            return true;
-        // Chosen where its new state is heard, then the menu goes.
-        QPointer<QMenu> pMenu(m_pMenu);
-        pChoice->click();
-        if (pMenu)
-            pMenu->hide();
-        return true;
-    }
-
-private:
-    static bool reachable(const QAbstractButton* a_pChoice)
-    {
-        return a_pChoice && !a_pChoice->isHidden() && a_pChoice->isEnabled();
-    }
-
-    // The next choice that can take the focus after a_pFrom (from the first
-    // or last with none), a_nStep being 1 or -1, round the end.
-    QAbstractButton* next(QAbstractButton* a_pFrom, int a_nStep) const
-    {
-        const int nCount = m_lChoices.size();
-        int nAt = a_pFrom ? m_lChoices.indexOf(a_pFrom) : (a_nStep > 0 ? -1 : nCount);
-        for (int i = 0; i < nCount; ++i) {
-            nAt = (nAt + a_nStep + nCount) % nCount;
-            if (reachable(m_lChoices.at(nAt)))
-                return m_lChoices.at(nAt);
-        }
-        return nullptr;
-    }
-
-    QMenu* m_pMenu;
-    QList<QAbstractButton*> m_lChoices;
-    std::function<QAbstractButton*()> m_fFirst;
-};
-
-// A question whose yes closes the window under it: that window goes first,
-// while the question still stands, so that the keyboard goes from the
-// question straight to the window under both (neither Qt nor the window
-// manager hands it back to the window that goes for a moment, where a
-// reader would hear one of its controls).
-class ClosingQuestion : public KSMessageBoxYN
-{
-public:
-    using KSMessageBoxYN::KSMessageBoxYN;
-
-    void done(int a_nResult) override
-    {
-        if (a_nResult == QDialog::Accepted && parentWidget())
-            parentWidget()->window()->hide();
-        KSMessageBoxYN::done(a_nResult);
-    }
-};
+    auto* pMenu = new QMenu(a_pButton);
+    auto* pItem = new QWidgetAction(pMenu);
+    auto* pPanel = new Panel(pMenu);
+    pItem->setDefaultWidget(pPanel);
+    pMenu->addAction(pItem);
+    pMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
+    a_pButton->setMenu(pMenu);
+    return pPanel;
+}
 
 } // namespace
 
@@ -327,6 +240,18 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
+    setUpContactsAndGroups();
+    setUpSourceAndSortMenus();
+    connectControls();
+    nameControls();
+    addAdditionLine();
+    showStartState();
+    if (a_pParent)
+        placeBeside(a_pParent->window());
+}
+
+void VornDirectory::setUpContactsAndGroups()
+{
     model = new VornDirectoryModel(this);
     m_pUi->contactList->setModel(model);
     m_pUi->contactList->setItemDelegate(new VornDirectoryDelegate(*model, directories, m_pUi->contactList));
@@ -338,35 +263,29 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
         m_pUi->addGrpContainer->hide();
     }
     m_pUi->groupCombo->setStyleSheet(QString());
+}
 
-    auto* pSrcMenu = new QMenu(m_pUi->srcBtn);
-    auto* pSrcAction = new QWidgetAction(pSrcMenu);
-    srcMenu = new VornDirectorySrcMenu(pSrcMenu);
-    pSrcAction->setDefaultWidget(srcMenu);
-    pSrcMenu->addAction(pSrcAction);
-    pSrcMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
-    m_pUi->srcBtn->setMenu(pSrcMenu);
-    new MenuKeys(pSrcMenu, srcMenu->choices(), [this] { return srcMenu->choices().value(0); });
+void VornDirectory::setUpSourceAndSortMenus()
+{
+    srcMenu = addPanelMenu<VornDirectorySrcMenu>(m_pUi->srcBtn);
+    KSMenuKeys::panel(m_pUi->srcBtn->menu(), srcMenu->choices(), [this] { return srcMenu->choices().value(0); });
     for (int nKey : {int(DirectoryPersonal), int(DirectoryTeam), int(DirectoryCompany)}) {
         if (!directories.contains(nKey))
             srcMenu->disableSrc(nKey);
     }
 
-    auto* pSortMenu = new QMenu(m_pUi->sortBtn);
-    auto* pSortAction = new QWidgetAction(pSortMenu);
-    sortMenu = new VornDirectorySortMenu(pSortMenu);
-    pSortAction->setDefaultWidget(sortMenu);
-    pSortMenu->addAction(pSortAction);
-    pSortMenu->setStyleSheet(QStringLiteral("background: white; border: 1px solid lightgray;"));
-    m_pUi->sortBtn->setMenu(pSortMenu);
+    sortMenu = addPanelMenu<VornDirectorySortMenu>(m_pUi->sortBtn);
     // The order in force first, as a group of radio buttons opens.
-    new MenuKeys(pSortMenu, sortMenu->choices(), [this] {
+    KSMenuKeys::panel(m_pUi->sortBtn->menu(), sortMenu->choices(), [this] {
         for (QAbstractButton* pChoice : sortMenu->choices())
             if (pChoice->isChecked())
                 return pChoice;
         return static_cast<QAbstractButton*>(nullptr);
     });
+}
 
+void VornDirectory::connectControls()
+{
     connect(model, &VornDirectoryModel::selectionChanged, this, &VornDirectory::selectionChanged);
     connect(srcMenu, &VornDirectorySrcMenu::updateData, this, &VornDirectory::sourceOrSortChanged);
     connect(sortMenu, &VornDirectorySortMenu::updateData, this, &VornDirectory::sourceOrSortChanged);
@@ -382,7 +301,10 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     connect(m_pUi->selectAll, &QCheckBox::clicked, this, &VornDirectory::updateSelectAll);
     connect(m_pUi->addBtn, &QPushButton::clicked, this, &VornDirectory::addSelectedContacts);
     connect(m_pUi->addGrp, &QPushButton::clicked, this, &VornDirectory::addSelectedGroup);
+}
 
+void VornDirectory::nameControls()
+{
     m_pUi->nextPage->setIcon(QIcon(QStringLiteral(":/images/Resources/suivant.png")));
     m_pUi->nextPage->setIcons(QIcon(QStringLiteral(":/images/Resources/suivant.png")),
                               QIcon(QStringLiteral(":/images/Resources/suivant blanc.png")));
@@ -395,11 +317,14 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pUi->sortBtn->setAccessibleName(tr("Trier"));
     // The panel of each menu is its one item: named after the menu, for a
     // pointer that passes over it.
-    pSrcAction->setText(m_pUi->srcBtn->accessibleName());
-    pSortAction->setText(m_pUi->sortBtn->accessibleName());
+    for (QPushButton* pButton : {m_pUi->srcBtn, m_pUi->sortBtn})
+        pButton->menu()->actions().constFirst()->setText(pButton->accessibleName());
     m_pUi->previousPage->setAccessibleName(tr("Page précédente"));
     m_pUi->nextPage->setAccessibleName(tr("Page suivante"));
+}
 
+void VornDirectory::addAdditionLine()
+{
     // The line that reports each addition, under the add button.
     m_pAdded = new QLabel(m_pUi->widget);
     m_pAdded->setObjectName(QStringLiteral("addedInfo"));
@@ -407,7 +332,10 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
     m_pAdded->setStyleSheet(QStringLiteral("color: rgb(0, 70, 110); font-size: 12px; background: transparent;"));
     m_pAdded->hide();
     m_pUi->widget->layout()->addWidget(m_pAdded);
+}
 
+void VornDirectory::showStartState()
+{
     m_pUi->addGrp->setEnabled(false);
     m_pUi->groupDesc->hide();
     m_pUi->pagingContainer->hide();
@@ -418,30 +346,30 @@ VornDirectory::VornDirectory(VornController& a_oController, const VornDirectorie
         srcMenu->hideTeam();
 
     updateSrcSortText();
+}
 
+void VornDirectory::placeBeside(QWidget* a_pWindow)
+{
     // Beside the window when the screen has room, else against the screen's
     // right edge: placed with the size the dialog will have once shown (its
     // rows and texts make it wider than its form), so that none of it is
     // off the screen.
-    if (a_pParent) {
-        QWidget* pWindow = a_pParent->window();
-        setWindowIcon(pWindow->windowIcon());
-        adjustSize();
-        const QRect oWindow = pWindow->frameGeometry();
-        QScreen* pScreen = QGuiApplication::screenAt(oWindow.topLeft());
-        if (!pScreen)
-            pScreen = QGuiApplication::primaryScreen();
-        if (pScreen) {
-            const QRect oAvailable = pScreen->availableGeometry();
-            int x = oWindow.right() + 2;
-            if (x + width() + 8 > oAvailable.right())
-                x = oAvailable.right() - width() - 8;
-            int y = oWindow.top();
-            if (y + height() > oAvailable.bottom())
-                y = oAvailable.bottom() - height();
-            move(qMax(oAvailable.left(), x), qMax(oAvailable.top(), y));
-        }
-    }
+    setWindowIcon(a_pWindow->windowIcon());
+    adjustSize();
+    const QRect oWindow = a_pWindow->frameGeometry();
+    QScreen* pScreen = QGuiApplication::screenAt(oWindow.topLeft());
+    if (!pScreen)
+        pScreen = QGuiApplication::primaryScreen();
+    if (!pScreen)
+        return;
+    const QRect oAvailable = pScreen->availableGeometry();
+    int x = oWindow.right() + 2;
+    if (x + width() + 8 > oAvailable.right())
+        x = oAvailable.right() - width() - 8;
+    int y = oWindow.top();
+    if (y + height() > oAvailable.bottom())
+        y = oAvailable.bottom() - height();
+    move(qMax(oAvailable.left(), x), qMax(oAvailable.top(), y));
 }
 
 VornDirectory::~VornDirectory()
@@ -474,10 +402,10 @@ void VornDirectory::reject()
     // not added yet would be dropped with the dialog.
     const int nTicked = model->countSelected();
     if (nTicked > 0 && isVisible()) {
-        ClosingQuestion oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
-                                     "l'annuaire sans les ajouter ?")
-                                      .arg(nTicked),
-                                  tr("Fermer sans ajouter"), tr("Annuler"), this);
+        KSClosingQuestion oQuestion(tr("Vous avez coché %1 contact(s) sans les ajouter à vos destinataires. Fermer "
+                                       "l'annuaire sans les ajouter ?")
+                                        .arg(nTicked),
+                                    tr("Fermer sans ajouter"), tr("Annuler"), this);
         // Yes drops the ticks: not on an Escape or a Return struck once more.
         oQuestion.setSafeAnswerNo();
         if (oQuestion.exec() != QDialog::Accepted)

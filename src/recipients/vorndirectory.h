@@ -128,6 +128,17 @@ protected:
     void showEvent(QShowEvent* a_pEvent) override;
 
 private:
+    // The steps of the constructor, in their order.
+    void setUpContactsAndGroups();
+    void setUpSourceAndSortMenus();
+    void connectControls();
+    // The icons' names, for a screen reader and a pointer passing over them.
+    void nameControls();
+    // The line under the add button that says what each addition did.
+    void addAdditionLine();
+    void showStartState();
+    void placeBeside(QWidget* a_pWindow);
+
     void setData();
     void showError(const QString& a_sError);
     void updateSrcSortText();

@@ -10,6 +10,7 @@
 #include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
+#include "widgets/ksmenukeys.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksmessageboxyn.h"
@@ -67,29 +68,10 @@ VornAcknowledgeActionMenu::VornAcknowledgeActionMenu(QWidget* a_pParent) : QMenu
     QFont oFont(QStringLiteral("Open Sans"));
     oFont.setStyleStrategy(QFont::PreferAntialias);
     setFont(oFont);
+    KSMenuKeys::actions(this);
 }
 
 VornAcknowledgeActionMenu::~VornAcknowledgeActionMenu() = default;
-
-void VornAcknowledgeActionMenu::keyPressEvent(QKeyEvent* a_pEvent)
-{
-    if (a_pEvent->key() == Qt::Key_Space && (a_pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-        && activeAction()) {
-        QKeyEvent oReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QMenu::keyPressEvent(&oReturn);
-        return;
-    }
-    QMenu::keyPressEvent(a_pEvent);
-}
-
-void VornAcknowledgeActionMenu::showEvent(QShowEvent* a_pEvent)
-{
-    QMenu::showEvent(a_pEvent);
-    // Opened from its button, a menu has no item the keys are on: a reader
-    // would hear the menu and nothing in it until an arrow is struck.
-    if (!activeAction() && !actions().isEmpty())
-        setActiveAction(actions().first());
-}
 
 // --- Editor ------------------------------------------------------------------
 
@@ -107,14 +89,11 @@ VornEnlistment::VornEnlistment(VornController& a_oController, QWidget* a_pParent
                                                             VornPrinterConfiguration::Service);
 
     connect(&m_oCompletionTimer, &QTimer::timeout, this, &VornEnlistment::autocompleteService);
-    connect(&m_oController, SIGNAL(updateCompleter(QStringList, bool)), this,
-            SLOT(updateCompleterSlot(QStringList, bool)));
-    connect(this, SIGNAL(addContactSig(QString)), &m_oController, SLOT(addContactTag(QString)));
-    connect(this, SIGNAL(addGroupSig(int)), &m_oController, SLOT(addGroup(int)));
-    connect(&m_oController, SIGNAL(addContacts(kestrane::VornEnlistmentContactList)), this,
-            SLOT(addContactMail(kestrane::VornEnlistmentContactList)));
-    connect(&m_oController, SIGNAL(addContactsError(QString, QString)), this,
-            SLOT(addContactsError(QString, QString)));
+    connect(&m_oController, &VornController::updateCompleter, this, &VornEnlistment::updateCompleterSlot);
+    connect(this, &VornEnlistment::addContactSig, &m_oController, &VornController::addContactTag);
+    connect(this, &VornEnlistment::addGroupSig, &m_oController, &VornController::addGroup);
+    connect(&m_oController, &VornController::addContacts, this, &VornEnlistment::addContactMail);
+    connect(&m_oController, &VornController::addContactsError, this, &VornEnlistment::addContactsError);
     connect(this, &VornEnlistment::directoryLoaded, this, &VornEnlistment::directoriesLoaded);
 }
 
@@ -127,47 +106,65 @@ VornEnlistment::~VornEnlistment()
 
 void VornEnlistment::setupUIComponents()
 {
-    auto* pEdit = widget<QLineEdit>(ContactEdit);
-    auto* pList = widget<QTreeWidget>(ContactList);
-    auto* pRightsAll = widget<KSSwitchButton>(RightsAll);
-    auto* pNote = widget<QPlainTextEdit>(MailNote);
+    connectControls();
+    setUpNote();
+    // Return in the address field adds the address; elsewhere it moves on.
+    KSKeyboard::install(this, widget<QPushButton>(ValidateButton))->keepReturn(widget(ContactEdit));
+    setUpCompleter();
+    setUpBar();
+    setUpList();
+    setUpHelpMarks();
+    nameControls();
+    placeInTabChain();
+    showStartState();
+}
 
+void VornEnlistment::followWizard()
+{
+    connect(&m_oController, &VornController::showSaveProfile, this, &VornEnlistment::showWhiteBackground);
+    connect(&m_oController, &VornController::hideSaveProfile, this, &VornEnlistment::hideWhiteBackground);
+    connect(&m_oController, &VornController::showBandSuccess, this, &VornEnlistment::showBandSuccess);
+    connect(&m_oController, &VornController::showBandError, this, &VornEnlistment::showBandError);
+}
+
+void VornEnlistment::connectControls()
+{
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
     if (!m_bFreeAccount)
         connect(widget<QPushButton>(DirectoryButton), &QPushButton::clicked, this, &VornEnlistment::openDirectory);
-    connect(widget<QPushButton>(BackButton), SIGNAL(clicked(bool)), this, SLOT(backToFileSelection()));
-    connect(widget<QPushButton>(ValidateButton), SIGNAL(clicked(bool)), this, SLOT(validate()));
+    connect(widget<QPushButton>(BackButton), &QPushButton::clicked, this,
+            QOverload<>::of(&VornEnlistment::backToFileSelection));
+    connect(widget<QPushButton>(ValidateButton), &QPushButton::clicked, this, &VornEnlistment::validate);
 
     connect(widget<QCheckBox>(PrivateAll), &QCheckBox::toggled, this, &VornEnlistment::switchAllPrivate);
-    connect(pRightsAll, &QPushButton::clicked, this, &VornEnlistment::switchAllRights);
+    connect(widget<KSSwitchButton>(RightsAll), &QPushButton::clicked, this, &VornEnlistment::switchAllRights);
     connect(pEdit, &QLineEdit::returnPressed, this, &VornEnlistment::addContact);
     connect(widget<QPushButton>(DeleteAll), &QPushButton::clicked, this, &VornEnlistment::askClearContactList);
-    connect(pNote, &QPlainTextEdit::textChanged, this, &VornEnlistment::mailNoteChanged);
+    connect(widget<QPlainTextEdit>(MailNote), &QPlainTextEdit::textChanged, this, &VornEnlistment::mailNoteChanged);
     connect(widget<QPushButton>(AddContactButton), &QPushButton::clicked, this, &VornEnlistment::addContact);
     connect(pEdit, &QLineEdit::textEdited, this, &VornEnlistment::contactInputChanged);
+}
 
+void VornEnlistment::setUpNote()
+{
+    auto* pNote = widget<QPlainTextEdit>(MailNote);
     // The note is one field among others: Tab goes on to the buttons under it.
     pNote->setTabChangesFocus(true);
     // Named for what it holds: the title over it belongs to its help.
     pNote->setAccessibleName(tr("Message aux destinataires"));
-    // Return in the address field adds the address; elsewhere it moves on.
-    KSKeyboard::install(this, widget<QPushButton>(ValidateButton))->keepReturn(pEdit);
-
-    pRightsAll->setImages(QStringLiteral("://images/Resources/btn_tous_lecteurs.png"),
-                          QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_non.png"),
-                          QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_oui.png"));
-    pList->setIndentation(adj(32));
-
-    setUpCompleter();
-
-    pList->header()->setSectionResizeMode(QHeaderView::Stretch);
-    pList->setAlternatingRowColors(true);
 
     auto* pClear = widget<QPushButton>(ClearMailNote);
     pClear->hide();
     // "Effacer" alone says not what goes.
     pClear->setAccessibleName(tr("Effacer le message"));
     connect(pClear, &QPushButton::clicked, this, &VornEnlistment::clearMailNote);
+}
 
+void VornEnlistment::setUpBar()
+{
+    widget<KSSwitchButton>(RightsAll)->setImages(QStringLiteral("://images/Resources/btn_tous_lecteurs.png"),
+                                                 QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_non.png"),
+                                                 QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_oui.png"));
     if (m_bFreeAccount) {
         widget(AckTopContainer)->hide();
     } else {
@@ -176,14 +173,24 @@ void VornEnlistment::setupUIComponents()
         connect(pMenu, &VornAcknowledgeActionMenu::acknowledge, this, &VornEnlistment::acknowledge);
         pMenuButton->setMenu(pMenu);
     }
+}
 
+void VornEnlistment::setUpList()
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
+    pList->setIndentation(adj(32));
+    pList->header()->setSectionResizeMode(QHeaderView::Stretch);
+    pList->setAlternatingRowColors(true);
     pList->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { border: 2px solid transparent; background: rgb(144, 150, 154); width: 16px; margin: "
         "2px 4px 2px 4px;} QScrollBar::handle:vertical { background: rgb(59, 60, 61); min-height: 20px; } "
         "QScrollBar::add-line:vertical { background: transparent; } QScrollBar::sub-line:vertical { background: "
         "transparent; } QScrollBar::add-page:vertical { background: transparent; } QScrollBar::sub-page:vertical { "
         "background: transparent; } "));
+}
 
+void VornEnlistment::setUpHelpMarks()
+{
     QWidget* pContainer = widget(ScreenContainer);
     const auto hover = [&](Role a_nRole, const QString& a_sText, bool a_bRight, bool a_bBelow, int a_nMinWidth) {
         auto* pLabel = widget<KSHoverLabel>(a_nRole);
@@ -232,7 +239,11 @@ void VornEnlistment::setupUIComponents()
              "sécurisé dans l'envoi, il sera transmis sous forme non chiffrée dans le mail reçu par vos "
              "destinataires."),
           false, false, 320);
+}
 
+void VornEnlistment::nameControls()
+{
+    auto* pList = widget<QTreeWidget>(ContactList);
     // The bar's icons say nothing to a screen reader: named here, and the
     // help marks beside them after them. The rows are shown to the reader
     // with their controls.
@@ -248,9 +259,12 @@ void VornEnlistment::setupUIComponents()
     if (QWidget* pAckInfo = widget(AckInfo))
         pAckInfo->setAccessibleName(KSAccessibility::helpName(widget(AckMenuButton)->accessibleName()));
     widget(PrivateAll)->setAccessibleName(tr("Rendre tous les contacts privés"));
-    pRightsAll->setAccessibleName(tr("Autoriser tous les destinataires à partager le document"));
+    widget(RightsAll)->setAccessibleName(tr("Autoriser tous les destinataires à partager le document"));
     KSAccessibility::exposeRows(pList);
+}
 
+void VornEnlistment::placeInTabChain()
+{
     // The bar's switches and menus are reached with Tab, then the rows
     // (placeRowsInTabChain), then the note and the buttons.
     KSTabStop::add({widget(DeleteAll), widget(AckMenuButton), widget(RightsAll), widget(PrivateAll)});
@@ -259,12 +273,16 @@ void VornEnlistment::setupUIComponents()
                       widget(AckMenuButton), widget(AckInfo), widget(PrivateAll), widget(PrivateContacts),
                       widget(RightsAll), widget(AuthorizeRightsInfo)});
     placeRowsInTabChain();
+}
 
-    changeBandParent(pContainer);
+void VornEnlistment::showStartState()
+{
+    changeBandParent(widget(ScreenContainer));
     widget(DirectoryButton)->hide();
     widget(PrivateTopContainer)->hide();
     // A focus waiting for this step (SUIVANT pressed on the one before)
     // waits on until the step shows and its field is ready.
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
     if (!KSBusyFocus::holding(pEdit))
         pEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -474,7 +492,7 @@ void VornEnlistment::addContactOrGroup(const QString& a_sText)
         enableComponents(true);
         pEdit->setFocus(Qt::OtherFocusReason);
         if (m_pCompleter)
-            QTimer::singleShot(50, m_pCompleter, SLOT(complete()));
+            QTimer::singleShot(50, m_pCompleter, [pCompleter = m_pCompleter] { pCompleter->complete(); });
     }
 }
 
@@ -520,9 +538,13 @@ QStringList VornEnlistment::dropInvalidAddresses(VornEnlistmentContactList& a_lC
 
 void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts)
 {
+    // What the user asked for by typing (an address, a tag, a group) comes
+    // from the controller; a directory, a profile or an earlier document
+    // hands its records over itself.
+    const bool bTyped = sender() == &m_oController;
     // A look-up answered after the controller replaced this screen: its
     // records may be gone (a sign-out), and nobody waits for these.
-    if (m_bReplaced && sender() == &m_oController) {
+    if (m_bReplaced && bTyped) {
         qDeleteAll(a_oContacts);
         return;
     }
@@ -532,70 +554,20 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
     // becomes a recipient only with a valid address.
     const QStringList lRefused = dropInvalidAddresses(lIncoming);
 
-    int nDuplicates = 0;
-    bool bOwnerDuplicate = false;
-    VornEnlistmentContactList lKept;
-    if (a_oContacts.isEmpty()) {
+    Addition oAddition;
+    if (a_oContacts.isEmpty())
         KSMessageBox(tr("Aucun contact ne correspond à ce tag"), this).exec();
-    } else {
-        for (VornEnlistmentContact* pContact : qAsConst(lIncoming)) {
-            if (m_lRecipients.isEmpty()) {
-                m_lRecipients.append(pContact);
-                lKept.append(pContact);
-                continue;
-            }
-            VornEnlistmentContact* pHolder = nullptr;
-            for (VornEnlistmentContact* pTop : qAsConst(m_lRecipients)) {
-                if (pTop->contains(pContact)) {
-                    pHolder = pTop;
-                    break;
-                }
-            }
-            if (pHolder) {
-                ++nDuplicates;
-                if (pHolder->m_bOwner && pHolder->m_sUserName == pContact->m_sUserName)
-                    bOwnerDuplicate = true;
-                if (pHolder != pContact)
-                    delete pContact;
-                continue;
-            }
-            m_lRecipients.first()->m_lChildren.append(pContact);
-            lKept.append(pContact);
-        }
-        for (VornEnlistmentContact* pContact : qAsConst(lKept))
-            addRow(pContact, m_lRecipients.contains(pContact));
-    }
+    else
+        oAddition = addToList(lIncoming);
 
     auto* pPrivateAll = widget<QCheckBox>(PrivateAll);
     const bool bAllPrivate = pPrivateAll->isChecked();
     checkContactList();
-    auto* pEdit = widget<QLineEdit>(ContactEdit);
-    // What the user asked for by typing (an address, a tag, a group) shows,
-    // as the directory's additions do, however long the list already is.
-    const bool bTyped = sender() == &m_oController;
     // Typed text that brought nobody (an address refused, a name that
     // matches no one) stays, selected, to be corrected rather than typed
     // again; once used, it goes.
-    const bool bKeepTyped = bTyped && lKept.isEmpty() && nDuplicates == 0;
-    if (!bKeepTyped)
-        pEdit->clear();
-    enableComponents(true);
-    if (bKeepTyped)
-        pEdit->selectAll();
-
-    if (nDuplicates > 0) {
-        const int nCount = a_oContacts.size();
-        QString sMessage;
-        if (nCount == 1)
-            sMessage = bOwnerDuplicate
-                           ? tr("Le propriétaire du document est toujours autorisé pour la lecture du document.")
-                           : tr("Le contact est déjà présent parmi les lecteurs autorisés.");
-        else if (nDuplicates == nCount)
-            sMessage = tr("Les contacts sont déjà présents parmi les lecteurs autorisés.");
-        else
-            sMessage = tr("Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.");
-        KSMessageBox(sMessage, this).exec();
-    }
+    resetAddressField(bTyped && oAddition.kept.isEmpty() && oAddition.duplicates == 0);
+    tellDuplicates(oAddition, a_oContacts.size());
     if (!lRefused.isEmpty())
         KSMessageBox(tr("Ces adresses ne sont pas des adresses e-mail valides et n'ont pas été ajoutées :\n%1")
                          .arg(KSOutsideText::isolatedList(lRefused, 10)),
@@ -603,31 +575,95 @@ void VornEnlistment::addContactMail(const VornEnlistmentContactList& a_oContacts
             .exec();
     widget<QTreeWidget>(ContactList)->expandAll();
     placeRowsInTabChain();
-    if (bTyped && !lKept.isEmpty())
+    // What the user asked for by typing shows, as the directory's additions
+    // do, however long the list already is.
+    if (bTyped && !oAddition.kept.isEmpty())
         showLastRow();
     // Not while a focus waits for the step to show (the records a screen
     // is built with).
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
     if (!KSBusyFocus::holding(pEdit))
         pEdit->setFocus(Qt::OtherFocusReason);
+    if (bTyped && !oAddition.kept.isEmpty())
+        announceAdded(oAddition.kept, bAllPrivate && !pPrivateAll->isChecked() && pPrivateAll->isVisibleTo(this));
+}
+
+VornEnlistment::Addition VornEnlistment::addToList(const VornEnlistmentContactList& a_lIncoming)
+{
+    Addition oAddition;
+    for (VornEnlistmentContact* pContact : a_lIncoming) {
+        if (m_lRecipients.isEmpty()) {
+            m_lRecipients.append(pContact);
+            oAddition.kept.append(pContact);
+            continue;
+        }
+        VornEnlistmentContact* pHolder = nullptr;
+        for (VornEnlistmentContact* pTop : qAsConst(m_lRecipients)) {
+            if (pTop->contains(pContact)) {
+                pHolder = pTop;
+                break;
+            }
+        }
+        if (pHolder) {
+            ++oAddition.duplicates;
+            if (pHolder->m_bOwner && pHolder->m_sUserName == pContact->m_sUserName)
+                oAddition.ownerAgain = true;
+            if (pHolder != pContact)
+                delete pContact;
+            continue;
+        }
+        m_lRecipients.first()->m_lChildren.append(pContact);
+        oAddition.kept.append(pContact);
+    }
+    for (VornEnlistmentContact* pContact : qAsConst(oAddition.kept))
+        addRow(pContact, m_lRecipients.contains(pContact));
+    return oAddition;
+}
+
+void VornEnlistment::resetAddressField(bool a_bKeepText)
+{
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    if (!a_bKeepText)
+        pEdit->clear();
+    enableComponents(true);
+    if (a_bKeepText)
+        pEdit->selectAll();
+}
+
+void VornEnlistment::tellDuplicates(const Addition& a_oAddition, int a_nAsked)
+{
+    if (a_oAddition.duplicates == 0)
+        return;
+    QString sMessage;
+    if (a_nAsked == 1)
+        sMessage = a_oAddition.ownerAgain
+                       ? tr("Le propriétaire du document est toujours autorisé pour la lecture du document.")
+                       : tr("Le contact est déjà présent parmi les lecteurs autorisés.");
+    else if (a_oAddition.duplicates == a_nAsked)
+        sMessage = tr("Les contacts sont déjà présents parmi les lecteurs autorisés.");
+    else
+        sMessage = tr("Certains des contacts indiqués sont déjà présents parmi les lecteurs autorisés.");
+    KSMessageBox(sMessage, this).exec();
+}
+
+void VornEnlistment::announceAdded(const VornEnlistmentContactList& a_lAdded, bool a_bAllPrivateUnticked)
+{
     // The rows appear away from the field that keeps the focus: a reader is
     // told what came.
-    if (bTyped && !lKept.isEmpty()) {
-        QStringList lAdded;
-        for (const VornEnlistmentContact* pContact : qAsConst(lKept))
-            lAdded << pContact->m_sUserName;
-        QString sAdded = lAdded.size() == 1 ? tr("Ajouté à vos destinataires : %1").arg(lAdded.first())
-                                            : tr("%1 contacts ajoutés à vos destinataires : %2")
-                                                  .arg(lAdded.size())
-                                                  .arg(lAdded.join(QStringLiteral(", ")));
-        // The box for all unticks itself beside: said with what did it.
-        if (bAllPrivate && !pPrivateAll->isChecked() && pPrivateAll->isVisibleTo(this))
-            sAdded += QStringLiteral(". ")
-                      + (lAdded.size() == 1
-                             ? tr("« %1 » n'est plus coché : le contact ajouté n'est pas privé.")
-                             : tr("« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés."))
-                            .arg(pPrivateAll->accessibleName());
-        KSAnnouncer::announce(this, sAdded);
-    }
+    QStringList lAdded;
+    for (const VornEnlistmentContact* pContact : a_lAdded)
+        lAdded << pContact->m_sUserName;
+    QString sAdded = lAdded.size() == 1 ? tr("Ajouté à vos destinataires : %1").arg(lAdded.first())
+                                        : tr("%1 contacts ajoutés à vos destinataires : %2")
+                                              .arg(lAdded.size())
+                                              .arg(lAdded.join(QStringLiteral(", ")));
+    // The box for all unticks itself beside: said with what did it.
+    if (a_bAllPrivateUnticked)
+        sAdded += QStringLiteral(". ")
+                  + (lAdded.size() == 1 ? tr("« %1 » n'est plus coché : le contact ajouté n'est pas privé.")
+                                        : tr("« %1 » n'est plus coché : les contacts ajoutés ne sont pas tous privés."))
+                        .arg(widget(PrivateAll)->accessibleName());
+    KSAnnouncer::announce(this, sAdded);
 }
 
 void VornEnlistment::showLastRow()
@@ -659,9 +695,11 @@ void VornEnlistment::placeRowsInTabChain()
 VornPrinterContactCell* VornEnlistment::addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel)
 {
     auto* pList = widget<QTreeWidget>(ContactList);
-    const bool bShowPrivate = m_bFreeAccount ? false : widget(PrivateAll)->isVisibleTo(this) &&
-                                                           widget(PrivateTopContainer)->isVisibleTo(this);
-    auto* pRow = new VornPrinterContactCell(a_pContact, true, bShowPrivate, m_bFreeAccount, pList->viewport());
+    VornPrinterContactCell::Controls oControls;
+    oControls.privateBox = m_bFreeAccount ? false : widget(PrivateAll)->isVisibleTo(this) &&
+                                                        widget(PrivateTopContainer)->isVisibleTo(this);
+    oControls.acknowledgement = !m_bFreeAccount;
+    auto* pRow = new VornPrinterContactCell(a_pContact, oControls, pList->viewport());
     connect(pRow, &VornPrinterContactCell::deleteContact, this, &VornEnlistment::deleteContact);
     connect(pRow, &VornPrinterContactCell::toggleRights, this, &VornEnlistment::toggleRights);
     connect(pRow, &VornPrinterContactCell::togglePrivate, this, &VornEnlistment::togglePrivate);

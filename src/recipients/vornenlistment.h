@@ -26,9 +26,9 @@ class VornPrinterContactCell;
 
 // The acknowledgement menu: four choices, 0 on for all, 1 on but the
 // sender's company, 2 on but the sender's team, 3 off for all. They are the
-// menu's own items: the menu opens on the first, the arrows go from one to
-// the next, Return or Space chooses, and a screen reader hears each by its
-// text.
+// menu's own items, reached as those of any menu (KSMenuKeys: the menu opens
+// on the first, the arrows go from one to the next, Return or Space
+// chooses), and a screen reader hears each by its text.
 class VornAcknowledgeActionMenu : public QMenu
 {
     Q_OBJECT
@@ -39,11 +39,6 @@ public:
 
 Q_SIGNALS:
     void acknowledge(int);
-
-protected:
-    // Space chooses the item the arrows are on, as Return does.
-    void keyPressEvent(QKeyEvent* a_pEvent) override;
-    void showEvent(QShowEvent* a_pEvent) override;
 };
 
 // The screen on which the sender builds the recipients of a document or
@@ -51,8 +46,8 @@ protected:
 // typed (with suggestions from the service) or taken from the directory;
 // rights, private and acknowledgement are set per row or for everyone; the
 // note mailed with the document is edited here. The concrete screens own the
-// form: they register its widgets under the roles below, then call
-// setupUIComponents.
+// form and hand it to setUpForm, which registers its widgets under the roles
+// below and sets the screen up.
 //
 // Look-ups go through the controller (addContactSig, addGroupSig) and come
 // back as its addContacts or addContactsError; the controls stay disabled
@@ -93,7 +88,6 @@ public:
     VornEnlistment(VornController& a_oController, QWidget* a_pParent = nullptr);
     ~VornEnlistment() override;
 
-    void setupUIComponents();
     void setMailNote(const QString& a_sText);
     void updateController();
     void acknowledge(int a_nChoice);
@@ -146,6 +140,44 @@ protected:
     // Return in the suggestions' pop-up.
     bool eventFilter(QObject* a_pWatched, QEvent* a_pEvent) override;
 
+    // Registers the widgets of a recipients form under their roles (the
+    // print and transfer forms name them alike; "ENVOYER MAINTENANT",
+    // a_pSendNow, is the print form's alone), then sets the screen up.
+    template <class Form>
+    void setUpForm(Form& a_oForm, QWidget* a_pSendNow = nullptr)
+    {
+        const QPair<Role, QWidget*> aWidgets[] = {
+            {DirectoryButton, a_oForm.dirBtn},
+            {ScreenContainer, a_oForm.screenContainer},
+            {PrivateTopContainer, a_oForm.privateTopContainer},
+            {ContactEdit, a_oForm.contactEdit},
+            {ContactList, a_oForm.contactList},
+            {AddContactButton, a_oForm.addContactButton},
+            {ValidateButton, a_oForm.validateButton},
+            {BackButton, a_oForm.backButton},
+            {RightsAll, a_oForm.rightsAll},
+            {PrivateAll, a_oForm.privateAll},
+            {MailNote, a_oForm.mailNote},
+            {MailNoteLength, a_oForm.mailNoteLength},
+            {ClearMailNote, a_oForm.clearMailNote},
+            {AuthorizeRightsInfo, a_oForm.authorizeRightsInfo},
+            {TagsInfo, a_oForm.tagsInfo},
+            {PrivateContacts, a_oForm.privateContacts},
+            {NoteInfo, a_oForm.noteInfo},
+            {DeleteAll, a_oForm.deleteAll},
+            {AckTopContainer, a_oForm.ackTopContainer},
+            {AckMenuButton, a_oForm.ackMenuBtn},
+            {AckInfo, a_oForm.ackInfo}};
+        for (const auto& oWidget : aWidgets)
+            m_mWidgets.insert(oWidget.first, oWidget.second);
+        if (a_pSendNow)
+            m_mWidgets.insert(SendNow, a_pSendNow);
+        setupUIComponents();
+    }
+    // For a step of the wizard: the controller's save-profile dialog veils
+    // the screen in white, and the controller's bands show on it.
+    void followWizard();
+
     template <class Widget = QWidget>
     Widget* widget(Role a_nRole) const
     {
@@ -164,11 +196,29 @@ protected:
     bool m_bFreeAccount = true;
     VornEnlistmentContactList m_lRecipients;
     VornController& m_oController;
-    QMap<int, QWidget*> m_mWidgets;
     QPointer<QWidget> m_pDirectoryDialog; // a VornDirectory
     VornDirectories m_mDirectories;
 
 private:
+    void setupUIComponents();
+    // The steps of setupUIComponents, in their order.
+    void connectControls();
+    // The note, its Tab and its clear button.
+    void setUpNote();
+    // The bar over the list: the switch for all rights, the
+    // acknowledgement menu.
+    void setUpBar();
+    void setUpList();
+    // The help marks' texts and where their bubbles open.
+    void setUpHelpMarks();
+    // What the icons and the list are called for a screen reader.
+    void nameControls();
+    // The bar, then the rows, then the note and the buttons.
+    void placeInTabChain();
+    // The directory's controls wait for the directories; the focus on the
+    // address field.
+    void showStartState();
+
     // The list's "remove all" button: asks before the recipients go.
     void askClearContactList();
     // The recipients the sender added (the owner's children).
@@ -181,6 +231,29 @@ private:
     // The row of a tree item, or null.
     VornPrinterContactCell* rowOf(QTreeWidgetItem* a_pItem) const;
     VornPrinterContactCell* addRow(VornEnlistmentContact* a_pContact, bool a_bTopLevel);
+
+    // The steps of addContactMail.
+    struct Addition
+    {
+        // The records that joined the list, in their order.
+        VornEnlistmentContactList kept;
+        // How many were in the list already (and deleted, unless the very
+        // record held there).
+        int duplicates = 0;
+        // One of them was the sender.
+        bool ownerAgain = false;
+    };
+    // Puts each record under the sender (the first one as the list's top)
+    // with its row, unless the list holds it already.
+    Addition addToList(const VornEnlistmentContactList& a_lIncoming);
+    // Empties the address field, or keeps its text selected to be
+    // corrected; the controls back on.
+    void resetAddressField(bool a_bKeepText);
+    // Says that some of a_nAsked were there already.
+    void tellDuplicates(const Addition& a_oAddition, int a_nAsked);
+    // Tells a reader who joined, and that the box making every contact
+    // private unticked itself with them.
+    void announceAdded(const VornEnlistmentContactList& a_lAdded, bool a_bAllPrivateUnticked);
     void placeRowsInTabChain();
     // Scrolls the list to its last row, where added recipients go.
     void showLastRow();
@@ -202,6 +275,7 @@ private:
     static int groupValue(const VornDirectoryGroup* a_pGroup);
     void releaseDirectories();
 
+    QMap<int, QWidget*> m_mWidgets;
     QTimer m_oCompletionTimer;
     QCompleter* m_pCompleter = nullptr;
     VornCompleterModel* m_pCompleterModel = nullptr;

@@ -61,16 +61,13 @@ void VornEnlistment::setUpCompleter()
     m_pCompleter->setFilterMode(Qt::MatchContains);
     m_pCompleter->setCompletionMode(QCompleter::PopupCompletion);
     m_pCompleter->setCompletionRole(VornCompleterModel::CompletionRole);
-    connect(m_pCompleter, SIGNAL(activated(QModelIndex)), this, SLOT(completeContact(QModelIndex)));
+    connect(m_pCompleter, QOverload<const QModelIndex&>::of(&QCompleter::activated), this,
+            &VornEnlistment::completeContact);
     m_pCompleterModel = new VornCompleterModel(this);
     m_pCompleter->setModel(m_pCompleterModel);
     m_pCompleterDelegate = new VornCompleterDelegate(this);
     m_pCompleter->popup()->setItemDelegate(m_pCompleterDelegate);
-    auto* pEdit = widget<QLineEdit>(ContactEdit);
-    pEdit->setCompleter(m_pCompleter);
-    // A chosen suggestion is written once, by completeContact, with the text
-    // that names it; the field's own copy of the completion would come on top.
-    disconnect(m_pCompleter, SIGNAL(activated(QString)), pEdit, SLOT(setText(QString)));
+    widget<QLineEdit>(ContactEdit)->setCompleter(m_pCompleter);
     // Installed after the completer's own filter, so it sees Return first.
     m_pCompleter->popup()->installEventFilter(this);
 }

@@ -41,14 +41,9 @@ const char* const kCannotBePrivateStyle =
     "background: rgb(0, 102, 160); border: 1px solid white; opacity: 255; font-size: 14px; }";
 } // namespace
 
-VornPrinterContactCell::VornPrinterContactCell(VornEnlistmentContact* a_pContact, bool a_bShowRights,
-                                               bool a_bShowPrivate, bool a_bHideAcknowledge, QWidget* a_pParent)
-    : QWidget(a_pParent),
-      m_pUi(new Ui::contactCell),
-      m_pContact(a_pContact),
-      m_bShowRights(a_bShowRights),
-      m_bShowPrivate(a_bShowPrivate),
-      m_bHideAcknowledge(a_bHideAcknowledge)
+VornPrinterContactCell::VornPrinterContactCell(VornEnlistmentContact* a_pContact, const Controls& a_oControls,
+                                               QWidget* a_pParent)
+    : QWidget(a_pParent), m_pUi(new Ui::contactCell), m_pContact(a_pContact), m_oControls(a_oControls)
 {
     m_pUi->setupUi(this);
     // One icon for every row: a list of thousands of recipients reads the
@@ -65,9 +60,9 @@ VornPrinterContactCell::VornPrinterContactCell(VornEnlistmentContact* a_pContact
                              QStringLiteral("://images/Resources/btn_tous_lecteurs_bg_oui.png"));
     m_pUi->rights->setSwitchOn(m_pContact->getCanAddRights());
     m_pUi->contactMail->lower();
-    if (!m_bShowRights)
+    if (!m_oControls.rights)
         m_pUi->rights->hide();
-    if (m_pContact->m_bOwner || m_bHideAcknowledge) {
+    if (m_pContact->m_bOwner || !m_oControls.acknowledgement) {
         m_pUi->ackState->hide();
     } else {
         m_pUi->ackState->show();
@@ -138,9 +133,9 @@ void VornPrinterContactCell::updateContactText()
         nameControls();
         return;
     }
-    m_pUi->privateContact->setVisible(m_bShowPrivate);
+    m_pUi->privateContact->setVisible(m_oControls.privateBox);
     m_pUi->deleteContact->show();
-    m_pUi->rights->setVisible(m_bShowRights);
+    m_pUi->rights->setVisible(m_oControls.rights);
     if (m_pContact->m_bInactive) {
         m_pUi->contactMail->setTextFormat(Qt::RichText);
         m_pUi->contactMail->setText(
@@ -195,8 +190,7 @@ void VornPrinterContactCell::setWidgetItem(QTreeWidget* a_pTree, QTreeWidgetItem
     for (VornEnlistmentContact* pChild : qAsConst(m_pContact->m_lChildren)) {
         // Made in the tree's viewport, where it will be shown: a row that
         // changed parents would be styled twice.
-        auto* pRow = new VornPrinterContactCell(pChild, m_bShowRights, m_bShowPrivate, m_bHideAcknowledge,
-                                                a_pTree->viewport());
+        auto* pRow = new VornPrinterContactCell(pChild, m_oControls, a_pTree->viewport());
         auto* pItem = new QTreeWidgetItem(a_pItem);
         pRow->setWidgetItem(a_pTree, pItem, a_nDepth + 1);
         connect(pRow, &VornPrinterContactCell::deleteContact, this, &VornPrinterContactCell::deleteContact);
@@ -247,7 +241,7 @@ void VornPrinterContactCell::setRightsState(QTreeWidget* a_pTree, bool a_bRights
 
 void VornPrinterContactCell::showPrivate(QTreeWidget* a_pTree)
 {
-    m_bShowPrivate = true;
+    m_oControls.privateBox = true;
     if (!m_pContact->m_bOwner)
         m_pUi->privateContact->show();
     forEachChildRow(a_pTree, [&](VornPrinterContactCell* a_pRow) { a_pRow->showPrivate(a_pTree); });

@@ -26,8 +26,20 @@ class VornPrinterContactCell : public QWidget
     Q_OBJECT
 
 public:
-    VornPrinterContactCell(VornEnlistmentContact* a_pContact, bool a_bShowRights, bool a_bShowPrivate,
-                           bool a_bHideAcknowledge, QWidget* a_pParent = nullptr);
+    // The controls a row shows beside its address and its delete button; the
+    // rows of its children show the same. The sender's own row shows none.
+    struct Controls
+    {
+        // The switch of the right to share.
+        bool rights = true;
+        // The private box, shown once the directories are known.
+        bool privateBox = true;
+        // The acknowledgement box, which a free account has not.
+        bool acknowledgement = true;
+    };
+
+    VornPrinterContactCell(VornEnlistmentContact* a_pContact, const Controls& a_oControls,
+                           QWidget* a_pParent = nullptr);
     ~VornPrinterContactCell() override;
 
     void updateContactText();
@@ -69,9 +81,7 @@ private:
     VornEnlistmentContact* m_pContact;
     int m_nDepth = 0;
     QTreeWidget* m_pTree = nullptr;
-    bool m_bShowRights;
-    bool m_bShowPrivate;
-    bool m_bHideAcknowledge;
+    Controls m_oControls;
 };
 
 } // namespace kestrane

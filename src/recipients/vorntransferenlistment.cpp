@@ -15,37 +15,13 @@ VornTransferEnlistment::VornTransferEnlistment(VornTransferController& a_oContro
     KSStepBar::mark(m_pUi->header, 2);
     KSUtilities::adjust(this);
 
-    connect(&m_oController, SIGNAL(showSaveProfile()), this, SLOT(showWhiteBackground()));
-    connect(&m_oController, SIGNAL(hideSaveProfile()), this, SLOT(hideWhiteBackground()));
-    connect(&m_oController, SIGNAL(showBandSuccess(QString)), this, SLOT(showBandSuccess(QString)));
-    connect(&m_oController, SIGNAL(showBandError(QString)), this, SLOT(showBandError(QString)));
-    connect(this, SIGNAL(validateEnlistment(kestrane::VornEnlistmentContactList, QString)), m_pTransferController,
-            SLOT(validateEnlistment(kestrane::VornEnlistmentContactList, QString)));
-    connect(this, SIGNAL(backToFileSelection(kestrane::VornEnlistmentContactList, QString)), m_pTransferController,
-            SLOT(backToFileSelection(kestrane::VornEnlistmentContactList, QString)));
-
-    m_mWidgets.insert(DirectoryButton, m_pUi->dirBtn);
-    m_mWidgets.insert(ScreenContainer, m_pUi->screenContainer);
-    m_mWidgets.insert(PrivateTopContainer, m_pUi->privateTopContainer);
-    m_mWidgets.insert(ContactEdit, m_pUi->contactEdit);
-    m_mWidgets.insert(ContactList, m_pUi->contactList);
-    m_mWidgets.insert(AddContactButton, m_pUi->addContactButton);
-    m_mWidgets.insert(ValidateButton, m_pUi->validateButton);
-    m_mWidgets.insert(BackButton, m_pUi->backButton);
-    m_mWidgets.insert(RightsAll, m_pUi->rightsAll);
-    m_mWidgets.insert(PrivateAll, m_pUi->privateAll);
-    m_mWidgets.insert(MailNote, m_pUi->mailNote);
-    m_mWidgets.insert(MailNoteLength, m_pUi->mailNoteLength);
-    m_mWidgets.insert(ClearMailNote, m_pUi->clearMailNote);
-    m_mWidgets.insert(AuthorizeRightsInfo, m_pUi->authorizeRightsInfo);
-    m_mWidgets.insert(TagsInfo, m_pUi->tagsInfo);
-    m_mWidgets.insert(PrivateContacts, m_pUi->privateContacts);
-    m_mWidgets.insert(NoteInfo, m_pUi->noteInfo);
-    m_mWidgets.insert(DeleteAll, m_pUi->deleteAll);
-    m_mWidgets.insert(AckTopContainer, m_pUi->ackTopContainer);
-    m_mWidgets.insert(AckMenuButton, m_pUi->ackMenuBtn);
-    m_mWidgets.insert(AckInfo, m_pUi->ackInfo);
-    setupUIComponents();
+    followWizard();
+    connect(this, &VornTransferEnlistment::validateEnlistment, m_pTransferController,
+            &VornTransferController::validateEnlistment);
+    connect(this,
+            QOverload<const VornEnlistmentContactList&, const QString&>::of(&VornEnlistment::backToFileSelection),
+            m_pTransferController, &VornTransferController::backToFileSelection);
+    setUpForm(*m_pUi);
 }
 
 VornTransferEnlistment::~VornTransferEnlistment() = default;

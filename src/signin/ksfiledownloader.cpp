@@ -44,8 +44,8 @@ KSFileDownloader::KSFileDownloader(QObject* a_pParent) : QObject(a_pParent)
 {
     m_oTimer.setSingleShot(true);
     m_oTimer.setInterval(kInactivityMs);
-    connect(&m_oTimer, SIGNAL(timeout()), this, SLOT(timeout()));
-    connect(&m_oPace, SIGNAL(timeout()), this, SLOT(checkPace()));
+    connect(&m_oTimer, &QTimer::timeout, this, &KSFileDownloader::timeout);
+    connect(&m_oPace, &QTimer::timeout, this, &KSFileDownloader::checkPace);
 }
 
 KSFileDownloader::~KSFileDownloader()
@@ -191,9 +191,9 @@ void KSFileDownloader::download(VornPrinterConfiguration& a_oConfiguration, cons
 void KSFileDownloader::watch(QNetworkReply* a_pReply)
 {
     m_pReply = a_pReply;
-    connect(m_pReply, SIGNAL(finished()), this, SLOT(replyEnded()));
-    connect(m_pReply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this,
-            SLOT(error(QNetworkReply::NetworkError)));
+    connect(m_pReply, &QNetworkReply::finished, this, &KSFileDownloader::replyEnded);
+    connect(m_pReply, &QNetworkReply::errorOccurred, this,
+            QOverload<QNetworkReply::NetworkError>::of(&KSFileDownloader::error));
     m_oTimer.start();
     m_nWindowBytes = 0;
     m_oPace.start(exchangeLimitMs());
@@ -210,8 +210,8 @@ void KSFileDownloader::sendGet()
     // The network is read only as fast as the file is written.
     pReply->setReadBufferSize(kReadBufferBytes);
     watch(pReply);
-    connect(m_pReply, SIGNAL(readyRead()), this, SLOT(readData()));
-    connect(m_pReply, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(downloadProgress(qint64, qint64)));
+    connect(m_pReply, &QIODevice::readyRead, this, &KSFileDownloader::readData);
+    connect(m_pReply, &QNetworkReply::downloadProgress, this, &KSFileDownloader::downloadProgress);
 }
 
 qint64 KSFileDownloader::announcedLength() const

@@ -23,7 +23,7 @@ KSUpdateDownloadDialog::KSUpdateDownloadDialog(QWidget* a_pParent)
     pShadow->setBlurRadius(16);
     pShadow->setOffset(4, 4);
     m_pUi->roundContainer->setGraphicsEffect(pShadow);
-    connect(m_pUi->cancelButton, SIGNAL(clicked(bool)), this, SLOT(reject()));
+    connect(m_pUi->cancelButton, &QAbstractButton::clicked, this, &QDialog::reject);
     KSTabStop::add(m_pUi->cancelButton);
 }
 

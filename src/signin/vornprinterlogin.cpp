@@ -48,20 +48,25 @@ VornPrinterLogin::VornPrinterLogin(VornController& a_oController, QWidget* a_pPa
     , m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    connect(m_pUi->connectButton, &QAbstractButton::clicked, this, QOverload<>::of(&VornPrinterLogin::connectUser));
+    connect(m_pUi->forgottenPassword, &QAbstractButton::clicked, this, &VornPrinterLogin::forgottenPassword);
+    connect(m_pUi->createAccount, &QAbstractButton::clicked, this, &VornPrinterLogin::createAccount);
+    connect(m_pUi->closeError, &QAbstractButton::clicked, this, &VornPrinterLogin::hideError);
     KSUtilities::adjust(this);
 
     m_pLoader = new VornPrinterConnectLoader(this);
     m_pLoader->hide();
 
-    connect(this, SIGNAL(connectUser(QString, void*, bool, bool)), &m_oController,
-            SLOT(connectUser(QString, void*, bool, bool)));
+    connect(this, QOverload<const QString&, void*, bool, bool>::of(&VornPrinterLogin::connectUser), &m_oController,
+            &VornController::connectUser);
     connect(&m_oController, &VornController::connectUserError, this, &VornPrinterLogin::onLoginError);
     connect(&m_oController, &VornController::connectUserAnswerLost, this, &VornPrinterLogin::onAnswerLost);
     connect(&m_oController, &VornController::authCancelled, this, &VornPrinterLogin::authCancelled);
     connect(m_pUi->proxyButton, &QPushButton::clicked, &m_oController, &VornController::openProxyScreen);
     // Return in the password field presses the connect button; Return in the
     // e-mail field does nothing.
-    connect(m_pUi->password, SIGNAL(returnPressed()), m_pUi->connectButton, SIGNAL(clicked()));
+    connect(m_pUi->password, &QLineEdit::returnPressed, m_pUi->connectButton,
+            [pConnect = m_pUi->connectButton] { emit pConnect->clicked(); });
     connect(m_pUi->errorMessage, &QLabel::linkActivated, this, &VornPrinterLogin::openURL);
     connect(m_pUi->username, &QLineEdit::textChanged, this, &VornPrinterLogin::hideError);
     connect(m_pUi->password, &QLineEdit::textChanged, this, &VornPrinterLogin::hideError);

@@ -43,6 +43,20 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
     , m_oConfiguration(a_oConfiguration)
 {
     m_pUi->setupUi(this);
+    // Connected first, as the form did: filling the fields from the settings
+    // below goes through them.
+    const QList<QAbstractButton*> lModes{m_pUi->noProxy, m_pUi->scriptProxy, m_pUi->autoProxy, m_pUi->manualProxy,
+                                         m_pUi->needAuth};
+    for (QAbstractButton* pMode : lModes)
+        connect(pMode, &QAbstractButton::clicked, this, &VornPrinterProxy::setWidgetEnabled);
+    connect(m_pUi->updateButton, &QAbstractButton::clicked, this, &VornPrinterProxy::validateSettings);
+    for (QLineEdit* pField :
+         {m_pUi->scriptAddress, m_pUi->serverEdit, m_pUi->portEdit, m_pUi->userEdit, m_pUi->passwordEdit})
+        connect(pField, &QLineEdit::textChanged, this, &VornPrinterProxy::dataChanged);
+    connect(m_pUi->proxyType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &VornPrinterProxy::dataChanged);
+    connect(m_pUi->backButton, &QAbstractButton::clicked, this, &VornPrinterProxy::closeProxyScreen);
+    connect(m_pUi->browsePAC, &QAbstractButton::clicked, this, &VornPrinterProxy::browsePAC);
     KSUtilities::adjust(this);
     // The port follows the server after a colon: no label of its own.
     m_pUi->portEdit->setAccessibleName(tr("Port"));
@@ -69,7 +83,7 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
     }
 
     if (a_pController)
-        connect(this, SIGNAL(closeProxyScreenSig()), a_pController, SLOT(closeProxyScreen()));
+        connect(this, &VornPrinterProxy::closeProxyScreenSig, a_pController, &VornController::closeProxyScreen);
 
     switch (m_oConfiguration.valueI(Conf::KEY_PROXY_CONF, NO_PROXY, Conf::Local)) {
     case NO_PROXY:

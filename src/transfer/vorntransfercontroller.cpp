@@ -33,7 +33,7 @@ namespace kestrane {
 VornTransferController::VornTransferController(const QStringList& a_lPaths, QObject* a_pParent)
     : VornController(a_pParent), m_lPaths(a_lPaths)
 {
-    connect(this, SIGNAL(connectUserDoneSig()), this, SLOT(connectUserDone()));
+    connect(this, &VornController::connectUserDoneSig, this, &VornTransferController::connectUserDone);
     connect(this, &VornTransferController::saveTransferLocalDone, this,
             &VornTransferController::saveTransferLocalDoneSlot);
     // Made first, so these run before the progress screen hears of the end of
@@ -91,9 +91,9 @@ void VornTransferController::launch()
     m_pWindow = new VornPrinterWindow(*this, true);
     m_pLoginScreen = new VornPrinterLogin(*this, m_pWindow);
     m_pWindow->setScreen(m_pLoginScreen);
-    connect(m_pWindow, SIGNAL(closeVornPrinter()), this, SLOT(closeVornPrinter()));
-    connect(m_pWindow, SIGNAL(saveProfile()), this, SIGNAL(showSaveProfile()));
-    connect(m_pWindow, SIGNAL(saveProfile()), this, SLOT(saveProfile()));
+    connect(m_pWindow, &VornPrinterWindow::closeVornPrinter, this, [this] { closeVornPrinter(false); });
+    connect(m_pWindow, &VornPrinterWindow::saveProfile, this, &VornController::showSaveProfile);
+    connect(m_pWindow, &VornPrinterWindow::saveProfile, this, &VornTransferController::saveProfile);
     updateWindowTitle();
 
     startStoredSignIn();

@@ -207,7 +207,6 @@ public:
 
 Q_SIGNALS:
     void vornFileTooBig(bool a_bBuyAccount, qint64 a_nSize);
-    void disconnectVisible(bool a_bVisible);
     void generateTransferError(const QString&);
     void vornTransferDone();
     void transferStep(const QString&);
@@ -218,7 +217,7 @@ public Q_SLOTS:
     void closeTransferRes();
     void connectUserDone();
     void closeVornPrinter(bool a_bForce = false) override;
-    void disconnectUser();
+    void disconnectUser() override;
     void setFilename(const QString& a_rsFilename);
     void validateEnlistment(const kestrane::VornEnlistmentContactList& a_roEnlistment, const QString& a_rsMailNote);
     void validateOptions(bool a_bPrintable, bool a_bDownloadable);

@@ -77,7 +77,7 @@ VornTransferDetails::VornTransferDetails(VornTransferController& a_oController, 
     m_pModel = new VornTransferDetailModel(m_oController, m_oController.m_lEntries, m_pUi->transferTreeView);
     m_pUi->transferTreeView->setModel(m_pModel);
     m_pUi->transferTreeView->expandAll();
-    connect(m_pUi->cancelBtn, SIGNAL(clicked()), &m_oController, SLOT(closeTransferDetails()));
+    connect(m_pUi->cancelBtn, &QAbstractButton::clicked, &m_oController, &VornTransferController::closeTransferDetails);
     KSKeyboard* pKeyboard = KSKeyboard::install(this, m_pUi->cancelBtn, m_pUi->cancelBtn);
     // Return on a row opens it.
     pKeyboard->keepReturn(m_pUi->transferTreeView);

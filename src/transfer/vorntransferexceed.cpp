@@ -18,6 +18,9 @@ VornTransferExceed::VornTransferExceed(VornTransferController& a_oController, bo
     : QWidget(a_pParent), m_pUi(new Ui::exceedScreen), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    connect(m_pUi->quitFreeBtn, &QAbstractButton::clicked, this, &VornTransferExceed::quit);
+    connect(m_pUi->quitTooBig, &QAbstractButton::clicked, this, &VornTransferExceed::quit);
+    connect(m_pUi->buyAccountBtn, &QAbstractButton::clicked, this, &VornTransferExceed::offer);
     setMinimumHeight(kPageHeight);
     setMaximumHeight(kPageHeight);
     KSUtilities::adjust(this);

@@ -31,6 +31,7 @@ VornTransferOutput::VornTransferOutput(VornTransferController& a_oController, QW
     : QWidget(a_pParent), m_pUi(new Ui::outputTransferScreen), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    connect(m_pUi->buyAccountBtn, &QAbstractButton::clicked, this, &VornTransferOutput::offer);
     KSStepBar::mark(m_pUi->widget, 3);
     KSUtilities::adjust(this);
     m_lPictures = picturesFor(QLocale::system().name());

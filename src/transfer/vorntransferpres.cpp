@@ -2,6 +2,7 @@
 #include "ui_vorntransferpres.h"
 
 #include "app/vorncontroller.h"
+#include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferurl.h"
 #include "widgets/ksfocusring.h"
 #include "widgets/kskeyboard.h"
@@ -16,10 +17,12 @@ VornTransferPres::VornTransferPres(VornController& a_oController, QWidget* a_pPa
     : QWidget(a_pParent), m_pUi(new Ui::transferPresentation), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
-    connect(m_pUi->checkBox, SIGNAL(toggled(bool)), this, SLOT(checkScreen(bool)));
-    connect(m_pUi->nextStep, SIGNAL(clicked(bool)), &m_oController, SLOT(closeTransferRes()));
-    connect(m_pUi->morePrinter, SIGNAL(clicked(bool)), this, SLOT(morePrinterSlot()));
-    connect(m_pUi->moreTransfer, SIGNAL(clicked(bool)), this, SLOT(moreTransferSlot()));
+    connect(m_pUi->checkBox, &QAbstractButton::toggled, this, &VornTransferPres::checkScreen);
+    // The transfer controller's step; another kind of controller has none.
+    if (auto* pTransfer = qobject_cast<VornTransferController*>(&m_oController))
+        connect(m_pUi->nextStep, &QAbstractButton::clicked, pTransfer, &VornTransferController::closeTransferRes);
+    connect(m_pUi->morePrinter, &QAbstractButton::clicked, this, &VornTransferPres::morePrinterSlot);
+    connect(m_pUi->moreTransfer, &QAbstractButton::clicked, this, &VornTransferPres::moreTransferSlot);
     KSKeyboard::install(this, m_pUi->nextStep);
     KSTabStop::add({m_pUi->morePrinter, m_pUi->moreTransfer});
     // Both links read "En savoir plus": each is named after its panel, the

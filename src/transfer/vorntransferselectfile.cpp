@@ -22,14 +22,16 @@ VornTransferSelectFile::VornTransferSelectFile(VornTransferController& a_oContro
     : VornBaseScreen(a_pParent), m_pUi(new Ui::transferFile), m_oController(a_oController)
 {
     m_pUi->setupUi(this);
+    connect(m_pUi->validate, &QAbstractButton::clicked, this, QOverload<>::of(&VornTransferSelectFile::validate));
     KSStepBar::mark(m_pUi->widget, 1);
     KSUtilities::adjust(this);
 
     connect(m_pUi->transfertDetail, &QPushButton::clicked, this, &VornTransferSelectFile::showDetails);
-    connect(this, SIGNAL(details()), &m_oController, SLOT(showTransferDetails()));
-    connect(m_pUi->contentName, SIGNAL(textChanged(QString)), this, SLOT(enableButton(QString)));
-    connect(this, SIGNAL(validate(QString)), &m_oController, SLOT(setFilename(QString)));
-    connect(m_pUi->contentName, SIGNAL(returnPressed()), this, SLOT(validate()));
+    connect(this, &VornTransferSelectFile::details, &m_oController, &VornTransferController::showTransferDetails);
+    connect(m_pUi->contentName, &QLineEdit::textChanged, this, &VornTransferSelectFile::enableButton);
+    connect(this, QOverload<const QString&>::of(&VornTransferSelectFile::validate), &m_oController,
+            &VornTransferController::setFilename);
+    connect(m_pUi->contentName, &QLineEdit::returnPressed, this, QOverload<>::of(&VornTransferSelectFile::validate));
     KSKeyboard::install(this, m_pUi->validate)->keepReturn(m_pUi->contentName);
 
     m_pUi->contentName->setText(m_oController.m_sTitle);

@@ -129,6 +129,12 @@ void KSHoverLabel::focusOutEvent(QFocusEvent* a_poEvent)
         hideHelp();
 }
 
+void KSHoverLabel::disconnectHotZones(QWidget* a_pScreen)
+{
+    for (KSHoverLabel* pLabel : a_pScreen->findChildren<KSHoverLabel*>())
+        pLabel->disconnect(a_pScreen);
+}
+
 void KSHoverLabel::toggleHelp()
 {
     if (m_bShown) {

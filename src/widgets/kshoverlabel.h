@@ -39,6 +39,11 @@ public:
     // A lock over an option that cannot be changed: a_sWhy is its help.
     void markUnavailable(const QString& a_sWhy);
     bool isUnavailable() const { return m_bUnavailable; }
+    // For a screen whose own slots follow the signals of its hot zones, from
+    // its destructor: a help that closes as the screen goes (its window
+    // hidden, the focus taken away) then calls nothing of a screen whose
+    // own part is gone already.
+    static void disconnectHotZones(QWidget* a_pScreen);
 
 signals:
     void enterSignal();

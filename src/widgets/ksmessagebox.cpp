@@ -17,6 +17,7 @@ KSMessageBox::KSMessageBox(const QString& a_sText, QWidget* a_poParent)
     , m_poUi(new Ui::messageBox)
 {
     m_poUi->setupUi(this);
+    connect(m_poUi->okBtn, &QAbstractButton::clicked, this, &QDialog::accept);
     m_poUi->message->setText(a_sText);
     KSUtilities::adjust(this);
     // Closed, the box gives the focus back to the control that had it.

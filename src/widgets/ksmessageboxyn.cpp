@@ -27,6 +27,7 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     , m_poUi(new Ui::messageBoxYN)
 {
     m_poUi->setupUi(this);
+    connect(m_poUi->yesBtn, &QAbstractButton::clicked, this, &QDialog::accept);
     KSUtilities::adjust(this);
     // Closed, the box gives the focus back to the control that had it.
     KSFocusReturn::install();
@@ -57,7 +58,6 @@ KSMessageBoxYN::KSMessageBoxYN(const QString& a_sText, const QString& a_sYesLabe
     KSUtilities::nameAfterMessage(this, m_poUi->message);
     // The no button answers by itself, past reject(): only Escape and the
     // window's close go through reject().
-    disconnect(m_poUi->noBtn, &QPushButton::clicked, this, nullptr);
     connect(m_poUi->noBtn, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
@@ -68,8 +68,8 @@ void KSMessageBoxYN::linkToPreference(const QString& a_sKey, const QVariant& a_o
     if (a_oValue.isValid())
         m_oPrefValue = a_oValue;
     m_sPrefKey = a_sKey;
-    // Connected after the form's accept()/reject(): the setting is written
-    // before exec() returns.
+    // Connected after the buttons' answers, made with the box: the setting
+    // is written before exec() returns.
     connect(m_poUi->yesBtn, &QPushButton::clicked, this, &KSMessageBoxYN::savePref);
     if (!a_bOnlyFirstButton)
         connect(m_poUi->noBtn, &QPushButton::clicked, this, &KSMessageBoxYN::savePref);

@@ -27,12 +27,7 @@ public:
 
     void saveProfile() override {}
     void closeVornPrinter(bool) override { ++m_nCloseRequests; }
-
-public Q_SLOTS:
-    void disconnectUser() { ++m_nDisconnects; }
-
-Q_SIGNALS:
-    void disconnectVisible(bool);
+    void disconnectUser() override { ++m_nDisconnects; }
 };
 
 int testDpi()

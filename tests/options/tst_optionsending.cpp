@@ -141,9 +141,10 @@ private slots:
     {
         vorntest::PrintJob oJob("job1", kPostScript);
         VornPrinterController oController(oJob.folder.path(), oJob.name);
-        QObject::disconnect(&oController, SIGNAL(connectUserDoneSig()), &oController, SLOT(connectUserDone()));
-        QObject::disconnect(&oController, SIGNAL(documentOptionsRetrieved()), &oController,
-                            SLOT(documentReadyToConfigure()));
+        QObject::disconnect(&oController, &VornController::connectUserDoneSig, &oController,
+                            &VornPrinterController::connectUserDone);
+        QObject::disconnect(&oController, &VornController::documentOptionsRetrieved, &oController,
+                            &VornPrinterController::documentReadyToConfigure);
         QSignalSpy oSignedIn(&oController, &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(oController);

@@ -172,7 +172,7 @@ bool show(const QString& a_sScreen, Shown& a_rShown)
             pContact->m_bPrivateSettable = sMail == kReader;
             a_rShown.rows << pContact;
             auto* pItem = new QTreeWidgetItem(pTree);
-            auto* pRow = new VornPrinterContactCell(pContact, true, true, false, pTree->viewport());
+            auto* pRow = new VornPrinterContactCell(pContact, VornPrinterContactCell::Controls(), pTree->viewport());
             pRow->setWidgetItem(pTree, pItem, 0);
             pTree->setItemWidget(pItem, 0, pRow);
         }

@@ -97,8 +97,8 @@ private:
         auto pController = std::make_unique<WizardController>(a_oJob.folder.path(), a_oJob.name);
         if (!signInQuietly(*pController, kSender))
             return nullptr;
-        QObject::disconnect(pController.get(), SIGNAL(documentOptionsRetrieved()), pController.get(),
-                            SLOT(documentReadyToConfigure()));
+        QObject::disconnect(pController.get(), &VornController::documentOptionsRetrieved, pController.get(),
+                            &VornPrinterController::documentReadyToConfigure);
         auto* pOwner = new VornEnlistmentContact(kSender, true);
         pOwner->m_lChildren.append(new VornEnlistmentContact("lecteur@vornfiles.test", false));
         pController->m_lContacts = {pOwner};

@@ -73,7 +73,8 @@ inline bool signInQuietly(kestrane::VornPrinterController& a_oController, const 
 {
     using kestrane::VornController;
     using kestrane::VornPrinterController;
-    QObject::disconnect(&a_oController, SIGNAL(connectUserDoneSig()), &a_oController, SLOT(connectUserDone()));
+    QObject::disconnect(&a_oController, &VornController::connectUserDoneSig, &a_oController,
+                        &VornPrinterController::connectUserDone);
     QSignalSpy oDone(&a_oController, &VornController::connectUserDoneSig);
     QByteArray oPassword(kWizardPassword);
     a_oController.connectUser(a_sLogin, oPassword.data(), false, true);

@@ -182,9 +182,10 @@ private:
     {
         vorntest::PrintJob oJob("job1", kPostScript);
         auto pPrinter = std::make_unique<CopyingController>(oJob.folder.path(), oJob.name);
-        QObject::disconnect(pPrinter.get(), SIGNAL(connectUserDoneSig()), pPrinter.get(), SLOT(connectUserDone()));
-        QObject::disconnect(pPrinter.get(), SIGNAL(documentOptionsRetrieved()), pPrinter.get(),
-                            SLOT(documentReadyToConfigure()));
+        QObject::disconnect(pPrinter.get(), &VornController::connectUserDoneSig, pPrinter.get(),
+                            &VornPrinterController::connectUserDone);
+        QObject::disconnect(pPrinter.get(), &VornController::documentOptionsRetrieved, pPrinter.get(),
+                            &VornPrinterController::documentReadyToConfigure);
         QSignalSpy oSignedIn(pPrinter.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(*pPrinter);

@@ -249,10 +249,10 @@ private:
     {
         auto pController = std::make_unique<SendingController>(a_sFolder, a_sJob);
         // No window: the screens that follow the sign-in and the reservation stay out.
-        QObject::disconnect(pController.get(), SIGNAL(connectUserDoneSig()), pController.get(),
-                            SLOT(connectUserDone()));
-        QObject::disconnect(pController.get(), SIGNAL(documentOptionsRetrieved()), pController.get(),
-                            SLOT(documentReadyToConfigure()));
+        QObject::disconnect(pController.get(), &VornController::connectUserDoneSig, pController.get(),
+                            &VornPrinterController::connectUserDone);
+        QObject::disconnect(pController.get(), &VornController::documentOptionsRetrieved, pController.get(),
+                            &VornPrinterController::documentReadyToConfigure);
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
         pController->connectUser(kSender, oPassword.data(), false, true);

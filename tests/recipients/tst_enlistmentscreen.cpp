@@ -1429,15 +1429,17 @@ private slots:
     {
         const QString sAddress = QStringLiteral("x<i>y</i>@exemple.fr");
         auto* pContact = new VornEnlistmentContact(sAddress, false);
+        VornPrinterContactCell::Controls oControls;
+        oControls.privateBox = false;
         {
-            VornPrinterContactCell oRow(pContact, true, false, false);
+            VornPrinterContactCell oRow(pContact, oControls);
             auto* pLabel = oRow.findChild<QLabel*>("contactMail");
             QCOMPARE(pLabel->textFormat(), Qt::PlainText);
             QCOMPARE(pLabel->text(), sAddress);
         }
         pContact->m_bInactive = true;
         {
-            VornPrinterContactCell oRow(pContact, true, false, false);
+            VornPrinterContactCell oRow(pContact, oControls);
             auto* pLabel = oRow.findChild<QLabel*>("contactMail");
             QCOMPARE(pLabel->textFormat(), Qt::RichText);
             QVERIFY(pLabel->text().contains("x&lt;i&gt;y&lt;/i&gt;@exemple.fr"));

@@ -573,7 +573,8 @@ private slots:
         oController.launch();
         // Nobody signed in here: what a sign-in's end starts (the document's
         // loading) is left out, the end itself counted.
-        QVERIFY(disconnect(&oController, SIGNAL(connectUserDoneSig()), &oController, SLOT(connectUserDone())));
+        QVERIFY(disconnect(&oController, &VornController::connectUserDoneSig, &oController,
+                           &VornManagerController::connectUserDone));
         QSignalSpy oSignInEnded(&oController, &VornController::connectUserDoneSig);
 
         // Every notice is answered, noting whether the question stood under it.

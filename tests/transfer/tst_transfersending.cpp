@@ -287,8 +287,8 @@ private:
     std::unique_ptr<VornTransferController> readyToSend(const QString& a_sTitle, bool a_bCompress)
     {
         auto pController = std::make_unique<VornTransferController>(m_lPaths);
-        QObject::disconnect(pController.get(), SIGNAL(connectUserDoneSig()), pController.get(),
-                            SLOT(connectUserDone()));
+        QObject::disconnect(pController.get(), &VornController::connectUserDoneSig, pController.get(),
+                            &VornTransferController::connectUserDone);
         QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
         pController->connectUser(kSender, oPassword.data(), false, true);

@@ -108,12 +108,12 @@ private slots:
 
         m_pController = std::make_unique<VornPrinterController>(m_oSpool.path(), "job1");
         // No window here: the screens that follow sign-in and options stay out.
-        QObject::disconnect(m_pController.get(), SIGNAL(connectUserDoneSig()), m_pController.get(),
-                            SLOT(connectUserDone()));
-        QObject::disconnect(m_pController.get(), SIGNAL(documentOptionsRetrieved()), m_pController.get(),
-                            SLOT(documentReadyToConfigure()));
-        QObject::disconnect(m_pController.get(), SIGNAL(documentPreparationError(QString)), m_pController.get(),
-                            SLOT(documentPreparationErrorSlot(QString)));
+        QObject::disconnect(m_pController.get(), &VornController::connectUserDoneSig, m_pController.get(),
+                            &VornPrinterController::connectUserDone);
+        QObject::disconnect(m_pController.get(), &VornController::documentOptionsRetrieved, m_pController.get(),
+                            &VornPrinterController::documentReadyToConfigure);
+        QObject::disconnect(m_pController.get(), &VornController::documentPreparationError, m_pController.get(),
+                            &VornPrinterController::documentPreparationErrorSlot);
         QSignalSpy oDone(m_pController.get(), &VornController::connectUserDoneSig);
         QByteArray oPassword(kPassword);
         const auto oWait = vorntest::waitForTasksOnExit(*m_pController);

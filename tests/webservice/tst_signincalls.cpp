@@ -565,8 +565,8 @@ private slots:
         m_oService.control("update", offer);
         TestController oController;
         // Only the call is under test here, not the question that follows.
-        QObject::disconnect(&oController, SIGNAL(updateApplication(QString, QString, QString)), &oController,
-                            SLOT(updateApplicationSlot(QString, QString, QString)));
+        QObject::disconnect(&oController, &VornController::updateApplication, &oController,
+                            &VornController::updateApplicationSlot);
         QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
         QSignalSpy oOffer(&oController, &VornController::updateApplication);
         VornServices_CheckAppUpdate::callService(&oController, m_oService.baseUrl());
