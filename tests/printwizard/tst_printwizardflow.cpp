@@ -188,6 +188,17 @@ private:
         return clickOn(screen(a_oController), "validate") ? recipientsReady(a_oController) : nullptr;
     }
 
+    // From the document step to the options step with the reader as the
+    // recipient (null when it did not come).
+    QWidget* toOptions(WizardController& a_oController)
+    {
+        QWidget* pRecipients = toRecipients(a_oController);
+        if (!pRecipients || !addRecipient(pRecipients, kReader) || !clickOn(pRecipients, "validateButton"))
+            return nullptr;
+        QWidget* pOptions = screen(a_oController);
+        return qobject_cast<VornPrinterSecurity*>(pOptions) ? pOptions : nullptr;
+    }
+
     // The recipients step once its editor is ready (null when it did not come).
     static QWidget* recipientsReady(WizardController& a_oController)
     {
@@ -639,17 +650,13 @@ private slots:
         auto pController = atDocumentStep(oJob);
         QVERIFY(pController);
         pController->m_bCountCloses = true;
-        QWidget* pRecipients = toRecipients(*pController);
-        QVERIFY(pRecipients);
-        QVERIFY(addRecipient(pRecipients, kReader));
-        QVERIFY(clickOn(pRecipients, "validateButton"));
-        QWidget* pOptions = screen(*pController);
-        QVERIFY(qobject_cast<VornPrinterSecurity*>(pOptions));
+        QWidget* pOptions = toOptions(*pController);
+        QVERIFY(pOptions);
         for (const QString& sBox : boxes)
             QVERIFY(clickOn(pOptions, qPrintable(sBox)));
         const QStringList lChosen = ticked(pOptions);
         QVERIFY(clickOn(pOptions, "backButton"));
-        pRecipients = recipientsReady(*pController);
+        QWidget* pRecipients = recipientsReady(*pController);
         QVERIFY(pRecipients);
 
         // The local copy's path, typed into the file dialog when it asks.
@@ -901,12 +908,8 @@ private slots:
         QVERIFY(pController);
         pController->m_bCountCloses = true;
         QCOMPARE(pController->m_nImageResolution, 210);
-        QWidget* pRecipients = toRecipients(*pController);
-        QVERIFY(pRecipients);
-        QVERIFY(addRecipient(pRecipients, kReader));
-        QVERIFY(clickOn(pRecipients, "validateButton"));
-        QWidget* pOptions = screen(*pController);
-        QVERIFY(qobject_cast<VornPrinterSecurity*>(pOptions));
+        QWidget* pOptions = toOptions(*pController);
+        QVERIFY(pOptions);
         QWidget* pWindow = pController->m_pWindow;
         QApplication::setActiveWindow(pWindow);
         QVERIFY(QTest::qWaitForWindowActive(pWindow));

@@ -435,6 +435,41 @@ private:
         return lRecords;
     }
 
+    // A run of the paths in a process of its own, ended (SIGTERM) with this
+    // object when it still runs.
+    struct ChildRun
+    {
+        QProcess process;
+        ~ChildRun()
+        {
+            if (process.state() != QProcess::NotRunning) {
+                ::kill(pid_t(process.processId()), SIGTERM);
+                process.waitForFinished(30000);
+            }
+        }
+    };
+
+    // A first run sends m_lPaths from a process of its own (a_rFirst), with
+    // a_lEnvironment added to the system's: the service takes its
+    // declaration, whose answer the front holds. a_rsRecord: the one record
+    // of the files (a_sIdentity) that it wrote.
+    void sendFromAChild(ChildRun& a_rFirst, vorntest::ServiceFront& a_rFront, const QString& a_sIdentity,
+                        QString& a_rsRecord, const QStringList& a_lEnvironment = QStringList())
+    {
+        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
+        const int nHeld = a_rFront.taken(sDeclaration, "hold");
+        QVERIFY(a_rFront.holdAnswers(sDeclaration, 120));
+        a_rFirst.process.setProcessChannelMode(QProcess::ForwardedChannels);
+        a_rFirst.process.setEnvironment(QProcess::systemEnvironment() << a_lEnvironment);
+        a_rFirst.process.start(QCoreApplication::applicationFilePath(), QStringList{"--send-in-child"} + m_lPaths);
+        QVERIFY(a_rFirst.process.waitForStarted());
+        // The service took it; its answer waits in the front.
+        QTRY_COMPARE_WITH_TIMEOUT(a_rFront.taken(sDeclaration, "hold"), nHeld + 1, 240000);
+        const QStringList lFirsts = recordsOf(a_sIdentity);
+        QCOMPARE(lFirsts.size(), 1);
+        a_rsRecord = lFirsts.first();
+    }
+
     // A TRANSFER of m_lPaths signed in as the sender, each question shown
     // answered with the button a_pAnswer: what the first said, and the
     // labels of its answers with the one Return presses (a_pAnswers). Runs
@@ -1180,25 +1215,12 @@ private slots:
             for (const QString& sRecord : recordsOf(sIdentity))
                 QFile::remove(sRecord);
         });
-        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
-        const int nHeld = oFront.taken(sDeclaration, "hold");
-        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
-        QProcess oFirst;
-        oFirst.setProcessChannelMode(QProcess::ForwardedChannels);
-        oFirst.setEnvironment(QProcess::systemEnvironment() << vorntest::lockModeEnvironment(locks));
-        oFirst.start(QCoreApplication::applicationFilePath(), QStringList{"--send-in-child"} + m_lPaths);
-        QVERIFY(oFirst.waitForStarted());
-        const auto oEnd = qScopeGuard([&oFirst] {
-            if (oFirst.state() != QProcess::NotRunning) {
-                ::kill(pid_t(oFirst.processId()), SIGTERM);
-                oFirst.waitForFinished(30000);
-            }
-        });
-        // The service took it; its answer waits in the front.
-        QTRY_COMPARE_WITH_TIMEOUT(oFront.taken(sDeclaration, "hold"), nHeld + 1, 240000);
-        const QStringList lFirsts = recordsOf(sIdentity);
-        QCOMPARE(lFirsts.size(), 1);
-        const QString sRecord = lFirsts.first();
+        ChildRun oFirst;
+        QString sRecord;
+        sendFromAChild(oFirst, oFront, sIdentity, sRecord,
+                       QStringList{QString::fromLatin1(vorntest::lockModeEnvironment(locks))});
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray oRecord = vorntest::readFile(sRecord);
         const QString sContentName = QString::fromLatin1(oRecord.split('\n').value(0));
         QVERIFY(!sContentName.isEmpty());
@@ -1228,8 +1250,8 @@ private slots:
             QCOMPARE(vorntest::readFile(sRecord), oRecord);
         }
 
-        QCOMPARE(::kill(pid_t(oFirst.processId()), SIGTERM), 0);
-        QVERIFY(oFirst.waitForFinished(30000));
+        QCOMPARE(::kill(pid_t(oFirst.process.processId()), SIGTERM), 0);
+        QVERIFY(oFirst.process.waitForFinished(30000));
         QCOMPARE(vorntest::readFile(sRecord), oRecord);
         QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + (sendAnyway ? 1 : 0));
         QCOMPARE(declared(sContentName).value("declarations").toArray().size(), 1);
@@ -1297,23 +1319,12 @@ private slots:
         QCOMPARE(settleAtTheStart(oSecond, "yesBtn", false, bEnded), QString());
         QVERIFY(bEnded);
 
-        const QString sDeclaration = QStringLiteral("/v1/printer/updatedocument");
-        const int nHeld = oFront.taken(sDeclaration, "hold");
-        QVERIFY(oFront.holdAnswers(sDeclaration, 120));
-        QProcess oFirst;
-        oFirst.setProcessChannelMode(QProcess::ForwardedChannels);
-        oFirst.start(QCoreApplication::applicationFilePath(), QStringList{"--send-in-child"} + m_lPaths);
-        QVERIFY(oFirst.waitForStarted());
-        const auto oEnd = qScopeGuard([&oFirst] {
-            if (oFirst.state() != QProcess::NotRunning) {
-                ::kill(pid_t(oFirst.processId()), SIGTERM);
-                oFirst.waitForFinished(30000);
-            }
-        });
-        QTRY_COMPARE_WITH_TIMEOUT(oFront.taken(sDeclaration, "hold"), nHeld + 1, 240000);
-        const QStringList lFirsts = recordsOf(sIdentity);
-        QCOMPARE(lFirsts.size(), 1);
-        const QByteArray oRecord = vorntest::readFile(lFirsts.first());
+        ChildRun oFirst;
+        QString sRecord;
+        sendFromAChild(oFirst, oFront, sIdentity, sRecord);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray oRecord = vorntest::readFile(sRecord);
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
 
         // The file step's choice, then ENVOYER on the recipients screen.
@@ -1355,8 +1366,8 @@ private slots:
         QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + (sendAnyway ? 1 : 0));
         // The first's record was neither written over nor removed, and the
         // second's own went with its outcome.
-        QCOMPARE(recordsOf(sIdentity), lFirsts);
-        QCOMPARE(vorntest::readFile(lFirsts.first()), oRecord);
+        QCOMPARE(recordsOf(sIdentity), QStringList{sRecord});
+        QCOMPARE(vorntest::readFile(sRecord), oRecord);
     }
 
     // A run of the same files started while the first is closing, its
