@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 
 using namespace kestrane;
 using namespace vorntest;
@@ -176,6 +177,47 @@ private slots:
         // No pop-up once the choice is handed over.
         hover(pInfo, true);
         QVERIFY(popupTexts(&oScreen).isEmpty());
+    }
+
+    // In every language the texts of the step show whole: no label or
+    // button is narrower than its text, the mail line shown too.
+    void textsShowWholeInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("French") << "";
+        QTest::newRow("English") << "en";
+        QTest::newRow("Spanish") << "es";
+    }
+
+    void textsShowWholeInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QTranslator oTranslator;
+        QVERIFY(installProgramTranslation(oTranslator, language));
+        const auto oFrench = qScopeGuard([&oTranslator] { QCoreApplication::removeTranslator(&oTranslator); });
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        QVERIFY(loadServiceConfiguration(oController, "\"Options\":{}"));
+        oController.m_bSaveLocal = true;
+        VornPrinterSecurity oScreen(oController, false);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        QVERIFY(child<QWidget>(&oScreen, "imageQualityTitle")->isVisible());
+        QVERIFY(child<QWidget>(&oScreen, "sendMailIfLocal")->isVisible());
+        for (QWidget* pWidget : oScreen.findChildren<QWidget*>()) {
+            if (!pWidget->isVisible())
+                continue;
+            auto* pLabel = qobject_cast<QLabel*>(pWidget);
+            auto* pButton = qobject_cast<QAbstractButton*>(pWidget);
+            const QString sText = pLabel ? pLabel->text() : pButton ? pButton->text() : QString();
+            if (sText.isEmpty() || (pLabel && pLabel->wordWrap()))
+                continue;
+            QVERIFY2(pWidget->sizeHint().width() <= pWidget->width(),
+                     qPrintable(QStringLiteral("%1: %2 (%3 in %4)")
+                                    .arg(pWidget->objectName(), sText)
+                                    .arg(pWidget->sizeHint().width())
+                                    .arg(pWidget->width())));
+        }
     }
 
     // In the wizard a box is the controller's the moment it is clicked: the
