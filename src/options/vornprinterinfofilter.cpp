@@ -4,6 +4,7 @@
 #include "options/vornprinterinfofilterwidget.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksannouncer.h"
+#include "widgets/kshoverlabel.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -84,7 +85,10 @@ VornPrinterInfoFilter::VornPrinterInfoFilter(VornPrinterController& a_oControlle
     finishSetup(m_oController.getInfoFilterProperties(), m_oController.getDefaultInfoFilterProperties());
 }
 
-VornPrinterInfoFilter::~VornPrinterInfoFilter() = default;
+VornPrinterInfoFilter::~VornPrinterInfoFilter()
+{
+    KSHoverLabel::disconnectHotZones(this);
+}
 
 int VornPrinterInfoFilter::layoutCode() const
 {

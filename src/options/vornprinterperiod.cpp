@@ -3,6 +3,7 @@
 
 #include "app/vorncontroller.h"
 #include "widgets/ksaccessibility.h"
+#include "widgets/kshoverlabel.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"
@@ -246,7 +247,10 @@ QPair<QDateTime, QDateTime> VornPrinterPeriod::shownPeriod() const
     return {m_pUi->startTime->dateTime(), m_pUi->endTime->dateTime()};
 }
 
-VornPrinterPeriod::~VornPrinterPeriod() = default;
+VornPrinterPeriod::~VornPrinterPeriod()
+{
+    KSHoverLabel::disconnectHotZones(this);
+}
 
 void VornPrinterPeriod::followStart()
 {

@@ -5,6 +5,7 @@
 #include "options/vornprinterwatermark.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/kscolour.h"
+#include "widgets/kshoverlabel.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
@@ -139,7 +140,10 @@ VornPrinterTextPrint::VornPrinterTextPrint(VornPrinterController& a_oController,
     finishSetup(m_oController.getPrintTextProperties(), m_oController.getDefaultPrintTextProperties());
 }
 
-VornPrinterTextPrint::~VornPrinterTextPrint() = default;
+VornPrinterTextPrint::~VornPrinterTextPrint()
+{
+    KSHoverLabel::disconnectHotZones(this);
+}
 
 int VornPrinterTextPrint::rowBase(int a_nPosition)
 {

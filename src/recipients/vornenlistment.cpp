@@ -394,9 +394,16 @@ void VornEnlistment::completeContact(QModelIndex index)
 {
     if (!m_pCompleter)
         return;
+    auto* pEdit = widget<QLineEdit>(ContactEdit);
+    // Next, the field would copy the completer's own text of the suggestion
+    // (a group's name without its directory) over the one written here: it
+    // connects that copy each time it takes the focus, the list closing
+    // included. So the list closes first, and the copy it brought goes.
+    m_pCompleter->popup()->hide();
+    disconnect(m_pCompleter, QOverload<const QString&>::of(&QCompleter::activated), pEdit, nullptr);
     // At once: a text written later would come back into a field that the
     // added recipient has emptied meanwhile.
-    widget<QLineEdit>(ContactEdit)->setText(m_pCompleter->completionModel()->data(index, Qt::DisplayRole).toString());
+    pEdit->setText(m_pCompleter->completionModel()->data(index, Qt::DisplayRole).toString());
 }
 
 bool VornEnlistment::eventFilter(QObject* a_pWatched, QEvent* a_pEvent)

@@ -11,6 +11,7 @@
 #include "options/vornprintertags.h"
 #include "options/vornprintertextprint.h"
 #include "options/vornprinterwatermark.h"
+#include "options/vornsaveprofile.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprintersecurity.h"
@@ -23,6 +24,7 @@
 #include "recipients/vornprintercontactcell.h"
 #include "recipients/vornprinterenlistment.h"
 #include "signin/vornprinterlogin.h"
+#include "widgets/kshoverlabel.h"
 
 #include "wizardfixture.h"
 
@@ -469,6 +471,49 @@ private slots:
         type(&oWindow, "Tab");
         QTRY_COMPARE(shownTexts(), nBefore);
         QVERIFY(focusName(&oWindow) != help);
+    }
+
+    // A screen, or a dialog, may go while the help of one of its icons shows
+    // from the keys: its window loses the keyboard as it goes, after the
+    // screen's own part is gone, and the icon closes its help then. Nothing
+    // of the screen may follow (under the sanitizers, a slot of the screen
+    // reached then stops the run). Each screen here is a window of its own,
+    // as the save-profile dialog is.
+    void screenGoesWhileItsHelpShows_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("document") << "document" << "infoBtn";
+        QTest::newRow("options") << "options" << "printHover";
+        QTest::newRow("period") << "period" << "periodInfo";
+        QTest::newRow("printed mentions: the title's help") << "text print" << "infoHover";
+        QTest::newRow("printed mentions: the preview's help") << "text print" << "tpPreviewInfo";
+        QTest::newRow("anti-capture") << "anti-capture" << "infoHover";
+        QTest::newRow("sending done") << "sending done" << "saveInfo";
+        QTest::newRow("save profile") << "save profile" << "infoBulle";
+    }
+
+    void screenGoesWhileItsHelpShows()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, help);
+        PrintJob oJob;
+        WizardController oController(oJob.folder.path(), oJob.name);
+        pushOptions(oController);
+        QWidget* pScreen = screen == "save profile" ? new VornSaveProfile(oController) : build(screen, oController);
+        QVERIFY(pScreen);
+        std::unique_ptr<QWidget> pOwned(pScreen);
+        pScreen->show();
+        if (auto* pSending = qobject_cast<VornPrinterOutputs*>(pScreen))
+            pSending->vornConversionDone();
+        QApplication::setActiveWindow(pScreen);
+        QVERIFY(QTest::qWaitForWindowActive(pScreen));
+        type(pScreen, "@" + help + " Space");
+        auto* pMark = pScreen->findChild<KSHoverLabel*>(help);
+        QVERIFY(pMark);
+        QTRY_VERIFY(pMark->helpShown());
+        QCOMPARE(focusName(pScreen), help);
+        pOwned.reset();
     }
 
     // The editors' Tab stops follow the form, row after row and left to

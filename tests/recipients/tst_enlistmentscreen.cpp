@@ -24,6 +24,7 @@
 #include <QCompleter>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -177,6 +178,28 @@ private:
         return sNotice;
     }
 
+    // The screen as the wizard opens it, once its directories are in: the
+    // directory button and the private option show.
+    void openScreen()
+    {
+        m_pScreen = new VornPrinterEnlistment(m_oController, true);
+        m_pScreen->addContactMail({new VornEnlistmentContact(kLogin, true)});
+        m_pScreen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pScreen));
+        QTRY_VERIFY(child<QWidget>(m_pScreen, "screenContainer")->isEnabled());
+        QVERIFY(child<QWidget>(m_pScreen, "dirBtn")->isVisible());
+        QVERIFY(child<QWidget>(m_pScreen, "privateTopContainer")->isVisible());
+    }
+
+    void closeScreen()
+    {
+        // The records belong to whoever the screen handed them to.
+        const VornEnlistmentContactList lRecords = m_pScreen->contacts();
+        delete m_pScreen;
+        m_pScreen = nullptr;
+        qDeleteAll(lRecords);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -186,25 +209,11 @@ private slots:
         pushConfiguration(m_oController, "\"IsFreeAccount\":false");
     }
 
-    void init()
-    {
-        m_pScreen = new VornPrinterEnlistment(m_oController, true);
-        m_pScreen->addContactMail({new VornEnlistmentContact(kLogin, true)});
-        m_pScreen->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pScreen));
-        // The directories are in: the directory button and the private option show.
-        QTRY_VERIFY(child<QWidget>(m_pScreen, "screenContainer")->isEnabled());
-        QVERIFY(child<QWidget>(m_pScreen, "dirBtn")->isVisible());
-        QVERIFY(child<QWidget>(m_pScreen, "privateTopContainer")->isVisible());
-    }
+    void init() { openScreen(); }
 
     void cleanup()
     {
-        // The records belong to whoever the screen handed them to.
-        const VornEnlistmentContactList lRecords = m_pScreen->contacts();
-        delete m_pScreen;
-        m_pScreen = nullptr;
-        qDeleteAll(lRecords);
+        closeScreen();
         m_oService.control("fail/clear");
         m_oService.control("forge/clear");
     }
@@ -1327,6 +1336,78 @@ private slots:
         QTRY_COMPARE(edit()->text(), sPicked);
         QCOMPARE(add(QString()), QString());
         QCOMPARE(childNames(owner()), QStringList{sPicked});
+    }
+
+    // Two groups of one name, in the personal and the team directories: the
+    // suggestion picked, with the mouse or with the keys, names its
+    // directory, and that group is looked up without the question of which
+    // one is meant.
+    void pickedGroupKeepsItsDirectory_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<int>("group");
+        for (const char* sWay : {"mouse", "keys"}) {
+            QTest::addRow("%s, personal directory", sWay) << sWay << 0 << "Projet Alpha (Annuaire personnel)" << 101;
+            QTest::addRow("%s, team directory", sWay)
+                << sWay << 1 << QString::fromUtf8("Projet Alpha (Annuaire de l'équipe)") << 202;
+        }
+    }
+
+    void pickedGroupKeepsItsDirectory()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, row);
+        QFETCH(QString, picked);
+        QFETCH(int, group);
+        const auto entry = [](int a_nValue, const char* a_sLabel) {
+            return QJsonObject{{"value", a_nValue}, {"label", a_sLabel}, {"description", ""}};
+        };
+        const QJsonObject oDirectories{
+            {"personal", QJsonObject{{"groups", QJsonArray{entry(101, "Projet Alpha"), entry(102, "Fournisseurs")}}}},
+            {"team", QJsonObject{{"name", "Ventes"}, {"groups", QJsonArray{entry(201, ""), entry(202, "Projet Alpha")}}}}};
+        m_oService.control("forge", {{"path", "/v1/printer/directories"},
+                                     {"times", 1},
+                                     {"answer", QJsonObject{{"status", 0}, {"directories", oDirectories}}}});
+        closeScreen();
+        openScreen();
+        if (QTest::currentTestFailed())
+            return;
+
+        QString sNotice;
+        auto pWatch = whenShown<KSMessageBox>(
+            [&sNotice](KSMessageBox* a_pBox) {
+                sNotice = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            },
+            kLookUpMs);
+        QTest::keyClicks(edit(), "projet");
+        QCompleter* pCompleter = edit()->completer();
+        QTRY_VERIFY_WITH_TIMEOUT(pCompleter->popup()->isVisible(), 10000);
+        QAbstractItemView* pPopup = pCompleter->popup();
+        QCOMPARE(pCompleter->completionCount(), 2);
+        const QModelIndex oPicked = pPopup->model()->index(row, 0);
+        QCOMPARE(oPicked.data(Qt::DisplayRole).toString(), picked);
+        if (way == "mouse") {
+            QTest::mouseClick(pPopup->viewport(), Qt::LeftButton, {}, pPopup->visualRect(oPicked).center());
+            QTRY_VERIFY(!pPopup->isVisible());
+            QVERIFY(vorntest::handlePostedEvents());
+            QCOMPARE(edit()->text(), picked);
+            QTest::mouseClick(child<QPushButton>(m_pScreen, "addContactButton"), Qt::LeftButton);
+        } else {
+            for (int i = 0; i <= row; ++i)
+                QTest::keyClick(pPopup, Qt::Key_Down);
+            QTest::keyClick(pPopup, Qt::Key_Return);
+        }
+        // Looked up and added, or the notice that asks which group is meant.
+        QVERIFY(QTest::qWaitFor(
+            [this, &sNotice] { return !sNotice.isEmpty() || (edit()->isEnabled() && !owner()->m_lChildren.isEmpty()); },
+            kLookUpMs));
+        QCOMPARE(sNotice, QString());
+        QCOMPARE(vorntest::lastRequestParams(m_oService, "/v1/printer/userfromgroup").value("groupid").toString(),
+                 QString::number(group));
+        QCOMPARE(edit()->text(), QString());
     }
 
     // In the management screen: no wizard header nor buttons, the protection
