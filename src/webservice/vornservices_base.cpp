@@ -86,16 +86,6 @@ QString VornServices_Base::unsignedRefusalText(int a_nStatus)
         .arg(a_nStatus);
 }
 
-QString VornServices_Base::signedStatusError(const rapidjson::Document& a_oAnswer, const QString& a_sAnswer,
-                                             int a_nStatus, const CryptoPP::RSAFunction& a_oServerKey)
-{
-    bool bHasError = false;
-    const QString sError = statusError(a_oAnswer, a_nStatus, &bHasError);
-    if (!bHasError || KSWebServiceUtilities::checkSignature(a_oAnswer, a_sAnswer, a_oServerKey))
-        return sError;
-    return unsignedRefusalText(a_nStatus);
-}
-
 void VornServices_Base::report(const VornCallOutcome& a_oOutcome)
 {
     if (!a_oOutcome.isTaken() && !a_oOutcome.text().isEmpty())
@@ -213,15 +203,17 @@ VornCallOutcome VornServices_Base::readAnswer(const QString& a_sAnswer, int a_nH
         return VornCallOutcome::taken();
     }
     bool bHasError = false;
-    statusError(oAnswer, nStatus, &bHasError);
+    const QString sError = statusError(oAnswer, nStatus, &bHasError);
     if (!bHasError && specialReturnCode(nStatus) == 0) {
         m_bHandled = true;
         return VornCallOutcome::refused(QString(), nStatus);
     }
-    return VornCallOutcome::refused(m_bCheck ? statusError(oAnswer, nStatus)
-                                             : signedStatusError(oAnswer, a_sAnswer, nStatus,
-                                                                 m_pController->m_oServerKey),
-                                    nStatus);
+    // An "error" text that no signature vouches for would speak in the
+    // service's name: the program's own words with the status instead.
+    if (bHasError && !m_bCheck
+        && !KSWebServiceUtilities::checkSignature(oAnswer, a_sAnswer, m_pController->m_oServerKey))
+        return VornCallOutcome::refused(unsignedRefusalText(nStatus), nStatus);
+    return VornCallOutcome::refused(sError, nStatus);
 }
 
 } // namespace kestrane

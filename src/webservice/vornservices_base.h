@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <cryptopp/rsa.h>
-
 #include <rapidjson/document.h>
 
 namespace kestrane {
@@ -82,13 +80,10 @@ public:
     // The report of a non-zero status: its "error" text, or the text with the
     // status number. a_bHasError tells which one it was.
     static QString statusError(const rapidjson::Value& a_oAnswer, int a_nStatus, bool* a_bHasError = nullptr);
-    // The same for an answer that no signature vouches for: its "error" text
-    // only when its signature verifies with the service's key (a_oServerKey),
-    // else the program's own words with the status: a party on the path
-    // would otherwise speak in the service's name.
-    static QString signedStatusError(const rapidjson::Document& a_oAnswer, const QString& a_sAnswer, int a_nStatus,
-                                     const CryptoPP::RSAFunction& a_oServerKey);
-    // Those words.
+    // The report of a refusal whose "error" text no signature vouches for
+    // (a call that does not check its answers' signatures): the program's
+    // own words with the status, as a party on the path would otherwise
+    // speak in the service's name.
     static QString unsignedRefusalText(int a_nStatus);
     // Fetches the service's key when the session has none yet, for a call
     // whose refusal is shown in its own words only under its signature; a
