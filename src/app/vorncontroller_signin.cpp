@@ -156,8 +156,6 @@ void VornController::connectUserThread(const QString& a_sUsername, void* a_sPass
         }
     }
 
-    if (nResult == VornServices_UserIdentity::Unanswered)
-        nResult = kAnswerLost;
     if (nResult == VornServices_UserIdentity::Confirmed && !m_bCancel)
         nResult = finishSignIn(sServerUrl, sPassword, a_bAutoConnect, a_bManualConnexion, sLostAnswerText);
     else if (nResult == VornServices_UserIdentity::Confirmed)
