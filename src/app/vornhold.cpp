@@ -57,10 +57,7 @@ VornHold::Claim VornHold::holdNamed(int a_nFolder, const QByteArray& a_oName, Vo
             return eClaim;
         // Taken, unless the holder removed it in between: this run then
         // holds a file that no other finds.
-        struct stat oNamed;
-        if (::fstat(oHold.descriptor(), &oHeld) == 0 && oHeld.st_nlink > 0
-            && ::fstatat(a_nFolder, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
-            && oNamed.st_dev == oHeld.st_dev && oNamed.st_ino == oHeld.st_ino) {
+        if (oHold.isNamed(a_nFolder, a_oName)) {
             a_rHold = std::move(oHold);
             return Claim::Taken;
         }
@@ -75,15 +72,19 @@ void VornHold::release()
     m_nFd = -1;
 }
 
+bool VornHold::isNamed(int a_nFolder, const QByteArray& a_oName) const
+{
+    struct stat oHeld;
+    struct stat oNamed;
+    return a_nFolder >= 0 && m_nFd >= 0 && ::fstat(m_nFd, &oHeld) == 0 && oHeld.st_nlink > 0
+           && ::fstatat(a_nFolder, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
+           && oNamed.st_dev == oHeld.st_dev && oNamed.st_ino == oHeld.st_ino;
+}
+
 void VornHold::forget(int a_nFolder, const QByteArray& a_oName)
 {
-    if (a_nFolder >= 0 && m_nFd >= 0) {
-        struct stat oHeld;
-        struct stat oNamed;
-        if (::fstat(m_nFd, &oHeld) == 0 && ::fstatat(a_nFolder, a_oName.constData(), &oNamed, AT_SYMLINK_NOFOLLOW) == 0
-            && oHeld.st_dev == oNamed.st_dev && oHeld.st_ino == oNamed.st_ino)
-            ::unlinkat(a_nFolder, a_oName.constData(), 0);
-    }
+    if (isNamed(a_nFolder, a_oName))
+        ::unlinkat(a_nFolder, a_oName.constData(), 0);
     release();
 }
 

@@ -57,6 +57,9 @@ public:
     void forget(int a_nFolder, const QByteArray& a_oName);
 
 private:
+    // Whether the entry a_oName of the folder a_nFolder is the file held.
+    bool isNamed(int a_nFolder, const QByteArray& a_oName) const;
+
     int m_nFd = -1;
 };
 
