@@ -216,6 +216,12 @@ int openExistingPrivateFolder(const QString& a_sPath)
     return openCheckedFolder(a_sPath, false, nullptr);
 }
 
+QString dataFolder(const QString& a_sName)
+{
+    const QStringList lLocations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    return (lLocations.isEmpty() ? QDir::homePath() : lLocations.first()) + QLatin1Char('/') + a_sName;
+}
+
 QString pathThrough(int a_nFolder)
 {
     // The process's own entry whatever its number: in a PID namespace that

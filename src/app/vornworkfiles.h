@@ -53,6 +53,10 @@ bool isPrivateFolder(const QString& a_sPath);
 // checked, or -1.
 int openPrivateFolder(const QString& a_sPath, VornSafeFolder::Finding* a_pRefused = nullptr);
 int openExistingPrivateFolder(const QString& a_sPath);
+// The folder a_sName of the program's data location (the home when the
+// system names none), as a path: made and checked by the calls above.
+QString dataFolder(const QString& a_sName);
+
 // A path that leads through the folder a_nFolder, a descriptor of this
 // process, and not through the names of the levels above it: what is made
 // or read below it lands in that very folder, also for a program that this

@@ -22,7 +22,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QtConcurrent>
 
 #include <rapidjson/stringbuffer.h>
@@ -105,8 +104,7 @@ QString VornManagerController::cannotOpenText(VornContainerHeader::Result a_eRes
 
 QString VornManagerController::openDocumentsFolder()
 {
-    const QStringList lLocations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    return (lLocations.isEmpty() ? QDir::homePath() : lLocations.first()) + QStringLiteral("/documents");
+    return VornWorkFiles::dataFolder(QStringLiteral("documents"));
 }
 
 QString VornManagerController::openElsewhereText()

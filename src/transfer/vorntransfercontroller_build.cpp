@@ -35,7 +35,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -112,8 +111,7 @@ int createUniqueFile(int a_nFolder, QByteArray& a_roName)
 
 QString VornTransferController::cacheFolder()
 {
-    const QStringList lLocations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    return (lLocations.isEmpty() ? QDir::homePath() : lLocations.first()) + QStringLiteral("/cache");
+    return VornWorkFiles::dataFolder(QStringLiteral("cache"));
 }
 
 QString VornTransferController::archiveName(const QString& a_sTitle)

@@ -33,15 +33,12 @@
 #include "widgets/ksoutsidetext.h"
 #include "widgets/vornstoragenotices.h"
 
-#include <QDir>
-#include <QStandardPaths>
 
 namespace kestrane {
 
 QString VornTransferController::pendingFolder()
 {
-    const QStringList lLocations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    return (lLocations.isEmpty() ? QDir::homePath() : lLocations.first()) + QStringLiteral("/transfers");
+    return VornWorkFiles::dataFolder(QStringLiteral("transfers"));
 }
 
 bool VornTransferController::keepPendingDeclaration()
@@ -68,12 +65,17 @@ bool VornTransferController::keepPendingDeclaration()
     return true;
 }
 
+void VornTransferController::holdExistingPendingFolder()
+{
+    if (m_nPendingFolder < 0)
+        m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
+}
+
 void VornTransferController::forgetPendingDeclaration()
 {
     if (m_sFilesIdentity.isEmpty())
         return;
-    if (m_nPendingFolder < 0)
-        m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
+    holdExistingPendingFolder();
     VornPendingDeclaration::forget(m_nPendingFolder, m_sRecordBase, m_oPendingHold);
 }
 
@@ -171,8 +173,8 @@ bool VornTransferController::knowsRecord(const QString& a_sBase) const
 
 void VornTransferController::settlePendingTransfer()
 {
-    if (!m_sFilesIdentity.isEmpty() && m_nPendingFolder < 0)
-        m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
+    if (!m_sFilesIdentity.isEmpty())
+        holdExistingPendingFolder();
     // Looked at afresh (signed in again): what this run held or was told of
     // from its last look goes first.
     m_oSettlingHold.release();
@@ -277,8 +279,7 @@ bool VornTransferController::mayBeSentHere()
     using Found = VornPendingDeclaration::Found;
     if (m_sFilesIdentity.isEmpty())
         return true;
-    if (m_nPendingFolder < 0)
-        m_nPendingFolder = VornWorkFiles::openExistingPrivateFolder(pendingFolder());
+    holdExistingPendingFolder();
     for (const QString& sBase : VornPendingDeclaration::recordsOf(m_nPendingFolder, m_sFilesIdentity)) {
         if (knowsRecord(sBase))
             continue;
