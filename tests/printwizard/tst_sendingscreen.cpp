@@ -48,6 +48,24 @@ QWidget* page(VornPrinterOutputs* a_pScreen, const char* a_sName)
     return a_pScreen->findChild<QWidget*>(QString::fromLatin1(a_sName));
 }
 
+// The sending screen of a one-page job, shown; showing it starts no sending,
+// whose stages would be said before what a test looks at. Its controller
+// counts its closes.
+struct QuietOutputs
+{
+    QuietOutputs() : controller(job.folder.path(), job.name), screen(quiet(controller)) { screen.show(); }
+    static WizardController& quiet(WizardController& a_rController)
+    {
+        a_rController.m_bCountCloses = true;
+        a_rController.m_bSendingStarted = true;
+        return a_rController;
+    }
+
+    PrintJob job{QStringLiteral("job1"), kAnnualReport};
+    WizardController controller;
+    VornPrinterOutputs screen;
+};
+
 // Calls a_fLook when a_pWatched is hidden.
 class WhenHidden : public QObject
 {
@@ -277,13 +295,9 @@ private slots:
     // once, in order, and the success last.
     void stagesHeardUnderABurst()
     {
-        PrintJob oJob("job1", kAnnualReport);
-        WizardController oController(oJob.folder.path(), oJob.name);
-        oController.m_bCountCloses = true;
-        // Showing the screen starts no sending.
-        oController.m_bSendingStarted = true;
-        VornPrinterOutputs oScreen(oController);
-        oScreen.show();
+        QuietOutputs oShown;
+        WizardController& oController = oShown.controller;
+        VornPrinterOutputs& oScreen = oShown.screen;
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
         // Each stage's moment, pinned short: what matters is the order.
         KSAnnouncer::setTurnInterval(50);
@@ -323,14 +337,9 @@ private slots:
         QFETCH(qint64, limit);
         QFETCH(QString, pageName);
         QFETCH(QString, text);
-        PrintJob oJob("job1", kAnnualReport);
-        WizardController oController(oJob.folder.path(), oJob.name);
-        oController.m_bCountCloses = true;
-        // Showing the screen starts no sending, whose stages would be said
-        // before the page.
-        oController.m_bSendingStarted = true;
-        VornPrinterOutputs oScreen(oController);
-        oScreen.show();
+        QuietOutputs oShown;
+        WizardController& oController = oShown.controller;
+        VornPrinterOutputs& oScreen = oShown.screen;
         QApplication::setActiveWindow(&oScreen);
         QVERIFY(QTest::qWaitForWindowActive(&oScreen));
         AccessibleEvents oEvents;
@@ -375,13 +384,9 @@ private slots:
         QFETCH(QSize, area);
         KSUtilities::setAvailableAreaOverride(area);
         const auto restore = qScopeGuard([] { KSUtilities::setAvailableAreaOverride(QSize()); });
-        PrintJob oJob("job1", kAnnualReport);
-        WizardController oController(oJob.folder.path(), oJob.name);
-        oController.m_bCountCloses = true;
-        // Showing the screen starts no sending.
-        oController.m_bSendingStarted = true;
-        VornPrinterOutputs oScreen(oController);
-        oScreen.show();
+        QuietOutputs oShown;
+        WizardController& oController = oShown.controller;
+        VornPrinterOutputs& oScreen = oShown.screen;
         QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
         emit oController.vornFinalizationDone();
         QWidget* pPage = page(&oScreen, "doneScreen");
