@@ -1060,6 +1060,57 @@ private slots:
         QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), account == kSender ? 2 : 0);
     }
 
+    // A record of an earlier transfer of the same files that the user sent
+    // over ("Envoyer quand même": another account's, or one the service
+    // could not be asked about) is this sending's business once its own
+    // declaration stands for it: with the transfer sent, it is gone, and
+    // the next TRANSFER of these files asks nothing.
+    void recordsSentOverGoWithTheSending_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("sendAnyway");
+        QTest::newRow("another account's") << kReader << "noBtn";
+        QTest::newRow("the service could not be asked") << kSender << "thirdBtn";
+    }
+
+    void recordsSentOverGoWithTheSending()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, sendAnyway);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        QVERIFY(oFront.dropAnswers("/v1/printer/documentsecurity", 0));
+        const QString sRecord = recordOfThePaths();
+        QVERIFY(!sRecord.isEmpty());
+        QVERIFY(vorntest::writeFile(sRecord, "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + account.toUtf8() + '\n'));
+        QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
+        const auto oGone = qScopeGuard([&] { QFile::remove(sRecord); });
+
+        VornTransferController oNext(m_lPaths);
+        bool bShown = false;
+        const QString sRead = settleAtTheStart(oNext, qPrintable(sendAnyway), false, bShown);
+        QVERIFY(bShown);
+        QCOMPARE(sRead, account == kSender ? VornTransferController::cannotAskText()
+                                           : VornTransferController::otherAccountText(account));
+        chooseRecipients(oNext);
+        VornAlternateSecurity* pScreen = nullptr;
+        QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
+        QStringList lErrors;
+        QVERIFY(run(oNext, 0, lErrors));
+        QCOMPARE(lErrors, QStringList());
+        waitForTasks();
+        QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList());
+
+        // The next TRANSFER of the same files goes to its first screen
+        // without a question.
+        const int nChecks = oFront.forwarded("/v1/printer/documentsecurity");
+        VornTransferController oLater(m_lPaths);
+        bool bLaterShown = false;
+        QCOMPARE(settleAtTheStart(oLater, "yesBtn", false, bLaterShown), QString());
+        QVERIFY(bLaterShown);
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), nChecks);
+    }
+
     // A record of the same files that is there but cannot be read (a FIFO, a
     // link, too long, malformed, another account's) may stand for a
     // transfer the service holds: it is not taken for none. Nor is a record
