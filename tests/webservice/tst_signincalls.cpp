@@ -481,6 +481,57 @@ private slots:
         QCOMPARE(sError, signedByTheService ? sServiceText : VornServices_Base::unsignedRefusalText(9));
     }
 
+    // Those answers say nothing of a success either when they come under an
+    // HTTP error: a gateway's {"status":0} under its own 502 or 403 is no
+    // answer of the service's, and the call is not taken (a wrong device
+    // code is not taken for a right one, nor a reset said to be asked for).
+    void noSuccessUnsignedUnderAnHttpError_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("httpStatus");
+        for (const char* sCall : {"device code", "password reset", "certificate look-up"})
+            for (const int nStatus : {403, 502})
+                QTest::addRow("%s, under %d", sCall, nStatus) << sCall << nStatus;
+    }
+
+    void noSuccessUnsignedUnderAnHttpError()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, httpStatus);
+        const QString sLogin = newAccount({{"device_totp", true}});
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        const QMap<QString, QString> mPaths{{"device code", "/v1/account/vornpass/verify-totp"},
+                                            {"password reset", "/v1/account/vornpass/forgotten-password-request/"},
+                                            {"certificate look-up", "/v1/account/vornpass/authorizedCA"}};
+        // The look-up's success names the authorities accepted.
+        const QString sBody = call == "certificate look-up" ? "{\"status\":0,\"authorities\":[\"CN=Passerelle\"]}"
+                                                            : "{\"status\":0}";
+        QVERIFY(oFront.replaceAnswers(mPaths.value(call), 1, httpStatus, sBody, "application/json"));
+
+        QString sError;
+        int nResult = 0;
+        if (call == "device code") {
+            bool bInvalid = true;
+            nResult = VornServices_VerifyTOTP::callService(pController.get(), "000000", false, bInvalid, sError);
+            QVERIFY(!bInvalid);
+        } else if (call == "password reset") {
+            nResult = VornServices_ResetPassword::callService(pController.get(), sLogin, sError);
+        } else {
+            QSignalSpy oErrors(pController.get(), &VornController::getEligibleCertificateError);
+            QStringList lAuthorities;
+            nResult = VornServices_LookForEligibleCertificate::callService(pController.get(), lAuthorities);
+            QCOMPARE(oErrors.count(), 1);
+            sError = oErrors.at(0).at(0).toString();
+            QCOMPARE(lAuthorities, QStringList());
+        }
+        QCOMPARE(nResult, 1);
+        QVERIFY(!sError.isEmpty());
+        QCOMPARE(oFront.log().last().toObject().value("rule").toString(), QString("replace"));
+    }
+
     void secondFactor()
     {
         const QString sLogin = newAccount({{"second_factor", true}});
