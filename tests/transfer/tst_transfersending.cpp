@@ -512,6 +512,23 @@ private:
         a_oRun.m_lContacts = {pOwner};
     }
 
+    // A run at its first screen sent as the wizard sends it: the recipients
+    // chosen, no protection step, ENVOYER. What went wrong: the errors the
+    // sending told, or that it stopped before the sending or did not end
+    // sent; none when it was sent. Waits for its tasks.
+    QStringList sendAsTheWizard(VornTransferController& a_oRun)
+    {
+        chooseRecipients(a_oRun);
+        VornAlternateSecurity* pScreen = nullptr;
+        if (!a_oRun.alternateSecurity(pScreen) || pScreen)
+            return {QStringLiteral("stopped before the sending")};
+        QStringList lErrors;
+        if (!run(a_oRun, 0, lErrors))
+            lErrors << QStringLiteral("not sent");
+        waitForTasks();
+        return lErrors;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -957,15 +974,7 @@ private slots:
             QCOMPARE(sRead, VornTransferController::notReceivedText());
             QVERIFY(!QFile::exists(sRecord));
             // Sent now, as the wizard would.
-            oNext.m_sTitle = QStringLiteral("Rapport 2024-03");
-            auto* pOwner = new VornEnlistmentContact(kSender, true);
-            pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
-            oNext.m_lContacts = {pOwner};
-            VornAlternateSecurity* pScreen = nullptr;
-            QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
-            QStringList lAgain;
-            QVERIFY(run(oNext, 0, lAgain));
-            QCOMPARE(lAgain, QStringList());
+            QCOMPARE(sendAsTheWizard(oNext), QStringList());
             QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
         }
         waitForTasks();
@@ -1092,13 +1101,7 @@ private slots:
         QVERIFY(bShown);
         QCOMPARE(sRead, account == kSender ? VornTransferController::cannotAskText()
                                            : VornTransferController::otherAccountText(account));
-        chooseRecipients(oNext);
-        VornAlternateSecurity* pScreen = nullptr;
-        QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
-        QStringList lErrors;
-        QVERIFY(run(oNext, 0, lErrors));
-        QCOMPARE(lErrors, QStringList());
-        waitForTasks();
+        QCOMPARE(sendAsTheWizard(oNext), QStringList());
         QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList());
 
         // The next TRANSFER of the same files goes to its first screen
@@ -1207,13 +1210,7 @@ private slots:
                                 sRecord, VornPendingDeclaration::Found(found), nOwner));
         QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
         if (sendAnyway) {
-            chooseRecipients(oNext);
-            VornAlternateSecurity* pScreen = nullptr;
-            QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
-            QStringList lErrors;
-            QVERIFY(run(oNext, 0, lErrors));
-            QCOMPARE(lErrors, QStringList());
-            waitForTasks();
+            QCOMPARE(sendAsTheWizard(oNext), QStringList());
             QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
             // Its own record went with its outcome; nothing else is left.
             QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList{sRecord});
@@ -1287,13 +1284,7 @@ private slots:
         QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
         QCOMPARE(vorntest::readFile(sRecord), oRecord);
         if (sendAnyway) {
-            chooseRecipients(oSecond);
-            VornAlternateSecurity* pScreen = nullptr;
-            QVERIFY(oSecond.alternateSecurity(pScreen) && !pScreen);
-            QStringList lErrors;
-            QVERIFY(run(oSecond, 0, lErrors));
-            QCOMPARE(lErrors, QStringList());
-            waitForTasks();
+            QCOMPARE(sendAsTheWizard(oSecond), QStringList());
             QCOMPARE(declared(oSecond.m_sContentName).value("declarations").toArray().size(), 1);
             // Its own record went; the first's was neither written over nor
             // removed.
