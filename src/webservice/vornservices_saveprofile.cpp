@@ -243,23 +243,23 @@ bool VornServices_SaveProfile::holdsWhatWasSent(const rapidjson::Value& a_oAnswe
 
 VornServices_SaveProfile::Held VornServices_SaveProfile::heldAsSent(QString& a_rsError)
 {
-    // A read the service refused in its own words told what it said; one
-    // without its answer, nothing.
-    const auto untold = [&a_rsError](const VornCallOutcome& a_oOutcome) {
+    // A read that was not taken: the service's refusal in its own words, or
+    // no answer of the service's, which tells nothing.
+    const auto notRead = [&a_rsError](const VornCallOutcome& a_oOutcome) {
         a_rsError = a_oOutcome.text();
         return a_oOutcome.byTheService() ? Held::Refused : Held::Unknown;
     };
     ProfileListLookup oLookup(m_pController);
     const VornCallOutcome oListed = oLookup.call();
     if (!oListed.isTaken())
-        return untold(oListed);
+        return notRead(oListed);
     const int nId = oLookup.idOf(m_sProfileName);
     if (nId < 0)
         return Held::No;
     HeldProfile oHeld(m_pController, m_sProfileName, nId, m_mSent);
     const VornCallOutcome oRead = oHeld.call();
     if (!oRead.isTaken())
-        return untold(oRead);
+        return notRead(oRead);
     return oHeld.m_bAsSent ? Held::Yes : Held::No;
 }
 
