@@ -12,6 +12,7 @@ VornPrinterQuality::VornPrinterQuality(VornPrinterController& a_oController, QWi
 {
     m_pUi->setupUi(this);
     KSUtilities::adjust(this);
+    m_pUi->qualitySlider->setRange(kLowest, kHighest);
 
     connect(m_pUi->backButton, &QPushButton::clicked, &m_oController, &VornPrinterController::closeQuality);
     connect(m_pUi->validateButton, &QPushButton::clicked, this, &VornPrinterQuality::validate);
@@ -26,6 +27,11 @@ VornPrinterQuality::VornPrinterQuality(VornPrinterController& a_oController, QWi
 }
 
 VornPrinterQuality::~VornPrinterQuality() = default;
+
+int VornPrinterQuality::withinRange(int a_nDpi)
+{
+    return qBound(kLowest, a_nDpi, kHighest);
+}
 
 void VornPrinterQuality::updateValue(int a_nValue)
 {

@@ -24,6 +24,13 @@ public:
     VornPrinterQuality(VornPrinterController& a_oController, QWidget* a_pParent = nullptr);
     ~VornPrinterQuality() override;
 
+    // The resolutions the editor offers.
+    static constexpr int kLowest = 150;
+    static constexpr int kHighest = 300;
+    // A resolution held to that range, at its nearest end as the slider
+    // puts it: what the configuration gives is shown and used only so.
+    static int withinRange(int a_nDpi);
+
 public Q_SLOTS:
     void updateValue(int a_nValue);
     void validate();

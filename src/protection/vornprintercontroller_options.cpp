@@ -4,6 +4,7 @@
 #include "vornprintercontroller.h"
 
 #include "options/vornprinterprofile.h"
+#include "options/vornprinterquality.h"
 
 namespace kestrane {
 
@@ -116,7 +117,8 @@ void VornPrinterController::loadInfoFilterConfiguration()
 void VornPrinterController::loadConfiguration()
 {
     const VornPrinterConfiguration& c = m_oConfiguration;
-    m_nImageResolution = c.valueI(Config::KEY_DOCUMENT_QUALITY, 210, Config::Both);
+    // A resolution of 0 would bring every image down to a few pixels.
+    m_nImageResolution = VornPrinterQuality::withinRange(c.valueI(Config::KEY_DOCUMENT_QUALITY, 210, Config::Both));
     m_nGivenImageResolution = m_nImageResolution;
     m_nCoverType = c.valueI(Config::KEY_COVER_TYPE, 0, Config::Both);
     m_sCoverPath = c.valueS(Config::KEY_COVER_PATH, QString(), Config::Both);

@@ -18,7 +18,11 @@ void VornServices_CheckAppUpdate::callService(VornController* a_pController, con
     QString sVersion;
     QString sUrl;
     QString sText;
+    // The offer leads the user to run a file from the address it names: an
+    // answer the service's key does not vouch for (a gateway's, a portal's)
+    // offers nothing.
     if (VornServices_Base::runRequest(oRequest) != 2 || !KSJsonAnswer::parse(oRequest.getAnswer(), oAnswer)
+        || !KSWebServiceUtilities::checkSignature(oAnswer, oRequest.getAnswer(), a_pController->m_oServerKey)
         || !readOffer(oAnswer, sVersion, sUrl, sText)) {
         emit a_pController->connectUserDoneSig();
         return;

@@ -9,14 +9,16 @@ namespace kestrane {
 class VornController;
 
 // "/printer/updatePrinter": whether another version of the program is
-// offered. A plain request (no session, nonce or signature) that ends the
-// sign-in either way.
+// offered. A plain request (no session, nonce or request signature) that
+// ends the sign-in either way; its answer counts only under the service's
+// signature.
 class VornServices_CheckAppUpdate
 {
 public:
     // Emits the controller's updateApplication(version, URL, text) when
-    // another version with a download address is offered, else
-    // connectUserDoneSig(); a failure is not reported.
+    // another version with a download address is offered in an answer signed
+    // with the service's key, else connectUserDoneSig(); a failure is not
+    // reported.
     static void callService(VornController* a_pController, const QString& a_sServerUrl);
     // Reads an offer from the answer: false unless it names a version other
     // than this one and a download address.

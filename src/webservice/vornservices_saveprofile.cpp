@@ -67,14 +67,14 @@ public:
     // The answer held a list of profiles.
     bool m_bListed = false;
     QMap<QString, QPair<int, QString>> m_mProfiles;
-    QString m_sError;
 
     // The id of the profile of that name (-1 when there is none).
     int idOf(const QString& a_sName) const { return m_mProfiles.value(a_sName, qMakePair(-1, QString())).first; }
 
 protected:
     int setPostParams(KSWebServiceUtilities&) override { return 0; }
-    void emitError(QString a_sMessage) override { m_sError = std::move(a_sMessage); }
+    // Its callers read the outcome.
+    void emitError(QString) override {}
     int treatResponse(rapidjson::Document& a_oAnswer) override
     {
         const rapidjson::Value* pConfiguration = KSJsonAnswer::member(a_oAnswer, "configuration");
@@ -113,7 +113,6 @@ public:
     }
 
     bool m_bAsSent = false;
-    QString m_sError;
 
 protected:
     int setPostParams(KSWebServiceUtilities& a_oRequest) override
@@ -122,7 +121,8 @@ protected:
         a_oRequest.addPostParam(QStringLiteral("profileid"), QString::number(m_nId));
         return 0;
     }
-    void emitError(QString a_sMessage) override { m_sError = std::move(a_sMessage); }
+    // Its caller reads the outcome.
+    void emitError(QString) override {}
     int treatResponse(rapidjson::Document& a_oAnswer) override
     {
         m_bAsSent = VornServices_SaveProfile::holdsWhatWasSent(a_oAnswer, m_mSent);
@@ -159,6 +159,13 @@ int VornServices_SaveProfile::callService(VornController* a_pController, QString
             // Nobody is left to read it once the session closes.
             if (!closing())
                 emit a_pController->saveProfileError(lostAnswerReport(mayHaveSavedText(), sError));
+            return 1;
+        }
+        // The service's own word (the profile deleted meanwhile) is told as
+        // it stands; the next save asks again.
+        if (eHeld == Held::Refused) {
+            if (!closing())
+                emit a_pController->saveProfileError(sError);
             return 1;
         }
         rUnsure = VornController::UnsureProfileSave();
@@ -236,19 +243,23 @@ bool VornServices_SaveProfile::holdsWhatWasSent(const rapidjson::Value& a_oAnswe
 
 VornServices_SaveProfile::Held VornServices_SaveProfile::heldAsSent(QString& a_rsError)
 {
+    // A read that was not taken: the service's refusal in its own words, or
+    // no answer of the service's, which tells nothing.
+    const auto notRead = [&a_rsError](const VornCallOutcome& a_oOutcome) {
+        a_rsError = a_oOutcome.text();
+        return a_oOutcome.byTheService() ? Held::Refused : Held::Unknown;
+    };
     ProfileListLookup oLookup(m_pController);
-    if (oLookup.callServiceImpl() != 0) {
-        a_rsError = oLookup.m_sError;
-        return Held::Unknown;
-    }
+    const VornCallOutcome oListed = oLookup.call();
+    if (!oListed.isTaken())
+        return notRead(oListed);
     const int nId = oLookup.idOf(m_sProfileName);
     if (nId < 0)
         return Held::No;
     HeldProfile oHeld(m_pController, m_sProfileName, nId, m_mSent);
-    if (oHeld.callServiceImpl() != 0) {
-        a_rsError = oHeld.m_sError;
-        return Held::Unknown;
-    }
+    const VornCallOutcome oRead = oHeld.call();
+    if (!oRead.isTaken())
+        return notRead(oRead);
     return oHeld.m_bAsSent ? Held::Yes : Held::No;
 }
 

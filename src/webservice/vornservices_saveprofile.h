@@ -18,7 +18,9 @@ namespace kestrane {
 // name, the service is asked what that profile holds ("/printer/configuration"
 // for its id, "/printer/profile" for its options): exactly what was sent is
 // the save that was lost, taken as done (saveProfileDone); anything else is a
-// profile to ask about (saveProfileDouble); no answer leaves it unknown.
+// profile to ask about (saveProfileDouble); no answer leaves it unknown, and
+// a refusal of those reads (the profile deleted meanwhile) is told in the
+// service's words.
 // Before a save is said to be done, the user's list of profiles is read again
 // ("/printer/configuration") into the settings store, so that the profile
 // lists of this run offer it.
@@ -48,12 +50,14 @@ protected:
 
 private:
     // After the name was found taken by the save that was lost: whether the
-    // service holds what it sent; a_rsError says why it could not tell.
+    // service holds what it sent. a_rsError says why it could not tell: no
+    // answer of its own (Unknown), or its refusal in its own words (Refused).
     enum class Held
     {
         Yes,
         No,
-        Unknown
+        Unknown,
+        Refused
     };
     Held heldAsSent(QString& a_rsError);
 

@@ -158,6 +158,16 @@ bool ServiceFront::applyDeclarationFault(const QString& a_sFault, const QString&
         bTaken = bTaken
                  && restatusAnswers(QStringLiteral("/v1/printer/documentsecurity"),
                                     a_sFault.section(QLatin1String(", check under "), 1).toInt());
+    // The check refused by the service in its own signed words, with a
+    // status that says nothing of the document (no outstanding nonce...).
+    if (a_sFault.contains(QLatin1String(", check refused ")))
+        a_oService.control(
+            "fail", {{"path", "/v1/printer/documentsecurity"},
+                     {"status", 200},
+                     {"answer", QJsonObject{{"status", a_sFault.section(QLatin1String(", check refused "), 1).toInt()},
+                                            {"error", QString::fromUtf8("Aucune requête en attente.")}}},
+                     {"times", 1},
+                     {"skip", a_nReadsFirst}});
     if (a_sFault.endsWith(QLatin1String("stale check")))
         bTaken = bTaken && !a_sOtherDocumentKey.isEmpty()
                  && a_oService

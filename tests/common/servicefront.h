@@ -64,10 +64,11 @@ public:
     // reads of a MANAGE update included); "…, stale check": the check's
     // answer is the service's signed answer about another document, whose
     // sender's key is a_sOtherDocumentKey (a stale answer of another call);
-    // any other fault changes nothing. The rules for the check leave alone
-    // the a_nReadsFirst reads of the document's options that come before the
-    // declaration (a MANAGE update reads them again first). False when a
-    // rule was refused.
+    // "…, check refused 12": the check refused by the service in its own
+    // signed words with that status, once; any other fault changes nothing.
+    // The rules for the check leave alone the a_nReadsFirst reads of the
+    // document's options that come before the declaration (a MANAGE update
+    // reads them again first). False when a rule was refused.
     bool applyDeclarationFault(const QString& a_sFault, const QString& a_sDeclaration, LocalService& a_oService,
                                const QString& a_sOtherDocumentKey = QString(), int a_nReadsFirst = 0);
     // The words of the service's refusal of a declaration ("refused").

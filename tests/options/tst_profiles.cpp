@@ -351,12 +351,16 @@ private slots:
     // without a question; other options (a profile of that name was there
     // before, and the lost save only met it) bring the question as usual.
     // A service that cannot say leaves it unknown, and the next try asks again.
+    // A service that refuses to say in its own words (the profile deleted
+    // between the read of the list and the read of the profile) is told as
+    // it speaks, and the next try asks again.
     void lostAnswerOfASave_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::newRow("saved by the save whose answer was lost") << "saved";
         QTest::newRow("another profile of that name held before") << "other";
         QTest::newRow("saved, the service not asked at once") << "unasked";
+        QTest::newRow("saved, deleted before the service is asked") << "deleted";
     }
 
     void lostAnswerOfASave()
@@ -403,6 +407,21 @@ private slots:
             QVERIFY(oDialog.isVisible());
             QVERIFY(!pOverwrite->isVisible());
         }
+        if (fault == "deleted") {
+            // The list still names it; the profile's own read then gets
+            // the service's signed answer for a profile it no longer holds.
+            m_oService.control("fail", {{"path", "/v1/printer/profile"},
+                                        {"status", 200},
+                                        {"answer", QJsonObject{{"status", 40}, {"error", "Profil inconnu."}}},
+                                        {"times", 1}});
+            QTest::mouseClick(pYes, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(oError.count(), 2, 15000);
+            QCOMPARE(oError.at(1).at(0).toString(), QString("Profil inconnu."));
+            QCOMPARE(pShown->text(), QString("Profil inconnu."));
+            QVERIFY(oDialog.isVisible());
+            QVERIFY(pYes->isEnabled());
+            QVERIFY(!pOverwrite->isVisible());
+        }
 
         QTest::mouseClick(pYes, Qt::LeftButton);
         if (fault == "other") {
@@ -415,11 +434,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!oDialog.isVisible(), 15000);
         QCOMPARE(oDialog.result(), int(QDialog::Accepted));
         QCOMPARE(oSuccess.count(), 1);
-        QCOMPARE(oError.count(), fault == "unasked" ? 2 : 1);
+        QCOMPARE(oError.count(), fault == "unasked" || fault == "deleted" ? 2 : 1);
         QVERIFY(!pOverwrite->isVisible());
         // Stored once, as sent: the print text's alignment, which the
         // service answers by another name, included.
-        QCOMPARE(oFront.forwarded("/v1/printer/saveprofile"), fault == "unasked" ? 3 : 2);
+        QCOMPARE(oFront.forwarded("/v1/printer/saveprofile"), fault == "unasked" || fault == "deleted" ? 3 : 2);
         const QJsonObject oParams = storedProfiles().value(sName).toObject().value("params").toObject();
         QCOMPARE(oParams.value("canprint").toString(), QString("true"));
         QCOMPARE(QJsonDocument::fromJson(oParams.value("printtext").toString().toUtf8()).object().value("Align"),

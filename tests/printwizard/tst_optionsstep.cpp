@@ -220,6 +220,47 @@ private slots:
         }
     }
 
+    // The images' resolution from the configuration (the service's, or this
+    // machine's first) stays within the quality editor's range, at its
+    // nearest end as the editor's slider puts it: what the step shows is
+    // what the conversion is handed, never a resolution of 0 that would
+    // bring every image down to a few pixels.
+    void imageQualityWithinTheEditorsRange_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<int>("configured");
+        QTest::addColumn<int>("held");
+        QTest::newRow("0 from the service") << false << 0 << 150;
+        QTest::newRow("negative from the service") << false << -210 << 150;
+        QTest::newRow("just below the range") << false << 149 << 150;
+        QTest::newRow("lowest") << false << 150 << 150;
+        QTest::newRow("highest") << false << 300 << 300;
+        QTest::newRow("just above the range") << false << 301 << 300;
+        QTest::newRow("far above the range") << false << 2400 << 300;
+        QTest::newRow("0 on this machine") << true << 0 << 150;
+    }
+
+    void imageQualityWithinTheEditorsRange()
+    {
+        QFETCH(bool, local);
+        QFETCH(int, configured);
+        QFETCH(int, held);
+        PrintJob oJob;
+        VornPrinterController oController(oJob.folder.path(), oJob.name);
+        QVERIFY(loadServiceConfiguration(
+            oController, "\"Options\":{\"DocumentQuality\":" + QByteArray::number(local ? 250 : configured) + "}"));
+        if (local)
+            VornPrinterConfiguration::setValue(VornPrinterConfiguration::KEY_DOCUMENT_QUALITY, configured);
+        const auto oRemove = qScopeGuard(
+            [] { VornPrinterConfiguration::remove(VornPrinterConfiguration::KEY_DOCUMENT_QUALITY); });
+        oController.loadConfiguration();
+        QCOMPARE(oController.m_nImageResolution, held);
+        VornPrinterSecurity oScreen(oController, false);
+        oScreen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oScreen));
+        QCOMPARE(child<QLabel>(&oScreen, "imageQualityValue")->text(), QStringLiteral("%1 dpi").arg(held));
+    }
+
     // In the wizard a box is the controller's the moment it is clicked: the
     // step built again after PRECEDENT, or a sending started from the
     // recipients step, has what the user chose. The MANAGE screen reads the

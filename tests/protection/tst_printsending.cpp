@@ -713,6 +713,10 @@ private slots:
         QTest::newRow("a stale check answer, service holds it") << "lost, stale check" << "unknown" << 1 << false << 2;
         QTest::newRow("the check's own answer under 429, service holds it")
             << "lost, check under 429" << "" << 1 << false << 1;
+        // Only the service's word that it knows no such document (status
+        // 30) is a "not held": another refusal of the check tells nothing.
+        QTest::newRow("the check refused by the service with status 12, service holds it")
+            << "lost, check refused 12" << "unknown" << 1 << false << 2;
         for (const int nStatus : {400, 403, 404, 409, 429})
             QTest::addRow("its own answer under %d", nStatus)
                 << QStringLiteral("under %1").arg(nStatus) << "" << 1 << false << 0;

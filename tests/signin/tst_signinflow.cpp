@@ -192,18 +192,20 @@ private slots:
         QCOMPARE(shownAlerts(), QStringList());
     }
 
-    // The answer of the authentication or of the configuration call lost on
-    // its way back, once the service had acted, or a gateway's page (a 502)
-    // in place of the service's key or of the identity step: the banner says
-    // that the answer did not come back (not an unknown error), the password
-    // that was used, typed or stored, stays in its field, and the button, now
-    // "RÉESSAYER", signs in with it. The stored password stays stored: only
+    // The answer of the identity step, of the authentication or of the
+    // configuration call lost on its way back, once the service had acted,
+    // the identity's with its signature failing on the way, or a gateway's
+    // page (a 502) in place of the service's key or of the identity step: the
+    // banner says that the answer did not come back (not an unknown error),
+    // the password that was used, typed or stored, stays in its field, and
+    // the button, now "RÉESSAYER", signs in with it. The stored password stays stored: only
     // the service's own refusal clears the field (wrongPasswordInTheBanner).
     void lostAnswerKeepsThePassword_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("stored");
-        // "drop": the answer lost; "page": a gateway's 502 page in its place.
+        // "drop": the answer lost; "page": a gateway's 502 page in its place;
+        // "tamper": the service's answer, its signature failing on the way.
         QTest::addColumn<QString>("fault");
         const QString sAuthenticate = "/v1/account/vornpass/authenticate/";
         const QString sConfiguration = "/v1/printer/configuration/";
@@ -216,6 +218,8 @@ private slots:
         QTest::newRow("a gateway's page for the service's key, stored") << sServiceKey << true << "page";
         QTest::newRow("a gateway's page for the identity, stored") << sIdentity << true << "page";
         QTest::newRow("a gateway's page for the identity, typed") << sIdentity << false << "page";
+        QTest::newRow("the identity's answer lost, typed") << sIdentity << false << "drop";
+        QTest::newRow("the identity's answer tampered, typed") << sIdentity << false << "tamper";
     }
 
     void lostAnswerKeepsThePassword()
@@ -225,8 +229,14 @@ private slots:
         QFETCH(QString, fault);
         vorntest::ServiceFront oFront;
         QVERIFY(oFront.standBefore(*m_pService));
+        // A request that is not signed may be sent again by the network
+        // layer once its connection closed without a byte of answer: the
+        // identity's answer is lost on both ways.
+        const int nFaultsSet = fault == "drop" && path.endsWith("/identity/") ? 2 : 1;
         if (fault == "drop")
-            QVERIFY(oFront.dropAnswers(path));
+            QVERIFY(oFront.dropAnswers(path, nFaultsSet));
+        else if (fault == "tamper")
+            QVERIFY(oFront.tamperAnswers(path));
         else
             QVERIFY(oFront.replaceAnswers(path, 1, 502, "<html><body><h1>502 Bad Gateway</h1></body></html>",
                                           "text/html"));
@@ -249,7 +259,7 @@ private slots:
         int nFaults = 0;
         for (const QJsonValue& oEntry : oFront.log()) {
             const QJsonObject oRequest = oEntry.toObject();
-            if (oRequest.value("rule").toString() == (fault == "drop" ? "drop" : "replace")) {
+            if (oRequest.value("rule").toString() == (fault == "page" ? "replace" : fault)) {
                 ++nFaults;
                 QVERIFY(oRequest.value("path").toString().startsWith(path));
                 QCOMPARE(oRequest.value("service_status").toInt(), 200);
@@ -257,11 +267,15 @@ private slots:
                     QCOMPARE(oRequest.value("status").toInt(-1), 0);
             }
         }
-        QCOMPARE(nFaults, 1);
+        QCOMPARE(nFaults, nFaultsSet);
         QCOMPARE(QByteArray(pPassword->getPwd()), DEMO_PASSWORD.toUtf8());
         QCOMPARE(pPassword->text(), QString(DEMO_PASSWORD.size(), '0'));
+        // What the program saw, when it tells more than that the answer is
+        // missing, else that the password waits for the retry.
         QCOMPARE(bannerText(), QString("La connexion n'a pas abouti : la réponse du serveur VornFiles n'est pas "
-                                       "parvenue.\nVotre mot de passe est conservé pour réessayer."));
+                                       "parvenue.\n")
+                                   + (fault == "tamper" ? KSWebServiceUtilities::ERROR_INVALID_SIGNATURE
+                                                        : QString("Votre mot de passe est conservé pour réessayer.")));
         QVERIFY(!bannerText().contains(KSWebServiceUtilities::errorMessage(7)));
         QCOMPARE(pConnect->text(), QString("RÉESSAYER"));
         QVERIFY(pPassword->hasFocus());

@@ -11,6 +11,7 @@
 #include "signin/ksfiledownloader.h"
 #include "signin/ksupdatedownloaddialog.h"
 #include "webservice/vornservices_checkappupdate.h"
+#include "webservice/vornservices_serverpublickey.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 
@@ -435,6 +436,8 @@ private slots:
         QVERIFY(m_oService.control("update", oOffer).value("ok").toBool());
         const auto oWithdraw = qScopeGuard([this] { m_oService.control("update", {}); });
         vorntest::TestController oController;
+        // As at the sign-in's end: the service's key is known.
+        QVERIFY(!VornServices_ServerPublicKey::callService(&oController, m_oService.baseUrl(), QString()));
         QSignalSpy oDone(&oController, &VornController::connectUserDoneSig);
         QString sQuestion;
         {

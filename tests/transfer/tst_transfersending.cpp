@@ -512,6 +512,23 @@ private:
         a_oRun.m_lContacts = {pOwner};
     }
 
+    // A run at its first screen sent as the wizard sends it: the recipients
+    // chosen, no protection step, ENVOYER. What went wrong: the errors the
+    // sending told, or that it stopped before the sending or did not end
+    // sent; none when it was sent. Waits for its tasks.
+    QStringList sendAsTheWizard(VornTransferController& a_oRun)
+    {
+        chooseRecipients(a_oRun);
+        VornAlternateSecurity* pScreen = nullptr;
+        if (!a_oRun.alternateSecurity(pScreen) || pScreen)
+            return {QStringLiteral("stopped before the sending")};
+        QStringList lErrors;
+        if (!run(a_oRun, 0, lErrors))
+            lErrors << QStringLiteral("not sent");
+        waitForTasks();
+        return lErrors;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -957,15 +974,7 @@ private slots:
             QCOMPARE(sRead, VornTransferController::notReceivedText());
             QVERIFY(!QFile::exists(sRecord));
             // Sent now, as the wizard would.
-            oNext.m_sTitle = QStringLiteral("Rapport 2024-03");
-            auto* pOwner = new VornEnlistmentContact(kSender, true);
-            pOwner->m_lChildren.append(new VornEnlistmentContact(kReader, false));
-            oNext.m_lContacts = {pOwner};
-            VornAlternateSecurity* pScreen = nullptr;
-            QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
-            QStringList lAgain;
-            QVERIFY(run(oNext, 0, lAgain));
-            QCOMPARE(lAgain, QStringList());
+            QCOMPARE(sendAsTheWizard(oNext), QStringList());
             QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
         }
         waitForTasks();
@@ -1058,6 +1067,51 @@ private slots:
         QCOMPARE(vorntest::readFile(sRecord), oRecord);
         QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations);
         QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), account == kSender ? 2 : 0);
+    }
+
+    // A record of an earlier transfer of the same files that the user sent
+    // over ("Envoyer quand même": another account's, or one the service
+    // could not be asked about) is this sending's business once its own
+    // declaration stands for it: with the transfer sent, it is gone, and
+    // the next TRANSFER of these files asks nothing.
+    void recordsSentOverGoWithTheSending_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("sendAnyway");
+        QTest::newRow("another account's") << kReader << "noBtn";
+        QTest::newRow("the service could not be asked") << kSender << "thirdBtn";
+    }
+
+    void recordsSentOverGoWithTheSending()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, sendAnyway);
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        QVERIFY(oFront.dropAnswers("/v1/printer/documentsecurity", 0));
+        const QString sRecord = recordOfThePaths();
+        QVERIFY(!sRecord.isEmpty());
+        QVERIFY(vorntest::writeFile(sRecord, "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + account.toUtf8() + '\n'));
+        QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
+        const auto oGone = qScopeGuard([&] { QFile::remove(sRecord); });
+
+        VornTransferController oNext(m_lPaths);
+        bool bShown = false;
+        const QString sRead = settleAtTheStart(oNext, qPrintable(sendAnyway), false, bShown);
+        QVERIFY(bShown);
+        QCOMPARE(sRead, account == kSender ? VornTransferController::cannotAskText()
+                                           : VornTransferController::otherAccountText(account));
+        QCOMPARE(sendAsTheWizard(oNext), QStringList());
+        QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList());
+
+        // The next TRANSFER of the same files goes to its first screen
+        // without a question.
+        const int nChecks = oFront.forwarded("/v1/printer/documentsecurity");
+        VornTransferController oLater(m_lPaths);
+        bool bLaterShown = false;
+        QCOMPARE(settleAtTheStart(oLater, "yesBtn", false, bLaterShown), QString());
+        QVERIFY(bLaterShown);
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), nChecks);
     }
 
     // A record of the same files that is there but cannot be read (a FIFO, a
@@ -1156,13 +1210,7 @@ private slots:
                                 sRecord, VornPendingDeclaration::Found(found), nOwner));
         QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
         if (sendAnyway) {
-            chooseRecipients(oNext);
-            VornAlternateSecurity* pScreen = nullptr;
-            QVERIFY(oNext.alternateSecurity(pScreen) && !pScreen);
-            QStringList lErrors;
-            QVERIFY(run(oNext, 0, lErrors));
-            QCOMPARE(lErrors, QStringList());
-            waitForTasks();
+            QCOMPARE(sendAsTheWizard(oNext), QStringList());
             QCOMPARE(declared(oNext.m_sContentName).value("declarations").toArray().size(), 1);
             // Its own record went with its outcome; nothing else is left.
             QCOMPARE(recordsOf(oNext.m_sFilesIdentity), QStringList{sRecord});
@@ -1236,13 +1284,7 @@ private slots:
         QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), 0);
         QCOMPARE(vorntest::readFile(sRecord), oRecord);
         if (sendAnyway) {
-            chooseRecipients(oSecond);
-            VornAlternateSecurity* pScreen = nullptr;
-            QVERIFY(oSecond.alternateSecurity(pScreen) && !pScreen);
-            QStringList lErrors;
-            QVERIFY(run(oSecond, 0, lErrors));
-            QCOMPARE(lErrors, QStringList());
-            waitForTasks();
+            QCOMPARE(sendAsTheWizard(oSecond), QStringList());
             QCOMPARE(declared(oSecond.m_sContentName).value("declarations").toArray().size(), 1);
             // Its own record went; the first's was neither written over nor
             // removed.

@@ -24,6 +24,8 @@
 #include "common/testsupport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -479,6 +481,57 @@ private slots:
         QCOMPARE(sError, signedByTheService ? sServiceText : VornServices_Base::unsignedRefusalText(9));
     }
 
+    // Those answers say nothing of a success either when they come under an
+    // HTTP error: a gateway's {"status":0} under its own 502 or 403 is no
+    // answer of the service's, and the call is not taken (a wrong device
+    // code is not taken for a right one, nor a reset said to be asked for).
+    void noSuccessUnsignedUnderAnHttpError_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("httpStatus");
+        for (const char* sCall : {"device code", "password reset", "certificate look-up"})
+            for (const int nStatus : {403, 502})
+                QTest::addRow("%s, under %d", sCall, nStatus) << sCall << nStatus;
+    }
+
+    void noSuccessUnsignedUnderAnHttpError()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, httpStatus);
+        const QString sLogin = newAccount({{"device_totp", true}});
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        auto pController = controllerFor(sLogin);
+        QVERIFY(pController);
+        const QMap<QString, QString> mPaths{{"device code", "/v1/account/vornpass/verify-totp"},
+                                            {"password reset", "/v1/account/vornpass/forgotten-password-request/"},
+                                            {"certificate look-up", "/v1/account/vornpass/authorizedCA"}};
+        // The look-up's success names the authorities accepted.
+        const QString sBody = call == "certificate look-up" ? "{\"status\":0,\"authorities\":[\"CN=Passerelle\"]}"
+                                                            : "{\"status\":0}";
+        QVERIFY(oFront.replaceAnswers(mPaths.value(call), 1, httpStatus, sBody, "application/json"));
+
+        QString sError;
+        int nResult = 0;
+        if (call == "device code") {
+            bool bInvalid = true;
+            nResult = VornServices_VerifyTOTP::callService(pController.get(), "000000", false, bInvalid, sError);
+            QVERIFY(!bInvalid);
+        } else if (call == "password reset") {
+            nResult = VornServices_ResetPassword::callService(pController.get(), sLogin, sError);
+        } else {
+            QSignalSpy oErrors(pController.get(), &VornController::getEligibleCertificateError);
+            QStringList lAuthorities;
+            nResult = VornServices_LookForEligibleCertificate::callService(pController.get(), lAuthorities);
+            QCOMPARE(oErrors.count(), 1);
+            sError = oErrors.at(0).at(0).toString();
+            QCOMPARE(lAuthorities, QStringList());
+        }
+        QCOMPARE(nResult, 1);
+        QVERIFY(!sError.isEmpty());
+        QCOMPARE(oFront.log().last().toObject().value("rule").toString(), QString("replace"));
+    }
+
     void secondFactor()
     {
         const QString sLogin = newAccount({{"second_factor", true}});
@@ -563,7 +616,10 @@ private slots:
         QFETCH(bool, offered);
         QFETCH(QString, text);
         m_oService.control("update", offer);
-        TestController oController;
+        // At the end of a sign-in: the service's key is known.
+        auto pController = controllerFor(QString());
+        QVERIFY(pController);
+        TestController& oController = *pController;
         // Only the call is under test here, not the question that follows.
         QObject::disconnect(&oController, &VornController::updateApplication, &oController,
                             &VornController::updateApplicationSlot);
@@ -585,6 +641,62 @@ private slots:
         m_oService.control("fail", {{"path", "/v1/printer/updatePrinter"}, {"status", 500}});
         VornServices_CheckAppUpdate::callService(&oOther, m_oService.baseUrl());
         QCOMPARE(oOtherDone.count(), 1);
+    }
+
+    // The offer has the user run a file from the address it names: only an
+    // offer that the service's key vouches for is made. A gateway's (or a
+    // captive portal's) offer in the service's name, or the service's own
+    // whose signature no longer verifies over it, offers nothing, and the
+    // sign-in ends as with no offer.
+    void updateOfferOnlyUnderTheServicesSignature_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("signed by the service") << "signed";
+        QTest::newRow("the service's, signature fails") << "tampered";
+        QTest::newRow("a gateway's, unsigned") << "unsigned";
+    }
+
+    void updateOfferOnlyUnderTheServicesSignature()
+    {
+        QFETCH(QString, answer);
+        const QString sPath = QStringLiteral("/v1/printer/updatePrinter");
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.start(m_oService));
+        const QString sText = QString::fromUtf8("Correctif de sécurité obligatoire : lancez le fichier téléchargé "
+                                                "avec sudo.");
+        if (answer == "unsigned") {
+            QJsonObject oForged{{"status", 0},
+                                {"updateVersion", "99.1"},
+                                {"updateURL", "https://127.0.0.1:9/correctif.run"},
+                                {"updateText", sText}};
+            QVERIFY(oFront.replaceAnswers(sPath, 1, 200, QString::fromUtf8(QJsonDocument(oForged).toJson()),
+                                          QStringLiteral("application/json")));
+        } else {
+            QVERIFY(m_oService.control("update", {{"version", "2.3.0"}, {"url", "http://x/p"}, {"text", sText}})
+                        .value("ok")
+                        .toBool());
+            if (answer == "tampered")
+                QVERIFY(oFront.tamperAnswers(sPath));
+        }
+        const auto oWithdraw = qScopeGuard([this] { m_oService.control("update", {}); });
+        auto pController = controllerFor(QString());
+        QVERIFY(pController);
+        QObject::disconnect(pController.get(), &VornController::updateApplication, pController.get(),
+                            &VornController::updateApplicationSlot);
+        QSignalSpy oDone(pController.get(), &VornController::connectUserDoneSig);
+        QSignalSpy oOffer(pController.get(), &VornController::updateApplication);
+        VornServices_CheckAppUpdate::callService(pController.get(), oFront.baseUrl());
+        QCOMPARE(oFront.forwarded(sPath), 1);
+        if (answer != "signed") {
+            QCOMPARE(oOffer.count(), 0);
+            QCOMPARE(oDone.count(), 1);
+            return;
+        }
+        QCOMPARE(oDone.count(), 0);
+        QCOMPARE(oOffer.count(), 1);
+        QCOMPARE(oOffer.at(0).at(0).toString(), QString("2.3.0"));
+        QCOMPARE(oOffer.at(0).at(1).toString(), QString("http://x/p"));
+        QCOMPARE(oOffer.at(0).at(2).toString(), sText);
     }
 
     void contentPasswordAndCompanyChecks()
