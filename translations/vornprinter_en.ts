@@ -1841,6 +1841,18 @@ Please choose the group you want in the drop-down list, or use the directory but
             <translation>Acknowledgement of receipt turned on for your recipients outside your team, the others unchanged.</translation>
         </message>
         <message>
+            <source>La société de ces destinataires n'a pas pu être connue ; leur accusé de réception a été activé :
+%1</source>
+            <translation>The company of these recipients could not be known; their acknowledgement of receipt was turned on:
+%1</translation>
+        </message>
+        <message>
+            <source>L'équipe de ces destinataires n'a pas pu être connue ; leur accusé de réception a été activé :
+%1</source>
+            <translation>The team of these recipients could not be known; their acknowledgement of receipt was turned on:
+%1</translation>
+        </message>
+        <message>
             <source>Accusé de réception désactivé pour tous vos destinataires.</source>
             <translation>Acknowledgement of receipt turned off for all your recipients.</translation>
         </message>

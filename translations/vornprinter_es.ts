@@ -1841,6 +1841,18 @@ Seleccione el grupo deseado en la lista desplegable o utilice el botón de direc
             <translation>Acuse de recibo activado para sus destinatarios ajenos a su equipo, los demás sin cambios.</translation>
         </message>
         <message>
+            <source>La société de ces destinataires n'a pas pu être connue ; leur accusé de réception a été activé :
+%1</source>
+            <translation>No se ha podido conocer la empresa de estos destinatarios; se ha activado su acuse de recibo:
+%1</translation>
+        </message>
+        <message>
+            <source>L'équipe de ces destinataires n'a pas pu être connue ; leur accusé de réception a été activé :
+%1</source>
+            <translation>No se ha podido conocer el equipo de estos destinatarios; se ha activado su acuse de recibo:
+%1</translation>
+        </message>
+        <message>
             <source>Accusé de réception désactivé pour tous vos destinataires.</source>
             <translation>Acuse de recibo desactivado para todos sus destinatarios.</translation>
         </message>

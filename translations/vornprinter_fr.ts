@@ -1834,6 +1834,16 @@ Veuillez sélectionner le groupe souhaité dans la liste déroulante, ou bien ve
             <translation type="unfinished" />
         </message>
         <message>
+            <source>La société de ces destinataires n'a pas pu être connue ; leur accusé de réception a été activé :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>L'équipe de ces destinataires n'a pas pu être connue ; leur accusé de réception a été activé :
+%1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Accusé de réception désactivé pour tous vos destinataires.</source>
             <translation type="unfinished" />
         </message>

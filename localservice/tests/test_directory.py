@@ -2,6 +2,7 @@
 groups and completion, and what they refuse."""
 
 import unittest
+import urllib.error
 
 from .serviceclient import Client, start_module_service, stop_module_service
 
@@ -123,6 +124,39 @@ class Directory(unittest.TestCase):
         team = self.c.signed_call("/printer/userfromgroup", {"groupid": "202"})
         self.assertTrue(team["users"])
         self.assertTrue(all(u["sources"] not in ("-1", "-2") for u in team["users"]), team)
+
+    def test_recipients_are_marked_as_the_directory_knows_them(self):
+        # A tag's, an address's and a group's recipients carry whether they
+        # are of the caller's company and team, as the directory's pages
+        # do, and the company check says the same; "marks" false leaves the
+        # marks out of every answer.
+        rows = {r["Identifier"]: r for start in range(0, 350, 50)
+                for r in page(self.c, start=start)["data"]}
+        team = next(a for a, r in rows.items() if r["sameteam"])
+        colleague = next(a for a, r in rows.items() if r["samecompany"] and not r["sameteam"])
+        outside = next(a for a, r in rows.items() if not r["samecompany"])
+        cases = ((team, True, True), (colleague, True, False), (outside, False, False),
+                 ("nouveau.venu@ailleurs.test", False, False), (DEMO[0], True, True))
+        for address, company, same_team in cases:
+            with self.subTest(address=address):
+                answer = self.c.signed_call("/printer/userfromtag", {"tagorusername": address})
+                self.assertEqual([(u["samecompany"], u["sameteam"]) for u in answer["users"]],
+                                 [(company, same_team)])
+                check = self.c.signed_call("/printer/isfromsamecompany", {"username": address})
+                self.assertEqual(check["status"], 0 if company else 20, check)
+        group = self.c.signed_call("/printer/userfromgroup", {"groupid": "201"})
+        self.assertTrue(all(u["samecompany"] and u["sameteam"] for u in group["users"]))
+        tag = self.c.signed_call("/printer/userfromtag", {"tagorusername": "presse"})
+        self.assertTrue(all(not u["samecompany"] for u in tag["users"]))
+
+        _server.control("directory", marks=False)
+        answers = (self.c.signed_call("/printer/userfromtag", {"tagorusername": team})["users"]
+                   + self.c.signed_call("/printer/userfromgroup", {"groupid": "201"})["users"]
+                   + page(self.c)["data"])
+        self.assertTrue(answers)
+        self.assertFalse([u for u in answers if "samecompany" in u or "sameteam" in u])
+        with self.assertRaises(urllib.error.HTTPError):
+            _server.control("directory", marks="no")
 
     def test_completion(self):
         answer = self.c.signed_call("/printer/completeuser", {"input": "dupont"})

@@ -65,6 +65,12 @@ class Documents(unittest.TestCase):
         self.assertNotIn("aeskey", owner["children"][0])
         self.assertNotIn("hmac", answer)
         self.assertNotIn("content_password_crypted", answer)
+        # Each recipient, at any depth, says whether it is of the caller's
+        # company and team: the caller is; r@, whom no account or
+        # directory holds, is not.
+        self.assertEqual((owner["samecompany"], owner["sameteam"]), (True, True))
+        self.assertEqual((owner["children"][0]["samecompany"],
+                          owner["children"][0]["sameteam"]), (False, False))
 
         keyed = self.security(c, name, "true")
         self.assertEqual((keyed["aeskey"], keyed["hmackey"], keyed["hmac"]),

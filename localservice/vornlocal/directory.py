@@ -127,6 +127,40 @@ def is_colleague(address):
     return contact is not None and COMPANY in contact["sources"]
 
 
+def belonging(store, acc, name):
+    """(samecompany, sameteam) of a recipient for the caller: the caller
+    itself; an account, of the caller's company or not (every account is a
+    member of its company's one team here, as the directory holds the caller
+    in its team); else a contact of the directory, by its sources; anyone
+    else is outside both."""
+    if name == acc["login"]:
+        return True, True
+    other = store.account(name)
+    if other is not None:
+        same = other["company"] == acc["company"]
+        return same, same
+    contact = _BY_ADDRESS.get(name.lower())
+    if contact is None:
+        return False, False
+    return COMPANY in contact["sources"], TEAM in contact["sources"]
+
+
+def mark(store, acc, users):
+    """Marks each recipient of a "users" answer, children included, with
+    "samecompany" and "sameteam", as the service does, unless the control
+    interface said to leave the marks out."""
+    with _lock:
+        if not _settings.get("marks", True):
+            return users
+    for user in users:
+        if not isinstance(user, dict) or not isinstance(user.get("username"), str):
+            continue
+        user["samecompany"], user["sameteam"] = belonging(store, acc, user["username"])
+        if isinstance(user.get("children"), list):
+            mark(store, acc, user["children"])
+    return users
+
+
 def _visible():
     with _lock:
         return set(_settings.get("visible", (PERSONAL, TEAM, COMPANY)))
@@ -229,10 +263,10 @@ def user_from_tag(service, call, m):
         raise ServiceError(ST_BAD_REQUEST, "Requête invalide : adresse ou tag vide.")
     for name, members in _tags().items():
         if _fold(name) == _fold(text.lstrip("#")):
-            return {"status": 0,
-                    "users": [_recipient(a, acc["login"]) for a in members]}
+            return {"status": 0, "users": mark(
+                service.store, acc, [_recipient(a, acc["login"]) for a in members])}
     if "@" in text and " " not in text:
-        return {"status": 0, "users": [_recipient(text, acc["login"])]}
+        return {"status": 0, "users": mark(service.store, acc, [_recipient(text, acc["login"])])}
     # Nobody of that name is no failure: the answer lists nobody, and the
     # program tells the user in his own language.
     return {"status": 0, "users": []}
@@ -248,7 +282,7 @@ def user_from_group(service, call, m):
     if value in (201, 301):
         # The caller belongs to its own team.
         users.append({"username": acc["login"], "id": 4000})
-    return {"status": 0, "users": users}
+    return {"status": 0, "users": mark(service.store, acc, users)}
 
 
 SORT_KEYS = {"firstname": "first", "lastname": "last", "identifier": "address"}
@@ -282,13 +316,16 @@ def directory_contacts(service, call, m):
     key = SORT_KEYS[sort]
     found.sort(key=lambda c: (_fold(c[key]), c["address"]),
                reverse=direction == "desc")
+    with _lock:
+        marks = _settings.get("marks", True)
     data = []
     for c in found[start:start + limit]:
         row = {"EnlistmentUserID": str(c["id"]), "Identifier": c["address"],
                "Groups": ",".join(str(g) for g in c["groups"]),
-               "Sources": _source_text(c),
-               "sameteam": TEAM in c["sources"],
-               "samecompany": COMPANY in c["sources"]}
+               "Sources": _source_text(c)}
+        if marks:
+            row["sameteam"] = TEAM in c["sources"]
+            row["samecompany"] = COMPANY in c["sources"]
         if c["first"]:
             row["FirstName"] = c["first"]
         if c["last"]:
@@ -325,8 +362,10 @@ ROUTES = [
 
 def _ctl_directory(srv, args):
     """{"visible": [1, 2, 4]?, "tags": {name: [address, ...]}?,
-    "completion": "directories" | "users"?, "reset": true?}: changes what the
-    directory calls answer; returns the settings and the generated data."""
+    "completion": "directories" | "users"?, "marks": false?, "reset": true?}:
+    changes what the directory calls answer ("marks" false: the directory
+    pages' contacts and the recipients of the tag, group and document
+    answers come without "samecompany" and "sameteam"); returns the settings and the generated data."""
     with _lock:
         if args.get("reset"):
             _settings.clear()
@@ -346,6 +385,10 @@ def _ctl_directory(srv, args):
             if args["completion"] not in ("directories", "users"):
                 raise ControlError("completion must be directories or users")
             _settings["completion"] = args["completion"]
+        if "marks" in args:
+            if not isinstance(args["marks"], bool):
+                raise ControlError("marks must be true or false")
+            _settings["marks"] = args["marks"]
         settings = dict(_settings)
     return {"settings": settings,
             "contacts": [{k: c[k] for k in ("id", "first", "last", "address", "sources", "groups")}

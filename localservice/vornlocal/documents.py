@@ -14,7 +14,7 @@ import secrets
 import threading
 import time
 
-from . import declarations
+from . import declarations, directory
 from .endpoints import ST_BAD_REQUEST, ServiceError
 from .store import ControlError
 
@@ -127,7 +127,7 @@ def document_security(service, call, m):
             answer[name] = state[name] == "true"
     answer["securitymode"] = int(state.get("securitymode", "0"))
     if isinstance(users, list):
-        answer["users"] = _without_keys(users)
+        answer["users"] = directory.mark(service.store, acc, _without_keys(users))
     period = _json(state.get("period"), None)
     if isinstance(period, list) and len(period) == 2:
         answer["period"] = period

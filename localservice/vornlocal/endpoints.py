@@ -324,8 +324,10 @@ class Service:
     def same_company(self, call, m):
         sid, session, acc = self._signed_in(call)
         # The name as given: trimming is the client's task.
-        other = self.store.account(call.param("username"))
-        if other is None or other["company"] != acc["company"]:
+        from . import directory
+        call.log["params"] = {"username": call.param("username")}
+        same, _ = directory.belonging(self.store, acc, call.param("username"))
+        if not same:
             raise ServiceError(ST_OTHER_COMPANY,
                                "Ce destinataire n'appartient pas à votre société.")
         return {"status": 0}

@@ -66,6 +66,14 @@ VornManagerSecurity::VornManagerSecurity(VornManagerController& a_oController, Q
     connect(m_pEnlistment, &VornPrinterEnlistment::addContactSig, this, &VornManagerSecurity::disableButtons);
     connect(&m_oController, &VornController::addContacts, this, &VornManagerSecurity::enableButtons);
     connect(&m_oController, &VornController::addContactsError, this, &VornManagerSecurity::enableButtons);
+    // So must it while the recipients' companies are asked for an
+    // acknowledgement choice.
+    connect(m_pEnlistment, &VornPrinterEnlistment::askingCompanies, this, [this](bool a_bAsking) {
+        if (a_bAsking)
+            disableButtons();
+        else
+            enableButtons();
+    });
 
     m_pEnlistment->setForManagement();
     m_pOptions->setForManagement();

@@ -754,8 +754,10 @@ void VornDirectory::addSelectedContacts()
         auto* pContact = new VornEnlistmentContact(pEntry->identifier, pEntry->id, false);
         pContact->m_bPrivate = pEntry->isPersonalOnly();
         pContact->m_bPrivateSettable = pEntry->isPersonalOnly();
-        pContact->m_bSameTeam = pEntry->sameteam;
-        pContact->m_bSameCompany = pEntry->samecompany;
+        if (pEntry->teamKnown)
+            pContact->m_eTeam = VornEnlistmentContact::belonging(pEntry->sameteam);
+        if (pEntry->companyKnown)
+            pContact->m_eCompany = VornEnlistmentContact::belonging(pEntry->samecompany);
         lContacts.append(pContact);
     }
     Q_EMIT addContacts(lContacts);

@@ -32,6 +32,9 @@ public:
     QList<int> sources;
     bool sameteam = false;
     bool samecompany = false;
+    // Whether the page said so (each mark is optional).
+    bool teamKnown = false;
+    bool companyKnown = false;
 };
 
 // One group of a directory. A label that begins with "_" names a team's

@@ -1,8 +1,10 @@
 #include "vornenlistment.h"
 
+#include "app/vorntasks.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornmailaddress.h"
 #include "recipients/vornprintercontactcell.h"
+#include "webservice/vornservices_isfromsamecompany.h"
 #include "widgets/ksaccessibility.h"
 #include "widgets/ksannouncer.h"
 #include "widgets/ksbusyfocus.h"
@@ -19,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QCompleter>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -857,19 +860,127 @@ void VornEnlistment::checkContactList()
 
 void VornEnlistment::acknowledge(int a_nChoice)
 {
+    if (m_bAskingCompanies)
+        return;
+    // "All but my company" (my team) leaves alone only the recipients the
+    // service said are of it. The service is asked first about those whose
+    // company nothing it answered told (an answer without the mark, a
+    // profile's recipient).
+    if (a_nChoice == 1 || a_nChoice == 2) {
+        QStringList lAsk;
+        forEachRecipient(m_lRecipients, [&](const VornEnlistmentContact* a_pRecord) {
+            if (a_pRecord->company() == VornEnlistmentContact::Belonging::Unknown && unknownFor(a_pRecord, a_nChoice)
+                && !lAsk.contains(a_pRecord->m_sUserName, Qt::CaseInsensitive))
+                lAsk << a_pRecord->m_sUserName;
+        });
+        if (!lAsk.isEmpty()) {
+            askCompanies(a_nChoice, lAsk);
+            return;
+        }
+    }
+    applyAcknowledgement(a_nChoice);
+}
+
+void VornEnlistment::forEachRecipient(const VornEnlistmentContactList& a_lRecords,
+                                      const std::function<void(VornEnlistmentContact*)>& a_fDo)
+{
+    for (VornEnlistmentContact* pRecord : a_lRecords) {
+        if (!pRecord->m_bOwner)
+            a_fDo(pRecord);
+        forEachRecipient(pRecord->m_lChildren, a_fDo);
+    }
+}
+
+bool VornEnlistment::unknownFor(const VornEnlistmentContact* a_pRecord, int a_nChoice)
+{
+    return (a_nChoice == 1 ? a_pRecord->company() : a_pRecord->team()) == VornEnlistmentContact::Belonging::Unknown;
+}
+
+void VornEnlistment::askCompanies(int a_nChoice, const QStringList& a_lNames)
+{
+    // The screen waits for the answers as for a look-up (its controls and
+    // the menu's button off, the focus on the window's holder), and so does
+    // a screen that holds it (MANAGE's buttons).
+    m_bAskingCompanies = true;
+    enableComponents(false);
+    emit askingCompanies(true);
+    using Answers = QHash<QString, VornEnlistmentContact::Belonging>;
+    auto* pWatcher = new QFutureWatcher<Answers>(this);
+    connect(pWatcher, &QFutureWatcherBase::finished, this, [this, pWatcher, a_nChoice] {
+        pWatcher->deleteLater();
+        companiesAnswered(a_nChoice, pWatcher->result());
+    });
+    // The task touches no record of the screen: it asks by name.
+    VornController* pController = &m_oController;
+    pWatcher->setFuture(VornTasks::run([pController, a_lNames] {
+        Answers mAnswers;
+        for (const QString& sName : a_lNames) {
+            VornEnlistmentContact oAsked(sName, -1, false);
+            mAnswers.insert(sName.toCaseFolded(), VornServices_IsFromSameCompany::companyOf(pController, &oAsked));
+        }
+        return mAnswers;
+    }));
+}
+
+void VornEnlistment::companiesAnswered(int a_nChoice, const QHash<QString, VornEnlistmentContact::Belonging>& a_mAnswers)
+{
+    m_bAskingCompanies = false;
+    emit askingCompanies(false);
+    // A screen the controller replaced meanwhile: its records may be gone
+    // (a sign-out), and nobody waits for the choice.
+    if (m_bReplaced) {
+        enableComponents(true);
+        return;
+    }
+    forEachRecipient(m_lRecipients, [&](VornEnlistmentContact* a_pRecord) {
+        if (a_pRecord->company() == VornEnlistmentContact::Belonging::Unknown)
+            a_pRecord->m_eCompany =
+                a_mAnswers.value(a_pRecord->m_sUserName.toCaseFolded(), VornEnlistmentContact::Belonging::Unknown);
+    });
+    // The keyboard goes back to the menu's button, not to the address field
+    // as after a look-up, before the choice's result is said.
+    widget(AckMenuButton)->setEnabled(true);
+    KSBusyFocus::release(this);
+    enableComponents(true);
+    applyAcknowledgement(a_nChoice);
+}
+
+void VornEnlistment::applyAcknowledgement(int a_nChoice)
+{
     auto* pList = widget<QTreeWidget>(ContactList);
     for (int i = 0; i < pList->topLevelItemCount(); ++i) {
         if (VornPrinterContactCell* pRow = rowOf(pList->topLevelItem(i)))
             pRow->acknowledge(pList, a_nChoice);
     }
-    // The rows' boxes change away from the menu's button: a reader is told
-    // what the choice did.
     const QString aDone[] = {tr("Accusé de réception activé pour tous vos destinataires."),
                              tr("Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés."),
                              tr("Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés."),
                              tr("Accusé de réception désactivé pour tous vos destinataires.")};
-    if (a_nChoice >= 0 && a_nChoice < int(std::size(aDone)))
-        KSAnnouncer::announce(this, aDone[a_nChoice]);
+    if (a_nChoice < 0 || a_nChoice >= int(std::size(aDone)))
+        return;
+    // Recipients whose company (team) is still not known got the receipt
+    // with those outside it: the user is told who.
+    QStringList lUnknown;
+    if (a_nChoice == 1 || a_nChoice == 2)
+        forEachRecipient(m_lRecipients, [&](const VornEnlistmentContact* a_pRecord) {
+            if (unknownFor(a_pRecord, a_nChoice))
+                lUnknown << a_pRecord->m_sUserName;
+        });
+    lUnknown.removeDuplicates();
+    if (!lUnknown.isEmpty()) {
+        const QString sUnknown =
+            a_nChoice == 1 ? tr("La société de ces destinataires n'a pas pu être connue ; leur accusé de réception a "
+                                "été activé :\n%1")
+                           : tr("L'équipe de ces destinataires n'a pas pu être connue ; leur accusé de réception a "
+                                "été activé :\n%1");
+        KSMessageBox(aDone[a_nChoice] + QLatin1Char('\n') + sUnknown.arg(KSOutsideText::isolatedList(lUnknown, 10)),
+                     this)
+            .exec();
+        return;
+    }
+    // The rows' boxes change away from the menu's button: a reader is told
+    // what the choice did.
+    KSAnnouncer::announce(this, aDone[a_nChoice]);
 }
 
 void VornEnlistment::askClearContactList()
@@ -1027,8 +1138,8 @@ void VornEnlistment::enableComponents(bool a_bOn)
     // Return that started the look-up would go on to press that one (REMOVE
     // ALL, a row's cross). It comes back to the address field with the
     // answer.
-    const Role aRoles[] = {ValidateButton, BackButton, ContactEdit, AddContactButton, RightsAll, PrivateAll,
-                           SendNow,        MailNote,   ClearMailNote, ContactList, DirectoryButton};
+    const Role aRoles[] = {ValidateButton, BackButton,    ContactEdit, AddContactButton, RightsAll,    PrivateAll,
+                           SendNow,        MailNote,      ClearMailNote, ContactList,    DirectoryButton, AckMenuButton};
     if (!a_bOn)
         KSBusyFocus::hold({this});
     m_bComponentsOn = a_bOn;

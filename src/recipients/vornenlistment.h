@@ -2,9 +2,11 @@
 
 #include "app/vorncontroller.h"
 #include "recipients/vorndirectoryentry.h"
+#include "recipients/vornenlistmentcontact.h"
 #include "widgets/vornbasescreen.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QMap>
 #include <QMenu>
 #include <QModelIndex>
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QCompleter;
@@ -108,6 +111,10 @@ Q_SIGNALS:
     void directoryLoaded(bool);
     void addContactSig(const QString& a_sContact);
     void addGroupSig(int a_nGroup);
+    // While the service is asked whose company a recipient is, before an
+    // acknowledgement choice applies: the screen waits, and so must what
+    // holds it.
+    void askingCompanies(bool a_bAsking);
     void backToFileSelection(const kestrane::VornEnlistmentContactList& a_roEnlistmentList,
                              const QString& a_rsMailNote);
 
@@ -261,6 +268,17 @@ private:
     // fails the e-mail check (the owner's record is always kept); the
     // refused addresses.
     static QStringList dropInvalidAddresses(VornEnlistmentContactList& a_lContacts);
+    // The acknowledgement choice (acknowledge) once what it needs of each
+    // recipient is known: the rows, then what the user is told.
+    void applyAcknowledgement(int a_nChoice);
+    void askCompanies(int a_nChoice, const QStringList& a_lNames);
+    void companiesAnswered(int a_nChoice, const QHash<QString, VornEnlistmentContact::Belonging>& a_mAnswers);
+    // Every record of the tree but the sender's, each before its children.
+    static void forEachRecipient(const VornEnlistmentContactList& a_lRecords,
+                                 const std::function<void(VornEnlistmentContact*)>& a_fDo);
+    // Whether choice 1 (2) does not know if the record is of the company
+    // (the team).
+    static bool unknownFor(const VornEnlistmentContact* a_pRecord, int a_nChoice);
     // The first group with this label in the directory of the key, or null.
     VornDirectoryGroup* findGroup(int a_nKey, const QString& a_sLabel) const;
     void lookUpGroup(int a_nGroup);
@@ -292,6 +310,9 @@ private:
     bool m_bSubmitted = false;
     // Off while a look-up runs (enableComponents).
     bool m_bComponentsOn = true;
+    // While the companies of recipients are asked for an acknowledgement
+    // choice.
+    bool m_bAskingCompanies = false;
 };
 
 } // namespace kestrane

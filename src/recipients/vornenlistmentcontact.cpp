@@ -26,8 +26,8 @@ VornEnlistmentContact::VornEnlistmentContact(const VornEnlistmentContact& a_oOth
       m_bTempIdentity(a_oOther.m_bTempIdentity),
       m_nSecurityMode(a_oOther.m_nSecurityMode),
       m_sLang(a_oOther.m_sLang),
-      m_bSameCompany(a_oOther.m_bSameCompany),
-      m_bSameTeam(a_oOther.m_bSameTeam),
+      m_eCompany(a_oOther.m_eCompany),
+      m_eTeam(a_oOther.m_eTeam),
       m_bAcknowledge(a_oOther.m_bAcknowledge),
       m_nParentId(a_oOther.m_nParentId),
       m_pPublicKeyTemp(a_oOther.m_pPublicKeyTemp),
@@ -47,6 +47,11 @@ void VornEnlistmentContact::removeChildren()
 {
     qDeleteAll(m_lChildren);
     m_lChildren.clear();
+}
+
+VornEnlistmentContact::Belonging VornEnlistmentContact::team() const
+{
+    return m_eTeam == Belonging::Unknown && m_eCompany == Belonging::Outside ? Belonging::Outside : m_eTeam;
 }
 
 VornEnlistmentContact* VornEnlistmentContact::getOwner(const VornEnlistmentContactList& a_oList)

@@ -50,6 +50,16 @@ public:
     // Removes the record from whichever list of the tree holds it and
     // destroys it with its subtree.
     static void removeContact(VornEnlistmentContact* a_pRecord, VornEnlistmentContactList& a_oList);
+    // Whether the recipient is of the sender's company, of the sender's
+    // team ("samecompany", "sameteam"): Unknown where nothing the service
+    // answered told (a record made here or from a profile, an answer without
+    // the mark).
+    enum class Belonging { Unknown, Member, Outside };
+    static Belonging belonging(bool a_bMember) { return a_bMember ? Belonging::Member : Belonging::Outside; }
+    Belonging company() const { return m_eCompany; }
+    // A recipient known to be outside the company is outside the team.
+    Belonging team() const;
+
     bool childrenHasRights() const;
     bool everyoneHasRights() const;
     bool everyoneIsPrivate() const;
@@ -108,8 +118,8 @@ public:
     bool m_bTempIdentity = false;
     int m_nSecurityMode = 0;
     QString m_sLang;
-    bool m_bSameCompany = false;
-    bool m_bSameTeam = false;
+    Belonging m_eCompany = Belonging::Unknown;
+    Belonging m_eTeam = Belonging::Unknown;
     bool m_bAcknowledge = false;
     int m_nParentId = -1;
     CryptoPP::RSAFunction m_oPublicKey;

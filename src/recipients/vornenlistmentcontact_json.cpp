@@ -111,11 +111,14 @@ const rapidjson::Value* member(const rapidjson::Value& a_oObject, const char* a_
     return oFound == a_oObject.MemberEnd() ? nullptr : &oFound->value;
 }
 
-void readBool(const rapidjson::Value& a_oObject, const char* a_sName, bool& a_bTarget)
+// True when the member is there as a boolean, read into a_bTarget.
+bool readBool(const rapidjson::Value& a_oObject, const char* a_sName, bool& a_bTarget)
 {
     const rapidjson::Value* pValue = member(a_oObject, a_sName);
-    if (pValue && pValue->IsBool())
-        a_bTarget = pValue->GetBool();
+    if (!pValue || !pValue->IsBool())
+        return false;
+    a_bTarget = pValue->GetBool();
+    return true;
 }
 
 void readInt(const rapidjson::Value& a_oObject, const char* a_sName, int& a_nTarget)
@@ -232,8 +235,11 @@ VornEnlistmentContactList VornEnlistmentContact::readLevel(const rapidjson::Valu
         if (pRecord->m_bOwner)
             pRecord->m_bCanAddRights = true;
         readInt(oElement, "parentid", pRecord->m_nParentId);
-        readBool(oElement, "sameteam", pRecord->m_bSameTeam);
-        readBool(oElement, "samecompany", pRecord->m_bSameCompany);
+        bool bMember = false;
+        if (readBool(oElement, "sameteam", bMember))
+            pRecord->m_eTeam = belonging(bMember);
+        if (readBool(oElement, "samecompany", bMember))
+            pRecord->m_eCompany = belonging(bMember);
         readBool(oElement, "acknowledge", pRecord->m_bAcknowledge);
         const rapidjson::Value* pChildren = member(oElement, "children");
         if (pChildren && pChildren->IsArray())

@@ -250,9 +250,11 @@ void VornPrinterContactCell::showPrivate(QTreeWidget* a_pTree)
 void VornPrinterContactCell::acknowledge(QTreeWidget* a_pTree, int a_nChoice)
 {
     bool bChange = a_nChoice >= 0 && a_nChoice <= 3;
-    if (a_nChoice == 1 && m_pContact->m_bSameCompany)
+    // Only a recipient the service said is of the company (the team) is
+    // left alone: one whose company is not known gets the receipt.
+    if (a_nChoice == 1 && m_pContact->company() == VornEnlistmentContact::Belonging::Member)
         bChange = false;
-    if (a_nChoice == 2 && m_pContact->m_bSameTeam)
+    if (a_nChoice == 2 && m_pContact->team() == VornEnlistmentContact::Belonging::Member)
         bChange = false;
     if (bChange) {
         const bool bOn = a_nChoice != 3;

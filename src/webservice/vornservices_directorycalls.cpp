@@ -239,9 +239,11 @@ void VornServices_DirectoryContacts::readEntries(const rapidjson::Value& a_oAnsw
         if (KSJsonAnswer::hasString(oContact, "Sources"))
             pEntry->setSources(leadingNumbers(KSJsonAnswer::string(oContact, "Sources")));
         const rapidjson::Value* pTeam = KSJsonAnswer::member(oContact, "sameteam");
-        pEntry->sameteam = pTeam && pTeam->IsBool() && pTeam->GetBool();
+        pEntry->teamKnown = pTeam && pTeam->IsBool();
+        pEntry->sameteam = pEntry->teamKnown && pTeam->GetBool();
         const rapidjson::Value* pCompany = KSJsonAnswer::member(oContact, "samecompany");
-        pEntry->samecompany = pCompany && pCompany->IsBool() && pCompany->GetBool();
+        pEntry->companyKnown = pCompany && pCompany->IsBool();
+        pEntry->samecompany = pEntry->companyKnown && pCompany->GetBool();
         a_lEntries.append(pEntry);
     }
 }

@@ -1,6 +1,5 @@
 #include "vornservices_isfromsamecompany.h"
 
-#include "recipients/vornenlistmentcontact.h"
 #include "webservice/kswebserviceutilities.h"
 
 namespace kestrane {
@@ -11,6 +10,19 @@ int VornServices_IsFromSameCompany::callService(VornController* a_pController, V
     VornServices_IsFromSameCompany oCall(a_pController, QStringLiteral("/printer/isfromsamecompany"), a_pRecipient,
                                          a_sError);
     return oCall.callServiceImpl();
+}
+
+VornEnlistmentContact::Belonging VornServices_IsFromSameCompany::companyOf(VornController* a_pController,
+                                                                          VornEnlistmentContact* a_pRecipient)
+{
+    QString sError;
+    VornServices_IsFromSameCompany oCall(a_pController, QStringLiteral("/printer/isfromsamecompany"), a_pRecipient,
+                                         sError);
+    const VornCallOutcome oOutcome = oCall.call();
+    if (oOutcome.isTaken())
+        return VornEnlistmentContact::Belonging::Member;
+    return oOutcome.byTheService() ? VornEnlistmentContact::Belonging::Outside
+                                   : VornEnlistmentContact::Belonging::Unknown;
 }
 
 VornServices_IsFromSameCompany::VornServices_IsFromSameCompany(VornController* a_pController, QString a_sPath,

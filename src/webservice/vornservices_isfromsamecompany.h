@@ -1,18 +1,24 @@
 #pragma once
 
+#include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_base.h"
 
 namespace kestrane {
 
-class VornEnlistmentContact;
-
 // "/printer/isfromsamecompany": whether a recipient belongs to the user's
-// company (status 0). Nothing in the program asks it yet.
+// company (status 0). The recipients editor asks it for the recipients whose
+// company no answer told, before it leaves the company's members alone.
 class VornServices_IsFromSameCompany : public VornServices_Base
 {
 public:
     // 0 when the service answers status 0; 1 with the message in a_sError.
     static int callService(VornController* a_pController, VornEnlistmentContact* a_pRecipient, QString& a_sError);
+    // The service's word on the recipient: Member for status 0, Outside for
+    // any other status of its own answer, Unknown when no answer of its own
+    // came (nothing sent, the answer lost, unsigned or not the service's).
+    // Reports nothing.
+    static VornEnlistmentContact::Belonging companyOf(VornController* a_pController,
+                                                      VornEnlistmentContact* a_pRecipient);
 
     VornServices_IsFromSameCompany(VornController* a_pController, QString a_sPath,
                                    VornEnlistmentContact* a_pRecipient, QString& a_sError);

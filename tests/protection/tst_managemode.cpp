@@ -38,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QFileInfo>
@@ -46,6 +47,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -571,6 +573,90 @@ private slots:
                  oFirst.value("hmac").toString().toLatin1());
 
         QVERIFY(m_pManager->m_lNotices.isEmpty());
+        quitFromTheScreen();
+    }
+
+    // The recipients read from the stored document carry whether each is
+    // of the sender's company, or without the mark the service is asked
+    // (the update waiting meanwhile): "Activer pour tous sauf membres de ma
+    // société" leaves the colleague alone, gives the receipt to the others,
+    // says so, and the update declares just that.
+    void acknowledgementButTheCompanyOfAStoredDocument_data()
+    {
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("marked") << true;
+        QTest::newRow("asked") << false;
+    }
+
+    void acknowledgementButTheCompanyOfAStoredDocument()
+    {
+        QFETCH(bool, marks);
+        m_oService.control("directory", {{"marks", marks}});
+        const auto oMarks = qScopeGuard([this] {
+            m_oService.control("directory", {{"marks", true}});
+            m_oService.control("fail/clear");
+        });
+        const QString sCheck = QStringLiteral("/v1/printer/isfromsamecompany");
+        // Answered late enough to be seen waiting.
+        m_oService.control("fail", {{"path", sCheck}, {"delay", 0.5}});
+        const QString sBefore = lastDeclared().value("users").toString();
+        const auto oRestore = qScopeGuard([&] { QVERIFY(declareElsewhere({{"users", sBefore}})); });
+        // The reader, an account of the sender's company, and the newcomer,
+        // outside it, once each.
+        QVERIFY(declareElsewhere({{"users", usersChanged(kNewcomer, QString())}}));
+        QVERIFY(declareElsewhere({{"users", usersChanged(QString(), kNewcomer)}}));
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QApplication::setActiveWindow(m_pManager->m_pWindow);
+        QVERIFY(QTest::qWaitForWindowActive(m_pManager->m_pWindow));
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(pScreen, "contactEdit")->isEnabled(), 30000);
+        m_oService.control("log/clear");
+
+        vorntest::AccessibleEvents oEvents;
+        auto* pMenuButton = child<QPushButton>(pScreen, "ackMenuBtn");
+        pMenuButton->setFocus(Qt::TabFocusReason);
+        bool bChosen = false;
+        QTimer::singleShot(100, [&] {
+            auto* pMenu = vorntest::visibleTopLevel<QMenu>();
+            QVERIFY(pMenu);
+            QTest::keyClick(pMenu, Qt::Key_Down);
+            QTest::keyClick(pMenu, Qt::Key_Return);
+            bChosen = true;
+        });
+        QTest::keyClick(pMenuButton, Qt::Key_Space);
+        QTRY_VERIFY(bChosen);
+        auto* pValidate = child<QWidget>(child<QWidget>(pScreen, "buttonContainer"), "validateButton");
+        QCOMPARE(pValidate->isEnabled(), marks);
+        QTRY_VERIFY_WITH_TIMEOUT(!oEvents.announcements().isEmpty(), 30000);
+        QVERIFY(pValidate->isEnabled());
+        QCOMPARE(oEvents.announcements(),
+                 QStringList{QString::fromUtf8("Accusé de réception activé pour vos destinataires hors de votre "
+                                               "société, les autres inchangés.")});
+        QStringList lAsked;
+        for (const QJsonValue& oRequest : m_oService.control("log").value("requests").toArray()) {
+            if (oRequest.toObject().value("path").toString() == sCheck)
+                lAsked << oRequest.toObject().value("params").toObject().value("username").toString();
+        }
+        QCOMPARE(lAsked.contains(kReader), !marks);
+        QCOMPARE(lAsked.contains(kNewcomer), !marks);
+        QStringList lTicked;
+        for (auto* pRow : pScreen->findChildren<VornPrinterContactCell*>()) {
+            const VornEnlistmentContact* pRecord = pRow->contact();
+            if (pRecord->m_bOwner)
+                continue;
+            QCOMPARE(pRow->findChild<QCheckBox*>("ackState")->isChecked(), pRecord->m_bAcknowledge);
+            if (pRecord->m_bAcknowledge)
+                lTicked << pRecord->m_sUserName;
+        }
+        QVERIFY2(!lTicked.contains(kReader), qPrintable(lTicked.join(", ")));
+        QVERIFY2(lTicked.contains(kNewcomer), qPrintable(lTicked.join(", ")));
+
+        validate(pScreen);
+        QTRY_COMPARE_WITH_TIMEOUT(bandText(pScreen), QStringLiteral("OPTION(S) MISE(S) A JOUR AVEC SUCCES"), 30000);
+        const QJsonArray oUsers = usersOf(lastDeclared());
+        QCOMPARE(findUser(oUsers, kReader).value("acknowledge").toBool(), false);
+        QCOMPARE(findUser(oUsers, kNewcomer).value("acknowledge").toBool(), true);
         quitFromTheScreen();
     }
 

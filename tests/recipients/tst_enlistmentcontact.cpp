@@ -225,7 +225,7 @@ private slots:
              "identityreference": 9, "aeskey": "x", "private": true,
              "children": [
                 {"username": "a@x.fr", "id": 2, "sources": "-1", "inactive": true, "canaddrights": true},
-                {"username": "b@x.fr", "id": 3, "sources": "-2"},
+                {"username": "b@x.fr", "id": 3, "sources": "-2", "samecompany": false},
                 {"username": "c@x.fr", "id": 4, "sources": "-1,-2"},
                 {"username": "d@x.fr", "id": 5, "sources": ""},
                 {"username": "e@x.fr", "id": "6"},
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(pMe->m_nSecurityMode, 2);
         QCOMPARE(pMe->m_sLang, QStringLiteral("fr"));
         QCOMPARE(pMe->m_nParentId, 4);
-        QVERIFY(pMe->m_bSameTeam && pMe->m_bSameCompany && pMe->m_bAcknowledge && !pMe->m_bInactive);
+        QVERIFY(pMe->m_bAcknowledge && !pMe->m_bInactive);
         // Not read by this form.
         QCOMPARE(pMe->m_nIdentityReference, 0u);
         QVERIFY(pMe->m_sAesKey.isEmpty());
@@ -256,11 +256,26 @@ private slots:
         QVERIFY(pA->m_bPrivateSettable && pA->m_bPrivate && pA->m_bInactive && pA->m_bCanAddRights);
         const VornEnlistmentContact* pB = pMe->m_lChildren.at(1);
         QVERIFY(pB->m_bPrivateSettable && !pB->m_bPrivate);
+        // Company and team as the answer tells them: only a mark read as a
+        // boolean is known; outside the company is outside the team.
+        using Belonging = VornEnlistmentContact::Belonging;
+        QCOMPARE(pMe->company(), Belonging::Member);
+        QCOMPARE(pMe->team(), Belonging::Member);
+        QCOMPARE(pA->company(), Belonging::Unknown);
+        QCOMPARE(pA->team(), Belonging::Unknown);
+        QCOMPARE(pB->company(), Belonging::Outside);
+        QCOMPARE(pB->team(), Belonging::Outside);
         for (int i = 2; i < 4; ++i)
             QVERIFY(!pMe->m_lChildren.at(i)->m_bPrivateSettable && !pMe->m_lChildren.at(i)->m_bPrivate);
         const VornEnlistmentContact* pF = pMe->m_lChildren.at(4);
         QCOMPARE(pF->m_sUserName, QStringLiteral("f@x.fr"));
-        QVERIFY(!pF->m_bInactive && !pF->m_bCanAddRights && !pF->m_bSameTeam && !pF->m_bOwner);
+        QVERIFY(!pF->m_bInactive && !pF->m_bCanAddRights && !pF->m_bOwner);
+        QCOMPARE(pF->team(), Belonging::Unknown); // "sameteam": 1
+        // A copy keeps what is known.
+        const VornEnlistmentContact oCopy(*pMe);
+        QCOMPARE(oCopy.company(), Belonging::Member);
+        QCOMPARE(oCopy.m_lChildren.at(1)->company(), Belonging::Outside);
+        QCOMPARE(oCopy.m_lChildren.at(0)->company(), Belonging::Unknown);
         QCOMPARE(pF->m_nSecurityMode, 0);
         QCOMPARE(pF->m_nParentId, -1);
         QVERIFY(pF->m_sLang.isEmpty() && pF->m_lChildren.isEmpty());

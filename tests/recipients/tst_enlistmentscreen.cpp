@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -631,6 +632,136 @@ private slots:
         QCOMPARE(pAna->m_bAcknowledge, acknowledged);
         QCOMPARE(rowOf("ana@exemple.fr")->findChild<QCheckBox*>("ackState")->isChecked(), acknowledged);
         QCOMPARE(oEvents.announcements(), QStringList{announced});
+    }
+
+    // "Activer pour tous sauf membres de ma société" (de mon équipe) leaves
+    // alone the typed recipients the service says are of the sender's
+    // company (team): their answer carries the mark, or without it the
+    // service is asked about each; one it cannot answer for gets the receipt
+    // with those outside, and the user reads who. The keyboard stays on the
+    // menu's button; a reader hears the result once.
+    void acknowledgementButTheCompany_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("choice"); // 1 company, 2 team
+        QTest::addColumn<bool>("marks"); // the answers carry "samecompany", "sameteam"
+        QTest::addColumn<bool>("answered"); // the company check answers
+        QTest::addColumn<QStringList>("ticked"); // of "team", "company", "outside"
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("unknown"); // listed in the notice, under its line
+        QTest::addColumn<QString>("line");
+        const QString sCompany = QString::fromUtf8(
+            "Accusé de réception activé pour vos destinataires hors de votre société, les autres inchangés.");
+        const QString sTeam = QString::fromUtf8(
+            "Accusé de réception activé pour vos destinataires hors de votre équipe, les autres inchangés.");
+        const QStringList lAll{"team", "company", "outside"};
+        QTest::newRow("company, marked") << "" << 1 << true << true << QStringList{"outside"} << sCompany
+                                         << QStringList() << QString();
+        QTest::newRow("team, marked") << "" << 2 << true << true << QStringList{"company", "outside"} << sTeam
+                                      << QStringList() << QString();
+        QTest::newRow("company, asked") << "" << 1 << false << true << QStringList{"outside"} << sCompany
+                                        << QStringList() << QString();
+        QTest::newRow("company, not answered")
+            << "" << 1 << false << false << lAll << sCompany << lAll
+            << QString::fromUtf8(
+                   "La société de ces destinataires n'a pas pu être connue ; leur accusé de réception a été activé :");
+        QTest::newRow("team, asked")
+            << "" << 2 << false << true << lAll << sTeam << QStringList{"team", "company"}
+            << QString::fromUtf8(
+                   "L'équipe de ces destinataires n'a pas pu être connue ; leur accusé de réception a été activé :");
+        QTest::newRow("company, not answered, English")
+            << "en" << 1 << false << false << lAll
+            << "Acknowledgement of receipt turned on for your recipients outside your company, the others unchanged."
+            << lAll << "The company of these recipients could not be known; their acknowledgement of receipt was turned on:";
+        QTest::newRow("team, asked, Spanish")
+            << "es" << 2 << false << true << lAll
+            << QString::fromUtf8("Acuse de recibo activado para sus destinatarios ajenos a su equipo, los demás sin cambios.")
+            << QStringList{"team", "company"}
+            << "No se ha podido conocer el equipo de estos destinatarios; se ha activado su acuse de recibo:";
+    }
+
+    void acknowledgementButTheCompany()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, choice);
+        QFETCH(bool, marks);
+        QFETCH(bool, answered);
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, said);
+        QFETCH(QStringList, unknown);
+        QFETCH(QString, line);
+        QTranslator oTranslator;
+        QVERIFY(vorntest::installProgramTranslation(oTranslator, language));
+        if (!language.isEmpty()) {
+            cleanup();
+            init();
+        }
+        // A member of the sender's team, a colleague of another team, both
+        // of the local directory, and an address outside the company.
+        QMap<QString, QString> mAddresses{{"outside", "ana@exemple.fr"}};
+        for (const QJsonValue& oContact : m_oService.control("directory").value("contacts").toArray()) {
+            const QJsonArray lSources = oContact.toObject().value("sources").toArray();
+            const QString sKind = lSources.contains(2) ? "team" : lSources.contains(4) ? "company" : QString();
+            if (!sKind.isEmpty() && !mAddresses.contains(sKind))
+                mAddresses.insert(sKind, oContact.toObject().value("address").toString());
+        }
+        QCOMPARE(mAddresses.size(), 3);
+        m_oService.control("directory", {{"marks", marks}});
+        const auto oMarks = qScopeGuard([this] { m_oService.control("directory", {{"marks", true}}); });
+        if (!answered)
+            m_oService.control("fail", {{"path", "/v1/printer/isfromsamecompany"}, {"status", 502}});
+        for (const QString& sKind : {"team", "company", "outside"})
+            QCOMPARE(add(mAddresses.value(sKind)), QString());
+        m_oService.control("log/clear");
+
+        QString sNotice;
+        auto pNotice = whenShown<KSMessageBox>(
+            [&sNotice](KSMessageBox* a_pBox) {
+                sNotice = a_pBox->findChild<QLabel*>("message")->text();
+                QTest::mouseClick(a_pBox->findChild<QPushButton*>("okBtn"), Qt::LeftButton);
+            },
+            kLookUpMs);
+        vorntest::AccessibleEvents oEvents;
+        auto* pMenuButton = child<QPushButton>(m_pScreen, "ackMenuBtn");
+        QApplication::setActiveWindow(m_pScreen);
+        pMenuButton->setFocus(Qt::TabFocusReason);
+        bool bChosen = false;
+        QTimer::singleShot(100, [&] {
+            auto* pMenu = vorntest::visibleTopLevel<QMenu>();
+            QVERIFY(pMenu);
+            for (int i = 0; i < choice; ++i)
+                QTest::keyClick(pMenu, Qt::Key_Down);
+            QTest::keyClick(pMenu, Qt::Key_Return);
+            bChosen = true;
+        });
+        QTest::keyClick(pMenuButton, Qt::Key_Space);
+        QTRY_VERIFY(bChosen);
+        QTRY_VERIFY_WITH_TIMEOUT(pMenuButton->isEnabled() && (!sNotice.isEmpty() || !oEvents.announcements().isEmpty()),
+                                 kLookUpMs);
+        QCoreApplication::removeTranslator(&oTranslator);
+
+        // Asked about only when no answer told.
+        int nAsked = 0;
+        for (const QJsonValue& oRequest : m_oService.control("log").value("requests").toArray())
+            nAsked += oRequest.toObject().value("path").toString() == "/v1/printer/isfromsamecompany";
+        QCOMPARE(nAsked, marks ? 0 : 3);
+        for (auto it = mAddresses.cbegin(); it != mAddresses.cend(); ++it) {
+            const VornPrinterContactCell* pRow = rowOf(it.value());
+            QVERIFY(pRow);
+            QCOMPARE(pRow->contact()->m_bAcknowledge, ticked.contains(it.key()));
+            QCOMPARE(pRow->findChild<QCheckBox*>("ackState")->isChecked(), ticked.contains(it.key()));
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pMenuButton));
+        if (unknown.isEmpty()) {
+            QCOMPARE(sNotice, QString());
+            QCOMPARE(oEvents.announcements(), QStringList{said});
+        } else {
+            // Said once, by the notice a reader hears as it opens.
+            QVERIFY(oEvents.announcements().isEmpty());
+            QVERIFY2(sNotice.startsWith(said + "\n" + line + "\n"), qPrintable(sNotice));
+            for (auto it = mAddresses.cbegin(); it != mAddresses.cend(); ++it)
+                QCOMPARE(sNotice.contains(it.value()), unknown.contains(it.key()));
+        }
     }
 
     // What the screen changes away from the focus is told to a reader: a

@@ -362,13 +362,15 @@ private slots:
         QCOMPARE(pFirst->groups, (QList<int>{3, 7}));
         QCOMPARE(pFirst->sources, QList<int>{-1});
         QVERIFY(pFirst->isPersonalOnly());
-        QVERIFY(pFirst->sameteam);
-        QVERIFY(!pFirst->samecompany);
+        QVERIFY(pFirst->sameteam && pFirst->teamKnown);
+        // "yes" is no answer: the company stays unknown.
+        QVERIFY(!pFirst->samecompany && !pFirst->companyKnown);
         const VornDirectoryEntry* pSecond = lEntries.at(1);
         QCOMPARE(pSecond->id, 0);
         QCOMPARE(pSecond->groups, QList<int>{0});
         QCOMPARE(pSecond->sources, (QList<int>{0, 2}));
         QVERIFY(!pSecond->isPersonalOnly());
+        QVERIFY(!pSecond->teamKnown && !pSecond->companyKnown);
         qDeleteAll(lEntries);
     }
 
