@@ -19,7 +19,8 @@ includes) is then read: one of a folder above the includer that the table does
 not allow is refused, with its file and line; so is a row of the table that no
 include uses any more (strike it: the list only shrinks), and a folder of src/
 that the order leaves out. Exits with 0 when the tree keeps the order, 1
-otherwise, 2 when ARCHITECTURE.md states no order.
+otherwise, 2 when ARCHITECTURE.md states no order, or a row that cannot stand
+(a folder out of the order, an arrow that runs down, no header).
 """
 
 import os
@@ -86,7 +87,12 @@ def includes_of(path):
     form = path.endswith(".ui")
     with open(path, encoding="utf-8", errors="replace") as stream:
         for number, line in enumerate(stream, 1):
-            for match in (FORM_HEADER.finditer(line) if form else filter(None, [INCLUDE.match(line)])):
+            if form:
+                matches = FORM_HEADER.finditer(line)
+            else:
+                match = INCLUDE.match(line)
+                matches = [match] if match else []
+            for match in matches:
                 yield number, match.group(1), match.group(2)
 
 
