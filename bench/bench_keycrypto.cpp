@@ -1,6 +1,6 @@
 // What the key cryptography costs at sign-in and at each declaration with a
 // content password.
-#include "app/vornkeycrypto.h"
+#include "core/vornkeycrypto.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 //   tests/testenv.sh build-bench/bench/bench_transfer
 // VORN_BENCH_TRANSFER_BYTES and VORN_BENCH_TRANSFER_FILES set other sizes;
 // the files go to VORN_BENCH_DIR (default /tmp).
-#include "app/vornprinterconfiguration.h"
-#include "app/vorntasks.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntasks.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "transfer/vorntransfercontroller.h"

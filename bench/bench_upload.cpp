@@ -20,7 +20,7 @@
 // VORN_BENCH_UPLOAD_BYTES sets another container size for a quick run,
 // VORN_BENCH_ROUNDS the number of rounds (at least 5, the default).
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "protection/vorniodevice.h"
 #include "webservice/vornprinterfileuploader.h"
 

@@ -1,8 +1,8 @@
 #include "vorncontroller.h"
 
-#include "app/vorncryptoutil.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vorncryptoutil.h"
+#include "core/vorntasks.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterprofile.h"
 #include "options/vornprintertags.h"

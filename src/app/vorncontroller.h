@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
 

@@ -2,8 +2,8 @@
 // VornKeyCrypto and runs one operation; on failure no field changes.
 #include "vorncontroller.h"
 
-#include "app/vornkeycrypto.h"
-#include "app/vornmachineid.h"
+#include "core/vornkeycrypto.h"
+#include "core/vornmachineid.h"
 
 namespace kestrane {
 

@@ -2,7 +2,7 @@
 // it applies one on top of the stored document being updated.
 #include "vorncontroller.h"
 
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "options/vornprinterprofile.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_deleteprofile.h"

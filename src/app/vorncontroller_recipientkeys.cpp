@@ -7,9 +7,9 @@
 //   for every recipient tree.
 #include "vorncontroller.h"
 
-#include "app/vornkeycrypto.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vornkeycrypto.h"
+#include "core/vorntasks.h"
 #include "recipients/vornalternatesecurity.h"
 #include "webservice/vornservices_enlistmentuserkeys.h"
 #include "widgets/ksbusyfocus.h"

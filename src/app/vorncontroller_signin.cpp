@@ -21,8 +21,8 @@
 #include "vorncontroller.h"
 
 #include "app/vornprinterwindow.h"
-#include "app/vornsettingsfile.h"
-#include "app/vorntasks.h"
+#include "core/vornsettingsfile.h"
+#include "core/vorntasks.h"
 #include "signin/vornaccesspointtotp.h"
 #include "signin/vornaccesstwofactortotp.h"
 #include "signin/vornprinteraccesspoint.h"

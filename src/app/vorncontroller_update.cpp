@@ -5,8 +5,8 @@
 #include "vorncontroller.h"
 
 #include "app/vornprinterwindow.h"
-#include "app/vornsettingsfile.h"
-#include "app/vorntasks.h"
+#include "core/vornsettingsfile.h"
+#include "core/vorntasks.h"
 #include "signin/ksfiledownloader.h"
 #include "signin/ksupdatedownloaddialog.h"
 #include "signin/vornprinterlogin.h"

@@ -1,9 +1,9 @@
 #include "vornprintjoblaunch.h"
 
-#include "vornjoblock.h"
-#include "vornspoolfolder.h"
-#include "vornstartup.h"
-#include "vornworkfiles.h"
+#include "core/vornjoblock.h"
+#include "core/vornspoolfolder.h"
+#include "core/vornstartup.h"
+#include "core/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"

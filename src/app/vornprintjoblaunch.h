@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vornjoblock.h"
-#include "vornpendingdeclaration.h"
-#include "vornsafefolder.h"
+#include "core/vornjoblock.h"
+#include "core/vornpendingdeclaration.h"
+#include "core/vornsafefolder.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "ui_vornsaveprofile.h"
 
 #include "app/vorncontroller.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "webservice/vornservices_saveprofile.h"
 #include "widgets/ksbusyfocus.h"
 #include "widgets/kshoverlabel.h"

@@ -1,7 +1,7 @@
 #include "vornprintermodify.h"
 #include "ui_vornprintermodify.h"
 
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "webservice/vornservices_documentlist.h"
 #include "widgets/kskeyboard.h"

@@ -1,7 +1,7 @@
 #include "vornprinteroutputs.h"
 #include "ui_vornprinteroutputs.h"
 
-#include "app/vorntranslations.h"
+#include "core/vorntranslations.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "transfer/vorntransferurl.h"

@@ -1,9 +1,9 @@
 #include "vornmanagercontroller.h"
 
-#include "app/vornkeycrypto.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
-#include "app/vornworkfiles.h"
+#include "core/vornkeycrypto.h"
+#include "core/vorntasks.h"
+#include "core/vornworkfiles.h"
 #include "protection/vorncontainerheader.h"
 #include "protection/vornmanagersecurity.h"
 #include "recipients/vornalternatesecurity.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/vorncontroller.h"
-#include "app/vornhold.h"
+#include "core/vornhold.h"
 #include "protection/vorncontainerheader.h"
 #include "protection/vorndocumentstate.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/vornprintjoblaunch.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "protection/vornprinterconverter.h"
 #include "widgets/ksmessageboxyn.h"
 

@@ -29,9 +29,9 @@
 // whose answer was lost is never made again on a guess (declareOnce).
 #include "vornprintercontroller.h"
 
-#include "app/vornpendingdeclaration.h"
-#include "app/vornspoolfolder.h"
-#include "app/vorntasks.h"
+#include "core/vornpendingdeclaration.h"
+#include "core/vornspoolfolder.h"
+#include "core/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "protection/vornprinterconverter.h"
 #include "webservice/vornprinterfileuploader.h"

@@ -4,9 +4,9 @@
 #include "vornprinterconverter.h"
 
 #include "app/vornprintjoblaunch.h"
-#include "app/vornspoolfolder.h"
-#include "app/vorntasks.h"
-#include "app/vornworkfiles.h"
+#include "core/vornspoolfolder.h"
+#include "core/vorntasks.h"
+#include "core/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksoutsidetext.h"
 #include "widgets/vornstoragenotices.h"

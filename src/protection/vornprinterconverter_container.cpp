@@ -3,7 +3,7 @@
 // ".vorn" file.
 #include "vornprinterconverter.h"
 
-#include "app/vornworkfiles.h"
+#include "core/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornstreamcipher.h"
 #include "webservice/kswebserviceutilities.h"

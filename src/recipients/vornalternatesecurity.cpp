@@ -2,8 +2,8 @@
 #include "ui_vornalternatesecurity.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornkeycrypto.h"
-#include "app/vornsettingsfile.h"
+#include "core/vornkeycrypto.h"
+#include "core/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornpasswordshare.h"
 #include "widgets/ksaccessibility.h"

@@ -3,7 +3,7 @@
 #include "ui_vorntempuserlist.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 #include "recipients/vornpasswordshare.h"
 #include "widgets/kskeyboard.h"
 #include "widgets/kstabstop.h"

@@ -12,8 +12,8 @@
 #include "vorndirectory.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
-#include "app/vorntasks.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntasks.h"
 #include "recipients/vorndirectorydelegate.h"
 #include "recipients/vorndirectorymodel.h"
 #include "recipients/vornenlistmentcontact.h"

@@ -2,7 +2,7 @@
 // the suggestion model and the directory dialog.
 #include "vornenlistment.h"
 
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "recipients/vorncompletermodel.h"
 #include "recipients/vorndirectory.h"
 #include "recipients/vornenlistmentcontact.h"

@@ -2,8 +2,8 @@
 #include "ui_vornpasswordmsgbox.h"
 
 #include "app/vorncontroller.h"
-#include "app/vorncryptoutil.h"
-#include "app/vorntasks.h"
+#include "core/vorncryptoutil.h"
+#include "core/vorntasks.h"
 #include "signin/vornscryptproof.h"
 #include "webservice/vornservices_checkcontentpassword.h"
 #include "widgets/kskeyboard.h"

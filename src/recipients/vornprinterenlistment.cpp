@@ -1,7 +1,7 @@
 #include "vornprinterenlistment.h"
 #include "ui_vornprinterenlistment.h"
 
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornprintercontactcell.h"

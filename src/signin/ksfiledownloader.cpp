@@ -1,6 +1,6 @@
 #include "ksfiledownloader.h"
 
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "webservice/ksexchangelimit.h"
 #include "webservice/kswebserviceutilities.h"
 

@@ -1,7 +1,7 @@
 #include "vornaccesspointtotp.h"
 #include "ui_vornaccesspointtotp.h"
 
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_verifytotp.h"
 #include "widgets/ksannouncer.h"

@@ -2,7 +2,7 @@
 #include "ui_vornaccesstwofactortotp.h"
 
 #include "app/vorncontroller.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "signin/vornlostpassword.h"
 #include "webservice/vornservices_useridentity.h"
 #include "webservice/vornservices_useridentitypki.h"

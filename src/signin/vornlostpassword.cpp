@@ -2,7 +2,7 @@
 #include "ui_vornlostpassword.h"
 
 #include "app/vorncontroller.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_resetpassword.h"
 #include "widgets/ksbusyfocus.h"

@@ -2,7 +2,7 @@
 #include "ui_vornprinterlogin.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "recipients/vornmailaddress.h"
 #include "signin/vornlostpassword.h"
 #include "widgets/ksannouncer.h"

@@ -2,7 +2,7 @@
 #include "ui_vornprinterproxy.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"

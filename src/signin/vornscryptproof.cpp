@@ -1,6 +1,6 @@
 #include "vornscryptproof.h"
 
-#include "app/vorncryptoutil.h"
+#include "core/vorncryptoutil.h"
 
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/vorncontroller.h"
-#include "app/vornpendingdeclaration.h"
+#include "core/vornpendingdeclaration.h"
 #include "transfer/vornbackgroundwalk.h"
 #include "transfer/vorntransfersource.h"
 

@@ -16,9 +16,9 @@
 // reported the failure.
 #include "transfer/vorntransfercontroller.h"
 
-#include "app/vornpacer.h"
-#include "app/vorntasks.h"
-#include "app/vornworkfiles.h"
+#include "core/vornpacer.h"
+#include "core/vorntasks.h"
+#include "core/vornworkfiles.h"
 #include "protection/s_index.h"
 #include "protection/vornprinterconverter.h"
 #include "transfer/vorndescriptoroutput.h"

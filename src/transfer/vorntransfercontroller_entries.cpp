@@ -4,7 +4,7 @@
 #include "vorntransfercontroller.h"
 
 #include "app/vornprinterwindow.h"
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "signin/vornprinteraccesspoint.h"
 #include "signin/vornprinterlogin.h"

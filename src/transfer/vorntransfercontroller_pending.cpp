@@ -24,10 +24,10 @@
 //     Annuler (the recipients screen again) | send anyway
 #include "transfer/vorntransfercontroller.h"
 
-#include "app/vornpendingdeclaration.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
-#include "app/vornworkfiles.h"
+#include "core/vornpendingdeclaration.h"
+#include "core/vorntasks.h"
+#include "core/vornworkfiles.h"
 #include "webservice/vornservices_declarationcheck.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/ksoutsidetext.h"

@@ -14,8 +14,8 @@
 //   is unknown (vorntransfercontroller_pending.cpp)
 #include "transfer/vorntransfercontroller.h"
 
-#include "app/vornpacer.h"
-#include "app/vorntasks.h"
+#include "core/vornpacer.h"
+#include "core/vorntasks.h"
 #include "protection/s_index.h"
 #include "transfer/vorntransferiodevice.h"
 #include "webservice/vornprinterfileuploader.h"

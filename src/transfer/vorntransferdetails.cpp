@@ -1,7 +1,7 @@
 #include "vorntransferdetails.h"
 #include "ui_vorntransferdetails.h"
 
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetailmodel.h"
 #include "transfer/vorntransferdetailsdelegate.h"

@@ -1,8 +1,8 @@
 #include "transfer/vorntransferoutput.h"
 #include "ui_vorntransferoutput.h"
 
-#include "app/vornprinterconfiguration.h"
-#include "app/vorntranslations.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntranslations.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferexceed.h"
 #include "transfer/vorntransferurl.h"

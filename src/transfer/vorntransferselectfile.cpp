@@ -1,7 +1,7 @@
 #include "vorntransferselectfile.h"
 #include "ui_vorntransferselectfile.h"
 
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 #include "options/vornprofilelist.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"

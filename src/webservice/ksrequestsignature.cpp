@@ -1,6 +1,6 @@
 #include "ksrequestsignature.h"
 
-#include "app/vorncryptoutil.h"
+#include "core/vorncryptoutil.h"
 #include "webservice/ksjsonanswer.h"
 
 #include <QStringList>

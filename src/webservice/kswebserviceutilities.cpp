@@ -1,7 +1,7 @@
 #include "webservice/kswebserviceutilities.h"
 
-#include "app/vorncryptoutil.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vorncryptoutil.h"
+#include "core/vornprinterconfiguration.h"
 #include "webservice/kslogger.h"
 #include "webservice/ksrunningrequests.h"
 #include "webservice/ksexchangelimit.h"

@@ -4,7 +4,7 @@
 
 #include "webservice/kswebserviceutilities.h"
 
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "webservice/ksproxyscript.h"
 
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 // The signed-call operations of a request: nonce, canonical text, signature,
 // and the check of a signed answer.
 #include "app/vorncontroller.h"
-#include "app/vorncryptoutil.h"
+#include "core/vorncryptoutil.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include "webservice/ksjsonanswer.h"

@@ -1,6 +1,6 @@
 #include "webservice/vornchunkrequest.h"
 
-#include "app/vorncryptoutil.h"
+#include "core/vorncryptoutil.h"
 #include "webservice/ksexchangelimit.h"
 #include "webservice/kslogger.h"
 #include "webservice/kswebserviceutilities.h"

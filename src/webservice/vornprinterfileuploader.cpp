@@ -1,7 +1,7 @@
 #include "webservice/vornprinterfileuploader.h"
 
 #include "app/vorncontroller.h"
-#include "app/vorncryptoutil.h"
+#include "core/vorncryptoutil.h"
 #include "protection/vornchunkediodevice.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrunningrequests.h"

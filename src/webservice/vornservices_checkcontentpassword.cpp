@@ -1,7 +1,7 @@
 #include "vornservices_checkcontentpassword.h"
 
 #include "app/vorncontroller.h"
-#include "app/vorncryptoutil.h"
+#include "core/vorncryptoutil.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 

@@ -1,7 +1,7 @@
 #include "webservice/vornservices_declarationcheck.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornkeycrypto.h"
+#include "core/vornkeycrypto.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 

@@ -10,8 +10,8 @@
 //   stack empty at the start of a batch -> done
 #include "vornservices_enlistmentuserkeys.h"
 
-#include "app/vornkeycrypto.h"
 #include "app/vorncontroller.h"
+#include "core/vornkeycrypto.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"

@@ -1,6 +1,6 @@
 #include "webservice/vornservices_updatetransfert.h"
 
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "protection/s_index.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "transfer/vorntransfercontroller.h"

@@ -1,8 +1,8 @@
 #include "vornservices_useridentity.h"
 
 #include "app/vorncontroller.h"
-#include "app/vorncryptoutil.h"
-#include "app/vornkeycrypto.h"
+#include "core/vorncryptoutil.h"
+#include "core/vornkeycrypto.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornservices_base.h"

@@ -1,6 +1,6 @@
 #include "webservice/vornuploadconnection.h"
 
-#include "app/vorncryptoutil.h"
+#include "core/vorncryptoutil.h"
 #include "webservice/kswebserviceutilities.h"
 
 #include <QNetworkProxyFactory>

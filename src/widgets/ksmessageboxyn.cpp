@@ -4,7 +4,7 @@
 #include "ksfocusreturn.h"
 #include "ksutilities.h"
 
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 
 #include <QQueue>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/vornpendingdeclaration.h"
-#include "app/vornsafefolder.h"
-#include "app/vornsettingsfile.h"
+#include "core/vornpendingdeclaration.h"
+#include "core/vornsafefolder.h"
+#include "core/vornsettingsfile.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "options/vornprinterperiod.h"
 #include "recipients/vornenlistmentcontact.h"
 

@@ -4,12 +4,12 @@
 // made or can change, job files of another account's, spool folders the user
 // cannot empty, an instance ended by SIGTERM, a job whose PostScript is
 // missing, and notices about jobs whose titles would upset them.
-#include "app/vornjoblock.h"
-#include "app/vornpendingdeclaration.h"
 #include "app/vornprintjoblaunch.h"
-#include "app/vornspoolfolder.h"
-#include "app/vornstartup.h"
-#include "app/vorntranslations.h"
+#include "core/vornjoblock.h"
+#include "core/vornpendingdeclaration.h"
+#include "core/vornspoolfolder.h"
+#include "core/vornstartup.h"
+#include "core/vorntranslations.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "protection/vornprintjobinfo.h"

@@ -12,9 +12,9 @@
 // no Escape. Every question marks the button that Return presses. Around
 // them: the keyboard comes back to the control that had it once a question
 // closes, and Return with no focused control does nothing.
-#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vornsettingsfile.h"
+#include "core/vorntasks.h"
 #include "options/vornprinterinfofilter.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterquality.h"

@@ -3,9 +3,9 @@
 // and the login screen says once that the settings will not be kept. The
 // settings file itself is readable by its owner only.
 #include "app/vorncontroller.h"
-#include "app/vornmachineid.h"
-#include "app/vornprinterconfiguration.h"
-#include "app/vornsettingsfile.h"
+#include "core/vornmachineid.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vornsettingsfile.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/vornservices_authenticateuser.h"
 #include "webservice/vornservices_serverpublickey.h"

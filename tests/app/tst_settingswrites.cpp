@@ -6,7 +6,7 @@
 // reads the settings while another replaces the file never writes back what
 // it read over the other run's change.
 #include "app/vornapplication.h"
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
 #include "widgets/vornstoragenotices.h"

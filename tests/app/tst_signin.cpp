@@ -1,11 +1,11 @@
 // The whole sign-in against the local service, with fake dialogs that answer
 // the worker the way the real ones do (each makes its real service call),
 // and quitting during every wait.
-#include "app/vornsettingsfile.h"
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vornsettingsfile.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntasks.h"
 #include "signin/dialogdriver.h"
 #include "signin/vornaccesstwofactortotp.h"
 #include "signin/vornprinterlogin.h"

@@ -1,6 +1,6 @@
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntranslations.h"
+#include "core/vorntranslations.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksutilities.h"
 

@@ -11,7 +11,7 @@
 // will end ends at once.
 
 #include "app/vorncontroller.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 
 #include <QFuture>
 #include <QScopeGuard>

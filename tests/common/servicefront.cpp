@@ -2,7 +2,7 @@
 
 #include "localservice.h"
 
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 
 #include <QNetworkRequest>
 #include <QTest>

@@ -3,7 +3,7 @@
 // A controller signed in to a local service with an account of its own, for
 // tests of the calls made once signed in.
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "webservice/vornservices_authenticateuser.h"
 #include "webservice/vornservices_serverpublickey.h"
 #include "webservice/vornservices_useridentity.h"

@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "common/localservice.h"
 #include "protection/vornprintercontroller.h"
 #include "widgets/ksmessagebox.h"

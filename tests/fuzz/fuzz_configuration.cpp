@@ -1,7 +1,7 @@
 // The configuration object the service pushes after sign-in, loaded into the
 // settings store and read back through the typed getters; the same bytes as a
 // profile text (the option records' JSON).
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "protection/vornprofiletext.h"
 #include "webservice/ksjsonanswer.h"
 

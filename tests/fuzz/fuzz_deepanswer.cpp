@@ -2,7 +2,7 @@
 // from short inputs (see expandedinput.h). The expanded text goes through
 // every JSON reader of outside input: the answer parser and the readers of
 // its members, the configuration loader, the profile-text reader.
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "protection/vornprofiletext.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/vornservices_base.h"

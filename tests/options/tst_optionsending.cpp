@@ -6,7 +6,7 @@
 #include "textprintdriver.h"
 
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"

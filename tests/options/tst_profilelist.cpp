@@ -3,9 +3,9 @@
 // nothing, a pick (Return, Enter, Space, a click in the open list) applies,
 // after a question that starts on keeping them when recipients or rights set
 // by hand would go; deleting the applied profile keeps the sending as it is.
-#include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntasks.h"
 #include "options/vornprinterprofile.h"
 #include "options/vornsaveprofile.h"
 #include "printwizard/vornprinterselectfile.h"

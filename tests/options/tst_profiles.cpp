@@ -5,9 +5,9 @@
 // members have the wrong JSON kind, numbers out of range or roots that are no
 // object, each falling back to the current values; a save whose answer was
 // lost, recognised when saved again.
-#include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntasks.h"
 #include "options/vornprinterprofile.h"
 #include "options/vornsaveprofile.h"
 #include "protection/vornprintercontroller.h"

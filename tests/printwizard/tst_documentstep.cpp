@@ -2,7 +2,7 @@
 // presentation until it is skipped for good, the title and its one
 // submission, the profile list and what its answers do to the screen, the
 // panel of an existing document.
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "printwizard/vornprinterpres.h"
 #include "printwizard/vornprinterselectfile.h"
 #include "recipients/vornprinterenlistment.h"

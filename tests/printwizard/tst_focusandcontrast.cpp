@@ -3,8 +3,8 @@
 // their ground, the overlays draw an opaque ground where no compositing
 // manager blends them, and an assistive technology's press does what a click
 // does.
-#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
+#include "core/vornsettingsfile.h"
 #include "options/vornprinterinfofilter.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterquality.h"

@@ -3,8 +3,8 @@
 // button Return, Enter, Space and Escape press. Then a whole print job, with
 // a recipient without an account, finished from the keyboard against the
 // local service.
-#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
+#include "core/vornsettingsfile.h"
 #include "options/vornprinterperiod.h"
 #include "options/vornprinterquality.h"
 #include "options/vornprinterinfofilter.h"

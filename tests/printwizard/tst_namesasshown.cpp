@@ -6,7 +6,7 @@
 // shows (the step in progress, a choice that cannot be made, the kind of
 // watermark chosen, a password shown or hidden), in French and in English.
 #include "app/vornprinterwindow.h"
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 #include "options/vornprinterwatermark.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "printwizard/vornprintermodify.h"

@@ -3,7 +3,7 @@
 // service: a failed declaration retried to the success page, a copy saved
 // from there, the size-limit pages, and quitting while the declaration's
 // answer is awaited behind a front that holds it.
-#include "app/vornstartup.h"
+#include "core/vornstartup.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "protection/vornprinterconverter.h"
 #include "recipients/vornalternatesecurity.h"

@@ -3,7 +3,7 @@
 // the local service with a job of its own, and the small drivers of screens
 // and modal dialogs.
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/containerreader.h"
 

@@ -1,6 +1,6 @@
 // The job's conversion by Ghostscript (the real program, and stand-ins that
 // fail in each way), the work folder and the purge of the cache.
-#include "app/vornworkfiles.h"
+#include "core/vornworkfiles.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"
 #include "widgets/vornstoragenotices.h"

@@ -6,8 +6,8 @@
 // key, must open the content of the original copy.
 #include "app/vornapplication.h"
 #include "app/vornprinterwindow.h"
-#include "app/vornstartup.h"
-#include "app/vorntasks.h"
+#include "core/vornstartup.h"
+#include "core/vorntasks.h"
 #include "protection/vorncontainerheader.h"
 #include "protection/vornmanagercontroller.h"
 #include "protection/vornmanagersecurity.h"

@@ -1,12 +1,12 @@
 // The print controller's conversion as the sending screen meets it: steps and
 // progress on the screen, the conversion error, and quitting while
 // Ghostscript runs.
-#include "app/vornjoblock.h"
 #include "app/vornprintjoblaunch.h"
 #include "app/vornprinterwindow.h"
-#include "app/vornspoolfolder.h"
-#include "app/vornstartup.h"
-#include "app/vorntasks.h"
+#include "core/vornjoblock.h"
+#include "core/vornspoolfolder.h"
+#include "core/vornstartup.h"
+#include "core/vorntasks.h"
 #include "printwizard/vornprinteroutputs.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/vornprinterconverter.h"

@@ -3,7 +3,7 @@
 // screen a generated content password, and the sending declares the
 // document. What the local service keeps opens the content for each of them.
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "printwizard/vornprinterselectfile.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornalternatesecurity.h"

@@ -2,7 +2,7 @@
 // to the local service's directory: typed letters bring suggestions, the
 // pop-up filters them, and a suggestion picked with the keys puts its address
 // in the input.
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "recipients/vorncompletermodel.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornprinterenlistment.h"

@@ -3,7 +3,7 @@
 // sort and sources (each starting again at the first page), groups, ticking
 // and adding contacts, a failed page, a dialog closed while its page loads,
 // and what a screen reader is told of the contacts and their ticks.
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "recipients/vorndirectory.h"
 #include "recipients/vorndirectorydelegate.h"
 #include "recipients/vorndirectorymodel.h"

@@ -1,7 +1,7 @@
 // The recipients screen driven with clicks and keys against the local
 // service: addresses, tags and groups looked up there, duplicates refused,
 // each row's rights, private and acknowledgement, the note, and the way out.
-#include "app/vornsettingsfile.h"
+#include "core/vornsettingsfile.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vorndirectory.h"
 #include "recipients/vorndirectorymodel.h"

@@ -1,8 +1,8 @@
 // The protection screen for recipients without an account, the protection
 // alert and the list of those recipients, driven with clicks and keys.
-#include "app/vornsettingsfile.h"
 #include "app/vorncontroller.h"
 #include "app/vornprinterwindow.h"
+#include "core/vornsettingsfile.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornalternatesecurityalert.h"
 #include "recipients/vornenlistmentcontact.h"

@@ -4,7 +4,7 @@
 // sign-in's look-up ends the program at once, and a look-up that fails tells
 // the user that the server was not found, as the chunk transport does.
 #include "app/vornapplication.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "webservice/kswebserviceutilities.h"
 #include "webservice/vornprinterfileuploader.h"
 

@@ -3,10 +3,10 @@
 // file, stalled transfer, redirection to plain HTTP, refused address) and
 // completed into a folder of its own that only the user can read, which the
 // program then shows instead of running the file.
-#include "app/vornsettingsfile.h"
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
+#include "core/vornsettingsfile.h"
+#include "core/vornprinterconfiguration.h"
 #include "protection/vornmanagercontroller.h"
 #include "signin/ksfiledownloader.h"
 #include "signin/ksupdatedownloaddialog.h"

@@ -2,8 +2,8 @@
 // whose current row shows; the arrows move in it; Delete and the remove
 // button ask the question a click on a row's delete icon asks, and remove the
 // chosen entry; Return and the open button open it.
-#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
+#include "core/vornsettingsfile.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferdetailmodel.h"
 #include "transfer/vorntransferdetails.h"

@@ -1,7 +1,7 @@
 // The walk that turns chosen paths into transfer entries, the names and
 // limits checked on them, and the TRANSFER command line.
-#include "app/vornsettingsfile.h"
-#include "app/vornstartup.h"
+#include "core/vornsettingsfile.h"
+#include "core/vornstartup.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"

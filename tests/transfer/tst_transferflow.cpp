@@ -1,10 +1,10 @@
 // The TRANSFER mode as a user meets it, signed in to the local service: the
 // command line, the presentation page, the file step, the contents screen
 // with its limits, the recipients step and back, signing out and in again.
-#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
-#include "app/vornstartup.h"
-#include "app/vorntasks.h"
+#include "core/vornsettingsfile.h"
+#include "core/vornstartup.h"
+#include "core/vorntasks.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vorntransferenlistment.h"
 #include "signin/vornprinterlogin.h"

@@ -3,7 +3,7 @@
 // the step list and the bar, the success and the two limit pages, the
 // question for the local copy's path, and the slideshow pictures by locale.
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "signin/vornprinterlogin.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferoutput.h"

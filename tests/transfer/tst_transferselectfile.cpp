@@ -1,8 +1,8 @@
 // The transfer's file step on its own: the name field and its button, the
 // summary of the chosen files, the three options and the profile list.
-#include "app/vornsettingsfile.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vornsettingsfile.h"
+#include "core/vorntasks.h"
 #include "recipients/vorntransferenlistment.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"

@@ -6,9 +6,9 @@
 // integrity value and every record decrypted from the declared index. Then a
 // failure at each step, each retried to exactly one declaration.
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
-#include "app/vornpendingdeclaration.h"
-#include "app/vornworkfiles.h"
+#include "core/vorntasks.h"
+#include "core/vornpendingdeclaration.h"
+#include "core/vornworkfiles.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferentry.h"
 #include "transfer/vorntransferoutput.h"

@@ -2,7 +2,7 @@
 // the signature after the last one, the multiplier that follows the time a
 // request took (with a clock of the test's own), and a work file beyond 2 GiB
 // served at the right offsets.
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "transfer/vorntransfercontroller.h"
 #include "transfer/vorntransferiodevice.h"
 

@@ -2,8 +2,8 @@
 // once, whatever the look-up does. The name server that never answers is
 // common/heldlookup's.
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
-#include "app/vorntasks.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "webservice/vornprinterfileuploader.h"
 

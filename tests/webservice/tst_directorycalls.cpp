@@ -3,7 +3,7 @@
 // of the answers a service may give (forged where the local service is
 // honest) and how each reports a failure.
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "recipients/vorndirectoryentry.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/kswebserviceutilities.h"

@@ -3,8 +3,8 @@
 // service (read back from the document the service keeps), and how each kind
 // of failure is reported.
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
-#include "app/vorntasks.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntasks.h"
 #include "webservice/kswebserviceutilities.h"
 #include "transfer/vorntransfercontroller.h"
 #include "webservice/vornservices_reservedocumentid.h"

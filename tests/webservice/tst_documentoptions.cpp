@@ -2,7 +2,7 @@
 // options, recipients and period, its keys and content password for its
 // owner, and the list of the account's documents; each kind of failure as
 // its caller hears it.
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "protection/vornprintercontroller.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/kswebserviceutilities.h"

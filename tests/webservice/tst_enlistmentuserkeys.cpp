@@ -4,7 +4,7 @@
 // wrapped for the service's recipients opened with the private keys that the
 // service keeps in its data folder.
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "recipients/vornalternatesecurity.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/kswebserviceutilities.h"

@@ -6,9 +6,9 @@
 // chunk, one connection (one TLS handshake) for all the chunks of a sending,
 // and one more try on a fresh connection when a kept one turns out closed.
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
 #include "app/vornprinterwindow.h"
-#include "app/vorntasks.h"
+#include "core/vornprinterconfiguration.h"
+#include "core/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "signin/vornprinterlogin.h"
 #include "webservice/ksrunningrequests.h"

@@ -2,7 +2,7 @@
 // local service's control interface), with a nonce request that never comes
 // back, and with proxy scripts that hang or loop.
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksproxyscript.h"
 #include "webservice/ksrunningrequests.h"

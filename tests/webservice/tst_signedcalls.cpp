@@ -2,9 +2,9 @@
 // signs and refuses a changed, replayed or wrongly keyed request; the call
 // framework turns each kind of answer into one result and at most one report;
 // signed calls from two threads reach the service one after the other.
-#include "app/vornkeycrypto.h"
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornkeycrypto.h"
+#include "core/vornprinterconfiguration.h"
 #include "webservice/ksjsonanswer.h"
 #include "webservice/ksrequestsignature.h"
 #include "webservice/kswebserviceutilities.h"

@@ -2,7 +2,7 @@
 // identity (both request forms and every status), authentication, shared
 // accounts, device TOTP, forgotten password.
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "webservice/kswebserviceutilities.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_authenticateuser.h"

@@ -2,7 +2,7 @@
 #include "tst_webservicerequest_server.h"
 
 #include "app/vorncontroller.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "common/testsupport.h"
 #include "vornbuildsettings.h"
 #include "webservice/ksrunningrequests.h"

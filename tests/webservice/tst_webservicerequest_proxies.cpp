@@ -1,6 +1,6 @@
 #include "tst_webservicerequest_proxies.h"
 
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 #include "common/testsupport.h"
 #include "webservice/ksproxypac.h"
 #include "webservice/kswebserviceutilities.h"

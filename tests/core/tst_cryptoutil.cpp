@@ -1,9 +1,9 @@
 // The small cryptographic steps every format relies on: strict Base64, AES-GCM
 // opening, scrypt and wiping. Known answers come from published vectors (named
 // at each table); every negative row changes one thing.
-#include "app/vornsettingsfile.h"
-#include "app/vorncryptoutil.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornsettingsfile.h"
+#include "core/vorncryptoutil.h"
+#include "core/vornprinterconfiguration.h"
 
 #include "common/testsupport.h"
 

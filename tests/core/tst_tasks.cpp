@@ -1,5 +1,5 @@
 // The registry of background tasks that quitting waits for.
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 
 #include <QScopeGuard>
 #include <QSemaphore>

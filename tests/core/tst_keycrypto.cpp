@@ -3,7 +3,7 @@
 // own helpers are pinned to published vectors first), or against fixed answers
 // computed outside this program with Python's hashlib and the "cryptography"
 // package (OpenSSL).
-#include "app/vornkeycrypto.h"
+#include "core/vornkeycrypto.h"
 
 #include <QtTest>
 

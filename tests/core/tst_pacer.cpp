@@ -1,6 +1,6 @@
 // Pauses held to a schedule: over many pauses the system's late wake-ups do
 // not add up, and the pauses never total less than their lengths.
-#include "app/vornpacer.h"
+#include "core/vornpacer.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The program's language reaches Qt's own dialogs too: a file chooser opened
 // on a French or Spanish screen speaks French or Spanish.
-#include "app/vorntranslations.h"
+#include "core/vorntranslations.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "app/vornkeycrypto.h"
+#include "core/vornkeycrypto.h"
 
-#include "app/vorncryptoutil.h"
+#include "core/vorncryptoutil.h"
 
 #include <cryptopp/aes.h>
 #include <cryptopp/gcm.h>

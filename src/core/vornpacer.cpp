@@ -1,4 +1,4 @@
-#include "app/vornpacer.h"
+#include "core/vornpacer.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
-#include "app/vornmachineid.h"
+#include "core/vornmachineid.h"
 
-#include "app/vornprinterconfiguration.h"
+#include "core/vornprinterconfiguration.h"
 
 #include <QFile>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "app/vornstartup.h"
+#include "core/vornstartup.h"
 
 #include "common/testsupport.h"
 

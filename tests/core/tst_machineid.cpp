@@ -1,7 +1,7 @@
 // The machine identifier: stable, tied to the user and to the "UUID" setting,
 // checked against Qt's own SHA-256, and computed without starting any process.
-#include "app/vornmachineid.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornmachineid.h"
+#include "core/vornprinterconfiguration.h"
 
 #include "common/testsupport.h"
 

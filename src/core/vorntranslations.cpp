@@ -1,6 +1,6 @@
 #include "vorntranslations.h"
 
-#include "app/vornstartup.h"
+#include "core/vornstartup.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

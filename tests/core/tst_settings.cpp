@@ -1,5 +1,5 @@
-#include "app/vornsettingsfile.h"
-#include "app/vornprinterconfiguration.h"
+#include "core/vornsettingsfile.h"
+#include "core/vornprinterconfiguration.h"
 
 #include "common/testsupport.h"
 

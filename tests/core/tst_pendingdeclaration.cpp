@@ -4,7 +4,7 @@
 // is not read, and says why. A record held by the run that wrote it is
 // found held by every other, on NFS too, and goes only with the file that
 // run holds; where no lock can be taken, who holds it cannot be told.
-#include "app/vornpendingdeclaration.h"
+#include "core/vornpendingdeclaration.h"
 
 #include "common/nfslocks.h"
 #include "common/testsupport.h"
