@@ -1,6 +1,6 @@
 #include "vornenlistment.h"
 
-#include "app/vorntasks.h"
+#include "core/vorntasks.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "recipients/vornmailaddress.h"
 #include "recipients/vornprintercontactcell.h"
