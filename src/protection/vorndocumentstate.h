@@ -14,9 +14,11 @@ namespace kestrane {
 // the parameters of a declaration made to it: title, version, integrity
 // value, description, keywords, the four rights, the protection mode, the
 // consultation period and the recipients (who, under whom, with which
-// rights). The MANAGE window keeps what it last knew of the service in this
-// form, compares it with what the service holds before it declares anything
-// over it, and tells the user what changed.
+// rights), each recipient named by its address without regard to case, as
+// the recipients editor names it (VornEnlistmentContact::addressKey). The
+// MANAGE window keeps what it last knew of the service in this form,
+// compares it with what the service holds before it declares anything over
+// it, and tells the user what changed.
 class VornDocumentState
 {
     Q_DECLARE_TR_FUNCTIONS(kestrane::VornDocumentState)
@@ -39,9 +41,11 @@ public:
     QStringList changesTo(const VornDocumentState& a_oNow) const;
 
 private:
-    // A recipient as far as the options go: who added it, and its rights.
+    // A recipient as far as the options go: its address as given, who added
+    // it (the key of that one's address), and its rights.
     struct Recipient
     {
+        QString sName;
         QString sParent;
         bool bCanAddRights = false;
         bool bAcknowledge = false;
@@ -61,7 +65,7 @@ private:
     // right, the keywords one a line, the period's bounds in seconds).
     QMap<QString, QString> m_mMembers;
     bool m_bUsers = false;
-    // By user name, in the order the tree gives them.
+    // By the key of their address, in the order the tree gives them.
     QMap<QString, Recipient> m_mRecipients;
     QStringList m_lOrder;
 };

@@ -1148,6 +1148,36 @@ private slots:
         QVERIFY(declareElsewhere({{"users", usersChanged(QString(), kReader)}}));
     }
 
+    // A service that gives the recipients' addresses back in capitals of
+    // its own: an address is one recipient whatever its capitals, as in the
+    // recipients editor, so each of two updates in a row goes through, with
+    // no word of a change made elsewhere.
+    void addressesGivenBackInOtherCapitals()
+    {
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QVERIFY(m_oService.control("documents/addresses", {{"case", "upper"}}).value("ok").toBool());
+        const auto oAsDeclared =
+            qScopeGuard([this] { m_oService.control("documents/addresses", {{"case", QJsonValue()}}); });
+        const int nDeclarations = declarations(m_sContentName).size();
+        const QString sDownloadable = lastDeclared().value("downloadable").toString();
+        for (int nUpdate = 1; nUpdate <= 2; ++nUpdate) {
+            toggle(pScreen, "downloadCheck");
+            validate(pScreen);
+            QTRY_VERIFY_WITH_TIMEOUT(declarations(m_sContentName).size() == nDeclarations + nUpdate
+                                         || !m_pManager->m_lNotices.isEmpty(),
+                                     30000);
+            waitForTasks();
+            QCOMPARE(m_pManager->m_lNotices, QStringList());
+            QTRY_VERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+        }
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 2);
+        QCOMPARE(lastDeclared().value("downloadable").toString(), sDownloadable);
+        QVERIFY(!findUser(usersOf(lastDeclared()), kReader).isEmpty());
+        quitFromTheScreen();
+    }
+
     // The read before an update fails: its answer lost on the way back, or
     // refused by the service in its own words. Nothing is declared, the user
     // is told so, and the next update goes through.
