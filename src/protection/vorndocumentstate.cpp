@@ -242,6 +242,14 @@ QStringList VornDocumentState::recipientChanges(const VornDocumentState& a_oNow)
     return lChanges;
 }
 
+QString VornDocumentState::changesNotice(const QString& a_sWhat, const QStringList& a_lChanges, const QString& a_sThen)
+{
+    QString sText = a_sWhat;
+    for (const QString& sChange : a_lChanges)
+        sText += QStringLiteral("\n– ") + sChange;
+    return sText + QStringLiteral("\n\n") + a_sThen;
+}
+
 QString VornDocumentState::memberChange(const QString& a_sName, const QString& a_sNow) const
 {
     const bool bOn = a_sNow == QLatin1String("true");

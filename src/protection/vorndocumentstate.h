@@ -15,10 +15,11 @@ namespace kestrane {
 // value, description, keywords, the four rights, the protection mode, the
 // consultation period and the recipients (who, under whom, with which
 // rights), each recipient named by its address without regard to case, as
-// the recipients editor names it (VornEnlistmentContact::addressKey). The
-// MANAGE window keeps what it last knew of the service in this form,
-// compares it with what the service holds before it declares anything over
-// it, and tells the user what changed.
+// the recipients editor names it (VornEnlistmentContact::addressKey). What
+// the user last saw of a stored document is kept in this form; a
+// declaration over that document (a MANAGE update, a print job sent as its
+// new version) first compares it with what the service holds
+// (VornController::storedDocumentAsSeen) and tells the user what changed.
 class VornDocumentState
 {
     Q_DECLARE_TR_FUNCTIONS(kestrane::VornDocumentState)
@@ -39,6 +40,9 @@ public:
     // What changed from this state to a_oNow, in the user's words, one
     // sentence each; empty when nothing did.
     QStringList changesTo(const VornDocumentState& a_oNow) const;
+    // What the user reads of a change made meanwhile: a_sWhat, those
+    // sentences one line each after a dash, then a_sThen.
+    static QString changesNotice(const QString& a_sWhat, const QStringList& a_lChanges, const QString& a_sThen);
 
 private:
     // A recipient as far as the options go: its address as given, who added

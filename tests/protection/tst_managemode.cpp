@@ -144,14 +144,7 @@ private:
         QCoreApplication::processEvents();
     }
 
-    QJsonArray declarations(const QString& a_sContentName)
-    {
-        return m_oService.control("declarations", {{"contentname", a_sContentName}})
-            .value("document")
-            .toObject()
-            .value("declarations")
-            .toArray();
-    }
+    QJsonArray declarations(const QString& a_sContentName) { return m_oService.declarations(a_sContentName); }
 
     CryptoPP::InvertibleRSAFunction recipientKey(const QString& a_sName)
     {
@@ -911,8 +904,11 @@ private slots:
         const QJsonObject oLast = oDeclarations.last().toObject().value("params").toObject();
         QCOMPARE(oLast.value("downloadable").toString(), sDownloadable);
         QCOMPARE(oLast.value("printable").toString(), QString(bPrintable ? "true" : "false"));
-        const int nUpdates = then.isEmpty() ? 1 : 2;
-        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity") - nChecks - nUpdates, checks);
+        // Each update reads the options again before it declares; the same
+        // changes again, once the service is found to hold them, declare
+        // nothing and read nothing more.
+        const int nReads = then.isEmpty() || (firstBand == "unknown" && then == "again") ? 1 : 2;
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity") - nChecks - nReads, checks);
         quitFromTheScreen();
     }
 
