@@ -1463,6 +1463,14 @@ Do you want to install it?</translation>
             <source>Votre mot de passe est conservé pour réessayer.</source>
             <translation>Your password is kept so that you can retry.</translation>
         </message>
+        <message>
+            <source>Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et sa réponse n'est pas parvenue. Vous pouvez réessayer.</source>
+            <translation>Nothing was sent: the document is read again from the VornFiles server before each update, and its answer did not arrive. You can try again.</translation>
+        </message>
+        <message>
+            <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
+            <translation>Nothing was sent: the document could not be read again from the VornFiles server before the update. %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -1997,14 +2005,6 @@ Please try again or contact your support.</translation>
             <translation>The document was changed since this window read it, in another window or on another computer:</translation>
         </message>
         <message>
-            <source>Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et sa réponse n'est pas parvenue. Vous pouvez réessayer.</source>
-            <translation>Nothing was sent: the document is read again from the VornFiles server before each update, and its answer did not arrive. You can try again.</translation>
-        </message>
-        <message>
-            <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
-            <translation>Nothing was sent: the document could not be read again from the VornFiles server before the update. %1</translation>
-        </message>
-        <message>
             <source>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</source>
             <translation>Your changes were not sent. The window now shows the document as the VornFiles server holds it: make them again if you wish, then update.</translation>
         </message>
@@ -2387,6 +2387,14 @@ Please try again or contact your support.</translation>
         <message>
             <source>Le document « %1 » a peut-être déjà été envoyé à ses destinataires. Si vous abandonnez la tâche d'impression, elle est supprimée et le programme ne pourra plus demander au serveur VornFiles s'il l'a reçu ; pour l'envoyer, il faudra l'imprimer de nouveau. Voulez-vous l'abandonner ?</source>
             <translation>The document “%1” may already have been sent to its recipients. If you give up the print job, it is deleted and the program can no longer ask the VornFiles server whether it received it; to send it, you will have to print it again. Do you want to give it up?</translation>
+        </message>
+        <message>
+            <source>Le document a été modifié depuis que vous l'avez choisi, dans une autre fenêtre ou sur un autre ordinateur :</source>
+            <translation>The document was changed since you chose it, in another window or on another computer:</translation>
+        </message>
+        <message>
+            <source>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</source>
+            <translation>Your document was not sent. The steps now show the document as the VornFiles server holds it: check its recipients and its options, then send it.</translation>
         </message>
     </context>
     <context>

@@ -1463,6 +1463,14 @@ Voulez-vous l'installer ?</source>
             <source>Votre mot de passe est conservé pour réessayer.</source>
             <translation>Su contraseña se conserva para volver a intentarlo.</translation>
         </message>
+        <message>
+            <source>Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et sa réponse n'est pas parvenue. Vous pouvez réessayer.</source>
+            <translation>No se ha enviado nada: el documento se vuelve a leer en el servidor VornFiles antes de cada actualización y su respuesta no llegó. Puede volver a intentarlo.</translation>
+        </message>
+        <message>
+            <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
+            <translation>No se ha enviado nada: no se pudo volver a leer el documento en el servidor VornFiles antes de la actualización. %1</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornDirectory</name>
@@ -1997,14 +2005,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>El documento se ha modificado desde que esta ventana lo leyó, en otra ventana o en otro ordenador:</translation>
         </message>
         <message>
-            <source>Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et sa réponse n'est pas parvenue. Vous pouvez réessayer.</source>
-            <translation>No se ha enviado nada: el documento se vuelve a leer en el servidor VornFiles antes de cada actualización y su respuesta no llegó. Puede volver a intentarlo.</translation>
-        </message>
-        <message>
-            <source>Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la mise à jour. %1</source>
-            <translation>No se ha enviado nada: no se pudo volver a leer el documento en el servidor VornFiles antes de la actualización. %1</translation>
-        </message>
-        <message>
             <source>Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.</source>
             <translation>Sus modificaciones no se han enviado. La ventana muestra ahora el documento tal como lo tiene el servidor VornFiles: vuelva a hacerlas si lo desea y, después, actualice.</translation>
         </message>
@@ -2387,6 +2387,14 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
         <message>
             <source>Le document « %1 » a peut-être déjà été envoyé à ses destinataires. Si vous abandonnez la tâche d'impression, elle est supprimée et le programme ne pourra plus demander au serveur VornFiles s'il l'a reçu ; pour l'envoyer, il faudra l'imprimer de nouveau. Voulez-vous l'abandonner ?</source>
             <translation>Es posible que el documento «%1» ya se haya enviado a sus destinatarios. Si abandona la tarea de impresión, se elimina y el programa ya no podrá preguntar al servidor VornFiles si lo recibió; para enviarlo, tendrá que imprimirlo de nuevo. ¿Desea abandonarla?</translation>
+        </message>
+        <message>
+            <source>Le document a été modifié depuis que vous l'avez choisi, dans une autre fenêtre ou sur un autre ordinateur :</source>
+            <translation>El documento se ha modificado desde que lo eligió, en otra ventana o en otro ordenador:</translation>
+        </message>
+        <message>
+            <source>Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le.</source>
+            <translation>Su documento no se ha enviado. Los pasos muestran ahora el documento tal como lo tiene el servidor VornFiles: compruebe sus destinatarios y sus opciones y, después, envíelo.</translation>
         </message>
     </context>
     <context>

@@ -144,6 +144,27 @@ class Documents(unittest.TestCase):
                     _server.control("declarations/add", contentname=name,
                                     params=params)
 
+    def test_addresses_given_back_in_other_capitals(self):
+        login = "Casse@vornfiles.test"
+        c = self.client(login)
+        name = self.declared(c, login)
+
+        def names():
+            return [(u["username"], [k["username"] for k in u["children"]])
+                    for u in self.security(c, name)["users"]]
+        try:
+            for case, reader in (("upper", "R@VORNFILES.TEST"),
+                                 ("lower", "r@vornfiles.test"),
+                                 (None, "r@vornfiles.test")):
+                with self.subTest(case=case):
+                    _server.control("documents/addresses", case=case)
+                    # The caller's own address stays as declared.
+                    self.assertEqual(names(), [(login, [reader])])
+        finally:
+            _server.control("documents/addresses", case=None)
+        with self.assertRaises(Exception):
+            _server.control("documents/addresses", case="title")
+
     def test_answer_override_applies_once(self):
         c = self.client("dover@vornfiles.test")
         _server.control("documents/answer", call="documentlist",

@@ -33,6 +33,9 @@ DATE_FORMAT = "%Y-%m-%d %H:%M:%S"
 _lock = threading.Lock()
 # {"documentsecurity" | "documentlist": {"set": {...}, "remove": [...]}}
 _overrides = {}
+# How "documentsecurity" writes the recipients' addresses: None as declared,
+# "upper" or "lower" in those capitals (the caller's own as declared).
+_address_case = None
 
 
 def _overridden(name, answer):
@@ -74,6 +77,22 @@ def _without_keys(users):
         user = {k: v for k, v in user.items() if k not in KEY_MEMBERS}
         if isinstance(user.get("children"), list):
             user["children"] = _without_keys(user["children"])
+        result.append(user)
+    return result
+
+
+def _in_case(users, login, case):
+    """The recipients with every address but login's in that case."""
+    result = []
+    for user in users:
+        if isinstance(user, dict):
+            user = dict(user)
+            name = user.get("username")
+            if isinstance(name, str) and name != login:
+                user["username"] = name.upper() if case == "upper" \
+                    else name.lower()
+            if isinstance(user.get("children"), list):
+                user["children"] = _in_case(user["children"], login, case)
         result.append(user)
     return result
 
@@ -128,6 +147,10 @@ def document_security(service, call, m):
     answer["securitymode"] = int(state.get("securitymode", "0"))
     if isinstance(users, list):
         answer["users"] = directory.mark(service.store, acc, _without_keys(users))
+        with _lock:
+            case = _address_case
+        if case:
+            answer["users"] = _in_case(answer["users"], acc["login"], case)
     period = _json(state.get("period"), None)
     if isinstance(period, list) and len(period) == 2:
         answer["period"] = period
@@ -184,6 +207,20 @@ def _ctl_documents_answer(srv, args):
     return {}
 
 
+def _ctl_documents_addresses(srv, args):
+    """How "documentsecurity" gives the recipients' addresses back from now
+    on, as a service that keeps them in capitals of its own would:
+    {"case": "upper" | "lower" | null (as declared)}. The caller's own
+    address stays as declared."""
+    global _address_case
+    case = args.get("case")
+    if case not in ("upper", "lower", None):
+        raise ControlError("case must be upper, lower or null")
+    with _lock:
+        _address_case = case
+    return {}
+
+
 def _ctl_documents_add(srv, args):
     """Stores a declared print document without a sending:
     {"login", "title", "version"?, "created"?, "modified"? (epoch seconds),
@@ -217,5 +254,6 @@ def _ctl_documents_add(srv, args):
 
 CONTROL = {
     "documents/answer": _ctl_documents_answer,
+    "documents/addresses": _ctl_documents_addresses,
     "documents/add": _ctl_documents_add,
 }

@@ -225,6 +225,7 @@ void VornController::resetDocument()
     qDeleteAll(m_lPreviousContacts);
     m_lPreviousContacts.clear();
     m_sHmac.clear();
+    m_oStoredState = VornDocumentState();
     keepGivenPeriodAndKeywords();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vornprinterconfiguration.h"
+#include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vorncalloutcome.h"
 
@@ -104,7 +105,7 @@ public:
     // new document has: no protection mode, stored or chosen, no content
     // password nor its key material, no description, keywords, period,
     // tracking or reading restriction, nothing remembered of the stored
-    // document's rights, recipients, keys or integrity value.
+    // document's rights, recipients, keys, integrity value or state.
     void resetDocument();
     // The period and keywords in hand are those the document gave: what
     // documentFieldsByHand() compares with from now on.
@@ -186,6 +187,12 @@ public:
     // reported to nobody. While the outcome is unknown, the next call asks
     // the service again before it declares anything: a declaration is never
     // sent a second time on a guess.
+    // A declaration over a stored document gives a_pSeen, what the user last
+    // saw of it, and a_pUnsure (when it has one), what it would hold with
+    // this run's own declaration whose outcome is not known: right before it
+    // leaves, the document is read again (storedDocumentAsSeen), and a
+    // change made meanwhile, or a read that fails, declares nothing
+    // (Refused, told there).
     enum class DeclarationOutcome
     {
         Declared,
@@ -194,7 +201,19 @@ public:
     };
     DeclarationOutcome declareOnce(const std::function<VornCallOutcome()>& a_fDeclare,
                                    const std::function<void(const QString&)>& a_fReport,
-                                   const QString& a_sMayHaveText);
+                                   const QString& a_sMayHaveText, VornDocumentState* a_pSeen = nullptr,
+                                   VornDocumentState* a_pUnsure = nullptr);
+    // On the declaring thread, before a declaration over a stored document
+    // (a MANAGE update, a print job sent as its new version, a retry of
+    // either): reads what the service holds of it again
+    // (VornServices_DocumentOptions::fetch, which keeps nothing) and compares
+    // it with a_rSeen and a_rUnsure. True when the service holds either (the
+    // latter then becomes seen). Otherwise nothing may be declared: a read
+    // that fails is told through a_fReport (nobody is told once the session
+    // closes); a change made meanwhile becomes seen, a_rUnsure is dropped,
+    // and documentChangedElsewhere says what the service holds.
+    bool storedDocumentAsSeen(VornDocumentState& a_rSeen, VornDocumentState& a_rUnsure,
+                              const std::function<void(const QString&)>& a_fReport);
     // The sender's wrapped content key in the declaration being made, which
     // names it on the service (empty without a sender's record).
     QString ownerWrappedKey() const;
@@ -289,6 +308,11 @@ public:
     QStringList m_lTags;
     QList<VornEnlistmentContact*> m_lContacts;
     QString m_sHmac;
+    // What the user last saw of the stored document that the sending
+    // declares over: the service's answer as it was kept (the document
+    // step, MANAGE's start, a change made elsewhere), then this run's own
+    // declarations over it; empty for a new document.
+    VornDocumentState m_oStoredState;
     QDateTime m_oPeriodStart;
     QDateTime m_oPeriodEnd;
     // The period and keywords as the stored document, or the defaults of a
@@ -389,6 +413,11 @@ Q_SIGNALS:
     void authCancelled();
     // m_bDeclarationUncertain changed (emitted on the thread that changed it).
     void declarationUncertaintyChanged();
+    // Read again before a declaration, the stored document was not what the
+    // user last saw of it (storedDocumentAsSeen, on the declaring thread):
+    // a_oAnswer is the service's answer (JSON), a_lChanges says what
+    // changed, one sentence each. Nothing was declared.
+    void documentChangedElsewhere(QByteArray a_oAnswer, QStringList a_lChanges);
 
 public Q_SLOTS:
     void connectUser(const QString& a_sUsername, void* a_sPassword, bool a_bAutoConnect, bool a_bManualConnexion);

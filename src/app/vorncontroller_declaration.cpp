@@ -7,6 +7,9 @@
 // needs to ask.
 //
 //   [outcome unknown] --check--> held: Declared | not held: declare | no answer: Unknown
+//   [over a stored document] the document read again (storedDocumentAsSeen)
+//           --as the user last saw it--> declare
+//           --changed meanwhile, or the read failed--> Refused, nothing declared
 //   declare (VornCallOutcome, the service's own answer read by its own
 //   status whatever the HTTP status that carried it)
 //           --taken--> Declared
@@ -18,9 +21,14 @@
 //                                  --no answer--> Unknown (outcome unknown)
 #include "vorncontroller.h"
 
+#include "protection/vorndocumentstate.h"
 #include "recipients/vornenlistmentcontact.h"
 #include "webservice/vornservices_base.h"
 #include "webservice/vornservices_declarationcheck.h"
+#include "webservice/vornservices_documentoptions.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace kestrane {
 
@@ -38,7 +46,8 @@ void VornController::setDeclarationUncertain(bool a_bUncertain)
 
 VornController::DeclarationOutcome VornController::declareOnce(const std::function<VornCallOutcome()>& a_fDeclare,
                                                                const std::function<void(const QString&)>& a_fReport,
-                                                               const QString& a_sMayHaveText)
+                                                               const QString& a_sMayHaveText,
+                                                               VornDocumentState* a_pSeen, VornDocumentState* a_pUnsure)
 {
     using Check = VornServices_DeclarationCheck;
     const auto ask = [this](const QString& a_sOwnerKey) {
@@ -66,6 +75,14 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
         case Check::Result::Unknown:
             return unknown();
         }
+    }
+
+    // Over a stored document, nothing is declared over a change the user has
+    // not seen.
+    if (a_pSeen && !a_pSeen->isEmpty()) {
+        VornDocumentState oNoUnsure;
+        if (!storedDocumentAsSeen(*a_pSeen, a_pUnsure ? *a_pUnsure : oNoUnsure, a_fReport))
+            return DeclarationOutcome::Refused;
     }
 
     const QString sOwnerKey = ownerWrappedKey();
@@ -97,6 +114,49 @@ VornController::DeclarationOutcome VornController::declareOnce(const std::functi
         break;
     }
     return unknown();
+}
+
+bool VornController::storedDocumentAsSeen(VornDocumentState& a_rSeen, VornDocumentState& a_rUnsure,
+                                          const std::function<void(const QString&)>& a_fReport)
+{
+    rapidjson::Document oAnswer;
+    QString sError;
+    const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(this, oAnswer, sError);
+    if (!oOutcome.isTaken()) {
+        // Nobody is left to read it once the session closes.
+        if (VornServices_Base::closing())
+            return false;
+        if (oOutcome.isUnknown())
+            a_fReport(VornServices_Base::lostAnswerReport(
+                tr("Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et "
+                   "sa réponse n'est pas parvenue. Vous pouvez réessayer."),
+                oOutcome.text()));
+        else
+            a_fReport(tr("Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles avant la "
+                         "mise à jour. %1")
+                          .arg(sError));
+        return false;
+    }
+    const VornDocumentState oHeld = VornDocumentState::fromAnswer(oAnswer);
+    if (oHeld.sameAs(a_rSeen))
+        return true;
+    // This run's own declaration, whose outcome was not known: held.
+    if (!a_rUnsure.isEmpty() && oHeld.sameAs(a_rUnsure)) {
+        a_rSeen = a_rUnsure;
+        a_rUnsure = VornDocumentState();
+        return true;
+    }
+    // Another's change: told, and seen from now on. Whatever this run sent
+    // before lies under it or was never taken (declareOnce asked first):
+    // what the service holds is what the user goes on from.
+    const QStringList lChanges = a_rSeen.changesTo(oHeld);
+    a_rSeen = oHeld;
+    a_rUnsure = VornDocumentState();
+    rapidjson::StringBuffer oBuffer;
+    rapidjson::Writer<rapidjson::StringBuffer> oWriter(oBuffer);
+    oAnswer.Accept(oWriter);
+    emit documentChangedElsewhere(QByteArray(oBuffer.GetString(), static_cast<int>(oBuffer.GetSize())), lChanges);
+    return false;
 }
 
 } // namespace kestrane

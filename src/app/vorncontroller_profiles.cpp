@@ -54,13 +54,14 @@ bool updatesStoredDocument(const QString& a_sVersion)
     return !a_sVersion.isEmpty() && a_sVersion != QLatin1String("0.0");
 }
 
-// Every recipient below the lists, the sender left out: user name (case
-// folded) and whether it may share further.
+// Every recipient below the lists, the sender left out: its address's key
+// and whether it may share further.
 void addRecipients(const QList<VornEnlistmentContact*>& a_lContacts, QStringList& a_lOut)
 {
     for (const VornEnlistmentContact* pContact : a_lContacts) {
         if (!pContact->m_bOwner)
-            a_lOut << pContact->m_sUserName.toCaseFolded() + (pContact->m_bCanAddRights ? "/add" : "/-");
+            a_lOut << VornEnlistmentContact::addressKey(pContact->m_sUserName)
+                          + (pContact->m_bCanAddRights ? "/add" : "/-");
         addRecipients(pContact->m_lChildren, a_lOut);
     }
 }

@@ -111,10 +111,22 @@ void VornPrinterWindow::focusScreen(QWidget* a_pScreen)
 
 void VornPrinterWindow::hideVersion()
 {
+    m_bVersionHidden = true;
     m_pUi->versionContainer->hide();
     QWidget* pScreen = m_pUi->screen;
     pScreen->setMinimumHeight(pScreen->minimumHeight() + m_pUi->versionContainer->minimumHeight());
     pScreen->setMaximumHeight(pScreen->maximumHeight() + m_pUi->versionContainer->maximumHeight());
+}
+
+void VornPrinterWindow::showVersion()
+{
+    if (!m_bVersionHidden)
+        return;
+    m_bVersionHidden = false;
+    QWidget* pScreen = m_pUi->screen;
+    pScreen->setMinimumHeight(pScreen->minimumHeight() - m_pUi->versionContainer->minimumHeight());
+    pScreen->setMaximumHeight(pScreen->maximumHeight() - m_pUi->versionContainer->maximumHeight());
+    m_pUi->versionContainer->show();
 }
 
 void VornPrinterWindow::closeEvent(QCloseEvent* a_pEvent)

@@ -28,8 +28,10 @@ public:
     // Gives the keyboard focus to the screen's first field that takes keys, or
     // to the screen itself.
     static void focusScreen(QWidget* a_pScreen);
-    // Gives the version strip's height to the screen area.
+    // Gives the version strip's height to the screen area; shown again (a
+    // sending that goes back to the steps), the strip takes it back.
     void hideVersion();
+    void showVersion();
 
     QWidget* currentScreen = nullptr;
 
@@ -43,6 +45,7 @@ protected:
 private:
     Ui::vpwindow* m_pUi;
     bool m_bClosable;
+    bool m_bVersionHidden = false;
 };
 
 } // namespace kestrane

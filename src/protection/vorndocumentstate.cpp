@@ -1,5 +1,6 @@
 #include "vorndocumentstate.h"
 
+#include "recipients/vornenlistmentcontact.h"
 #include "webservice/ksjsonanswer.h"
 #include "widgets/ksoutsidetext.h"
 
@@ -152,16 +153,17 @@ void VornDocumentState::readUsers(const rapidjson::Value& a_oUsers)
         for (const rapidjson::Value& oUser : pUsers->GetArray()) {
             if (!KSJsonAnswer::hasString(oUser, "username"))
                 continue;
-            const QString sName = KSJsonAnswer::string(oUser, "username");
             Recipient oRecipient;
+            oRecipient.sName = KSJsonAnswer::string(oUser, "username");
             oRecipient.sParent = sParent;
             oRecipient.bCanAddRights = flag(oUser, "canaddrights");
             oRecipient.bAcknowledge = flag(oUser, "acknowledge");
-            if (!m_mRecipients.contains(sName))
-                m_lOrder << sName;
-            m_mRecipients.insert(sName, oRecipient);
+            const QString sKey = VornEnlistmentContact::addressKey(oRecipient.sName);
+            if (!m_mRecipients.contains(sKey))
+                m_lOrder << sKey;
+            m_mRecipients.insert(sKey, oRecipient);
             if (const rapidjson::Value* pChildren = KSJsonAnswer::member(oUser, "children"))
-                lLists.emplace_back(pChildren, sName);
+                lLists.emplace_back(pChildren, sKey);
         }
     }
 }
@@ -218,16 +220,17 @@ QStringList VornDocumentState::recipientChanges(const VornDocumentState& a_oNow)
     QStringList lAdded;
     QStringList lRemoved;
     QStringList lChanged;
-    for (const QString& sName : a_oNow.m_lOrder) {
-        const auto it = m_mRecipients.constFind(sName);
+    for (const QString& sKey : a_oNow.m_lOrder) {
+        const Recipient oNow = a_oNow.m_mRecipients.value(sKey);
+        const auto it = m_mRecipients.constFind(sKey);
         if (it == m_mRecipients.cend())
-            lAdded << sName;
-        else if (*it != a_oNow.m_mRecipients.value(sName))
-            lChanged << sName;
+            lAdded << oNow.sName;
+        else if (*it != oNow)
+            lChanged << oNow.sName;
     }
-    for (const QString& sName : m_lOrder) {
-        if (!a_oNow.m_mRecipients.contains(sName))
-            lRemoved << sName;
+    for (const QString& sKey : m_lOrder) {
+        if (!a_oNow.m_mRecipients.contains(sKey))
+            lRemoved << m_mRecipients.value(sKey).sName;
     }
     QStringList lChanges;
     if (!lAdded.isEmpty())
@@ -237,6 +240,14 @@ QStringList VornDocumentState::recipientChanges(const VornDocumentState& a_oNow)
     if (!lChanged.isEmpty())
         lChanges << tr("Destinataires dont les droits ont changé : %1").arg(names(lChanged));
     return lChanges;
+}
+
+QString VornDocumentState::changesNotice(const QString& a_sWhat, const QStringList& a_lChanges, const QString& a_sThen)
+{
+    QString sText = a_sWhat;
+    for (const QString& sChange : a_lChanges)
+        sText += QStringLiteral("\n– ") + sChange;
+    return sText + QStringLiteral("\n\n") + a_sThen;
 }
 
 QString VornDocumentState::memberChange(const QString& a_sName, const QString& a_sNow) const

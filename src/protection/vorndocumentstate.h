@@ -14,9 +14,12 @@ namespace kestrane {
 // the parameters of a declaration made to it: title, version, integrity
 // value, description, keywords, the four rights, the protection mode, the
 // consultation period and the recipients (who, under whom, with which
-// rights). The MANAGE window keeps what it last knew of the service in this
-// form, compares it with what the service holds before it declares anything
-// over it, and tells the user what changed.
+// rights), each recipient named by its address without regard to case, as
+// the recipients editor names it (VornEnlistmentContact::addressKey). What
+// the user last saw of a stored document is kept in this form; a
+// declaration over that document (a MANAGE update, a print job sent as its
+// new version) first compares it with what the service holds
+// (VornController::storedDocumentAsSeen) and tells the user what changed.
 class VornDocumentState
 {
     Q_DECLARE_TR_FUNCTIONS(kestrane::VornDocumentState)
@@ -37,11 +40,16 @@ public:
     // What changed from this state to a_oNow, in the user's words, one
     // sentence each; empty when nothing did.
     QStringList changesTo(const VornDocumentState& a_oNow) const;
+    // What the user reads of a change made meanwhile: a_sWhat, those
+    // sentences one line each after a dash, then a_sThen.
+    static QString changesNotice(const QString& a_sWhat, const QStringList& a_lChanges, const QString& a_sThen);
 
 private:
-    // A recipient as far as the options go: who added it, and its rights.
+    // A recipient as far as the options go: its address as given, who added
+    // it (the key of that one's address), and its rights.
     struct Recipient
     {
+        QString sName;
         QString sParent;
         bool bCanAddRights = false;
         bool bAcknowledge = false;
@@ -61,7 +69,7 @@ private:
     // right, the keywords one a line, the period's bounds in seconds).
     QMap<QString, QString> m_mMembers;
     bool m_bUsers = false;
-    // By user name, in the order the tree gives them.
+    // By the key of their address, in the order the tree gives them.
     QMap<QString, Recipient> m_mRecipients;
     QStringList m_lOrder;
 };

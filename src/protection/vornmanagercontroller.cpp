@@ -24,9 +24,6 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <unistd.h>
 
 namespace kestrane {
@@ -43,7 +40,7 @@ VornManagerController::VornManagerController(QString a_sPath, bool a_bInteractiv
             &VornManagerController::keyRetrievedForManagementSlot);
     connect(this, &VornManagerController::documentOptionsLost, this,
             &VornManagerController::documentOptionsLostSlot);
-    connect(this, &VornManagerController::documentChangedElsewhere, this,
+    connect(this, &VornController::documentChangedElsewhere, this,
             &VornManagerController::documentChangedElsewhereSlot);
 }
 
@@ -201,7 +198,6 @@ void VornManagerController::fetchDocumentOptions()
     const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(this, oAnswer, sError);
     if (oOutcome.isTaken()) {
         // What the window shows is what it knows of the service from now on.
-        m_oKnownState = VornDocumentState::fromAnswer(oAnswer);
         VornServices_DocumentOptions::keep(this, oAnswer);
         return;
     }
@@ -228,7 +224,7 @@ void VornManagerController::documentOptionsLostSlot(const QString& a_sText)
         closeVornPrinter(true);
 }
 
-void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAnswer, const QString& a_sText)
+void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAnswer, const QStringList& a_lChanges)
 {
     rapidjson::Document oAnswer;
     KSJsonAnswer::parse(QString::fromUtf8(a_oAnswer), oAnswer);
@@ -250,18 +246,17 @@ void VornManagerController::documentChangedElsewhereSlot(const QByteArray& a_oAn
     // A failure is told and ends the program, as at the start.
     if (VornServices_DocumentOptions::keep(this, oAnswer) != 0 || !m_pSecurityScreen)
         return;
-    tell(a_sText);
+    tell(changedElsewhereText(a_lChanges));
 }
 
 QString VornManagerController::changedElsewhereText(const QStringList& a_lChanges)
 {
-    QString sText = tr("Le document a été modifié depuis que cette fenêtre l'a lu, dans une autre fenêtre ou sur un "
-                       "autre ordinateur :");
-    for (const QString& sChange : a_lChanges)
-        sText += QStringLiteral("\n– ") + sChange;
-    return sText + QStringLiteral("\n\n")
-           + tr("Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le "
-                "serveur VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour.");
+    return VornDocumentState::changesNotice(
+        tr("Le document a été modifié depuis que cette fenêtre l'a lu, dans une autre fenêtre ou sur un autre "
+           "ordinateur :"),
+        a_lChanges,
+        tr("Vos modifications n'ont pas été envoyées. La fenêtre montre maintenant le document tel que le serveur "
+           "VornFiles le détient : refaites-les si vous le souhaitez, puis mettez à jour."));
 }
 
 void VornManagerController::showSecurity()
@@ -342,58 +337,8 @@ void VornManagerController::protectionValidated()
     });
 }
 
-bool VornManagerController::serviceHoldsWhatWasShown()
-{
-    rapidjson::Document oAnswer;
-    QString sError;
-    const VornCallOutcome oOutcome = VornServices_DocumentOptions::fetch(this, oAnswer, sError);
-    if (!oOutcome.isTaken()) {
-        // Nobody is left to read it once the session closes.
-        if (VornServices_Base::closing())
-            return false;
-        if (oOutcome.isUnknown())
-            emit updateError(VornServices_Base::lostAnswerReport(
-                tr("Rien n'a été envoyé : le document est relu sur le serveur VornFiles avant chaque mise à jour, et "
-                   "sa réponse n'est pas parvenue. Vous pouvez réessayer."),
-                oOutcome.text()));
-        else
-            emit updateError(tr("Rien n'a été envoyé : le document n'a pas pu être relu sur le serveur VornFiles "
-                                "avant la mise à jour. %1")
-                                 .arg(sError));
-        return false;
-    }
-    const VornDocumentState oHeld = VornDocumentState::fromAnswer(oAnswer);
-    if (oHeld.sameAs(m_oKnownState))
-        return true;
-    // This window's own update, whose outcome was not known: held.
-    if (!m_oUnsureState.isEmpty() && oHeld.sameAs(m_oUnsureState)) {
-        m_oKnownState = m_oUnsureState;
-        m_oUnsureState = VornDocumentState();
-        return true;
-    }
-    // Another's change: shown, and known from now on. Whatever this
-    // window sent before lies under it or was never taken: what the service
-    // holds is what the window shows.
-    const QStringList lChanges = m_oKnownState.changesTo(oHeld);
-    m_oKnownState = oHeld;
-    m_oUnsureState = VornDocumentState();
-    m_sUncertainChoice.clear();
-    setDeclarationUncertain(false);
-    rapidjson::StringBuffer oBuffer;
-    rapidjson::Writer<rapidjson::StringBuffer> oWriter(oBuffer);
-    oAnswer.Accept(oWriter);
-    emit documentChangedElsewhere(QByteArray(oBuffer.GetString(), static_cast<int>(oBuffer.GetSize())),
-                                  changedElsewhereText(lChanges));
-    return false;
-}
-
 void VornManagerController::finalizeUpdate()
 {
-    // What the service holds is read first: a change made meanwhile, in
-    // another window or on another computer, is shown to the user, never
-    // declared over.
-    if (!serviceHoldsWhatWasShown())
-        return;
     if (m_oAesKey.empty() && !uncryptContentKey()) {
         emit updateError(tr("Une erreur est survenue lors du chiffrement des données."));
         return;
@@ -416,9 +361,12 @@ void VornManagerController::finalizeUpdate()
     const QString sMayHave = tr("Le serveur VornFiles a peut-être reçu vos modifications : sa réponse n'est pas "
                                 "parvenue et il n'a pas pu être interrogé. Une nouvelle mise à jour lui demande "
                                 "d'abord s'il les a reçues, sans les envoyer une seconde fois.");
-    const DeclarationOutcome eOutcome = declareOnce(declare, report, sMayHave);
+    // What the service holds is read again first: a change made meanwhile,
+    // in another window or on another computer, is shown to the user, never
+    // declared over.
+    const DeclarationOutcome eOutcome = declareOnce(declare, report, sMayHave, &m_oStoredState, &m_oUnsureState);
     // What the service holds once this window's update is in it: seen.
-    VornDocumentState oWithUpdate = m_oKnownState;
+    VornDocumentState oWithUpdate = m_oStoredState;
     if (!mSent.isEmpty())
         oWithUpdate.takeDeclared(VornDocumentState::fromDeclaration(mSent));
     else
@@ -426,7 +374,7 @@ void VornManagerController::finalizeUpdate()
     switch (eOutcome) {
     case DeclarationOutcome::Declared:
         if (!oWithUpdate.isEmpty())
-            m_oKnownState = oWithUpdate;
+            m_oStoredState = oWithUpdate;
         m_oUnsureState = VornDocumentState();
         emit updateDone();
         break;

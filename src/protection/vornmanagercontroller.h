@@ -26,7 +26,8 @@ class VornManagerSecurity;
 //     --the fetch's answer lost--> Réessayer: fetched again | Quitter: ends
 //     --documentOptionsRetrieved--> management screen
 //   management screen --validateOptions--> recipients' keys fetched
-//     --keyRetrievedForManagement--> [protection screen] --> options read again
+//     --keyRetrievedForManagement--> [protection screen] --> options read
+//     again before the declaration (declareOnce)
 //     --the service holds what the window last knew of it--> declaration
 //     --> updateDone or updateError: the screen stays, the user may go again
 //     --changed meanwhile (another window, another computer)--> nothing
@@ -75,10 +76,6 @@ Q_SIGNALS:
     void keyRetrievedForManagement();
     // The answer of the options' fetch was lost: the text says so.
     void documentOptionsLost(QString a_sText);
-    // Read again before an update, the document's options were not what the
-    // window last knew of them: a_oAnswer is the service's answer (JSON),
-    // a_sText says what changed.
-    void documentChangedElsewhere(QByteArray a_oAnswer, QString a_sText);
 
 public Q_SLOTS:
     void connectUserDone();
@@ -89,8 +86,9 @@ public Q_SLOTS:
     void keyRetrievedForManagementSlot();
     // Réessayer fetches the options again; Quitter ends the program.
     void documentOptionsLostSlot(const QString& a_sText);
-    // A new management screen with what the service holds, then the notice.
-    void documentChangedElsewhereSlot(const QByteArray& a_oAnswer, const QString& a_sText);
+    // A new management screen with what the service holds, then the notice
+    // of what changed.
+    void documentChangedElsewhereSlot(const QByteArray& a_oAnswer, const QStringList& a_lChanges);
 
 protected:
     // Shows a notice (over the window when there is one) and waits for it to
@@ -111,19 +109,12 @@ private:
     // What quitting means at this moment: changes not yet validated are lost,
     // or an update's outcome is not known yet.
     QString quitQuestion() const;
-    // On the declaring thread, before an update: reads the document's
-    // options again; true when the service holds what the window last knew
-    // of it, else the user is told (the read failed, or what changed) and
-    // nothing is declared.
-    bool serviceHoldsWhatWasShown();
     // What the user reads of a change made meanwhile.
     static QString changedElsewhereText(const QStringList& a_lChanges);
     QString m_sUncertainChoice;
-    // What the window last knew the service to hold (read at the start or
-    // after a change made elsewhere, then its own updates over it), and what
-    // it would hold with this window's update whose outcome is not known.
-    // The pool task of the start, then the declaring tasks, one at a time.
-    VornDocumentState m_oKnownState;
+    // What the service would hold with this window's update whose outcome is
+    // not known (what it last knew being m_oStoredState). The declaring
+    // tasks, one at a time.
     VornDocumentState m_oUnsureState;
     void runInPool(void (VornManagerController::*a_pStep)());
 

@@ -70,6 +70,9 @@ VornPrinterController::VornPrinterController(std::shared_ptr<VornSpoolFolder> a_
     connect(this, &VornController::documentOptionsRetrieved, this, &VornPrinterController::documentReadyToConfigure);
     connect(this, &VornController::documentPreparationError, this,
             &VornPrinterController::documentPreparationErrorSlot);
+    // Emitted on the declaring thread; the slot runs here.
+    connect(this, &VornController::documentChangedElsewhere, this,
+            &VornPrinterController::documentChangedElsewhereSlot);
     connect(this, &VornPrinterController::saveLocalDone, this, &VornPrinterController::saveLocalDoneSlot);
     // A failed local copy is offered for a retry like the other failures of the sending.
     connect(this, &VornPrinterController::saveLocalError, this, &VornPrinterController::vornFinalizationError);
@@ -502,6 +505,8 @@ void VornPrinterController::documentReadyToConfigure()
     m_pEnlistmentScreen->addContactMail(m_lContacts);
     m_pEnlistmentScreen->setMailNote(m_sMailNote);
     releaseScreen(m_pSelectFileScreen);
+    // A sending that found the stored document changed comes back here.
+    releaseScreen(m_pOutputsScreen);
 }
 
 void VornPrinterController::showEnlistment()

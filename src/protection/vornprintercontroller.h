@@ -42,6 +42,7 @@ class VornSpoolFolder;
 //   recipients --validateEnlistment(send now)--> [protection] --> sending
 //   recipients --validateEnlistment--> options --validateOptions--> [protection] --> sending
 //   options --open*/close*--> option editor --> options
+//   sending --a stored document changed meanwhile--> recipients (the service's state)
 //   any step --disconnectUser--> login
 class VornPrinterController : public VornController
 {
@@ -115,6 +116,9 @@ public:
     qint64 containerSize() const;
     // What the user reads when the declaration's outcome is unknown.
     static QString mayHaveReceivedText();
+    // What the user reads when a new version of a stored document was not
+    // declared because the document changed meanwhile (a_lChanges).
+    static QString changedElsewhereText(const QStringList& a_lChanges);
     // What the user reads when a start finds that the job it claimed was
     // already declared before its earlier run was interrupted.
     static QString alreadySentText(const QString& a_sTitle);
@@ -231,6 +235,10 @@ public Q_SLOTS:
     void saveLocalDoneSlot();
     void destroyIODevice();
     void documentPreparationErrorSlot(const QString& a_rsError);
+    // A new version's declaration found the stored document changed: the
+    // sending goes back to the recipients step, made from what the service
+    // holds, then the notice of what changed.
+    void documentChangedElsewhereSlot(const QByteArray& a_oAnswer, const QStringList& a_lChanges);
 
 protected:
     // Asks where to write the local copy; empty when the user cancelled. A

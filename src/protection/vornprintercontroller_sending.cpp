@@ -16,7 +16,12 @@
 //     4 upload: sendVornFile (pool) --nextChunk--> sendVornFile ... --uploadDone--> 5
 //              --uploadError--> step 3 again (a retry uploads from the first chunk)
 //       local copy: saveLocal (pool) --saveLocalDone--> 5 | --saveLocalError--> retry dialog, stays 4
-//     5 declaration (pool): the content name kept beside the job's lock first
+//     5 declaration (pool): the content name kept beside the job's lock first;
+//       a new version of a stored document reads it again first (declareOnce)
+//         ---- changed meanwhile --> nothing declared; the steps show what the
+//              service holds (documentChangedElsewhereSlot), and the next
+//              sending starts again from step 0
+//         ---- that read fails --> vornFinalizationError, stays 5
 //         ---- refused --> vornFinalizationError, stays 5
 //         ---- answer lost, or not the service's --> the service asked whether it holds it
 //                 held --> 6 | not held: refused | no answer: outcome unknown,
@@ -29,12 +34,15 @@
 // whose answer was lost is never made again on a guess (declareOnce).
 #include "vornprintercontroller.h"
 
+#include "app/vornprinterwindow.h"
 #include "core/vornpendingdeclaration.h"
 #include "core/vornspoolfolder.h"
 #include "core/vorntasks.h"
 #include "protection/vorniodevice.h"
 #include "protection/vornprinterconverter.h"
+#include "webservice/ksjsonanswer.h"
 #include "webservice/vornprinterfileuploader.h"
+#include "webservice/vornservices_documentoptions.h"
 #include "webservice/vornservices_updatedocument.h"
 
 #include <QFile>
@@ -149,7 +157,7 @@ void VornPrinterController::updateDocumentStep()
             return VornServices_UpdateDocument::declare(this, QStringLiteral("vornFinalizationError"), &oContent);
         };
         const auto report = [this](const QString& a_sText) { emit vornFinalizationError(a_sText); };
-        if (declareOnce(declare, report, mayHaveReceivedText()) != DeclarationOutcome::Declared)
+        if (declareOnce(declare, report, mayHaveReceivedText(), &m_oStoredState) != DeclarationOutcome::Declared)
             return;
         m_nFinalizationStep = 6;
     }
@@ -168,6 +176,50 @@ void VornPrinterController::updateDocumentStep()
             },
             Qt::QueuedConnection);
     }
+}
+
+void VornPrinterController::documentChangedElsewhereSlot(const QByteArray& a_oAnswer, const QStringList& a_lChanges)
+{
+    rapidjson::Document oAnswer;
+    KSJsonAnswer::parse(QString::fromUtf8(a_oAnswer), oAnswer);
+    // Nothing was declared: what would have named the declaration goes, and
+    // the next sending starts again from the conversion, with what the steps
+    // then hold. The job stays.
+    VornSafeFolder::Fault eFault = VornSafeFolder::Fault::None;
+    VornPendingDeclaration::remove(m_pSpool->workingFolder(eFault), m_sJobName);
+    destroyIODevice();
+    if (m_pConverter)
+        m_pConverter->deleteLater();
+    m_pConverter = nullptr;
+    m_bConverted = false;
+    m_bSendingStarted = false;
+    m_nFinalizationStep = 0;
+    if (m_pWindow)
+        m_pWindow->showVersion();
+    emit disconnectVisible(true);
+    // The stored document as the service holds it now, taken as the document
+    // step takes it (the profile's recipients and rights, then the
+    // document's), but for the print options, the title and the mail note,
+    // which stay as the user chose them. The recipients step follows
+    // (documentOptionsRetrieved); a failure is told there, with a new read
+    // offered.
+    resetToNewDocument();
+    VornController::resetConfiguration();
+    VornController::loadProfileData();
+    m_bRecipientKeysWanted = true;
+    if (VornServices_DocumentOptions::keep(this, oAnswer) != 0)
+        return;
+    tell(changedElsewhereText(a_lChanges));
+}
+
+QString VornPrinterController::changedElsewhereText(const QStringList& a_lChanges)
+{
+    return VornDocumentState::changesNotice(
+        tr("Le document a été modifié depuis que vous l'avez choisi, dans une autre fenêtre ou sur un autre "
+           "ordinateur :"),
+        a_lChanges,
+        tr("Votre document n'a pas été envoyé. Les étapes montrent maintenant le document tel que le serveur "
+           "VornFiles le détient : vérifiez ses destinataires et ses options, puis envoyez-le."));
 }
 
 QString VornPrinterController::mayHaveReceivedText()

@@ -74,16 +74,30 @@ bool VornEnlistmentContact::contains(const VornEnlistmentContact* a_pOther) cons
     return false;
 }
 
-VornEnlistmentContact* VornEnlistmentContact::findContact(const VornEnlistmentContactList& a_oList,
-                                                          const QString& a_sMail)
+namespace {
+
+VornEnlistmentContact* findByKey(const VornEnlistmentContactList& a_oList, const QString& a_sKey)
 {
     for (VornEnlistmentContact* pContact : a_oList) {
-        if (pContact->m_sUserName.compare(a_sMail, Qt::CaseInsensitive) == 0)
+        if (VornEnlistmentContact::addressKey(pContact->m_sUserName) == a_sKey)
             return pContact;
-        if (VornEnlistmentContact* pFound = findContact(pContact->m_lChildren, a_sMail))
+        if (VornEnlistmentContact* pFound = findByKey(pContact->m_lChildren, a_sKey))
             return pFound;
     }
     return nullptr;
+}
+
+} // namespace
+
+VornEnlistmentContact* VornEnlistmentContact::findContact(const VornEnlistmentContactList& a_oList,
+                                                          const QString& a_sMail)
+{
+    return findByKey(a_oList, addressKey(a_sMail));
+}
+
+QString VornEnlistmentContact::addressKey(const QString& a_sMail)
+{
+    return a_sMail.toCaseFolded();
 }
 
 void VornEnlistmentContact::removeContact(VornEnlistmentContact* a_pRecord, VornEnlistmentContactList& a_oList)

@@ -45,8 +45,11 @@ public:
     static VornEnlistmentContact* getOwner(const VornEnlistmentContactList& a_oList);
     // This record or one below it has other's user name (case-sensitive).
     bool contains(const VornEnlistmentContact* a_pOther) const;
-    // Depth-first, each record before its children; case-insensitive.
+    // Depth-first, each record before its children, by addressKey.
     static VornEnlistmentContact* findContact(const VornEnlistmentContactList& a_oList, const QString& a_sMail);
+    // What names a recipient: its address without regard to case. Two
+    // addresses are one recipient when their keys are equal.
+    static QString addressKey(const QString& a_sMail);
     // Removes the record from whichever list of the tree holds it and
     // destroys it with its subtree.
     static void removeContact(VornEnlistmentContact* a_pRecord, VornEnlistmentContactList& a_oList);

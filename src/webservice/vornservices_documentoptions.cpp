@@ -214,6 +214,9 @@ int VornServices_DocumentOptions::keepAnswer(const rapidjson::Value& a_oAnswer)
     oController.m_bStoredTrackData = oController.m_bTrackData;
     oController.m_bStoredForbidReading = oController.m_bForbidReading;
     oController.keepGivenPeriodAndKeywords();
+    // What the user sees from now on, which a declaration over the document
+    // first compares with what the service then holds.
+    oController.m_oStoredState = VornDocumentState::fromAnswer(a_oAnswer);
     emit oController.documentOptionsRetrieved();
     return 0;
 }

@@ -124,4 +124,13 @@ int LocalService::chunkRequests(const QString& a_sContentName)
     return nCount;
 }
 
+QJsonArray LocalService::declarations(const QString& a_sContentName)
+{
+    return control(QStringLiteral("declarations"), {{QStringLiteral("contentname"), a_sContentName}})
+        .value(QStringLiteral("document"))
+        .toObject()
+        .value(QStringLiteral("declarations"))
+        .toArray();
+}
+
 } // namespace vorntest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QProcess>
@@ -45,6 +46,9 @@ public:
     QJsonObject control(const QString& a_sPath, const QJsonObject& a_oBody = {});
     // How many chunk uploads of that content name the service's log holds.
     int chunkRequests(const QString& a_sContentName);
+    // The declarations the service took of that content name, oldest first
+    // (each its "time" and "params"); empty for none.
+    QJsonArray declarations(const QString& a_sContentName);
 
 private:
     QTemporaryDir m_oData;

@@ -218,20 +218,6 @@ private:
         return screen(c) == pBack;
     }
 
-    // Applies the profile from the document step's list, by the keys.
-    static bool applyProfile(WizardController& a_oController)
-    {
-        auto* pList = child<QComboBox>(screen(a_oController), "profiles");
-        if (!pList)
-            return false;
-        pList->setFocus(Qt::TabFocusReason);
-        for (int i = 0; i < 5 && pList->currentText() != kProfile; ++i)
-            QTest::keyClick(pList, Qt::Key_Down);
-        QTest::keyClick(pList, Qt::Key_Return);
-        VornTasks::waitAll();
-        return QTest::qWaitFor([pList] { return pList->isEnabled(); }, 60000);
-    }
-
     // The document step's CONFIRMER, its options read, then PRECEDENT from
     // the recipients: back on the document step.
     static bool toRecipientsAndBack(WizardController& a_oController)
@@ -640,7 +626,7 @@ private slots:
             QCOMPARE(c.m_sContentName, sChosen);
             QCOMPARE(screen(c), pStep);
         } else if (way == "a profile") {
-            QVERIFY(applyProfile(c));
+            QVERIFY(applyProfile(c, kProfile));
             QVERIFY2(noQuestion().isEmpty(), qPrintable(noQuestion()));
             QCOMPARE(c.profileID(), c.m_oConfiguration.getProfiles().value(kProfile).first);
         } else {
@@ -713,7 +699,7 @@ private slots:
             sChosen = pickDocument(c);
             QVERIFY(!sChosen.isEmpty());
         } else if (way == "a profile") {
-            QVERIFY(applyProfile(c));
+            QVERIFY(applyProfile(c, kProfile));
         } else {
             QVERIFY(clickOn(pStep, "cancelModification"));
         }

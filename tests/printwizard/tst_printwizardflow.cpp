@@ -167,25 +167,7 @@ private:
     // Signed in, on the document step (the presentation passed when shown).
     std::unique_ptr<WizardController> atDocumentStep(PrintJob& a_oJob, const QString& a_sLogin = kSender)
     {
-        auto pController = m_oStarter.start(a_oJob, a_sLogin);
-        QSignalSpy oSignInError(pController.get(), &VornController::connectUserError);
-        QElapsedTimer oClock;
-        oClock.start();
-        while (oSignInError.isEmpty() && oClock.elapsed() < vorntest::kSignInMs) {
-            if (qobject_cast<VornPrinterPres*>(screen(*pController)))
-                clickOn(screen(*pController), "nextStep");
-            if (qobject_cast<VornPrinterSelectFile*>(screen(*pController)))
-                return pController;
-            QTest::qWait(50);
-        }
-        return nullptr;
-    }
-
-    // SUIVANT on the document step, then the recipients step once its editor
-    // is ready (null when it did not come).
-    QWidget* toRecipients(WizardController& a_oController)
-    {
-        return clickOn(screen(a_oController), "validate") ? recipientsReady(a_oController) : nullptr;
+        return vorntest::atDocumentStep(m_oStarter, a_oJob, a_sLogin);
     }
 
     // From the document step to the options step with the reader as the
@@ -197,66 +179,6 @@ private:
             return nullptr;
         QWidget* pOptions = screen(a_oController);
         return qobject_cast<VornPrinterSecurity*>(pOptions) ? pOptions : nullptr;
-    }
-
-    // The recipients step once its editor is ready (null when it did not come).
-    static QWidget* recipientsReady(WizardController& a_oController)
-    {
-        for (int i = 0; i < 600; ++i) {
-            QWidget* pScreen = screen(a_oController);
-            if (qobject_cast<VornPrinterEnlistment*>(pScreen) && child<QLineEdit>(pScreen, "contactEdit")->isEnabled())
-                return pScreen;
-            QTest::qWait(50);
-        }
-        return nullptr;
-    }
-
-    // The document of that content name, chosen in the picker from the
-    // document step.
-    bool chooseInPicker(WizardController& a_oController, const QString& a_sContentName)
-    {
-        if (!clickOn(screen(a_oController), "modifyDocument"))
-            return false;
-        auto* pPicker = qobject_cast<VornPrinterModify*>(screen(a_oController));
-        if (!pPicker)
-            return false;
-        auto* pTable = pPicker->findChild<QTableWidget*>("fileTable");
-        for (int i = 0; i < 600 && !pTable->isEnabled(); ++i)
-            QTest::qWait(50);
-        child<QLineEdit>(pPicker, "filter")->clear();
-        for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
-            if (pTable->item(nRow, 0)->data(Qt::UserRole).toString() != a_sContentName)
-                continue;
-            QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              pTable->visualItemRect(pTable->item(nRow, 1)).center());
-            return clickOn(pPicker, "validateBtn") && qobject_cast<VornPrinterSelectFile*>(screen(a_oController));
-        }
-        return false;
-    }
-
-    bool addRecipient(QWidget* a_pRecipients, const QString& a_sAddress)
-    {
-        QTest::keyClicks(child<QLineEdit>(a_pRecipients, "contactEdit"), a_sAddress);
-        if (!clickOn(a_pRecipients, "addContactButton"))
-            return false;
-        for (int i = 0; i < 600 && !child<QWidget>(a_pRecipients, "validateButton")->isEnabled(); ++i)
-            QTest::qWait(50);
-        return child<QWidget>(a_pRecipients, "validateButton")->isEnabled();
-    }
-
-    // Waits for the end of the sending started on the protection screen.
-    static bool sendingEnds(WizardController& a_oController, QString& a_rsError)
-    {
-        QSignalSpy oDone(&a_oController, &VornPrinterController::vornFinalizationDone);
-        QSignalSpy oFailed(&a_oController, &VornPrinterController::vornFinalizationError);
-        QSignalSpy oFatal(&a_oController, &VornPrinterController::vornConversionError);
-        for (int i = 0; i < 1200 && oDone.isEmpty() && oFailed.isEmpty() && oFatal.isEmpty(); ++i)
-            QTest::qWait(50);
-        if (!oFailed.isEmpty())
-            a_rsError = oFailed.first().first().toString();
-        if (!oFatal.isEmpty())
-            a_rsError = oFatal.first().first().toString();
-        return oDone.count() == 1 && a_oController.m_bSent;
     }
 
     // From the options step through the protection screen, which asks for

@@ -4,8 +4,12 @@
 // and modal dialogs.
 #include "app/vornprinterwindow.h"
 #include "core/vorntasks.h"
+#include "printwizard/vornprintermodify.h"
+#include "printwizard/vornprinterpres.h"
+#include "printwizard/vornprinterselectfile.h"
 #include "protection/vornprintercontroller.h"
 #include "protection/containerreader.h"
+#include "recipients/vornprinterenlistment.h"
 
 #include "common/localservice.h"
 #include "common/testsupport.h"
@@ -13,7 +17,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -141,5 +149,113 @@ private:
     std::function<void(Dialog*)> m_fAct;
     QTimer m_oTimer;
 };
+
+// Started by a_oStarter as the login screen starts it: signed in, on the
+// document step (the presentation passed when shown); null when it did not
+// come.
+inline std::unique_ptr<WizardController> atDocumentStep(WizardStarter& a_oStarter, PrintJob& a_oJob,
+                                                        const QString& a_sLogin)
+{
+    auto pController = a_oStarter.start(a_oJob, a_sLogin);
+    QSignalSpy oSignInError(pController.get(), &kestrane::VornController::connectUserError);
+    QElapsedTimer oClock;
+    oClock.start();
+    while (oSignInError.isEmpty() && oClock.elapsed() < vorntest::kSignInMs) {
+        QWidget* pScreen = pController->m_pWindow->currentScreen;
+        if (qobject_cast<kestrane::VornPrinterPres*>(pScreen))
+            clickOn(pScreen, "nextStep");
+        if (qobject_cast<kestrane::VornPrinterSelectFile*>(pController->m_pWindow->currentScreen))
+            return pController;
+        QTest::qWait(50);
+    }
+    return nullptr;
+}
+
+// The recipients step once its editor is ready (null when it did not come).
+inline QWidget* recipientsReady(WizardController& a_oController)
+{
+    for (int i = 0; i < 600; ++i) {
+        QWidget* pScreen = a_oController.m_pWindow->currentScreen;
+        if (qobject_cast<kestrane::VornPrinterEnlistment*>(pScreen)
+            && child<QLineEdit>(pScreen, "contactEdit")->isEnabled())
+            return pScreen;
+        QTest::qWait(50);
+    }
+    return nullptr;
+}
+
+// SUIVANT on the document step, then the recipients step once its editor
+// is ready (null when it did not come).
+inline QWidget* toRecipients(WizardController& a_oController)
+{
+    return clickOn(a_oController.m_pWindow->currentScreen, "validate") ? recipientsReady(a_oController) : nullptr;
+}
+
+// The document of that content name, chosen in the picker from the
+// document step.
+inline bool chooseInPicker(WizardController& a_oController, const QString& a_sContentName)
+{
+    if (!clickOn(a_oController.m_pWindow->currentScreen, "modifyDocument"))
+        return false;
+    auto* pPicker = qobject_cast<kestrane::VornPrinterModify*>(a_oController.m_pWindow->currentScreen);
+    if (!pPicker)
+        return false;
+    auto* pTable = pPicker->findChild<QTableWidget*>("fileTable");
+    for (int i = 0; i < 600 && !pTable->isEnabled(); ++i)
+        QTest::qWait(50);
+    child<QLineEdit>(pPicker, "filter")->clear();
+    for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
+        if (pTable->item(nRow, 0)->data(Qt::UserRole).toString() != a_sContentName)
+            continue;
+        QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          pTable->visualItemRect(pTable->item(nRow, 1)).center());
+        return clickOn(pPicker, "validateBtn")
+               && qobject_cast<kestrane::VornPrinterSelectFile*>(a_oController.m_pWindow->currentScreen);
+    }
+    return false;
+}
+
+// The address typed on the recipients step and looked up, until the step
+// may go on.
+inline bool addRecipient(QWidget* a_pRecipients, const QString& a_sAddress)
+{
+    QTest::keyClicks(child<QLineEdit>(a_pRecipients, "contactEdit"), a_sAddress);
+    if (!clickOn(a_pRecipients, "addContactButton"))
+        return false;
+    for (int i = 0; i < 600 && !child<QWidget>(a_pRecipients, "validateButton")->isEnabled(); ++i)
+        QTest::qWait(50);
+    return child<QWidget>(a_pRecipients, "validateButton")->isEnabled();
+}
+
+// Applies the profile named a_sName from the document step's list, by the
+// keys, and waits until the list may be used again.
+inline bool applyProfile(WizardController& a_oController, const QString& a_sName)
+{
+    auto* pList = child<QComboBox>(a_oController.m_pWindow->currentScreen, "profiles");
+    if (!pList)
+        return false;
+    pList->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5 && pList->currentText() != a_sName; ++i)
+        QTest::keyClick(pList, Qt::Key_Down);
+    QTest::keyClick(pList, Qt::Key_Return);
+    kestrane::VornTasks::waitAll();
+    return QTest::qWaitFor([pList] { return pList->isEnabled(); }, 60000);
+}
+
+// Waits for the end of the sending started on the protection screen.
+inline bool sendingEnds(WizardController& a_oController, QString& a_rsError)
+{
+    using kestrane::VornPrinterController;
+    QSignalSpy oDone(&a_oController, &VornPrinterController::vornFinalizationDone);
+    QSignalSpy oFailed(&a_oController, &VornPrinterController::vornFinalizationError);
+    QSignalSpy oFatal(&a_oController, &VornPrinterController::vornConversionError);
+    for (int i = 0; i < 1200 && oDone.isEmpty() && oFailed.isEmpty() && oFatal.isEmpty(); ++i)
+        QTest::qWait(50);
+    if (!oFailed.isEmpty())
+        a_rsError = oFailed.first().first().toString();
+    if (!oFatal.isEmpty())
+        a_rsError = oFatal.first().first().toString();
+    return oDone.count() == 1 && a_oController.m_bSent;
+}
 
 } // namespace vorntest

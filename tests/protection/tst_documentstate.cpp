@@ -1,7 +1,7 @@
 // What a MANAGE window knew of a document (the parameters it declared last)
 // set against what the service answers of it now: the same options written
-// in the answer's own forms are no change; each real change is told in the
-// user's words, once.
+// in the answer's own forms, addresses in other capitals included, are no
+// change; each real change is told in the user's words, once.
 #include "protection/vorndocumentstate.h"
 #include "webservice/ksjsonanswer.h"
 
@@ -90,6 +90,11 @@ private slots:
         for (const char* sName : {"title", "tags", "period", "hmac", "users"})
             oNow.remove(sName);
         QTest::newRow("members the answer leaves out") << oNow << QStringList();
+        // The recipients editor takes an address whatever its capitals.
+        oNow = answered();
+        QByteArray oUsers = QJsonDocument(users(oNow)).toJson();
+        oNow.insert("users", QJsonDocument::fromJson(oUsers.replace("@x.test", "@X.Test").replace("a@", "A@")).array());
+        QTest::newRow("addresses in other capitals") << oNow << QStringList();
 
         const auto withRecipients = [](const QJsonArray& a_oChildren) {
             QJsonObject oNow = answered();

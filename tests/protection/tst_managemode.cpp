@@ -146,14 +146,7 @@ private:
         QCoreApplication::processEvents();
     }
 
-    QJsonArray declarations(const QString& a_sContentName)
-    {
-        return m_oService.control("declarations", {{"contentname", a_sContentName}})
-            .value("document")
-            .toObject()
-            .value("declarations")
-            .toArray();
-    }
+    QJsonArray declarations(const QString& a_sContentName) { return m_oService.declarations(a_sContentName); }
 
     CryptoPP::InvertibleRSAFunction recipientKey(const QString& a_sName)
     {
@@ -997,8 +990,11 @@ private slots:
         const QJsonObject oLast = oDeclarations.last().toObject().value("params").toObject();
         QCOMPARE(oLast.value("downloadable").toString(), sDownloadable);
         QCOMPARE(oLast.value("printable").toString(), QString(bPrintable ? "true" : "false"));
-        const int nUpdates = then.isEmpty() ? 1 : 2;
-        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity") - nChecks - nUpdates, checks);
+        // Each update reads the options again before it declares; the same
+        // changes again, once the service is found to hold them, declare
+        // nothing and read nothing more.
+        const int nReads = then.isEmpty() || (firstBand == "unknown" && then == "again") ? 1 : 2;
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity") - nChecks - nReads, checks);
         quitFromTheScreen();
     }
 
@@ -1232,6 +1228,36 @@ private slots:
 
         // The first recipient back, for the tests after this one.
         QVERIFY(declareElsewhere({{"users", usersChanged(QString(), kReader)}}));
+    }
+
+    // A service that gives the recipients' addresses back in capitals of
+    // its own: an address is one recipient whatever its capitals, as in the
+    // recipients editor, so each of two updates in a row goes through, with
+    // no word of a change made elsewhere.
+    void addressesGivenBackInOtherCapitals()
+    {
+        startProgram(m_sCopy);
+        VornManagerSecurity* pScreen = signInToTheScreen();
+        QVERIFY(pScreen);
+        QVERIFY(m_oService.control("documents/addresses", {{"case", "upper"}}).value("ok").toBool());
+        const auto oAsDeclared =
+            qScopeGuard([this] { m_oService.control("documents/addresses", {{"case", QJsonValue()}}); });
+        const int nDeclarations = declarations(m_sContentName).size();
+        const QString sDownloadable = lastDeclared().value("downloadable").toString();
+        for (int nUpdate = 1; nUpdate <= 2; ++nUpdate) {
+            toggle(pScreen, "downloadCheck");
+            validate(pScreen);
+            QTRY_VERIFY_WITH_TIMEOUT(declarations(m_sContentName).size() == nDeclarations + nUpdate
+                                         || !m_pManager->m_lNotices.isEmpty(),
+                                     30000);
+            waitForTasks();
+            QCOMPARE(m_pManager->m_lNotices, QStringList());
+            QTRY_VERIFY(child<QWidget>(pScreen, "buttonContainer")->isEnabled());
+        }
+        QCOMPARE(declarations(m_sContentName).size(), nDeclarations + 2);
+        QCOMPARE(lastDeclared().value("downloadable").toString(), sDownloadable);
+        QVERIFY(!findUser(usersOf(lastDeclared()), kReader).isEmpty());
+        quitFromTheScreen();
     }
 
     // The read before an update fails: its answer lost on the way back, or
