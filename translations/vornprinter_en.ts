@@ -2008,6 +2008,18 @@ Please try again or contact your support.</translation>
             <source>Ouvrir quand même</source>
             <translation>Open anyway</translation>
         </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne peut pas servir.
+
+%1
+
+« Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>The program cannot tell whether this document is already open in another window: the folder where it notes it cannot be used.
+
+%1
+
+“Quit” leaves any other window the only one to change it; “Open anyway” opens it in this one, and the changes made from one could undo those of the other.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>

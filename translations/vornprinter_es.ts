@@ -2008,6 +2008,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Ouvrir quand même</source>
             <translation>Abrir de todos modos</translation>
         </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne peut pas servir.
+
+%1
+
+« Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>El programa no puede saber si este documento ya está abierto en otra ventana: la carpeta donde lo anota no se puede usar.
+
+%1
+
+«Salir» deja a una posible otra ventana como la única que lo modifica; «Abrir de todos modos» lo abre en esta, y los cambios hechos desde una podrían deshacer los de la otra.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>

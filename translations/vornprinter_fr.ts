@@ -2001,6 +2001,18 @@ Veuillez réessayer ou contacter votre support.</translation>
             <source>Ouvrir quand même</source>
             <translation>Ouvrir quand même</translation>
         </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne peut pas servir.
+
+%1
+
+« Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne peut pas servir.
+
+%1
+
+« Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
