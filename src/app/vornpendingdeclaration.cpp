@@ -317,8 +317,12 @@ void tellWindows(int a_nWorking, const QString& a_sIdentity, const QString& a_sB
         // One write of one short line at the end: a window reading meanwhile
         // finds it whole or not at all.
         const VornHold oWindow = openOwnFile(a_nWorking, QFile::encodeName(sWindow), O_WRONLY | O_APPEND);
-        if (oWindow.holds())
-            (void)::write(oWindow.descriptor(), oLine.constData(), size_t(oLine.size()));
+        if (!oWindow.holds())
+            continue;
+        // A window that could not be told asks nothing of this sending at
+        // its ENVOYER.
+        const ssize_t nWritten = ::write(oWindow.descriptor(), oLine.constData(), size_t(oLine.size()));
+        Q_UNUSED(nWritten);
     }
 }
 

@@ -328,8 +328,10 @@ private:
     bool openSource(const s_index* a_pNode, QFile& a_rFile);
     static QString sourceError(VornTransferSource::Result a_eResult, const QString& a_sPath);
     void fail(const QString& a_sText);
-    // Holds the folder of pendingFolder() when it is there and was not held
-    // yet (a run that never built, settling or forgetting a record).
+    // Holds the folder of pendingFolder() when it was not held yet: made and
+    // checked when missing (a window's first look, its claim), or only when
+    // it is there (forgetting a record).
+    void holdPendingFolder();
     void holdExistingPendingFolder();
 
     // The work folder, the work file's name in it; the archive's folder (in

@@ -61,8 +61,7 @@ bool VornTransferController::claimFiles()
     // Nothing names files that were not walked; a run holds one record.
     if (m_sFilesIdentity.isEmpty() || m_oPendingHold.holds())
         return true;
-    if (m_nPendingFolder < 0)
-        m_nPendingFolder = VornWorkFiles::openPrivateFolder(pendingFolder());
+    holdPendingFolder();
     ensureRunBase();
     m_bRecordDeclares = false;
     return VornPendingDeclaration::claim(m_nPendingFolder, m_sRecordBase, m_oPendingHold);
@@ -93,6 +92,12 @@ bool VornTransferController::keepPendingDeclaration()
     }
     m_bRecordDeclares = true;
     return true;
+}
+
+void VornTransferController::holdPendingFolder()
+{
+    if (m_nPendingFolder < 0)
+        m_nPendingFolder = VornWorkFiles::openPrivateFolder(pendingFolder());
 }
 
 void VornTransferController::holdExistingPendingFolder()
@@ -130,14 +135,13 @@ void VornTransferController::sendingTaken()
     for (TakenOver& rRecord : m_lTakenOver)
         VornPendingDeclaration::forget(m_nPendingFolder, rRecord.base, rRecord.hold);
     m_lTakenOver.clear();
-    const qint64 nNow = m_fClock ? m_fClock() : QDateTime::currentSecsSinceEpoch();
-    VornPendingDeclaration::tellWindows(m_nPendingFolder, m_sFilesIdentity, m_sRecordBase, nNow);
+    VornPendingDeclaration::tellWindows(m_nPendingFolder, m_sFilesIdentity, m_sRecordBase,
+                                        QDateTime::currentSecsSinceEpoch());
 }
 
 void VornTransferController::watchFiles()
 {
-    if (m_nPendingFolder < 0)
-        m_nPendingFolder = VornWorkFiles::openPrivateFolder(pendingFolder());
+    holdPendingFolder();
     // Files changed since the last walk are other files: what this window
     // was told of the earlier ones goes with its file.
     if (!m_sRecordBase.startsWith(m_sFilesIdentity + QLatin1Char('.'))) {
