@@ -289,8 +289,12 @@ VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QSt
 {
     if (a_nWorking < 0)
         return VornHold::Claim::Unsure;
-    const VornHold::Claim eClaim =
-        VornHold::holdNamed(a_nWorking, QFile::encodeName(a_sBaseName + QLatin1String(kWindowSuffix)), a_rHold);
+    const QByteArray oName = QFile::encodeName(a_sBaseName + QLatin1String(kWindowSuffix));
+    const VornHold::Claim eClaim = VornHold::holdNamed(a_nWorking, oName, a_rHold);
+    // Where the file system refuses the lock, the window is told all the
+    // same through the file it keeps open.
+    if (eClaim == VornHold::Claim::Unsure)
+        a_rHold = openOwnFile(a_nWorking, oName, O_RDWR);
     // A window whose run ended without removing its file (a SIGKILL, a power
     // cut) is told nothing more.
     for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity)) {

@@ -130,8 +130,9 @@ void remove(int a_nWorking, const QString& a_sBaseName);
 void forget(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
 
 // The file "<a_sBaseName>.open" of a window of the files a_sIdentity names,
-// held by a_rHold (VornHold::holdNamed) with what it found; the files of
-// windows of the same files that no run holds any longer go.
+// held by a_rHold (VornHold::holdNamed; where the lock is refused, kept open
+// without one) with what it found; the files of windows of the same files
+// that no run holds any longer go.
 VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName,
                            VornHold& a_rHold);
 // Removes the window's file while its name is still the one held, and lets

@@ -277,11 +277,24 @@ private slots:
 
     // Each window of the same files keeps a file of its own: a sending taken
     // from one is told (when) to every other, which reads it once, and not
-    // to itself; what it had read before is not told again. A window whose
-    // run ended without removing its file is let go by the next window that
-    // opens.
+    // to itself; what it had read before is not told again; so too where
+    // the file system refuses every lock. A window whose run ended without
+    // removing its file is let go by the next window that opens (where no
+    // lock tells whether a run still has it, it stays).
+    void windowsToldOfASending_data()
+    {
+        QTest::addColumn<vorntest::LockMode>("mode");
+        QTest::newRow("local file system") << vorntest::LockMode::Local;
+        QTest::newRow("no lock manager") << vorntest::LockMode::NoLockManager;
+    }
+
     void windowsToldOfASending()
     {
+        QFETCH(vorntest::LockMode, mode);
+        vorntest::setLockMode(mode);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
+        const VornHold::Claim eTaken =
+            mode == vorntest::LockMode::Local ? VornHold::Claim::Taken : VornHold::Claim::Unsure;
         const QString sFiles(64, QLatin1Char('c'));
         const QString sFirst = VornPendingDeclaration::runBaseOf(sFiles);
         const QString sSecond = VornPendingDeclaration::runBaseOf(sFiles);
@@ -289,9 +302,10 @@ private slots:
         VornHold oFirst;
         VornHold oSecond;
         VornHold oOther;
-        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, sFirst, oFirst), VornHold::Claim::Taken);
-        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, sSecond, oSecond), VornHold::Claim::Taken);
-        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sOther, sOther, oOther), VornHold::Claim::Taken);
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, sFirst, oFirst), eTaken);
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, sSecond, oSecond), eTaken);
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sOther, sOther, oOther), eTaken);
+        QVERIFY(oFirst.holds() && oSecond.holds() && oOther.holds());
         const auto oClean = qScopeGuard([&] {
             for (const QString& sName : QDir(m_oFolder.path()).entryList(QDir::Files))
                 QFile::remove(m_oFolder.filePath(sName));
@@ -314,8 +328,8 @@ private slots:
         VornHold oThird;
         QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, VornPendingDeclaration::runBaseOf(sFiles),
                                                     oThird),
-                 VornHold::Claim::Taken);
-        QVERIFY(!QFile::exists(m_oFolder.filePath(sFirst + ".open")));
+                 eTaken);
+        QCOMPARE(QFile::exists(m_oFolder.filePath(sFirst + ".open")), mode != vorntest::LockMode::Local);
         QVERIFY(QFile::exists(m_oFolder.filePath(sSecond + ".open")));
         VornPendingDeclaration::leaveWindow(m_nFolder, sSecond, oSecond);
         QVERIFY(!oSecond.holds());
