@@ -2020,6 +2020,18 @@ Please try again or contact your support.</translation>
             <source>Ouvrir quand même</source>
             <translation>Open anyway</translation>
         </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne peut pas servir.
+
+%1
+
+« Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>The program cannot tell whether this document is already open in another window: the folder where it notes it cannot be used.
+
+%1
+
+“Quit” leaves any other window the only one to change it; “Open anyway” opens it in this one, and the changes made from one could undo those of the other.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -3193,10 +3205,6 @@ Please try again or contact your support.</translation>
             <translation>The transfer of these files was interrupted in an earlier start with the account “%1”: that account may already have sent it, and only that account can ask the VornFiles server whether it received it. “Quit” keeps the question for a transfer with that account; “Send anyway” sends them with your account, and the recipients could receive them twice.</translation>
         </message>
         <message>
-            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>These files are being sent from another window of the program, which is waiting to learn whether the VornFiles server received their transfer. “Quit” lets it finish; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
-        </message>
-        <message>
             <source>Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>The file “%1”, which tells that a transfer of these files was interrupted while the VornFiles server was receiving it, cannot be read (%2), so the program cannot tell whether that transfer was received. “Quit” leaves it as it is: if that transfer was not received, remove this file and start it again. “Send anyway” sends these files, and the recipients could receive them twice.</translation>
         </message>
@@ -3221,8 +3229,24 @@ Please try again or contact your support.</translation>
             <translation>These files were also sent from another window of the program, and it is not known yet whether the VornFiles server received that transfer. “Cancel” keeps you on this screen without sending anything; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
         </message>
         <message>
-            <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>The file “%1” tells that a transfer of these files began, in another window of the program or in an earlier start, and the folder it lies in does not let the program tell whether that sending is still under way, so it cannot tell whether that transfer was received. “Quit” leaves it as it is; “Send anyway” sends these files, and the recipients could receive them twice.</translation>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>These files are being sent from another window of the program. “Quit” lets it finish; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>These files are being sent from another window of the program. “Cancel” leaves you on this screen without sending anything; “Send anyway” sends them from this one too, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ont été envoyés depuis une autre fenêtre du programme le %1. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie de nouveau depuis celle-ci, et les destinataires les recevront deux fois.</source>
+            <translation>These files were sent from another window of the program on %1. “Cancel” leaves you on this screen without sending anything; “Send anyway” sends them again from this one, and the recipients will receive them twice.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 » indique que ces fichiers ont commencé à être envoyés, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le serveur VornFiles n'a pas reçu ce transfert ; mais le dossier où se trouve ce fichier ne permet pas de savoir si cet envoi est encore en cours. « Quitter » le laisse tel quel : si aucune autre fenêtre n'envoie ces fichiers, supprimez ce fichier et relancez le transfert. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The file “%1” tells that the sending of these files began, in another window of the program or in an earlier start, and the VornFiles server has not received that transfer; but the folder this file lies in does not let the program tell whether that sending is still under way. “Quit” leaves it as it is: if no other window is sending these files, remove this file and start the transfer again. “Send anyway” sends these files, and the recipients could receive them twice.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 » indique que ces fichiers ont été envoyés, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le serveur VornFiles n'a pas pu être interrogé : il a peut-être reçu ce transfert, et le dossier où se trouve ce fichier ne permet pas de savoir si cet envoi est encore en cours. « Réessayer » l'interroge de nouveau. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu et qu'aucune autre fenêtre n'envoie ces fichiers, supprimez ce fichier et relancez le transfert. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>The file “%1” tells that these files were sent, in another window of the program or in an earlier start, and the VornFiles server could not be asked: it may have received that transfer, and the folder this file lies in does not let the program tell whether that sending is still under way. “Retry” asks it again. “Quit” leaves it as it is: if that transfer was not received and no other window is sending these files, remove this file and start the transfer again. “Send anyway” sends these files, and the recipients could receive them twice.</translation>
         </message>
     </context>
     <context>

@@ -2020,6 +2020,18 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <source>Ouvrir quand même</source>
             <translation>Abrir de todos modos</translation>
         </message>
+        <message>
+            <source>Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où il le note ne peut pas servir.
+
+%1
+
+« Quitter » laisse une éventuelle autre fenêtre seule à le modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une pourraient défaire celles de l'autre.</source>
+            <translation>El programa no puede saber si este documento ya está abierto en otra ventana: la carpeta donde lo anota no se puede usar.
+
+%1
+
+«Salir» deja a una posible otra ventana como la única que lo modifica; «Abrir de todos modos» lo abre en esta, y los cambios hechos desde una podrían deshacer los de la otra.</translation>
+        </message>
     </context>
     <context>
         <name>kestrane::VornManagerSecurity</name>
@@ -3193,10 +3205,6 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>La transferencia de estos archivos se interrumpió en un inicio anterior con la cuenta «%1»: es posible que esa cuenta ya la haya enviado, y solo ella puede preguntar al servidor VornFiles si la recibió. «Salir» guarda la pregunta para una transferencia con esa cuenta; «Enviar de todos modos» los envía con su cuenta, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
         <message>
-            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme, qui attend de savoir si le serveur VornFiles a reçu leur transfert. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>Estos archivos se están enviando desde otra ventana del programa, que espera saber si el servidor VornFiles recibió su transferencia. «Salir» deja que la termine; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
-        </message>
-        <message>
             <source>Le fichier « %1 », qui indique qu'un transfert de ces fichiers a été interrompu pendant que le serveur VornFiles le recevait, ne peut pas être lu (%2) : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu, supprimez ce fichier et relancez-le. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
             <translation>El archivo «%1», que indica que una transferencia de estos archivos se interrumpió mientras el servidor VornFiles la recibía, no se puede leer (%2), así que el programa no puede saber si esa transferencia se recibió. «Salir» lo deja tal cual: si esa transferencia no se recibió, elimine este archivo y vuelva a iniciarla. «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
@@ -3221,8 +3229,24 @@ Vuelva a intentarlo o póngase en contacto con su soporte.</translation>
             <translation>Estos archivos también se enviaron desde otra ventana del programa, y aún no se sabe si el servidor VornFiles recibió esa transferencia. «Cancelar» le deja en esta pantalla sin enviar nada; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
         <message>
-            <source>Le fichier « %1 » indique qu'un transfert de ces fichiers a commencé, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le dossier où il se trouve ne permet pas de savoir si cet envoi est encore en cours : le programme ne peut donc pas savoir si ce transfert a été reçu. « Quitter » le laisse tel quel ; « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
-            <translation>El archivo «%1» indica que una transferencia de estos archivos comenzó, en otra ventana del programa o en un inicio anterior, y la carpeta donde se encuentra no permite saber si ese envío sigue en curso: el programa no puede saber, por tanto, si esa transferencia se recibió. «Salir» lo deja tal cual; «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Quitter » la laisse l'achever ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Estos archivos se están enviando desde otra ventana del programa. «Salir» deja que la termine; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Ces fichiers sont en cours d'envoi depuis une autre fenêtre du programme. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie aussi depuis celle-ci, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>Estos archivos se están enviando desde otra ventana del programa. «Cancelar» le deja en esta pantalla sin enviar nada; «Enviar de todos modos» los envía también desde esta, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Ces fichiers ont été envoyés depuis une autre fenêtre du programme le %1. « Annuler » vous laisse sur cet écran sans rien envoyer ; « Envoyer quand même » les envoie de nouveau depuis celle-ci, et les destinataires les recevront deux fois.</source>
+            <translation>Estos archivos se enviaron desde otra ventana del programa el %1. «Cancelar» le deja en esta pantalla sin enviar nada; «Enviar de todos modos» los envía de nuevo desde esta, y los destinatarios los recibirán dos veces.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 » indique que ces fichiers ont commencé à être envoyés, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le serveur VornFiles n'a pas reçu ce transfert ; mais le dossier où se trouve ce fichier ne permet pas de savoir si cet envoi est encore en cours. « Quitter » le laisse tel quel : si aucune autre fenêtre n'envoie ces fichiers, supprimez ce fichier et relancez le transfert. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>El archivo «%1» indica que el envío de estos archivos comenzó, en otra ventana del programa o en un inicio anterior, y el servidor VornFiles no ha recibido esa transferencia; pero la carpeta donde se encuentra este archivo no permite saber si ese envío sigue en curso. «Salir» lo deja tal cual: si ninguna otra ventana está enviando estos archivos, elimine este archivo y vuelva a iniciar la transferencia. «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
+        </message>
+        <message>
+            <source>Le fichier « %1 » indique que ces fichiers ont été envoyés, dans une autre fenêtre du programme ou lors d'un lancement précédent, et le serveur VornFiles n'a pas pu être interrogé : il a peut-être reçu ce transfert, et le dossier où se trouve ce fichier ne permet pas de savoir si cet envoi est encore en cours. « Réessayer » l'interroge de nouveau. « Quitter » le laisse tel quel : si ce transfert n'a pas été reçu et qu'aucune autre fenêtre n'envoie ces fichiers, supprimez ce fichier et relancez le transfert. « Envoyer quand même » envoie ces fichiers, et les destinataires pourraient les recevoir deux fois.</source>
+            <translation>El archivo «%1» indica que estos archivos se enviaron, en otra ventana del programa o en un inicio anterior, y no se pudo consultar al servidor VornFiles: es posible que haya recibido esa transferencia, y la carpeta donde se encuentra este archivo no permite saber si ese envío sigue en curso. «Reintentar» vuelve a consultarlo. «Salir» lo deja tal cual: si esa transferencia no se recibió y ninguna otra ventana está enviando estos archivos, elimine este archivo y vuelva a iniciar la transferencia. «Enviar de todos modos» envía estos archivos, y los destinatarios podrían recibirlos dos veces.</translation>
         </message>
     </context>
     <context>

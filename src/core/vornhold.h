@@ -38,13 +38,21 @@ public:
     ~VornHold();
 
     // Tries the exclusive lock of the file open at a_nFd (for writing)
-    // without waiting.
+    // without waiting. On a descriptor that already shares the file
+    // (shareNamed), Taken means that no other run shares it any longer.
     static Claim claim(int a_nFd);
     // Holds the entry a_oName of the folder a_nFolder, an empty file made
     // there for the user alone when there is none: Taken with a_rHold
     // holding it, Held, or Unsure. A file that its holder removed as this run
     // took it is made again: the hold is always of the file under the name.
     static Claim holdNamed(int a_nFolder, const QByteArray& a_oName, VornHold& a_rHold);
+    // Shares the entry a_oName of the folder a_nFolder with every other run
+    // that shares it (a read lock; the file made as holdNamed makes it):
+    // each run that has it holds its share, so that every one of them is
+    // seen by the next. Taken: a_rHold holds it, and no other run did; Held:
+    // other runs hold it, and a_rHold shares it with them (or, when another
+    // run keeps it whole, holds nothing); Unsure: a_rHold holds nothing.
+    static Claim shareNamed(int a_nFolder, const QByteArray& a_oName, VornHold& a_rHold);
 
     bool holds() const { return m_nFd >= 0; }
     int descriptor() const { return m_nFd; }
@@ -55,6 +63,9 @@ public:
     // file held (another run may have put its own file there since), then
     // lets the file go.
     void forget(int a_nFolder, const QByteArray& a_oName);
+    // Lets a file shared with shareNamed go, and removes the entry when no
+    // other run shares it: the last to leave takes the name with it.
+    void leave(int a_nFolder, const QByteArray& a_oName);
 
 private:
     // Whether the entry a_oName of the folder a_nFolder is the file held.

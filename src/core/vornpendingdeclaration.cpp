@@ -25,6 +25,13 @@ namespace {
 // account's login.
 constexpr qint64 kMaxBytes = 4096;
 constexpr int kMaxAccountBytes = 512;
+// A run's claim on its files before it declares anything: one line, which
+// no record of a declaration (two lines or three) can be.
+constexpr char kClaim[] = "sending\n";
+// What a window's file may hold: one line a sending, the oldest dropped
+// from the read past this.
+constexpr qint64 kMaxWindowBytes = 4096;
+const char* const kWindowSuffix = ".open";
 
 bool wellFormed(const QByteArray& a_oContentName, const QByteArray& a_oOwnerKey)
 {
@@ -75,62 +82,57 @@ VornHold holdFor(int a_nWorking, const QByteArray& a_oName, const struct stat& a
     return oHold;
 }
 
-} // namespace
-
-QString nameOf(const QString& a_sBaseName)
+// The names in the folder a_nWorking that a_oPattern matches.
+QStringList namesIn(int a_nWorking, const QRegularExpression& a_oPattern)
 {
-    return a_sBaseName + QLatin1String(".declaring");
-}
-
-QString runBaseOf(const QString& a_sIdentity)
-{
-    quint32 aRun[2];
-    QRandomGenerator::system()->fillRange(aRun);
-    return a_sIdentity + QLatin1Char('.')
-           + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(aRun), sizeof aRun).toHex());
-}
-
-QStringList recordsOf(int a_nWorking, const QString& a_sIdentity)
-{
-    QStringList lBases;
-    if (a_nWorking < 0 || a_sIdentity.isEmpty())
-        return lBases;
+    QStringList lNames;
+    if (a_nWorking < 0)
+        return lNames;
     // Listed through a descriptor of its own: the folder's keeps its place.
     const int nList = ::openat(a_nWorking, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* pFolder = nList >= 0 ? ::fdopendir(nList) : nullptr;
     if (!pFolder) {
         if (nList >= 0)
             ::close(nList);
-        return lBases;
+        return lNames;
     }
-    const QRegularExpression oRecord(QLatin1Char('^') + QRegularExpression::escape(a_sIdentity)
-                                     + QStringLiteral("(\\.[0-9a-f]{16})?\\.declaring$"));
     while (const struct dirent* pEntry = ::readdir(pFolder)) {
         const QString sName = QFile::decodeName(pEntry->d_name);
-        if (oRecord.match(sName).hasMatch())
-            lBases << sName.chopped(int(std::strlen(".declaring")));
+        if (a_oPattern.match(sName).hasMatch())
+            lNames << sName;
     }
     ::closedir(pFolder);
-    lBases.sort();
-    return lBases;
+    return lNames;
 }
 
-bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
-           const QString& a_sAccount, VornHold* a_pHold)
+// The windows' files of the files a_sIdentity names.
+QStringList windowsOf(int a_nWorking, const QString& a_sIdentity)
 {
-    const QByteArray oContentName = a_sContentName.toLatin1();
-    const QByteArray oOwnerKey = a_sOwnerKey.toLatin1();
-    const QByteArray oAccount = a_sAccount.toUtf8();
-    if (a_nWorking < 0 || !wellFormed(oContentName, oOwnerKey)
-        || (!oAccount.isEmpty() && !accountWellFormed(oAccount)))
-        return false;
+    return namesIn(a_nWorking, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(a_sIdentity)
+                                                  + QStringLiteral("\\.[0-9a-f]{16}")
+                                                  + QRegularExpression::escape(QLatin1String(kWindowSuffix))
+                                                  + QLatin1Char('$')));
+}
+
+// The entry a_oName of a_nWorking opened with a_nFlags, not through a link:
+// nothing unless it is a regular file of the user's.
+VornHold openOwnFile(int a_nWorking, const QByteArray& a_oName, int a_nFlags)
+{
+    VornHold oOpen(::openat(a_nWorking, a_oName.constData(), a_nFlags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat oInfo;
+    if (oOpen.holds()
+        && (::fstat(oOpen.descriptor(), &oInfo) != 0 || !S_ISREG(oInfo.st_mode) || oInfo.st_uid != ::geteuid()))
+        oOpen.release();
+    return oOpen;
+}
+
+// Writes a_oText as the record a_sBaseName (see write).
+bool writeText(int a_nWorking, const QString& a_sBaseName, const QByteArray& a_oText, VornHold* a_pHold)
+{
     const QByteArray oName = QFile::encodeName(nameOf(a_sBaseName));
     const QByteArray oTemporary = oName + ".new";
     ::unlinkat(a_nWorking, oTemporary.constData(), 0);
-    QByteArray oText = oContentName + '\n' + oOwnerKey + '\n';
-    if (!oAccount.isEmpty())
-        oText += oAccount + '\n';
-    if (!VornSafeFolder::writeNewFile(a_nWorking, oTemporary, oText))
+    if (!VornSafeFolder::writeNewFile(a_nWorking, oTemporary, a_oText))
         return false;
     // Locked before it takes the name: no other run ever finds it free while
     // this one's declaration may be on its way.
@@ -153,6 +155,54 @@ bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContent
     if (a_pHold)
         *a_pHold = std::move(oHold);
     return true;
+}
+
+} // namespace
+
+QString nameOf(const QString& a_sBaseName)
+{
+    return a_sBaseName + QLatin1String(".declaring");
+}
+
+QString runBaseOf(const QString& a_sIdentity)
+{
+    quint32 aRun[2];
+    QRandomGenerator::system()->fillRange(aRun);
+    return a_sIdentity + QLatin1Char('.')
+           + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(aRun), sizeof aRun).toHex());
+}
+
+QStringList recordsOf(int a_nWorking, const QString& a_sIdentity)
+{
+    QStringList lBases;
+    if (a_sIdentity.isEmpty())
+        return lBases;
+    const QRegularExpression oRecord(QLatin1Char('^') + QRegularExpression::escape(a_sIdentity)
+                                     + QStringLiteral("(\\.[0-9a-f]{16})?\\.declaring$"));
+    for (const QString& sName : namesIn(a_nWorking, oRecord))
+        lBases << sName.chopped(int(std::strlen(".declaring")));
+    lBases.sort();
+    return lBases;
+}
+
+bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
+           const QString& a_sAccount, VornHold* a_pHold)
+{
+    const QByteArray oContentName = a_sContentName.toLatin1();
+    const QByteArray oOwnerKey = a_sOwnerKey.toLatin1();
+    const QByteArray oAccount = a_sAccount.toUtf8();
+    if (a_nWorking < 0 || !wellFormed(oContentName, oOwnerKey)
+        || (!oAccount.isEmpty() && !accountWellFormed(oAccount)))
+        return false;
+    QByteArray oText = oContentName + '\n' + oOwnerKey + '\n';
+    if (!oAccount.isEmpty())
+        oText += oAccount + '\n';
+    return writeText(a_nWorking, a_sBaseName, oText, a_pHold);
+}
+
+bool claim(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold)
+{
+    return a_nWorking >= 0 && writeText(a_nWorking, a_sBaseName, kClaim, &a_rHold);
 }
 
 Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
@@ -187,14 +237,17 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
             eFound = eClaim == VornHold::Claim::Held ? Found::Held : Found::Unsure;
     }
     QByteArray oText;
-    if (eFound == Found::Record) {
+    if (eFound == Found::Record || eFound == Found::Unsure) {
         oText.resize(int(kMaxBytes) + 1);
         const ssize_t nRead = ::read(nFd, oText.data(), size_t(oText.size()));
         oText.resize(nRead > 0 ? int(nRead) : 0);
-        // Two lines (an earlier version's) or three, each ended.
+        // A claim, or two lines (an earlier version's) or three, each ended.
         const QList<QByteArray> lLines = oText.split('\n');
-        if ((lLines.size() != 3 && lLines.size() != 4) || !lLines.last().isEmpty()
-            || !wellFormed(lLines.at(0), lLines.at(1)) || (lLines.size() == 4 && !accountWellFormed(lLines.at(2)))) {
+        if (a_eTake == Take::Hold && oText == kClaim) {
+            oFinding.claim = true;
+        } else if ((lLines.size() != 3 && lLines.size() != 4) || !lLines.last().isEmpty()
+                   || !wellFormed(lLines.at(0), lLines.at(1))
+                   || (lLines.size() == 4 && !accountWellFormed(lLines.at(2)))) {
             eFound = Found::Damaged;
         } else {
             oFinding.contentName = QString::fromLatin1(lLines.at(0));
@@ -203,9 +256,10 @@ Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake)
         }
     }
     oFinding.found = eFound;
-    // The descriptor that took the lock is the hold; any other look lets the
+    // The descriptor that took the lock is the hold (or, where the lock was
+    // refused, the one that names the file read); any other look lets the
     // file go at once.
-    if (eFound == Found::Record && a_eTake == Take::Hold)
+    if ((eFound == Found::Record || eFound == Found::Unsure) && a_eTake == Take::Hold)
         oFinding.hold = std::move(oHold);
     return oFinding;
 }
@@ -228,6 +282,77 @@ void remove(int a_nWorking, const QString& a_sBaseName)
 void forget(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold)
 {
     a_rHold.forget(a_nWorking, QFile::encodeName(nameOf(a_sBaseName)));
+}
+
+VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName,
+                           VornHold& a_rHold)
+{
+    if (a_nWorking < 0)
+        return VornHold::Claim::Unsure;
+    const QByteArray oName = QFile::encodeName(a_sBaseName + QLatin1String(kWindowSuffix));
+    const VornHold::Claim eClaim = VornHold::holdNamed(a_nWorking, oName, a_rHold);
+    // Where the file system refuses the lock, the window is told all the
+    // same through the file it keeps open.
+    if (eClaim == VornHold::Claim::Unsure)
+        a_rHold = openOwnFile(a_nWorking, oName, O_RDWR);
+    // A window whose run ended without removing its file (a SIGKILL, a power
+    // cut) is told nothing more.
+    for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity)) {
+        const QByteArray oWindow = QFile::encodeName(sWindow);
+        VornHold oLeft = openOwnFile(a_nWorking, oWindow, O_WRONLY);
+        if (oLeft.holds() && VornHold::claim(oLeft.descriptor()) == VornHold::Claim::Taken)
+            oLeft.forget(a_nWorking, oWindow);
+    }
+    return eClaim;
+}
+
+void leaveWindow(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold)
+{
+    a_rHold.forget(a_nWorking, QFile::encodeName(a_sBaseName + QLatin1String(kWindowSuffix)));
+}
+
+void tellWindows(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName, qint64 a_nWhen)
+{
+    const QString sOwn = a_sBaseName + QLatin1String(kWindowSuffix);
+    const QByteArray oLine = QByteArray::number(a_nWhen) + '\n';
+    for (const QString& sWindow : windowsOf(a_nWorking, a_sIdentity)) {
+        if (sWindow == sOwn)
+            continue;
+        // One write of one short line at the end: a window reading meanwhile
+        // finds it whole or not at all.
+        const VornHold oWindow = openOwnFile(a_nWorking, QFile::encodeName(sWindow), O_WRONLY | O_APPEND);
+        if (!oWindow.holds())
+            continue;
+        // A window that could not be told asks nothing of this sending at
+        // its ENVOYER.
+        const ssize_t nWritten = ::write(oWindow.descriptor(), oLine.constData(), size_t(oLine.size()));
+        Q_UNUSED(nWritten);
+    }
+}
+
+Sent sentSince(const VornHold& a_oWindow, qint64 a_nFrom)
+{
+    Sent oSent;
+    oSent.end = a_nFrom;
+    struct stat oInfo;
+    if (!a_oWindow.holds() || ::fstat(a_oWindow.descriptor(), &oInfo) != 0 || oInfo.st_size <= a_nFrom)
+        return oSent;
+    const qint64 nStart = qMax(a_nFrom, qint64(oInfo.st_size) - kMaxWindowBytes);
+    QByteArray oText(int(qint64(oInfo.st_size) - nStart), Qt::Uninitialized);
+    const ssize_t nRead = ::pread(a_oWindow.descriptor(), oText.data(), size_t(oText.size()), off_t(nStart));
+    if (nRead <= 0)
+        return oSent;
+    oText.truncate(int(nRead));
+    // Only whole lines: one being written is read at the next look.
+    const int nWhole = oText.lastIndexOf('\n') + 1;
+    for (const QByteArray& oLine : oText.left(nWhole).split('\n')) {
+        bool bNumber = false;
+        const qint64 nWhen = oLine.toLongLong(&bNumber);
+        if (bNumber && nWhen > 0)
+            oSent.when = qMax(oSent.when, nWhen);
+    }
+    oSent.end = nStart + nWhole;
+    return oSent;
 }
 
 } // namespace VornPendingDeclaration

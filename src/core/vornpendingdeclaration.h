@@ -33,6 +33,14 @@ namespace kestrane {
 // go; the lock goes with the process, whatever ends it. A print job's record
 // needs none: the job's own lock keeps every other run away from the job
 // while it is held.
+//
+// A transfer's run claims its files from the moment its sending begins,
+// before anything is declared: its record then says only that the files are
+// being sent ("sending", claim), and is written again with the declaration
+// once that leaves. And each window of a transfer's files keeps
+// "<base>.open" while it is open (holdWindow): a run whose sending of the
+// same files is taken writes when into every other window's (tellWindows),
+// so that a window opened before learns it at ENVOYER (sentSince).
 namespace VornPendingDeclaration {
 
 // What lies under a record's name.
@@ -41,7 +49,7 @@ enum class Found {
     Record,      // a record as the program writes it, that no live run holds
     Held,        // a record that a live run holds (read with Take::Hold only)
     Unsure,      // a record whose lock the file system refused otherwise: whether a live run
-                 // holds it cannot be told (read with Take::Hold only)
+                 // holds it cannot be told (read with Take::Hold only); read all the same
     NotAFile,    // a FIFO, a link, a folder, a device or a socket
     NotTheUsers, // a file of another account's
     Damaged,     // a file of the user's, too long or not of the expected form
@@ -54,15 +62,30 @@ enum class Take { Look, Hold };
 struct Finding
 {
     Found found = Found::None;
-    // For a Record: what names its declaration, and the account that made it
-    // (empty for a file of the earlier form).
+    // For a Record or an Unsure one read with Take::Hold: a claim, which
+    // names no declaration (its run had declared nothing when it wrote it).
+    bool claim = false;
+    // For a Record or an Unsure one that is no claim: what names its
+    // declaration, and the account that made it (empty for a file of the
+    // earlier form).
     QString contentName;
     QString ownerKey;
     QString account;
     // For NotTheUsers: the account that owns the file.
     qint64 owner = -1;
-    // For a Record read with Take::Hold: this run holds it now.
+    // For a Record read with Take::Hold: this run holds it now. For an
+    // Unsure one: the descriptor of the file read, without a lock, so that
+    // it is removed only while its name is still that file.
     VornHold hold;
+};
+
+// When the files of a transfer were sent from another window: the last
+// time told (seconds since the epoch, 0 for none) and the end of what was
+// read of the window's file.
+struct Sent
+{
+    qint64 when = 0;
+    qint64 end = 0;
 };
 
 QString nameOf(const QString& a_sBaseName);
@@ -84,10 +107,14 @@ QStringList recordsOf(int a_nWorking, const QString& a_sIdentity);
 // Unsure, and asks.
 bool write(int a_nWorking, const QString& a_sBaseName, const QString& a_sContentName, const QString& a_sOwnerKey,
            const QString& a_sAccount = QString(), VornHold* a_pHold = nullptr);
+// Writes the run's claim on the files in the same way, held by a_rHold.
+bool claim(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
 
 // What lies under the name. With Take::Hold, a Record is taken for this run
-// (the finding's hold); one that another run holds is Held, and one whose
-// lock the file system refuses otherwise is Unsure: neither is read.
+// (the finding's hold); one that another run holds is Held, and is not
+// read; one whose lock the file system refuses otherwise is Unsure, and is
+// read. A claim is read only so (a print job's record is never one: with
+// Take::Look it is Damaged).
 Finding read(int a_nWorking, const QString& a_sBaseName, Take a_eTake = Take::Look);
 
 // Whether what read found says nothing of the declaration although
@@ -101,6 +128,22 @@ void remove(int a_nWorking, const QString& a_sBaseName);
 // when its name still is the file held (another run that chose to send the
 // same files may have put its own there since), then lets it go.
 void forget(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
+
+// The file "<a_sBaseName>.open" of a window of the files a_sIdentity names,
+// held by a_rHold (VornHold::holdNamed; where the lock is refused, kept open
+// without one) with what it found; the files of windows of the same files
+// that no run holds any longer go.
+VornHold::Claim holdWindow(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName,
+                           VornHold& a_rHold);
+// Removes the window's file while its name is still the one held, and lets
+// it go.
+void leaveWindow(int a_nWorking, const QString& a_sBaseName, VornHold& a_rHold);
+// Tells every other window of the files a_sIdentity names (all but
+// a_sBaseName's) that they were sent at a_nWhen (seconds since the epoch).
+void tellWindows(int a_nWorking, const QString& a_sIdentity, const QString& a_sBaseName, qint64 a_nWhen);
+// What the window held by a_oWindow was told after the byte a_nFrom of its
+// file.
+Sent sentSince(const VornHold& a_oWindow, qint64 a_nFrom);
 
 } // namespace VornPendingDeclaration
 } // namespace kestrane

@@ -48,8 +48,8 @@ VornManagerController::~VornManagerController()
 {
     stopTasks();
     // Only once no update can still leave: until then the document is this
-    // window's.
-    m_oDocumentHold.forget(m_nOpenDocuments, m_oOpenName);
+    // window's. Its file goes with the last window that holds it.
+    m_oDocumentHold.leave(m_nOpenDocuments, m_oOpenName);
     if (m_nOpenDocuments >= 0)
         ::close(m_nOpenDocuments);
 }
@@ -119,28 +119,39 @@ QString VornManagerController::unsureOpenText()
               "défaire celles de l'autre.");
 }
 
+QString VornManagerController::unusableFolderText(const VornSafeFolder::Finding& a_oFound)
+{
+    return tr("Le programme ne peut pas savoir si ce document est déjà ouvert dans une autre fenêtre : le dossier où "
+              "il le note ne peut pas servir.\n\n%1\n\n« Quitter » laisse une éventuelle autre fenêtre seule à le "
+              "modifier ; « Ouvrir quand même » l'ouvre dans celle-ci, et les modifications faites depuis l'une "
+              "pourraient défaire celles de l'autre.")
+        .arg(VornStorageNotices::workFolderText(a_oFound));
+}
+
 bool VornManagerController::holdDocument()
 {
+    // Quitting loses nothing yet: Return may press it.
+    const auto openAnyway = [this](const QString& a_sText) {
+        return KSMessageBoxYN::choose(m_pWindow, a_sText, {tr("Quitter"), tr("Ouvrir quand même")}, 0) == 1;
+    };
     VornSafeFolder::Finding oUnusable;
     if (m_nOpenDocuments < 0)
         m_nOpenDocuments = VornWorkFiles::openPrivateFolder(openDocumentsFolder(), &oUnusable);
-    if (m_nOpenDocuments < 0) {
-        tell(VornStorageNotices::workFolderText(oUnusable));
-        return false;
-    }
+    // The hold only warns of another window: a folder that cannot keep it
+    // asks as a lock that cannot be told does.
+    if (m_nOpenDocuments < 0)
+        return openAnyway(unusableFolderText(oUnusable));
     // Two copies of one document are one document on the service.
     m_oOpenName = QCryptographicHash::hash(QByteArray::number(m_nCompanyId) + '\n' + m_sContentName.toUtf8(),
                                            QCryptographicHash::Sha256)
                       .toHex()
                   + ".open";
-    const VornHold::Claim eClaim = VornHold::holdNamed(m_nOpenDocuments, m_oOpenName, m_oDocumentHold);
+    // Every window of the document holds it, those opened anyway too, so
+    // that each is seen by the next.
+    const VornHold::Claim eClaim = VornHold::shareNamed(m_nOpenDocuments, m_oOpenName, m_oDocumentHold);
     if (eClaim == VornHold::Claim::Taken)
         return true;
-    // Quitting loses nothing yet: Return may press it.
-    return KSMessageBoxYN::choose(m_pWindow,
-                                  eClaim == VornHold::Claim::Held ? openElsewhereText() : unsureOpenText(),
-                                  {tr("Quitter"), tr("Ouvrir quand même")}, 0)
-           == 1;
+    return openAnyway(eClaim == VornHold::Claim::Held ? openElsewhereText() : unsureOpenText());
 }
 
 void VornManagerController::launch()

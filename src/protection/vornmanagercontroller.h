@@ -2,6 +2,7 @@
 
 #include "app/vorncontroller.h"
 #include "core/vornhold.h"
+#include "core/vornsafefolder.h"
 #include "protection/vorncontainerheader.h"
 #include "protection/vorndocumentstate.h"
 
@@ -56,6 +57,9 @@ public:
     // window, or whether it is cannot be told.
     static QString openElsewhereText();
     static QString unsureOpenText();
+    // ... or that cannot be told because that folder cannot be used
+    // (a_oFound: what its check found).
+    static QString unusableFolderText(const VornSafeFolder::Finding& a_oFound);
     void launch();
 
     // The management screen's update: the rights and recipients to declare.
@@ -120,8 +124,8 @@ private:
 
     // The document is this window's while it is open in it: its run holds a
     // file named after the document's identity (the company and the content
-    // name) in openDocumentsFolder(). False when the program ends: the user
-    // chose to quit, or the folder cannot be used (said).
+    // name) in openDocumentsFolder(), a share that every window of it holds.
+    // False when the program ends: the user chose to quit.
     bool holdDocument();
     int m_nOpenDocuments = -1;
     QByteArray m_oOpenName;

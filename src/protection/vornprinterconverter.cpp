@@ -86,7 +86,8 @@ protected:
 };
 
 // Makes the work folder a_oName inside the cache a_nCache, opens it into
-// a_nFolder and locks its marker; the descriptor that holds the lock, or -1.
+// a_nFolder and locks its marker; the descriptor that holds the lock (or
+// the marker alone, where no lock can be taken), or -1.
 // A purge that found the folder first may remove it whole before the lock is
 // taken: the marker then cannot be made in it and the folder is made again.
 int takeWorkFolder(int a_nCache, const QString& a_sName, int& a_nFolder, QString& a_sError)
@@ -103,9 +104,19 @@ int takeWorkFolder(int a_nCache, const QString& a_sName, int& a_nFolder, QString
         }
         const int nFd =
             ::openat(a_nFolder, kOwnerMarker, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        // Where the file system refuses every lock (a home on NFS without its
+        // lock manager), the marker stays unlocked and the conversion goes
+        // on: the purge's look is refused there too, and counts the folder
+        // as alive.
+        int nLocked = -1;
+        if (nFd >= 0) {
+            do
+                nLocked = ::flock(nFd, LOCK_EX);
+            while (nLocked != 0 && errno == EINTR);
+        }
         struct stat oHeld;
         struct stat oNamed;
-        if (nFd >= 0 && ::flock(nFd, LOCK_EX) == 0 && ::fstat(nFd, &oHeld) == 0 && oHeld.st_nlink > 0
+        if (nFd >= 0 && ::fstat(nFd, &oHeld) == 0 && oHeld.st_nlink > 0
             && ::fstatat(a_nFolder, kOwnerMarker, &oNamed, AT_SYMLINK_NOFOLLOW) == 0 && oNamed.st_ino == oHeld.st_ino
             && oNamed.st_dev == oHeld.st_dev)
             return nFd;
@@ -118,8 +129,8 @@ int takeWorkFolder(int a_nCache, const QString& a_sName, int& a_nFolder, QString
 }
 
 // Whose a cache folder is: no converter's (no marker), a living converter's
-// (its marker locked), or a converter's whose process is gone (its marker
-// free). In that last case the lock taken stays with a_nHeld until the folder
+// (its marker locked, or a look at its lock refused), or a converter's whose
+// process is gone (its marker free). In that last case the lock taken stays with a_nHeld until the folder
 // is removed, so that no new converter takes the folder meanwhile.
 enum class Owner { None, Living, Gone };
 

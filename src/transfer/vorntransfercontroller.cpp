@@ -57,8 +57,11 @@ VornTransferController::~VornTransferController()
     if (m_nWorkFolder >= 0)
         ::close(m_nWorkFolder);
     // Only once the declaration in flight has stopped (stopTasks): until
-    // then the record is this run's.
+    // then the record is this run's. A claim goes; a record whose outcome
+    // is unknown stays for the next start.
+    giveUpClaim();
     m_oPendingHold.release();
+    VornPendingDeclaration::leaveWindow(m_nPendingFolder, m_sRecordBase, m_oWindowHold);
     m_oSettlingHold.release();
     m_lTakenOver.clear();
     if (m_nPendingFolder >= 0)
@@ -195,9 +198,13 @@ void VornTransferController::validateEnlistment(const VornEnlistmentContactList&
         showEnlistment();
         return;
     }
+    // The files are this run's from here on: another window's ENVOYER asks.
+    // (A claim that cannot be written stops the build, which says why.)
+    claimFiles();
     emit saveProfileVisible(false);
     VornAlternateSecurity* pProtection = nullptr;
     if (!alternateSecurity(pProtection)) {
+        giveUpClaim();
         emit saveProfileVisible(true);
         return;
     }
@@ -251,6 +258,8 @@ void VornTransferController::disconnectUser()
         return;
     }
 
+    // A sending that had begun goes no further.
+    giveUpClaim();
     emit saveProfileVisible(false);
     releaseScreen(m_pPresScreen);
     releaseScreen(m_pSelectFileScreen);

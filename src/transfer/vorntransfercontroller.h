@@ -19,6 +19,7 @@
 #include <ostream>
 #include <vector>
 
+class QDateTime;
 class QFile;
 
 namespace kestrane {
@@ -146,11 +147,19 @@ public:
     // ("<identity of the files>.<run>.declaring", VornPendingDeclaration):
     // a later TRANSFER of the same files asks the service about it first.
     static QString pendingFolder();
-    // Keeps what names the declaration about to leave; false, with the
-    // error reported, when it could not be kept.
+    // Keeps what names the declaration about to leave, over the run's
+    // claim; false, with the error reported, when it could not be kept.
     bool keepPendingDeclaration();
+    // What the user reads when the record cannot be written.
+    static QString recordNotWrittenText();
     // The outcome is known: the record goes.
     void forgetPendingDeclaration();
+    // The service refused the declaration: the record is the run's claim
+    // again.
+    void declarationRefused();
+    // The service took the sending: the run's record and those it was sent
+    // over go, and every other window of the files is told when.
+    void sendingTaken();
     // What the user reads when the declaration's outcome is unknown.
     static QString mayHaveReceivedText();
     // What a later TRANSFER of the same files tells: the earlier one was
@@ -160,19 +169,24 @@ public:
     static QString notReceivedText();
     static QString cannotAskText();
     static QString otherAccountText(const QString& a_sAccount);
-    // What a TRANSFER of the same files tells while another run's
-    // declaration of them is in flight (that run holds the record).
+    // What a TRANSFER of the same files tells at its start, and at ENVOYER,
+    // while another run sends them (that run holds its record).
     static QString sentElsewhereText();
+    static QString beingSentElsewhereText();
     // What ENVOYER tells when another window sent the same files since this
-    // one looked for their records.
+    // one looked for their records: the outcome unknown, or taken at a_oWhen.
     static QString sentFromAnotherWindowText();
+    static QString sentFromAnotherWindowOnText(const QDateTime& a_oWhen);
     // What it tells of a record (a_sFile) that is there but cannot be read
     // (a_eFound), owned by a_nOwner for NotTheUsers.
     static QString unreadableRecordText(const QString& a_sFile, VornPendingDeclaration::Found a_eFound,
                                         qint64 a_nOwner = -1);
     // What it tells of a record (a_sFile) whose lock its folder's file system
-    // refuses: whether another window is still sending cannot be told.
-    static QString unsureRecordText(const QString& a_sFile);
+    // refuses, so that whether another window is still sending cannot be
+    // told, once the service said that it did not receive it (or the record
+    // is a claim, which names nothing to ask about), or could not be asked.
+    enum class UnsureRecord { NotReceived, NoAnswer };
+    static QString unsureRecordText(const QString& a_sFile, UnsureRecord a_eSaid);
 
     // --- Upload and local copy (vorntransfercontroller_upload.cpp) ------------
     void uploadFile();
@@ -245,9 +259,23 @@ private:
     void settlePendingTransfer();
     void settleNextRecord();
     void pendingTransferChecked(int a_nResult);
-    // At ENVOYER: false when a record of the same files that this window
-    // was not told of is there, and the user chose not to send.
+    // The question of a record met at the start: true when the user sends
+    // anyway; otherwise the program ends.
+    bool sendAnyway(const QString& a_sText);
+    // At ENVOYER: false when the same files were sent from another window
+    // since this one looked, or a record of them that this window was not
+    // told of is there, and the user chose not to send.
     bool mayBeSentHere();
+    // The run's claim on its files, from the moment its sending begins
+    // (the folder made when missing): false when it could not be written.
+    bool claimFiles();
+    // A sending that does not go on lets its claim go (a record that names
+    // a declaration stays).
+    void giveUpClaim();
+    // The run's own base name of records for the files walked.
+    void ensureRunBase();
+    // This window's file of the files (VornPendingDeclaration::holdWindow).
+    void watchFiles();
     // Whether this run wrote the record a_sBase, holds it, or told the user
     // of it.
     bool knowsRecord(const QString& a_sBase) const;
@@ -300,8 +328,10 @@ private:
     bool openSource(const s_index* a_pNode, QFile& a_rFile);
     static QString sourceError(VornTransferSource::Result a_eResult, const QString& a_sPath);
     void fail(const QString& a_sText);
-    // Holds the folder of pendingFolder() when it is there and was not held
-    // yet (a run that never built, settling or forgetting a record).
+    // Holds the folder of pendingFolder() when it was not held yet: made and
+    // checked when missing (a window's first look, its claim), or only when
+    // it is there (forgetting a record).
+    void holdPendingFolder();
     void holdExistingPendingFolder();
 
     // The work folder, the work file's name in it; the archive's folder (in
@@ -310,17 +340,22 @@ private:
     // The folder of pendingFolder(), held as the work folder is.
     int m_nPendingFolder = -1;
     // This run's own record of the files in that folder
-    // (VornPendingDeclaration): its base name, made with the first
-    // declaration, and its hold from before the declaration leaves until the
-    // outcome is known.
+    // (VornPendingDeclaration): its base name, made at the first look, its
+    // hold from the claim until the outcome is known, and whether it names
+    // a declaration (or only claims the files).
     QString m_sRecordBase;
     VornHold m_oPendingHold;
+    bool m_bRecordDeclares = false;
+    // This window's file of the files, and how much of it was read.
+    VornHold m_oWindowHold;
+    qint64 m_nSentRead = 0;
     // Earlier runs' records at the start: those left to settle, the one
     // being asked about (held while it is), those the user chose to send
     // over (held until this run's own is written, and then removed), and
     // those the user was told of and left as they are.
     QStringList m_lToSettle;
     QString m_sSettling;
+    bool m_bSettlingUnsure = false;
     VornHold m_oSettlingHold;
     struct TakenOver
     {

@@ -321,6 +321,12 @@ bool VornTransferController::startWorkFile(VornDescriptorOutput& a_roStream)
         fail(sUnusable);
         return false;
     }
+    // The files are claimed at ENVOYER; a claim that could not be written
+    // then stops the build here, which says why.
+    if (!claimFiles()) {
+        fail(recordNotWrittenText());
+        return false;
+    }
     const int nFd = createUniqueFile(m_nWorkFolder, m_oWorkFileName);
     if (nFd < 0) {
         fail(tr("Une erreur est survenue lors de la création du répertoire de travail"));

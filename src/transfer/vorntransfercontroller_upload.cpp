@@ -185,10 +185,10 @@ void VornTransferController::updateDocumentStep()
         const auto report = [this](const QString& a_sText) { emit generateTransferError(a_sText); };
         switch (declareOnce(declare, report, mayHaveReceivedText())) {
         case DeclarationOutcome::Declared:
-            forgetPendingDeclaration();
+            sendingTaken();
             break;
         case DeclarationOutcome::Refused:
-            forgetPendingDeclaration();
+            declarationRefused();
             return;
         case DeclarationOutcome::Unknown:
             return;

@@ -9,6 +9,7 @@
 #include "common/nfslocks.h"
 #include "common/testsupport.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -207,8 +208,8 @@ private slots:
     // Where the home lies on NFS, the run that wrote a record still holds it
     // against every other; where the file system refuses locks altogether
     // (no lock manager), the record is still written, but no other run can
-    // tell whether a live run holds it: it is found Unsure, not taken and not
-    // read, never taken for free.
+    // tell whether a live run holds it: it is found Unsure, never taken for
+    // free, and read all the same (the service may be asked about it).
     void heldWhereLocksAreTheServers_data()
     {
         QTest::addColumn<vorntest::LockMode>("mode");
@@ -230,12 +231,109 @@ private slots:
             const VornPendingDeclaration::Finding oOther =
                 VornPendingDeclaration::read(m_nFolder, "job1", VornPendingDeclaration::Take::Hold);
             QCOMPARE(oOther.found, found);
-            QVERIFY(!oOther.hold.holds());
-            QVERIFY(oOther.contentName.isEmpty());
+            if (found == Found::Held) {
+                QVERIFY(!oOther.hold.holds());
+                QVERIFY(oOther.contentName.isEmpty());
+            } else {
+                QCOMPARE(oOther.contentName, kName);
+                QCOMPARE(oOther.ownerKey, kKey);
+            }
         }
         // Its outcome known, the run that wrote it still removes it.
         VornPendingDeclaration::forget(m_nFolder, "job1", oWriter);
         QVERIFY(!QFile::exists(path()));
+    }
+
+    // A run claims its files before it declares anything: its record says
+    // so, held from the start as any other. Every other run finds it held;
+    // once its run let it go, a claim is read as one (no declaration named),
+    // and never by a print job's look. Written over with the declaration, it
+    // stays held throughout.
+    void claimBeforeTheDeclaration()
+    {
+        using VornPendingDeclaration::Take;
+        VornHold oRun;
+        QVERIFY(VornPendingDeclaration::claim(m_nFolder, "job1", oRun));
+        QVERIFY(oRun.holds());
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1").found, Found::Damaged);
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test", &oRun));
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
+        QVERIFY(VornPendingDeclaration::claim(m_nFolder, "job1", oRun));
+        QCOMPARE(VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).found, Found::Held);
+        QCOMPARE(QDir(m_oFolder.path()).entryList(QDir::Files), QStringList{"job1.declaring"});
+
+        oRun.release();
+        VornPendingDeclaration::Finding oLeft = VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold);
+        QCOMPARE(oLeft.found, Found::Record);
+        QVERIFY(oLeft.claim);
+        QVERIFY(oLeft.hold.holds());
+        QVERIFY(oLeft.contentName.isEmpty() && oLeft.ownerKey.isEmpty());
+        // A record that names a declaration is no claim.
+        oLeft.hold.release();
+        QVERIFY(VornPendingDeclaration::write(m_nFolder, "job1", kName, kKey, "sender@vornfiles.test"));
+        QVERIFY(!VornPendingDeclaration::read(m_nFolder, "job1", Take::Hold).claim);
+    }
+
+    // Each window of the same files keeps a file of its own: a sending taken
+    // from one is told (when) to every other, which reads it once, and not
+    // to itself; what it had read before is not told again; so too where
+    // the file system refuses every lock. A window whose run ended without
+    // removing its file is let go by the next window that opens (where no
+    // lock tells whether a run still has it, it stays).
+    void windowsToldOfASending_data()
+    {
+        QTest::addColumn<vorntest::LockMode>("mode");
+        QTest::newRow("local file system") << vorntest::LockMode::Local;
+        QTest::newRow("no lock manager") << vorntest::LockMode::NoLockManager;
+    }
+
+    void windowsToldOfASending()
+    {
+        QFETCH(vorntest::LockMode, mode);
+        vorntest::setLockMode(mode);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
+        const VornHold::Claim eTaken =
+            mode == vorntest::LockMode::Local ? VornHold::Claim::Taken : VornHold::Claim::Unsure;
+        const QString sFiles(64, QLatin1Char('c'));
+        const QString sFirst = VornPendingDeclaration::runBaseOf(sFiles);
+        const QString sSecond = VornPendingDeclaration::runBaseOf(sFiles);
+        const QString sOther = VornPendingDeclaration::runBaseOf(QString(64, QLatin1Char('d')));
+        VornHold oFirst;
+        VornHold oSecond;
+        VornHold oOther;
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, sFirst, oFirst), eTaken);
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, sSecond, oSecond), eTaken);
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sOther, sOther, oOther), eTaken);
+        QVERIFY(oFirst.holds() && oSecond.holds() && oOther.holds());
+        const auto oClean = qScopeGuard([&] {
+            for (const QString& sName : QDir(m_oFolder.path()).entryList(QDir::Files))
+                QFile::remove(m_oFolder.filePath(sName));
+        });
+        QCOMPARE(VornPendingDeclaration::sentSince(oFirst, 0).when, qint64(0));
+
+        VornPendingDeclaration::tellWindows(m_nFolder, sFiles, sFirst, 1767225600);
+        QCOMPARE(VornPendingDeclaration::sentSince(oFirst, 0).when, qint64(0));
+        QCOMPARE(VornPendingDeclaration::sentSince(oOther, 0).when, qint64(0));
+        VornPendingDeclaration::Sent oSent = VornPendingDeclaration::sentSince(oSecond, 0);
+        QCOMPARE(oSent.when, qint64(1767225600));
+        QCOMPARE(VornPendingDeclaration::sentSince(oSecond, oSent.end).when, qint64(0));
+        VornPendingDeclaration::tellWindows(m_nFolder, sFiles, sFirst, 1767229200);
+        QCOMPARE(VornPendingDeclaration::sentSince(oSecond, oSent.end).when, qint64(1767229200));
+        QCOMPARE(vorntest::readFile(m_oFolder.filePath(sSecond + ".open")), QByteArray("1767225600\n1767229200\n"));
+
+        // The first's run ends without a word: its file goes with the next
+        // window; the second leaves, its file with it.
+        oFirst.release();
+        VornHold oThird;
+        QCOMPARE(VornPendingDeclaration::holdWindow(m_nFolder, sFiles, VornPendingDeclaration::runBaseOf(sFiles),
+                                                    oThird),
+                 eTaken);
+        QCOMPARE(QFile::exists(m_oFolder.filePath(sFirst + ".open")), mode != vorntest::LockMode::Local);
+        QVERIFY(QFile::exists(m_oFolder.filePath(sSecond + ".open")));
+        VornPendingDeclaration::leaveWindow(m_nFolder, sSecond, oSecond);
+        QVERIFY(!oSecond.holds());
+        QVERIFY(!QFile::exists(m_oFolder.filePath(sSecond + ".open")));
     }
 
     // Each run's record of the same files has a name of its own, and every

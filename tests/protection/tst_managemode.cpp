@@ -22,6 +22,7 @@
 #include "webservice/vornservices_reservedocumentid.h"
 #include "widgets/ksmessagebox.h"
 #include "widgets/ksmessageboxyn.h"
+#include "widgets/ksoutsidetext.h"
 #include "widgets/kspagetabs.h"
 
 #include "common/accessibleevents.h"
@@ -413,13 +414,36 @@ private slots:
         return bLocked;
     }
 
+    // The start of a_oRun up to its question, if any, answered "Ouvrir quand
+    // même" (a_bOpenAnyway) or "Quitter": what it said, then "quit" when the
+    // program ends; the answers and the one Return presses in a_pAnswers.
+    static QString openedAsked(ManageController& a_oRun, bool a_bOpenAnyway, QString* a_pAnswers = nullptr)
+    {
+        QString sRead;
+        auto pWatch = whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            sRead = a_pBox->findChild<QLabel*>("message")->text();
+            auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
+            auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+            if (a_pAnswers)
+                *a_pAnswers =
+                    pYes->text() + "|" + pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
+            QTest::mouseClick(a_bOpenAnyway ? pNo : pYes, Qt::LeftButton);
+        });
+        const bool bOpened = a_oRun.init();
+        if (!a_oRun.m_lNotices.isEmpty())
+            return QStringLiteral("notice: ") + a_oRun.m_lNotices.join('|');
+        return bOpened ? sRead : QStringLiteral("quit");
+    }
+
     // A document open in a MANAGE window is that window's: a second MANAGE
     // of it, by its path or a copy's, says so before the sign-in and offers
     // to quit (Return) or to open it anyway, whether the first is the
     // program in a process of its own or a window of this one, and on a home
     // on NFS too. Where the file system refuses locks, whether it is open
-    // elsewhere cannot be told: every start asks the same way. Once the
-    // first window is gone, the document opens without a word.
+    // elsewhere cannot be told: every start asks the same way. A window
+    // opened anyway holds the document too: once the first is gone, a third
+    // is still told of it. Once every window is gone, the document opens
+    // without a word.
     void secondWindowOfTheSameDocument_data()
     {
         QTest::addColumn<bool>("program");
@@ -430,7 +454,9 @@ private slots:
         QTest::newRow("the program, quit") << true << false << false << eLocal;
         QTest::newRow("the program, a copy, quit") << true << true << false << eLocal;
         QTest::newRow("a window, opened anyway") << false << false << true << eLocal;
+        QTest::newRow("the program, a copy, opened anyway") << true << true << true << eLocal;
         QTest::newRow("home on NFS, quit") << false << false << false << vorntest::LockMode::Nfs;
+        QTest::newRow("home on NFS, opened anyway") << false << false << true << vorntest::LockMode::Nfs;
         QTest::newRow("no lock manager, opened anyway")
             << false << false << true << vorntest::LockMode::NoLockManager;
     }
@@ -476,25 +502,17 @@ private slots:
             QCOMPARE(bool(*pWatch), bUnsure);
         }
 
-        QString sRead;
+        const QString sOpenElsewhere =
+            bUnsure ? VornManagerController::unsureOpenText() : VornManagerController::openElsewhereText();
+        auto pSecond = std::make_unique<ManageController>(sPath, true);
         QString sAnswers;
-        {
-            ManageController oSecond(sPath, true);
-            auto pWatch = whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
-                sRead = a_pBox->findChild<QLabel*>("message")->text();
-                auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
-                auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
-                sAnswers = pYes->text() + "|" + pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
-                QTest::mouseClick(openAnyway ? pNo : pYes, Qt::LeftButton);
-            });
-            QCOMPARE(oSecond.init(), openAnyway);
-            QCOMPARE(oSecond.m_lNotices, QStringList());
-        }
-        QCOMPARE(sRead, bUnsure ? VornManagerController::unsureOpenText() : VornManagerController::openElsewhereText());
+        QCOMPARE(openedAsked(*pSecond, openAnyway, &sAnswers), openAnyway ? sOpenElsewhere : QString("quit"));
         QCOMPARE(sAnswers, QString::fromUtf8("Quitter|Ouvrir quand même, Return: Quitter"));
+        if (!openAnyway)
+            pSecond.reset();
 
-        // The first window goes (the program on a SIGTERM): the next opens
-        // the document at once.
+        // The first window goes (the program on a SIGTERM): the document is
+        // still open in the second, if it was opened anyway.
         if (program) {
             QCOMPARE(::kill(pid_t(oFirstProgram.processId()), SIGTERM), 0);
             QVERIFY(oFirstProgram.waitForFinished(30000));
@@ -502,10 +520,54 @@ private slots:
         pFirst.reset();
         if (bUnsure)
             return;
+        if (pSecond) {
+            ManageController oThird(sPath, true);
+            QCOMPARE(openedAsked(oThird, false), QString("quit"));
+            pSecond.reset();
+        }
+        // Every window gone: the next opens the document at once.
         ManageController oNext(sPath, true);
         auto pRefused = vorntest::refuseWhenShown<KSMessageBoxYN>(2000);
         QVERIFY(oNext.init());
         QVERIFY(!*pRefused);
+    }
+
+    // A program data folder that fails its checks ("documents" a link or a
+    // file) cannot keep the window's hold, which only warns of another
+    // window: whether the document is open elsewhere cannot be told, and the
+    // start says so before the sign-in, naming the folder and why, with
+    // "Quitter" (Return) or "Ouvrir quand même", as for a lock that cannot
+    // be told. The folder is left as it is.
+    void documentsFolderThatFailsItsChecks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("openAnyway");
+        QTest::newRow("a link, quit") << "link" << int(VornSafeFolder::Fault::Link) << false;
+        QTest::newRow("a link, opened anyway") << "link" << int(VornSafeFolder::Fault::Link) << true;
+        QTest::newRow("a file, opened anyway") << "file" << int(VornSafeFolder::Fault::NotFolder) << true;
+    }
+
+    void documentsFolderThatFailsItsChecks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, fault);
+        QFETCH(bool, openAnyway);
+        const QString sFolder = VornManagerController::openDocumentsFolder();
+        QTemporaryDir oElsewhere;
+        QDir(sFolder).removeRecursively();
+        QVERIFY(kind == "link" ? QFile::link(oElsewhere.path(), sFolder) : vorntest::writeFile(sFolder, "x"));
+        const auto oBack = qScopeGuard([&] { QFile::remove(sFolder); });
+
+        ManageController oRun(m_sCopy, true);
+        QString sAnswers;
+        const QString sExpected = VornManagerController::unusableFolderText(
+            VornSafeFolder::Finding(VornSafeFolder::Fault(fault), sFolder));
+        QCOMPARE(openedAsked(oRun, openAnyway, &sAnswers), openAnyway ? sExpected : QString("quit"));
+        QCOMPARE(sAnswers, QString::fromUtf8("Quitter|Ouvrir quand même, Return: Quitter"));
+        QVERIFY(sExpected.contains(KSOutsideText::isolatedPath(sFolder)));
+        QCOMPARE(QFileInfo(sFolder).isSymLink(), kind == "link");
+        QCOMPARE(QDir(oElsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
     // The printed copy opened in MANAGE mode: one recipient and the print

@@ -24,6 +24,7 @@
 #include "webservice/vornservices_useridentity.h"
 
 #include "common/localservice.h"
+#include "common/nfslocks.h"
 #include "common/servicefront.h"
 #include "common/testsupport.h"
 #include "protection/containerreader.h"
@@ -386,17 +387,27 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("local");
-        QTest::newRow("uploaded") << 0 << false;
-        QTest::newRow("uploaded, account and password") << 1 << false;
-        QTest::newRow("uploaded, password only") << 2 << false;
-        QTest::newRow("local copy") << 0 << true;
-        QTest::newRow("local copy, password only") << 2 << true;
+        QTest::addColumn<vorntest::LockMode>("locks");
+        const vorntest::LockMode eLocal = vorntest::LockMode::Local;
+        QTest::newRow("uploaded") << 0 << false << eLocal;
+        QTest::newRow("uploaded, account and password") << 1 << false << eLocal;
+        QTest::newRow("uploaded, password only") << 2 << false << eLocal;
+        QTest::newRow("local copy") << 0 << true << eLocal;
+        QTest::newRow("local copy, password only") << 2 << true << eLocal;
+        // A home whose file system refuses every lock (NFS without its lock
+        // manager): the work folder's marker stays unlocked, and the job is
+        // sent all the same.
+        QTest::newRow("uploaded, no lock manager") << 0 << false << vorntest::LockMode::NoLockManager;
+        QTest::newRow("uploaded, home on NFS") << 0 << false << vorntest::LockMode::Nfs;
     }
 
     void sendToTheService()
     {
         QFETCH(int, mode);
         QFETCH(bool, local);
+        QFETCH(vorntest::LockMode, locks);
+        vorntest::setLockMode(locks);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
         vorntest::PrintJob oJob("job1", kPostScript);
         QTemporaryDir oCopies;
         auto pController = readyToSend(oJob, mode);

@@ -529,6 +529,34 @@ private:
         return lErrors;
     }
 
+    // The file step's choice made in a_oRun, ENVOYER pressed on its
+    // recipients screen (a_rpRecipients), and the question it asks, if any,
+    // answered with the button a_pAnswer: what it said, and its answers with
+    // the one Return presses (a_rsAnswers).
+    void pressSend(VornTransferController& a_oRun, const char* a_pAnswer, QWidget*& a_rpRecipients,
+                   QString& a_rsRead, QString& a_rsAnswers)
+    {
+        chooseRecipients(a_oRun);
+        a_oRun.setFilename(a_oRun.m_sTitle);
+        a_rpRecipients = a_oRun.m_pWindow->currentScreen;
+        QVERIFY(qobject_cast<VornTransferEnlistment*>(a_rpRecipients));
+        auto* pSend = a_rpRecipients->findChild<QPushButton*>("validateButton");
+        QVERIFY(pSend);
+        QTRY_VERIFY_WITH_TIMEOUT(pSend->isEnabled() && pSend->isVisible(), 30000);
+        bool bAsked = false;
+        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
+            a_rsRead = a_pBox->findChild<QLabel*>("message")->text();
+            auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
+            auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
+            a_rsAnswers = pYes->text() + "|" + pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
+            bAsked = true;
+            QTest::mouseClick(a_pBox->findChild<QPushButton*>(a_pAnswer), Qt::LeftButton);
+        });
+        QTest::mouseClick(pSend, Qt::LeftButton);
+        // Asked, or on the way: the recipients screen gone.
+        QTRY_VERIFY_WITH_TIMEOUT(bAsked || a_oRun.m_pWindow->currentScreen != a_rpRecipients, 30000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -861,9 +889,13 @@ private slots:
                 QCOMPARE(lErrors.first(), vorntest::ServiceFront::refusedText());
             else
                 QCOMPARE(lErrors.first(), KSWebServiceUtilities::errorMessage(7));
-            // While the service may hold it, what names the transfer stays.
+            // While the service may hold it, what names the transfer stays;
+            // refused, the record is the run's claim again (nothing declared,
+            // and the retry sends).
             QVERIFY(!pController->m_sFilesIdentity.isEmpty());
-            QCOMPARE(recordsOf(pController->m_sFilesIdentity).size(), firstText == "unknown" ? 1 : 0);
+            const QStringList lRecords = recordsOf(pController->m_sFilesIdentity);
+            QCOMPARE(lRecords.size(), 1);
+            QCOMPARE(vorntest::readFile(lRecords.first()) == "sending\n", firstText != "unknown");
             // What the progress screen's "Réessayer" does.
             QVERIFY(run(*pController, 0, lErrors));
             QCOMPARE(lErrors.size(), 1);
@@ -1116,9 +1148,7 @@ private slots:
 
     // A record of the same files that is there but cannot be read (a FIFO, a
     // link, too long, malformed, another account's) may stand for a
-    // transfer the service holds: it is not taken for none. Nor is a record
-    // whose lock the file system refuses (a home on NFS without its lock
-    // manager): whether another window is sending cannot be told. Before the
+    // transfer the service holds: it is not taken for none. Before the
     // first screen, the user reads what it means and what to do, and
     // chooses: "Quitter" (Return) leaves it as it is; "Envoyer quand même"
     // goes on to the first screen, and the files are sent, with a record of
@@ -1130,19 +1160,13 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("found");
         QTest::addColumn<bool>("sendAnyway");
-        QTest::addColumn<vorntest::LockMode>("locks");
-        const vorntest::LockMode eLocal = vorntest::LockMode::Local;
-        QTest::newRow("a FIFO") << "fifo" << int(Found::NotAFile) << false << eLocal;
-        QTest::newRow("a link to a record") << "link" << int(Found::NotAFile) << false << eLocal;
-        QTest::newRow("too long") << "long" << int(Found::Damaged) << false << eLocal;
-        QTest::newRow("malformed") << "malformed" << int(Found::Damaged) << false << eLocal;
-        QTest::newRow("another account's") << "theirs" << int(Found::NotTheUsers) << false << eLocal;
-        QTest::newRow("malformed, sent anyway") << "malformed" << int(Found::Damaged) << true << eLocal;
-        QTest::newRow("a folder, sent anyway") << "folder" << int(Found::NotAFile) << true << eLocal;
-        QTest::newRow("a record, no lock manager")
-            << "file" << int(Found::Unsure) << false << vorntest::LockMode::NoLockManager;
-        QTest::newRow("a record, no lock manager, sent anyway")
-            << "file" << int(Found::Unsure) << true << vorntest::LockMode::NoLockManager;
+        QTest::newRow("a FIFO") << "fifo" << int(Found::NotAFile) << false;
+        QTest::newRow("a link to a record") << "link" << int(Found::NotAFile) << false;
+        QTest::newRow("too long") << "long" << int(Found::Damaged) << false;
+        QTest::newRow("malformed") << "malformed" << int(Found::Damaged) << false;
+        QTest::newRow("another account's") << "theirs" << int(Found::NotTheUsers) << false;
+        QTest::newRow("malformed, sent anyway") << "malformed" << int(Found::Damaged) << true;
+        QTest::newRow("a folder, sent anyway") << "folder" << int(Found::NotAFile) << true;
     }
 
     void unreadableRecordAtTheStart()
@@ -1150,7 +1174,6 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, found);
         QFETCH(bool, sendAnyway);
-        QFETCH(vorntest::LockMode, locks);
         if (kind == "theirs" && ::geteuid() != 0)
             QSKIP("only the superuser gives a file to another account");
         vorntest::ServiceFront oFront;
@@ -1178,8 +1201,6 @@ private slots:
         const QByteArray oBytes = S_ISREG(oBefore.st_mode) ? vorntest::readFile(sRecord) : QByteArray();
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
 
-        vorntest::setLockMode(locks);
-        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
         VornTransferController oNext(m_lPaths);
         oNext.launch();
         QString sRead;
@@ -1203,11 +1224,8 @@ private slots:
         }
         waitForTasks();
         const qint64 nOwner = kind == "theirs" ? qint64(vorntest::kOtherUser) : -1;
-        if (VornPendingDeclaration::Found(found) == VornPendingDeclaration::Found::Unsure)
-            QCOMPARE(sRead, VornTransferController::unsureRecordText(sRecord));
-        else
-            QCOMPARE(sRead, VornTransferController::unreadableRecordText(
-                                sRecord, VornPendingDeclaration::Found(found), nOwner));
+        QCOMPARE(sRead,
+                 VornTransferController::unreadableRecordText(sRecord, VornPendingDeclaration::Found(found), nOwner));
         QCOMPARE(sAnswers, QString::fromUtf8("Envoyer quand même, Return: Quitter"));
         if (sendAnyway) {
             QCOMPARE(sendAsTheWizard(oNext), QStringList());
@@ -1334,7 +1352,7 @@ private slots:
     // Two windows of the same files, both opened before either sent: the
     // second found no record at its start. The first, a process of its own,
     // sends; its declaration's answer waits in the front. ENVOYER in the
-    // second looks for the files' records again, finds the first's and
+    // second looks for the files' records again, finds the first's held and
     // asks: "Annuler" (Return) brings the recipients screen back with the
     // recipients chosen, and nothing leaves; "Envoyer quand même" sends them
     // with a record of the second's own, the first's left as it is.
@@ -1370,26 +1388,14 @@ private slots:
         const int nDeclarations = requestsTo("/printer/updatedocument").size();
 
         // The file step's choice, then ENVOYER on the recipients screen.
-        chooseRecipients(oSecond);
-        oSecond.setFilename(oSecond.m_sTitle);
-        QWidget* pRecipients = oSecond.m_pWindow->currentScreen;
-        QVERIFY(qobject_cast<VornTransferEnlistment*>(pRecipients));
-        auto* pSend = pRecipients->findChild<QPushButton*>("validateButton");
-        QVERIFY(pSend);
-        QTRY_VERIFY_WITH_TIMEOUT(pSend->isEnabled() && pSend->isVisible(), 30000);
+        QSignalSpy oDone(&oSecond, &VornTransferController::vornTransferDone);
+        QWidget* pRecipients = nullptr;
         QString sRead;
         QString sAnswers;
-        auto pWatch = vorntest::whenShown<KSMessageBoxYN>([&](KSMessageBoxYN* a_pBox) {
-            sRead = a_pBox->findChild<QLabel*>("message")->text();
-            auto* pYes = a_pBox->findChild<QPushButton*>("yesBtn");
-            auto* pNo = a_pBox->findChild<QPushButton*>("noBtn");
-            sAnswers = pYes->text() + "|" + pNo->text() + ", Return: " + (pYes->isDefault() ? pYes->text() : QString());
-            QTest::mouseClick(sendAnyway ? pNo : pYes, Qt::LeftButton);
-        });
-        QSignalSpy oDone(&oSecond, &VornTransferController::vornTransferDone);
-        QTest::mouseClick(pSend, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!sRead.isEmpty(), 30000);
-        QCOMPARE(sRead, VornTransferController::sentFromAnotherWindowText());
+        pressSend(oSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(sRead, VornTransferController::beingSentElsewhereText());
         QCOMPARE(sAnswers, QString::fromUtf8("Annuler|Envoyer quand même, Return: Annuler"));
         if (sendAnyway) {
             QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 120000);
@@ -1410,6 +1416,231 @@ private slots:
         // second's own went with its outcome.
         QCOMPARE(recordsOf(sIdentity), QStringList{sRecord});
         QCOMPARE(vorntest::readFile(sRecord), oRecord);
+    }
+
+    // Two windows of the same files, the first in this process. Its files
+    // are its own from the moment its sending begins, through its build and
+    // upload (minutes for large files): the second, opened before and
+    // pressing ENVOYER meanwhile, is told that they are being sent from
+    // another window ("Annuler", where Return stands, keeps it on the
+    // recipients screen; nothing leaves); opened meanwhile, it says so at its
+    // start. Once the first's sending is taken, a second opened before is
+    // told at ENVOYER that they were sent from another window, and when;
+    // "Envoyer quand même" sends them again. A TRANSFER of the same files
+    // started after that success asks nothing: a second sending is the
+    // user's right. The first's claim goes with it, whether it was sent or
+    // it ended before.
+    void secondWindowWhileTheFirstSends_data()
+    {
+        QTest::addColumn<bool>("firstSent");
+        QTest::addColumn<bool>("openedBefore");
+        QTest::addColumn<bool>("sendAnyway");
+        QTest::newRow("ENVOYER while the first uploads") << false << true << false;
+        QTest::newRow("opened while the first uploads") << false << false << false;
+        QTest::newRow("ENVOYER after the first was sent, cancelled") << true << true << false;
+        QTest::newRow("ENVOYER after the first was sent, sent again") << true << true << true;
+        QTest::newRow("opened after the first was sent") << true << false << true;
+    }
+
+    void secondWindowWhileTheFirstSends()
+    {
+        QFETCH(bool, firstSent);
+        QFETCH(bool, openedBefore);
+        QFETCH(bool, sendAnyway);
+        const QString sIdentity = identityOfThePaths();
+        QVERIFY(!sIdentity.isEmpty());
+        const auto oGone = qScopeGuard([&] {
+            m_oService.control("upload/fail/clear");
+            for (const QString& sRecord : recordsOf(sIdentity))
+                QFile::remove(sRecord);
+        });
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+        auto pFirst = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+        QVERIFY(pFirst);
+        auto pSecond = std::make_unique<VornTransferController>(m_lPaths);
+        bool bEnded = false;
+        if (openedBefore) {
+            QCOMPARE(settleAtTheStart(*pSecond, "yesBtn", false, bEnded), QString());
+            QVERIFY(bEnded);
+        }
+
+        const qint64 nBefore = QDateTime::currentSecsSinceEpoch();
+        if (firstSent) {
+            QStringList lErrors;
+            QVERIFY(run(*pFirst, 0, lErrors));
+            QCOMPARE(lErrors, QStringList());
+            waitForTasks();
+        } else {
+            m_oService.control("upload/fail", {{"chunk", 0}, {"mode", "stall"}, {"seconds", 120}});
+            QVERIFY(pFirst->startBuild());
+            QTRY_VERIFY_WITH_TIMEOUT(pFirst->m_nStep == 9 && !requestsTo("/printer/uploadvornchunked/"
+                                                                          + pFirst->m_sContentName).isEmpty(),
+                                     60000);
+            // Its claim, which names nothing yet.
+            const QStringList lClaims = recordsOf(sIdentity);
+            QCOMPARE(lClaims.size(), 1);
+            QCOMPARE(vorntest::readFile(lClaims.first()), QByteArray("sending\n"));
+        }
+        const qint64 nAfter = QDateTime::currentSecsSinceEpoch();
+
+        if (!openedBefore) {
+            QString sAnswers;
+            const QString sRead =
+                settleAtTheStart(*pSecond, "yesBtn", !firstSent, bEnded, firstSent ? nullptr : &sAnswers);
+            QVERIFY(bEnded);
+            if (!firstSent) {
+                QCOMPARE(sRead, VornTransferController::sentElsewhereText());
+                QCOMPARE(sAnswers, QString::fromUtf8("Quitter|Envoyer quand même, Return: Quitter"));
+            } else {
+                QCOMPARE(sRead, QString());
+            }
+        }
+        if (openedBefore || firstSent) {
+            QSignalSpy oDone(pSecond.get(), &VornTransferController::vornTransferDone);
+            QWidget* pRecipients = nullptr;
+            QString sRead;
+            QString sAnswers;
+            pressSend(*pSecond, sendAnyway ? "noBtn" : "yesBtn", pRecipients, sRead, sAnswers);
+            if (QTest::currentTestFailed())
+                return;
+            if (!firstSent) {
+                QCOMPARE(sRead, VornTransferController::beingSentElsewhereText());
+            } else if (openedBefore) {
+                // When, as the first told this window's file.
+                const QDir oFolder(VornTransferController::pendingFolder());
+                const QStringList lWindows = oFolder.entryList({sIdentity + ".*.open"}, QDir::Files);
+                QCOMPARE(lWindows.size(), 1);
+                const QByteArray oTold = vorntest::readFile(oFolder.filePath(lWindows.first()));
+                const qint64 nWhen = oTold.trimmed().toLongLong();
+                QVERIFY2(nWhen >= nBefore && nWhen <= nAfter, oTold.constData());
+                QCOMPARE(sRead, VornTransferController::sentFromAnotherWindowOnText(QDateTime::fromSecsSinceEpoch(nWhen)));
+            } else {
+                QCOMPARE(sRead, QString());
+            }
+            if (!sRead.isEmpty())
+                QCOMPARE(sAnswers, QString::fromUtf8("Annuler|Envoyer quand même, Return: Annuler"));
+            if (sendAnyway) {
+                QTRY_COMPARE_WITH_TIMEOUT(oDone.count(), 1, 120000);
+                waitForTasks();
+                QCOMPARE(declared(pSecond->m_sContentName).value("declarations").toArray().size(), 1);
+            } else {
+                QTRY_VERIFY(qobject_cast<VornTransferEnlistment*>(pSecond->m_pWindow->currentScreen)
+                            && pSecond->m_pWindow->currentScreen != pRecipients);
+                QVERIFY(!pSecond->m_pOutputScreen);
+            }
+        }
+        QCOMPARE(requestsTo("/printer/updatedocument").size() - nDeclarations,
+                 (firstSent ? 1 : 0) + (sendAnyway ? 1 : 0));
+
+        // The first's claim goes with it (its upload stopped), as the
+        // second's window does.
+        pSecond.reset();
+        pFirst.reset();
+        waitForTasks();
+        QCOMPARE(recordsOf(sIdentity), QStringList());
+        QCOMPARE(QDir(VornTransferController::pendingFolder()).entryList({sIdentity + "*"}, QDir::Files),
+                 QStringList());
+    }
+
+    // A record whose lock the file system refuses (a home on NFS without its
+    // lock manager) may be a live run's or that of a run that ended: the
+    // service is asked about it as about any other (a read, which takes
+    // nothing from a run that may hold it). Received: said, and the record
+    // goes. Not received, or no answer: whether another window still sends
+    // cannot be told; the user reads which file to remove to end it, and
+    // quits (the record stays) or sends anyway: the record then goes once
+    // this sending is taken, and the next TRANSFER of the files asks
+    // nothing. A claim (its run had declared nothing) names nothing to ask
+    // about: it is asked about at once.
+    void unsureRecordCheckedWithTheService_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("press");
+        QTest::newRow("received") << "received" << true << "noBtn";
+        QTest::newRow("not received, quit") << "unknown" << true << "yesBtn";
+        QTest::newRow("not received, sent anyway") << "unknown" << true << "noBtn";
+        QTest::newRow("no answer, quit") << "unknown" << false << "noBtn";
+        QTest::newRow("no answer, sent anyway") << "unknown" << false << "thirdBtn";
+        QTest::newRow("a claim, sent anyway") << "claim" << true << "noBtn";
+    }
+
+    void unsureRecordCheckedWithTheService()
+    {
+        using Unsure = VornTransferController::UnsureRecord;
+        QFETCH(QString, record);
+        QFETCH(bool, answered);
+        QFETCH(QString, press);
+        const QString sIdentity = identityOfThePaths();
+        QVERIFY(!sIdentity.isEmpty());
+        QByteArray oRecord("sending\n");
+        if (record == "received") {
+            // A transfer of the files that the service holds.
+            auto pEarlier = readyToSend(QStringLiteral("Rapport 2024-03"), false);
+            QVERIFY(pEarlier);
+            QStringList lErrors;
+            QVERIFY(run(*pEarlier, 0, lErrors));
+            waitForTasks();
+            const QJsonObject oParams = declared(pEarlier->m_sContentName)
+                                            .value("declarations").toArray().at(0).toObject().value("params").toObject();
+            QString sOwnerKey;
+            for (const QJsonValue& oUser : QJsonDocument::fromJson(oParams.value("users").toString().toUtf8()).array())
+                if (oUser.toObject().value("username").toString() == kSender)
+                    sOwnerKey = oUser.toObject().value("aeskey").toString();
+            QVERIFY(!sOwnerKey.isEmpty());
+            oRecord = pEarlier->m_sContentName.toLatin1() + '\n' + sOwnerKey.toLatin1() + '\n' + kSender.toUtf8() + '\n';
+        } else if (record == "unknown") {
+            oRecord = "0123456789abcdef0123456789abcdef\nQUJDRA==\n" + kSender.toUtf8() + '\n';
+        }
+        const QString sRecord = VornTransferController::pendingFolder() + "/" + sIdentity + ".0123456789abcdef.declaring";
+        QVERIFY(vorntest::writeFile(sRecord, oRecord));
+        QVERIFY(QFile::setPermissions(sRecord, QFile::ReadOwner | QFile::WriteOwner));
+        const auto oGone = qScopeGuard([&] {
+            for (const QString& sLeft : recordsOf(sIdentity))
+                QFile::remove(sLeft);
+        });
+        vorntest::ServiceFront oFront;
+        QVERIFY(oFront.standBefore(m_oService));
+        if (!answered)
+            QVERIFY(oFront.dropAnswers("/v1/printer/documentsecurity", 0));
+        const int nDeclarations = requestsTo("/printer/updatedocument").size();
+        vorntest::setLockMode(vorntest::LockMode::NoLockManager);
+        const auto oLocal = qScopeGuard([] { vorntest::setLockMode(vorntest::LockMode::Local); });
+
+        const bool bSends = record != "received" && press != "yesBtn" && (answered || press == "thirdBtn");
+        auto pNext = std::make_unique<VornTransferController>(m_lPaths);
+        bool bEnded = false;
+        QString sAnswers;
+        const QString sRead = settleAtTheStart(*pNext, qPrintable(press), !bSends, bEnded, &sAnswers);
+        QVERIFY(bEnded);
+        QCOMPARE(oFront.forwarded("/v1/printer/documentsecurity"), record == "claim" ? 0 : 1);
+        if (record == "received") {
+            QCOMPARE(sRead, VornTransferController::alreadyReceivedText());
+            QCOMPARE(recordsOf(sIdentity), QStringList());
+            return;
+        }
+        QCOMPARE(sRead, VornTransferController::unsureRecordText(sRecord, answered ? Unsure::NotReceived : Unsure::NoAnswer));
+        QCOMPARE(sAnswers, answered ? QString::fromUtf8("Quitter|Envoyer quand même, Return: Quitter")
+                                    : QString::fromUtf8("Réessayer|Quitter, Return: Réessayer"));
+        if (!bSends) {
+            QCOMPARE(recordsOf(sIdentity), QStringList{sRecord});
+            QCOMPARE(vorntest::readFile(sRecord), oRecord);
+            return;
+        }
+        chooseRecipients(*pNext);
+        VornAlternateSecurity* pScreen = nullptr;
+        QVERIFY(pNext->alternateSecurity(pScreen) && !pScreen);
+        QStringList lErrors;
+        QVERIFY(run(*pNext, 0, lErrors));
+        QCOMPARE(lErrors, QStringList());
+        waitForTasks();
+        QCOMPARE(requestsTo("/printer/updatedocument").size(), nDeclarations + 1);
+        // Sent over: it went with this sending, and the next TRANSFER of the
+        // same files asks nothing.
+        QCOMPARE(recordsOf(sIdentity), QStringList());
+        pNext = std::make_unique<VornTransferController>(m_lPaths);
+        QCOMPARE(settleAtTheStart(*pNext, "yesBtn", false, bEnded), QString());
+        QVERIFY(bEnded);
     }
 
     // A run of the same files started while the first is closing, its
