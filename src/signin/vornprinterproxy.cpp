@@ -7,6 +7,7 @@
 #include "widgets/kstabstop.h"
 #include "widgets/ksutilities.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHostAddress>
@@ -43,12 +44,15 @@ VornPrinterProxy::VornPrinterProxy(VornController* a_pController, VornPrinterCon
     , m_oConfiguration(a_oConfiguration)
 {
     m_pUi->setupUi(this);
-    // Connected first, as the form did: filling the fields from the settings
-    // below goes through them.
-    const QList<QAbstractButton*> lModes{m_pUi->noProxy, m_pUi->scriptProxy, m_pUi->autoProxy, m_pUi->manualProxy,
-                                         m_pUi->needAuth};
-    for (QAbstractButton* pMode : lModes)
-        connect(pMode, &QAbstractButton::clicked, this, &VornPrinterProxy::setWidgetEnabled);
+    // A mode or the credentials' box acts as its state changes, whatever
+    // changed it (a click, a key, a reader's action, the settings read
+    // below): the fields follow.
+    connect(m_pUi->buttonGroup, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
+            [this](QAbstractButton*, bool a_bChecked) {
+                if (a_bChecked)
+                    setWidgetEnabled();
+            });
+    connect(m_pUi->needAuth, &QAbstractButton::toggled, this, &VornPrinterProxy::setWidgetEnabled);
     connect(m_pUi->updateButton, &QAbstractButton::clicked, this, &VornPrinterProxy::validateSettings);
     for (QLineEdit* pField :
          {m_pUi->scriptAddress, m_pUi->serverEdit, m_pUi->portEdit, m_pUi->userEdit, m_pUi->passwordEdit})
