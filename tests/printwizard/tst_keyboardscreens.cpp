@@ -351,6 +351,10 @@ private slots:
         QTest::newRow("proxy: Return in the service's address saves")
             << "proxy" << "#vornfilesServer Return" << "vornfilesServer" << QStringList{"updateButton"};
         QTest::newRow("proxy: Escape leaves") << "proxy" << "Escape" << "" << QStringList{"backButton"};
+        QTest::newRow("proxy: the service's address, the update, POURSUIVRE, then the modes")
+            << "proxy" << "#vornfilesServer Tab Tab Tab" << "noProxy" << QStringList();
+        QTest::newRow("proxy: Shift+Tab from the update reaches the service's address")
+            << "proxy" << "#updateButton Backtab" << "vornfilesServer" << QStringList();
 
         QTest::newRow("recipients: Shift+Tab from the address reaches the tags help")
             << "recipients" << "Backtab" << "tagsInfo" << QStringList();
