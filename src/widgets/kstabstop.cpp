@@ -238,9 +238,11 @@ protected:
             QAbstractButton* pNext = lButtons.at((nFrom + nStep * i + lButtons.size()) % lButtons.size());
             if (!pNext->isEnabled() || pNext->isHidden())
                 continue;
-            pNext->setFocus(nStep < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            // Chosen first, as Qt's own arrows do: the focus reaches a
+            // button a reader hears chosen.
             if (!pNext->isChecked())
                 pNext->click();
+            pNext->setFocus(nStep < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             break;
         }
         // Alone in its group, the button keeps the focus: the arrows never

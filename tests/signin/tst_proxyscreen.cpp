@@ -642,8 +642,8 @@ private slots:
     }
 
     // The four modes are one group: every arrow goes through all of them in
-    // the screen's order, round the ends, choosing each, and a reader hears
-    // each one's place among them.
+    // the screen's order, round the ends, choosing each before the focus
+    // reaches it, and a reader hears each one's place among them.
     void arrowsGoThroughEveryMode_data()
     {
         QTest::addColumn<int>("key");
@@ -665,6 +665,7 @@ private slots:
         auto* pFirst = child<QRadioButton>(screen(), "noProxy");
         QVERIFY(pFirst->isChecked());
         pFirst->setFocus(Qt::TabFocusReason);
+        vorntest::AccessibleEvents oEvents;
         QStringList lGot;
         for (int i = 0; i < reached.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
@@ -678,6 +679,12 @@ private slots:
                      QStringLiteral("%1 sur 4").arg(lOrder.indexOf(pMode->objectName()) + 1));
         }
         QCOMPARE(lGot, reached);
+        // Each is heard chosen as the focus reaches it.
+        QStringList lHeard;
+        for (const vorntest::AccessibleEvent& oEvent : oEvents.events())
+            if (oEvent.type == QAccessible::Focus)
+                lHeard << oEvent.objectName + (oEvent.state.checked ? "" : " (not chosen)");
+        QCOMPARE(lHeard, reached);
         // The manual proxy's fields follow the mode the arrows chose.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("manualProxy"));
